@@ -1,0 +1,27 @@
+#include "platform/api/message_box.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace platform {
+namespace {
+MessageBoxHandler& handlerSlot() {
+    static MessageBoxHandler handler;
+    return handler;
+}
+}  // namespace
+
+void showMessageBox(std::string_view caption, std::string_view text) {
+    if (auto& h = handlerSlot()) {
+        h(caption, text);
+        return;
+    }
+    std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(caption.size()), caption.data(),
+                 static_cast<int>(text.size()), text.data());
+}
+
+MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler) {
+    return std::exchange(handlerSlot(), std::move(handler));
+}
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds the Release configuration and starts the
+# program in its own folder (where it finds the fitting library and its
+# resources, and where it keeps its settings file and reports).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh" release
+bin="$root/build/release/bin"
+if [[ ! -x "$bin/quiblen" ]]; then
+  echo "The windowed program quiblen is not built yet: everything that exists was built in $bin." >&2
+  exit 0
+fi
+cd "$bin"
+exec ./quiblen

@@ -1,0 +1,84 @@
+#pragma once
+// Formatted input by edit descriptors. Reads never throw and never accept
+// NaN or infinity; each reports success, end of record/file, or error.
+//
+//   Iw    blanks ignored (" 1 0" is 10); an all-blank field is 0
+//   Fw.d  blanks ignored; all-blank is 0; a value without a point takes d
+//         implied decimals ("5" under F7.4 is 0.0005); exponents written
+//         E+n, E-n, En, D+n, or a bare signed +n / -n after the digits
+//   Lw    optional blanks and a point, then T/t or F/f (rest ignored)
+//   Aw    the field as it stands
+// A field that runs past the end of the record is padded with blanks.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "textio/logical.h"
+
+namespace textio {
+
+enum class ReadStatus { Ok, End, Error };
+
+ReadStatus readI(std::string_view field, std::int32_t& out);
+ReadStatus readI(std::string_view field, std::int64_t& out);
+ReadStatus readF(std::string_view field, int d, double& out);
+// A 32-bit real is converted from the decimal text directly (not through
+// double), as a 32-bit read does.
+ReadStatus readF(std::string_view field, int d, float& out);
+ReadStatus readL(std::string_view field, logical& out);
+
+// Reads one record field by field from a line. After an error, the
+// remaining reads of the record keep returning the error.
+class RecordReader {
+public:
+    explicit RecordReader(std::string_view record) : rec_(record) {}
+
+    ReadStatus I(std::int32_t& v, int w);
+    ReadStatus F(float& v, int w, int d);
+    ReadStatus F(double& v, int w, int d);
+    ReadStatus L(logical& v, int w);
+    // Aw on input: w characters (blank-padded past the end of the record).
+    ReadStatus A(std::string& v, int w);
+    // A without width: the rest of the record.
+    ReadStatus A(std::string& v);
+    RecordReader& X(int n);
+    RecordReader& T(int column);
+    ReadStatus status() const { return status_; }
+
+private:
+    std::string_view take(int w);
+    std::string_view rec_;
+    std::size_t pos_ = 0;
+    ReadStatus status_ = ReadStatus::Ok;
+};
+
+// List-directed (free-layout) reading of one line: values separated by
+// blanks or commas (a comma between two separators gives an empty value
+// that leaves its variable unchanged); a slash ends the list. Quoted
+// strings ('...' or "...") are taken whole.
+class ListReader {
+public:
+    explicit ListReader(std::string_view record);
+
+    // Each read takes the next value. End when the line holds no more
+    // values, Error when the value is not of the requested kind.
+    ReadStatus read(std::int32_t& v);
+    ReadStatus read(float& v);
+    ReadStatus read(double& v);
+    ReadStatus read(logical& v);
+    ReadStatus read(std::string& v);
+    // Number of values left on the line.
+    std::size_t remaining() const { return items_.size() - next_; }
+
+private:
+    struct Item {
+        std::string text;
+        bool empty;  // a null value (two commas in a row)
+    };
+    std::vector<Item> items_;
+    std::size_t next_ = 0;
+};
+
+}  // namespace textio
