@@ -1,0 +1,17 @@
+#pragma once
+// The composite builder: lays a log-even grid over the component sets that
+// join the composite, apportions every set's amounts onto it, rescales later
+// sets against earlier ones where asked and combines them by overlay code.
+#include <cstdint>
+
+namespace engine {
+
+// Builds the composite of component sets FIRST_SET..LAST_SET (1..4) from
+// FIT_WORKSET into COMPOSITE_SET. Always writes SETS_COMBINED; writes the
+// rest of COMPOSITE_SET only when at least two sets join and the composite
+// fits in its 4002 intervals (otherwise SETS_COMBINED is below 2 and the
+// previous composite stays as it was). Reads TRIM_TO_INCLUDED and
+// COMBINE_STRATEGY from ENGINE_OPTIONS.
+void COMBINE(std::int32_t FIRST_SET, std::int32_t LAST_SET);
+
+}  // namespace engine

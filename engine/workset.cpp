@@ -1,0 +1,8 @@
+#include "engine/workset.h"
+
+namespace engine {
+
+FitWorkset FIT_WORKSET;
+CompositeSet COMPOSITE_SET;
+
+}  // namespace engine
