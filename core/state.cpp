@@ -1,0 +1,80 @@
+// The single definitions of the program-wide state blocks. Their initial
+// values are the default member initialisers of core/state.h.
+#include "core/state.h"
+
+#include <memory>
+
+namespace core {
+
+PerModeSet<Int> initialFitFunctions() {
+    PerModeSet<Int> f{};
+    for (int k = 1; k <= kSets; ++k) {
+        f(1, k) = 2;     // lognormal
+        f(2, k) = 1002;  // held-back lognormal
+        f(3, k) = 1002;
+    }
+    return f;
+}
+
+PerModeSet<textio::FixedString<4>> initialModeTypeWords() {
+    PerModeSet<textio::FixedString<4>> w;
+    for (int k = 1; k <= kSets; ++k)
+        for (int m = 1; m <= kModes; ++m) w(m, k) = m <= 3 ? "LNDF" : "NONE";
+    return w;
+}
+
+DATASET_POINTS_t DATASET_POINTS;
+DATASET_INFO_t DATASET_INFO;
+CONDITIONING_t CONDITIONING;
+FIT_SETTINGS_t FIT_SETTINGS;
+FIT_RESULTS_t FIT_RESULTS;
+UNITS_t UNITS;
+UNIT_FACTORS_t UNIT_FACTORS;
+DATASET_TEXT_t DATASET_TEXT;
+WORK_SET_t WORK_SET;
+PLOT_SETTINGS_t PLOT_SETTINGS;
+PLOT_RANGE_t PLOT_RANGE;
+MULTIPLOT_LIST_t MULTIPLOT_LIST;
+FREEFORMAT_t FREEFORMAT;
+APP_STATE_t APP_STATE;
+DIALOG_STATE_t DIALOG_STATE;
+TEXT_SCRATCH_t TEXT_SCRATCH;
+HOT_SPOTS_t HOT_SPOTS;
+MOUSE_STATE_t MOUSE_STATE;
+CURSOR_STATE_t CURSOR_STATE;
+SCREEN_METRICS_t SCREEN_METRICS;
+
+namespace {
+// Assigns a freshly initialised block; built on the heap because some
+// blocks are large (the point store is about 700 KB).
+template <typename T>
+void reinitialise(T& block) {
+    const auto fresh = std::make_unique<T>();
+    block = *fresh;
+}
+}  // namespace
+
+void resetInitialState() {
+    reinitialise(DATASET_POINTS);
+    reinitialise(DATASET_INFO);
+    reinitialise(CONDITIONING);
+    reinitialise(FIT_SETTINGS);
+    reinitialise(FIT_RESULTS);
+    reinitialise(UNITS);
+    reinitialise(UNIT_FACTORS);
+    reinitialise(DATASET_TEXT);
+    reinitialise(WORK_SET);
+    reinitialise(PLOT_SETTINGS);
+    reinitialise(PLOT_RANGE);
+    reinitialise(MULTIPLOT_LIST);
+    reinitialise(FREEFORMAT);
+    reinitialise(APP_STATE);
+    reinitialise(DIALOG_STATE);
+    reinitialise(TEXT_SCRATCH);
+    HOT_SPOTS.fill(0.0);
+    reinitialise(MOUSE_STATE);
+    reinitialise(CURSOR_STATE);
+    reinitialise(SCREEN_METRICS);
+}
+
+}  // namespace core

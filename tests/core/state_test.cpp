@@ -1,0 +1,68 @@
+#include "core/state.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace core;
+
+std::string trimmed(std::string_view s) {
+    const auto e = s.find_last_not_of(' ');
+    return std::string(e == std::string_view::npos ? std::string_view() : s.substr(0, e + 1));
+}
+
+class StateTest : public ::testing::Test {
+protected:
+    void SetUp() override { resetInitialState(); }
+    void TearDown() override { resetInitialState(); }
+};
+
+TEST_F(StateTest, FreshStartShowsSetOneWithNoSetPresent) {
+    EXPECT_EQ(DATASET_INFO.CURRENT_SET, 1);
+    for (int k = 1; k <= kSets; ++k) EXPECT_EQ(DATASET_INFO.PRESENT(k), 0);
+    const int overlay[] = {1, 2, 2, 2, 1};
+    const int first[] = {1, 1, 1, 1, 4002};
+    for (int k = 1; k <= kSets; ++k) {
+        EXPECT_EQ(DATASET_INFO.OVERLAY_MODE(k), overlay[k - 1]);
+        EXPECT_EQ(DATASET_INFO.FIRST(k), first[k - 1]);
+        EXPECT_EQ(FIT_SETTINGS.FIT_FUNCTION(1, k), 2);
+        EXPECT_EQ(FIT_SETTINGS.FIT_FUNCTION(2, k), 1002);
+        EXPECT_EQ(FIT_SETTINGS.FIT_FUNCTION(3, k), 1002);
+        for (int m = 4; m <= kModes; ++m) EXPECT_EQ(FIT_SETTINGS.FIT_FUNCTION(m, k), 0);
+        EXPECT_EQ(trimmed(DATASET_TEXT.MODE_TYPE_WORDS(1, k).view()), "LNDF");
+        EXPECT_EQ(trimmed(DATASET_TEXT.MODE_TYPE_WORDS(6, k).view()), "NONE");
+        EXPECT_EQ(trimmed(DATASET_TEXT.PLOT_TITLE(k).view()), "Title");
+        EXPECT_EQ(trimmed(DATASET_TEXT.X_AXIS_MODE(k).view()), "LOG");
+        const int byWeighting[] = {1, 3, 3, 3, 4};
+        for (int w = 1; w <= 5; ++w) EXPECT_EQ(UNIT_FACTORS.WEIGHT_UNITS_BY_WEIGHTING(w, k), byWeighting[w - 1]);
+        for (int t = 1; t <= 6; ++t) EXPECT_EQ(UNIT_FACTORS.SIZE_UNITS_BY_TYPE(t, k), 2);
+    }
+    EXPECT_EQ(DATASET_INFO.LAST(0), -1);
+    EXPECT_EQ(CONDITIONING.TARGET_CRITERION(1), 0.02f);
+    EXPECT_EQ(CONDITIONING.TARGET_CRITERION(5), 1e-6f);
+    EXPECT_EQ(DATASET_POINTS.POINT_SIZE(8004), 1e-30f);
+    EXPECT_EQ(DATASET_POINTS.POINT_INCLUDE(1), kTrue);
+    EXPECT_EQ(FIT_SETTINGS.PARAM_MAX(6, 6, 5), 1e30f);
+    EXPECT_EQ(PLOT_SETTINGS.COLOR_PLOTS, kTrue);
+    EXPECT_EQ(FREEFORMAT.FF_KIND_COLUMN(1), 1);
+    EXPECT_EQ(FREEFORMAT.FF_KIND_COLUMN(2), 2);
+    EXPECT_EQ(FREEFORMAT.FF_KIND_COLUMN(3), 0);
+    EXPECT_EQ(trimmed(PLOT_SETTINGS.FONT_NAMES(3).view()), "Palatino");
+    EXPECT_EQ(trimmed(APP_STATE.DEFAULT_EXTENSION.view()), "DAT");
+}
+
+TEST_F(StateTest, ResetUndoesChanges) {
+    DATASET_INFO.PRESENT(2) = 1;
+    DATASET_POINTS.CONV_DATA(17) = 5.0f;
+    DATASET_TEXT.TEXT_BOX = "hello";
+    HOT_SPOTS(4, 16) = 3.0;
+    resetInitialState();
+    EXPECT_EQ(DATASET_INFO.PRESENT(2), 0);
+    EXPECT_EQ(DATASET_POINTS.CONV_DATA(17), 1e-30f);
+    EXPECT_EQ(trimmed(DATASET_TEXT.TEXT_BOX.view()), "");
+    EXPECT_EQ(HOT_SPOTS(4, 16), 0.0);
+}
+
+}  // namespace
