@@ -3,10 +3,14 @@
 // NaN or infinity; each reports success, end of record/file, or error.
 //
 //   Iw    blanks ignored (" 1 0" is 10); an all-blank field is 0
-//   Fw.d  blanks ignored; all-blank is 0; a value without a point takes d
-//         implied decimals ("5" under F7.4 is 0.0005); exponents written
-//         E+n, E-n, En, D+n, or a bare signed +n / -n after the digits
-//   Lw    optional blanks and a point, then T/t or F/f (rest ignored)
+//   Fw.d  blanks ignored; all-blank is 0; a value with neither point nor
+//         exponent takes d implied decimals ("5" under F7.4 is 0.0005), one
+//         with a point or an exponent is read as written ("1e6" is 1000000
+//         under any d); exponents written E+n, E-n, En, D+n, or a bare signed
+//         +n / -n after the digits; overflow is an error, underflow gives 0
+//   Iw    a value outside the integer's range is an error
+//   Lw    optional blanks and a point, then T/t or F/f (rest ignored); an
+//         all-blank field is false
 //   Aw    the field as it stands
 // A field that runs past the end of the record is padded with blanks.
 #include <cstdint>
@@ -57,7 +61,9 @@ private:
 // List-directed (free-layout) reading of one line: values separated by
 // blanks or commas (a comma between two separators gives an empty value
 // that leaves its variable unchanged); a slash ends the list. Quoted
-// strings ('...' or "...") are taken whole.
+// strings ('...' or "...") are taken whole, a doubled quote standing for
+// one; r*c repeats the value c r times and r* gives r null values. Blanks
+// inside a number are not allowed; a text without a point is a whole number.
 class ListReader {
 public:
     explicit ListReader(std::string_view record);
@@ -67,7 +73,8 @@ public:
     ReadStatus read(std::int32_t& v);
     ReadStatus read(float& v);
     ReadStatus read(double& v);
-    ReadStatus read(logical& v);
+    // logical is a 32-bit integer type, so it cannot share the name read.
+    ReadStatus readLogical(logical& v);
     ReadStatus read(std::string& v);
     // Number of values left on the line.
     std::size_t remaining() const { return items_.size() - next_; }

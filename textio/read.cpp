@@ -1,0 +1,382 @@
+// Formatted and list-directed input.
+//
+// Numbers are parsed into a canonical decimal text (digits and a decimal
+// exponent) and converted with std::from_chars, which rounds correctly and
+// does not depend on the C locale. A 32-bit real is converted from the
+// decimal text straight to float, so no double rounding occurs.
+#include "textio/read.h"
+
+#include <cctype>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <limits>
+
+namespace textio {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A real number as read: sign, significant digits and the decimal exponent
+// of the last digit.
+struct Decimal {
+    bool negative = false;
+    std::string digits;  // without leading zeros; empty for zero
+    long long exponent = 0;
+};
+
+// Parses a real field. With blanksIgnored, blanks anywhere count as nothing
+// (formatted input); otherwise the text must hold no blanks. d is the number
+// of implied decimals for a text with neither point nor exponent. An empty
+// (all-blank) text is zero.
+bool parseReal(std::string_view field, int d, bool blanksIgnored, Decimal& out) {
+    std::string s;
+    s.reserve(field.size());
+    for (char c : field) {
+        if (isBlank(c)) {
+            if (!blanksIgnored) return false;
+            continue;
+        }
+        s.push_back(c);
+    }
+    out = Decimal{};
+    if (s.empty()) return true;
+    std::size_t i = 0;
+    if (s[i] == '+' || s[i] == '-') out.negative = s[i++] == '-';
+    bool anyDigit = false;
+    bool point = false;
+    long long fraction = 0;  // digits after the point
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (isDigit(c)) {
+            anyDigit = true;
+            if (point) ++fraction;
+            // Leading zeros are dropped: they do not change the exponent of
+            // the last digit, which is all the value needs.
+            if (!(out.digits.empty() && c == '0')) out.digits.push_back(c);
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!anyDigit) return false;
+    long long exponent = 0;
+    bool hasExponent = false;
+    if (i < s.size()) {
+        hasExponent = true;
+        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(s[i])));
+        if (c == 'E' || c == 'D' || c == 'Q') {
+            ++i;
+        } else if (c != '+' && c != '-') {
+            return false;
+        }
+        int sign = 1;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) sign = s[i++] == '-' ? -1 : 1;
+        if (i >= s.size()) return false;
+        for (; i < s.size(); ++i) {
+            if (!isDigit(s[i])) return false;
+            if (exponent < 1000000000LL) exponent = exponent * 10 + (s[i] - '0');
+        }
+        exponent *= sign;
+    }
+    // Implied decimals apply only to a plain digit string: a text with a
+    // point or an exponent is read as written.
+    out.exponent = exponent - (point ? fraction : hasExponent ? 0 : d);
+    return true;
+}
+
+template <typename T>
+bool toReal(const Decimal& dec, T& out) {
+    if (dec.digits.empty()) {
+        out = dec.negative ? -T(0) : T(0);
+        return true;
+    }
+    // Decimal exponent of the leading digit's magnitude: far outside the range
+    // of the type the answer is known without converting.
+    const long long lead = dec.exponent + static_cast<long long>(dec.digits.size());
+    if (lead > 400) return false;
+    if (lead < -400) {
+        out = dec.negative ? -T(0) : T(0);
+        return true;
+    }
+    std::string text = dec.digits + "e" + std::to_string(dec.exponent);
+    T v{};
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (r.ec == std::errc::result_out_of_range) {
+        if (lead > 0) return false;  // overflow
+        v = T(0);                    // underflow below the smallest denormal
+    } else if (r.ec != std::errc() || !std::isfinite(v)) {
+        return false;
+    }
+    out = dec.negative ? -v : v;
+    return true;
+}
+
+template <typename T>
+ReadStatus readInteger(std::string_view field, T& out, bool blanksIgnored) {
+    bool negative = false;
+    bool anyDigit = false;
+    bool signSeen = false;
+    unsigned long long mag = 0;
+    const unsigned long long limit =
+        static_cast<unsigned long long>(std::numeric_limits<T>::max()) + 1ULL;
+    for (char c : field) {
+        if (isBlank(c)) {
+            if (!blanksIgnored) return ReadStatus::Error;
+            continue;
+        }
+        if ((c == '+' || c == '-') && !signSeen && !anyDigit) {
+            signSeen = true;
+            negative = c == '-';
+            continue;
+        }
+        if (!isDigit(c)) return ReadStatus::Error;
+        anyDigit = true;
+        mag = mag * 10 + static_cast<unsigned long long>(c - '0');
+        if (mag > limit) return ReadStatus::Error;
+    }
+    if (!anyDigit) {
+        if (signSeen) return ReadStatus::Error;
+        out = 0;
+        return ReadStatus::Ok;
+    }
+    if (!negative && mag == limit) return ReadStatus::Error;
+    out = negative ? static_cast<T>(0 - mag) : static_cast<T>(mag);
+    return ReadStatus::Ok;
+}
+
+ReadStatus parseLogical(std::string_view field, logical& out, bool blankIsFalse) {
+    std::size_t i = 0;
+    while (i < field.size() && isBlank(field[i])) ++i;
+    if (i < field.size() && field[i] == '.') ++i;
+    if (i >= field.size()) {
+        if (!blankIsFalse) return ReadStatus::Error;
+        out = kFalse;
+        return ReadStatus::Ok;
+    }
+    switch (field[i]) {
+        case 'T':
+        case 't':
+            out = kTrue;
+            return ReadStatus::Ok;
+        case 'F':
+        case 'f':
+            out = kFalse;
+            return ReadStatus::Ok;
+        default:
+            return ReadStatus::Error;
+    }
+}
+
+}  // namespace
+
+ReadStatus readI(std::string_view field, std::int32_t& out) {
+    return readInteger(field, out, true);
+}
+ReadStatus readI(std::string_view field, std::int64_t& out) {
+    return readInteger(field, out, true);
+}
+
+ReadStatus readF(std::string_view field, int d, double& out) {
+    Decimal dec;
+    if (!parseReal(field, d, true, dec)) return ReadStatus::Error;
+    return toReal(dec, out) ? ReadStatus::Ok : ReadStatus::Error;
+}
+
+ReadStatus readF(std::string_view field, int d, float& out) {
+    Decimal dec;
+    if (!parseReal(field, d, true, dec)) return ReadStatus::Error;
+    return toReal(dec, out) ? ReadStatus::Ok : ReadStatus::Error;
+}
+
+// An all-blank logical field reads as false, as a blank numeric field reads
+// as zero.
+ReadStatus readL(std::string_view field, logical& out) { return parseLogical(field, out, true); }
+
+std::string_view RecordReader::take(int w) {
+    if (w < 0) w = 0;
+    const std::size_t start = pos_;
+    pos_ += static_cast<std::size_t>(w);
+    if (start >= rec_.size()) return std::string_view();
+    return rec_.substr(start, static_cast<std::size_t>(w));
+}
+
+// Reads past the end of the record see blanks: a short field is the text
+// that is there, which the field readers treat like trailing blanks.
+ReadStatus RecordReader::I(std::int32_t& v, int w) {
+    const auto f = take(w);
+    if (status_ != ReadStatus::Ok) return status_;
+    std::int32_t t = 0;
+    status_ = readI(f, t);
+    if (status_ == ReadStatus::Ok) v = t;
+    return status_;
+}
+ReadStatus RecordReader::F(float& v, int w, int d) {
+    const auto f = take(w);
+    if (status_ != ReadStatus::Ok) return status_;
+    float t = 0;
+    status_ = readF(f, d, t);
+    if (status_ == ReadStatus::Ok) v = t;
+    return status_;
+}
+ReadStatus RecordReader::F(double& v, int w, int d) {
+    const auto f = take(w);
+    if (status_ != ReadStatus::Ok) return status_;
+    double t = 0;
+    status_ = readF(f, d, t);
+    if (status_ == ReadStatus::Ok) v = t;
+    return status_;
+}
+ReadStatus RecordReader::L(logical& v, int w) {
+    const auto f = take(w);
+    if (status_ != ReadStatus::Ok) return status_;
+    logical t = kFalse;
+    status_ = readL(f, t);
+    if (status_ == ReadStatus::Ok) v = t;
+    return status_;
+}
+ReadStatus RecordReader::A(std::string& v, int w) {
+    const auto f = take(w);
+    if (status_ != ReadStatus::Ok) return status_;
+    v.assign(f);
+    v.resize(static_cast<std::size_t>(std::max(w, 0)), ' ');
+    return status_;
+}
+ReadStatus RecordReader::A(std::string& v) {
+    if (status_ != ReadStatus::Ok) return status_;
+    v.assign(pos_ < rec_.size() ? rec_.substr(pos_) : std::string_view());
+    pos_ = std::max(pos_, rec_.size());
+    return status_;
+}
+RecordReader& RecordReader::X(int n) {
+    if (n > 0) pos_ += static_cast<std::size_t>(n);
+    return *this;
+}
+RecordReader& RecordReader::T(int column) {
+    pos_ = static_cast<std::size_t>(std::max(column, 1) - 1);
+    return *this;
+}
+
+// ---------------------------------------------------------------------------
+// List-directed input
+
+ListReader::ListReader(std::string_view rec) {
+    std::size_t i = 0;
+    const std::size_t n = rec.size();
+    auto skipBlanks = [&] {
+        while (i < n && isBlank(rec[i])) ++i;
+    };
+    // A comma where a value is due (at the start, or right after the comma
+    // that ended the previous value) stands for a null value. The end of the
+    // line after a comma is no null value.
+    bool valueDue = true;
+    while (true) {
+        skipBlanks();
+        if (i >= n || rec[i] == '/') break;
+        if (rec[i] == ',') {
+            if (valueDue) items_.push_back({std::string(), true});
+            valueDue = true;
+            ++i;
+            continue;
+        }
+        std::string text;
+        if (rec[i] == '\'' || rec[i] == '"') {
+            // Quoted text, a doubled quote standing for one.
+            const char q = rec[i++];
+            while (i < n) {
+                if (rec[i] == q) {
+                    if (i + 1 < n && rec[i + 1] == q) {
+                        text.push_back(q);
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                text.push_back(rec[i++]);
+            }
+            items_.push_back({text, false});
+        } else {
+            while (i < n && !isBlank(rec[i]) && rec[i] != ',' && rec[i] != '/')
+                text.push_back(rec[i++]);
+            // r*c repeats the value c r times; r* gives r null values.
+            const std::size_t star = text.find('*');
+            bool repeated = false;
+            if (star != std::string::npos && star > 0 && star <= 6) {
+                bool digits = true;
+                for (std::size_t k = 0; k < star; ++k) digits = digits && isDigit(text[k]);
+                const int r = digits ? std::stoi(text.substr(0, star)) : 0;
+                if (r > 0) {
+                    repeated = true;
+                    const std::string c = text.substr(star + 1);
+                    for (int k = 0; k < r; ++k) items_.push_back({c, c.empty()});
+                }
+            }
+            if (!repeated) items_.push_back({text, false});
+        }
+        valueDue = false;
+        skipBlanks();
+        if (i < n && rec[i] == ',') {
+            valueDue = true;
+            ++i;
+        }
+    }
+}
+
+ReadStatus ListReader::read(std::int32_t& v) {
+    if (next_ >= items_.size()) return ReadStatus::End;
+    const Item& it = items_[next_++];
+    if (it.empty) return ReadStatus::Ok;
+    std::int32_t t = 0;
+    if (it.text.empty() || readInteger(std::string_view(it.text), t, false) != ReadStatus::Ok)
+        return ReadStatus::Error;
+    v = t;
+    return ReadStatus::Ok;
+}
+
+ReadStatus ListReader::read(float& v) {
+    if (next_ >= items_.size()) return ReadStatus::End;
+    const Item& it = items_[next_++];
+    if (it.empty) return ReadStatus::Ok;
+    Decimal dec;
+    float t = 0;
+    if (it.text.empty() || !parseReal(it.text, 0, false, dec) || !toReal(dec, t))
+        return ReadStatus::Error;
+    v = t;
+    return ReadStatus::Ok;
+}
+
+ReadStatus ListReader::read(double& v) {
+    if (next_ >= items_.size()) return ReadStatus::End;
+    const Item& it = items_[next_++];
+    if (it.empty) return ReadStatus::Ok;
+    Decimal dec;
+    double t = 0;
+    if (it.text.empty() || !parseReal(it.text, 0, false, dec) || !toReal(dec, t))
+        return ReadStatus::Error;
+    v = t;
+    return ReadStatus::Ok;
+}
+
+ReadStatus ListReader::readLogical(logical& v) {
+    if (next_ >= items_.size()) return ReadStatus::End;
+    const Item& it = items_[next_++];
+    if (it.empty) return ReadStatus::Ok;
+    logical t = kFalse;
+    if (parseLogical(it.text, t, false) != ReadStatus::Ok) return ReadStatus::Error;
+    v = t;
+    return ReadStatus::Ok;
+}
+
+ReadStatus ListReader::read(std::string& v) {
+    if (next_ >= items_.size()) return ReadStatus::End;
+    const Item& it = items_[next_++];
+    if (it.empty) return ReadStatus::Ok;
+    v = it.text;
+    return ReadStatus::Ok;
+}
+
+}  // namespace textio

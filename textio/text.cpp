@@ -1,0 +1,28 @@
+// Blank-padded fixed-length text.
+#include "textio/text.h"
+
+namespace textio {
+
+std::string_view trimRight(std::string_view s) {
+    std::size_t n = s.size();
+    while (n > 0 && s[n - 1] == ' ') --n;
+    return s.substr(0, n);
+}
+
+std::size_t lenTrim(std::string_view s) { return trimRight(s).size(); }
+
+std::string padded(std::string_view s, std::size_t n) {
+    std::string out(s.substr(0, n));
+    out.resize(n, ' ');
+    return out;
+}
+
+bool equalPadded(std::string_view a, std::string_view b) {
+    if (a.size() < b.size()) std::swap(a, b);
+    if (a.substr(0, b.size()) != b) return false;
+    for (std::size_t i = b.size(); i < a.size(); ++i)
+        if (a[i] != ' ') return false;
+    return true;
+}
+
+}  // namespace textio
