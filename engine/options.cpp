@@ -1,0 +1,23 @@
+#include "engine/options.h"
+
+#include "engine/constants.h"
+
+namespace engine {
+
+EngineOptions ENGINE_OPTIONS;
+std::int32_t REMEMBERED_SELECTOR = 0;
+
+void USERFLAG() {
+    ENGINE_OPTIONS.ACCEPT_RULE = 1;
+    ENGINE_OPTIONS.ACCEPT_TOLERANCE = kAcceptTolerance;
+    ENGINE_OPTIONS.COMBINE_STRATEGY = 2;
+    ENGINE_OPTIONS.AUTO_ESTIMATE = textio::kTrue;
+    ENGINE_OPTIONS.TRIM_TO_INCLUDED = textio::kTrue;
+}
+
+std::mutex& engineMutex() {
+    static std::mutex m;
+    return m;
+}
+
+}  // namespace engine

@@ -1,0 +1,233 @@
+#include "engine/stepit.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/constants.h"
+
+namespace engine {
+
+StepitControl STEPIT_CONTROL;
+
+namespace {
+
+constexpr int kVars = 18;
+constexpr int kPoints = kVars + 1;
+
+// Working storage of the minimiser, rewritten by every call.
+struct Simplex {
+    textio::Array<double, textio::Bounds{1, kPoints}, textio::Bounds{1, kVars}> P{};  // points
+    textio::Vec<double, kPoints> F{};   // value of each point
+    textio::Vec<double, kVars> C{};     // centroid of all points but the worst
+    textio::Vec<double, kVars> R{};     // reflected point
+    double FR = 0.0;                    // value at the reflected point
+    int NS = 0;                         // number of free variables
+    int NP = 0;                         // number of points, NS + 1
+    int H = 0;                          // worst point
+    int L = 0;                          // best point
+    long trials = 0;                    // trial points of this call, evaluated or not
+};
+Simplex S;
+
+bool isFree(int j) { return STEPIT_CONTROL.MASK(j) == 0; }
+
+// Value of the trial point in X: 1e38 without evaluation when a free
+// variable lies outside its box or is not a number; otherwise the objective
+// sets CHISQ. Every trial counts against the budget.
+double evaluate(StepitObjective objective, const double* a1, const double* a2,
+                const textio::logical* a3) {
+    auto& c = STEPIT_CONTROL;
+    ++S.trials;
+    for (int j = 1; j <= c.NVAR; ++j) {
+        if (!isFree(j)) continue;
+        const double x = c.X(j);
+        if (x > c.XMAX(j) || x < c.XMIN(j) || std::isnan(x)) {
+            c.CHISQ = kOutsideBox;
+            return c.CHISQ;
+        }
+    }
+    objective(a1, a2, a3);
+    ++c.NFCALLS;
+    return c.CHISQ;
+}
+
+void storePoint(int J, double value) {
+    for (int k = 1; k <= STEPIT_CONTROL.NVAR; ++k) S.P(J, k) = STEPIT_CONTROL.X(k);
+    S.F(J) = value;
+}
+
+// The fixed report written when the budget stops a call.
+// (Formatted through textio once its edit descriptors are in place.)
+void writeBudgetReport() {}
+
+// Steps 1 and 2: fill in zero steps, open empty boxes, move the start into
+// its box, and build the starting simplex. Returns false when no variable
+// is free.
+bool prepareAndBuild(StepitObjective objective, const double* a1, const double* a2,
+                     const textio::logical* a3) {
+    auto& c = STEPIT_CONTROL;
+    for (int j = 1; j <= c.NVAR; ++j) {
+        if (!isFree(j)) continue;
+        if (c.X(j) + c.DELTAX(j) == c.X(j))
+            c.DELTAX(j) = c.X(j) == 0.0 ? kStepFactor : kStepFactor * c.X(j);
+        if (c.XMAX(j) <= c.XMIN(j)) {
+            c.XMAX(j) = kOutsideBox;
+            c.XMIN(j) = -kOutsideBox;
+        }
+        // A value that is not a number stays so and is treated as outside.
+        if (c.X(j) > c.XMAX(j)) c.X(j) = c.XMAX(j);
+        if (c.X(j) < c.XMIN(j)) c.X(j) = c.XMIN(j);
+    }
+
+    c.NFCALLS = 0;
+    S.trials = 0;
+    S.NS = 0;
+    for (int j = 1; j <= c.NVAR; ++j) {
+        if (!isFree(j)) continue;
+        ++S.NS;
+        const double saved = c.X(j);
+        c.X(j) = saved + c.DELTAX(j);
+        storePoint(S.NS, evaluate(objective, a1, a2, a3));
+        c.X(j) = saved;
+    }
+    if (S.NS == 0) return false;
+    S.NP = S.NS + 1;
+    storePoint(S.NP, evaluate(objective, a1, a2, a3));
+    S.L = S.NP;
+    return true;
+}
+
+// Step 8: the spread of every free coordinate over the simplex is within
+// its convergence size (a spread that is not a number is not).
+bool converged() {
+    const auto& c = STEPIT_CONTROL;
+    for (int j = 1; j <= c.NVAR; ++j) {
+        if (!isFree(j)) continue;
+        double hi = S.P(1, j);
+        double lo = S.P(1, j);
+        bool nan = std::isnan(hi);
+        for (int J = 2; J <= S.NP; ++J) {
+            const double p = S.P(J, j);
+            nan = nan || std::isnan(p);
+            if (p > hi) hi = p;
+            if (p < lo) lo = p;
+        }
+        if (nan || !(hi - lo <= std::fabs(c.DELMIN(j)))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::int32_t STEPIT(StepitObjective objective, const double* a1, const double* a2,
+                    const textio::logical* a3) {
+    auto& c = STEPIT_CONTROL;
+    const int nvar = c.NVAR;
+
+    // Steps 1-2; with no free variable every variable is freed.
+    if (!prepareAndBuild(objective, a1, a2, a3)) {
+        for (int j = 1; j <= nvar; ++j) c.MASK(j) = 0;
+        prepareAndBuild(objective, a1, a2, a3);
+    }
+
+    for (;;) {
+        // 3. Worst and best point; strict comparisons keep earlier choices.
+        S.H = S.L;
+        for (int J = 1; J <= S.NP; ++J) {
+            if (S.F(J) > S.F(S.H)) S.H = J;
+            if (S.F(J) < S.F(S.L)) S.L = J;
+        }
+        if (S.H == S.L) S.H = S.L == 1 ? 2 : 1;
+        const int H = S.H;
+
+        // 4. Centroid of all points but the worst.
+        for (int j = 1; j <= nvar; ++j) {
+            if (!isFree(j)) continue;
+            double sum = 0.0;
+            for (int J = 1; J <= S.NP; ++J)
+                if (J != H) sum = sum + S.P(J, j);
+            S.C(j) = sum / S.NS;
+        }
+
+        // 5. Reflection of the worst point.
+        for (int j = 1; j <= nvar; ++j)
+            if (isFree(j)) c.X(j) = (1.0 + kReflect) * S.C(j) - kReflect * S.P(H, j);
+        for (int j = 1; j <= nvar; ++j) S.R(j) = c.X(j);
+        S.FR = evaluate(objective, a1, a2, a3);
+
+        if (S.FR < S.F(S.L)) {
+            // 6. Expansion.
+            for (int j = 1; j <= nvar; ++j)
+                if (isFree(j)) c.X(j) = kExpand * S.R(j) + (1.0 - kExpand) * S.C(j);
+            const double fe = evaluate(objective, a1, a2, a3);
+            if (fe < S.FR) {
+                storePoint(H, fe);
+            } else {
+                for (int k = 1; k <= nvar; ++k) S.P(H, k) = S.R(k);
+                S.F(H) = S.FR;
+            }
+        } else {
+            // 7.1 The reflected point beats some point other than the worst.
+            bool beatsOther = false;
+            for (int J = 1; J <= S.NP; ++J)
+                if (J != H && S.FR < S.F(J)) beatsOther = true;
+            if (beatsOther) {
+                for (int k = 1; k <= nvar; ++k) S.P(H, k) = S.R(k);
+                S.F(H) = S.FR;
+            } else {
+                // 7.2 Contraction, from the better of the worst and the
+                // reflected point.
+                if (S.FR < S.F(H)) {
+                    for (int k = 1; k <= nvar; ++k) S.P(H, k) = S.R(k);
+                    S.F(H) = S.FR;
+                }
+                for (int j = 1; j <= nvar; ++j)
+                    if (isFree(j)) c.X(j) = kContract * S.P(H, j) + (1.0 - kContract) * S.C(j);
+                const double fc = evaluate(objective, a1, a2, a3);
+                if (fc < S.F(H)) {
+                    storePoint(H, fc);
+                } else {
+                    // 7.3 Shrink every point halfway towards the best one.
+                    const int oldL = S.L;
+                    int best = oldL;
+                    for (int J = 1; J <= S.NP; ++J) {
+                        if (J == oldL) continue;
+                        for (int j = 1; j <= nvar; ++j) {
+                            const double pj = S.P(J, j);
+                            if (!isFree(j)) {
+                                c.X(j) = pj;
+                                continue;
+                            }
+                            const double pl = S.P(oldL, j);
+                            if (pj == pl) {
+                                c.X(j) = pl;
+                            } else {
+                                const double mid = (pj + pl) * kShrink;
+                                c.X(j) = mid == pj ? pl : mid;
+                            }
+                        }
+                        storePoint(J, evaluate(objective, a1, a2, a3));
+                        if (S.F(J) < S.F(best)) best = J;
+                    }
+                    S.L = best;
+                }
+            }
+        }
+
+        // 8. Convergence, then the budget.
+        if (converged()) break;
+        if (S.trials > c.NFMAX) {
+            writeBudgetReport();
+            break;
+        }
+    }
+
+    // 9. Return the best point with its own value in CHISQ.
+    if (S.F(S.H) < S.F(S.L)) S.L = S.H;
+    for (int k = 1; k <= nvar; ++k) c.X(k) = S.P(S.L, k);
+    evaluate(objective, a1, a2, a3);
+    return 0;
+}
+
+}  // namespace engine
