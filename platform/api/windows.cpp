@@ -1,0 +1,161 @@
+#include "platform/api/windows.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+#include "platform/api/detail/units.h"
+
+namespace platform {
+namespace {
+
+struct UnitModel {
+    bool open = false;
+    std::string title;
+    WindowConfig config;
+    WindowPlacement placement;
+    bool minimized = false;
+    std::vector<std::string> lines;
+};
+
+struct Model {
+    std::map<int, UnitModel> units;
+    std::map<int, std::string> status;
+    ScreenSize screenOverride;
+    int focus = kPlotUnit;
+    std::shared_ptr<WindowHost> host;
+};
+
+Model& model() {
+    static Model m;
+    return m;
+}
+
+constexpr int kDefaultTextCols = 80;
+constexpr int kDefaultTextRows = 25;
+constexpr int kDefaultFontSize = (8 << 16) | 16;  // 8 x 16 pixels
+
+WindowConfig withDefaults(WindowConfig c) {
+    ScreenSize s = screenSize();
+    if (c.numxpixels == -1) c.numxpixels = s.width;
+    if (c.numypixels == -1) c.numypixels = s.height;
+    if (c.numtextcols == -1) c.numtextcols = kDefaultTextCols;
+    if (c.numtextrows == -1) c.numtextrows = kDefaultTextRows;
+    if (c.numcolors == -1) c.numcolors = 16;
+    if (c.fontsize == -1) c.fontsize = kDefaultFontSize;
+    c.numxpixels = std::clamp(c.numxpixels, 1, 10000);
+    c.numypixels = std::clamp(c.numypixels, 1, 10000);
+    return c;
+}
+
+UnitModel& unitModel(int unit) {
+    auto [it, inserted] = model().units.try_emplace(unit);
+    if (inserted) {
+        it->second.config = withDefaults(WindowConfig{});
+        ScreenSize s = screenSize();
+        it->second.placement = WindowPlacement{kPlaceRestore, 0, 0, s.height, s.width};
+    }
+    return it->second;
+}
+
+}  // namespace
+
+ScreenSize screenSize() {
+    Model& m = model();
+    if (m.screenOverride.width > 0 && m.screenOverride.height > 0) return m.screenOverride;
+    if (m.host) {
+        ScreenSize s = m.host->screenSize();
+        if (s.width > 0 && s.height > 0) return s;
+    }
+    return ScreenSize{1280, 1024};
+}
+
+void overrideScreenSize(ScreenSize size) { model().screenOverride = size; }
+
+bool openWindowUnit(int unit, std::string_view titleLatin1) {
+    UnitModel& u = unitModel(unit);
+    bool wasOpen = u.open;
+    u.open = true;
+    u.title = std::string(titleLatin1);
+    if (!wasOpen && model().host) model().host->unitOpened(unit, u.title);
+    return true;
+}
+
+bool isWindowUnitOpen(int unit) {
+    auto it = model().units.find(unit);
+    return it != model().units.end() && it->second.open;
+}
+
+bool setWindowConfig(int unit, const WindowConfig& config) {
+    auto bad = [](int v) { return v != -1 && v <= 0; };
+    if (bad(config.numxpixels) || bad(config.numypixels)) return false;
+    UnitModel& u = unitModel(unit);
+    WindowConfig c = withDefaults(config);
+    if (c.title.empty()) c.title = u.config.title;
+    bool resized = c.numxpixels != u.config.numxpixels || c.numypixels != u.config.numypixels;
+    u.config = c;
+    if (resized && unit != kFrameWindow) detail::resizeUnitCanvas(unit, c.numxpixels, c.numypixels);
+    if (model().host) model().host->configChanged(unit, c);
+    return true;
+}
+
+WindowConfig getWindowConfig(int unit) { return unitModel(unit).config; }
+
+bool placeWindow(int unit, const WindowPlacement& placement) {
+    if (placement.kind != kPlaceRestore && placement.kind != kPlaceMinimize) return false;
+    UnitModel& u = unitModel(unit);
+    if (placement.kind == kPlaceMinimize) {
+        u.minimized = true;
+    } else {
+        u.minimized = false;
+        u.placement = placement;
+    }
+    if (model().host) model().host->placed(unit, placement);
+    return true;
+}
+
+WindowPlacement windowPlacement(int unit) { return unitModel(unit).placement; }
+bool isWindowMinimized(int unit) { return unitModel(unit).minimized; }
+
+void focusWindowUnit(int unit) {
+    unitModel(unit);
+    model().focus = unit;
+    detail::setActiveGraphicsUnit(unit);
+    if (model().host) model().host->focused(unit);
+}
+
+int focusedWindowUnit() { return model().focus; }
+
+void writeWindowLine(int unit, std::string_view latin1) {
+    UnitModel& u = unitModel(unit);
+    u.lines.emplace_back(latin1);
+    if (model().host) model().host->lineWritten(unit, u.lines.back());
+}
+
+std::vector<std::string> windowLines(int unit) { return unitModel(unit).lines; }
+
+void setStatusText(int message, std::string_view latin1) {
+    std::string& s = model().status[message];
+    s = std::string(latin1);
+    if (model().host) model().host->statusChanged(message, s);
+}
+
+std::string statusText(int message) {
+    auto it = model().status.find(message);
+    return it == model().status.end() ? std::string() : it->second;
+}
+
+std::shared_ptr<WindowHost> setWindowHost(std::shared_ptr<WindowHost> host) {
+    return std::exchange(model().host, std::move(host));
+}
+
+void resetWindows() {
+    Model& m = model();
+    m.units.clear();
+    m.status.clear();
+    m.screenOverride = {};
+    m.focus = kPlotUnit;
+    detail::setActiveGraphicsUnit(kPlotUnit);
+}
+
+}  // namespace platform

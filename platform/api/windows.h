@@ -1,0 +1,101 @@
+#pragma once
+// Windows as numbered units: the frame window, the run time's default
+// window (unit 0), the multi-fit window (unit 39) and the plot window
+// (unit 40). The model lives here, free of Qt; a WindowHost (the Qt layer)
+// shows it. Without a host every call works on the model alone, so start-up
+// arithmetic and focus order are testable without a display.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+inline constexpr int kFrameWindow = -1;  // the frame window (not a unit)
+inline constexpr int kDefaultUnit = 0;
+inline constexpr int kMultiFitUnit = 39;
+inline constexpr int kPlotUnit = 40;
+
+// -1 in a size, count or font field asks for the default (the screen's
+// size in pixels, 16 colours, the default font).
+struct WindowConfig {
+    int numxpixels = -1;
+    int numypixels = -1;
+    int numtextcols = -1;
+    int numtextrows = -1;
+    int numcolors = -1;
+    int fontsize = -1;  // upper 16 bits width, lower 16 bits height (pixels)
+    std::string title;  // Latin-1; empty keeps the window's title
+};
+
+// Placement kinds.
+inline constexpr int kPlaceMinimize = 1;
+inline constexpr int kPlaceRestore = 4;  // restore, then move to (x, y) and size
+
+struct WindowPlacement {
+    int kind = kPlaceRestore;
+    int x = 0;
+    int y = 0;
+    int height = 0;
+    int width = 0;
+};
+
+struct ScreenSize {
+    int width = 0;
+    int height = 0;
+};
+
+// The screen size the program sees; an override (tests) wins over the host's.
+ScreenSize screenSize();
+void overrideScreenSize(ScreenSize size);  // {0, 0} removes the override
+
+// Opens a unit as a child window (idempotent); returns true.
+bool openWindowUnit(int unit, std::string_view titleLatin1);
+bool isWindowUnitOpen(int unit);
+
+// Sets a window's configuration, -1 fields taking their defaults; the
+// pixel size is limited to 1 .. 10000. Returns true (false for a size of 0
+// or less other than -1). The frame window accepts the same record.
+bool setWindowConfig(int unit, const WindowConfig& config);
+// The configuration in force (defaults already applied).
+WindowConfig getWindowConfig(int unit);
+
+// Places a window; returns true. Unknown kinds are refused (false).
+bool placeWindow(int unit, const WindowPlacement& placement);
+WindowPlacement windowPlacement(int unit);
+bool isWindowMinimized(int unit);
+
+// Gives a unit the focus (and makes it the active graphics unit).
+void focusWindowUnit(int unit);
+int focusedWindowUnit();
+
+// Writes one text line into a unit's window (list-directed output to the
+// window, as the start-up banner does).
+void writeWindowLine(int unit, std::string_view latin1);
+std::vector<std::string> windowLines(int unit);
+
+// Replaces one of the run time's status-bar texts (by message number).
+void setStatusText(int message, std::string_view latin1);
+std::string statusText(int message);
+inline constexpr int kStatusMouseWait = 10;
+
+// ---------------------------------------------------------------- host
+class WindowHost {
+public:
+    virtual ~WindowHost() = default;
+    virtual ScreenSize screenSize() = 0;
+    virtual void unitOpened(int unit, const std::string& titleLatin1) = 0;
+    virtual void configChanged(int unit, const WindowConfig& config) = 0;
+    virtual void placed(int unit, const WindowPlacement& placement) = 0;
+    virtual void focused(int unit) = 0;
+    virtual void lineWritten(int unit, const std::string& latin1) = 0;
+    virtual void statusChanged(int message, const std::string& latin1) = 0;
+};
+
+std::shared_ptr<WindowHost> setWindowHost(std::shared_ptr<WindowHost> host);
+
+// Forgets every unit, the focus, status texts and the screen override (tests).
+void resetWindows();
+
+}  // namespace platform
