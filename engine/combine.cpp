@@ -20,6 +20,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/constants.h"
 #include "engine/model_functions.h"
 #include "engine/options.h"
 #include "engine/workset.h"
@@ -30,8 +31,8 @@ namespace engine {
 
 namespace {
 
-constexpr double kFloor = double(1e-30f);
-constexpr double kNoCount = double(1e30f);  // start of the lowest segment count
+constexpr double kFloor = kTiny;
+constexpr double kNoCount = kHuge;  // start of the lowest segment count
 
 constexpr int kSlots = FitWorkset::kSlots;
 constexpr int kMaxComposite = CompositeSet::kIntervals;

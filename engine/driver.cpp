@@ -5,13 +5,14 @@
 
 #include <cmath>
 
+#include "engine/constants.h"
+
 namespace engine {
 
 namespace {
 
-// The engine's constants are single-precision values widened to 64 bits.
-constexpr double kFloor = double(1e-30f);       // 1.0000000031710769e-30
-constexpr double kDistinctShare = double(0.1f);  // 0.10000000149011612
+constexpr double kFloor = kTiny;
+constexpr double kDistinctShare = kDistinctModeFraction;
 
 }  // namespace
 

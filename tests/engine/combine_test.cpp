@@ -6,8 +6,11 @@
 
 #include <cmath>
 #include <numeric>
+#include <ostream>
+#include <string>
 #include <vector>
 
+#include "engine/model_functions.h"
 #include "engine/options.h"
 #include "engine/workset.h"
 
@@ -115,22 +118,30 @@ struct OverlayCase {
     std::vector<int> overlay;
     std::vector<double> value;
     double expected;
+    friend void PrintTo(const OverlayCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class OverlayTest : public CombineTest, public ::testing::WithParamInterface<OverlayCase> {};
 
-// All sets on the same grid 1, 2, 4 with one value throughout: the
-// composite is a zero-width interval at 1, the two intervals of the sets,
-// and a zero-width interval at 4.
+// All sets on the same grid 1, 2, 4 with one value throughout: with n
+// joining sets the composite has n - 1 zero-width intervals at 1 (one per
+// repeated breakpoint), the two intervals of the sets, and n - 1 zero-width
+// intervals at 4.
 TEST_P(OverlayTest, CombinesByOverlayCode) {
     const OverlayCase& c = GetParam();
-    const int n = static_cast<int>(c.overlay.size());
+    int n = static_cast<int>(c.overlay.size());
     for (int k = 1; k <= n; ++k)
         stage(k, SetSpec{{1, 2, 4}, {c.value[k - 1], c.value[k - 1]}, c.overlay[k - 1]});
     engine::COMBINE(1, n);
-    ASSERT_EQ(COMPOSITE_SET.COMPOSITE_COUNT, 4);
-    EXPECT_NEAR(COMPOSITE_SET.COMPOSITE_DATA(2), c.expected, 1e-12);
-    EXPECT_NEAR(COMPOSITE_SET.COMPOSITE_DATA(3), c.expected, 1e-12);
+    int joining = 0;
+    for (int k = 1; k <= n; ++k) joining += k == 1 || c.overlay[k - 1] >= 4;
+    ASSERT_EQ(COMPOSITE_SET.SETS_COMBINED, joining);
+    n = joining;
+    ASSERT_EQ(COMPOSITE_SET.COMPOSITE_COUNT, 2 * n);
+    EXPECT_EQ(COMPOSITE_SET.COMPOSITE_EDGES(n), 1.0);
+    EXPECT_EQ(COMPOSITE_SET.COMPOSITE_EDGES(n + 2), 4.0);
+    EXPECT_NEAR(COMPOSITE_SET.COMPOSITE_DATA(n), c.expected, 1e-12);
+    EXPECT_NEAR(COMPOSITE_SET.COMPOSITE_DATA(n + 1), c.expected, 1e-12);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -183,6 +194,9 @@ TEST_F(CombineTest, SetsThatDoNotJoinLeaveThePreviousComposite) {
 struct RoundingCase {
     bool firstHasModel;
     int expected;
+    friend void PrintTo(const RoundingCase& c, std::ostream* os) {
+        *os << (c.firstHasModel ? "modelled" : "no model") << " -> " << c.expected;
+    }
 };
 
 class SegmentCountTest : public CombineTest, public ::testing::WithParamInterface<RoundingCase> {};
@@ -264,6 +278,55 @@ TEST_F(CombineTest, CompositeBeyondItsCapacityIsNotBuilt) {
     EXPECT_LT(COMPOSITE_SET.SETS_COMBINED, 2);
     EXPECT_EQ(COMPOSITE_SET.COMPOSITE_COUNT, 5);
     EXPECT_EQ(compositeData(), before);
+}
+
+// A lognormal mode in slot k: total, geometric mean, geometric SD.
+void giveModel(int k, double total, double mean, double gsd) {
+    FIT_WORKSET.SET_HAS_MODEL(k) = kTrue;
+    FIT_WORKSET.SET_TYPES(1, k) = 2;
+    FIT_WORKSET.SET_PARAMS(1, 1, k) = total;
+    FIT_WORKSET.SET_PARAMS(2, 1, k) = mean;
+    FIT_WORKSET.SET_PARAMS(3, 1, k) = gsd;
+}
+
+double modelAmount(double lo, double hi, int k) {
+    return engine::ANALDATA(lo, hi, FIT_WORKSET.SET_PARAMS.at(1, 1, k), FIT_WORKSET.SET_TYPES.at(1, k));
+}
+
+TEST_F(CombineTest, WellFittedIntervalIsSplitByItsModel) {
+    // Set 2 (added, no model) puts a breakpoint at 2 inside set 1's first
+    // interval 1..4, so composite interval 1..2 holds a share of it alone.
+    for (bool wellFitted : {false, true}) {
+        SetUp();
+        stage(1, SetSpec{{1, 4, 16}, {8, 8}, 1});
+        stage(2, SetSpec{{2, 3, 4, 5}, {1, 1, 1}, 5});
+        giveModel(1, 100.0, 1.5, 1.8);
+        FIT_WORKSET.SET_WELL_FITTED(1, 1) = textio::toLogical(wellFitted);
+        engine::COMBINE(1, 2);
+        ASSERT_EQ(COMPOSITE_SET.COMPOSITE_EDGES(2), 2.0);
+        const double share = wellFitted ? modelAmount(1, 2, 1) / modelAmount(1, 4, 1) : 0.5;
+        EXPECT_NEAR(COMPOSITE_SET.COMPOSITE_DATA(1), 8.0 * share, 1e-12) << wellFitted;
+        if (wellFitted) {
+            EXPECT_GT(std::fabs(share - 0.5), 0.01);
+        }
+    }
+}
+
+TEST_F(CombineTest, DisjointSetsRescaleByTheirModelsAcrossTheGap) {
+    for (bool bothModelled : {false, true}) {
+        SetUp();
+        stage(1, SetSpec{{1, 2, 4, 8}, {1, 1, 1}, 1});
+        stage(2, SetSpec{{16, 32, 64, 128}, {5, 5, 5}, 4, /*rescale=*/1});
+        giveModel(1, 10.0, 3.0, 2.0);
+        if (bothModelled) giveModel(2, 20.0, 50.0, 2.0);
+        engine::COMBINE(1, 2);
+        double upper = 0;
+        for (int j = 1; j <= COMPOSITE_SET.COMPOSITE_COUNT; ++j)
+            if (COMPOSITE_SET.COMPOSITE_EDGES(j) >= 16.0) upper += COMPOSITE_SET.COMPOSITE_DATA(j);
+        // The gap runs from set 2's lower edge 16 down to set 1's upper edge 8.
+        const double factor = bothModelled ? modelAmount(16, 8, 1) / modelAmount(16, 8, 2) : 1.0;
+        EXPECT_NEAR(upper, 15.0 * factor, 1e-9 * factor) << bothModelled;
+    }
 }
 
 }  // namespace
