@@ -241,6 +241,9 @@ void DATAFIT(const double* edges, const double* mids, const double* data,
             for (int m = 1; m <= 6; ++m) {
                 if (R(m) > DEFERRED_TYPE_OFFSET) {
                     R(m) -= DEFERRED_TYPE_OFFSET;
+                    // The search is over: a held-back automatic mode (1999)
+                    // can no longer be chosen and is fitted as lognormal.
+                    if (R(m) == AUTO_TYPE) R(m) = LOGNORMAL;
                     activated = true;
                     break;
                 }

@@ -31,7 +31,9 @@ textio::Vec<double, 4002> rrY;
 double roundToSingle(double v) { return static_cast<double>(static_cast<float>(v)); }
 
 // Moments of a normal (linear sizes, amounts per unit size) or lognormal
-// (log sizes, amounts) mode over the included intervals first..last.
+// (log sizes, amounts) mode over the included intervals first..last. Mid
+// sizes are floored at 1e-30 before their logarithms: a caller's edge of 0
+// gives a mid size of 0, which would make the mean 0 and the spread NaN.
 void estimateByMoments(int m, bool lognormal, int first, int last, textio::Span1<const double> E,
                        textio::Span1<const double> XM, textio::Span1<const double> Y,
                        textio::Span1<const textio::logical> I) {
@@ -43,7 +45,7 @@ void estimateByMoments(int m, bool lognormal, int first, int last, textio::Span1
     for (int i = first; i <= last; ++i) {
         if (!textio::isTrue(I(i))) continue;
         const double w = weight(i);
-        const double u = lognormal ? std::log(XM(i)) : XM(i);
+        const double u = lognormal ? std::log(std::max(XM(i), kTiny)) : XM(i);
         w0 += w * Y(i);
         w1 += w * u * Y(i);
         total += Y(i);
@@ -56,7 +58,7 @@ void estimateByMoments(int m, bool lognormal, int first, int last, textio::Span1
     for (int i = first; i <= last; ++i) {
         if (!textio::isTrue(I(i))) continue;
         if (lognormal) {
-            const double l = std::log(XM(i) / mu);
+            const double l = std::log(std::max(XM(i), kTiny) / mu);
             w2 += Y(i) * (l * l);
         } else {
             const double d = XM(i) - mu;

@@ -100,8 +100,10 @@ protected:
                    const logical*, const std::int32_t*, const double*, const double*,
                    const double*) {
                 Trial t{"", nm, splits[0]};
-                for (int s = 0; s < nm; ++s)
-                    t.functions += (s ? "," : "") + functionName(types[s]);
+                for (int s = 0; s < nm; ++s) {
+                    if (s > 0) t.functions += ',';
+                    t.functions += functionName(types[s]);
+                }
                 const int index = static_cast<int>(trials.size()) + 1;
                 trials.push_back(t);
                 const double c = criterion(t, index);
@@ -292,6 +294,12 @@ TEST_F(SearchTest, HeldBackModesJoinWhileTheTargetIsMissedAndTheLimitAllows) {
     f.fit({2, 1002}, 0.5, 6);  // at the target
     EXPECT_EQ(order(), (std::vector<std::string>{"LN"}));
     EXPECT_EQ(f.R(2), 1002);
+
+    // A held-back automatic mode comes in as lognormal.
+    trials.clear();
+    f.fit({2, 1999}, 0.01, 2);
+    EXPECT_EQ(order(), (std::vector<std::string>{"LN", "LN,LN", "LN,LN", "LN,LN"}));
+    EXPECT_EQ(f.R(2), 2);
 
     // Several held back: lowest first, one per pass, after the automatic search.
     trials.clear();

@@ -81,6 +81,17 @@ TEST_F(LumpTest, MomentsWeighNormalModesPerUnitSizeAndLognormalModesByAmount) {
     EXPECT_NEAR(X(2), std::exp(std::log(2.0) / 2.0), 1e-14);
 }
 
+TEST_F(LumpTest, AZeroMidSizeGivesFiniteLognormalStartValues) {
+    // A caller's first edge of 0 makes the first mid size 0.
+    DataSet s({1e-30, 2, 4, 8});
+    s.mids[0] = 0.0;
+    s.data = {1, 5, 1};
+    lump(s, {engine::LOGNORMAL}, {});
+    EXPECT_EQ(X(3), 7.0);
+    EXPECT_TRUE(std::isfinite(X(1)) && X(1) > 0.0) << X(1);
+    EXPECT_TRUE(std::isfinite(X(2)) && X(2) > 1.0) << X(2);
+}
+
 TEST_F(LumpTest, EmptySegmentsGiveNeutralStartValues) {
     DataSet s({1, 2, 4, 8});
     s.data = {3, 5, 2};
