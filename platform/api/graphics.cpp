@@ -675,6 +675,27 @@ void resizeUnitCanvas(int unit, int width, int height) {
     auto it = state().units.find(unit);
     if (it != state().units.end()) it->second.resize(width, height);
 }
+void writeTextRow(int unit, int row, const std::string& latin1, int cellWidth, int cellHeight) {
+    UnitGraphics& g = unitGraphics(unit);
+    FontRequest r;
+    r.face = "Courier New";
+    r.height = cellHeight;
+    r.width = cellWidth;
+    r.options = "t'Courier New'h" + std::to_string(cellHeight) + "w" + std::to_string(cellWidth);
+    FontInfo info;
+    if (!graphicsBackend().selectFont(r, info)) return;
+    TextBitmap bm = graphicsBackend().renderText(latin1);
+    std::uint32_t ink = kPalette[15].argb();
+    int y0 = row * cellHeight;
+    for (int v = 0; v < bm.height; ++v)
+        for (int u = 0; u < bm.width; ++u)
+            if (bm.ink[std::size_t(v) * bm.width + u]) {
+                int x = u, y = y0 + v;
+                if (x >= 0 && y >= 0 && x < g.width && y < g.height) g.px[std::size_t(y) * g.width + x] = ink;
+            }
+    graphicsBackend().canvasChanged(unit);
+}
+void dropUnitGraphics(int unit) { state().units.erase(unit); }
 }  // namespace detail
 
 }  // namespace platform

@@ -86,6 +86,15 @@ bool isWindowUnitOpen(int unit) {
     return it != model().units.end() && it->second.open;
 }
 
+bool closeWindowUnit(int unit) {
+    auto it = model().units.find(unit);
+    if (it == model().units.end() || !it->second.open) return false;
+    model().units.erase(it);
+    detail::dropUnitGraphics(unit);
+    if (model().host) model().host->unitClosed(unit);
+    return true;
+}
+
 bool setWindowConfig(int unit, const WindowConfig& config) {
     auto bad = [](int v) { return v != -1 && v <= 0; };
     if (bad(config.numxpixels) || bad(config.numypixels)) return false;
@@ -129,6 +138,10 @@ int focusedWindowUnit() { return model().focus; }
 void writeWindowLine(int unit, std::string_view latin1) {
     UnitModel& u = unitModel(unit);
     u.lines.emplace_back(latin1);
+    int cellWidth = (u.config.fontsize >> 16) & 0xFFFF, cellHeight = u.config.fontsize & 0xFFFF;
+    if (cellWidth <= 0) cellWidth = 8;
+    if (cellHeight <= 0) cellHeight = 16;
+    detail::writeTextRow(unit, int(u.lines.size()) - 1, u.lines.back(), cellWidth, cellHeight);
     if (model().host) model().host->lineWritten(unit, u.lines.back());
 }
 

@@ -53,6 +53,8 @@ void overrideScreenSize(ScreenSize size);  // {0, 0} removes the override
 // Opens a unit as a child window (idempotent); returns true.
 bool openWindowUnit(int unit, std::string_view titleLatin1);
 bool isWindowUnitOpen(int unit);
+// Closes a unit's window; its canvas and registrations of the model go.
+bool closeWindowUnit(int unit);
 
 // Sets a window's configuration, -1 fields taking their defaults; the
 // pixel size is limited to 1 .. 10000. Returns true (false for a size of 0
@@ -62,6 +64,10 @@ bool setWindowConfig(int unit, const WindowConfig& config);
 WindowConfig getWindowConfig(int unit);
 
 // Places a window; returns true. Unknown kinds are refused (false).
+// The frame window is placed in screen pixels; a unit's window in
+// character cells of its configured font (fontsize: width in the upper,
+// height in the lower 16 bits), within the frame's client area, which the
+// host enforces (a size beyond it fills it).
 bool placeWindow(int unit, const WindowPlacement& placement);
 WindowPlacement windowPlacement(int unit);
 bool isWindowMinimized(int unit);
@@ -71,7 +77,8 @@ void focusWindowUnit(int unit);
 int focusedWindowUnit();
 
 // Writes one text line into a unit's window (list-directed output to the
-// window, as the start-up banner does).
+// window, as the start-up banner does): drawn on the window's canvas at the
+// next text row in the configured font, and kept as text.
 void writeWindowLine(int unit, std::string_view latin1);
 std::vector<std::string> windowLines(int unit);
 
@@ -86,6 +93,7 @@ public:
     virtual ~WindowHost() = default;
     virtual ScreenSize screenSize() = 0;
     virtual void unitOpened(int unit, const std::string& titleLatin1) = 0;
+    virtual void unitClosed(int unit) = 0;
     virtual void configChanged(int unit, const WindowConfig& config) = 0;
     virtual void placed(int unit, const WindowPlacement& placement) = 0;
     virtual void focused(int unit) = 0;

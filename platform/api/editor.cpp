@@ -1,0 +1,142 @@
+#include "platform/api/editor.h"
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <utility>
+
+#include "platform/api/message_box.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+bool isExecutableFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+std::vector<std::string> splitWords(const std::string& s) {
+    std::istringstream in(s);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+// Desktop text editors, with the argument that makes each wait for its
+// window to close instead of handing the file to a running instance.
+struct KnownEditor {
+    const char* program;
+    const char* waitArgument;
+};
+constexpr KnownEditor kDesktopEditors[] = {
+    {"gnome-text-editor", "--standalone"}, {"gedit", "--wait"}, {"kate", "--block"}, {"kwrite", nullptr},
+    {"mousepad", nullptr}, {"xed", nullptr}, {"pluma", nullptr}, {"featherpad", nullptr},
+    {"leafpad", nullptr}, {"geany", "--new-instance"},
+};
+
+ProgramRunner& runnerSlot() {
+    static ProgramRunner r;
+    return r;
+}
+
+}  // namespace
+
+std::optional<std::string> findProgram(const std::string& name) {
+    namespace fs = std::filesystem;
+    if (name.empty()) return std::nullopt;
+    if (name.find('/') != std::string::npos) {
+        std::error_code ec;
+        std::string abs = fs::absolute(name, ec).lexically_normal().string();
+        if (ec || !isExecutableFile(abs)) return std::nullopt;
+        return abs;
+    }
+    const char* path = std::getenv("PATH");
+    if (!path) return std::nullopt;
+    std::string p = path;
+    std::size_t start = 0;
+    while (start <= p.size()) {
+        std::size_t end = p.find(':', start);
+        if (end == std::string::npos) end = p.size();
+        std::string dir = p.substr(start, end - start);
+        // An empty or relative PATH entry would mean the current folder:
+        // never look there.
+        if (!dir.empty() && dir[0] == '/') {
+            std::string candidate = dir + "/" + name;
+            if (isExecutableFile(candidate)) return candidate;
+        }
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<std::string>> resolveTextEditor() {
+    for (const char* var : {"VISUAL", "EDITOR"}) {
+        const char* v = std::getenv(var);
+        if (!v) continue;
+        std::vector<std::string> words = splitWords(v);
+        if (words.empty()) continue;
+        if (auto program = findProgram(words[0])) {
+            words[0] = *program;
+            return words;
+        }
+    }
+    for (const KnownEditor& e : kDesktopEditors) {
+        if (auto program = findProgram(e.program)) {
+            std::vector<std::string> argv{*program};
+            if (e.waitArgument) argv.emplace_back(e.waitArgument);
+            return argv;
+        }
+    }
+    return std::nullopt;
+}
+
+int spawnAndWait(const std::vector<std::string>& argv) {
+    if (argv.empty() || argv[0].empty() || argv[0][0] != '/') return -1;
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    if (WIFEXITED(status)) {
+        // posix_spawn reports an exec failure as exit status 127.
+        return WEXITSTATUS(status);
+    }
+    return -1;
+}
+
+ProgramRunner setProgramRunner(ProgramRunner runner) { return std::exchange(runnerSlot(), std::move(runner)); }
+
+int runProgramAndWait(const std::vector<std::string>& argv) {
+    if (runnerSlot()) return runnerSlot()(argv);
+    return spawnAndWait(argv);
+}
+
+int runTextEditor(const std::string& file) {
+    std::optional<std::vector<std::string>> editor = resolveTextEditor();
+    if (!editor) {
+        showMessageBox("Text editor", "No text editor found: set VISUAL or EDITOR to a text editor program.");
+        return -1;
+    }
+    std::vector<std::string> argv = *editor;
+    argv.push_back(file);
+    int result = runProgramAndWait(argv);
+    if (result < 0 || result == 127) {
+        showMessageBox("Text editor", "The text editor " + argv[0] + " could not be started.");
+        return -1;
+    }
+    return result;
+}
+
+}  // namespace platform

@@ -1,0 +1,72 @@
+#include "platform/api/file_dialog.h"
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <utility>
+
+namespace platform {
+namespace {
+
+struct DialogState {
+    FileDialogHandler handler;
+    int error = 0;
+};
+
+DialogState& ds() {
+    static DialogState s;
+    return s;
+}
+
+constexpr int kErrorNoHandler = 1;
+constexpr int kErrorBadName = 2;
+
+}  // namespace
+
+FileDialogHandler setFileDialogHandler(FileDialogHandler handler) {
+    return std::exchange(ds().handler, std::move(handler));
+}
+
+std::optional<std::string> runFileDialog(const FileDialogRequest& request) {
+    ds().error = 0;
+    if (!ds().handler) {
+        ds().error = kErrorNoHandler;
+        return std::nullopt;
+    }
+    std::optional<std::string> chosen = ds().handler(request);
+    if (!chosen) return std::nullopt;
+    if (chosen->empty()) {
+        ds().error = kErrorBadName;
+        return std::nullopt;
+    }
+    namespace fs = std::filesystem;
+    std::string name = *chosen;
+    // The default extension goes onto a name without any.
+    std::size_t slash = name.find_last_of('/');
+    std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+    if (!request.defaultExtension.empty() && base.find('.') == std::string::npos)
+        name += "." + request.defaultExtension;
+    std::error_code ec;
+    fs::path p = fs::absolute(fs::path(name), ec);
+    if (ec) {
+        ds().error = kErrorBadName;
+        return std::nullopt;
+    }
+    name = p.lexically_normal().string();
+    if (!request.keepCurrentFolder) {
+        fs::current_path(p.parent_path(), ec);  // a folder that cannot be entered keeps the old one
+    }
+    return name;
+}
+
+int fileDialogError() { return ds().error; }
+
+void installScriptedFileDialogs(std::shared_ptr<ScriptedFileDialogs> script) {
+    setFileDialogHandler([script](const FileDialogRequest& r) -> std::optional<std::string> {
+        script->requests.push_back(r);
+        if (script->next >= script->answers.size()) return std::nullopt;
+        return script->answers[script->next++];
+    });
+}
+
+}  // namespace platform

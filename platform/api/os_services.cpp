@@ -1,0 +1,121 @@
+#include "platform/api/os_services.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <thread>
+#include <utility>
+
+namespace platform {
+namespace {
+
+PauseHandler& pauseSlot() {
+    static PauseHandler h;
+    return h;
+}
+
+std::optional<DateTime>& fixedTime() {
+    static std::optional<DateTime> t;
+    return t;
+}
+
+char fold(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+}  // namespace
+
+PauseHandler setPauseHandler(PauseHandler handler) { return std::exchange(pauseSlot(), std::move(handler)); }
+
+void pauseMs(int ms) {
+    if (ms <= 0) return;
+    if (pauseSlot()) {
+        pauseSlot()(ms);
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+DateTime currentDateTime() {
+    if (fixedTime()) return *fixedTime();
+    auto now = std::chrono::system_clock::now();
+    std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm tm{};
+    ::localtime_r(&t, &tm);
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    return DateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, int(ms / 10)};
+}
+
+void overrideDateTime(const DateTime* fixed) {
+    if (fixed) fixedTime() = *fixed;
+    else fixedTime().reset();
+}
+
+bool wildcardMatch(std::string_view p, std::string_view s) {
+    // Iterative matcher with one backtrack point for the last "*".
+    std::size_t pi = 0, si = 0, star = std::string_view::npos, mark = 0;
+    while (si < s.size()) {
+        if (pi < p.size() && (p[pi] == '?' || fold(p[pi]) == fold(s[si]))) {
+            ++pi;
+            ++si;
+        } else if (pi < p.size() && p[pi] == '*') {
+            star = pi++;
+            mark = si;
+        } else if (star != std::string_view::npos) {
+            pi = star + 1;
+            si = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi] == '*') ++pi;
+    return pi == p.size();
+}
+
+std::vector<std::string> findFiles(std::string_view pattern) {
+    namespace fs = std::filesystem;
+    std::string pat(pattern);
+    std::size_t slash = pat.find_last_of('/');
+    fs::path folder = slash == std::string::npos ? fs::path(".") : fs::path(pat.substr(0, slash + 1));
+    std::string last = slash == std::string::npos ? pat : pat.substr(slash + 1);
+    std::vector<std::string> names;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::error_code ec2;
+        if (!it->is_regular_file(ec2)) continue;
+        std::string name = it->path().filename().string();
+        if (wildcardMatch(last, name)) names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string fullPath(std::string_view name) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path p = fs::absolute(fs::path(std::string(name)), ec);
+    if (ec) return std::string(name);
+    return p.lexically_normal().string();
+}
+
+PathParts splitPath(std::string_view path) {
+    PathParts parts;
+    std::size_t slash = path.find_last_of('/');
+    std::string_view base = path;
+    if (slash != std::string_view::npos) {
+        parts.dir = std::string(path.substr(0, slash + 1));
+        base = path.substr(slash + 1);
+    }
+    std::size_t dot = base.find_last_of('.');
+    if (dot == std::string_view::npos) {
+        parts.name = std::string(base);
+    } else {
+        parts.name = std::string(base.substr(0, dot));
+        parts.ext = std::string(base.substr(dot));
+    }
+    return parts;
+}
+
+}  // namespace platform

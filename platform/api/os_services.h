@@ -1,0 +1,48 @@
+#pragma once
+// Portability services: pause, date and time, file search by wildcard,
+// full path and split path of a file name. Names are Latin-1 bytes, as the
+// program keeps them; on this system a name is its bytes.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Pauses the calling thread for ms milliseconds (0 or less: no pause). The
+// Qt layer keeps the windows painted meanwhile.
+using PauseHandler = std::function<void(int ms)>;
+PauseHandler setPauseHandler(PauseHandler handler);
+void pauseMs(int ms);
+
+struct DateTime {
+    int year = 0, month = 0, day = 0;
+    int hour = 0, minute = 0, second = 0, hundredths = 0;
+};
+// Local date and time; a fixed value can be set for tests.
+DateTime currentDateTime();
+void overrideDateTime(const DateTime* fixed);  // null removes the override
+
+// The names (without folder) of the regular files that match the pattern's
+// last component; "*" any run of characters, "?" one character, letters
+// compared without regard to case (files from other systems keep their
+// upper-case extensions). The folder part of the pattern, if any, is where
+// to look (else the current folder). Sorted by name.
+std::vector<std::string> findFiles(std::string_view pattern);
+bool wildcardMatch(std::string_view pattern, std::string_view name);
+
+// The absolute, normalised form of a name (relative names against the
+// current folder); the file need not exist.
+std::string fullPath(std::string_view name);
+
+// A name split into drive (always empty here), folder (with its trailing
+// "/"), base name and extension (with its dot; the last dot of the name).
+struct PathParts {
+    std::string drive;
+    std::string dir;
+    std::string name;
+    std::string ext;
+};
+PathParts splitPath(std::string_view path);
+
+}  // namespace platform
