@@ -3,20 +3,25 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/code_tables.h"
+
 namespace core {
 
-GaussTable GAUSS_TABLE;
-
 namespace {
+
+struct GaussRule {
+    double node[41];
+    double weight[41];
+};
 
 // The rule computed once: the nodes are the roots of the Legendre polynomial
 // P40, found by Newton's method from the Chebyshev-like first guesses, and
 // the weights 2 / ((1 - x^2) P40'(x)^2). Computed in 64 bits to full
 // precision and then rounded to single precision, which is what the table
 // holds.
-GaussTable makeRule() {
+GaussRule makeRule() {
     constexpr int kN = 40;
-    GaussTable t;
+    GaussRule t;
     for (int i = 1; i <= kN / 2; ++i) {
         double x = std::cos(std::numbers::pi * (i - 0.25) / (kN + 0.5));
         double dp = 0.0;
@@ -45,22 +50,28 @@ GaussTable makeRule() {
         // i counts from the right end: node i is the i-th largest root.
         const double node = static_cast<float>(x);
         const double weight = static_cast<float>(w);
-        t.node(kN + 1 - i) = node;
-        t.node(i) = -node;
-        t.weight(kN + 1 - i) = weight;
-        t.weight(i) = weight;
+        t.node[kN + 1 - i] = node;
+        t.node[i] = -node;
+        t.weight[kN + 1 - i] = weight;
+        t.weight[i] = weight;
     }
     return t;
 }
 
-const GaussTable& rule() {
-    static const GaussTable kRule = makeRule();
+const GaussRule& rule() {
+    static const GaussRule kRule = makeRule();
     return kRule;
 }
 
 }  // namespace
 
-void GAUSCON() { GAUSS_TABLE = rule(); }
+void GAUSCON() {
+    const GaussRule& r = rule();
+    for (int i = 1; i <= 40; ++i) {
+        CONVERSION_TABLES.GAUSS_TABLE(i, 1) = r.node[i];
+        CONVERSION_TABLES.GAUSS_TABLE(i, 2) = r.weight[i];
+    }
+}
 
 double GAUSINT1(double a, double b, const std::function<double(double)>& f) {
     GAUSCON();
@@ -68,7 +79,8 @@ double GAUSINT1(double a, double b, const std::function<double(double)>& f) {
     const double c = (b + a) * 0.5;
     double sum = 0.0;
     for (int i = 1; i <= 40; ++i)
-        sum += f(h * GAUSS_TABLE.node(i) + c) * h * GAUSS_TABLE.weight(i);
+        sum += f(h * CONVERSION_TABLES.GAUSS_TABLE(i, 1) + c) * h *
+               CONVERSION_TABLES.GAUSS_TABLE(i, 2);
     return sum;
 }
 

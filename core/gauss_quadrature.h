@@ -3,23 +3,15 @@
 // statistics integrate the fitted densities.
 #include <functional>
 
-#include "textio/array.h"
-
 namespace core {
 
-// Nodes (ascending) and weights of the rule, 64-bit reals each holding a
+// Fills CONVERSION_TABLES.GAUSS_TABLE (core/code_tables.h): (i, 1) the
+// nodes in ascending order, (i, 2) the weights, 64-bit reals each holding a
 // value rounded to single precision, as the program has always used them.
-// All 0 until GAUSCON first runs.
-struct GaussTable {
-    textio::Vec<double, 40> node;
-    textio::Vec<double, 40> weight;
-};
-extern GaussTable GAUSS_TABLE;
-
-// Fills GAUSS_TABLE (the same values on every call).
+// The same values on every call; the table is all 0 until the first call.
 void GAUSCON();
 
-// Integral of f from a to b by the rule, all in 64 bits; fills GAUSS_TABLE
+// Integral of f from a to b by the rule, all in 64 bits; fills the table
 // first, like GAUSCON.
 double GAUSINT1(double a, double b, const std::function<double(double)>& f);
 

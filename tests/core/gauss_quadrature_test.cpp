@@ -1,12 +1,21 @@
 #include "core/gauss_quadrature.h"
 
+#include "core/code_tables.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 TEST(GaussQuadrature, TableHoldsTheSinglePrecisionRule) {
+    core::resetCodeTables();
+    const auto& g = core::CONVERSION_TABLES.GAUSS_TABLE;
+    EXPECT_EQ(g(40, 2), 0.0);  // empty until the first set-up
     core::GAUSCON();
-    const auto& t = core::GAUSS_TABLE;
+    struct {
+        const decltype(g)& t;
+        double node(int i) const { return t(i, 1); }
+        double weight(int i) const { return t(i, 2); }
+    } t{g};
     EXPECT_EQ(t.node(1), -0.9982377290725708);
     EXPECT_EQ(t.weight(1), 0.004521277267485857);
     EXPECT_EQ(t.node(2), -0.9907262325286865);
