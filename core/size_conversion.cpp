@@ -1,0 +1,326 @@
+#include "core/size_conversion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "core/code_tables.h"
+#include "textio/text.h"
+
+namespace core {
+
+namespace {
+
+using textio::Span1;
+
+constexpr Real kReferenceDensity = 1000.0f;  // kg/m3 of the aerodynamic diameter
+constexpr Real kZeroAmount = 1e-29f;         // amounts and boundaries at or below count as unset
+constexpr int kSecantSteps = 50;
+constexpr double kResidual = 1e-6;
+
+// Mean free path of the latest GEOAERO call, for FUN2.
+Real lastMeanFreePath = 0.0f;
+
+bool finite(Real v) { return std::isfinite(v); }
+
+// The Cunningham slip correction of a Knudsen number, in the precision of T.
+template <typename T>
+T slipCorrection(T kn) {
+    if (kn == T(0)) return T(1);
+    return T(1) + kn * (T(1.17f) + T(0.525f) * std::exp(-T(0.78f) / kn));
+}
+
+// Secant iteration for g(x) = target from x0 and 1.1 x0 until the relative
+// residual is below 1e-6 or 50 steps are done; a step that would leave the
+// positive sizes is halved back toward the last point. Returns the latest x.
+double solveSecant(double target, const std::function<double(double)>& g, double x0) {
+    double g0 = g(x0);
+    if (std::fabs(g0 - target) <= kResidual * std::fabs(target)) return x0;
+    double x1 = 1.1 * x0;
+    double g1 = g(x1);
+    for (int step = 0; step < kSecantSteps; ++step) {
+        if (std::fabs(g1 - target) < kResidual * std::fabs(target)) break;
+        const double slope = (g1 - g0) / (x1 - x0);
+        if (!std::isfinite(slope) || slope == 0.0) break;
+        double x2 = x1 + (target - g1) / slope;
+        if (!std::isfinite(x2)) break;
+        if (x2 <= 0.0) x2 = 0.5 * x1;
+        x0 = x1;
+        g0 = g1;
+        x1 = x2;
+        g1 = g(x1);
+    }
+    return x1;
+}
+
+bool validSizeType(Int t) { return t >= 1 && t <= kSizeTypes; }
+bool validSizeUnit(Int u) { return u >= 1 && u <= kSizeUnits; }
+
+// Metres per size unit u of size type t; 0 when the table has no entry.
+Real sizeUnitFactor(Int t, Int u) {
+    if (!validSizeType(t) || !validSizeUnit(u)) return 0.0f;
+    return CONVERSION_TABLES.SIZE_UNIT_FACTOR(t, u);
+}
+
+// Only size types with unit factors (the geometric and aerodynamic diameter)
+// and a formula can be converted; anything else keeps its number, times the
+// size correction, so that no infinite or undefined size results.
+Real convertSize(Real x, Real c, Real rho, Real lambda, Int t1, Int u1, Int t2, Int u2) {
+    const Real unchanged = x * c;
+    const Real f1 = sizeUnitFactor(t1, u1);
+    const Real f2 = sizeUnitFactor(t2, u2);
+    if (!(f1 > 0.0f) || !(f2 > 0.0f)) return finite(unchanged) ? unchanged : kTiny;
+    const auto& ct = CONVERSION_TABLES;
+    Real out;
+    if (t1 == t2) {
+        out = x * c * f1 / f2;
+    } else {
+        // Geometric diameter in metres first.
+        Real d;
+        if (t1 >= 1 && t1 <= 3)
+            d = f1 * std::pow(x / ct.SIZE_TYPE_FACTOR(t1), 1.0f / ct.SIZE_TYPE_EXPONENT(t1));
+        else if (t1 == SIZE_AERO)
+            d = GEOAERO(x * f1, rho, lambda, "GEO ");
+        else
+            return finite(unchanged) ? unchanged : kTiny;
+        if (t2 >= 1 && t2 <= 3)
+            out = ct.SIZE_TYPE_FACTOR(t2) * c * std::pow(d, ct.SIZE_TYPE_EXPONENT(t2)) / f2;
+        else if (t2 == SIZE_AERO)
+            out = GEOAERO(d, rho, lambda, "AERO") * c / f2;
+        else
+            return finite(unchanged) ? unchanged : kTiny;
+    }
+    return finite(out) ? out : kTiny;
+}
+
+bool validWeighting(Int w, Int v) {
+    if (w < 1 || w > kWeightings || v < 1 || v > kWeightUnits) return false;
+    const Real f = CONVERSION_TABLES.WEIGHT_UNIT_FACTOR(w, v);
+    return f > 0.0f && finite(f);
+}
+
+// Strictly inside the 0.1 % window around a fitting boundary.
+bool nearBoundary(Real x, Real boundary) {
+    return x > 0.999f * boundary && x < 1.001f * boundary;
+}
+
+// Merging and weighting conversion (CONVDIS steps 3 to 7) on boundaries b
+// (1-based, N + 1 values) already in the display size type and unit.
+void mergeAndWeight(const ConvdisArgs& a, const std::vector<Real>& bv) {
+    const auto& ct = CONVERSION_TABLES;
+    const Int n = std::max<Int>(a.nIn, 0);
+    auto b = [&](Int i) { return bv[static_cast<std::size_t>(i - 1)]; };
+    Span1<Real> sizeOut(a.sizeOut, n + 1);
+    Span1<Real> midOut(a.midOut, std::max<Int>(n, 1));
+    Span1<const Real> midMetres(a.midMetres, n);
+    Span1<const Real> y(a.amountIn, n);
+    Span1<Real> amountOut(a.amountOut, std::max<Int>(n, 1));
+    Span1<const Real> err(a.errorIn, n);
+    Span1<Real> errorOut(a.errorOut, std::max<Int>(n, 1));
+    Span1<const Real> rho(a.density, n + 1);
+    Span1<Real> dataCorr(a.dataCorr, n + 1);
+    Span1<logical> includeOut(a.includeOut, std::max<Int>(n, 1));
+    Span1<const logical> includeIn(a.includeIn, n);
+    Span1<Int> convIndex(a.convIndex, n);
+    Real& fitStart = *a.fitStart;
+    Real& fitEnd = *a.fitEnd;
+
+    // 3. Unset fitting boundaries (and always those of the composite) become
+    //    the outer boundaries.
+    if (fitStart <= kZeroAmount || a.k == kCompositeSet || !finite(fitStart)) fitStart = b(1);
+    if (fitEnd <= kZeroAmount || a.k == kCompositeSet || !finite(fitEnd)) fitEnd = b(n + 1);
+
+    const Real pi6 = ct.PI / 6.0f;
+    const Int w1 = a.weightingIn;
+    const Int w2 = a.weightingOut;
+    const bool convertible = validWeighting(w1, a.weightUnitIn) && validWeighting(w2, a.weightUnitOut);
+    const Int m = a.mergeRatio;
+    // With no sensible intervals-per-decade setting only the fitting end
+    // limits an interval.
+    const Real r = a.maxPerDecade > 0 ? std::pow(10.0f, 1.0f / static_cast<Real>(a.maxPerDecade))
+                                      : std::numeric_limits<Real>::infinity();
+
+    // A member closes the interval (and is not added, unless it is the
+    // first) when it is a left-out zero, an excluded point, or, after the
+    // first, starts on a fitting boundary.
+    auto stops = [&](Int i, bool firstMember) {
+        if (a.zerosFlag == 1 && y(i) <= kZeroAmount) return true;
+        if (!textio::isTrue(includeIn(i))) return true;
+        if (!firstMember && (nearBoundary(b(i), fitStart) || nearBoundary(b(i), fitEnd)))
+            return true;
+        return false;
+    };
+
+    // 4. Merge.
+    Int mConv = 0;
+    Int i = 1;
+    while (i <= n) {
+        const Int j = mConv + 1;
+        mConv = j;
+        const Real xs = b(i);
+        const Int countLimit = m == 1 ? 1000000 : std::min(i + m - 1, n);
+        const Real sizeLimit = m > 1 ? 1e30f : std::min(r * xs, fitEnd);
+        double sumA = 0.0, sumE = 0.0, sumC = 0.0;
+        Real sumR = 0.0f;  // the density sum is a 32-bit real
+        Real upper = xs;
+        bool stop = false;
+        bool firstMember = true;
+        while (firstMember || (!stop && i <= n && i <= countLimit && b(i) <= sizeLimit)) {
+            convIndex(i) = j;
+            stop = stops(i, firstMember);
+            if (stop && !firstMember) break;  // begins the next interval
+            firstMember = false;
+
+            // Add interval i: its particle count per cubic metre, then its
+            // amount in the output weighting and unit.
+            Real c = dataCorr(i);
+            if (!(c > kTiny)) {
+                dataCorr(i) = kTiny;
+                c = 1.0f;
+            }
+            const Real x = midMetres(i);
+            Real count;
+            Real amount;
+            if (convertible) {
+                if (w1 == WEIGHT_MASS)
+                    count = c * y(i) * ct.WEIGHT_UNIT_FACTOR(WEIGHT_MASS, a.weightUnitIn) /
+                            (rho(i) * pi6 * (x * x * x));
+                else
+                    count = c * y(i) * ct.WEIGHT_UNIT_FACTOR(w1, a.weightUnitIn) /
+                            (ct.WEIGHT_FACTOR(w1) * std::pow(x, ct.WEIGHT_EXPONENT(w1)));
+                if (w2 == WEIGHT_MASS)
+                    amount = count * pi6 * (x * x * x);  // density applied per converted interval
+                else
+                    amount = count * ct.WEIGHT_FACTOR(w2) * std::pow(x, ct.WEIGHT_EXPONENT(w2)) /
+                             ct.WEIGHT_UNIT_FACTOR(w2, a.weightUnitOut);
+            } else {
+                // A weighting or unit without table entries is carried over
+                // unconverted.
+                count = c * y(i);
+                amount = count;
+            }
+            sumA += amount;
+            sumE += amount * err(i);
+            sumC += count;
+            sumR += count * rho(i);
+            upper = b(i + 1);
+            ++i;
+            if (stop) break;
+        }
+
+        // 5. Close interval j; its boundaries are written over the input
+        //    ones from the front, behind every boundary still to be read.
+        sizeOut(j) = xs;
+        sizeOut(j + 1) = upper;
+        Real mid = std::sqrt(sizeOut(j) * sizeOut(j + 1));
+        midOut(j) = finite(mid) ? mid : kTiny;
+        Real amountJ = static_cast<Real>(sumA);
+        Real errorJ = static_cast<Real>(sumE);
+        if (convertible && w2 == WEIGHT_MASS) {
+            Real meanDensity = 1.0f;
+            if (amountJ > kTiny) meanDensity = static_cast<Real>(sumR / sumC);
+            if (!finite(meanDensity)) meanDensity = 1.0f;
+            const Real f = ct.WEIGHT_UNIT_FACTOR(WEIGHT_MASS, a.weightUnitOut);
+            amountJ = amountJ * meanDensity / f;
+            errorJ = errorJ * meanDensity / f;
+        }
+        // An amount that is not finite (a size or density of 0 met a
+        // division) is stored as the empty value.
+        if (!finite(amountJ) || amountJ <= kTiny) amountJ = kTiny;
+        if (!finite(errorJ)) errorJ = 0.0f;
+        amountOut(j) = amountJ;
+        errorOut(j) = errorJ;
+    }
+    *a.nOut = mConv;
+
+    // 6. A converted interval stays included only while all its input points
+    //    are (never set true here).
+    for (Int p = 1; p <= n; ++p) {
+        if (textio::isTrue(includeOut(convIndex(p)))) includeOut(convIndex(p)) = includeIn(p);
+    }
+
+    // 7. Fitting range: the converted boundaries on the fitting boundaries,
+    //    the last match winning; without a match the value stays, kept
+    //    within the converted intervals of the set.
+    Int& fitFirst = *a.fitFirst;
+    Int& fitLast = *a.fitLast;
+    for (Int j = 1; j <= mConv; ++j) {
+        if (nearBoundary(sizeOut(j), fitStart)) fitFirst = a.first + j - 1;
+        if (nearBoundary(sizeOut(j + 1), fitEnd)) fitLast = a.first + j - 1;
+    }
+    if (fitFirst <= 0) fitFirst = a.first;
+    if (fitLast <= 0) fitLast = a.last;
+    const Int lastConverted = a.first + std::max<Int>(mConv, 1) - 1;
+    fitFirst = std::clamp(fitFirst, a.first, lastConverted);
+    fitLast = std::clamp(fitLast, a.first, lastConverted);
+}
+
+}  // namespace
+
+void CONVDIS(const ConvdisArgs& a) {
+    // 1. X-Y data are not converted.
+    *a.nOut = a.nIn;
+    if (a.dataTypeIn == DATA_XY) return;
+    const Int n = std::max<Int>(a.nIn, 0);
+
+    // 2. Boundaries into the display size type and unit.
+    std::vector<Real> b(static_cast<std::size_t>(n) + 1);
+    for (Int i = 0; i <= n; ++i)
+        b[static_cast<std::size_t>(i)] =
+            convertSize(a.sizeIn[i], a.sizeCorr[i], a.density[i], a.meanFreePath, a.sizeTypeIn,
+                        a.sizeUnitIn, a.sizeTypeOut, a.sizeUnitOut);
+    for (Int i = 0; i <= n; ++i) a.sizeOut[i] = b[static_cast<std::size_t>(i)];
+    mergeAndWeight(a, b);
+}
+
+void WGTCNVR1(const ConvdisArgs& a) {
+    *a.nOut = a.nIn;
+    if (a.dataTypeIn == DATA_XY) return;
+    const Int n = std::max<Int>(a.nIn, 0);
+    std::vector<Real> b(a.sizeIn, a.sizeIn + n + 1);
+    mergeAndWeight(a, b);
+}
+
+void MOMCNVRT(const Real* sizesIn, Real* sizesOut, Int typeIn, Int typeOut, Int n,
+              const Real* densities, Real meanFreePath, const Real* sizeCorr, Int unitIn,
+              Int unitOut) {
+    for (Int i = 0; i < n; ++i)
+        sizesOut[i] = convertSize(sizesIn[i], sizeCorr[i], densities[i], meanFreePath, typeIn,
+                                  unitIn, typeOut, unitOut);
+}
+
+Real GEOAERO(Real d, Real rho, Real lambda, std::string_view mode) {
+    lastMeanFreePath = lambda;
+    const bool toAero = textio::equalPadded(mode, "AERO") || textio::equalPadded(mode, "aero");
+    const bool toGeo = textio::equalPadded(mode, "GEO") || textio::equalPadded(mode, "geo");
+    if (!toAero && !toGeo) return d;
+    if (!(d > 0.0f) || !finite(d) || !(rho > 0.0f) || !finite(rho) || !(lambda >= 0.0f) ||
+        !finite(lambda))
+        return d;
+
+    const double lam = lambda;
+    const double r0 = kReferenceDensity;
+    auto x2cc = [lam](double x) { return x * x * slipCorrection(2.0 * lam / x); };
+    // AERO: rho D^2 Cc(D) = rho0 x^2 Cc(x); GEO: rho0 D^2 Cc(D) = rho x^2 Cc(x).
+    const double target = (toAero ? double(rho) : r0) * x2cc(d);
+    const double factor = toAero ? r0 : double(rho);
+    const double root = solveSecant(target, [&](double x) { return factor * x2cc(x); }, d);
+    const Real result = static_cast<Real>(root);
+    if (!(result > 0.0f) || !finite(result)) return d;
+    return result;
+}
+
+Real FUN2(Real x, Real rho) {
+    return slipCorrection(2.0f * lastMeanFreePath / x) * rho * x * x;
+}
+
+Real SLIP(Real kn) { return slipCorrection(kn); }
+
+void ITERATE(Real target, const std::function<Real(Real, Real)>& f, Real& x, Real p) {
+    const double root = solveSecant(
+        target, [&](double v) { return double(f(static_cast<Real>(v), p)); }, x);
+    x = static_cast<Real>(root);
+}
+
+}  // namespace core
