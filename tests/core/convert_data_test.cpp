@@ -1,0 +1,227 @@
+#include "core/convert_data.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "core/code_tables.h"
+#include "core/data_forms.h"
+
+namespace {
+
+using core::Int;
+using core::Real;
+using textio::logical;
+
+class ConvertData : public testing::Test {
+protected:
+    void SetUp() override { core::resetInitialState(); }
+
+    // Component set k at `first`: classified input in micron and "#/cc"
+    // unless a test changes it; sizes has N + 1 values.
+    void place(Int k, Int first, const std::vector<Real>& sizes, const std::vector<Real>& data) {
+        const Int n = static_cast<Int>(sizes.size()) - 1;
+        I.PRESENT(k) = 1;
+        I.FIRST(k) = first;
+        I.LAST(k) = first + n - 1;
+        I.N_INTERVALS(k) = n;
+        for (Int j = 0; j <= n; ++j) P.POINT_SIZE(first + j) = sizes[j];
+        for (Int j = 0; j < static_cast<Int>(data.size()); ++j) P.POINT_DATA(first + j) = data[j];
+    }
+
+    template <typename T>
+    std::vector<T> column(const core::PointColumn<T>& c, Int from, Int count) {
+        std::vector<T> v;
+        for (Int i = from; i < from + count; ++i) v.push_back(c(i));
+        return v;
+    }
+
+    core::DATASET_POINTS_t& P = core::DATASET_POINTS;
+    core::DATASET_INFO_t& I = core::DATASET_INFO;
+};
+
+TEST_F(ConvertData, AbsentSetChangesNothing) {
+    place(2, 1, {1, 2, 4}, {1, 1});
+    I.PRESENT(2) = 0;
+    I.DATA_TYPE_DISP(1) = core::DATA_FREQUENCY;
+    const auto before = P;
+    const auto infoBefore = I;
+    core::CONVERTDATA(2);
+    EXPECT_TRUE(P.CONV_SIZE == before.CONV_SIZE && P.FIT_DATA == before.FIT_DATA &&
+                P.POINT_DENSITY == before.POINT_DENSITY);
+    EXPECT_EQ(I.DATA_TYPE_DISP, infoBefore.DATA_TYPE_DISP);  // not even the peg
+    EXPECT_EQ(I.N_CONV, infoBefore.N_CONV);
+}
+
+TEST_F(ConvertData, DescendingClassifiedSetIsReversedWithEveryColumn) {
+    place(1, 1, {10, 5, 2, 1}, {1, 2, 3});
+    const Real err[] = {0.1f, 0.2f, 0.3f};
+    const Real dc[] = {1.5f, 2.5f, 3.5f};
+    const Real sc[] = {1.1f, 1.2f, 1.3f};
+    const Real blank[] = {7, 8, 9};
+    for (Int i = 0; i < 3; ++i) {
+        P.POINT_ERROR(i + 1) = err[i];
+        P.DATA_CORR(i + 1) = dc[i];
+        P.SIZE_CORR(i + 1) = sc[i];
+        P.POINT_BLANK(i + 1) = blank[i];
+    }
+    P.POINT_INCLUDE(1) = textio::kFalse;
+    core::CONVERTDATA(1);
+    EXPECT_EQ(column(P.POINT_SIZE, 1, 4), (std::vector<Real>{1, 2, 5, 10}));
+    EXPECT_EQ(column(P.POINT_DATA, 1, 3), (std::vector<Real>{3, 2, 1}));
+    EXPECT_EQ(column(P.POINT_ERROR, 1, 3), (std::vector<Real>{0.3f, 0.2f, 0.1f}));
+    EXPECT_EQ(column(P.DATA_CORR, 1, 3), (std::vector<Real>{3.5f, 2.5f, 1.5f}));
+    EXPECT_EQ(column(P.SIZE_CORR, 1, 3), (std::vector<Real>{1.3f, 1.2f, 1.1f}));
+    EXPECT_EQ(column(P.POINT_BLANK, 1, 3), (std::vector<Real>{9, 8, 7}));
+    EXPECT_EQ(column(P.POINT_INCLUDE, 1, 3),
+              (std::vector<logical>{textio::kTrue, textio::kTrue, textio::kFalse}));
+}
+
+TEST_F(ConvertData, DescendingFrequencySetIsReversedByItsPointSizes) {
+    place(1, 1, {99, 98, 97, 96}, {5, 6, 7});
+    I.DATA_TYPE_IN(1) = core::DATA_FREQUENCY;
+    P.POINT_SIZE2(1) = 16.0f;
+    P.POINT_SIZE2(2) = 4.0f;
+    P.POINT_SIZE2(3) = 1.0f;
+    core::CONVERTDATA(1);
+    EXPECT_EQ(column(P.POINT_SIZE2, 1, 3), (std::vector<Real>{1, 4, 16}));
+    EXPECT_EQ(column(P.POINT_DATA, 1, 3), (std::vector<Real>{7, 6, 5}));
+    EXPECT_EQ(column(P.POINT_SIZE, 1, 4), (std::vector<Real>{0.5f, 2, 8, 32}));
+}
+
+TEST_F(ConvertData, EqualEndSizesAreNotReversed) {
+    place(1, 1, {3, 1, 3, 9}, {1, 2, 3});
+    core::CONVERTDATA(1);
+    EXPECT_EQ(column(P.POINT_DATA, 1, 3), (std::vector<Real>{1, 2, 3}));
+}
+
+TEST_F(ConvertData, ReversesSetsLongerThanTheWorkSet) {
+    const Int n = 2500;
+    std::vector<Real> sizes, data;
+    for (Int i = 0; i <= n; ++i) sizes.push_back(static_cast<Real>(n + 1 - i));
+    for (Int i = 0; i < n; ++i) data.push_back(static_cast<Real>(i));
+    place(1, 1, sizes, data);
+    core::DATAINVERT(1);
+    EXPECT_EQ(P.POINT_SIZE(1), 1.0f);
+    EXPECT_EQ(P.POINT_SIZE(n + 1), static_cast<Real>(n + 1));
+    EXPECT_EQ(P.POINT_DATA(1), static_cast<Real>(n - 1));
+    EXPECT_EQ(P.POINT_DATA(n), 0.0f);
+}
+
+TEST_F(ConvertData, PegReachesTheOtherComponentSets) {
+    I.DATA_TYPE_DISP(1) = core::DATA_CUM_LESS;
+    I.WEIGHTING_DISP(1) = core::WEIGHT_VOLUME;
+    core::UNITS.SIZE_UNITS_DISP(1) = 1;
+    place(3, 1, {1, 2, 4}, {1, 1});
+    core::CONVERTDATA(3);
+    for (Int s : {2, 3, 4}) {
+        EXPECT_EQ(I.DATA_TYPE_DISP(s), core::DATA_CUM_LESS) << s;
+        EXPECT_EQ(I.WEIGHTING_DISP(s), core::WEIGHT_VOLUME) << s;
+        EXPECT_EQ(core::UNITS.SIZE_UNITS_DISP(s), 1) << s;
+    }
+    EXPECT_EQ(I.DATA_TYPE_DISP(5), core::DATA_CLASSIFIED);
+    EXPECT_FLOAT_EQ(P.CONV_SIZE(2), 2000.0f);  // set 3 itself shown in nm
+
+    core::resetInitialState();
+    I.PEG_DISPLAY = 0;
+    I.DATA_TYPE_DISP(1) = core::DATA_CUM_LESS;
+    place(3, 1, {1, 2, 4}, {1, 1});
+    core::CONVERTDATA(3);
+    EXPECT_EQ(I.DATA_TYPE_DISP(2), core::DATA_CLASSIFIED);
+}
+
+TEST_F(ConvertData, FittingBoundariesMoveOntoConvertedBoundaries) {
+    place(2, 5, {1, 2, 4, 8, 16}, {1, 1, 1, 1});
+    core::CONDITIONING.MIN_MERGE_RATIO(2) = 0;  // keep the input intervals
+    core::CONVERTDATA(2);
+    EXPECT_EQ(I.N_CONV(2), 4);
+    EXPECT_EQ(I.FIT_FIRST(2), 5);
+    EXPECT_EQ(I.FIT_LAST(2), 8);
+    EXPECT_EQ(I.FIT_START(2), 1.0f);
+    EXPECT_EQ(I.FIT_END(2), 16.0f);
+    EXPECT_EQ(core::CONDITIONING.USED_MERGE_RATIO(2), 0);
+
+    // A boundary that matches none keeps the interval found before.
+    I.FIT_START(2) = 3.0f;
+    I.FIT_END(2) = 7.99f * 1.0005f;
+    core::CONVERTDATA(2);
+    EXPECT_EQ(I.FIT_FIRST(2), 5);
+    EXPECT_EQ(I.FIT_START(2), 1.0f);
+    EXPECT_EQ(I.FIT_LAST(2), 7);
+    EXPECT_EQ(I.FIT_END(2), 8.0f);
+}
+
+TEST_F(ConvertData, CompositeKeepsItsErrorWork) {
+    place(5, 4002, {1, 2, 4}, {1, 1});
+    P.POINT_ERROR(4002) = 0.5f;
+    P.ERROR_WORK(4002) = 0.25f;
+    P.ERROR_WORK(4003) = 0.5f;
+    core::CONDITIONING.MIN_MERGE_RATIO(5) = 0;
+    core::CONVERTDATA(5);
+    EXPECT_EQ(P.ERROR_WORK(4002), 0.25f);
+    EXPECT_FLOAT_EQ(P.CONV_ERROR(4003), 0.5f);
+}
+
+TEST_F(ConvertData, CopyDataParams) {
+    I.DATA_TYPE_IN(1) = core::DATA_CUM_LESS;
+    I.WEIGHTING_DISP(1) = core::WEIGHT_MASS;
+    I.SIZE_TYPE_DISP(1) = core::SIZE_AERO;
+    core::UNITS.SIZE_UNITS_DISP(1) = 3;
+    core::UNITS.WEIGHT_UNITS_DISP(1) = 6;
+    I.DENSITY_KGM3(1) = 2500.0f;
+    I.DATA_TYPE_DISP(5) = core::DATA_FREQUENCY;
+    core::COPYDATAPARAMS(1, 5);
+    EXPECT_EQ(I.DATA_TYPE_IN(5), core::DATA_CLASSIFIED);
+    EXPECT_EQ(I.DATA_TYPE_DISP(5), core::DATA_FREQUENCY);
+    EXPECT_EQ(I.WEIGHTING_IN(5), core::WEIGHT_MASS);
+    EXPECT_EQ(I.WEIGHTING_DISP(5), core::WEIGHT_MASS);
+    EXPECT_EQ(I.SIZE_TYPE_IN(5), core::SIZE_AERO);
+    EXPECT_EQ(core::UNITS.SIZE_UNITS_IN(5), 3);
+    EXPECT_EQ(core::UNITS.WEIGHT_UNITS_IN(5), 6);
+    EXPECT_EQ(I.DENSITY_KGM3(5), 2500.0f);
+    core::COPYDATAPARAMS(1, 2);
+    EXPECT_EQ(I.DATA_TYPE_IN(2), core::DATA_CUM_LESS);
+}
+
+// Cumulative display of errors e1, e2, e3: the running sums, the same after
+// the plot pass converts the display form once more.
+TEST_F(ConvertData, CumulativeErrorBarsAreSummedOnce) {
+    place(1, 1, {1, 2, 4, 8}, {10, 20, 40});
+    I.ERROR_TYPE(1) = 2;  // fractional 0.1, 0.2, 0.3
+    P.POINT_ERROR(1) = 0.1f;
+    P.POINT_ERROR(2) = 0.2f;
+    P.POINT_ERROR(3) = 0.3f;
+    I.DATA_TYPE_DISP(1) = core::DATA_CUM_LESS;
+    core::CONDITIONING.MIN_MERGE_RATIO(1) = 0;
+    core::CONVERTDATA(1);
+    const std::vector<Real> errors = column(P.CONV_ERROR, 1, 3);
+    EXPECT_FLOAT_EQ(errors[0], 1.0f);
+    EXPECT_FLOAT_EQ(errors[1], 1.0f + 4.0f);
+    EXPECT_FLOAT_EQ(errors[2], 1.0f + 4.0f + 12.0f);
+    EXPECT_EQ(column(P.CONV_DATA, 1, 4), (std::vector<Real>{0, 10, 30, 70}));
+    core::DATCONV(1, 2);
+    EXPECT_EQ(column(P.CONV_ERROR, 1, 3), errors);
+    EXPECT_EQ(column(P.CONV_DATA, 1, 4), (std::vector<Real>{0, 10, 30, 70}));
+}
+
+TEST_F(ConvertData, NonFiniteInputNeverReachesTheConvertedColumns) {
+    const Real inf = std::numeric_limits<Real>::infinity();
+    place(1, 1, {0, 2, 4, 8}, {inf, std::nanf(""), 1});
+    I.WEIGHTING_DISP(1) = core::WEIGHT_MASS;
+    I.DENSITY_KGM3(1) = 0.0f;
+    I.DATA_TYPE_DISP(1) = core::DATA_FREQUENCY;
+    core::CONDITIONING.ZEROS_FLAG(1) = 0;
+    core::CONDITIONING.MIN_MERGE_RATIO(1) = 0;
+    core::CONVERTDATA(1);
+    for (Int i = 1; i <= 4; ++i) {
+        EXPECT_TRUE(std::isfinite(P.CONV_SIZE(i))) << i;
+        EXPECT_TRUE(std::isfinite(P.CONV_DATA(i))) << i;
+        EXPECT_TRUE(std::isfinite(P.CONV_ERROR(i))) << i;
+        EXPECT_TRUE(std::isfinite(P.FIT_DATA(i))) << i;
+    }
+    EXPECT_EQ(P.FIT_DATA(1), 1e-30f);
+}
+
+}  // namespace
