@@ -363,6 +363,28 @@ TEST(DatafitAcceptance, IntervalsWithinToleranceOfTheModel) {
     }
 }
 
+TEST(DatafitAutomatic, ChoosesRosinRammlerForRosinRammlerData) {
+    engine::USERFLAG();
+    Fixture f(0.5, 200.0, 60);
+    textio::Array<double, textio::Bounds{1, 4}, textio::Bounds{1, 6}> table;
+    textio::Vec<std::int32_t, 6> codes;
+    table.fill(0.0);
+    codes.fill(0);
+    codes(1) = engine::ROSIN_RAMMLER;
+    table(1, 1) = 800.0, table(2, 1) = 30.0, table(3, 1) = 2.2;
+    for (int i = 0; i < f.n(); ++i)
+        f.data[i] = engine::ANALDATA(f.edges[i], f.edges[i + 1], table.data(), codes.data());
+
+    f.fit({999, 999}, 0.01, 6);
+    EXPECT_EQ(f.R(1), engine::ROSIN_RAMMLER);
+    EXPECT_EQ(f.R(2), 0);  // one mode meets the target
+    EXPECT_EQ(f.nModes, 1);
+    EXPECT_EQ(f.T(1), engine::ROSIN_RAMMLER);
+    EXPECT_NEAR(f.P(1, 1), 800.0, 800.0 * 1e-3);
+    EXPECT_NEAR(f.P(2, 1), 30.0, 30.0 * 1e-3);
+    EXPECT_NEAR(f.P(3, 1), 2.2, 2.2 * 1e-3);
+}
+
 TEST(DatafitTrimodal, RecoversThreeLognormalModes) {
     engine::USERFLAG();
     Fixture f(0.01, 100.0, 120);
