@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/constants.h"
+#include "textio/format.h"
 
 namespace engine {
 
@@ -57,9 +58,26 @@ void storePoint(int J, double value) {
     S.F(J) = value;
 }
 
-// The fixed report written when the budget stops a call.
-// (Formatted through textio once its edit descriptors are in place.)
-void writeBudgetReport() {}
+// The fixed report written when the budget stops a call, to standard error
+// (the library opens no file of its own). Reals in the form E17.10.
+void writeBudgetReport() {
+    const auto& c = STEPIT_CONTROL;
+    std::string out = "\n\n\n\n";
+    out += " ABNORMAL TERMINATION....  MORE THAN NFMAX= " + textio::formatI(c.NFMAX, 10) +
+           " CALLS TO THE CHISQ SUBROUTINE.\n";
+    for (int J = 1; J <= S.NP; ++J) {
+        out += "\n";
+        out += textio::blanks(10) + "SIMPLEX POINT" + textio::formatI(J, 3) + " ....  CHISQ = " +
+               textio::formatE(S.F(J), 17, 10) + "\n";
+        out += textio::blanks(5) + "X(I)....\n";
+        for (int k = 1; k <= c.NVAR; ++k) {
+            out += " " + textio::formatE(S.P(J, k), 17, 10);
+            if (k % 7 == 0 || k == c.NVAR) out += "\n";
+        }
+    }
+    std::fputs(out.c_str(), stderr);
+    std::fflush(stderr);
+}
 
 // Steps 1 and 2: fill in zero steps, open empty boxes, move the start into
 // its box, and build the starting simplex. Returns false when no variable

@@ -1,0 +1,141 @@
+// The fit objective: the geometric mean of a symmetric chi-square and the
+// root of the squared deviations, both relative to the total of the data.
+#include "engine/objective.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/model_functions.h"
+#include "engine/stepit.h"
+
+namespace {
+
+using engine::FIT_MODEL;
+using engine::STEPIT_CONTROL;
+using textio::kFalse;
+using textio::kTrue;
+
+// A data set on 1-based arrays handed over from element 1, and the model in
+// FIT_MODEL and the minimiser's variables.
+struct Objective : ::testing::Test {
+    std::vector<double> edges, data;
+    std::vector<textio::logical> include;
+
+    void setData(std::vector<double> e, std::vector<double> d) {
+        edges = std::move(e);
+        data = std::move(d);
+        include.assign(data.size(), kTrue);
+        FIT_MODEL = {};
+        FIT_MODEL.FIRST = 1;
+        FIT_MODEL.LAST = static_cast<int>(data.size());
+        STEPIT_CONTROL.X.fill(0.0);
+    }
+    // Mode m of FIT_MODEL and X: type, mean (scale), spread (shape), total.
+    void setMode(int m, std::int32_t type, double mean, double spread, double total) {
+        FIT_MODEL.TYPES(m) = type;
+        STEPIT_CONTROL.X(3 * m - 2) = mean;
+        STEPIT_CONTROL.X(3 * m - 1) = spread;
+        STEPIT_CONTROL.X(3 * m) = total;
+    }
+    double chisq() {
+        STEPIT_CONTROL.CHISQ = -1.0;
+        engine::BIMODE(edges.data(), data.data(), include.data());
+        return STEPIT_CONTROL.CHISQ;
+    }
+};
+
+TEST_F(Objective, WithoutModesFollowsTheClosedForm) {
+    setData({1, 2, 3, 4}, {1, 2, 3});
+    // sqrt(sum 2D / sum D) * sqrt(sqrt(sum D^2) / sum D)
+    const double expected = std::sqrt(12.0 / 6.0) * std::sqrt(std::sqrt(14.0) / 6.0);
+    EXPECT_NEAR(chisq(), expected, 1e-15);
+    EXPECT_NEAR(chisq(), 1.116790, 1e-6);
+}
+
+TEST_F(Objective, ModelsOnlyTheFirstNmModesOfAKnownType) {
+    setData({1, 2, 3, 4}, {1, 2, 3});
+    const double none = chisq();
+    setMode(1, 0, 2.0, 1.0, 5.0);  // no type: adds nothing
+    setMode(2, 9, 2.0, 1.0, 5.0);  // unknown type: adds nothing
+    FIT_MODEL.NM = 2;
+    EXPECT_EQ(chisq(), none);
+    setMode(3, engine::NORMAL, 2.0, 1.0, 5.0);  // beyond NM: ignored
+    EXPECT_EQ(chisq(), none);
+}
+
+TEST_F(Objective, IsZeroWhenTheModelMatchesTheFittedModelAmounts) {
+    // Data made from the same three modes as the model, through ANALDATA:
+    // every interval matches to the last bit, so CHISQ is exactly 0.
+    std::vector<double> e;
+    for (double x = 0.5; x < 40.0; x *= 1.3) e.push_back(x);
+    double params[24] = {};
+    std::int32_t codes[6] = {engine::LOGNORMAL, engine::NORMAL, engine::ROSIN_RAMMLER, 0, 0, 0};
+    const double modes[3][3] = {{2.0, 1.6, 100.0}, {12.0, 3.0, 40.0}, {25.0, 4.0, 60.0}};
+    for (int m = 0; m < 3; ++m) {
+        params[4 * m] = modes[m][2];
+        params[4 * m + 1] = modes[m][0];
+        params[4 * m + 2] = modes[m][1];
+    }
+    std::vector<double> d;
+    for (std::size_t i = 0; i + 1 < e.size(); ++i)
+        d.push_back(engine::ANALDATA(e[i], e[i + 1], params, codes));
+    setData(e, d);
+    FIT_MODEL.NM = 3;
+    for (int m = 1; m <= 3; ++m)
+        setMode(m, codes[m - 1], modes[m - 1][0], modes[m - 1][1], modes[m - 1][2]);
+    EXPECT_EQ(chisq(), 0.0);
+
+    // The same model against data off by 10 % everywhere is not.
+    for (double& v : data) v *= 1.1;
+    EXPECT_GT(chisq(), 0.01);
+}
+
+TEST_F(Objective, ScaleInvariantAndBlindToExcludedIntervals) {
+    setData({1, 1.5, 2, 3, 5, 8}, {3, 10, 14, 6, 1});
+    FIT_MODEL.NM = 1;
+    setMode(1, engine::LOGNORMAL, 2.0, 1.7, 30.0);
+    const double base = chisq();
+    EXPECT_GT(base, 0.0);
+
+    for (double& v : data) v *= 1000.0;
+    STEPIT_CONTROL.X(3) *= 1000.0;
+    EXPECT_NEAR(chisq(), base, 1e-12 * base);
+    for (double& v : data) v /= 1000.0;
+    STEPIT_CONTROL.X(3) /= 1000.0;
+
+    // An excluded interval changes nothing, however large its data.
+    include[1] = kFalse;
+    const double without = chisq();
+    data[1] = 1e30;
+    EXPECT_EQ(chisq(), without);
+    include[1] = 2;  // lowest bit clear: still excluded
+    EXPECT_EQ(chisq(), without);
+    include[1] = 1;  // lowest bit set: included
+    EXPECT_GT(chisq(), without);
+}
+
+TEST_F(Objective, NothingIncludedOrAnEmptyRangeGivesZero) {
+    setData({1, 2, 3, 4}, {1, 2, 3});
+    FIT_MODEL.NM = 1;
+    setMode(1, engine::NORMAL, 2.0, 1.0, 5.0);
+    include.assign(3, kFalse);
+    EXPECT_EQ(chisq(), 0.0);
+    include.assign(3, kTrue);
+    FIT_MODEL.FIRST = 3;
+    FIT_MODEL.LAST = 2;
+    EXPECT_EQ(chisq(), 0.0);
+}
+
+TEST_F(Objective, UsesOnlyTheIntervalsOfTheFitRange) {
+    setData({1, 2, 3, 4}, {1, 2, 3});
+    FIT_MODEL.FIRST = 2;
+    FIT_MODEL.LAST = 3;
+    // Intervals 2 and 3 alone: D = (2, 3).
+    const double expected = std::sqrt(10.0 / 5.0) * std::sqrt(std::sqrt(13.0) / 5.0);
+    EXPECT_NEAR(chisq(), expected, 1e-15);
+}
+
+}  // namespace
