@@ -3,9 +3,14 @@
 // composite's size statistics.
 #include "engine/driver.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/combine.h"
 #include "engine/constants.h"
+#include "engine/datafit.h"
+#include "engine/options.h"
+#include "engine/workset.h"
 
 namespace engine {
 
@@ -14,7 +19,214 @@ namespace {
 constexpr double kFloor = kTiny;
 constexpr double kDistinctShare = kDistinctModeFraction;
 
+// Floor of the working copies: at least 1e-30, also for a caller's value
+// that is not a number.
+double floored(double v) { return v > kFloor ? v : kFloor; }
+
 }  // namespace
+
+void AUTOFIT(const textio::logical& /*Report_Flag*/, const std::int32_t& NComponent_DataDim,
+             const std::int32_t& NResult_Params,
+             const AutofitArrays::SetInts& Component_OverlayMode,
+             const AutofitArrays::SetInts& Component_Rescale,
+             const AutofitArrays::SetReals& Component_Target,
+             const AutofitArrays::SetInts& Component_MaxModes,
+             AutofitArrays::ModeSetInts& Component_FitFunction,
+             const AutofitArrays::SetInts& Component_Start,
+             const AutofitArrays::SetInts& Component_Stop, const std::int32_t& NModes,
+             const std::int32_t& /*NComponent_Used*/, const std::int32_t& FIRST_SET,
+             const std::int32_t& LAST_SET, std::int32_t& User_Number_of_Data_Sets_Combined,
+             const AutofitArrays::EdgeColumns& Component_Dp,
+             const AutofitArrays::DataColumns& Component_Data,
+             const AutofitArrays::FlagColumns& Component_Include,
+             AutofitArrays::ComponentParams& Component_Params,
+             AutofitArrays::SetInts& Component_NFitted,
+             AutofitArrays::ModeInts& Composite_FitFunction, const double& Composite_Target,
+             const std::int32_t& Composite_MaxModes, std::int32_t& Composite_Start,
+             std::int32_t& Composite_Stop, AutofitArrays::Edges& Composite_Dp,
+             AutofitArrays::Reals& Composite_Data, AutofitArrays::Flags& Composite_Include,
+             double& Composite_Median, double& Composite_GeoMean, double& Composite_GeoSD,
+             AutofitArrays::Reals& Model_Values, AutofitArrays::RowReals& Composite_Params,
+             double& Composite_Criterion, std::int32_t& Composite_NFitted,
+             const AutofitArrays::SetRowInts& Component_FixFlag,
+             const AutofitArrays::SetRowReals& Component_FixValue,
+             AutofitArrays::RowInts& Composite_FixFlag,
+             AutofitArrays::RowReals& Composite_FixValue,
+             const AutofitArrays::SetRowReals& Component_Lower,
+             const AutofitArrays::SetRowReals& Component_Upper,
+             AutofitArrays::RowReals& Composite_Lower, AutofitArrays::RowReals& Composite_Upper,
+             const std::int32_t& Composite_ModeSource) {
+    FitWorkset& w = FIT_WORKSET;
+    CompositeSet& c = COMPOSITE_SET;
+
+    // Whatever the caller passes, indexes stay inside the arrays: sets 1..4,
+    // intervals 1..4002 (and no further than the caller's own dimension),
+    // modes 1..6, returned parameter rows 1..4 (the working storage holds
+    // total, mean, spread and criterion).
+    const int firstSet = std::max<std::int32_t>(FIRST_SET, 1);
+    const int lastSet = std::min<std::int32_t>(LAST_SET, AutofitArrays::kSets);
+    const int dataDim = std::clamp<std::int32_t>(NComponent_DataDim, 0, AutofitArrays::kIntervals);
+    const int nModes = std::clamp<std::int32_t>(NModes, 0, AutofitArrays::kModes);
+    const int nRows = std::clamp<std::int32_t>(NResult_Params, 0, FitWorkset::kParamRows);
+
+    // 1. Copy-in, with sizes and amounts floored at 1e-30.
+    for (int k = firstSet; k <= lastSet; ++k) {
+        w.SET_FITTED(k) = textio::kFalse;
+        w.SET_HAS_MODEL(k) = textio::kFalse;
+        const int first = std::max<std::int32_t>(Component_Start(k), 1);
+        int last = std::min<std::int32_t>(Component_Stop(k), dataDim);
+        if (last < first) last = first - 1;  // an empty set
+        w.SET_FIRST(k) = first;
+        w.SET_LAST(k) = last;
+        w.SET_OVERLAY(k) = Component_OverlayMode(k);
+        w.SET_RESCALE(k) = Component_Rescale(k);
+        w.SET_TARGET(k) = Component_Target(k);
+        w.SET_MAX_MODES(k) = Component_MaxModes(k);
+        w.SET_COUNT(k) = last - first + 1;
+        int included = 0;
+        for (int i = first; i <= last; ++i) {
+            w.SET_EDGES(i, k) = floored(Component_Dp(i, k));
+            // The mid size is the geometric mean of the floored edges, so
+            // that an edge of 0 still gives a positive mid size.
+            w.SET_MIDS(i, k) = std::sqrt(floored(Component_Dp(i, k)) * floored(Component_Dp(i + 1, k)));
+            w.SET_DATA(i, k) = floored(Component_Data(i, k));
+            w.SET_INCLUDE(i, k) = Component_Include(i, k);
+            if (textio::isTrue(Component_Include(i, k))) ++included;
+        }
+        w.SET_EDGES(last + 1, k) = floored(Component_Dp(last + 1, k));
+        const bool fitted = included >= 3 && w.SET_OVERLAY(k) != 0;
+        w.SET_FITTED(k) = textio::toLogical(fitted);
+        for (int j = 1; j <= FitWorkset::kModes; ++j) {
+            w.SET_FUNCTIONS(j, k) = Component_FitFunction(j, k);
+            for (int p = 1; p <= 3; ++p) w.SET_PARAMS(p, j, k) = Composite_Params(p, j);
+        }
+        // A set that is not fitted must not hand back (or into the
+        // composite) what its slot's last fit left there: no modes, no
+        // criterion, no interval fitted well.
+        if (!fitted) {
+            for (int j = 1; j <= FitWorkset::kModes; ++j) {
+                w.SET_TYPES(j, k) = 0;
+                w.SET_PARAMS(4, j, k) = 0.0;
+            }
+            w.SET_N_FITTED(k) = 0;
+            for (int i = first; i <= last; ++i) w.SET_WELL_FITTED(i, k) = textio::kFalse;
+        }
+    }
+
+    // 2. Component fits; the results go back for every set of the range.
+    for (int k = firstSet; k <= lastSet; ++k) {
+        if (textio::isTrue(w.SET_FITTED(k))) {
+            const int first = w.SET_FIRST(k);
+            DATAFIT(w.SET_EDGES.at(first, k), w.SET_MIDS.at(first, k), w.SET_DATA.at(first, k),
+                    w.SET_INCLUDE.at(first, k), w.SET_COUNT(k), w.SET_FUNCTIONS.at(1, k),
+                    w.SET_TARGET(k), w.SET_MAX_MODES(k), Model_Values.data(), w.SET_N_FITTED(k),
+                    w.SET_TYPES.at(1, k), w.SET_PARAMS.at(1, 1, k), w.SET_HAS_MODEL(k),
+                    w.SET_WELL_FITTED.at(first, k), Component_FixFlag.at(1, 1, k),
+                    Component_FixValue.at(1, 1, k), Component_Lower.at(1, 1, k),
+                    Component_Upper.at(1, 1, k));
+        }
+        for (int j = 1; j <= FitWorkset::kModes; ++j) Component_FitFunction(j, k) = w.SET_TYPES(j, k);
+        Component_NFitted(k) = w.SET_N_FITTED(k);
+        for (int j = 1; j <= nModes; ++j) {
+            if (w.SET_TYPES(j, k) <= 0) continue;  // the caller's values stay
+            for (int p = 1; p <= nRows; ++p) Component_Params(p, j, k) = w.SET_PARAMS(p, j, k);
+        }
+        Component_Params(4, 1, k) = w.SET_PARAMS(4, 1, k);
+    }
+
+    // 3. The composite, from two combined sets on.
+    COMBINE(firstSet, lastSet);
+    User_Number_of_Data_Sets_Combined = c.SETS_COMBINED;
+    if (c.SETS_COMBINED < 2) return;
+
+    // 4. Mid sizes; empty composite intervals stay out of its fit and
+    // statistics.
+    for (int i = c.COMPOSITE_FIRST; i <= c.COMPOSITE_LAST; ++i) {
+        c.COMPOSITE_MIDS(i) = std::sqrt(c.COMPOSITE_EDGES(i) * c.COMPOSITE_EDGES(i + 1));
+        if (c.COMPOSITE_DATA(i) <= kFloor) c.COMPOSITE_INCLUDE(i) = textio::kFalse;
+    }
+
+    // 5. Starting modes of the composite.
+    if (Composite_ModeSource == 1) {
+        // The distinct modes of the component fits, as fixed types, with
+        // their constraints: every mode of the first set, then each later
+        // mode unlike all taken so far; at most the six slots, in this
+        // order.
+        ENGINE_OPTIONS.AUTO_ESTIMATE = textio::kFalse;
+        c.COLLECTED_COUNT = 0;
+        for (int k = firstSet; k <= lastSet; ++k) {
+            for (int j = 1; j <= nModes; ++j) {
+                const std::int32_t type = w.SET_TYPES(j, k);
+                if (type == 0) continue;
+                if (c.COLLECTED_COUNT >= CompositeSet::kModes) break;
+                if (k != firstSet &&
+                    !DISTINCT_MODE(type, w.SET_PARAMS.at(1, j, k), c.COLLECTED_COUNT,
+                                   CompositeSet::kParamRows, CompositeSet::kModes,
+                                   c.COMPOSITE_FUNCTIONS.data(), c.COMPOSITE_PARAMS.data()))
+                    continue;
+                const int q = ++c.COLLECTED_COUNT;
+                c.COMPOSITE_FUNCTIONS(q) = type;
+                for (int p = 1; p <= 4; ++p) c.COMPOSITE_PARAMS(p, q) = w.SET_PARAMS(p, j, k);
+                for (int p = 1; p <= 3; ++p) {
+                    Composite_FixFlag(p, q) = Component_FixFlag(p, j, k);
+                    Composite_FixValue(p, q) = Component_FixValue(p, j, k);
+                    Composite_Lower(p, q) = Component_Lower(p, j, k);
+                    Composite_Upper(p, q) = Component_Upper(p, j, k);
+                }
+            }
+        }
+    } else if (Composite_ModeSource == 0) {
+        // The caller's own composite modes, closed up towards slot 1.
+        ENGINE_OPTIONS.AUTO_ESTIMATE = textio::kTrue;
+        c.COLLECTED_COUNT = 0;
+        for (int j = 1; j <= nModes; ++j) {
+            if (Composite_FitFunction(j) == 0) continue;
+            const int q = ++c.COLLECTED_COUNT;
+            c.COMPOSITE_FUNCTIONS(q) = Composite_FitFunction(j);
+            for (int p = 1; p <= 4; ++p) c.COMPOSITE_PARAMS(p, q) = Composite_Params(p, j);
+            for (int p = 1; p <= 3; ++p) {
+                Composite_FixFlag(p, q) = Composite_FixFlag(p, j);
+                Composite_FixValue(p, q) = Composite_FixValue(p, j);
+                Composite_Lower(p, q) = Composite_Lower(p, j);
+                Composite_Upper(p, q) = Composite_Upper(p, j);
+            }
+        }
+    }
+    c.COLLECTED_COUNT = std::clamp<std::int32_t>(c.COLLECTED_COUNT, 0, CompositeSet::kModes);
+    for (int q = c.COLLECTED_COUNT + 1; q <= nModes; ++q) c.COMPOSITE_FUNCTIONS(q) = 0;
+
+    // 6. Composite fit.
+    c.COMPOSITE_MAX_MODES = Composite_MaxModes;
+    c.COMPOSITE_TARGET = Composite_Target;
+    const int cf = c.COMPOSITE_FIRST;
+    DATAFIT(c.COMPOSITE_EDGES.at(cf), c.COMPOSITE_MIDS.at(cf), c.COMPOSITE_DATA.at(cf),
+            c.COMPOSITE_INCLUDE.at(cf), c.COMPOSITE_COUNT, c.COMPOSITE_FUNCTIONS.data(),
+            c.COMPOSITE_TARGET, c.COMPOSITE_MAX_MODES, c.COMPOSITE_MODEL.at(cf),
+            c.COMPOSITE_N_FITTED, c.COMPOSITE_TYPES.data(), c.COMPOSITE_PARAMS.data(),
+            c.COMPOSITE_HAS_MODEL, c.COMPOSITE_WELL_FITTED.at(cf), Composite_FixFlag.data(),
+            Composite_FixValue.data(), Composite_Lower.data(), Composite_Upper.data());
+
+    // 7. Return of the composite.
+    for (int j = 1; j <= CompositeSet::kModes; ++j) Composite_FitFunction(j) = c.COMPOSITE_TYPES(j);
+    Composite_NFitted = c.COMPOSITE_N_FITTED;
+    double total = 0.0;
+    DATASTAT(c.COMPOSITE_EDGES.at(cf), c.COMPOSITE_MIDS.at(cf), c.COMPOSITE_DATA.at(cf),
+             c.COMPOSITE_INCLUDE.at(cf), c.COMPOSITE_COUNT, total, Composite_GeoMean,
+             Composite_Median, Composite_GeoSD);
+    Composite_Start = c.COMPOSITE_FIRST;
+    Composite_Stop = c.COMPOSITE_LAST;
+    for (int j = 1; j <= nModes; ++j) {
+        if (c.COMPOSITE_TYPES(j) <= 0) continue;
+        for (int p = 1; p <= nRows; ++p) Composite_Params(p, j) = c.COMPOSITE_PARAMS(p, j);
+    }
+    Composite_Criterion = c.COMPOSITE_PARAMS(4, 1);
+    for (int i = Composite_Start; i <= Composite_Stop; ++i) {
+        Composite_Dp(i) = c.COMPOSITE_EDGES(i);
+        Composite_Data(i) = c.COMPOSITE_DATA(i);
+        Composite_Include(i) = c.COMPOSITE_INCLUDE(i);
+    }
+    Composite_Dp(Composite_Stop + 1) = c.COMPOSITE_EDGES(Composite_Stop + 1);
+}
 
 bool DISTINCT_MODE(std::int32_t type, const double* params, std::int32_t acceptedCount,
                    std::int32_t rows, std::int32_t columns, const std::int32_t* acceptedTypes,
