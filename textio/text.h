@@ -43,6 +43,12 @@ public:
     char operator[](std::size_t i) const { return buf_[i]; }
     char* data() { return buf_.data(); }
     const char* data() const { return buf_.data(); }
+    // Iteration over the whole field; with these a FixedString converts to
+    // std::span<char> for routines that change a text field in place.
+    char* begin() { return buf_.data(); }
+    char* end() { return buf_.data() + N; }
+    const char* begin() const { return buf_.data(); }
+    const char* end() const { return buf_.data() + N; }
     bool operator==(std::string_view s) const { return equalPadded(view(), s); }
     template <std::size_t M>
     bool operator==(const FixedString<M>& o) const {

@@ -1,0 +1,57 @@
+// Text-box file reader.
+#include "core/text_box_file.h"
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+#include "textio/latin1.h"
+#include "textio/text.h"
+
+namespace core {
+
+namespace {
+constexpr int kMaxLines = 1000;
+constexpr std::size_t kMaxLineLength = 2000;
+constexpr std::string_view kLineMark = "{\\n}";
+}  // namespace
+
+void READPLOTTEXTBOXINFOFROMFILE(std::span<char> text, std::string_view fileName) {
+    std::fill(text.begin(), text.end(), ' ');
+    std::ifstream in(std::string(textio::trimRight(fileName)), std::ios::binary);
+    if (!in) return;
+
+    const std::size_t size = text.size();
+    // 1-based position of the text's last non-blank character (0 when blank),
+    // kept up to date by put.
+    long last = 0;
+    // Puts s at 0-based position p, dropping what passes the field's end.
+    auto put = [&](std::size_t p, std::string_view s) {
+        std::size_t end = 0;
+        for (std::size_t i = 0; i < s.size() && p + i < size; ++i) {
+            text[p + i] = s[i];
+            if (s[i] != ' ') end = p + i + 1;
+        }
+        last = std::max(last, static_cast<long>(end));
+    };
+
+    long p = -1;  // 1-based end of the text so far
+    std::string record;
+    for (int r = 1; r <= kMaxLines; ++r) {
+        if (!std::getline(in, record)) break;
+        if (!record.empty() && record.back() == '\r') record.pop_back();
+        std::string line = textio::utf8ToLatin1(record);
+        if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
+
+        p = std::max(last, p) + 1;
+        if (r > 1) {
+            put(static_cast<std::size_t>(p - 1), kLineMark);
+            p += 4;
+        }
+        // An empty line after the first leaves one blank between two marks:
+        // the next line starts one place after this one's end.
+        put(static_cast<std::size_t>(p - 1), textio::trimRight(line));
+    }
+}
+
+}  // namespace core

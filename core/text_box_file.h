@@ -1,0 +1,19 @@
+#pragma once
+// Reading the plot's text box from a text-box file: one record per line of
+// the text box, nothing else. The program's text box keeps its lines in one
+// blank-padded field, separated by the four characters "{\n}".
+#include <span>
+#include <string_view>
+
+namespace core {
+
+// Fills text with blanks, then appends the file's lines (at most 1000, each
+// cut at 2000 characters) with their trailing blanks removed, each line
+// after the first preceded by "{\n}"; what passes the end of the field is
+// dropped. A file that cannot be opened leaves the text blank. The file name
+// is used whole (trailing blanks of a padded name aside). The file is UTF-8
+// as the text editor writes it (bytes that are not UTF-8 count as Latin-1);
+// the text holds Latin-1.
+void READPLOTTEXTBOXINFOFROMFILE(std::span<char> text, std::string_view fileName);
+
+}  // namespace core

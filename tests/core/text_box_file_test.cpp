@@ -1,0 +1,75 @@
+#include "core/text_box_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/state.h"
+#include "textio/text.h"
+
+namespace core {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TextBoxFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("quiblen_textbox_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string write(const std::string& contents, const std::string& name = "box.edt") {
+        const fs::path p = dir_ / name;
+        std::ofstream(p, std::ios::binary) << contents;
+        return p.string();
+    }
+    fs::path dir_;
+};
+
+TEST_F(TextBoxFileTest, LinesJoinedWithMarksAndEmptyLinesKeepOneBlank) {
+    const auto file = write("  {b}First  \n\nthird\n");
+    textio::FixedString<kTextBoxLength> text("old contents");
+    READPLOTTEXTBOXINFOFROMFILE(text, file);
+    EXPECT_EQ(text.trimmed(), "  {b}First{\\n} {\\n}third");
+}
+
+TEST_F(TextBoxFileTest, EmptyFirstLineCrLfAndUtf8) {
+    const auto file = write("\r\n\xC2\xB5m\r\nlast", "with spaces in name.edt");
+    std::string text(40, 'x');
+    // A padded file name is used without its trailing blanks.
+    READPLOTTEXTBOXINFOFROMFILE(text, file + "      ");
+    EXPECT_EQ(textio::trimRight(text), " {\\n}\xB5m{\\n}last");
+}
+
+TEST_F(TextBoxFileTest, CapsOnLinesRecordsAndText) {
+    std::string contents;
+    for (int i = 1; i <= 1200; ++i) contents += "L" + std::to_string(i) + "\n";
+    const auto file = write(contents);
+    textio::FixedString<kTextBoxLength> text;
+    READPLOTTEXTBOXINFOFROMFILE(text, file);
+    const std::string_view t = text.trimmed();
+    EXPECT_EQ(t.substr(0, 9), "L1{\\n}L2{");
+    EXPECT_TRUE(t.ends_with("{\\n}L1000"));
+
+    // A record longer than 2000 characters is cut; the field's end cuts too.
+    const auto longFile = write(std::string(2500, 'a') + "\nb\n", "long.edt");
+    READPLOTTEXTBOXINFOFROMFILE(text, longFile);
+    EXPECT_EQ(text.trimmed(), std::string(2000, 'a') + "{\\n}b");
+    std::string small(2003, ' ');
+    READPLOTTEXTBOXINFOFROMFILE(small, longFile);
+    EXPECT_EQ(small, std::string(2000, 'a') + "{\\n");
+}
+
+TEST_F(TextBoxFileTest, MissingFileLeavesTextBlank) {
+    textio::FixedString<100> text("something");
+    READPLOTTEXTBOXINFOFROMFILE(text, (dir_ / "absent.edt").string());
+    EXPECT_EQ(text.trimmed(), "");
+}
+
+}  // namespace
+}  // namespace core
