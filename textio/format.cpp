@@ -302,6 +302,12 @@ RecordWriter& RecordWriter::T(int column) {
     return *this;
 }
 
-std::string listDirected(std::string_view text) { return " " + std::string(text); }
+std::string listDirected(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 1);
+    out.push_back(' ');
+    out.append(text);
+    return out;
+}
 
 }  // namespace textio
