@@ -95,6 +95,10 @@ inline constexpr int kHotSpots = 100;
 inline constexpr int kClassifiedBars = 1001;
 inline constexpr int kLineBuffers = 20;
 inline constexpr int kLineBufferLength = 120;
+// Paths are held in fields wide enough for any path the system accepts
+// (PATH_MAX 4096) plus the fixed names appended to a folder, so that no path
+// is ever cut.
+inline constexpr int kPathLength = 4200;
 
 inline constexpr Real kTiny = 1e-30f;  // floor of sizes and data, the "empty" value
 inline constexpr Real kHuge = 1e30f;   // an absent upper bound
@@ -268,6 +272,7 @@ struct UNIT_FACTORS_t {
 extern UNIT_FACTORS_t UNIT_FACTORS;
 
 using Text255 = textio::FixedString<255>;
+using PathText = textio::FixedString<kPathLength>;
 
 PerModeSet<textio::FixedString<4>> initialModeTypeWords();
 
@@ -277,7 +282,7 @@ struct DATASET_TEXT_t {
     textio::Vec<Text255, kSets> Y_CAPTION{};
     textio::Vec<textio::FixedString<240>, kSets> X_AXIS_MODE =
         filledWith<textio::Vec<textio::FixedString<240>, kSets>>(textio::FixedString<240>("LOG"));
-    textio::Vec<Text255, kSets> DATA_FILE_NAME{};  // file the set was read from
+    textio::Vec<PathText, kSets> DATA_FILE_NAME{};  // file the set was read from
     // "LNDF", "NORM", "RSRM" or "NONE" by (mode, set)
     PerModeSet<textio::FixedString<4>> MODE_TYPE_WORDS = initialModeTypeWords();
     // the plot's text box; lines separated by the four characters "{\n}"
@@ -336,7 +341,7 @@ struct MULTIPLOT_LIST_t {
     Int MULTIPLOT_MODE = 0;
     Int MULTIPLOT_COUNT = 1;
     textio::Vec<Int, kMultiPlotMax> MULTIPLOT_ENTRY{};  // (column - 1) x 510 + row
-    textio::Vec<Text255, kMultiPlotMax> MULTIPLOT_FILE{};
+    textio::Vec<PathText, kMultiPlotMax> MULTIPLOT_FILE{};  // data file of each entry
     // 1..5 the labels of the data sets; entry i the second name of entry i
     textio::Vec<Text255, kMultiPlotMax> SET_LABEL{};
 };
@@ -363,10 +368,10 @@ struct FREEFORMAT_t {
 extern FREEFORMAT_t FREEFORMAT;
 
 struct APP_STATE_t {
-    textio::FixedString<256> SETTINGS_PATH{};      // "<start folder>/Quiblen.PRM"
-    textio::FixedString<1000> PROGRAM_FOLDER{};    // start folder, "/" separators, trailing "/"
-    textio::FixedString<1000> PROGRAM_FOLDER_URL{};
-    textio::FixedString<1000> HTML_FOLDER{};       // PROGRAM_FOLDER_URL + "HTML_Report_Files/"
+    PathText SETTINGS_PATH{};       // "<start folder>/Quiblen.PRM"
+    PathText PROGRAM_FOLDER{};      // start folder, "/" separators, ending in "/"
+    PathText PROGRAM_FOLDER_URL{};  // the same (kept for the report pages)
+    PathText HTML_FOLDER{};         // PROGRAM_FOLDER_URL + "HTML_Report_Files/"
     textio::FixedString<20> DEFAULT_EXTENSION{"DAT"};
     Int AUTO_REFIT = 1;
     // 1 retain, 2 page section, 3 free-format section, 4 fit section
@@ -375,8 +380,8 @@ struct APP_STATE_t {
     Int SAVE_PLOT_COMPONENTS = 1;
     Int SAVE_GRAPHICS_PARAMS = 1;
     logical TEXT_BOX_DEFAULTS_LOADED = kFalse;
-    Text255 CURRENT_FILE{};
-    Text255 CURRENT_FILE_TITLE{};
+    PathText CURRENT_FILE{};  // last data file read or saved
+    PathText CURRENT_FILE_TITLE{};
     logical MULTIFIT_RUNNING = kFalse;
     logical MULTIFIT_WINDOW = kFalse;
 };

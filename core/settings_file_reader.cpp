@@ -1,0 +1,261 @@
+// Reader of the settings file, for version 20089 and every earlier one.
+//
+// Reading is positional: each line is taken in its expected place, its key
+// (columns 1-50) is ignored and the value is read from fixed columns. The
+// version gates below name the version at which each line entered the
+// layout. The first end of file or unreadable value ends the reading; what
+// was read stays.
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "core/code_tables.h"
+#include "core/settings_file.h"
+#include "core/state.h"
+#include "textio/read.h"
+#include "textio/text.h"
+
+namespace core {
+
+namespace {
+
+// Versions at which lines entered the layout.
+constexpr Int kNormalizeLog10Version = 2;
+constexpr Int kIntervalsPerDecadeVersion = 20051;
+constexpr Int kAutoRefitVersion = 20052;
+constexpr Int kGraphicsLinesVersion = 20053;
+constexpr Int kBoundsVersion = 20071;
+constexpr Int kMergeMethodVersion = 20081;
+constexpr Int kErrorColumnsVersion = 20083;
+constexpr Int kAutoConditioningVersion = 20089;
+
+// Lines of the fit section after its flag, by version (skipped as a whole
+// when the section is not kept).
+int fitSectionLines(Int v) {
+    if (v >= kAutoConditioningVersion) return 615;
+    if (v >= kMergeMethodVersion) return 610;
+    if (v >= kBoundsVersion) return 600;
+    if (v >= kIntervalsPerDecadeVersion) return 240;
+    return 230;
+}
+
+// Domains of the codes and counts; a value outside keeps the current one.
+bool anyInt(Int) { return true; }
+bool positive(Int v) { return v > 0; }
+bool fileColumn(Int v) { return v >= 0 && v <= 10; }
+bool densityUnit(Int v) { return v >= 1 && v <= kDensityUnits; }
+bool sizeUnit(Int v) { return v >= 1 && v <= kSizeUnits; }
+bool dataType(Int v) { return v >= DATA_XY && v <= DATA_NORM_CUM_GREATER; }
+bool sizeType(Int v) { return v >= SIZE_DP && v <= SIZE_USER; }
+bool weighting(Int v) { return v >= WEIGHT_NUMBER && v <= WEIGHT_MASS; }
+bool fontChoice(Int v) { return v >= 1 && v <= 5; }
+bool modeCount(Int v) { return v >= 1 && v <= kModes; }
+bool fittingFunction(Int v) {
+    return (v >= FUNCTION_NONE && v <= FUNCTION_ROSIN_RAMMLER) || v == FUNCTION_FULL_AUTO ||
+           v == FUNCTION_AUTO_LOGNORMAL || v == FUNCTION_AUTO_ROSIN_RAMMLER;
+}
+
+// Reads the file line by line; every read returns false at the end of the
+// file or on a value that cannot be read, and the caller stops there.
+class SettingsReader {
+public:
+    explicit SettingsReader(std::ifstream& in) : in_(in) {}
+
+    bool skip(int n = 1) {
+        std::string line;
+        for (int i = 0; i < n; ++i)
+            if (!next(line)) return false;
+        return true;
+    }
+
+    // Integer from columns 51-59 (the version from 51-55).
+    bool integer(Int& target, const std::function<bool(Int)>& valid = anyInt, int width = 9) {
+        std::string line;
+        if (!next(line)) return false;
+        Int v = 0;
+        if (textio::readI(field(line, 51, width), v) != textio::ReadStatus::Ok) return false;
+        if (valid(v)) target = v;
+        return true;
+    }
+    bool real(Real& target) {
+        std::string line;
+        if (!next(line)) return false;
+        return readReal(field(line, 51, 15), target);
+    }
+    bool flag(logical& target) {
+        std::string line;
+        if (!next(line)) return false;
+        return readFlag(field(line, 51, 2), target);
+    }
+    bool text(textio::FixedString<20>& target) {
+        std::string line;
+        if (!next(line)) return false;
+        target = field(line, 51, 20);
+        return true;
+    }
+    // Freeze flag from columns 51-54 and value from 55-69, where the writer
+    // puts them.
+    bool freeze(Int& flagTarget, Real& valueTarget) {
+        std::string line;
+        if (!next(line)) return false;
+        Int v = 0;
+        Real x = 0;
+        if (textio::readI(field(line, 51, 4), v) != textio::ReadStatus::Ok) return false;
+        if (!readReal(field(line, 55, 15), x)) return false;
+        flagTarget = v;
+        valueTarget = x;
+        return true;
+    }
+    // Use flag from columns 51-52 and limit from 53-67.
+    bool axisLimit(logical& useTarget, Real& limitTarget) {
+        std::string line;
+        if (!next(line)) return false;
+        logical use = kFalse;
+        Real x = 0;
+        if (!readFlag(field(line, 51, 2), use)) return false;
+        if (!readReal(field(line, 53, 15), x)) return false;
+        useTarget = use;
+        limitTarget = x;
+        return true;
+    }
+
+private:
+    bool next(std::string& line) {
+        if (!std::getline(in_, line)) return false;
+        if (!line.empty() && line.back() == '\r') line.pop_back();  // files from other systems
+        return true;
+    }
+    // Columns first..first+width-1 (1-based), blank-padded past the end.
+    static std::string field(const std::string& line, int first, int width) {
+        std::string f = line.size() >= static_cast<std::size_t>(first)
+                            ? line.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(width))
+                            : std::string();
+        f.resize(static_cast<std::size_t>(width), ' ');
+        return f;
+    }
+    // Reals carry their point or exponent; a hand-written value without
+    // either is taken as a whole number (no implied decimals).
+    static bool readReal(const std::string& f, Real& target) {
+        Real v = 0;
+        if (textio::readF(f, 0, v) != textio::ReadStatus::Ok) return false;
+        target = v;
+        return true;
+    }
+    static bool readFlag(const std::string& f, logical& target) {
+        logical v = kFalse;
+        if (textio::readL(f, v) != textio::ReadStatus::Ok) return false;
+        target = v;
+        return true;
+    }
+
+    std::ifstream& in_;
+};
+
+void readHead(SettingsReader& r, Int& version, bool& ok) {
+    ok = r.integer(version, anyInt, 5) && r.integer(APP_STATE.SAVE_FLAGS(1)) &&
+         (version < kAutoRefitVersion || r.integer(APP_STATE.AUTO_REFIT)) && r.text(APP_STATE.DEFAULT_EXTENSION);
+}
+
+bool readFreeFormatSection(SettingsReader& r, Int v) {
+    auto& ff = FREEFORMAT;
+    if (!r.skip() || !r.integer(APP_STATE.SAVE_FLAGS(3))) return false;
+    if (APP_STATE.SAVE_FLAGS(3) != 1) return r.skip(v >= kErrorColumnsVersion ? 16 : 14);
+    if (!(r.integer(ff.FF_LEADING_ROWS) && r.integer(ff.FF_LEADING_CHARS) && r.integer(ff.FF_INTERVALS)))
+        return false;
+    const int columns = v >= kErrorColumnsVersion ? 6 : 4;
+    for (int n = 1; n <= columns; ++n)
+        if (!r.integer(ff.FF_KIND_COLUMN(n), fileColumn)) return false;
+    if (!(r.real(ff.FF_DENSITY) && r.integer(UNITS.FF_DENSITY_UNITS, densityUnit) &&
+          r.integer(ff.FF_DATA_TYPE, dataType) && r.integer(ff.FF_SIZE_TYPE, sizeType) &&
+          r.integer(UNITS.FF_SIZE_UNITS, sizeUnit) && r.integer(ff.FF_WEIGHTING, weighting)))
+        return false;
+    // Number weighting has only the weighting units 1 and 2.
+    const Int maxUnit = ff.FF_WEIGHTING == WEIGHT_NUMBER ? 2 : kWeightUnits;
+    return r.integer(UNITS.FF_WEIGHT_UNITS, [maxUnit](Int u) { return u >= 1 && u <= maxUnit; });
+}
+
+bool readFitSection(SettingsReader& r, Int v) {
+    auto& c = CONDITIONING;
+    auto& f = FIT_SETTINGS;
+    if (!r.skip() || !r.integer(APP_STATE.SAVE_FLAGS(4))) return false;
+    if (APP_STATE.SAVE_FLAGS(4) != 1) return r.skip(fitSectionLines(v));
+    for (int k = 1; k <= kSets; ++k) {
+        if (v < kIntervalsPerDecadeVersion) {
+            if (!(r.integer(f.FIT_MODE_FLAG(k)) && r.integer(f.MAX_MODES(k), modeCount))) return false;
+        } else {
+            if (!r.integer(c.MAX_INT_PER_DECADE(k), positive)) return false;
+            if (v >= kMergeMethodVersion &&
+                !(r.integer(c.AVG_INT_PER_DECADE(k), positive) && r.integer(c.MERGE_METHOD(k))))
+                return false;
+            if (!(r.integer(c.MIN_MERGE_RATIO(k), positive) && r.real(c.MIN_FREQ_VALUE(k)) &&
+                  r.real(c.MAXMIN_FREQ_RATIO(k))))
+                return false;
+        }
+        if (!(r.real(c.TARGET_CRITERION(k)) && r.integer(c.ZEROS_FLAG(k)))) return false;
+        if (v >= kAutoConditioningVersion && !r.integer(c.AUTO_CONDITIONING(k))) return false;
+        for (int m = 1; m <= kModes; ++m)
+            if (!r.integer(f.FIT_FUNCTION(m, k), fittingFunction)) return false;
+    }
+    for (int k = 1; k <= kSets; ++k) {
+        for (int m = 1; m <= kModes; ++m) {
+            for (int p = 1; p <= kParams; ++p) {
+                if (!r.freeze(f.FREEZE(p, m, k), f.PARAM(p, m, k))) return false;
+                if (v >= kBoundsVersion && !(r.real(f.PARAM_MIN(p, m, k)) && r.real(f.PARAM_MAX(p, m, k))))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+void readPageSection(SettingsReader& r, Int v) {
+    auto& app = APP_STATE;
+    auto& ps = PLOT_SETTINGS;
+    if (!r.skip() || !r.integer(app.SAVE_FLAGS(2))) return;
+    if (app.SAVE_FLAGS(2) != 1) return;  // the rest of the file is not read
+
+    if (!r.integer(app.SAVE_COLOR_SCHEME)) return;
+    if (app.SAVE_COLOR_SCHEME == 1 ? !r.flag(ps.COLOR_PLOTS) : !r.skip()) return;
+
+    if (!r.integer(app.SAVE_PLOT_COMPONENTS)) return;
+    if (app.SAVE_PLOT_COMPONENTS == 1) {
+        // file order: data, superimposed, added, fit boundaries, legend, text box
+        for (int i : {1, 2, 3, 6, 4, 5})
+            if (!r.flag(ps.SHOW_FLAGS(i))) return;
+        if (v >= kNormalizeLog10Version && !r.flag(ps.NORMALIZE_LOG10)) return;
+    } else if (!r.skip(v >= kNormalizeLog10Version ? 7 : 6)) {
+        return;
+    }
+
+    if (!r.integer(app.SAVE_GRAPHICS_PARAMS)) return;
+    if (app.SAVE_GRAPHICS_PARAMS != 1) return;  // nothing further is read
+    for (int i = 1; i <= 4; ++i)
+        if (!r.axisLimit(ps.USE_LIMIT(i), ps.AXIS_LIMIT(i))) return;
+    if (v < kGraphicsLinesVersion) return;
+    if (!(r.flag(ps.GRID) && r.flag(ps.TICKS_INSIDE) && r.flag(ps.CUSTOM_FONTS))) return;
+    for (int i = 1; i <= 4; ++i)
+        if (!(r.integer(ps.FONT_CHOICE(i), fontChoice) && r.integer(ps.FONT_SIZE(i), positive))) return;
+    if (!r.flag(ps.CUSTOM_NUMBER_FORMAT)) return;
+    for (int i = 1; i <= 2; ++i)
+        if (!(r.integer(ps.NUMBER_TYPE(i)) && r.integer(ps.NUMBER_DIGITS(i)))) return;
+}
+
+}  // namespace
+
+void READ_QUIBLEN_PARAMS(std::string_view fileName) {
+    const std::string name(textio::trimRight(fileName));
+    {
+        std::ifstream in(name, std::ios::binary);
+        if (in) {
+            SettingsReader r(in);
+            Int version = 0;
+            bool ok = false;
+            readHead(r, version, ok);
+            if (ok && readFreeFormatSection(r, version) && readFitSection(r, version)) readPageSection(r, version);
+        }
+    }
+    // Always: the program's own settings file takes the state as it now is.
+    SAVE_QUIBLEN_PARAMS(APP_STATE.SETTINGS_PATH.view());
+}
+
+}  // namespace core
