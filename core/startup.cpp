@@ -1,0 +1,58 @@
+#include "core/startup.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "core/code_tables.h"
+#include "core/defaults.h"
+#include "core/settings_file.h"
+#include "core/state.h"
+#include "textio/text.h"
+
+namespace core {
+
+void setProgramPaths(std::string_view startFolder) {
+    std::string folder(startFolder);
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    // Folders are held whole (the fields are wider than any path), and on
+    // this system "/" is already the only separator, so the URL form of the
+    // folder is the folder itself.
+    APP_STATE.PROGRAM_FOLDER = folder;
+    APP_STATE.PROGRAM_FOLDER_URL = folder;
+    APP_STATE.SETTINGS_PATH = folder + std::string(kSettingsFileName);
+    APP_STATE.HTML_FOLDER = folder + std::string(kHtmlFolderName);
+}
+
+void LOADCHARS() {
+    // 1. Screen forms of the unit names.
+    fillScreenUnitNames();
+
+    // 2-5. Paths: the folder that is current at start-up.
+    std::error_code ec;
+    const std::filesystem::path cwd = std::filesystem::current_path(ec);
+    setProgramPaths(ec ? std::string(".") : cwd.generic_string());
+
+    // 6. The fixed report frame pages in the HTML report folder.
+    // FRAME PAGES: MAKELOGOFRAMEFILE_("dat"), MAKELOGOFRAMEFILE_("fit") and
+    // MAKEDATCONTROLSFRAMEFILE() are called here once core/frame_pages.h is
+    // in place.
+
+    // 7. Built-in defaults.
+    RESTORE_DEFAULTS();
+
+    // 8. The settings file, read and rewritten in the current layout.
+    READ_QUIBLEN_PARAMS(APP_STATE.SETTINGS_PATH.view());
+}
+
+void DEFAULTS() {
+    if (textio::isTrue(APP_STATE.TEXT_BOX_DEFAULTS_LOADED)) return;
+    const std::string name =
+        std::string(APP_STATE.PROGRAM_FOLDER.trimmed()) + std::string(kDefaultTextBoxFileName);
+    // DEFAULT TEXT BOX: READPLOTTEXTBOXINFOFROMFILE(DATASET_TEXT.TEXT_BOX,
+    // name) is called here once core/text_box_file.h is in place.
+    (void)name;
+    APP_STATE.TEXT_BOX_DEFAULTS_LOADED = kTrue;
+}
+
+}  // namespace core

@@ -1,0 +1,373 @@
+#include "core/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "core/code_tables.h"
+#include "core/defaults.h"
+#include "core/state.h"
+#include "textio/format.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace core;
+using Lines = std::vector<std::string>;
+
+fs::path freshFolder(const std::string& tag) {
+    static int counter = 0;
+    const fs::path p = fs::temp_directory_path() /
+                       ("quiblen_settings_" + tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p;
+}
+
+std::string readBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+Lines readLines(const fs::path& p) {
+    Lines lines;
+    std::ifstream in(p, std::ios::binary);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+void writeLines(const fs::path& p, const Lines& lines, const char* eol = "\n") {
+    std::ofstream out(p, std::ios::binary);
+    for (const auto& l : lines) out << l << eol;
+}
+
+std::string key(const std::string& text) { return text + std::string(49 - text.size(), ' ') + ":"; }
+
+// A state that differs from the built-in defaults in every value the file
+// holds: negative, tiny and huge reals, every code inside its domain.
+void setNonDefaultState() {
+    auto& app = APP_STATE;
+    app.SAVE_FLAGS(1) = 0;
+    app.AUTO_REFIT = 0;
+    app.DEFAULT_EXTENSION = "QBL";
+    auto& ff = FREEFORMAT;
+    ff.FF_LEADING_ROWS = 3;
+    ff.FF_LEADING_CHARS = 7;
+    ff.FF_INTERVALS = 41;
+    for (int n = 1; n <= 6; ++n) ff.FF_KIND_COLUMN(n) = 11 - n;
+    ff.FF_DENSITY = 2.65f;
+    UNITS.FF_DENSITY_UNITS = 2;
+    ff.FF_DATA_TYPE = 3;
+    ff.FF_SIZE_TYPE = 5;
+    UNITS.FF_SIZE_UNITS = 4;
+    ff.FF_WEIGHTING = 4;
+    UNITS.FF_WEIGHT_UNITS = 7;
+    auto& c = CONDITIONING;
+    auto& f = FIT_SETTINGS;
+    for (int k = 1; k <= kSets; ++k) {
+        c.MAX_INT_PER_DECADE(k) = 10 + k;
+        c.AVG_INT_PER_DECADE(k) = 50 + k;
+        c.MERGE_METHOD(k) = 2;
+        c.MIN_MERGE_RATIO(k) = 2 + k;
+        c.MIN_FREQ_VALUE(k) = 1.5e-7f * static_cast<float>(k);
+        c.MAXMIN_FREQ_RATIO(k) = 12345.0f + static_cast<float>(k);
+        c.TARGET_CRITERION(k) = 0.003f * static_cast<float>(k);
+        c.ZEROS_FLAG(k) = 0;
+        c.AUTO_CONDITIONING(k) = 0;
+        const Int codes[6] = {3, 1003, 999, 1, 2, 1002};
+        for (int m = 1; m <= kModes; ++m) f.FIT_FUNCTION(m, k) = codes[m - 1];
+        for (int m = 1; m <= kModes; ++m) {
+            for (int p = 1; p <= kParams; ++p) {
+                const float s = static_cast<float>(p + 10 * m + 100 * k);
+                f.FREEZE(p, m, k) = (p + m + k) % 2;
+                f.PARAM(p, m, k) = (p % 2 ? -1.0f : 1.0f) * s * 1e-9f;
+                f.PARAM_MIN(p, m, k) = -1e30f + s;  // still -1e30 in 32 bits
+                f.PARAM_MAX(p, m, k) = s * 7.5f;
+            }
+        }
+    }
+    f.PARAM_MIN(1, 1, 1) = 1.17549435e-38f;  // the smallest normal 32-bit real
+    f.PARAM_MAX(1, 1, 1) = -2.5e-38f;
+    auto& ps = PLOT_SETTINGS;
+    ps.COLOR_PLOTS = kFalse;
+    for (int i = 1; i <= 6; ++i) ps.SHOW_FLAGS(i) = i == 2 ? kTrue : kFalse;
+    ps.NORMALIZE_LOG10 = kTrue;
+    for (int i = 1; i <= 4; ++i) {
+        ps.USE_LIMIT(i) = kTrue;
+        ps.AXIS_LIMIT(i) = -0.125f * static_cast<float>(i);
+    }
+    ps.GRID = kFalse;
+    ps.TICKS_INSIDE = kFalse;
+    ps.CUSTOM_FONTS = kTrue;
+    for (int i = 1; i <= 4; ++i) {
+        ps.FONT_CHOICE(i) = i == 4 ? 4 : 6 - i;
+        ps.FONT_SIZE(i) = 11 + i;
+    }
+    ps.CUSTOM_NUMBER_FORMAT = kTrue;
+    ps.NUMBER_TYPE(1) = 2;
+    ps.NUMBER_DIGITS(1) = 3;
+    ps.NUMBER_TYPE(2) = 4;
+    ps.NUMBER_DIGITS(2) = 5;
+}
+
+// The version at which line i (1-based) of the current layout entered it.
+Int lineSince(int i) {
+    if (i == 3) return 20052;
+    if (i == 14 || i == 15) return 20083;
+    if (i >= 25 && i <= 99) {
+        const int g = (i - 25) % 15;
+        if (g == 1 || g == 2) return 20081;
+        if (g == 8) return 20089;
+        if (g == 0 || g == 3 || g == 4 || g == 5) return 20051;
+        return 0;
+    }
+    if (i >= 100 && i <= 639) return (i - 100) % 3 == 0 ? 0 : 20071;
+    if (i == 651) return 2;
+    if (i >= 657) return 20053;
+    return 0;
+}
+
+// The file of version v made from current-layout lines: the newer lines
+// left out, and before 20051 the per-set lines of that version (fit mode
+// flag and number of modes) in place of the intervals-per-decade lines.
+Lines fileOfVersion(const Lines& full, Int v, Int fitModeFlag = 0, Int maxModes = 4) {
+    Lines out;
+    for (int i = 1; i <= kSettingsLines; ++i) {
+        std::string line = full[static_cast<std::size_t>(i - 1)];
+        if (i == 1) line = key("Version") + textio::formatI(v, 5);
+        if (v < 20051 && i >= 25 && i <= 99 && (i - 25) % 15 == 0) {
+            out.push_back(key("Fit mode flag") + textio::formatI(fitModeFlag, 8));
+            out.push_back(key("Maximum number of modes") + textio::formatI(maxModes, 8));
+        }
+        if (v >= lineSince(i)) out.push_back(line);
+    }
+    return out;
+}
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetInitialState();
+        RESTORE_DEFAULTS();
+        dir_ = freshFolder("rw");
+        APP_STATE.SETTINGS_PATH = (dir_ / "Quiblen.PRM").string();
+    }
+    void TearDown() override {
+        fs::remove_all(dir_);
+        resetInitialState();
+    }
+    fs::path dir_;
+};
+
+TEST_F(SettingsFileTest, DefaultsGiveTheLayoutLineForLine) {
+    const Lines l = settingsFileLines();
+    ASSERT_EQ(l.size(), 672u);
+    EXPECT_EQ(l[0], "Version" + std::string(42, ' ') + ":20089");
+    EXPECT_EQ(l[1], "Retain parameters from session to session" + std::string(8, ' ') + ":       1");
+    EXPECT_EQ(l[3], key("Default data file extension") + "DAT" + std::string(17, ' '));
+    EXPECT_EQ(l[4], std::string(3, ' ') + "----------Free-format file parameters----------");
+    EXPECT_EQ(l[15], key("Particle density") + "      1.000    ");
+    EXPECT_EQ(l[22], std::string(16, ' ') + "----------Fit Parameters----------");
+    EXPECT_EQ(l[24], "Maximum intervals per decade" + std::string(21, ' ') + ":      30");
+    EXPECT_EQ(l[29], key("Max-min frequency data ratio") + "      1000.    ");
+    EXPECT_EQ(l[30], key("Target fitting criterion") + "     2.0000E-02");
+    EXPECT_EQ(l[31], key("How to handle 0s  flag") + "       1");
+    EXPECT_EQ(l[33], key("Data set   1, mode 1 fitting function") + "       2");
+    EXPECT_EQ(l[34], key("Data set   1, mode 2 fitting function") + "    1002");
+    EXPECT_EQ(l[90], key("Target fitting criterion") + "     1.0000E-06");
+    EXPECT_EQ(l[99], "Data set   1, mode 1, parameter 1 freeze flag" + std::string(4, ' ') + ":   0      0.000    ");
+    EXPECT_EQ(l[100], key("Data set   1, mode 1, parameter 1 min. value ") + "     1.0000E-30");
+    EXPECT_EQ(l[101], key("Data set   1, mode 1, parameter 1 max. value ") + "     1.0000E+30");
+    EXPECT_EQ(l[638], key("Data set   5, mode 6, parameter 6 max. value ") + "     1.0000E+30");
+    EXPECT_EQ(l[639], std::string(15, ' ') + "----------Page Parameters----------");
+    EXPECT_EQ(l[642], key("Show B/W or color plots") + " T");
+    EXPECT_EQ(l[645], key("Show superimposed functions") + " F");
+    EXPECT_EQ(l[652], key("Use X min") + " F      0.000    ");
+    EXPECT_EQ(l[660], key("Custom font size for axes numbers") + "      28");
+    EXPECT_EQ(l[670], key("Custom number type for x axis") + "       0");
+    EXPECT_EQ(l[671], key("Custom number digits for x axis") + "       0");
+}
+
+TEST_F(SettingsFileTest, NegativeHugeBoundAndFreezeLineColumns) {
+    FIT_SETTINGS.PARAM_MIN(2, 3, 4) = -1e30f;
+    FIT_SETTINGS.FREEZE(1, 1, 1) = 1;
+    FIT_SETTINGS.PARAM(1, 1, 1) = -1.5e-7f;
+    const Lines l = settingsFileLines();
+    const int group = 100 + 3 * ((2 - 1) + 6 * (3 - 1) + 36 * (4 - 1));
+    EXPECT_EQ(l[static_cast<std::size_t>(group)].substr(50), "    -1.0000E+30");
+    EXPECT_EQ(l[99].substr(50), "   1    -1.5000E-07");
+}
+
+TEST_F(SettingsFileTest, AlwaysWritesTheSameNumberOfLines) {
+    setNonDefaultState();
+    const fs::path p = dir_ / "a.PRM";
+    SAVE_QUIBLEN_PARAMS((p.string() + "   "));  // trailing blanks are not part of the name
+    EXPECT_EQ(readLines(p).size(), 672u);
+    EXPECT_FALSE(fs::exists(dir_ / "a.PRM.tmp"));
+    // An unwritable place: nothing written, nothing thrown.
+    SAVE_QUIBLEN_PARAMS((dir_ / "missing" / "b.PRM").string());
+    EXPECT_FALSE(fs::exists(dir_ / "missing"));
+}
+
+TEST_F(SettingsFileTest, WriteReadWriteGivesIdenticalBytes) {
+    setNonDefaultState();
+    const fs::path first = dir_ / "first.PRM";
+    SAVE_QUIBLEN_PARAMS(first.string());
+    resetInitialState();
+    RESTORE_DEFAULTS();
+    APP_STATE.SETTINGS_PATH = (dir_ / "Quiblen.PRM").string();
+    READ_QUIBLEN_PARAMS(first.string());  // rewrites Quiblen.PRM
+    const std::string a = readBytes(first);
+    EXPECT_EQ(a, readBytes(dir_ / "Quiblen.PRM"));
+    // The values came back, not only the bytes.
+    EXPECT_EQ(FIT_SETTINGS.PARAM_MAX(1, 1, 1), -2.5e-38f);
+    EXPECT_EQ(UNITS.FF_WEIGHT_UNITS, 7);
+    EXPECT_EQ(PLOT_SETTINGS.SHOW_FLAGS(2), kTrue);
+    EXPECT_EQ(PLOT_SETTINGS.SHOW_FLAGS(6), kFalse);
+    EXPECT_EQ(PLOT_SETTINGS.AXIS_LIMIT(4), -0.5f);
+    // Line ends of another system read alike.
+    const fs::path crlf = dir_ / "crlf.PRM";
+    writeLines(crlf, readLines(first), "\r\n");
+    RESTORE_DEFAULTS();
+    READ_QUIBLEN_PARAMS(crlf.string());
+    EXPECT_EQ(a, readBytes(dir_ / "Quiblen.PRM"));
+}
+
+// Reads `file` into the defaults and returns the rewritten settings file.
+Lines readIntoDefaults(const fs::path& dir, const Lines& file) {
+    const fs::path in = dir / "in.PRM";
+    writeLines(in, file);
+    resetInitialState();
+    RESTORE_DEFAULTS();
+    APP_STATE.SETTINGS_PATH = (dir / "Quiblen.PRM").string();
+    READ_QUIBLEN_PARAMS(in.string());
+    return readLines(dir / "Quiblen.PRM");
+}
+
+// The rewritten file must hold the file's value on every line that `kept`
+// says was read, and the default value on every other.
+void expectMix(const Lines& got, const Lines& fileState, const Lines& defaults,
+               const std::function<bool(int)>& kept, const std::string& what) {
+    ASSERT_EQ(got.size(), 672u) << what;
+    for (int i = 2; i <= kSettingsLines; ++i) {
+        const auto& want = kept(i) ? fileState[static_cast<std::size_t>(i - 1)] : defaults[static_cast<std::size_t>(i - 1)];
+        EXPECT_EQ(got[static_cast<std::size_t>(i - 1)], want) << what << ", line " << i;
+    }
+}
+
+TEST_F(SettingsFileTest, EveryVersionGateKeepsTheNewerLinesAtTheirValues) {
+    const Lines defaults = settingsFileLines();
+    setNonDefaultState();
+    const Lines full = settingsFileLines();
+    // Every value but the section headers and the section flags (which must
+    // be 1 to be read) differs from its default, so that each line shows
+    // where it came from.
+    const std::set<int> same = {5, 6, 23, 24, 640, 641, 642, 644, 652};
+    for (int i = 2; i <= kSettingsLines; ++i) {
+        if (!same.count(i)) {
+            ASSERT_NE(full[static_cast<std::size_t>(i - 1)], defaults[static_cast<std::size_t>(i - 1)]) << i;
+        }
+    }
+    const struct {
+        Int version;
+        std::size_t lines;
+    } versions[] = {{1, 267},     {2, 268},     {20050, 268}, {20051, 278}, {20052, 279}, {20053, 295},
+                    {20070, 295}, {20071, 655}, {20080, 655}, {20081, 665}, {20082, 665}, {20083, 667},
+                    {20088, 667}, {20089, 672}, {30000, 672}};
+    for (const auto& c : versions) {
+        const Lines file = fileOfVersion(full, c.version, 0, 5);
+        ASSERT_EQ(file.size(), c.lines) << c.version;
+        const Lines got = readIntoDefaults(dir_, file);
+        expectMix(got, full, defaults, [&](int i) { return c.version >= lineSince(i); },
+                  "version " + std::to_string(c.version));
+        if (c.version < 20051) {
+            EXPECT_EQ(FIT_SETTINGS.FIT_MODE_FLAG(3), 0);
+            EXPECT_EQ(FIT_SETTINGS.MAX_MODES(3), 5);
+        }
+    }
+}
+
+TEST_F(SettingsFileTest, SectionFlagZeroSkipsItsSectionInEveryVersion) {
+    const Lines defaults = settingsFileLines();
+    const struct {
+        int flagLine;
+        int from, to;  // lines of the current layout kept out
+    } flags[] = {{6, 7, 22},      {24, 25, 639},    {641, 642, 672},
+                 {642, 643, 643}, {644, 645, 651},  {652, 653, 672}};
+    for (Int v : {1, 20050, 20051, 20053, 20071, 20081, 20083, 20089}) {
+        for (const auto& f : flags) {
+            resetInitialState();
+            RESTORE_DEFAULTS();
+            setNonDefaultState();
+            Lines full = settingsFileLines();
+            full[static_cast<std::size_t>(f.flagLine - 1)] =
+                full[static_cast<std::size_t>(f.flagLine - 1)].substr(0, 50) + "       0";
+            const Lines got = readIntoDefaults(dir_, fileOfVersion(full, v));
+            expectMix(got, full, defaults,
+                      [&](int i) { return v >= lineSince(i) && (i < f.from || i > f.to); },
+                      "version " + std::to_string(v) + ", flag on line " + std::to_string(f.flagLine));
+        }
+    }
+}
+
+TEST_F(SettingsFileTest, EndOfFileOrUnreadableValueKeepsWhatWasRead) {
+    const Lines defaults = settingsFileLines();
+    setNonDefaultState();
+    const Lines full = settingsFileLines();
+    for (int n : {0, 1, 5, 30, 300, 640, 671}) {
+        const Lines got = readIntoDefaults(dir_, Lines(full.begin(), full.begin() + n));
+        expectMix(got, full, defaults, [&](int i) { return i <= n; }, "cut after " + std::to_string(n));
+    }
+    for (int bad : {16, 31, 250, 500, 654}) {  // a real, a target, a freeze value, a bound, an axis limit
+        Lines file = full;
+        file[static_cast<std::size_t>(bad - 1)] = file[static_cast<std::size_t>(bad - 1)].substr(0, 50) + " 1.0x5";
+        const Lines got = readIntoDefaults(dir_, file);
+        expectMix(got, full, defaults, [&](int i) { return i < bad; }, "bad value on " + std::to_string(bad));
+    }
+}
+
+TEST_F(SettingsFileTest, CodesOutsideTheirDomainKeepTheCurrentValue) {
+    const Lines defaults = settingsFileLines();
+    setNonDefaultState();
+    const Lines full = settingsFileLines();
+    const struct {
+        int line;
+        Int value;
+    } cases[] = {{10, 11},  {15, -1},  {17, 3},  {18, 7},  {19, 0},  {20, 6},  {21, 0}, {22, 11},
+                 {25, 0},   {26, -4},  {28, 0},  {35, 5},  {39, 1001}, {660, 6}, {663, 0}};
+    for (const auto& c : cases) {
+        Lines file = full;
+        file[static_cast<std::size_t>(c.line - 1)] = file[static_cast<std::size_t>(c.line - 1)].substr(0, 50) +
+                                                      textio::formatI(c.value, 8);
+        const Lines got = readIntoDefaults(dir_, file);
+        // A weighting kept out also keeps out the file's unit of that weighting
+        // (7 is no unit of number weighting, the default).
+        expectMix(got, full, defaults, [&](int i) { return i != c.line && !(c.line == 21 && i == 22); },
+                  "line " + std::to_string(c.line));
+    }
+    // Number weighting has only the units 1 and 2.
+    Lines file = full;
+    file[20] = file[20].substr(0, 50) + "       1";
+    readIntoDefaults(dir_, file);
+    EXPECT_EQ(FREEFORMAT.FF_WEIGHTING, 1);
+    EXPECT_EQ(UNITS.FF_WEIGHT_UNITS, 1);  // the file's 7 is kept out
+}
+
+TEST_F(SettingsFileTest, MissingFileKeepsTheStateAndWritesIt) {
+    setNonDefaultState();
+    const Lines state = settingsFileLines();
+    READ_QUIBLEN_PARAMS((dir_ / "nothing.PRM").string());
+    EXPECT_EQ(readLines(dir_ / "Quiblen.PRM"), state);
+    EXPECT_EQ(settingsFileLines(), state);
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+#include "core/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "core/code_tables.h"
+#include "core/defaults.h"
+#include "core/settings_file.h"
+#include "core/state.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace core;
+
+std::vector<std::string> readLines(const fs::path& p) {
+    std::vector<std::string> lines;
+    std::ifstream in(p, std::ios::binary);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Runs the test in a fresh empty folder taken as the current folder.
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetInitialState();
+        previous_ = fs::current_path();
+        dir_ = fs::temp_directory_path() / ("quiblen_start_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        dir_ = fs::canonical(dir_);
+        fs::current_path(dir_);
+    }
+    void TearDown() override {
+        fs::current_path(previous_);
+        fs::remove_all(dir_);
+        resetInitialState();
+    }
+    fs::path previous_;
+    fs::path dir_;
+};
+
+TEST_F(StartupTest, EmptyFolderGetsTheDefaultSettingsFile) {
+    UNIT_NAMES.WEIGHT_UNIT_NAMES_SCREEN(4, 7) = "";
+    LOADCHARS();
+    const std::string folder = dir_.generic_string() + "/";
+    EXPECT_EQ(APP_STATE.PROGRAM_FOLDER.str(), folder);
+    EXPECT_EQ(APP_STATE.PROGRAM_FOLDER_URL.str(), folder);
+    EXPECT_EQ(APP_STATE.SETTINGS_PATH.str(), folder + "Quiblen.PRM");
+    EXPECT_EQ(APP_STATE.HTML_FOLDER.str(), folder + "HTML_Report_Files/");
+    EXPECT_EQ(UNIT_NAMES.WEIGHT_UNIT_NAMES_SCREEN(4, 7).str(), "cm\xB3/cm\xB3");
+
+    resetInitialState();
+    RESTORE_DEFAULTS();
+    EXPECT_EQ(readLines(dir_ / "Quiblen.PRM"), settingsFileLines());
+}
+
+TEST_F(StartupTest, SettingsOfTheStartFolderAreReadAndKept) {
+    LOADCHARS();
+    CONDITIONING.MAX_INT_PER_DECADE(2) = 17;
+    PLOT_SETTINGS.COLOR_PLOTS = kFalse;
+    SAVE_QUIBLEN_PARAMS(APP_STATE.SETTINGS_PATH.view());
+    resetInitialState();
+    LOADCHARS();
+    EXPECT_EQ(CONDITIONING.MAX_INT_PER_DECADE(2), 17);
+    EXPECT_EQ(PLOT_SETTINGS.COLOR_PLOTS, kFalse);
+    EXPECT_EQ(readLines(dir_ / "Quiblen.PRM").size(), 672u);
+}
+
+TEST_F(StartupTest, PathsAreNeverCut) {
+    const std::string longFolder = "/" + std::string(300, 'a') + "/" + std::string(900, 'b');
+    setProgramPaths(longFolder);
+    EXPECT_EQ(APP_STATE.SETTINGS_PATH.str(), longFolder + "/Quiblen.PRM");
+    EXPECT_EQ(APP_STATE.HTML_FOLDER.str(), longFolder + "/HTML_Report_Files/");
+}
+
+TEST_F(StartupTest, DefaultTextBoxIsLoadedOnceUntilTheFlagIsCleared) {
+    setProgramPaths(dir_.generic_string());
+    DEFAULTS();
+    EXPECT_EQ(APP_STATE.TEXT_BOX_DEFAULTS_LOADED, kTrue);
+    DATASET_TEXT.TEXT_BOX = "edited";
+    DEFAULTS();
+    EXPECT_EQ(DATASET_TEXT.TEXT_BOX.str(), "edited");
+}
+
+}  // namespace
