@@ -98,22 +98,32 @@ std::optional<std::vector<std::string>> resolveTextEditor() {
     return std::nullopt;
 }
 
-int spawnAndWait(const std::vector<std::string>& argv) {
+long startProgram(const std::vector<std::string>& argv) {
     if (argv.empty() || argv[0].empty() || argv[0][0] != '/') return -1;
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     pid_t pid = 0;
     if (::posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
+    return long(pid);
+}
+
+int finishProgram(long pid, bool block) {
+    if (pid <= 0) return -1;
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
+    for (;;) {
+        pid_t r = ::waitpid(pid_t(pid), &status, block ? 0 : WNOHANG);
+        if (r == 0) return -2;
+        if (r == pid_t(pid)) break;
         if (errno != EINTR) return -1;
     }
-    if (WIFEXITED(status)) {
-        // posix_spawn reports an exec failure as exit status 127.
-        return WEXITSTATUS(status);
-    }
-    return -1;
+    // posix_spawn reports a failed exec as exit status 127.
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int spawnAndWait(const std::vector<std::string>& argv) {
+    long pid = startProgram(argv);
+    return pid < 0 ? -1 : finishProgram(pid, true);
 }
 
 ProgramRunner setProgramRunner(ProgramRunner runner) { return std::exchange(runnerSlot(), std::move(runner)); }

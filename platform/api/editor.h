@@ -36,4 +36,11 @@ int runTextEditor(const std::string& file);
 // The runner without any layer around it: spawns and waits (waitpid).
 int spawnAndWait(const std::vector<std::string>& argv);
 
+// Starts argv[0] (an absolute path) without waiting; returns its process
+// id, or -1 when it could not be started.
+long startProgram(const std::vector<std::string>& argv);
+// The exit status of a started program: -1 when it did not exit normally;
+// with block false, -2 while it still runs.
+int finishProgram(long pid, bool block);
+
 }  // namespace platform

@@ -591,8 +591,8 @@ void outText(std::string_view latin1) {
                 if (upward) g.plot(o.x + v, o.y - u, inkColor);
                 else g.plot(o.x + u, o.y + v, inkColor);
             }
-    if (upward) g.pos.y -= bm.width;
-    else g.pos.x += bm.width;
+    if (upward) g.pos.y -= bm.advance;
+    else g.pos.x += bm.advance;
     g.wpos = toWindow(g, g.pos);
     finish(g);
 }

@@ -195,10 +195,12 @@ struct FontRequest;
 
 // A text rendered by the backend: a cell of width x height pixels with the
 // text upright, its top-left corner at the current position; non-zero
-// bytes are ink.
+// bytes are ink. advance is the text's extent (the cell may be wider where
+// a slanted last glyph leans out).
 struct TextBitmap {
     int width = 0;
     int height = 0;
+    int advance = 0;
     std::vector<std::uint8_t> ink;
 };
 

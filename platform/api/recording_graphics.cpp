@@ -25,6 +25,7 @@ TextBitmap RecordingGraphics::renderText(std::string_view latin1) {
     TextBitmap bm;
     bm.width = textWidth(latin1);
     bm.height = cellHeight_;
+    bm.advance = bm.width;
     bm.ink.assign(std::size_t(bm.width) * bm.height, 0);
     return bm;
 }

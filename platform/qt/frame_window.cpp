@@ -1,0 +1,330 @@
+#include "platform/qt/frame_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QStatusBar>
+
+#include <algorithm>
+
+#include "platform/api/file_dialog.h"
+#include "platform/api/graphics.h"
+#include "platform/api/message_box.h"
+#include "platform/qt/qt_platform.h"
+#include "textio/latin1.h"
+
+namespace platform::qt {
+
+QString fromLatin1(const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+
+// Shows one unit's canvas at its pixel size and turns mouse input into the
+// layer's events (positions in canvas pixels).
+class UnitView : public QWidget {
+public:
+    UnitView(FrameWindow* frame, int unit) : frame_(frame), unit_(unit) {
+        setMouseTracking(true);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        fitToCanvas();
+    }
+    void fitToCanvas() {
+        CanvasView v = canvasOf(unit_);
+        setFixedSize(v.width, v.height);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        CanvasView v = canvasOf(unit_);
+        QImage img(reinterpret_cast<const uchar*>(v.pixels), v.width, v.height, v.width * 4, QImage::Format_RGB32);
+        QPainter p(this);
+        p.drawImage(e->rect(), img, e->rect());
+    }
+    void mousePressEvent(QMouseEvent* e) override { send(e, true); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        // A double click is a second press for the wait; routines for
+        // double clicks get it as such.
+        send(e, true);
+        int bit = e->button() == Qt::LeftButton ? kMouseLeftDoubleClick
+                  : e->button() == Qt::RightButton ? kMouseRightDoubleClick : 0;
+        if (bit) dispatchMouseEvent({unit_, bit, keys(e), int(e->position().x()), int(e->position().y())});
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override { send(e, false); }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        frame_->mouseEventFrom({unit_, kMouseMove, keys(e), int(e->position().x()), int(e->position().y())});
+    }
+
+private:
+    static int keys(const QMouseEvent* e) {
+        int k = 0;
+        if (e->buttons() & Qt::LeftButton) k |= kKeyLeftButton;
+        if (e->buttons() & Qt::RightButton) k |= kKeyRightButton;
+        if (e->modifiers() & Qt::ShiftModifier) k |= kKeyShift;
+        if (e->modifiers() & Qt::ControlModifier) k |= kKeyControl;
+        return k;
+    }
+    void send(QMouseEvent* e, bool press) {
+        int bit = 0;
+        if (e->button() == Qt::LeftButton) bit = press ? kMouseLeftDown : kMouseLeftUp;
+        else if (e->button() == Qt::RightButton) bit = press ? kMouseRightDown : kMouseRightUp;
+        if (!bit) return;
+        if (press && focusedWindowUnit() != unit_) focusWindowUnit(unit_);
+        frame_->mouseEventFrom({unit_, bit, keys(e), int(e->position().x()), int(e->position().y())});
+    }
+    FrameWindow* frame_;
+    int unit_;
+};
+
+FrameWindow::FrameWindow() {
+    mdi_ = new QMdiArea(this);
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(mdi_);
+    statusBar();
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        if (!sub || focusing_) return;
+        for (auto& [unit, u] : units_)
+            if (u.sub == sub && focusedWindowUnit() != unit) {
+                focusing_ = true;
+                focusWindowUnit(unit);
+                focusing_ = false;
+            }
+    });
+    rebuildMenus();
+}
+
+FrameWindow::~FrameWindow() = default;
+
+UnitView* FrameWindow::viewOf(int unit) const {
+    auto it = units_.find(unit);
+    return it == units_.end() ? nullptr : it->second.view;
+}
+
+QMdiSubWindow* FrameWindow::subWindowOf(int unit) const {
+    auto it = units_.find(unit);
+    return it == units_.end() ? nullptr : it->second.sub.data();
+}
+
+void FrameWindow::openUnit(int unit, const std::string& titleLatin1) {
+    if (units_.count(unit) && units_[unit].sub) return;
+    Unit u;
+    u.view = new UnitView(this, unit);
+    u.view->setCursor(cursor_);
+    u.scroll = new QScrollArea;
+    u.scroll->setWidget(u.view);
+    u.scroll->setWidgetResizable(false);
+    u.scroll->setBackgroundRole(QPalette::Dark);
+    u.sub = mdi_->addSubWindow(u.scroll);
+    u.sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    u.sub->setWindowTitle(fromLatin1(titleLatin1).trimmed());
+    u.sub->resize(640, 480);
+    units_[unit] = u;
+    focusing_ = true;
+    u.sub->show();
+    focusing_ = false;
+    focusUnit(focusedWindowUnit());
+}
+
+void FrameWindow::closeUnit(int unit) {
+    auto it = units_.find(unit);
+    if (it == units_.end()) return;
+    focusing_ = true;
+    if (it->second.sub) {
+        mdi_->removeSubWindow(it->second.sub);
+        delete it->second.sub.data();
+    }
+    units_.erase(it);
+    focusing_ = false;
+}
+
+void FrameWindow::applyConfig(int unit, const WindowConfig& c) {
+    if (unit == kFrameWindow) {
+        if (!c.title.empty()) setWindowTitle(fromLatin1(c.title).trimmed());
+        return;
+    }
+    auto it = units_.find(unit);
+    if (it == units_.end()) return;
+    if (!c.title.empty() && it->second.sub) it->second.sub->setWindowTitle(fromLatin1(c.title).trimmed());
+    it->second.view->fitToCanvas();
+    it->second.view->update();
+}
+
+void FrameWindow::applyPlacement(int unit, const WindowPlacement& p) {
+    if (unit == kFrameWindow) {
+        if (p.kind == kPlaceMinimize) {
+            showMinimized();
+            return;
+        }
+        showNormal();
+        move(p.x, p.y);
+        resize(std::max(p.width, 100), std::max(p.height, 100));
+        return;
+    }
+    QMdiSubWindow* sub = subWindowOf(unit);
+    if (!sub) return;
+    // The area activates windows as they change; the focus stays where the
+    // program put it.
+    focusing_ = true;
+    placeSubWindow(unit, sub, p);
+    focusing_ = false;
+    focusUnit(focusedWindowUnit());
+}
+
+void FrameWindow::placeSubWindow(int unit, QMdiSubWindow* sub, const WindowPlacement& p) {
+    if (p.kind == kPlaceMinimize) {
+        sub->showMinimized();
+        return;
+    }
+    // Child windows are placed in character cells of their font, within
+    // the frame's client area.
+    WindowConfig c = getWindowConfig(unit);
+    int cw = std::max(1, (c.fontsize >> 16) & 0xFFFF), ch = std::max(1, c.fontsize & 0xFFFF);
+    QSize area = mdi_->viewport()->size();
+    int x = std::clamp(p.x * cw, 0, std::max(0, area.width() - 40));
+    int y = std::clamp(p.y * ch, 0, std::max(0, area.height() - 40));
+    long w = std::clamp(long(p.width) * cw, 40L, long(std::max(40, area.width() - x)));
+    long h = std::clamp(long(p.height) * ch, 40L, long(std::max(40, area.height() - y)));
+    sub->showNormal();
+    sub->setGeometry(x, y, int(w), int(h));
+}
+
+void FrameWindow::focusUnit(int unit) {
+    QMdiSubWindow* sub = subWindowOf(unit);
+    if (!sub || focusing_) return;
+    focusing_ = true;
+    if (!sub->isMinimized()) mdi_->setActiveSubWindow(sub);
+    focusing_ = false;
+}
+
+void FrameWindow::repaintUnit(int unit) {
+    if (UnitView* v = viewOf(unit)) v->update();
+}
+
+void FrameWindow::showStatus(int message, const std::string& latin1) {
+    if (message == kStatusMouseWait && waits_.empty()) return;
+    statusBar()->showMessage(fromLatin1(latin1).trimmed());
+}
+
+void FrameWindow::rebuildMenus() {
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    const auto& menus = platform::menuBar();
+    for (std::size_t m = 0; m < menus.size(); ++m) {
+        QMenu* menu = bar->addMenu(fromLatin1(menus[m].title));
+        menu->setEnabled(!(menus[m].state & kMenuGrayed));
+        for (std::size_t i = 0; i < menus[m].items.size(); ++i) {
+            const MenuItem& item = menus[m].items[i];
+            if (item.separator()) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* a = menu->addAction(fromLatin1(item.text));
+            a->setEnabled(!item.grayed());
+            a->setCheckable(item.checked());
+            a->setChecked(item.checked());
+            int menuNo = int(m) + 1, itemNo = int(i) + 1;
+            // Queued: the routine may rebuild this very menu.
+            connect(a, &QAction::triggered, this, [menuNo, itemNo] { chooseMenuItem(menuNo, itemNo); },
+                    Qt::QueuedConnection);
+        }
+    }
+}
+
+void FrameWindow::runBuiltin(MenuBuiltin command) {
+    int unit = focusedWindowUnit();
+    if (!subWindowOf(unit)) unit = kPlotUnit;
+    switch (command) {
+    case MenuBuiltin::Exit:
+        close();
+        break;
+    case MenuBuiltin::SavePlot: {
+        FileDialogRequest r;
+        r.save = true;
+        r.title = "Save As";
+        r.filters = {{"Bitmap Files", "*.bmp"}, {"All Files", "*.*"}};
+        r.defaultExtension = "bmp";
+        r.overwritePrompt = true;
+        r.keepCurrentFolder = true;
+        if (auto name = runFileDialog(r))
+            if (!saveUnitAsBmp(unit, QFile::decodeName(QByteArray::fromStdString(*name))))
+                showMessageBox("Save", "The bitmap could not be written: " + *name);
+        break;
+    }
+    case MenuBuiltin::Copy:
+        QGuiApplication::clipboard()->setImage(unitImage(unit));
+        break;
+    case MenuBuiltin::Print: {
+        QPrinter printer;
+        QPrintDialog dialog(&printer, this);
+        if (dialog.exec() != QDialog::Accepted) break;
+        QImage img = unitImage(unit);
+        QPainter p(&printer);
+        QRect page = p.viewport();
+        QSize size = img.size().scaled(page.size(), Qt::KeepAspectRatio);
+        p.setViewport(page.x(), page.y(), size.width(), size.height());
+        p.setWindow(img.rect());
+        p.drawImage(0, 0, img);
+        break;
+    }
+    case MenuBuiltin::SelectAll:  // Copy always takes the whole window
+    case MenuBuiltin::SelectText:
+    case MenuBuiltin::SelectGraphics:
+    case MenuBuiltin::Paste:
+    case MenuBuiltin::None:
+        break;
+    }
+}
+
+void FrameWindow::setUnitCursor(CursorShape shape) {
+    switch (shape) {
+    case CursorShape::Arrow: cursor_ = Qt::ArrowCursor; break;
+    case CursorShape::Wait: cursor_ = Qt::WaitCursor; break;
+    case CursorShape::IBeam: cursor_ = Qt::IBeamCursor; break;
+    case CursorShape::SizeAll: cursor_ = Qt::SizeAllCursor; break;
+    case CursorShape::No: cursor_ = Qt::ForbiddenCursor; break;
+    }
+    for (auto& [unit, u] : units_)
+        if (u.view) u.view->setCursor(cursor_);
+}
+
+MouseEvent FrameWindow::waitForMouse(int mask) {
+    if (closing_) throw ApplicationClosing();
+    QEventLoop loop;
+    PendingWait w;
+    w.mask = mask;
+    w.loop = &loop;
+    waits_.push_back(&w);
+    std::string text = statusText(kStatusMouseWait);
+    statusBar()->showMessage(fromLatin1(text).trimmed());
+    while (!w.done && !closing_) loop.exec();
+    waits_.erase(std::find(waits_.begin(), waits_.end(), &w));
+    if (!w.done) throw ApplicationClosing();
+    return w.event;
+}
+
+void FrameWindow::mouseEventFrom(const MouseEvent& e) {
+    dispatchMouseEvent(e);
+    if (waits_.empty()) return;
+    PendingWait* w = waits_.back();
+    if (w->done || !(e.event & w->mask) || e.unit != focusedWindowUnit()) return;
+    w->event = e;
+    w->done = true;
+    w->loop->quit();
+}
+
+void FrameWindow::closeEvent(QCloseEvent* event) {
+    closing_ = true;
+    for (PendingWait* w : waits_) w->loop->quit();
+    event->accept();
+    QCoreApplication::exit(0);
+}
+
+}  // namespace platform::qt

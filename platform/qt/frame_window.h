@@ -1,0 +1,74 @@
+#pragma once
+// The frame window: a menu bar mirrored from the menu model, an area of
+// child windows (one per open unit, each showing the unit's canvas), and a
+// status bar.
+#include <QMainWindow>
+#include <QPointer>
+
+#include <map>
+#include <vector>
+
+#include "platform/api/menus.h"
+#include "platform/api/mouse.h"
+#include "platform/api/windows.h"
+
+class QEventLoop;
+class QMdiArea;
+class QMdiSubWindow;
+class QScrollArea;
+
+namespace platform::qt {
+
+class UnitView;
+
+class FrameWindow : public QMainWindow {
+public:
+    FrameWindow();
+    ~FrameWindow() override;
+
+    // Window-model events.
+    void openUnit(int unit, const std::string& titleLatin1);
+    void closeUnit(int unit);
+    void applyConfig(int unit, const WindowConfig& config);
+    void applyPlacement(int unit, const WindowPlacement& placement);
+    void focusUnit(int unit);
+    void repaintUnit(int unit);
+    void showStatus(int message, const std::string& latin1);
+    void rebuildMenus();
+    void runBuiltin(MenuBuiltin command);
+    void setUnitCursor(CursorShape shape);
+
+    // The blocking wait for a mouse event of the mask in the focused unit.
+    MouseEvent waitForMouse(int mask);
+    // From the unit views: every mouse event.
+    void mouseEventFrom(const MouseEvent& e);
+
+    bool closing() const { return closing_; }
+    UnitView* viewOf(int unit) const;
+    QMdiSubWindow* subWindowOf(int unit) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void placeSubWindow(int unit, QMdiSubWindow* sub, const WindowPlacement& placement);
+    struct Unit {
+        QPointer<QMdiSubWindow> sub;
+        UnitView* view = nullptr;
+        QScrollArea* scroll = nullptr;
+    };
+    struct PendingWait {
+        int mask = 0;
+        bool done = false;
+        MouseEvent event;
+        QEventLoop* loop = nullptr;
+    };
+    QMdiArea* mdi_ = nullptr;
+    std::map<int, Unit> units_;
+    std::vector<PendingWait*> waits_;
+    bool closing_ = false;
+    bool focusing_ = false;
+    Qt::CursorShape cursor_ = Qt::ArrowCursor;
+};
+
+}  // namespace platform::qt

@@ -1,0 +1,140 @@
+#include "platform/qt/qt_graphics.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::qt {
+namespace {
+
+bool installed(const QString& family) {
+    static const QStringList families = QFontDatabase::families();
+    return families.contains(family, Qt::CaseInsensitive);
+}
+
+QString firstInstalled(std::initializer_list<const char*> candidates) {
+    for (const char* c : candidates)
+        if (installed(QString::fromLatin1(c))) return QString::fromLatin1(c);
+    return {};
+}
+
+}  // namespace
+
+QString familyForFace(const std::string& face) {
+    QString f = QString::fromLatin1(face).trimmed().toLower();
+    if (f.isEmpty() || f == "courier new" || f == "courier")
+        return firstInstalled({"Liberation Mono", "DejaVu Sans Mono"});
+    if (f == "times new roman" || f == "roman" || f == "times")
+        return firstInstalled({"Liberation Serif", "DejaVu Serif"});
+    if (f == "arial" || f == "ms sans serif" || f == "helvetica")
+        return firstInstalled({"Liberation Sans", "DejaVu Sans"});
+    if (f.startsWith("palatino") || f == "book antiqua")
+        return firstInstalled({"TeX Gyre Pagella", "P052", "URW Palladio L", "DejaVu Serif", "Liberation Serif"});
+    if (f == "small fonts") return firstInstalled({"DejaVu Sans", "Liberation Sans"});
+    if (f == "symbol") return firstInstalled({"DejaVu Serif", "DejaVu Sans", "Liberation Serif"});
+    QString asGiven = QString::fromLatin1(face).trimmed();
+    return installed(asGiven) ? asGiven : QString();
+}
+
+QString textForFace(std::string_view bytes, bool symbolFace) {
+    if (!symbolFace) return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+    QString s;
+    for (unsigned char c : bytes) {
+        char32_t u = symbolToUnicode(c);
+        s += QString::fromUcs4(&u, 1);
+    }
+    return s;
+}
+
+bool QtGraphicsBackend::selectFont(const FontRequest& r, FontInfo& info) {
+    std::string key = r.face + '\x01' + std::to_string(r.height) + '\x01' + std::to_string(r.width) +
+                      (r.italic ? "i" : "") + (r.bold ? "e" : "") + (r.underline ? "u" : "");
+    auto it = cache_.find(key);
+    if (it == cache_.end()) {
+        QString family = familyForFace(r.face);
+        if (family.isEmpty()) return false;
+        Entry e;
+        QFont f(family);
+        f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferOutline | QFont::NoFontMerging));
+        f.setHintingPreference(QFont::PreferFullHinting);
+        f.setKerning(false);
+        f.setBold(r.bold);
+        f.setItalic(r.italic);
+        f.setUnderline(r.underline);
+        // The height is the character cell (ascent + descent), as the
+        // program's sizes mean it; Qt sizes the em square.
+        int h = r.height > 0 ? r.height : 16;
+        QFont probe = f;
+        probe.setPixelSize(200);
+        QFontMetricsF pm(probe);
+        double cell = pm.ascent() + pm.descent();
+        int px = std::max(1, int(std::lround(h * 200.0 / std::max(1.0, cell))));
+        f.setPixelSize(px);
+        if (r.width > 0) {
+            // A width stretches or narrows the face to that average
+            // character width.
+            double avg = QFontMetricsF(f).averageCharWidth();
+            if (avg > 0) f.setStretch(std::clamp(int(std::lround(100.0 * r.width / avg)), 1, 4000));
+        }
+        QFontMetrics m(f);
+        e.font = f;
+        e.symbol = isSymbolFace(r.face);
+        e.info.type = 1;
+        e.info.ascent = m.ascent();
+        e.info.pixheight = m.ascent() + m.descent();
+        e.info.avgwidth = m.averageCharWidth();
+        e.info.pixwidth = r.width > 0 ? r.width : e.info.avgwidth;
+        e.info.facename = family.toStdString();
+        it = cache_.emplace(key, e).first;
+    }
+    current_ = it->second;
+    info = current_.info;
+    return true;
+}
+
+int QtGraphicsBackend::textWidth(std::string_view latin1) {
+    return QFontMetrics(current_.font).horizontalAdvance(textForFace(latin1, current_.symbol));
+}
+
+TextBitmap QtGraphicsBackend::renderText(std::string_view latin1) {
+    QString s = textForFace(latin1, current_.symbol);
+    QFontMetrics m(current_.font);
+    TextBitmap bm;
+    bm.advance = m.horizontalAdvance(s);
+    bm.height = current_.info.pixheight;
+    QRect br = m.boundingRect(s);
+    bm.width = std::max(bm.advance, br.right() + 2);
+    if (bm.width <= 0 || bm.height <= 0) {
+        bm.width = std::max(bm.width, 0);
+        return bm;
+    }
+    QImage img(bm.width, bm.height, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setFont(current_.font);
+        p.setPen(Qt::white);
+        p.drawText(0, m.ascent(), s);
+    }
+    bm.ink.resize(std::size_t(bm.width) * bm.height);
+    for (int y = 0; y < bm.height; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < bm.width; ++x) bm.ink[std::size_t(y) * bm.width + x] = qAlpha(row[x]) >= 128 ? 1 : 0;
+    }
+    return bm;
+}
+
+int QtGraphicsBackend::fontCount() { return int(QFontDatabase::families().size()); }
+
+void QtGraphicsBackend::canvasChanged(int unit) {
+    if (onCanvasChanged) onCanvasChanged(unit);
+}
+
+}  // namespace platform::qt

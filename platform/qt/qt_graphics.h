@@ -1,0 +1,53 @@
+#pragma once
+// The graphics backend on Qt: fonts chosen by option string mapped onto
+// the installed faces, text rendered without anti-aliasing, and repaint
+// cues for the windows that show the units' canvases. Needs a
+// QGuiApplication.
+#include <QFont>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/api/font_options.h"
+#include "platform/api/graphics.h"
+
+namespace platform::qt {
+
+// The installed family that stands for a face the program names: Courier
+// New -> Liberation Mono, Times New Roman and Roman -> Liberation Serif,
+// Arial and MS Sans Serif -> Liberation Sans, Palatino -> a Palatino-like
+// face, Small Fonts -> a small sans, Symbol -> a face with the Greek and
+// mathematical characters. Empty when no installed family serves.
+QString familyForFace(const std::string& face);
+
+// The text as the face's characters: Latin-1, or for the Symbol face the
+// Unicode characters its codes stand for.
+QString textForFace(std::string_view bytes, bool symbolFace);
+
+class QtGraphicsBackend : public GraphicsBackend {
+public:
+    bool selectFont(const FontRequest& request, FontInfo& info) override;
+    int textWidth(std::string_view latin1) override;
+    TextBitmap renderText(std::string_view latin1) override;
+    int fontCount() override;
+    void called(const GraphicsCall&) override {}
+    void canvasChanged(int unit) override;
+
+    // Called when a unit's canvas changed (the frame window repaints it).
+    std::function<void(int unit)> onCanvasChanged;
+    // The selected font as Qt sees it (tests).
+    const QFont& currentFont() const { return current_.font; }
+
+private:
+    struct Entry {
+        QFont font;
+        FontInfo info;
+        bool symbol = false;
+    };
+    std::map<std::string, Entry> cache_;
+    Entry current_;
+};
+
+}  // namespace platform::qt

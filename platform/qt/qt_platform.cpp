@@ -1,0 +1,167 @@
+#include "platform/qt/qt_platform.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+
+#include <memory>
+
+#include "platform/api/editor.h"
+#include "platform/api/file_dialog.h"
+#include "platform/api/graphics.h"
+#include "platform/api/message_box.h"
+#include "platform/api/os_services.h"
+#include "platform/qt/frame_window.h"
+#include "platform/qt/qt_graphics.h"
+
+namespace platform::qt {
+namespace {
+
+FrameWindow* g_frame = nullptr;
+
+QString fromLatin1(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+
+// Blanks and NULs that fixed-length texts carry at either end.
+QString trimmed(std::string_view s) {
+    std::size_t a = s.find_first_not_of(std::string_view(" \0", 2));
+    if (a == std::string_view::npos) return {};
+    std::size_t b = s.find_last_not_of(std::string_view(" \0", 2));
+    return fromLatin1(s.substr(a, b - a + 1));
+}
+
+class WindowHostQt : public WindowHost {
+public:
+    ScreenSize screenSize() override {
+        QScreen* s = QGuiApplication::primaryScreen();
+        if (!s) return {};
+        return {s->size().width(), s->size().height()};
+    }
+    void unitOpened(int unit, const std::string& title) override { g_frame->openUnit(unit, title); }
+    void unitClosed(int unit) override { g_frame->closeUnit(unit); }
+    void configChanged(int unit, const WindowConfig& c) override { g_frame->applyConfig(unit, c); }
+    void placed(int unit, const WindowPlacement& p) override { g_frame->applyPlacement(unit, p); }
+    void focused(int unit) override { g_frame->focusUnit(unit); }
+    void lineWritten(int unit, const std::string&) override { g_frame->repaintUnit(unit); }
+    void statusChanged(int message, const std::string& text) override { g_frame->showStatus(message, text); }
+};
+
+class MenuHostQt : public MenuHost {
+public:
+    void menuBarChanged() override {
+        // Coalesced: a start-up that builds the bar item by item rebuilds it once.
+        if (pending_) return;
+        pending_ = true;
+        QTimer::singleShot(0, g_frame, [this] {
+            pending_ = false;
+            g_frame->rebuildMenus();
+        });
+    }
+    void runBuiltin(MenuBuiltin command) override { g_frame->runBuiltin(command); }
+
+private:
+    bool pending_ = false;
+};
+
+class MouseWaitQt : public MouseWaitSource {
+public:
+    MouseEvent wait(int mask) override { return g_frame->waitForMouse(mask); }
+};
+
+std::optional<std::string> qtFileDialog(const FileDialogRequest& r) {
+    QFileDialog dlg(g_frame, trimmed(r.title));
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(!r.save && r.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!r.overwritePrompt) dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+    QStringList filters;
+    for (const FileFilter& f : r.filters) {
+        QString patterns = fromLatin1(f.pattern);
+        patterns.replace(';', ' ');
+        filters << trimmed(f.description) + " (" + patterns + ")";
+    }
+    if (!filters.isEmpty()) {
+        dlg.setNameFilters(filters);
+        int i = std::clamp(r.initialFilter, 1, int(filters.size())) - 1;
+        dlg.selectNameFilter(filters[i]);
+    }
+    if (!r.initialName.empty()) dlg.selectFile(QFile::decodeName(QByteArray::fromStdString(r.initialName)));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+    // File names stay the file system's bytes, so that the chosen file
+    // opens whatever its characters.
+    return QFile::encodeName(dlg.selectedFiles().first()).toStdString();
+}
+
+int qtRunProgram(const std::vector<std::string>& argv) {
+    long pid = startProgram(argv);
+    if (pid < 0) return -1;
+    // Keep the windows painted while the program runs; input waits.
+    QEventLoop loop;
+    QTimer poll;
+    int status = -2;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        status = finishProgram(pid, false);
+        if (status != -2) loop.quit();
+    });
+    poll.start(50);
+    while (status == -2 && !g_frame->closing()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (status == -2) status = finishProgram(pid, true);
+    return status;
+}
+
+void qtPause(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    if (!g_frame->closing()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+}  // namespace
+
+FrameWindow& installQtPlatform() {
+    if (g_frame) return *g_frame;
+    g_frame = new FrameWindow;
+    auto graphics = std::make_shared<QtGraphicsBackend>();
+    graphics->onCanvasChanged = [](int unit) { g_frame->repaintUnit(unit); };
+    setGraphicsBackend(graphics);
+    setWindowHost(std::make_shared<WindowHostQt>());
+    setMenuHost(std::make_shared<MenuHostQt>());
+    setMouseWaitSource(std::make_shared<MouseWaitQt>());
+    setCursorObserver([](CursorShape s) { g_frame->setUnitCursor(s); });
+    setMessageBoxHandler([](std::string_view caption, std::string_view text) {
+        QMessageBox box(QMessageBox::NoIcon, trimmed(caption), trimmed(text), QMessageBox::Ok, g_frame);
+        box.exec();
+    });
+    setFileDialogHandler(qtFileDialog);
+    setProgramRunner(qtRunProgram);
+    setPauseHandler(qtPause);
+    // The run time's default window, unit 0, exists from the start.
+    openWindowUnit(kDefaultUnit, "");
+    g_frame->rebuildMenus();
+    return *g_frame;
+}
+
+int runProgram(const std::function<void()>& mainRoutine) {
+    FrameWindow& frame = installQtPlatform();
+    frame.show();
+    try {
+        mainRoutine();
+    } catch (const ApplicationClosing&) {
+        return 0;
+    }
+    if (frame.closing()) return 0;
+    return QApplication::exec();
+}
+
+QImage unitImage(int unit) {
+    CanvasView v = canvasOf(unit);
+    return QImage(reinterpret_cast<const uchar*>(v.pixels), v.width, v.height, v.width * 4, QImage::Format_RGB32).copy();
+}
+
+bool saveUnitAsBmp(int unit, const QString& path) {
+    return unitImage(unit).convertToFormat(QImage::Format_RGB888).save(path, "BMP");
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,38 @@
+#pragma once
+// The platform layer on Qt 6 Widgets: installs the Qt implementations of
+// the window units, graphics, menus, mouse, cursors, message box, file
+// dialogs, editor run and pause behind the Qt-free interfaces of
+// platform/api, and runs the program's main routine on the GUI thread.
+#include <QImage>
+#include <QString>
+
+#include <functional>
+#include <stdexcept>
+
+namespace platform::qt {
+
+class FrameWindow;
+
+// Thrown by the blocking mouse wait once the frame window has been closed,
+// so that the program's main routine, which never returns by itself,
+// unwinds and the process ends cleanly.
+struct ApplicationClosing : std::runtime_error {
+    ApplicationClosing() : std::runtime_error("the frame window was closed") {}
+};
+
+// Sets the Qt layer up (once; a QApplication must exist) and returns the
+// frame window, not yet shown.
+FrameWindow& installQtPlatform();
+
+// Shows the frame window and runs the main routine on the GUI thread; the
+// blocking waits inside it keep the windows alive. When the routine returns
+// the windows stay open until the frame window is closed. Returns the exit
+// code.
+int runProgram(const std::function<void()>& mainRoutine);
+
+// A copy of a unit's canvas.
+QImage unitImage(int unit);
+// Saves a unit's canvas as a BMP file; returns whether it was written.
+bool saveUnitAsBmp(int unit, const QString& path);
+
+}  // namespace platform::qt

@@ -1,0 +1,142 @@
+// The Qt layer's windows: units as child windows, the menu bar mirror, the
+// blocking mouse wait as a nested event loop, message boxes, and closing.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <string>
+#include <vector>
+
+#include "platform/api/graphics.h"
+#include "platform/api/menus.h"
+#include "platform/api/message_box.h"
+#include "platform/api/mouse.h"
+#include "platform/api/windows.h"
+#include "platform/qt/frame_window.h"
+#include "platform/qt/qt_platform.h"
+#include "qt_app.h"
+
+namespace platform::qt {
+namespace {
+
+class FrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::app();
+        frame = &installQtPlatform();
+        frame->resize(1000, 800);
+        frame->show();
+        openWindowUnit(kPlotUnit, "Plot");
+        WindowConfig c;
+        c.numxpixels = 400;
+        c.numypixels = 300;
+        c.fontsize = (6 << 16) | 9;
+        setWindowConfig(kPlotUnit, c);
+        focusWindowUnit(kPlotUnit);
+        QApplication::processEvents();
+    }
+    FrameWindow* frame = nullptr;
+};
+
+TEST_F(FrameTest, MenuBarMirrorsTheModel) {
+    resetMenuBar();
+    std::vector<bool> chosen;
+    insertMenuItem(1, 1, kMenuSeparator, "", menuNothing);
+    insertMenuItem(1, 1, kMenuGrayed, "&Read component data set 2...", menuNothing);
+    insertMenuItem(1, 1, kMenuEnabled, "&New data set...", [&](bool checked) { chosen.push_back(checked); });
+    deleteMenuItem(3, 0);
+    QTest::qWait(20);
+    QList<QAction*> menus = frame->menuBar()->actions();
+    ASSERT_EQ(menus.size(), 5);
+    EXPECT_EQ(menus[0]->text(), "&File");
+    EXPECT_EQ(menus[2]->text(), "&State");
+    QList<QAction*> file = menus[0]->menu()->actions();
+    ASSERT_EQ(file.size(), 6);
+    EXPECT_EQ(file[0]->text(), "&New data set...");
+    EXPECT_FALSE(file[1]->isEnabled());
+    EXPECT_TRUE(file[2]->isSeparator());
+    file[0]->trigger();
+    QTest::qWait(20);
+    EXPECT_EQ(chosen, std::vector<bool>{false});
+    resetMenuBar();
+}
+
+TEST_F(FrameTest, MouseWaitReturnsPressReleaseAndRightPressOfTheFocusedUnit) {
+    UnitView* view = frame->viewOf(kPlotUnit);
+    ASSERT_NE(view, nullptr);
+    auto* widget = reinterpret_cast<QWidget*>(view);
+    std::vector<std::string> moves;
+    registerMouseEvent(kPlotUnit, kMouseMove, [&](int, int, int, int x, int y) {
+        moves.push_back(std::to_string(x) + "," + std::to_string(y));
+    });
+    int mask = kMouseLeftDown | kMouseLeftUp | kMouseRightDown;
+    struct Step { Qt::MouseButton button; bool press; int event; int keystate; };
+    for (Step s : {Step{Qt::LeftButton, true, kMouseLeftDown, 1}, Step{Qt::LeftButton, false, kMouseLeftUp, 0},
+                   Step{Qt::RightButton, true, kMouseRightDown, 2}}) {
+        QTimer::singleShot(10, [&] {
+            QTest::mouseMove(widget, QPoint(50, 60));
+            if (s.press) QTest::mousePress(widget, s.button, Qt::NoModifier, QPoint(30, 40));
+            else QTest::mouseRelease(widget, s.button, Qt::NoModifier, QPoint(31, 41));
+        });
+        int k = -1, x = -1, y = -1;
+        int e = waitOnMouseEvent(mask, k, x, y);
+        EXPECT_EQ(e, s.event);
+        EXPECT_EQ(k, s.keystate);
+        EXPECT_EQ(x, s.press ? 30 : 31);
+        EXPECT_EQ(y, s.press ? 40 : 41);
+        if (s.button == Qt::RightButton) QTest::mouseRelease(widget, Qt::RightButton, Qt::NoModifier, QPoint(30, 40));
+    }
+    EXPECT_FALSE(moves.empty());
+    unregisterMouseEvent(kPlotUnit, kMouseMove);
+}
+
+TEST_F(FrameTest, MessageBoxIsModalWithTrimmedTexts) {
+    QString caption, text;
+    QTimer::singleShot(20, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        caption = box->windowTitle();
+        text = box->text();
+        box->accept();
+    });
+    showMessageBox("Fitting routines not found.   ", "  Problem with dll          ");
+    EXPECT_EQ(caption, "Fitting routines not found.");
+    EXPECT_EQ(text, "Problem with dll");
+}
+
+TEST_F(FrameTest, UnitsArePlacedInCellsWithinTheFrameAndSavedAsBitmaps) {
+    placeWindow(kPlotUnit, {kPlaceRestore, 30, 0, 1024, 1280});
+    QMdiSubWindow* sub = frame->subWindowOf(kPlotUnit);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->geometry().x(), 180);  // 30 cells of 6 pixels
+    EXPECT_LE(sub->geometry().right(), frame->centralWidget()->width());
+    placeWindow(kDefaultUnit, {kPlaceMinimize, 0, 0, 0, 0});
+    EXPECT_TRUE(frame->subWindowOf(kDefaultUnit)->isMinimized());
+    EXPECT_EQ(focusedWindowUnit(), kPlotUnit);  // placing a window leaves the focus
+
+    setColor(12);
+    rectangleViewport(Shape::FillInterior, 0, 0, 9, 9);
+    QString path = QUIBLEN_BINARY_DIR "/test_output/unit40.bmp";
+    ASSERT_TRUE(saveUnitAsBmp(kPlotUnit, path));
+    QImage back(path);
+    ASSERT_EQ(back.size(), QSize(400, 300));
+    EXPECT_EQ(back.pixel(5, 5), paletteColor(12).argb());
+}
+
+// Closing the frame window while the program waits for the mouse unwinds
+// the wait (the process would then end); runs last in its own process.
+TEST_F(FrameTest, ClosingTheFrameEndsTheWait) {
+    QTimer::singleShot(20, [&] { frame->close(); });
+    int k, x, y;
+    EXPECT_THROW(waitOnMouseEvent(kMouseLeftDown, k, x, y), ApplicationClosing);
+    EXPECT_TRUE(frame->closing());
+}
+
+}  // namespace
+}  // namespace platform::qt
