@@ -73,7 +73,7 @@ void AUTOFIT(const textio::logical& /*Report_Flag*/, const std::int32_t& NCompon
     for (int k = firstSet; k <= lastSet; ++k) {
         w.SET_FITTED(k) = textio::kFalse;
         w.SET_HAS_MODEL(k) = textio::kFalse;
-        const int first = std::max<std::int32_t>(Component_Start(k), 1);
+        const int first = std::clamp<std::int32_t>(Component_Start(k), 1, dataDim + 1);
         int last = std::min<std::int32_t>(Component_Stop(k), dataDim);
         if (last < first) last = first - 1;  // an empty set
         w.SET_FIRST(k) = first;

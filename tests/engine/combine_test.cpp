@@ -275,7 +275,7 @@ TEST_F(CombineTest, CompositeBeyondItsCapacityIsNotBuilt) {
     stage(1, low);
     stage(2, high);
     engine::COMBINE(1, 2);
-    EXPECT_LT(COMPOSITE_SET.SETS_COMBINED, 2);
+    EXPECT_EQ(COMPOSITE_SET.SETS_COMBINED, 0);
     EXPECT_EQ(COMPOSITE_SET.COMPOSITE_COUNT, 5);
     EXPECT_EQ(compositeData(), before);
 }

@@ -380,6 +380,8 @@ TEST_F(AutofitTest, IndexesOutsideTheArraysAreKeptInside) {
     args->set(2, 4, 100.0, 10, {2});
     args->stop(2) = 9000;
     args->start(1) = -5;
+    args->set(3, 5, 10.0, 10, {2});
+    args->start(3) = 99999;
     args->firstSet = 0;
     args->lastSet = 9;
     args->nModes = 40;
@@ -387,6 +389,8 @@ TEST_F(AutofitTest, IndexesOutsideTheArraysAreKeptInside) {
     args->run();  // the bounds-checked build aborts on any stray index
     EXPECT_EQ(engine::FIT_WORKSET.SET_FIRST(1), 1);
     EXPECT_EQ(engine::FIT_WORKSET.SET_LAST(2), 4002);
+    EXPECT_EQ(engine::FIT_WORKSET.SET_COUNT(3), 0);
+    EXPECT_EQ(args->fitFunction(1, 3), 0);
 }
 
 TEST(AutofitRealFit, TwoLognormalHalvesGiveOneCompositeMode) {
