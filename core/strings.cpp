@@ -202,6 +202,10 @@ void REPLACEDELIMETERS(std::span<char> line, char replacement) {
     }
 }
 
+void REPLACEDELIMETERS(std::span<char> line, std::string_view replacement) {
+    REPLACEDELIMETERS(line, replacement.empty() ? ' ' : replacement.front());
+}
+
 void REMOVEONEVALUE(std::span<char> line) {
     KZSPACE1(line);
     const auto blank = std::find(line.begin(), line.end(), ' ');

@@ -65,6 +65,9 @@ void LOADICHR(std::int32_t value, std::span<char> text, std::int32_t width);
 // Left-adjusts the line, then turns every "," ":" ";" "<" ">" and TAB into
 // the replacement character.
 void REPLACEDELIMETERS(std::span<char> line, char replacement);
+// The same with the replacement given as a text: its first character (a
+// blank for an empty text).
+void REPLACEDELIMETERS(std::span<char> line, std::string_view replacement);
 // Removes the first blank-separated value and the blanks after it; a line
 // without any blank in its field is unchanged.
 void REMOVEONEVALUE(std::span<char> line);

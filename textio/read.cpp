@@ -148,15 +148,11 @@ ReadStatus readInteger(std::string_view field, T& out, bool blanksIgnored) {
     return ReadStatus::Ok;
 }
 
-ReadStatus parseLogical(std::string_view field, logical& out, bool blankIsFalse) {
+ReadStatus parseLogical(std::string_view field, logical& out) {
     std::size_t i = 0;
     while (i < field.size() && isBlank(field[i])) ++i;
     if (i < field.size() && field[i] == '.') ++i;
-    if (i >= field.size()) {
-        if (!blankIsFalse) return ReadStatus::Error;
-        out = kFalse;
-        return ReadStatus::Ok;
-    }
+    if (i >= field.size()) return ReadStatus::Error;
     switch (field[i]) {
         case 'T':
         case 't':
@@ -192,9 +188,9 @@ ReadStatus readF(std::string_view field, int d, float& out) {
     return toReal(dec, out) ? ReadStatus::Ok : ReadStatus::Error;
 }
 
-// An all-blank logical field reads as false, as a blank numeric field reads
-// as zero.
-ReadStatus readL(std::string_view field, logical& out) { return parseLogical(field, out, true); }
+// An all-blank logical field is an error, as in the Fortran run time: a
+// blank flag in a file is a damaged line, not a false one.
+ReadStatus readL(std::string_view field, logical& out) { return parseLogical(field, out); }
 
 std::string_view RecordReader::take(int w) {
     if (w < 0) w = 0;
@@ -366,7 +362,7 @@ ReadStatus ListReader::readLogical(logical& v) {
     const Item& it = items_[next_++];
     if (it.empty) return ReadStatus::Ok;
     logical t = kFalse;
-    if (parseLogical(it.text, t, false) != ReadStatus::Ok) return ReadStatus::Error;
+    if (parseLogical(it.text, t) != ReadStatus::Ok) return ReadStatus::Error;
     v = t;
     return ReadStatus::Ok;
 }

@@ -10,7 +10,7 @@
 //         +n / -n after the digits; overflow is an error, underflow gives 0
 //   Iw    a value outside the integer's range is an error
 //   Lw    optional blanks and a point, then T/t or F/f (rest ignored); an
-//         all-blank field is false
+//         all-blank field is an error
 //   Aw    the field as it stands
 // A field that runs past the end of the record is padded with blanks.
 #include <cstdint>

@@ -143,7 +143,7 @@ TEST(Delimiters, ReplaceRemoveAndCount) {
     REPLACEDELIMETERS(line, ' ');
     EXPECT_EQ(line, field("1 2 3 4 5 6 7", 20));
     line = field("  1,2;3\t4", 12);
-    REPLACEDELIMETERS(line, ',');
+    REPLACEDELIMETERS(line, ",");
     EXPECT_EQ(line, field("1,2,3,4", 12));
 
     line = field("  1.5   2.0     3", 24);

@@ -79,7 +79,7 @@ TEST(ReadL, LettersAfterOptionalPoint) {
         const char* field;
         logical expected;
     } cases[] = {{"T", kTrue}, {"  .true.", kTrue}, {"f", kFalse}, {" .FALSE", kFalse},
-                 {"   ", kFalse}, {"Tx", kTrue}};
+                 {"Tx", kTrue}};
     for (const auto& c : cases) {
         logical v = 5;
         ASSERT_EQ(readL(c.field, v), ReadStatus::Ok) << c.field;
@@ -88,6 +88,9 @@ TEST(ReadL, LettersAfterOptionalPoint) {
     logical v = kTrue;
     EXPECT_EQ(readL("X", v), ReadStatus::Error);
     EXPECT_EQ(readL(" 1", v), ReadStatus::Error);
+    EXPECT_EQ(readL("   ", v), ReadStatus::Error);
+    EXPECT_EQ(readL(" .", v), ReadStatus::Error);
+    EXPECT_EQ(v, kTrue);
 }
 
 TEST(RoundTrip, WrittenNumbersReadBack) {
