@@ -9,7 +9,8 @@
 // The tables are program-wide blocks like those of core/state.h (one global
 // instance each, read in place). They are constant but for the entries that
 // the program fills: the overlay words of FUNCTION_KEYWORDS (oldest data
-// files) and the screen unit names, which start-up fills again (LOADCHARS).
+// files), GAUSS_TABLE (quadrature set-up) and the screen unit names, which
+// start-up fills again (LOADCHARS).
 #include <string>
 #include <string_view>
 
@@ -172,8 +173,9 @@ struct CONVERSION_TABLES_t {
     // weighting unit to SI per cubic metre (count, m, m2, m3, kg per m3),
     // (weighting, unit)
     textio::Array<Real, textio::Bounds{1, kWeightings}, textio::Bounds{1, kWeightUnits}> WEIGHT_UNIT_FACTOR;
-    // The 40-point Gauss-Legendre table GAUSS_TABLE is kept with the
-    // quadrature (core/gauss_quadrature.h).
+    // 40-point Gauss-Legendre rule: (i, 1) nodes, (i, 2) weights; 64-bit;
+    // filled by the quadrature set-up (GAUSCON)
+    textio::Array<double, textio::Bounds{1, 40}, textio::Bounds{1, 2}> GAUSS_TABLE;
 };
 extern CONVERSION_TABLES_t CONVERSION_TABLES;
 

@@ -43,7 +43,7 @@ protected:
         return "<base href=\"" + url + "\">";
     }
     fs::path root_, folder_;
-    textio::FixedString<1000> saved_;
+    decltype(APP_STATE.HTML_FOLDER) saved_;
 };
 
 TEST_F(FramePagesTest, LogoPages) {
