@@ -170,7 +170,9 @@ void resetCodeTables() {
 
     // ---- conversion constants and factors
     auto& ct = CONVERSION_TABLES;
+    const auto gauss = ct.GAUSS_TABLE;  // the quadrature's, kept
     ct = CONVERSION_TABLES_t{};
+    ct.GAUSS_TABLE = gauss;
     ct.TINY = 1e-30f;
     ct.PI = 3.1415927f;
     ct.GAS_MEAN_FREE_PATH = 6.53e-8f;

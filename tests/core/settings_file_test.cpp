@@ -97,6 +97,9 @@ void setNonDefaultState() {
     }
     f.PARAM_MIN(1, 1, 1) = 1.17549435e-38f;  // the smallest normal 32-bit real
     f.PARAM_MAX(1, 1, 1) = -2.5e-38f;
+    // values at the edges of the fixed and exponent forms and of 32 bits
+    const float edges[] = {0.099999f, 0.1f, 9999.4f, 9999.6f, 99999.0f, -1e-30f, 1e-45f, 3.4028235e38f, -3.4e38f};
+    for (int i = 0; i < 9; ++i) f.PARAM(4, 1 + i / 6, 1 + i % 5) = edges[i];
     auto& ps = PLOT_SETTINGS;
     ps.COLOR_PLOTS = kFalse;
     for (int i = 1; i <= 6; ++i) ps.SHOW_FLAGS(i) = i == 2 ? kTrue : kFalse;
