@@ -1,13 +1,16 @@
 #include "core/startup.h"
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <system_error>
 
 #include "core/code_tables.h"
 #include "core/defaults.h"
+#include "core/frame_pages.h"
 #include "core/settings_file.h"
 #include "core/state.h"
+#include "core/text_box_file.h"
 #include "textio/text.h"
 
 namespace core {
@@ -33,10 +36,14 @@ void LOADCHARS() {
     const std::filesystem::path cwd = std::filesystem::current_path(ec);
     setProgramPaths(ec ? std::string(".") : cwd.generic_string());
 
-    // 6. The fixed report frame pages in the HTML report folder.
-    // FRAME PAGES: MAKELOGOFRAMEFILE_("dat"), MAKELOGOFRAMEFILE_("fit") and
-    // MAKEDATCONTROLSFRAMEFILE() are called here once core/frame_pages.h is
-    // in place.
+    // 6. The fixed report frame pages in the HTML report folder. The start
+    // folder is the current folder, which seldom holds a report folder
+    // already, so it is created when missing (its images come with the
+    // installation; without them the pages still work, with empty images).
+    std::filesystem::create_directories(std::string(APP_STATE.HTML_FOLDER.trimmed()), ec);
+    MAKELOGOFRAMEFILE_("dat");
+    MAKELOGOFRAMEFILE_("fit");
+    MAKEDATCONTROLSFRAMEFILE();
 
     // 7. Built-in defaults.
     RESTORE_DEFAULTS();
@@ -49,9 +56,8 @@ void DEFAULTS() {
     if (textio::isTrue(APP_STATE.TEXT_BOX_DEFAULTS_LOADED)) return;
     const std::string name =
         std::string(APP_STATE.PROGRAM_FOLDER.trimmed()) + std::string(kDefaultTextBoxFileName);
-    // DEFAULT TEXT BOX: READPLOTTEXTBOXINFOFROMFILE(DATASET_TEXT.TEXT_BOX,
-    // name) is called here once core/text_box_file.h is in place.
-    (void)name;
+    READPLOTTEXTBOXINFOFROMFILE(std::span<char>(DATASET_TEXT.TEXT_BOX.data(), DATASET_TEXT.TEXT_BOX.size()),
+                                name);
     APP_STATE.TEXT_BOX_DEFAULTS_LOADED = kTrue;
 }
 

@@ -56,6 +56,9 @@ TEST_F(StartupTest, EmptyFolderGetsTheDefaultSettingsFile) {
     EXPECT_EQ(APP_STATE.HTML_FOLDER.str(), folder + "HTML_Report_Files/");
     EXPECT_EQ(UNIT_NAMES.WEIGHT_UNIT_NAMES_SCREEN(4, 7).str(), "cm\xB3/cm\xB3");
 
+    for (const char* page : {"Dat_Logo.htm", "Fit_Logo.htm", "Dat_Controls.htm"})
+        EXPECT_TRUE(fs::is_regular_file(dir_ / "HTML_Report_Files" / page)) << page;
+
     resetInitialState();
     RESTORE_DEFAULTS();
     EXPECT_EQ(readLines(dir_ / "Quiblen.PRM"), settingsFileLines());
@@ -82,10 +85,20 @@ TEST_F(StartupTest, PathsAreNeverCut) {
 
 TEST_F(StartupTest, DefaultTextBoxIsLoadedOnceUntilTheFlagIsCleared) {
     setProgramPaths(dir_.generic_string());
-    DEFAULTS();
+    DATASET_TEXT.TEXT_BOX = "left over";
+    DEFAULTS();  // no saved text box: blank, and the flag is set all the same
+    EXPECT_EQ(DATASET_TEXT.TEXT_BOX.str(), "");
     EXPECT_EQ(APP_STATE.TEXT_BOX_DEFAULTS_LOADED, kTrue);
-    DATASET_TEXT.TEXT_BOX = "edited";
+
+    {
+        std::ofstream out(dir_ / "TextBoxInfoDefault.edt");
+        out << "first line\nsecond\n";
+    }
+    APP_STATE.TEXT_BOX_DEFAULTS_LOADED = kFalse;  // as a new data set does
     DEFAULTS();
+    EXPECT_EQ(DATASET_TEXT.TEXT_BOX.str(), "first line{\\n}second");
+    DATASET_TEXT.TEXT_BOX = "edited";
+    DEFAULTS();  // loaded once: the edited text stays
     EXPECT_EQ(DATASET_TEXT.TEXT_BOX.str(), "edited");
 }
 
