@@ -2,7 +2,10 @@
 // values are the default member initialisers of core/state.h.
 #include "core/state.h"
 
+#include <algorithm>
 #include <memory>
+
+#include "core/messages.h"
 
 namespace core {
 
@@ -53,6 +56,30 @@ void reinitialise(T& block) {
     block = *fresh;
 }
 }  // namespace
+
+Int placeComponentSet(int k, Int n) {
+    auto& info = DATASET_INFO;
+    const Int first = std::min(info.LAST(k - 1) + 2, kComponentFirstCap);
+    Int last = first + std::max(n, 0) - 1;
+    if (last > kComponentLastIndex) {
+        ERROR_MESSAGES(1000, kPointLimit);
+        last = kComponentLastIndex;
+    }
+    info.FIRST(k) = first;
+    info.LAST(k) = last;
+    info.N_INTERVALS(k) = last - first + 1;
+    return info.N_INTERVALS(k);
+}
+
+void resetFitResultSlots(int k) {
+    for (int m = 1; m <= kModes; ++m) {
+        for (auto* a : {&FIT_RESULTS.FIT_PARAMS, &FIT_RESULTS.REPORT_PARAMS}) {
+            (*a)(4, m, k) = 0.0f;
+            (*a)(5, m, k) = -kHuge;
+            (*a)(6, m, k) = kHuge;
+        }
+    }
+}
 
 void resetInitialState() {
     reinitialise(DATASET_POINTS);

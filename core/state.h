@@ -453,6 +453,20 @@ struct SCREEN_METRICS_t {
 };
 extern SCREEN_METRICS_t SCREEN_METRICS;
 
+// ============================================================== packing
+// Places component set k (1..4) of n intervals in the point store:
+// FIRST(k) = LAST(k-1) + 2 (LAST(0) = -1, so set 1 starts at 1), capped at
+// 4000, and LAST(k) = FIRST(k) + n - 1. A set that would pass index 4001 is
+// reported ("Data limit exceeded", limit 4000) and cut at LAST(k) = 4001.
+// Sets FIRST(k), LAST(k) and N_INTERVALS(k) (the intervals kept) and returns
+// N_INTERVALS(k). The extra boundary element is at LAST(k) + 1.
+Int placeComponentSet(int k, Int n);
+
+// Slots 4, 5 and 6 of every mode of set k in FIT_PARAMS and REPORT_PARAMS
+// reset to 0, -1e30 and 1e30, as a set entered anew has them; slots 1..3
+// stay.
+void resetFitResultSlots(int k);
+
 // Puts every block above back to its initial value (the state at process
 // start, before the built-in defaults and the settings file).
 void resetInitialState();

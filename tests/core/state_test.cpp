@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <vector>
+
+#include "platform/api/message_box.h"
+
 #include <string>
 
 namespace {
@@ -63,6 +68,45 @@ TEST_F(StateTest, ResetUndoesChanges) {
     EXPECT_EQ(DATASET_POINTS.CONV_DATA(17), 1e-30f);
     EXPECT_EQ(trimmed(DATASET_TEXT.TEXT_BOX.view()), "");
     EXPECT_EQ(HOT_SPOTS(4, 16), 0.0);
+}
+
+TEST_F(StateTest, ComponentSetsArePackedBackToBackUpToIndex4001) {
+    std::vector<std::string> captions;
+    std::vector<std::string> texts;
+    const auto previous = platform::setMessageBoxHandler([&](std::string_view c, std::string_view t) {
+        captions.emplace_back(c);
+        texts.emplace_back(t);
+    });
+    EXPECT_EQ(placeComponentSet(1, 10), 10);
+    EXPECT_EQ(placeComponentSet(2, 5), 5);
+    EXPECT_EQ(DATASET_INFO.FIRST(1), 1);
+    EXPECT_EQ(DATASET_INFO.LAST(1), 10);
+    EXPECT_EQ(DATASET_INFO.FIRST(2), 12);  // after set 1's extra boundary at 11
+    EXPECT_EQ(DATASET_INFO.LAST(2), 16);
+    EXPECT_TRUE(captions.empty());
+
+    EXPECT_EQ(placeComponentSet(1, 4001), 4001);  // fits exactly, no message
+    EXPECT_EQ(DATASET_INFO.LAST(1), 4001);
+    EXPECT_TRUE(captions.empty());
+    EXPECT_EQ(placeComponentSet(1, 4002), 4001);
+    EXPECT_EQ(DATASET_INFO.LAST(1), 4001);
+    ASSERT_EQ(captions.size(), 1u);
+    EXPECT_EQ(captions[0], "Data limit exceeded");
+    EXPECT_EQ(texts[0], "Data limit of 4000 exceeded. Data will be truncated.");
+    // The next set starts at the cap and keeps what fits.
+    EXPECT_EQ(placeComponentSet(2, 10), 2);
+    EXPECT_EQ(DATASET_INFO.FIRST(2), 4000);
+    EXPECT_EQ(DATASET_INFO.LAST(2), 4001);
+    platform::setMessageBoxHandler(previous);
+}
+
+TEST_F(StateTest, EnteringASetAnewResetsSlotsFourToSix) {
+    for (int p = 1; p <= 6; ++p) FIT_RESULTS.FIT_PARAMS(p, 2, 3) = static_cast<float>(p);
+    resetFitResultSlots(3);
+    const float want[] = {1.0f, 2.0f, 3.0f, 0.0f, -1e30f, 1e30f};
+    for (int p = 1; p <= 6; ++p) EXPECT_EQ(FIT_RESULTS.FIT_PARAMS(p, 2, 3), want[p - 1]) << p;
+    EXPECT_EQ(FIT_RESULTS.REPORT_PARAMS(5, 6, 3), -1e30f);
+    EXPECT_EQ(FIT_RESULTS.FIT_PARAMS(5, 2, 2), 0.0f);  // other sets untouched
 }
 
 }  // namespace
