@@ -74,7 +74,9 @@ public:
         if (!next(line)) return false;
         Int v = 0;
         if (textio::readI(field(line, 51, width), v) != textio::ReadStatus::Ok) return false;
-        if (valid(v)) target = v;
+        // A value the writer's I8 field cannot hold would come back as
+        // asterisks and stop the next reading there; it is kept out.
+        if (v >= -9999999 && v <= 99999999 && valid(v)) target = v;
         return true;
     }
     bool real(Real& target) {

@@ -345,12 +345,12 @@ TEST_F(SettingsFileTest, CodesOutsideTheirDomainKeepTheCurrentValue) {
     const struct {
         int line;
         Int value;
-    } cases[] = {{10, 11},  {15, -1},  {17, 3},  {18, 7},  {19, 0},  {20, 6},  {21, 0}, {22, 11},
+    } cases[] = {{7, 123456789}, {9, -10000000}, {10, 11},  {15, -1},  {17, 3},  {18, 7},  {19, 0},  {20, 6},  {21, 0}, {22, 11},
                  {25, 0},   {26, -4},  {28, 0},  {35, 5},  {39, 1001}, {660, 6}, {663, 0}};
     for (const auto& c : cases) {
         Lines file = full;
         file[static_cast<std::size_t>(c.line - 1)] = file[static_cast<std::size_t>(c.line - 1)].substr(0, 50) +
-                                                      textio::formatI(c.value, 8);
+                                                      textio::formatI(c.value, 9);
         const Lines got = readIntoDefaults(dir_, file);
         // A weighting kept out also keeps out the file's unit of that weighting
         // (7 is no unit of number weighting, the default).
