@@ -329,4 +329,20 @@ TEST_F(CombineTest, DisjointSetsRescaleByTheirModelsAcrossTheGap) {
     }
 }
 
+TEST_F(CombineTest, OverlappingSetsRescaleByTheirModelsWithCodeTwo) {
+    stage(1, SetSpec{{1, 2, 4, 8}, {1, 1, 1}, 1});
+    stage(2, SetSpec{{4, 8, 16, 32}, {5, 5, 5}, 4, /*rescale=*/2});
+    giveModel(1, 10.0, 3.0, 2.0);
+    giveModel(2, 20.0, 12.0, 2.0);
+    engine::COMBINE(1, 2);
+    // Above 8 only set 2 contributes; its factor is the ratio of the two
+    // models' amounts over the overlap 4..8, not of the data there.
+    double upper = 0;
+    for (int j = 1; j <= COMPOSITE_SET.COMPOSITE_COUNT; ++j)
+        if (COMPOSITE_SET.COMPOSITE_EDGES(j) >= 8.0) upper += COMPOSITE_SET.COMPOSITE_DATA(j);
+    const double factor = modelAmount(4, 8, 1) / modelAmount(4, 8, 2);
+    EXPECT_NEAR(upper, 10.0 * factor, 1e-9 * factor);
+    EXPECT_GT(std::fabs(factor - 0.2), 0.01);  // the data ratio over 4..8 would be 1/5
+}
+
 }  // namespace
