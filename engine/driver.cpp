@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/combine.h"
 #include "engine/constants.h"
@@ -22,6 +23,19 @@ constexpr double kDistinctShare = kDistinctModeFraction;
 // Floor of the working copies: at least 1e-30, also for a caller's value
 // that is not a number.
 double floored(double v) { return v > kFloor ? v : kFloor; }
+
+// A value rounded to single precision as IEEE rounding to nearest does it,
+// also beyond the single range (where a plain conversion is undefined):
+// up to half a unit above the largest single it rounds to that, further
+// out to an infinity of its sign.
+double toSingle(double v) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    constexpr double kOverflow = 0x1p128 - 0x1p103;  // first value rounding to infinity
+    const double a = std::fabs(v);
+    if (a <= kMax) return static_cast<float>(v);
+    if (a < kOverflow) return std::copysign(kMax, v);
+    return std::isnan(v) ? v : std::copysign(std::numeric_limits<double>::infinity(), v);
+}
 
 }  // namespace
 
@@ -239,10 +253,10 @@ bool DISTINCT_MODE(std::int32_t type, const double* params, std::int32_t accepte
     // type within a tenth of their sum of each other (the larger at most
     // 11/9 of the smaller) are one mode. The loop runs over all accepted
     // modes.
-    const double m1 = static_cast<float>(params[1]);
+    const double m1 = toSingle(params[1]);
     for (int i = 0; i < count; ++i) {
         if (acceptedTypes[i] != type) continue;
-        const double m2 = static_cast<float>(acceptedParams[static_cast<long>(i) * rows + 1]);
+        const double m2 = toSingle(acceptedParams[static_cast<long>(i) * rows + 1]);
         const double d = std::fabs(m1 - m2);
         const double s = (m1 + m2) * kDistinctShare;
         if (d <= s) distinct = false;
