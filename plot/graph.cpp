@@ -1,0 +1,541 @@
+// PLOTGRAPH: the graph frame, its axes with ticks, grid lines, tick labels
+// and captions, for cartesian and polar graphs.
+#include "plot/graph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/strings.h"
+#include "platform/api/graphics.h"
+#include "plot/lowlevel.h"
+#include "plot/mapping.h"
+#include "textio/format.h"
+
+namespace plot {
+
+namespace {
+
+// Line kind of frame lines and ticks: solid, thick.
+constexpr std::int32_t kFrameLineKind = 6;
+constexpr double kMajorTick = 240.0;
+constexpr double kMinorTick = 80.0;
+// Distances of labels and captions from the axis line and the label line.
+constexpr double kXLabelGap = 144.0;
+constexpr double kYLabelGap = 64.0;
+constexpr double kXCaptionGap = 288.0;
+constexpr double kYCaptionGapRotated = 352.0;
+constexpr double kYCaptionGapUpright = 384.0;
+constexpr double kBarLabelLine = 384.0;
+constexpr double kTitleY = 392.0;
+// An axis whose step would give more ticks than this cannot be drawn.
+constexpr double kMaxTicks = 100000.0;
+
+struct Scales {
+    float x;
+    float y;
+};
+
+// A cartesian axis' side: the axis line (y of a horizontal axis, x of a
+// vertical one) and the inward direction d.
+struct Side {
+    bool horizontal;
+    double line;
+    double d;
+};
+
+Side sideOf(std::int32_t position) {
+    switch (position) {
+        case kBottom: return {true, kFrameBottom, -1.0};
+        case kTop: return {true, kFrameTop, 1.0};
+        case kLeft: return {false, kFrameLeft, 1.0};
+        default: return {false, kFrameRight, -1.0};
+    }
+}
+
+void drawFrameLine(std::int32_t position) {
+    switch (position) {
+        case kBottom: SCILINE_W(kFrameLineKind, kFrameLeft, kFrameBottom, kFrameRight, kFrameBottom); break;
+        case kTop: SCILINE_W(kFrameLineKind, kFrameLeft, kFrameTop, kFrameRight, kFrameTop); break;
+        case kLeft: SCILINE_W(kFrameLineKind, kFrameLeft, kFrameBottom, kFrameLeft, kFrameTop); break;
+        case kRight: SCILINE_W(kFrameLineKind, kFrameRight, kFrameTop, kFrameRight, kFrameBottom); break;
+        default: break;
+    }
+}
+
+std::int32_t oppositePosition(std::int32_t position) {
+    switch (position) {
+        case kBottom: return kTop;
+        case kTop: return kBottom;
+        case kLeft: return kRight;
+        default: return kLeft;
+    }
+}
+
+// A tick at `at` along the axis, of length len, in the tick style.
+void drawTick(const Side& s, std::int32_t style, double at, double len) {
+    double a = 0.0;
+    double b = 0.0;
+    switch (style) {
+        case kTicksInside: a = s.line + s.d * len; b = s.line; break;
+        case kTicksOutside: a = s.line - s.d * len; b = s.line; break;
+        case kTicksCross: a = s.line + s.d * len; b = s.line - s.d * len; break;
+        default: return;
+    }
+    // Ticks of a horizontal axis run from a to b, those of a vertical axis
+    // from b to a.
+    if (s.horizontal) {
+        SCILINE_W(kFrameLineKind, at, a, at, b);
+    } else {
+        SCILINE_W(kFrameLineKind, b, at, a, at);
+    }
+}
+
+// Distance of the label line from the axis line: the gap beyond inside
+// ticks (and for an axis without ticks), tick length + gap otherwise.
+double labelDistance(std::int32_t style, double len, double gap) {
+    return style == kTicksOutside || style == kTicksCross ? len + gap : gap;
+}
+
+// Grid lines run across the whole frame.
+void drawGridLine(const Side& s, double at, const AXIS_SETTINGS& a) {
+    platform::setColor(a.gridColor);
+    if (s.horizontal) {
+        SCILINE_W(a.gridLineKind, at, kFrameTop, at, kFrameBottom);
+    } else {
+        SCILINE_W(a.gridLineKind, kFrameLeft, at, kFrameRight, at);
+    }
+}
+
+std::int32_t clampedDecimals(std::int32_t d) { return std::clamp(d, 0, 9); }
+
+// A tick label: LOADCHR's automatic form (width 15, 4 decimals), or the
+// axis' own mode and decimals; whole numbers from 1 to 10000 (and 0 on a Y
+// axis) lose their decimal point.
+std::string tickLabel(double v, const AXIS_SETTINGS& a, bool yAxis) {
+    textio::FixedString<16> t;
+    std::span<char> field(t.data(), t.size());
+    core::LOADCHR(static_cast<float>(v), field, 0, 15, 4);
+    if (a.labelNumberMode > 0) core::LOADCHR(static_cast<float>(v), field, a.labelNumberMode, 15, clampedDecimals(a.decimals));
+    const bool whole = yAxis ? a.labelNumberMode == 0 && (v == 0.0 || (v >= 1.0 && v <= 10000.0))
+                             : a.labelNumberMode != 2 && v >= 1.0 && v <= 10000.0;
+    std::string s(t.view());
+    if (whole) {
+        const auto dot = s.rfind('.');
+        if (dot != std::string::npos) std::fill(s.begin() + static_cast<std::ptrdiff_t>(dot), s.end(), ' ');
+    }
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+// F10.d, the labels of polar axes.
+std::string polarLabel(double v, std::int32_t decimals) {
+    return textio::formatF(v, 10, clampedDecimals(decimals));
+}
+
+// A value that lies within rounding of zero is zero (the walk adds minor
+// steps to the low end).
+double snapToZero(double v, double step) { return std::abs(v) <= 1e-9 * std::abs(step) ? 0.0 : v; }
+
+// Range of a cartesian axis as drawn: the nearest whole powers on a
+// logarithmic axis.
+struct AxisRange {
+    bool log = false;
+    double base = 1.0;
+    double L = 0.0, H = 0.0;  // exponents of a logarithmic axis
+    double lo = 0.0, hi = 0.0;
+    std::int32_t minor = 1;
+    double minorStep = 0.0;
+    double ticks = 0.0;  // ticks after the first
+};
+
+AxisRange rangeOf(const AXIS_SETTINGS& a, std::int32_t graphType) {
+    AxisRange r;
+    r.minor = a.minorIntervals;
+    if (a.function != kLinear) {
+        r.log = true;
+        r.base = logBase(a.function);
+        r.L = std::nearbyint(logOfBaseValue(a.low, r.base));
+        r.H = std::nearbyint(logOfBaseValue(a.high, r.base));
+        r.lo = std::pow(r.base, r.L);
+        r.hi = std::pow(r.base, r.H);
+        r.minorStep = (r.lo * r.base - r.lo) / r.minor;
+        r.ticks = std::trunc(static_cast<double>(r.minor) * (r.H - r.L));
+    } else {
+        r.lo = a.low;
+        r.hi = a.high;
+        if (a.axisType == kAxisX && graphType >= kLabelBars && graphType <= kLabelErrors) r.minor = 1;
+        r.minorStep = a.step / r.minor;
+        r.ticks = std::nearbyint((r.hi - r.lo) / r.minorStep);
+    }
+    return r;
+}
+
+// Axis checks beyond the Part's list that keep the drawing finite: finite
+// limits and step, a logarithmic axis above 0 spanning at least one power,
+// and a bounded number of ticks.
+bool drawable(const AXIS_SETTINGS& a, std::int32_t graphType) {
+    if (!std::isfinite(a.low) || !std::isfinite(a.high) || !std::isfinite(a.step)) return false;
+    if (a.function != kLinear) {
+        if (!(a.low > 0.0) || !(a.high > 0.0)) return false;
+    }
+    const AxisRange r = rangeOf(a, graphType);
+    if (r.log && !(r.H > r.L)) return false;
+    return std::isnan(r.ticks) || std::abs(r.ticks) <= kMaxTicks;
+}
+
+// ---------------------------------------------------------------- cartesian
+
+std::int32_t cartesianChecks(std::int32_t axisCount, std::span<const AXIS_SETTINGS> axes, std::int32_t graphType) {
+    if (axisCount < 2 || axisCount > 4) return kBadAxis;
+    bool taken[5] = {};
+    for (std::int32_t i = 0; i < axisCount; ++i) {
+        const AXIS_SETTINGS& a = axes[static_cast<std::size_t>(i)];
+        if (a.axisType < kAxisX || a.axisType > kAxisTheta) return kBadAxis;
+        if (a.position < kBottom || a.position > kRight) return kBadAxis;
+        if (a.axisType == kAxisX && a.position != kBottom && a.position != kTop) return kBadAxis;
+        if (a.axisType == kAxisY && a.position != kLeft && a.position != kRight) return kBadAxis;
+        if (a.function < kLinear || a.function > kLog2) return kBadAxis;
+        if (taken[a.position]) return kBadAxis;
+        taken[a.position] = true;
+        if (!(a.step > 0.0) || !(a.high > a.low)) return kBadAxis;
+        if ((a.axisType == kAxisX || a.axisType == kAxisY) && !drawable(a, graphType)) return kBadAxis;
+    }
+    return kDone;
+}
+
+void zeroLine(const AXIS_SETTINGS& a, const AxisRange& r) {
+    if (a.gridStyle != kGridZero && a.gridStyle != kGridMajorZero && a.gridStyle != kGridAllZero) return;
+    // Only where zero lies on the axis.
+    if (r.log || r.lo > 0.0 || r.hi < 0.0) return;
+    platform::setColor(a.majorTickColor);
+    if (a.axisType == kAxisX) {
+        const double x0 = kFrameLeft - r.lo / (r.hi - r.lo) * kFrameWidth;
+        SCILINE_W(a.gridLineKind, x0, kFrameTop, x0, kFrameBottom);
+    } else {
+        const double y0 = kFrameBottom + r.lo / (r.hi - r.lo) * kFrameHeight;
+        SCILINE_W(a.gridLineKind, kFrameLeft, y0, kFrameRight, y0);
+    }
+}
+
+// X axis of a labelled-value graph: one slot per minor step, ticks and grid
+// in the slots' middles, no numbers (the series routine labels the slots).
+std::int32_t slotAxis(const AXIS_SETTINGS& a, const AxisRange& r, Scales sc) {
+    const Side s = sideOf(a.position);
+    platform::setColor(a.majorTickColor);
+    if (SCISETFONT(a.labelFontKind, a.labelFontFace, a.labelFontSize) < 0) return kBadFont;
+    const std::int64_t n = static_cast<std::int64_t>(r.ticks);
+    for (std::int64_t j = 0; j < n; ++j) {
+        const double x = ((static_cast<double>(j) + 0.5) * r.minorStep / (r.hi - r.lo)) * kFrameWidth + kFrameLeft;
+        if (a.gridStyle != kNoGrid && a.gridStyle != kGridZero) {
+            drawGridLine(s, x, a);
+            platform::setColor(a.majorTickColor);
+        }
+        drawTick(s, a.tickStyle, x, kMajorTick);
+    }
+    const double labelLine = s.line - s.d * kBarLabelLine;
+    SCISETFONT(a.captionFontKind, a.captionFontFace, a.captionFontSize);
+    platform::setColor(a.captionColor);
+    const double captionY = labelLine - s.d * kXCaptionGap;
+    SCICENTER(sc.x, sc.y, kFrameLeft, kFrameRight, captionY, captionY, a.caption.view());
+    return kDone;
+}
+
+// The tick walk of an X or Y axis: minor ticks between the major ones,
+// grid lines, labels at the major ticks, then the caption.
+std::int32_t numberedAxis(const AXIS_SETTINGS& a, const AxisRange& r, Scales sc, double labelScale) {
+    const bool yAxis = a.axisType == kAxisY;
+    const Side s = sideOf(a.position);
+    platform::setColor(a.minorTickColor);
+    if (SCISETFONT(a.labelFontKind, a.labelFontFace, a.labelFontSize) < 0) return kBadFont;
+
+    const std::int64_t n = static_cast<std::int64_t>(r.ticks);
+    const double majorLabelAt = s.line - s.d * labelDistance(a.tickStyle, kMajorTick, yAxis ? kYLabelGap : kXLabelGap);
+    double lastLabelWidth = 0.0;
+    double v = r.lo;
+    double minorStep = r.minorStep;
+    std::int32_t k = 0;
+    std::int32_t p = 0;
+    for (std::int64_t j = 0; j <= n; ++j) {
+        // 1. Position along the axis.
+        const double f = r.log ? (logOfBaseValue(v, r.base) - r.L) / (r.H - r.L) : (v - r.lo) / (r.hi - r.lo);
+        const double at = yAxis ? kFrameBottom - f * kFrameHeight : f * kFrameWidth + kFrameLeft;
+        // 2.-3. Grid line and tick length.
+        double len = kMinorTick;
+        if (k != 0) {
+            if (a.gridStyle == kGridMajorMinor || a.gridStyle == kGridAllZero) {
+                drawGridLine(s, at, a);
+                platform::setColor(a.minorTickColor);
+            }
+        } else {
+            if (j != 0 && j != n && a.gridStyle != kNoGrid && a.gridStyle != kGridZero) drawGridLine(s, at, a);
+            len = kMajorTick;
+            platform::setColor(a.majorTickColor);
+        }
+        // 5. Tick.
+        drawTick(s, a.tickStyle, at, len);
+        // 4., 6. Label at a major tick.
+        if (k == 0) {
+            const double value = yAxis ? v * labelScale : v;
+            const std::string text = tickLabel(value, a, yAxis);
+            if (!yAxis) {
+                SCICENTER(sc.x, sc.y, at, at, majorLabelAt, majorLabelAt, text);
+            } else if (textio::isTrue(a.rotateLabels)) {
+                SCIROTENDCENTER(sc.x, sc.y, majorLabelAt, a.position == kLeft, at, at, text);
+            } else if (a.position == kLeft) {
+                double xa = 0.0, ya = 0.0;
+                SCIENDCENTER(sc.x, sc.y, majorLabelAt, true, at, at, xa, ya, true, text, lastLabelWidth);
+            } else {
+                double xa = majorLabelAt, ya = 0.0, unused = 0.0;
+                SCIENDCENTER(sc.x, sc.y, majorLabelAt, false, at, at, xa, ya, true, text, unused);
+                lastLabelWidth = xa - majorLabelAt;
+            }
+            platform::setColor(a.minorTickColor);
+        }
+        // 7. Advance.
+        ++k;
+        if (k == r.minor) {
+            k = 0;
+            ++p;
+            if (r.log) {
+                v = std::pow(r.base, r.L + p);
+                minorStep = (v * r.base - v) / r.minor;
+            }
+        }
+        if (!r.log) {
+            v = snapToZero(r.lo + static_cast<double>(j + 1) * minorStep, minorStep);
+        } else if (k != 0) {
+            v += minorStep;
+        }
+    }
+
+    // Caption.
+    SCISETFONT(a.captionFontKind, a.captionFontFace, a.captionFontSize);
+    platform::setColor(a.captionColor);
+    if (!yAxis) {
+        const double captionY = majorLabelAt - s.d * kXCaptionGap;
+        SCICENTER(sc.x, sc.y, kFrameLeft, kFrameRight, captionY, captionY, a.caption.view());
+    } else {
+        double captionX = 0.0;
+        if (textio::isTrue(a.rotateLabels)) {
+            captionX = majorLabelAt - s.d * kYCaptionGapRotated;
+        } else {
+            // Beyond the widest reach of the labels: the last label's width.
+            captionX = std::trunc(majorLabelAt - s.d * (lastLabelWidth + kYCaptionGapUpright));
+        }
+        SCIROTCENTER(sc.x, sc.y, captionX, captionX, kFrameTop, kFrameBottom, a.caption.view());
+    }
+    return kDone;
+}
+
+std::int32_t cartesianGraph(const GRAPH_SETTINGS& g, std::int32_t axisCount, std::span<const AXIS_SETTINGS> axes,
+                            Scales sc, double labelScale) {
+    if (const std::int32_t c = cartesianChecks(axisCount, axes, g.graphType); c != kDone) return c;
+    const auto used = axes.first(static_cast<std::size_t>(axisCount));
+
+    // Frame lines; an axis also closes the opposite side when no axis holds it.
+    for (const AXIS_SETTINGS& a : used) {
+        platform::setColor(a.axisColor);
+        drawFrameLine(a.position);
+        const std::int32_t opposite = oppositePosition(a.position);
+        const bool held = std::any_of(used.begin(), used.end(), [&](const AXIS_SETTINGS& o) { return o.position == opposite; });
+        if (!held) drawFrameLine(opposite);
+    }
+
+    for (const AXIS_SETTINGS& a : used) {
+        if (a.axisType != kAxisX && a.axisType != kAxisY) continue;  // R and theta: frame line only
+        const AxisRange r = rangeOf(a, g.graphType);
+        zeroLine(a, r);
+        std::int32_t code = kDone;
+        if (a.axisType == kAxisX && g.graphType >= kLabelBars && g.graphType <= kLabelErrors) {
+            code = slotAxis(a, r, sc);
+        } else {
+            code = numberedAxis(a, r, sc, labelScale);
+        }
+        if (code != kDone) return code;
+    }
+    return kDone;
+}
+
+// ---------------------------------------------------------------- polar
+
+double startAngle(std::int32_t position) {
+    switch (position) {
+        case kBottom: return 3.0 * kPi / 2.0;
+        case kTop: return kPi / 2.0;
+        case kLeft: return kPi;
+        default: return 0.0;
+    }
+}
+
+// Cosine or sine with the rounding noise of the quarter turns removed.
+double cleanTrig(double c) {
+    constexpr double kEps = 2.220446049250313e-16;
+    if (std::abs(c) < kEps) return 0.0;
+    if (std::abs(std::abs(c) - 1.0) < kEps) return c > 0.0 ? 1.0 : -1.0;
+    return c;
+}
+
+bool polarAxisDrawable(const AXIS_SETTINGS& a) {
+    if (!std::isfinite(a.low) || !std::isfinite(a.high) || !std::isfinite(a.step)) return false;
+    if (!(a.step > 0.0) || !(a.high > a.low) || a.minorIntervals < 1) return false;
+    return (a.high - a.low) / (a.step / a.minorIntervals) <= kMaxTicks;
+}
+
+std::int32_t polarGraph(std::int32_t axisCount, std::span<const AXIS_SETTINGS> axes, Scales sc) {
+    // 1. One radius and one angle axis, no zero line.
+    if (axisCount != 2) return kBadAxis;
+    const AXIS_SETTINGS* radius = nullptr;
+    const AXIS_SETTINGS* angle = nullptr;
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (axes[i].axisType == kAxisR) radius = &axes[i];
+        if (axes[i].axisType == kAxisTheta) angle = &axes[i];
+    }
+    if (radius == nullptr || angle == nullptr) return kBadAxis;
+    for (const AXIS_SETTINGS* a : {radius, angle}) {
+        if (a->gridStyle == kGridZero || a->gridStyle == kGridAllZero) return kBadAxis;
+        if (!polarAxisDrawable(*a)) return kBadAxis;
+    }
+
+    // 2. Cross and circle.
+    platform::setColor(radius->axisColor);
+    SCILINE_W(kFrameLineKind, kPolarCentreX - kPolarRadius, kPolarCentreY, kPolarCentreX + kPolarRadius, kPolarCentreY);
+    SCILINE_W(kFrameLineKind, kPolarCentreX, 856.0, kPolarCentreX, 5976.0);
+    platform::setColor(angle->axisColor);
+    SCICIRCLE_W(kPolarCentreX, kPolarCentreY, kPolarRadius, kFrameLineKind, static_cast<std::int16_t>(platform::Shape::Border));
+
+    // 3. Radius axis: ticks on both sides of the centre, grid circles.
+    {
+        const AXIS_SETTINGS& a = *radius;
+        if (SCISETFONT(a.labelFontKind, a.labelFontFace, a.labelFontSize) < 0) return kBadFont;
+        const double d = a.position == kTop ? 1.0 : -1.0;
+        const double minorStep = a.step / a.minorIntervals;
+        const std::int64_t n = static_cast<std::int64_t>(std::nearbyint((a.high - a.low) / minorStep));
+        double lastR = 0.0;
+        const double labelLine = kPolarCentreY - d * labelDistance(a.tickStyle, kMajorTick, kXLabelGap);
+        std::int32_t k = 0;
+        for (std::int64_t j = 0; j <= n; ++j) {
+            const double v = snapToZero(a.low + static_cast<double>(j) * minorStep, minorStep);
+            const double r = ((v - a.low) / (a.high - a.low)) * kPolarRadius;
+            double len = kMinorTick;
+            bool grid = false;
+            if (k == 0) {
+                platform::setColor(a.majorTickColor);
+                len = kMajorTick;
+                grid = j != 0 && j != n && a.gridStyle != kNoGrid && a.gridStyle != kGridZero;
+            } else {
+                platform::setColor(a.minorTickColor);
+                grid = a.gridStyle == kGridMajorMinor || a.gridStyle == kGridAllZero;
+            }
+            if (grid) {
+                const int tickColor = platform::setColor(a.gridColor);
+                SCICIRCLE_W(kPolarCentreX, kPolarCentreY, r, a.gridLineKind, static_cast<std::int16_t>(platform::Shape::Border));
+                platform::setColor(tickColor);
+            }
+            const Side s{true, kPolarCentreY, d};
+            drawTick(s, a.tickStyle, kPolarCentreX + r, len);
+            drawTick(s, a.tickStyle, kPolarCentreX - r, len);
+            if (k == 0) {
+                SCICENTER(sc.x, sc.y, kPolarCentreX + r, kPolarCentreX + r, labelLine, labelLine, polarLabel(v, a.decimals));
+            }
+            lastR = r;
+            if (++k == a.minorIntervals) k = 0;
+        }
+        SCISETFONT(a.captionFontKind, a.captionFontFace, a.captionFontSize);
+        platform::setColor(a.captionColor);
+        const double captionY = labelLine - d * kXCaptionGap;
+        SCICENTER(sc.x, sc.y, kPolarCentreX, kPolarCentreX + lastR, captionY, captionY, a.caption.view());
+    }
+
+    // 4. Angle axis: ticks around the circle, radial grid lines, labels
+    // outside; its caption is not drawn.
+    {
+        const AXIS_SETTINGS& a = *angle;
+        if (SCISETFONT(a.labelFontKind, a.labelFontFace, a.labelFontSize) < 0) return kBadFont;
+        const double minorStep = a.step / a.minorIntervals;
+        double angleStep = 2.0 * kPi / ((a.high - a.low) / minorStep);
+        double start = startAngle(a.position);
+        if (!textio::isTrue(a.angleDirection)) {
+            angleStep = -angleStep;
+            start = -start;
+        }
+        const std::int64_t n = static_cast<std::int64_t>(std::nearbyint((a.high - a.low) / minorStep));
+        double ang = start;
+        std::int32_t k = 0;
+        for (std::int64_t j = 0; j < n; ++j) {
+            const double c = cleanTrig(std::cos(ang));
+            const double sn = cleanTrig(std::sin(ang));
+            const bool major = k == 0;
+            const double len = major ? kMajorTick : kMinorTick;
+            platform::setColor(major ? a.majorTickColor : a.minorTickColor);
+            double r1 = kPolarRadius - len, r2 = kPolarRadius, rl = kPolarRadius + len;
+            if (a.tickStyle == kTicksOutside) {
+                r1 = kPolarRadius;
+                r2 = kPolarRadius + len;
+                rl = kPolarRadius + 2.0 * len;
+            } else if (a.tickStyle == kTicksCross) {
+                r2 = kPolarRadius + len;
+                rl = kPolarRadius + 2.0 * len;
+            }
+            const bool grid = major ? a.gridStyle != kNoGrid && a.gridStyle != kGridZero
+                                    : a.gridStyle == kGridMajorMinor || a.gridStyle == kGridAllZero;
+            if (grid) {
+                const int tickColor = platform::setColor(a.gridColor);
+                SCILINE_W(a.gridLineKind, kPolarCentreX, kPolarCentreY, kPolarCentreX + kPolarRadius * c,
+                          kPolarCentreY + kPolarRadius * sn);
+                platform::setColor(tickColor);
+            }
+            if (a.tickStyle != kNoTicks) {
+                SCILINE_W(kFrameLineKind, kPolarCentreX + r1 * c, kPolarCentreY + r1 * sn, kPolarCentreX + r2 * c,
+                          kPolarCentreY + r2 * sn);
+            }
+            if (major) {
+                const double lx = kPolarCentreX + rl * c;
+                const double ly = kPolarCentreY + rl * sn;
+                const double value = snapToZero(a.low + static_cast<double>(j) * minorStep, minorStep);
+                SCICENTER(sc.x, sc.y, lx, lx, ly, ly, polarLabel(value, a.decimals));
+            }
+            ang += angleStep;
+            if (++k == a.minorIntervals) {
+                k = 0;
+                ang = static_cast<double>(j + 1) * angleStep + start;
+            }
+        }
+    }
+    return kDone;
+}
+
+}  // namespace
+
+std::int32_t PLOTGRAPH(GRAPH_SETTINGS& graph, std::int32_t axisCount, std::span<const AXIS_SETTINGS> axes,
+                       std::int32_t seriesCount, double labelScale) {
+    // 1.
+    if (axisCount < 1 || seriesCount < 1 || axes.size() < static_cast<std::size_t>(axisCount)) return kBadCount;
+    GRAPH_SETTINGS g = graph;
+    // 2. Window, viewport, background, window coordinates.
+    if (!SCIGRAPHICSMODE(g)) return kNoGraphics;
+    // 3. Outline of the whole window.
+    platform::rectangle(platform::Shape::Border, 0.0, 0.0, kWindowWidth, kWindowHeight);
+    const Scales sc{static_cast<float>(kWindowWidth / (g.screenRight - g.screenLeft + 1)),
+                    static_cast<float>(kWindowHeight / (g.screenBottom - g.screenTop + 1))};
+    platform::initializeFonts();
+    platform::setTextDirection(1, 0);
+    // 4. Title.
+    if (SCISETFONT(g.titleFontKind, g.titleFontFace, g.titleFontSize) < 1) return kBadFont;
+    platform::setColor(g.titleColor);
+    SCICENTER(sc.x, sc.y, 0.0, kWindowWidth, kTitleY, kTitleY, g.title.view());
+    // 5. The second title's font is selected, the text is not drawn.
+    if (SCISETFONT(g.secondTitleFontKind, g.titleFontFace, g.titleFontSize) < 1) return kBadFont;
+    platform::setColor(g.secondTitleColor);
+    platform::setColor(g.axisColor);
+    // 6.
+    const std::int32_t code =
+        g.graphType == kPolar ? polarGraph(axisCount, axes, sc) : cartesianGraph(g, axisCount, axes, sc, labelScale);
+    if (code != kDone) return code;
+    ++g.graphDrawnCount;
+    g.seriesAnnounced += seriesCount;
+    graph = g;
+    return kDone;
+}
+
+}  // namespace plot

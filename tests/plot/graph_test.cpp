@@ -1,0 +1,278 @@
+// The graph frame and axes on the recording backend with a reference plot
+// window of 1280 x 1024 pixels (8 window units per pixel across, 7.8125
+// down).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "plot/defaults.h"
+#include "plot/graph.h"
+#include "plot_fixture.h"
+
+namespace plot {
+namespace {
+
+class GraphTest : public test::PlotWindowTest {
+protected:
+    void SetUp() override {
+        PlotWindowTest::SetUp();
+        GETGRAPHDEFAULTS(4, graph);
+        graph.screenRight = 1279;
+        graph.screenBottom = 1023;
+        graph.setWindowSize = textio::kFalse;
+        x = axis(kAxisX, kBottom, kLinear, 0, 10, 2);
+        y = axis(kAxisY, kLeft, kLinear, 0, 5000, 1000);
+    }
+    static AXIS_SETTINGS axis(std::int32_t type, std::int32_t position, std::int32_t function, double lo, double hi,
+                              double step) {
+        AXIS_SETTINGS a;
+        a.caption = type == kAxisX ? "Size" : "Frequency";
+        a.captionFontKind = 2;
+        a.labelFontKind = 7;
+        a.axisType = type;
+        a.position = position;
+        a.function = function;
+        a.low = lo;
+        a.high = hi;
+        a.step = step;
+        a.minorIntervals = function == kLinear ? 5 : 9;
+        a.tickStyle = kTicksInside;
+        a.axisColor = a.majorTickColor = a.gridColor = 15;
+        a.minorTickColor = 7;
+        a.gridStyle = kNoGrid;
+        a.gridLineKind = 5;
+        a.captionColor = 14;
+        return a;
+    }
+    std::int32_t plot(double labelScale = 1.0) {
+        const AXIS_SETTINGS axes[2] = {x, y};
+        return PLOTGRAPH(graph, 2, axes, 1, labelScale);
+    }
+    // Texts drawn in the label font (kind 7, Small Fonts), with the x of
+    // their middle and the y of their top.
+    struct Label {
+        std::string text;
+        double xMid, y;
+    };
+    std::vector<Label> labels() const {
+        std::vector<Label> out;
+        for (const auto& c : rec->calls) {
+            if (c.op != "text" || c.font.find("Small Fonts") == std::string::npos) continue;
+            out.push_back({c.text, c.args[0] + c.text.size() * 5 * 8 / 2.0, c.args[1]});
+        }
+        return out;
+    }
+    std::vector<std::string> labelTexts() const {
+        std::vector<std::string> out;
+        for (const auto& l : labels()) out.push_back(l.text);
+        return out;
+    }
+    // Vertical strokes (first of each thick line) between the given y values.
+    std::vector<double> tickXs(double y1, double y2) const {
+        std::vector<double> out;
+        for (const auto& c : rec->calls) {
+            if (c.op != "line") continue;
+            const auto& a = c.args;
+            if (a[0] == a[2] && a[1] == y1 && a[3] == y2) out.push_back(a[0]);
+        }
+        return out;
+    }
+    // x of the full-height dotted lines in a colour.
+    std::vector<double> dottedVerticals(int color) const {
+        std::vector<double> out;
+        for (const auto& c : rec->calls)
+            if (c.op == "line" && c.lineStyle == 0xAAAA && c.color == color && c.args[0] == c.args[2] &&
+                c.args[1] == 800 && c.args[3] == 6032)
+                out.push_back(c.args[0]);
+        return out;
+    }
+    std::vector<double> zeroLines() const { return dottedVerticals(15); }
+    std::vector<double> gridLines() const { return dottedVerticals(9); }
+    GRAPH_SETTINGS graph;
+    AXIS_SETTINGS x, y;
+};
+
+TEST_F(GraphTest, LogarithmicXAxisTicksAndLabels) {
+    x = axis(kAxisX, kBottom, kLog10, 0.01, 1000, 1);
+    ASSERT_EQ(plot(), kDone);
+    std::vector<Label> xl;
+    for (const auto& l : labels())
+        if (l.y > 6032) xl.push_back(l);
+    ASSERT_EQ(xl.size(), 6u);
+    const char* want[] = {"0.01", "0.1", "1", "10", "100", "1000"};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(xl[i].text, want[i]);
+        EXPECT_NEAR(xl[i].xMid, 1600 + i * 7040 / 5.0, 1e-6) << want[i];
+    }
+    // 45 intervals: 46 ticks, inside, major 240 and minor 80 long.
+    const auto major = tickXs(6032 - 240, 6032);
+    const auto minor = tickXs(6032 - 80, 6032);
+    EXPECT_EQ(major.size(), 6u * 3);
+    EXPECT_EQ(minor.size(), 40u * 3);
+    // The first minor tick stands at 0.02.
+    EXPECT_NEAR(minor[0], 1600 + (std::log10(0.02) + 2) / 5 * 7040, 1e-6);
+}
+
+TEST_F(GraphTest, LinearYAxisLabelsWithLabelScale) {
+    ASSERT_EQ(plot(2.0), kDone);
+    std::vector<std::string> yl;
+    std::vector<double> ys;
+    for (const auto& l : labels())
+        if (l.xMid < 1600) {
+            yl.push_back(l.text);
+            ys.push_back(l.y);
+        }
+    EXPECT_EQ(yl, (std::vector<std::string>{"0", "2000", "4000", "6000", "8000", "10000"}));
+    // Centred on the tick: top = tick y - half the 11 px height.
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(ys[i], 6032 - i * 5232 / 5.0 - 11 * 7.8125 / 2, 1e-3);
+
+    rec->clear();
+    GETGRAPHDEFAULTS(4, graph);
+    graph.screenRight = 1279;
+    graph.screenBottom = 1023;
+    ASSERT_EQ(plot(3.0), kDone);
+    std::vector<std::string> y3;
+    for (const auto& l : labels())
+        if (l.xMid < 1600) y3.push_back(l.text);
+    ASSERT_EQ(y3.size(), 6u);
+    // Above 10000 the labels keep the exponent form LOADCHR writes.
+    EXPECT_EQ(y3[3], "9000");
+    EXPECT_NE(y3[4].find('E'), std::string::npos) << y3[4];
+    EXPECT_NE(y3[5].find('E'), std::string::npos) << y3[5];
+}
+
+TEST_F(GraphTest, LogarithmicEndsRoundToTheNearestPower) {
+    for (auto [low, first] : {std::pair{0.03, "0.01"}, std::pair{0.04, "0.1"}}) {
+        rec->clear();
+        GETGRAPHDEFAULTS(4, graph);
+        graph.screenRight = 1279;
+        graph.screenBottom = 1023;
+        x = axis(kAxisX, kBottom, kLog10, low, 100, 1);
+        ASSERT_EQ(plot(), kDone);
+        EXPECT_EQ(labels()[0].text, first);
+        EXPECT_NEAR(labels()[0].xMid, 1600, 1e-9);
+    }
+}
+
+TEST_F(GraphTest, ZeroLineOnlyWhereZeroLiesOnTheAxis) {
+    x = axis(kAxisX, kBottom, kLinear, -2, 8, 2);
+    x.gridStyle = kGridMajorZero;
+    x.gridColor = 9;
+    ASSERT_EQ(plot(), kDone);
+    // The zero line in the major tick colour, the grid in its own colour.
+    EXPECT_EQ(zeroLines(), std::vector<double>{3008});
+    EXPECT_EQ(gridLines(), (std::vector<double>{3008, 4416, 5824, 7232}));
+
+    rec->clear();
+    GETGRAPHDEFAULTS(4, graph);
+    graph.screenRight = 1279;
+    graph.screenBottom = 1023;
+    x = axis(kAxisX, kBottom, kLinear, 1, 8, 1);
+    x.gridStyle = kGridZero;
+    ASSERT_EQ(plot(), kDone);
+    EXPECT_TRUE(zeroLines().empty());
+}
+
+TEST_F(GraphTest, FrameClosesAndAxisChecksFail) {
+    ASSERT_EQ(plot(), kDone);
+    // Bottom, top, left and right frame lines, each three strokes.
+    for (auto [x1, y1, x2, y2] : {std::array<double, 4>{1600, 6032, 8640, 6032}, {1600, 800, 8640, 800},
+                                  {1600, 6032, 1600, 800}, {8640, 800, 8640, 6032}}) {
+        const bool found = std::any_of(rec->calls.begin(), rec->calls.end(), [&](const platform::GraphicsCall& c) {
+            return c.op == "line" && c.args == std::vector<double>{x1, y1, x2, y2};
+        });
+        EXPECT_TRUE(found) << x1 << "," << y1 << "-" << x2 << "," << y2;
+    }
+    EXPECT_EQ(graph.graphDrawnCount, 1);
+    EXPECT_EQ(graph.seriesAnnounced, 1);
+
+    struct Bad {
+        const char* what;
+        AXIS_SETTINGS a, b;
+        int count;
+        int code;
+    };
+    AXIS_SETTINGS x2 = x;
+    AXIS_SETTINGS yBottom = y;
+    yBottom.position = kBottom;
+    AXIS_SETTINGS zeroStep = y;
+    zeroStep.step = 0;
+    AXIS_SETTINGS flat = y;
+    flat.high = flat.low;
+    AXIS_SETTINGS logZero = axis(kAxisX, kBottom, kLog10, 0, 100, 1);
+    AXIS_SETTINGS logFlat = axis(kAxisX, kBottom, kLog10, 2, 3, 1);
+    AXIS_SETTINGS badFunction = x;
+    badFunction.function = 9;
+    AXIS_SETTINGS tinyStep = x;
+    tinyStep.step = 1e-9;
+    const Bad cases[] = {
+        {"second X axis in position 1", x, x2, 2, kBadAxis},
+        {"Y axis at the bottom", x, yBottom, 2, kBadAxis},
+        {"step 0", x, zeroStep, 2, kBadAxis},
+        {"high = low", x, flat, 2, kBadAxis},
+        {"log axis through 0", logZero, y, 2, kBadAxis},
+        {"log axis within one power", logFlat, y, 2, kBadAxis},
+        {"unknown function", badFunction, y, 2, kBadAxis},
+        {"ten billion ticks", tinyStep, y, 2, kBadAxis},
+        {"one axis", x, y, 1, kBadAxis},
+        {"no axis", x, y, 0, kBadCount},
+    };
+    for (const Bad& c : cases) {
+        SCOPED_TRACE(c.what);
+        GRAPH_SETTINGS g = graph;
+        const AXIS_SETTINGS axes[2] = {c.a, c.b};
+        EXPECT_EQ(PLOTGRAPH(g, c.count, axes, 1, 1.0), c.code);
+        EXPECT_EQ(g.graphDrawnCount, 1);  // not written back
+    }
+    GRAPH_SETTINGS g = graph;
+    const AXIS_SETTINGS axes[2] = {x, y};
+    EXPECT_EQ(PLOTGRAPH(g, 2, axes, 0, 1.0), kBadCount);
+}
+
+TEST_F(GraphTest, GraphicsAndFontFailures) {
+    graph.screenRight = 1281;  // beyond the 1280-pixel window
+    EXPECT_EQ(plot(), kNoGraphics);
+    graph.screenRight = 1279;
+    rec->refusedFaces = {"Courier New"};  // the title font, kind 2
+    EXPECT_EQ(plot(), kBadFont);
+    EXPECT_EQ(graph.graphDrawnCount, 0);
+}
+
+TEST_F(GraphTest, PolarGraph) {
+    GETGRAPHDEFAULTS(6, graph);
+    graph.screenRight = 1279;
+    graph.screenBottom = 1023;
+    AXIS_SETTINGS r = axis(kAxisR, kBottom, kLinear, 0, 5, 1);
+    AXIS_SETTINGS t = axis(kAxisTheta, kRight, kLinear, 0, 360, 90);
+    t.minorIntervals = 1;
+    t.decimals = r.decimals = 1;
+    r.gridStyle = kGridMajor;
+    const AXIS_SETTINGS axes[2] = {t, r};
+    ASSERT_EQ(PLOTGRAPH(graph, 2, axes, 1, 1.0), kDone);
+    // Radius labels along the horizontal line, angle labels at four points.
+    const auto l = labelTexts();
+    EXPECT_EQ(std::count(l.begin(), l.end(), "0.0"), 2);  // radius 0 and angle 0
+    EXPECT_EQ(std::count(l.begin(), l.end(), "5.0"), 1);
+    // Angles count the other way round unless the direction flag is set:
+    // 90 degrees stands at the top.
+    const auto all = labels();
+    const auto at90 = std::find_if(all.begin(), all.end(), [](const Label& a) { return a.text == "90.0"; });
+    ASSERT_NE(at90, all.end());
+    EXPECT_NEAR(at90->xMid, 5120, 1e-9);
+    EXPECT_LT(at90->y, 800);
+    // Grid circles at radii 1 to 4 (r = 512 ... 2048).
+    EXPECT_EQ(calls("ellipse_border").size(), 2u /* frame circle */ + 4u);
+
+    // A zero line on a polar graph is refused after the title is drawn.
+    rec->clear();
+    r.gridStyle = kGridAllZero;
+    const AXIS_SETTINGS bad[2] = {r, t};
+    EXPECT_EQ(PLOTGRAPH(graph, 2, bad, 1, 1.0), kBadAxis);
+    EXPECT_FALSE(calls("text").empty());
+    EXPECT_EQ(graph.graphDrawnCount, 1);
+}
+
+}  // namespace
+}  // namespace plot
