@@ -73,9 +73,20 @@ Sig significant(double a, int n) {
     return out;
 }
 
-std::string fixedBody(double v, int w, int d) {
+// The F field body of v scaled by 10^scale (scale >= 0; the P factor of an
+// F descriptor multiplies the value). The decimal point is moved in the digit
+// text, so the scaling is exact.
+std::string fixedBody(double v, int w, int d, int scale = 0) {
     const bool neg = negativeSign(v);
-    std::string digits = fixedDigits(std::fabs(v), d);  // "0.500", "300", "0"
+    std::string digits = fixedDigits(std::fabs(v), d + scale);  // "0.500", "300", "0"
+    if (scale > 0) {
+        const auto point = digits.find('.');
+        std::string whole = digits.substr(0, point) + digits.substr(point + 1, static_cast<std::size_t>(scale));
+        const std::string frac = digits.substr(point + 1 + static_cast<std::size_t>(scale));
+        const auto nz = whole.find_first_not_of('0');
+        whole = nz == std::string::npos ? "0" : whole.substr(nz);
+        digits = d > 0 ? whole + "." + frac : whole;
+    }
     if (d == 0) digits += '.';
     std::string body = (neg ? "-" : "") + digits;
     // The zero before the point of a magnitude below one is optional: it goes
@@ -244,8 +255,8 @@ bool formatByDescriptor(std::string_view descriptor, double v, std::string& out)
             }
             return true;
         case 'f':
-            if (d < 0) return false;
-            out = formatF(v, w, d);
+            if (d < 0 || scale < 0) return false;
+            out = std::isfinite(v) ? rightAligned(fixedBody(v, w, d, scale), w) : nonFinite(v, w);
             return true;
         case 'e':
             if (d < 0) return false;

@@ -124,7 +124,8 @@ TEST(FormatByDescriptor, ParsesRunTimeFormats) {
         {"F8.3", 2.5, "   2.500"},      {"(f10.2)", -1.0, "     -1.00"},
         {"(i4)", 7.0, "   7"},          {"1PE11.3", 12346.0, "  1.235E+04"},
         {"E12.4", 12346.0, "  0.1235E+05"}, {"G10.3", 1e6, " 0.100E+07"},
-        {" ( 1P, E11.3 ) ", 1.0, "  1.000E+00"},
+        {" ( 1P, E11.3 ) ", 1.0, "  1.000E+00"}, {"(1PF8.2)", 0.123456, "    1.23"},
+        {"2PF8.1", -0.0123, "    -1.2"}, {"1PF5.0", 0.04, "   0."},
     };
     for (const auto& c : cases) {
         std::string out;
@@ -132,7 +133,7 @@ TEST(FormatByDescriptor, ParsesRunTimeFormats) {
         EXPECT_EQ(out, c.expected) << c.desc;
     }
     std::string out = "unchanged";
-    for (const char* bad : {"", "()", "X5", "F8", "F.3", "1PG15.4x", "(A10)", "Fw.d"})
+    for (const char* bad : {"", "()", "X5", "F8", "F.3", "1PG15.4x", "(A10)", "Fw.d", "-1PF8.2"})
         EXPECT_FALSE(formatByDescriptor(bad, 1.0, out)) << bad;
 }
 
