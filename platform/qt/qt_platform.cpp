@@ -16,6 +16,7 @@
 #include "platform/api/message_box.h"
 #include "platform/api/os_services.h"
 #include "platform/qt/frame_window.h"
+#include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_graphics.h"
 
 namespace platform::qt {
@@ -137,6 +138,7 @@ FrameWindow& installQtPlatform() {
     setFileDialogHandler(qtFileDialog);
     setProgramRunner(qtRunProgram);
     setPauseHandler(qtPause);
+    installQtDialogs();
     // The run time's default window, unit 0, exists from the start.
     openWindowUnit(kDefaultUnit, "");
     g_frame->rebuildMenus();

@@ -1,0 +1,503 @@
+#include "platform/qt/qt_dialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "platform/qt/qt_graphics.h"
+
+namespace platform::qt {
+namespace {
+
+QString fromLatin1(const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+std::string toLatin1(const QString& s) { return s.toLatin1().toStdString(); }
+
+// The dialog font and the size of one dialog unit.
+struct Units {
+    QFont font;
+    double baseX = 6, baseY = 13;
+    int x(int dlu) const { return int(std::lround(dlu * baseX / 4.0)); }
+    int y(int dlu) const { return int(std::lround(dlu * baseY / 8.0)); }
+};
+
+Units unitsFor(const DialogLayout& l) {
+    Units u;
+    QString family = familyForFace(l.fontFace);
+    if (family.isEmpty()) family = familyForFace("Arial");
+    u.font = QFont(family);
+    u.font.setPointSize(std::max(5, l.fontSize));
+    QFontMetrics m(u.font);
+    // The average width of the Latin letters, as dialog units take it.
+    u.baseX = m.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 52.0;
+    u.baseY = m.height();
+    return u;
+}
+
+// A tab control: tabs on top, the page area below them.
+class TabBox : public QWidget {
+public:
+    explicit TabBox(QWidget* parent) : QWidget(parent) {
+        bar = new QTabBar(this);
+        bar->setDrawBase(false);
+        bar->setExpanding(false);
+        pane = new QFrame(this);
+        pane->setFrameShape(QFrame::StyledPanel);
+        area = new QWidget(pane);
+    }
+    void resizeEvent(QResizeEvent*) override {
+        int h = bar->sizeHint().height();
+        bar->setGeometry(0, 0, width(), h);
+        pane->setGeometry(0, h - 1, width(), height() - h + 1);
+        area->setGeometry(2, 2, pane->width() - 4, pane->height() - 4);
+    }
+    QTabBar* bar;
+    QFrame* pane;
+    QWidget* area;
+};
+
+class DialogWindowQt;
+
+// The widgets of one record (a dialog or a page) inside a parent widget.
+class ControlsPanel : public DialogView {
+public:
+    ControlsPanel(DialogRecord& record, QWidget* host, DialogWindowQt* dialog);
+    ~ControlsPanel() override;
+
+    void controlChanged(int id) override;
+    void setFocusTo(int id) override;
+    void close(int result) override;
+    void showPage(DialogRecord& page, int parentControl, int show) override;
+    void pageDestroyed(DialogRecord& page) override;
+
+    QWidget* widgetOf(int id) const {
+        auto it = widgets_.find(id);
+        return it == widgets_.end() ? nullptr : it->second;
+    }
+    ControlsPanel* pagePanel(DialogRecord* page) const {
+        auto it = pages_.find(page);
+        return it == pages_.end() ? nullptr : it->second.get();
+    }
+    const std::map<DialogRecord*, std::unique_ptr<ControlsPanel>>& pages() const { return pages_; }
+    DialogRecord& record() { return record_; }
+    QWidget* host() const { return host_; }
+
+private:
+    void build();
+    void refresh(int id);
+    DialogRecord& record_;
+    QPointer<QWidget> host_;
+    DialogWindowQt* dialog_;
+    Units units_;
+    std::map<int, QWidget*> widgets_;
+    std::map<DialogRecord*, std::unique_ptr<ControlsPanel>> pages_;
+    bool updating_ = false;
+};
+
+class DialogWindowQt : public QDialog {
+public:
+    explicit DialogWindowQt(DialogRecord& record) : record_(record) {
+        const DialogLayout& l = *record.layout();
+        setWindowTitle(fromLatin1(l.caption));
+        setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+        setModal(true);
+        panel = std::make_unique<ControlsPanel>(record, this, this);
+        Units u = unitsFor(l);
+        setFixedSize(u.x(l.width), u.y(l.height));
+    }
+    ~DialogWindowQt() override { panel.reset(); }
+    void reject() override {
+        // Esc and the close box: Cancel.
+        if (!closing_) record_.userCancel();
+    }
+    void finish(int result) {
+        closing_ = true;
+        done(result);
+    }
+    std::unique_ptr<ControlsPanel> panel;
+
+private:
+    DialogRecord& record_;
+    bool closing_ = false;
+};
+
+ControlsPanel::ControlsPanel(DialogRecord& record, QWidget* host, DialogWindowQt* dialog)
+    : record_(record), host_(host), dialog_(dialog), units_(unitsFor(*record.layout())) {
+    host->setFont(units_.font);
+    build();
+    record_.attachView(this);
+}
+
+ControlsPanel::~ControlsPanel() {
+    pages_.clear();
+    if (record_.view() == this) record_.attachView(nullptr);
+}
+
+void ControlsPanel::build() {
+    const DialogLayout& l = *record_.layout();
+    // Group boxes first, so that the controls they frame lie above them.
+    std::vector<const ControlLayout*> order;
+    for (const auto& c : l.controls)
+        if (c.kind == ControlKind::GroupBox) order.push_back(&c);
+    for (const auto& c : l.controls)
+        if (c.kind != ControlKind::GroupBox) order.push_back(&c);
+    for (const ControlLayout* cl : order) {
+        QWidget* w = nullptr;
+        int id = cl->id;
+        QRect geo(units_.x(cl->x), units_.y(cl->y), std::max(1, units_.x(cl->width)), std::max(1, units_.y(cl->height)));
+        switch (cl->kind) {
+        case ControlKind::PushButton:
+        case ControlKind::DefaultButton: {
+            auto* b = new QPushButton(fromLatin1(cl->text), host_);
+            if (cl->kind == ControlKind::DefaultButton) b->setDefault(true);
+            b->setAutoDefault(cl->kind == ControlKind::DefaultButton);
+            QObject::connect(b, &QPushButton::clicked, b, [this, id] {
+                if (!updating_) record_.userPress(id);
+            });
+            w = b;
+            break;
+        }
+        case ControlKind::Edit:
+            if (cl->multiLine) {
+                auto* e = new QPlainTextEdit(host_);
+                QObject::connect(e, &QPlainTextEdit::textChanged, e, [this, id, e] {
+                    if (!updating_) record_.userSetText(id, toLatin1(e->toPlainText()));
+                });
+                e->setReadOnly(cl->readOnly);
+                w = e;
+            } else {
+                auto* e = new QLineEdit(host_);
+                QObject::connect(e, &QLineEdit::textChanged, e, [this, id](const QString& t) {
+                    if (!updating_) record_.userSetText(id, toLatin1(t));
+                });
+                e->setReadOnly(cl->readOnly);
+                w = e;
+            }
+            break;
+        case ControlKind::CheckBox: {
+            auto* b = new QCheckBox(fromLatin1(cl->text), host_);
+            QObject::connect(b, &QCheckBox::clicked, b, [this, id](bool on) {
+                if (!updating_) record_.userSetChecked(id, on);
+            });
+            w = b;
+            break;
+        }
+        case ControlKind::RadioButton: {
+            auto* b = new QRadioButton(fromLatin1(cl->text), host_);
+            b->setAutoExclusive(false);  // the record keeps the groups
+            QObject::connect(b, &QRadioButton::clicked, b, [this, id] {
+                if (updating_) return;
+                record_.userSetChecked(id, true);
+                refresh(id);  // a click on a checked radio button leaves it checked
+            });
+            w = b;
+            break;
+        }
+        case ControlKind::ComboList:
+        case ControlKind::ComboEdit: {
+            auto* c = new QComboBox(host_);
+            c->setEditable(cl->kind == ControlKind::ComboEdit);
+            c->setMaxVisibleItems(std::max(5, cl->height / 10));
+            QObject::connect(c, &QComboBox::currentIndexChanged, c, [this, id](int index) {
+                if (!updating_ && index >= 0) record_.userSelect(id, index + 1);
+            });
+            if (c->isEditable())
+                QObject::connect(c, &QComboBox::editTextChanged, c, [this, id](const QString& t) {
+                    if (!updating_) record_.userSetText(id, toLatin1(t));
+                });
+            geo.setHeight(c->sizeHint().height());
+            w = c;
+            break;
+        }
+        case ControlKind::ListBox: {
+            auto* list = new QListWidget(host_);
+            QObject::connect(list, &QListWidget::currentRowChanged, list, [this, id](int row) {
+                if (!updating_ && row >= 0) record_.userSelect(id, row + 1);
+            });
+            w = list;
+            break;
+        }
+        case ControlKind::TabControl: {
+            auto* t = new TabBox(host_);
+            QObject::connect(t->bar, &QTabBar::currentChanged, t->bar, [this, id](int index) {
+                if (!updating_ && index >= 0) record_.userSelect(id, index + 1);
+            });
+            w = t;
+            break;
+        }
+        case ControlKind::HScrollBar:
+        case ControlKind::VScrollBar: {
+            auto* s = new QScrollBar(cl->kind == ControlKind::HScrollBar ? Qt::Horizontal : Qt::Vertical, host_);
+            QObject::connect(s, &QScrollBar::valueChanged, s, [this, id](int v) {
+                if (!updating_) record_.userScroll(id, v);
+            });
+            w = s;
+            break;
+        }
+        case ControlKind::StaticText: {
+            auto* label = new QLabel(fromLatin1(cl->text), host_);
+            label->setWordWrap(cl->height > 12);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            w = label;
+            break;
+        }
+        case ControlKind::GroupBox:
+            w = new QGroupBox(fromLatin1(cl->text), host_);
+            break;
+        }
+        w->setGeometry(geo);
+        w->setEnabled(!cl->disabled);
+        w->show();
+        if (id > 0) {
+            widgets_[id] = w;
+            w->setObjectName(QString::number(id));
+        }
+    }
+    for (int id : record_.controlIds()) refresh(id);
+}
+
+void ControlsPanel::refresh(int id) {
+    QWidget* w = widgetOf(id);
+    ControlState* c = record_.control(id);
+    if (!w || !c) return;
+    bool was = std::exchange(updating_, true);
+    w->setEnabled(c->enabled);
+    QString text = fromLatin1(c->text);
+    auto selectionIndex = [&] {
+        return c->selection >= 1 && c->selection <= int(c->items.size()) ? c->selection - 1 : -1;
+    };
+    switch (c->layout.kind) {
+    case ControlKind::PushButton:
+    case ControlKind::DefaultButton:
+        static_cast<QPushButton*>(w)->setText(text);
+        break;
+    case ControlKind::Edit:
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            if (e->text() != text) e->setText(text);
+        } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+            if (p->toPlainText() != text) p->setPlainText(text);
+        }
+        break;
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton:
+        static_cast<QAbstractButton*>(w)->setText(text);
+        static_cast<QAbstractButton*>(w)->setChecked(c->checked);
+        break;
+    case ControlKind::ComboList:
+    case ControlKind::ComboEdit: {
+        auto* combo = static_cast<QComboBox*>(w);
+        QStringList items;
+        for (const auto& i : c->items) items << fromLatin1(i);
+        QStringList current;
+        for (int i = 0; i < combo->count(); ++i) current << combo->itemText(i);
+        if (current != items) {
+            combo->clear();
+            combo->addItems(items);
+        }
+        combo->setCurrentIndex(selectionIndex());
+        if (combo->isEditable() && combo->currentText() != text) combo->setEditText(text);
+        break;
+    }
+    case ControlKind::ListBox: {
+        auto* list = static_cast<QListWidget*>(w);
+        QStringList items;
+        for (const auto& i : c->items) items << fromLatin1(i);
+        if (list->count() != items.size()) {
+            list->clear();
+            list->addItems(items);
+        } else {
+            for (int i = 0; i < list->count(); ++i) list->item(i)->setText(items[i]);
+        }
+        list->setCurrentRow(selectionIndex());
+        break;
+    }
+    case ControlKind::TabControl: {
+        auto* bar = static_cast<TabBox*>(w)->bar;
+        while (bar->count() > int(c->items.size())) bar->removeTab(bar->count() - 1);
+        while (bar->count() < int(c->items.size())) bar->addTab(QString());
+        for (int i = 0; i < bar->count(); ++i) bar->setTabText(i, fromLatin1(c->items[std::size_t(i)]));
+        if (selectionIndex() >= 0) bar->setCurrentIndex(selectionIndex());
+        break;
+    }
+    case ControlKind::HScrollBar:
+    case ControlKind::VScrollBar: {
+        auto* s = static_cast<QScrollBar*>(w);
+        s->setRange(c->rangeMin, std::max(c->rangeMin, c->rangeMax - std::max(0, c->bigStep - 1)));
+        s->setPageStep(std::max(1, c->bigStep));
+        s->setSingleStep(std::max(1, c->smallStep));
+        s->setValue(c->position);
+        break;
+    }
+    case ControlKind::StaticText:
+        static_cast<QLabel*>(w)->setText(text);
+        break;
+    case ControlKind::GroupBox:
+        static_cast<QGroupBox*>(w)->setTitle(text);
+        break;
+    }
+    updating_ = was;
+}
+
+void ControlsPanel::controlChanged(int id) {
+    refresh(id);
+    if (record_.control(id) && record_.control(id)->layout.kind == ControlKind::RadioButton)
+        for (int other : record_.controlIds()) refresh(other);
+}
+
+void ControlsPanel::setFocusTo(int id) {
+    if (QWidget* w = widgetOf(id)) {
+        if (auto* t = dynamic_cast<TabBox*>(w)) t->bar->setFocus();
+        else w->setFocus();
+    } else if (host_) {
+        host_->setFocus();
+    }
+}
+
+void ControlsPanel::close(int result) {
+    if (dialog_ && dialog_->panel.get() == this) dialog_->finish(result);
+}
+
+void ControlsPanel::showPage(DialogRecord& page, int parentControl, int show) {
+    auto it = pages_.find(&page);
+    if (it == pages_.end()) {
+        QWidget* parent = widgetOf(parentControl);
+        if (auto* t = dynamic_cast<TabBox*>(parent)) parent = t->area;
+        if (!parent) return;
+        auto* host = new QWidget(parent);
+        host->setObjectName(QString("page%1").arg(page.dialogId()));
+        Units u = unitsFor(*page.layout());
+        host->setGeometry(0, 0, u.x(page.layout()->width), u.y(page.layout()->height));
+        it = pages_.emplace(&page, std::make_unique<ControlsPanel>(page, host, nullptr)).first;
+    }
+    if (QWidget* h = it->second->host()) h->setVisible(show != DLG_HIDE);
+}
+
+void ControlsPanel::pageDestroyed(DialogRecord& page) {
+    auto it = pages_.find(&page);
+    if (it == pages_.end()) return;
+    QPointer<QWidget> host = it->second->host();
+    pages_.erase(it);
+    delete host.data();
+}
+
+std::map<DialogRecord*, DialogWindowQt*>& openDialogs() {
+    static std::map<DialogRecord*, DialogWindowQt*> m;
+    return m;
+}
+
+// The widget of a control in the dialog or in one of its pages.
+QWidget* findControl(ControlsPanel& panel, const DialogAction& a) {
+    if (QWidget* w = panel.widgetOf(a.control)) return w;
+    for (const auto& [page, p] : panel.pages()) {
+        if (a.page && page->dialogId() != a.page) continue;
+        if (!a.page && (!p->host() || !p->host()->isVisible())) continue;
+        if (QWidget* w = p->widgetOf(a.control)) return w;
+    }
+    return nullptr;
+}
+
+// Acts on a widget as the user would.
+void actThroughWidgets(DialogWindowQt& window, DialogRecord& dlg, const DialogAction& a) {
+    if (a.kind == DialogAction::Cancel) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&window, &press);
+        return;
+    }
+    if (a.kind == DialogAction::Inspect) {
+        if (a.inspect) a.inspect(dlg);
+        return;
+    }
+    QWidget* w = findControl(*window.panel, a);
+    if (!w) return;
+    w->setFocus();
+    switch (a.kind) {
+    case DialogAction::Type:
+        if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(fromLatin1(a.text));
+        else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) p->setPlainText(fromLatin1(a.text));
+        else if (auto* c = qobject_cast<QComboBox*>(w); c && c->isEditable()) c->setEditText(fromLatin1(a.text));
+        break;
+    case DialogAction::Check:
+    case DialogAction::Uncheck:
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isEnabled())
+            if (b->isChecked() != (a.kind == DialogAction::Check) || qobject_cast<QRadioButton*>(b)) b->click();
+        break;
+    case DialogAction::Select:
+    case DialogAction::SelectTab:
+        if (auto* c = qobject_cast<QComboBox*>(w)) c->setCurrentIndex(a.value - 1);
+        else if (auto* l = qobject_cast<QListWidget*>(w)) l->setCurrentRow(a.value - 1);
+        else if (auto* t = dynamic_cast<TabBox*>(w)) t->bar->setCurrentIndex(a.value - 1);
+        break;
+    case DialogAction::Scroll:
+        if (auto* s = qobject_cast<QScrollBar*>(w)) s->setValue(a.value);
+        break;
+    case DialogAction::Press:
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isEnabled()) b->click();
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+int QtDialogRunner::runModal(DialogRecord& dlg) {
+    if (!dlg.loaded()) return DLG_FAILED;
+    DialogWindowQt window(dlg);
+    dlg.beginRun();
+    dlg.setOpen(true);
+    openDialogs()[&dlg] = &window;
+    dlg.runInitCallback();
+    // The callback may have set values; the widgets show them already.
+    std::vector<DialogAction> actions;
+    if (script) {
+        script->opened.push_back(dlg.dialogId());
+        if (script->next < script->runs.size() &&
+            (script->runs[script->next].dialogId == 0 || script->runs[script->next].dialogId == dlg.dialogId()))
+            actions = script->runs[script->next++].actions;
+        QTimer::singleShot(0, &window, [&window, &dlg, actions] {
+            for (const DialogAction& a : actions) {
+                if (dlg.closeRequested()) return;
+                actThroughWidgets(window, dlg, a);
+                QApplication::processEvents();
+            }
+            if (!dlg.closeRequested()) actThroughWidgets(window, dlg, DialogAction::cancel());
+        });
+    }
+    int result = dlg.closeRequested() ? dlg.result() : window.exec();
+    if (dlg.closeRequested()) result = dlg.result();
+    openDialogs().erase(&dlg);
+    dlg.setOpen(false);
+    window.panel.reset();
+    return result;
+}
+
+std::shared_ptr<QtDialogRunner> installQtDialogs() {
+    auto r = std::make_shared<QtDialogRunner>();
+    setDialogRunner(r);
+    return r;
+}
+
+QImage grabDialog(DialogRecord& dlg) {
+    auto it = openDialogs().find(&dlg);
+    if (it == openDialogs().end()) return {};
+    return it->second->grab().toImage();
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,32 @@
+#pragma once
+// The dialog module on Qt widgets: a dialog record's layout becomes a
+// QDialog with one widget per control, placed in dialog units of the
+// dialog's font; pages become child widgets inside a tab control. The
+// widgets follow every value the program sets (without callbacks), and
+// every user change goes into the record and runs the control's callback.
+//
+// With a script, the runner drives the real widgets as a user would, one
+// action after the other once the dialog is shown (the dialog's callback
+// with DLG_INIT has run by then); a script that runs out cancels with Esc.
+#include <QImage>
+
+#include <memory>
+
+#include "platform/api/dialog.h"
+
+namespace platform::qt {
+
+class QtDialogRunner : public DialogRunner {
+public:
+    int runModal(DialogRecord& dlg) override;
+    // Scripted driving (tests); null: the user drives.
+    std::shared_ptr<DialogScript> script;
+};
+
+// Installs the Qt runner (and returns it); needs a QApplication.
+std::shared_ptr<QtDialogRunner> installQtDialogs();
+
+// A picture of an open dialog with its pages (for a script's look action).
+QImage grabDialog(DialogRecord& dlg);
+
+}  // namespace platform::qt
