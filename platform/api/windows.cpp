@@ -23,6 +23,7 @@ struct Model {
     std::map<int, std::string> status;
     ScreenSize screenOverride;
     int focus = kPlotUnit;
+    int endBehaviour = kEndStaysOpen;
     std::shared_ptr<WindowHost> host;
 };
 
@@ -157,6 +158,12 @@ std::string statusText(int message) {
     auto it = model().status.find(message);
     return it == model().status.end() ? std::string() : it->second;
 }
+
+void setEndOfProgramBehaviour(int behaviour) {
+    if (behaviour == kEndCloses || behaviour == kEndStaysOpen) model().endBehaviour = behaviour;
+}
+
+int endOfProgramBehaviour() { return model().endBehaviour; }
 
 std::shared_ptr<WindowHost> setWindowHost(std::shared_ptr<WindowHost> host) {
     return std::exchange(model().host, std::move(host));

@@ -87,6 +87,14 @@ void setStatusText(int message, std::string_view latin1);
 std::string statusText(int message);
 inline constexpr int kStatusMouseWait = 10;
 
+// What happens when the program's main routine returns: its windows stay
+// open until the user closes the frame window (the default), or the
+// program ends at once.
+inline constexpr int kEndCloses = 1;
+inline constexpr int kEndStaysOpen = 3;
+void setEndOfProgramBehaviour(int behaviour);
+int endOfProgramBehaviour();
+
 // ---------------------------------------------------------------- host
 class WindowHost {
 public:

@@ -153,7 +153,7 @@ int runProgram(const std::function<void()>& mainRoutine) {
     } catch (const ApplicationClosing&) {
         return 0;
     }
-    if (frame.closing()) return 0;
+    if (frame.closing() || endOfProgramBehaviour() == kEndCloses) return 0;
     return QApplication::exec();
 }
 

@@ -147,3 +147,45 @@ TEST_F(QtDialogTest, DataConditioningDialogLooksLikeADialog) {
 
 }  // namespace
 }  // namespace platform::qt
+
+namespace platform::qt {
+namespace {
+
+// Every dialog of the program builds from its layout (with its page inside
+// the tab control), and a picture of each is kept for inspection.
+TEST(QtDialogLayouts, EveryProgramDialogBuilds) {
+    testing::app();
+    auto runner = installQtDialogs();
+    runner->script = std::make_shared<DialogScript>();
+    setDialogResourceFolder(QUIBLEN_SOURCE_DIR "/resources/dialogs");
+    struct Case { int main; int tab; int page; };
+    const Case cases[] = {{157, 1335, 158}, {145, 1312, 146}, {154, 1312, 147}, {150, 1312, 171},
+                          {112, 1334, 155}, {144, 1184, 172}, {114, 0, 0},       {137, 0, 0},
+                          {115, 0, 0},      {127, 0, 0},      {113, 0, 0}};
+    QDir().mkpath(QUIBLEN_BINARY_DIR "/test_output");
+    for (const Case& c : cases) {
+        DialogRecord dlg, page;
+        ASSERT_TRUE(DLGINIT(c.main, dlg)) << c.main;
+        if (c.page) {
+            ASSERT_TRUE(DLGINIT(c.page, page)) << c.page;
+            DLGSETINT(dlg, c.tab, 2);
+            DLGSETCHAR(dlg, c.tab, "Data set 1", 1);
+            DLGSETCHAR(dlg, c.tab, "Data set 2", 2);
+            DLGSETSUB(dlg, c.main, [&](DialogRecord& d, int, int type) {
+                if (type == DLG_INIT) DLGMODELESS(page, DLG_SHOWNOACTIVATE, GetDlgItem(d.hwnd(), c.tab));
+            });
+        }
+        QImage shot;
+        runner->script = std::make_shared<DialogScript>();
+        runner->script->runs = {{c.main, {DialogAction::look([&](DialogRecord& d) { shot = grabDialog(d); }),
+                                          DialogAction::press(1)}}};
+        EXPECT_EQ(DLGMODAL(dlg), 1) << c.main;
+        ASSERT_FALSE(shot.isNull()) << c.main;
+        shot.save(QString(QUIBLEN_BINARY_DIR "/test_output/dialog_%1.png").arg(c.main));
+        DLGUNINIT(dlg);
+    }
+    setDialogRunner(nullptr);
+}
+
+}  // namespace
+}  // namespace platform::qt
