@@ -113,7 +113,7 @@ private:
 
 class DialogWindowQt : public QDialog {
 public:
-    explicit DialogWindowQt(DialogRecord& record) : record_(record) {
+    explicit DialogWindowQt(DialogRecord& record) : QDialog(QApplication::activeWindow()), record_(record) {
         const DialogLayout& l = *record.layout();
         setWindowTitle(fromLatin1(l.caption));
         setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -480,8 +480,10 @@ int QtDialogRunner::runModal(DialogRecord& dlg) {
             if (!dlg.closeRequested()) actThroughWidgets(window, dlg, DialogAction::cancel());
         });
     }
-    int result = dlg.closeRequested() ? dlg.result() : window.exec();
-    if (dlg.closeRequested()) result = dlg.result();
+    if (!dlg.closeRequested()) window.exec();
+    // A dialog whose loop ended otherwise (the program is closing) counts
+    // as cancelled.
+    int result = dlg.closeRequested() ? dlg.result() : DLG_IDCANCEL;
     openDialogs().erase(&dlg);
     dlg.setOpen(false);
     window.panel.reset();
