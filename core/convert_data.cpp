@@ -49,7 +49,7 @@ void CONVERTDATA(Int k) {
     // 2. Sizes in ascending order.
     {
         const auto& sizes = I.DATA_TYPE_IN(k) == DATA_FREQUENCY ? P.POINT_SIZE2 : P.POINT_SIZE;
-        if (sizes(first) > sizes(I.LAST(k))) DATAINVERT(k);
+        if (I.LAST(k) > first && sizes(first) > sizes(I.LAST(k))) DATAINVERT(k);
     }
     // 3. Peg of the display parameters.
     pegDisplayParameters();

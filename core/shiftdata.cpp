@@ -22,11 +22,12 @@ void moveElement(Int from, Int to) {
     P.FIT_INCLUDE(to) = P.FIT_INCLUDE(from);
 }
 
-// A set's record lies inside the component part of the store.
-bool recordInStore(Int s) {
+// A set's record lies inside the component part of the store, and so does
+// its place after a move by d (a record that does not is left alone).
+bool recordInStore(Int s, Int d) {
     const Int first = DATASET_INFO.FIRST(s);
     const Int last = DATASET_INFO.LAST(s);
-    return first >= 1 && last >= first - 1 && last + 1 <= kCompositeFirst;
+    return first >= 1 && last >= first - 1 && last + 1 <= kCompositeFirst && first - d >= 1;
 }
 
 }  // namespace
@@ -37,6 +38,7 @@ void SHIFTDATA(Int k) {
     //       spacing is off.
     if (k < 1 || k >= kComponentSets) return;
     if (I.PRESENT(k + 1) == 0) return;
+    if (I.LAST(k) < 0 || I.LAST(k) > kComponentLastIndex) return;  // not a placed set
     const Int d = I.FIRST(k + 1) - (I.LAST(k) + 2);
     if (d == 0) return;
 
@@ -45,7 +47,7 @@ void SHIFTDATA(Int k) {
     textio::Vec<Int, kComponentSets> keep{};
     bool truncated = false;
     for (Int s = k + 1; s <= kComponentSets; ++s) {
-        if (I.PRESENT(s) != 1 || !recordInStore(s)) continue;
+        if (I.PRESENT(s) != 1 || !recordInStore(s, d)) continue;
         keep(s) = I.LAST(s) - I.FIRST(s) + 1;
         const Int newFirst = I.FIRST(s) - d;
         if (newFirst + keep(s) - 1 > kComponentLastIndex) {
@@ -73,7 +75,7 @@ void SHIFTDATA(Int k) {
     if (d > 0) {
         // 4. Set k shrank: close the gap, lowest set and element first.
         for (Int s = k + 1; s <= kComponentSets; ++s) {
-            if (I.PRESENT(s) != 1 || !recordInStore(s)) continue;
+            if (I.PRESENT(s) != 1 || !recordInStore(s, d)) continue;
             for (Int i = I.FIRST(s); i <= I.LAST(s) + 1; ++i) moveElement(i, i - d);
             renumber(s);
         }
@@ -81,7 +83,7 @@ void SHIFTDATA(Int k) {
         // 5. Set k grew: make room, highest set and element first, so that
         //    every element is read before anything overwrites it.
         for (Int s = kComponentSets; s >= k + 1; --s) {
-            if (I.PRESENT(s) != 1 || !recordInStore(s)) continue;
+            if (I.PRESENT(s) != 1 || !recordInStore(s, d)) continue;
             if (keep(s) < 1) {
                 I.PRESENT(s) = 0;  // no room left for a single point
                 continue;

@@ -224,4 +224,49 @@ TEST_F(ConvertData, NonFiniteInputNeverReachesTheConvertedColumns) {
     EXPECT_EQ(P.FIT_DATA(1), 1e-30f);
 }
 
+// Records and codes as a hand-edited file may leave them: the conversion
+// neither reaches outside the point store nor writes undefined values.
+TEST_F(ConvertData, HostileRecordsAreHandledQuietly) {
+    struct Case {
+        const char* what;
+        Int first, last, n, dataIn, dataDisp, sizeType, sizeUnit, weighting, weightUnit;
+    };
+    const Case cases[] = {
+        {"empty set", 1, 0, 0, 1, 3, 1, 2, 1, 1},
+        {"past the store", 8004, 8004, 1, 1, 1, 1, 2, 1, 1},
+        {"negative first", -3, 2, 5, 1, 1, 1, 2, 1, 1},
+        {"too many intervals", 1, 10, 9000, 1, 1, 1, 2, 1, 1},
+        {"unknown codes", 1, 3, 3, 9, 9, 4, 9, 7, 0},
+        {"no unit factors", 1, 3, 3, 1, 2, 3, 2, 0, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        core::resetInitialState();
+        for (Int i = 1; i <= 5; ++i) {
+            P.POINT_SIZE(i) = static_cast<Real>(i);
+            P.POINT_DATA(i) = 1.0f;
+        }
+        I.PRESENT(1) = 1;
+        I.FIRST(1) = c.first;
+        I.LAST(1) = c.last;
+        I.N_INTERVALS(1) = c.n;
+        I.DATA_TYPE_IN(1) = c.dataIn;
+        I.DATA_TYPE_DISP(1) = c.dataDisp;
+        I.SIZE_TYPE_DISP(1) = c.sizeType;
+        core::UNITS.SIZE_UNITS_IN(1) = c.sizeUnit;
+        I.WEIGHTING_DISP(1) = c.weighting;
+        core::UNITS.WEIGHT_UNITS_IN(1) = c.weightUnit;
+        I.FIT_FIRST(1) = -7;
+        I.FIT_LAST(1) = 9999;
+        core::CONVERTDATA(1);
+        for (Int i = 1; i <= 5; ++i) {
+            EXPECT_TRUE(std::isfinite(P.FIT_DATA(i))) << i;
+            EXPECT_TRUE(std::isfinite(P.CONV_DATA(i))) << i;
+            EXPECT_TRUE(std::isfinite(P.CONV_SIZE(i))) << i;
+        }
+        EXPECT_TRUE(std::isfinite(I.FIT_START(1)));
+        EXPECT_TRUE(std::isfinite(I.FIT_END(1)));
+    }
+}
+
 }  // namespace

@@ -161,4 +161,19 @@ TEST_F(ShiftData, SetsCarriedPastTheComponentAreaAreTruncated) {
     EXPECT_EQ(P.POINT_DATA(4003), 1e-30f);
 }
 
+TEST_F(ShiftData, RecordsOutsideTheStoreAreLeftAlone) {
+    place(1, 1, 10);
+    place(2, 12, 5);
+    I.LAST(1) = -40;  // never placed
+    core::SHIFTDATA(1);
+    expectSetAt(2, 12, 5);
+
+    // A later set recorded before the gap would move below index 1.
+    I.LAST(1) = 7;
+    place(3, 2, 1);
+    core::SHIFTDATA(1);
+    expectSetAt(2, 9, 5);
+    EXPECT_EQ(I.FIRST(3), 2);
+}
+
 }  // namespace
