@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -122,6 +123,7 @@ TEST_F(FrameTest, UnitsArePlacedInCellsWithinTheFrameAndSavedAsBitmaps) {
 
     setColor(12);
     rectangleViewport(Shape::FillInterior, 0, 0, 9, 9);
+    QDir().mkpath(QUIBLEN_BINARY_DIR "/test_output");
     QString path = QUIBLEN_BINARY_DIR "/test_output/unit40.bmp";
     ASSERT_TRUE(saveUnitAsBmp(kPlotUnit, path));
     QImage back(path);
