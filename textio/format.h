@@ -15,6 +15,9 @@
 //            as fixed form with d significant digits followed by 4 blanks;
 //            otherwise Ew.d (scale 0) or 1PEw.d (scale 1)
 //   Lw       T or F right-aligned
+// A negative value carries its minus sign even when its digits round to
+// zero ("-0.00"); an exact -0.0 is written as zero without sign. Infinity
+// and NaN are written "Infinity" (or "Inf" in a narrow field) and "NaN".
 //   Aw       text cut to w or padded with blanks on the left (output)
 //   nX       n blanks
 #include <cstdint>
@@ -43,12 +46,18 @@ std::string formatA(std::string_view s, int w);
 inline std::string blanks(int n) { return std::string(n > 0 ? static_cast<std::size_t>(n) : 0, ' '); }
 
 // One edit descriptor given as text at run time ("F8.3", "1PG15.4", "I5",
-// "E12.4", "1PE11.3", "G10.3"), used where the user chooses a number
-// format. Returns false for text that is not such a descriptor.
+// "E12.4", "1PE11.3", "G10.3", also in parentheses and in either case, as
+// "(1pg9.3)" or "(i4)"), used where a format is built at run time. A scale
+// factor kP applies to E and G as above and multiplies the value by 10^k
+// under F (k >= 0). Returns false for text that is not such a descriptor.
 bool formatByDescriptor(std::string_view descriptor, double v, std::string& out);
 
 // Builds one record field by field: a fluent form of the edit descriptors
-// with the position descriptors Tn (column n, 1-based) and nX.
+// with the position descriptors Tn (column n, 1-based) and nX. As in
+// Fortran, Tn and nX only move the position: skipped columns become blanks
+// when a later field is written beyond them, a field written at an earlier
+// column overwrites, and a trailing nX adds nothing to the record (write
+// A(blanks(n)) for blanks that must stand at the end).
 class RecordWriter {
 public:
     RecordWriter& I(std::int64_t v, int w);

@@ -42,6 +42,9 @@ public:
     ReadStatus I(std::int32_t& v, int w);
     ReadStatus F(float& v, int w, int d);
     ReadStatus F(double& v, int w, int d);
+    // Gw.d on input reads as Fw.d.
+    ReadStatus G(float& v, int w, int d) { return F(v, w, d); }
+    ReadStatus G(double& v, int w, int d) { return F(v, w, d); }
     ReadStatus L(logical& v, int w);
     // Aw on input: w characters (blank-padded past the end of the record).
     ReadStatus A(std::string& v, int w);
