@@ -143,6 +143,68 @@ TEST_F(GraphTest, LinearYAxisLabelsWithLabelScale) {
     EXPECT_NE(y3[5].find('E'), std::string::npos) << y3[5];
 }
 
+TEST_F(GraphTest, TicksAndLabelLinesFollowTheTickStyle) {
+    // The first major tick of the bottom axis, and the label line: 144
+    // beyond inside ticks (and with no ticks), tick length + 144 beyond
+    // outside and crossing ticks.
+    struct Case {
+        int style;
+        std::vector<double> tick;  // empty: none
+        double line;
+    } cases[] = {{kTicksInside, {1600, 5792, 1600, 6032}, 6032 + 144},
+                 {kTicksOutside, {1600, 6272, 1600, 6032}, 6032 + 384},
+                 {kTicksCross, {1600, 5792, 1600, 6272}, 6032 + 384},
+                 {kNoTicks, {}, 6032 + 144}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        rec->clear();
+        GETGRAPHDEFAULTS(4, graph);
+        graph.screenRight = 1279;
+        graph.screenBottom = 1023;
+        x.tickStyle = c.style;
+        ASSERT_EQ(plot(), kDone);
+        const auto l = labels();
+        ASSERT_FALSE(l.empty());
+        EXPECT_NEAR(l[0].y, c.line - 11 * 7.8125 / 2, 1e-3);  // centred on the line
+        std::vector<double> first;
+        for (const auto& call : rec->calls)
+            // A vertical stroke at x 1600 near the bottom line that is not
+            // the left frame line (which starts on it).
+            if (call.op == "line" && call.args[0] == 1600 && call.args[2] == 1600 && call.args[1] != 6032 &&
+                call.args[1] > 5000 && call.args[3] > 5000) {
+                first = call.args;
+                break;
+            }
+        EXPECT_EQ(first, c.tick);
+    }
+}
+
+TEST_F(GraphTest, YCaptionBeyondTheLabels) {
+    ASSERT_EQ(plot(), kDone);
+    // Upright labels end at x 1536; the caption stands beyond the last
+    // label ("5000", 4 characters of 5 px) by 384, its 20 px line centred there.
+    const auto* caption = calls("text").back();
+    EXPECT_EQ(caption->text, "Frequency");
+    EXPECT_EQ(caption->directionY, 1);
+    EXPECT_NEAR(caption->args[0], std::trunc(1536 - (160 + 384)) - 20 * 8 / 2.0, 1e-9);
+
+    rec->clear();
+    GETGRAPHDEFAULTS(4, graph);
+    graph.screenRight = 1279;
+    graph.screenBottom = 1023;
+    y.rotateLabels = textio::kTrue;
+    ASSERT_EQ(plot(), kDone);
+    // Turned labels: their band of one character height ends at x 1536.
+    std::size_t turned = 0;
+    for (const auto* t : calls("text")) {
+        if (t->directionY != 1 || t->font.find("Small Fonts") == std::string::npos) continue;
+        ++turned;
+        EXPECT_EQ(t->args[0], 1536 - 11 * 8);
+    }
+    EXPECT_EQ(turned, 6u);
+    EXPECT_NEAR(calls("text").back()->args[0], 1536 - 352 - 20 * 8 / 2.0, 1e-9);
+}
+
 TEST_F(GraphTest, LogarithmicEndsRoundToTheNearestPower) {
     for (auto [low, first] : {std::pair{0.03, "0.01"}, std::pair{0.04, "0.1"}}) {
         rec->clear();
