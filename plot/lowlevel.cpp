@@ -96,10 +96,11 @@ bool SCIGRAPHICSMODE(const GRAPH_SETTINGS& graph) {
     if (textio::isTrue(graph.setWindowSize) && graph.graphDrawnCount == 0) {
         if (!platform::setWindowConfig(unit, platform::WindowConfig{})) return false;
     }
-    // 3. The graph's rectangle must lie within the window.
+    // 3. The graph's rectangle must lie within the window (and hold at
+    // least one pixel, so that the window units per pixel are finite).
     const platform::WindowConfig c = platform::getWindowConfig(unit);
     if (graph.screenRight > c.numxpixels || graph.screenBottom > c.numypixels || graph.screenLeft < 0 ||
-        graph.screenTop < 0) {
+        graph.screenTop < 0 || graph.screenRight < graph.screenLeft || graph.screenBottom < graph.screenTop) {
         return false;
     }
     // 4. Viewport, cleared, solid line and fill.

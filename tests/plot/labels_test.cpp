@@ -162,14 +162,14 @@ TEST_F(LabelTest, HostileTextsEndWithBoundedStateAndVisibleText) {
     write("<sub>b<//sub>c");
     EXPECT_NEAR(texts().back().y, 0, 1e-5);
 
-    // Random mixtures of tag pieces never hang or leave the bounds.
+    // Random mixtures of tag fragments never hang or leave the bounds.
     std::mt19937 gen(12345);
-    const char* pieces[] = {"<", ">", "/", "sub", "sup", "<//", "b", "i", "<sub>", "</sub>", "<sup>",
+    const char* fragments[] = {"<", ">", "/", "sub", "sup", "<//", "b", "i", "<sub>", "</sub>", "<sup>",
                             "</sup>", "<//sub>", "<overbar>", "<sigma>", "<font", " ", "x", "{\\n}"};
     for (int n = 0; n < 300; ++n) {
         std::string t;
         const int len = static_cast<int>(gen() % 60);
-        for (int k = 0; k < len; ++k) t += pieces[gen() % std::size(pieces)];
+        for (int k = 0; k < len; ++k) t += fragments[gen() % std::size(fragments)];
         double x = 0, y = 0;
         PRINTQUIBLENLABELS(kScale, kScale, x, y, n % 2 == 0, t, n % 3 ? "CU" : "CR");
         ASSERT_GE(fontState().SCRIPT_LEVEL, 0) << t;

@@ -151,6 +151,9 @@ TEST_F(PlotWindowTest, GraphicsModeChecksTheRectangleAndSetsUpTheWindow) {
     g.screenTop = -1;
     EXPECT_FALSE(SCIGRAPHICSMODE(g));
     g.screenTop = 0;
+    g.screenLeft = 640;  // an empty rectangle
+    EXPECT_FALSE(SCIGRAPHICSMODE(g));
+    g.screenLeft = 0;
 
     // The first drawing takes the largest window (the screen's size here).
     g.graphDrawnCount = 0;
