@@ -63,15 +63,22 @@ void storePoint(int J, double value) {
 void writeBudgetReport() {
     const auto& c = STEPIT_CONTROL;
     std::string out = "\n\n\n\n";
-    out += " ABNORMAL TERMINATION....  MORE THAN NFMAX= " + textio::formatI(c.NFMAX, 10) +
-           " CALLS TO THE CHISQ SUBROUTINE.\n";
+    out += " ABNORMAL TERMINATION....  MORE THAN NFMAX= ";
+    out += textio::formatI(c.NFMAX, 10);
+    out += " CALLS TO THE CHISQ SUBROUTINE.\n";
     for (int J = 1; J <= S.NP; ++J) {
         out += "\n";
-        out += textio::blanks(10) + "SIMPLEX POINT" + textio::formatI(J, 3) + " ....  CHISQ = " +
-               textio::formatE(S.F(J), 17, 10) + "\n";
-        out += textio::blanks(5) + "X(I)....\n";
+        out += textio::blanks(10);
+        out += "SIMPLEX POINT";
+        out += textio::formatI(J, 3);
+        out += " ....  CHISQ = ";
+        out += textio::formatE(S.F(J), 17, 10);
+        out += "\n";
+        out += textio::blanks(5);
+        out += "X(I)....\n";
         for (int k = 1; k <= c.NVAR; ++k) {
-            out += " " + textio::formatE(S.P(J, k), 17, 10);
+            out += ' ';
+            out += textio::formatE(S.P(J, k), 17, 10);
             if (k % 7 == 0 || k == c.NVAR) out += "\n";
         }
     }
