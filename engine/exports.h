@@ -8,8 +8,8 @@
 // the address of their first element. The one text argument is followed by
 // its length, passed by value. No entry returns a value.
 //
-// Only the entries that are complete carry QUIBLEN_EXPORT; everything else
-// of the library is hidden.
+// These four entries carry QUIBLEN_EXPORT; everything else of the library
+// is hidden.
 #include <cstdint>
 
 #define QUIBLEN_EXPORT __attribute__((visibility("default")))
@@ -17,7 +17,7 @@
 extern "C" {
 
 // The program's fitting entry: 26 arguments (see the entry's source).
-void AUTOFIT_SETUP(const std::int32_t* NP, const std::int32_t* NM, const std::int32_t* NDS,
+QUIBLEN_EXPORT void AUTOFIT_SETUP(const std::int32_t* NP, const std::int32_t* NM, const std::int32_t* NDS,
                    const std::int32_t* selector, const std::int32_t* last_set,
                    std::int32_t* present,           // (NDS)
                    const std::int32_t* overlay,     // (NDS)
@@ -55,7 +55,7 @@ QUIBLEN_EXPORT void FITTINGPARAM(const std::int32_t* NP, const std::int32_t* NM,
                                  float* CRITERION);
 
 // The instrument-manager host's entry: 29 arguments (see the entry's source).
-void ZAV_QSB_INTERFACE(const std::int32_t* Debug_Flag, const std::int32_t* NFitParams,
+QUIBLEN_EXPORT void ZAV_QSB_INTERFACE(const std::int32_t* Debug_Flag, const std::int32_t* NFitParams,
                        const std::int32_t* NModes, const std::int32_t* NComponentDataSets,
                        const std::int32_t* NComponent_DataDim,
                        const std::int32_t* NComposite_DataDim, const std::int32_t* Rescale,

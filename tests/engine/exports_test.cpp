@@ -1,10 +1,14 @@
-// The built libquiblen_sablon.so, loaded as the program loads it: the
-// complete entries are found by their plain names, nothing else is visible.
+// The built libquiblen_sablon.so, loaded as the program loads it: the four
+// entries are found by their plain names, nothing else is visible, and a
+// fit runs end to end through them.
 #include <dlfcn.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
+
+#include "spectra.h"
 
 namespace {
 
@@ -22,8 +26,8 @@ protected:
     }
 };
 
-TEST_F(LibraryExports, CompleteEntriesArePlainSymbols) {
-    for (const char* name : {"FITTINGPARAM", "SHELLEXEC"})
+TEST_F(LibraryExports, EntriesArePlainSymbols) {
+    for (const char* name : {"AUTOFIT_SETUP", "FITTINGPARAM", "ZAV_QSB_INTERFACE", "SHELLEXEC"})
         EXPECT_NE(::dlsym(handle, name), nullptr) << name;
 }
 
@@ -49,6 +53,55 @@ TEST_F(LibraryExports, FittingparamRunsThroughTheLoadedLibrary) {
     float criterion = -1.0f;
     entry(&np, &nm, &first, &last, types, edges, data, include, params, &criterion);
     EXPECT_EQ(criterion, 1.0f);
+}
+
+// The program's call for one set: the trimodal volume spectrum over 0.005
+// to 30 micrometres in 100 intervals, fitted with three lognormal modes.
+TEST_F(LibraryExports, TrimodalSpectrumIsRecoveredThroughAutofitSetup) {
+    using Entry = void (*)(const std::int32_t*, const std::int32_t*, const std::int32_t*,
+                           const std::int32_t*, const std::int32_t*, std::int32_t*,
+                           const std::int32_t*, const std::int32_t*, const std::int32_t*,
+                           std::int32_t*, std::int32_t*, float*, float*, std::int32_t*,
+                           const std::int32_t*, std::int32_t*, std::int32_t*, float*, const float*,
+                           const float*, const std::int32_t*, const float*, std::int32_t*, float*,
+                           const std::int32_t*, const std::int32_t*);
+    auto entry = reinterpret_cast<Entry>(::dlsym(handle, "AUTOFIT_SETUP"));
+    ASSERT_NE(entry, nullptr);
+
+    const auto truth = spectra::trimodal();
+    const spectra::Spectrum s = spectra::binned(truth, 0.005, 30.0, 100);
+    const int n = static_cast<int>(s.data.size());
+    const std::int32_t NP = 6, NM = 6, NDS = 5, selector = 1, lastSet = 1, combine = 0,
+                       source = 1;
+    std::int32_t present[5] = {1, 0, 0, 0, 0}, overlay[5] = {1, 0, 0, 0, 1}, rescale[5] = {};
+    std::int32_t first[5] = {1, 1, 1, 1, 4002}, last[5] = {n, 0, 0, 0, 4001}, points[5] = {n};
+    std::vector<float> edges(8004, 0.0f), data(8004, 0.0f);
+    std::vector<std::int32_t> include(8004, 0);
+    for (int i = 0; i < n; ++i) {
+        data[i] = static_cast<float>(s.data[i]);
+        include[i] = -1;
+    }
+    for (int i = 0; i <= n; ++i) edges[i] = static_cast<float>(s.edges[i]);
+    std::int32_t function[30] = {2, 2, 2}, modeResult[30] = {}, freeze[180] = {};
+    std::int32_t maxModes[5] = {6, 6, 6, 6, 6}, modesFitted[5] = {};
+    float fixed[180] = {}, lower[180], upper[180], params[180] = {}, target[5] = {};
+    for (int i = 0; i < 180; ++i) {
+        lower[i] = 1e-30f;
+        upper[i] = 1e30f;
+    }
+    entry(&NP, &NM, &NDS, &selector, &lastSet, present, overlay, rescale, first, last, points,
+          edges.data(), data.data(), include.data(), function, modeResult, freeze, fixed, lower,
+          upper, maxModes, target, modesFitted, params, &combine, &source);
+
+    ASSERT_EQ(modesFitted[0], 3);
+    for (int m = 0; m < 3; ++m) {
+        EXPECT_EQ(modeResult[m], 2);
+        const float* p = params + 6 * m;
+        EXPECT_NEAR(p[0], truth[m].total, 0.02 * truth[m].total) << "mode " << m + 1;
+        EXPECT_NEAR(p[1], truth[m].mean, 0.02 * truth[m].mean) << "mode " << m + 1;
+        EXPECT_NEAR(p[2], truth[m].spread, 0.02 * truth[m].spread) << "mode " << m + 1;
+    }
+    EXPECT_LT(params[3], 0.01f);  // the criterion
 }
 
 }  // namespace

@@ -1,0 +1,214 @@
+// AUTOFIT_SETUP: which sets a call fits, when the composite comes back, the
+// placeholders of empty mode slots, the staging, and refused calls.
+#include "engine/autofit_setup.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <ostream>
+#include <string>
+
+#include "engine/constants.h"
+#include "engine/exports.h"
+#include "engine/options.h"
+#include "program_call.h"
+
+void ProgramCall::call(std::int32_t selector, std::int32_t lastSet, bool combineAll) {
+    const std::int32_t combine = combineAll ? -1 : 0;
+    AUTOFIT_SETUP(&NP, &NM, &NDS, &selector, &lastSet, present, overlay, rescale, first, last,
+                  points, edges.data(), data.data(), include.data(), function, mode_result,
+                  freeze, fixed, lower, upper, max_modes, target, modes_fitted, params, &combine,
+                  &source);
+}
+
+namespace {
+
+using spectra::binned;
+
+// Three lognormal component sets: set 1 base, sets 2 and 3 merged over it.
+ProgramCall threeSets() {
+    ProgramCall c;
+    c.addSet(1, binned({{2, 100.0, 0.1, 1.7}}, 0.01, 1.0, 24), {2});
+    c.addSet(2, binned({{2, 80.0, 0.15, 1.6}}, 0.05, 2.0, 20), {2});
+    c.addSet(3, binned({{2, 60.0, 0.2, 1.8}}, 0.04, 3.0, 20), {2});
+    return c;
+}
+
+bool compositeWritten(const ProgramCall& c) {
+    return c.present[4] == 1 && c.points[4] > 0 && c.mode_result[ProgramCall::ms(1, 5)] != -9;
+}
+
+struct SelectorCase {
+    const char* what;
+    std::int32_t remembered, selector, lastSet;
+    bool combineAll, composite;
+};
+
+void PrintTo(const SelectorCase& c, std::ostream* os) { *os << c.what; }
+
+class SelectorSequence : public ::testing::TestWithParam<SelectorCase> {};
+
+TEST_P(SelectorSequence, CompositeComesBackOnlyAfterTheSetBefore) {
+    const SelectorCase& t = GetParam();
+    ProgramCall c = threeSets();
+    engine::REMEMBERED_SELECTOR = t.remembered;
+    c.call(t.selector, t.lastSet, t.combineAll);
+    EXPECT_EQ(compositeWritten(c), t.composite) << t.what;
+    EXPECT_EQ(engine::REMEMBERED_SELECTOR, std::abs(t.selector));
+    if (t.composite) {
+        // The composite lies from index 4002 on, with its fitted modes.
+        EXPECT_EQ(c.last[4], 4002 + c.points[4] - 1);
+        EXPECT_GT(c.modes_fitted[4], 0);
+        EXPECT_GT(c.data[4002 - 1], 0.0f);
+        const float criterion = c.params[ProgramCall::pms(4, 1, 5)];
+        EXPECT_GT(criterion, 0.0f);
+        EXPECT_LT(criterion, 1.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, SelectorSequence,
+    ::testing::Values(
+        SelectorCase{"first call after loading, set 1 alone", 0, 1, 1, true, false},
+        SelectorCase{"set 2 after set 1", 1, 2, 2, true, true},
+        SelectorCase{"set 2 after the composite-only call", 5, 2, 2, true, false},
+        SelectorCase{"set 3 after set 1 (span 3)", 1, 3, 3, true, true},
+        SelectorCase{"set 3 after set 3 (span 1)", 3, 3, 3, true, false},
+        SelectorCase{"set 2 alone without combining", 1, 2, 2, false, false}),
+    [](const ::testing::TestParamInfo<SelectorCase>& info) {
+        std::string name;
+        for (const char* p = info.param.what; *p; ++p)
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });
+
+TEST(AutofitSetup, CompositeOnlyCallWritesNothingAndIsRemembered) {
+    ProgramCall c = threeSets();
+    engine::REMEMBERED_SELECTOR = 2;
+    const auto before = c.image();
+    c.call(-5, 3, true);
+    EXPECT_EQ(c.image(), before);
+    EXPECT_EQ(engine::REMEMBERED_SELECTOR, 5);
+}
+
+TEST(AutofitSetup, WithoutCombiningOnlyTheLastSetChanges) {
+    ProgramCall c = threeSets();
+    engine::REMEMBERED_SELECTOR = 1;
+    const ProgramCall before = c;
+    c.call(2, 2, false);
+    for (int s = 1; s <= 5; ++s) {
+        const bool changes = s == 2;
+        EXPECT_EQ(c.modes_fitted[s - 1] != before.modes_fitted[s - 1], changes) << s;
+        for (int m = 1; m <= 6; ++m) {
+            if (!changes) {
+                EXPECT_EQ(c.mode_result[ProgramCall::ms(m, s)],
+                          before.mode_result[ProgramCall::ms(m, s)]);
+                for (int p = 1; p <= 6; ++p)
+                    EXPECT_EQ(c.params[ProgramCall::pms(p, m, s)],
+                              before.params[ProgramCall::pms(p, m, s)]);
+            }
+        }
+    }
+    EXPECT_EQ(c.mode_result[ProgramCall::ms(1, 2)], 2);
+    EXPECT_EQ(c.modes_fitted[1], 1);
+}
+
+TEST(AutofitSetup, FittedAndEmptyModeSlots) {
+    ProgramCall c;
+    // Two lognormal modes requested with a gap: slot 2 has no function.
+    c.addSet(1, binned({{2, 100.0, 0.05, 1.6}, {2, 60.0, 1.0, 1.7}}, 0.005, 20.0, 40), {2, 0, 2});
+    engine::REMEMBERED_SELECTOR = 0;
+    c.call(1, 1, false);
+    using P = ProgramCall;
+    EXPECT_EQ(c.modes_fitted[0], 2);
+    EXPECT_EQ(c.mode_result[P::ms(1, 1)], 2);
+    EXPECT_EQ(c.mode_result[P::ms(2, 1)], 0);
+    EXPECT_EQ(c.mode_result[P::ms(3, 1)], 2);
+    // Fitted modes: the set's criterion in mode 1 only, 1e-30 and 1e30 in
+    // rows 5 and 6.
+    const float criterion = c.params[P::pms(4, 1, 1)];
+    EXPECT_GT(criterion, 0.0f);
+    EXPECT_LT(criterion, 0.05f);
+    EXPECT_EQ(c.params[P::pms(4, 3, 1)], 0.0f);
+    for (int m : {1, 3}) {
+        EXPECT_EQ(c.params[P::pms(5, m, 1)], 1e-30f);
+        EXPECT_EQ(c.params[P::pms(6, m, 1)], 1e30f);
+    }
+    // Empty slots: the six-value placeholder.
+    const float placeholder[6] = {1e-30f, 1.0f, 1.001f, 0.0f, 1e-30f, 1e30f};
+    for (int m : {2, 4, 5, 6})
+        for (int p = 1; p <= 6; ++p) EXPECT_EQ(c.params[P::pms(p, m, 1)], placeholder[p - 1]);
+    // The modes are found, in size order.
+    EXPECT_NEAR(c.params[P::pms(2, 1, 1)], 0.05f, 0.005f);
+    EXPECT_NEAR(c.params[P::pms(2, 3, 1)], 1.0f, 0.1f);
+}
+
+TEST(AutofitSetup, SetsAreTrimmedToTheirIncludedIntervals) {
+    ProgramCall c = threeSets();
+    // Set 2 (store indexes 26..45) keeps only 30..40 included.
+    for (int i = c.first[1]; i <= c.last[1]; ++i) c.include[i - 1] = (i >= 30 && i <= 40) ? -1 : 0;
+    // Set 3 has no included interval: not fitted, and no endless search.
+    for (int i = c.first[2]; i <= c.last[2]; ++i) c.include[i - 1] = 0;
+    engine::REMEMBERED_SELECTOR = 0;
+    c.call(3, 3, true);
+    EXPECT_EQ(engine::STAGED_SETS.STAGE_FIRST(2), 30);
+    EXPECT_EQ(engine::STAGED_SETS.STAGE_LAST(2), 40);
+    EXPECT_LT(engine::STAGED_SETS.STAGE_LAST(3), engine::STAGED_SETS.STAGE_FIRST(3));
+    EXPECT_EQ(c.mode_result[ProgramCall::ms(1, 2)], 2);
+    EXPECT_EQ(c.mode_result[ProgramCall::ms(1, 3)], 0);
+    EXPECT_EQ(c.modes_fitted[2], 0);
+}
+
+TEST(AutofitSetup, CallersCompositeModesAreClosedUp) {
+    ProgramCall c = threeSets();
+    using P = ProgramCall;
+    c.function[P::ms(1, 5)] = 2;
+    c.function[P::ms(3, 5)] = 3;
+    for (int p = 1; p <= 4; ++p) {
+        c.params[P::pms(p, 1, 5)] = 10.0f + p;
+        c.params[P::pms(p, 3, 5)] = 30.0f + p;
+    }
+    engine::REMEMBERED_SELECTOR = 0;
+    c.call(-5, 3, true);
+    const auto& sc = engine::STAGED_COMPOSITE;
+    EXPECT_EQ(sc.COMP_TYPES(1), 2);
+    EXPECT_EQ(sc.COMP_TYPES(2), 3);
+    EXPECT_EQ(sc.COMP_PARAMS(2, 2), 32.0);
+    for (int j = 3; j <= 6; ++j) {
+        EXPECT_EQ(sc.COMP_TYPES(j), 0);
+        EXPECT_EQ(sc.COMP_PARAMS(1, j), 0.0);
+        EXPECT_EQ(sc.COMP_PARAMS(2, j), 1.0);
+        EXPECT_EQ(sc.COMP_PARAMS(3, j), engine::kHostPlaceholderSpread);
+        EXPECT_EQ(sc.COMP_PARAMS(4, j), 0.0);
+    }
+}
+
+TEST(AutofitSetup, CallsBeyondTheCapacitiesAreRefused) {
+    struct Case {
+        const char* what;
+        int np, nm, nds, lastSet, lastOf2;
+    };
+    const Case cases[] = {{"7 parameter rows", 7, 6, 5, 2, -1},
+                          {"7 modes", 6, 7, 5, 2, -1},
+                          {"6 data sets", 6, 6, 6, 2, -1},
+                          {"last set is the composite", 6, 6, 5, 5, -1},
+                          {"set beyond 4003 edges", 6, 6, 5, 2, 4100}};
+    for (const Case& k : cases) {
+        ProgramCall c = threeSets();
+        c.NP = k.np;
+        c.NM = k.nm;
+        c.NDS = k.nds;
+        if (k.lastOf2 > 0) c.last[1] = k.lastOf2;
+        engine::REMEMBERED_SELECTOR = 1;
+        const auto before = c.image();
+        testing::internal::CaptureStderr();
+        c.call(k.lastSet, k.lastSet, true);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(c.image(), before) << k.what;
+        EXPECT_NE(err.find("AUTOFIT_SETUP"), std::string::npos) << k.what;
+        EXPECT_EQ(engine::REMEMBERED_SELECTOR, 1) << k.what;
+    }
+}
+
+}  // namespace
