@@ -10,17 +10,8 @@ namespace engine {
 
 namespace {
 
-// Upper tail of |z|, with the value at the mean taken as exactly 0.5 (the
-// polynomial is not evaluated there).
-double upperTail(double z) { return z == 0.0 ? 0.5 : P(std::fabs(z)); }
-
-// Share between two standardised sizes: across the mean it is the mass
-// between the two tails, on one side the difference of the tails.
 double shareBetween(double z1, double z2) {
-    const double q1 = upperTail(z1);
-    const double q2 = upperTail(z2);
-    if (z1 * z2 < 0.0) return 1.0 - (q1 + q2);
-    return std::fabs(q2 - q1);
+    return detail::shareBetween(z1, detail::tailOfAbs(z1), z2, detail::tailOfAbs(z2));
 }
 
 }  // namespace
@@ -78,22 +69,9 @@ double SNORM(std::int32_t code, double mean, double spread, double X1, double X2
     return shareBetween(z1, z2);
 }
 
-double P(double X) {
-    const double t = 1.0 / (1.0 + kTailP * X);
-    // Powers as integer powers are formed: t^3 = t^2 t, t^4 = (t^2)^2,
-    // t^5 = t^4 t.
-    const double t2 = t * t;
-    const double t3 = t2 * t;
-    const double t4 = t2 * t2;
-    const double t5 = t4 * t;
-    return Z(X) * (kTailB1 * t + kTailB2 * t2 + kTailB3 * t3 + kTailB4 * t4 + kTailB5 * t5);
-}
+double P(double X) { return detail::normalTail(X); }
 
-double Z(double X) {
-    const double h = X * X / 2.0;
-    if (h > kDensityCutoff) return 0.0;
-    return 1.0 / (std::sqrt(2.0 * kPi) * std::exp(h));
-}
+double Z(double X) { return detail::normalDensity(X); }
 
 // ---------------------------------------------------------------------------
 // Incomplete gamma function, single precision. Not called by the engine.

@@ -3,7 +3,10 @@
 // the normal, lognormal and Rosin-Rammler distribution functions, the
 // standard normal tail and density beneath them, and the model amount of a
 // set of modes in one size interval. Pure functions in 64-bit reals.
+#include <cmath>
 #include <cstdint>
+
+#include "engine/constants.h"
 
 namespace engine {
 
@@ -36,6 +39,37 @@ double P(double X);
 
 // Standard normal density at X; exactly 0 when X*X/2 > 70.
 double Z(double X);
+
+namespace detail {
+
+// The bodies of Z and P, inline for the fit objective's inner loop; P and Z
+// are these and nothing else, so both give the same bits.
+inline double normalDensity(double x) {
+    const double h = x * x / 2.0;
+    if (h > kDensityCutoff) return 0.0;  // exactly 0 beyond |x| = sqrt(140)
+    return 1.0 / (std::sqrt(2.0 * kPi) * std::exp(h));
+}
+inline double normalTail(double x) {
+    const double t = 1.0 / (1.0 + kTailP * x);
+    // Powers as integer powers are formed: t^3 = t^2 t, t^4 = (t^2)^2,
+    // t^5 = t^4 t.
+    const double t2 = t * t;
+    const double t3 = t2 * t;
+    const double t4 = t2 * t2;
+    const double t5 = t4 * t;
+    return normalDensity(x) *
+           (kTailB1 * t + kTailB2 * t2 + kTailB3 * t3 + kTailB4 * t4 + kTailB5 * t5);
+}
+// Upper tail of |z|, exactly 0.5 at the mean.
+inline double tailOfAbs(double z) { return z == 0.0 ? 0.5 : normalTail(std::fabs(z)); }
+// Share between two standardised sizes with their tails: across the mean
+// the mass between the tails, on one side their difference.
+inline double shareBetween(double z1, double q1, double z2, double q2) {
+    if (z1 * z2 < 0.0) return 1.0 - (q1 + q2);
+    return std::fabs(q2 - q1);
+}
+
+}  // namespace detail
 
 // Regularised upper incomplete gamma function Q(a, x) in single precision
 // (series for x < a + 1, continued fraction otherwise; 100 iterations at

@@ -10,6 +10,7 @@
 namespace engine {
 
 StepitControl STEPIT_CONTROL;
+EngineCounters ENGINE_COUNTERS;
 
 namespace {
 
@@ -50,6 +51,7 @@ double evaluate(StepitObjective objective, const double* a1, const double* a2,
     }
     objective(a1, a2, a3);
     ++c.NFCALLS;
+    ++ENGINE_COUNTERS.evaluations;
     return c.CHISQ;
 }
 
@@ -243,6 +245,7 @@ std::int32_t STEPIT(StepitObjective objective, const double* a1, const double* a
         // 8. Convergence, then the budget.
         if (converged()) break;
         if (S.trials > c.NFMAX) {
+            ++ENGINE_COUNTERS.budgetStops;
             writeBudgetReport();
             break;
         }

@@ -24,6 +24,17 @@ struct StepitControl {
 };
 extern StepitControl STEPIT_CONTROL;
 
+// Running totals for measuring the engine (the benchmarks read them):
+// objective evaluations by the minimiser, minimisations stopped by the
+// budget, and interval-by-mode terms summed by the fit objective. The
+// library only adds to them.
+struct EngineCounters {
+    std::int64_t evaluations = 0;
+    std::int64_t budgetStops = 0;
+    std::int64_t intervalModeTerms = 0;
+};
+extern EngineCounters ENGINE_COUNTERS;
+
 // The objective: reads STEPIT_CONTROL.X, leaves its value in
 // STEPIT_CONTROL.CHISQ. The minimiser hands it its three pass-through
 // arguments untouched (the engine passes the fit objective with the

@@ -39,6 +39,14 @@ TEST_F(LibraryExports, InternalRoutinesAndDecoratedNamesAreHidden) {
         EXPECT_EQ(::dlsym(handle, name), nullptr) << name;
 }
 
+TEST_F(LibraryExports, StaysLoadedWhenClosed) {
+    void* entry = ::dlsym(handle, "FITTINGPARAM");
+    ::dlclose(handle);
+    handle = ::dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+    ASSERT_NE(handle, nullptr) << "unloaded on close";
+    EXPECT_EQ(::dlsym(handle, "FITTINGPARAM"), entry);
+}
+
 TEST_F(LibraryExports, FittingparamRunsThroughTheLoadedLibrary) {
     using Entry = void (*)(const std::int32_t*, const std::int32_t*, const std::int32_t*,
                            const std::int32_t*, const std::int32_t*, const float*, const float*,

@@ -6,8 +6,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <vector>
 
+#include "engine/constants.h"
 #include "engine/model_functions.h"
 #include "engine/stepit.h"
 
@@ -136,6 +138,75 @@ TEST_F(Objective, UsesOnlyTheIntervalsOfTheFitRange) {
     // Intervals 2 and 3 alone: D = (2, 3).
     const double expected = std::sqrt(10.0 / 5.0) * std::sqrt(std::sqrt(13.0) / 5.0);
     EXPECT_NEAR(chisq(), expected, 1e-15);
+}
+
+// The objective by its plain definition: SNORM and RSRM for every interval
+// and mode, logarithms taken afresh.
+double plainChisq(const std::vector<double>& e, const std::vector<double>& d,
+                  const std::vector<textio::logical>& inc) {
+    const auto& X = STEPIT_CONTROL.X;
+    double sa = 0.0, sb = 0.0, sd = 0.0;
+    for (int i = FIT_MODEL.FIRST; i <= FIT_MODEL.LAST; ++i) {
+        if (!textio::isTrue(inc[i - 1])) continue;
+        double model = 0.0;
+        for (int m = 1; m <= FIT_MODEL.NM; ++m) {
+            const double mean = X(3 * m - 2), spread = X(3 * m - 1), total = X(3 * m);
+            switch (FIT_MODEL.TYPES(m)) {
+                case engine::LOGNORMAL:
+                    model = model + total * engine::SNORM(2, std::log(mean), std::log(spread),
+                                                          e[i - 1], e[i]);
+                    break;
+                case engine::NORMAL:
+                    model = model + total * engine::SNORM(1, mean, spread, e[i - 1], e[i]);
+                    break;
+                case engine::ROSIN_RAMMLER:
+                    model = model + total * engine::RSRM(e[i - 1], e[i], mean, spread);
+                    break;
+            }
+        }
+        const double dev = model - d[i - 1];
+        sa = sa + dev * dev / ((model + d[i - 1]) / 2.0 + engine::kTiny);
+        sb = sb + dev * dev;
+        sd = sd + d[i - 1];
+    }
+    return std::sqrt(sa / (sd + engine::kTiny)) * std::sqrt(std::sqrt(sb) / (sd + engine::kTiny));
+}
+
+TEST_F(Objective, MatchesThePlainDefinitionBitForBit) {
+    std::mt19937_64 rng(20261214);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    for (int round = 0; round < 300; ++round) {
+        // Edges around sizes of 0.01 to 100, some excluded intervals, one to
+        // six modes of every type (and types that add nothing).
+        const int n = 5 + static_cast<int>(u(rng) * 120);
+        std::vector<double> e{0.01 * (1.0 + u(rng))};
+        for (int i = 0; i < n; ++i) e.push_back(e.back() * (1.02 + 0.3 * u(rng)));
+        std::vector<double> d;
+        for (int i = 0; i < n; ++i) d.push_back(u(rng) < 0.1 ? 0.0 : 100.0 * u(rng));
+        setData(e, d);
+        for (auto& f : include) f = u(rng) < 0.8 ? kTrue : kFalse;
+        FIT_MODEL.FIRST = 1 + static_cast<int>(u(rng) * 3);
+        FIT_MODEL.LAST = n - static_cast<int>(u(rng) * 3);
+        FIT_MODEL.NM = 1 + static_cast<int>(u(rng) * 6);
+        for (int m = 1; m <= FIT_MODEL.NM; ++m) {
+            const std::int32_t types[] = {1, 2, 2, 3, 3, 0, 7};
+            const std::int32_t t = types[static_cast<int>(u(rng) * 7)];
+            const double mean = e.front() * std::pow(e.back() / e.front(), u(rng));
+            const double spread = t == 2 ? 1.05 + 2.0 * u(rng) : t == 3 ? 0.3 + 4 * u(rng)
+                                                                        : mean * u(rng) + 1e-3;
+            setMode(m, t, mean, spread, 1000.0 * u(rng));
+        }
+        const double fast = chisq();
+        EXPECT_EQ(fast, plainChisq(edges, data, include)) << "round " << round;
+
+        // Kept logarithms follow the edges: change one in place.
+        edges[n / 2] *= 1.0001;
+        EXPECT_EQ(chisq(), plainChisq(edges, data, include)) << "round " << round;
+        // And new variables on the same edges.
+        STEPIT_CONTROL.X(3) *= 1.5;
+        STEPIT_CONTROL.X(1) *= 1.1;
+        EXPECT_EQ(chisq(), plainChisq(edges, data, include)) << "round " << round;
+    }
 }
 
 }  // namespace
