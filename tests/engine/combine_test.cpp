@@ -345,4 +345,19 @@ TEST_F(CombineTest, OverlappingSetsRescaleByTheirModelsWithCodeTwo) {
     EXPECT_GT(std::fabs(factor - 0.2), 0.01);  // the data ratio over 4..8 would be 1/5
 }
 
+TEST_F(CombineTest, SuperimposedSetMarksIncludedButAddsNothing) {
+    // Set 1 excludes 2..4; set 3 (superimposed) covers it. The composite
+    // interval 2..4 is then included with value 0, and set 3 adds no
+    // breakpoints (the grid ends at 32 whatever set 3's range).
+    stage(1, SetSpec{{1, 2, 4, 8}, {1, 9, 1}, 1, 0, {true, false, true}});
+    stage(2, SetSpec{{16, 32}, {1}, 4});
+    stage(3, SetSpec{{1, 2, 4, 8, 64}, {5, 5, 5, 5}, 2});
+    engine::COMBINE(1, 3);
+    ASSERT_EQ(COMPOSITE_SET.SETS_COMBINED, 2);
+    expectNear(compositeEdges(), {1, 2, 4, 8, 16, 32}, 1e-12);
+    expectNear(compositeData(), {1, 0, 1, 0, 1}, 1e-12);
+    // Every interval lies under set 3, the gaps 2..4 and 8..16 included.
+    for (int j = 1; j <= 5; ++j) EXPECT_TRUE(isTrue(COMPOSITE_SET.COMPOSITE_INCLUDE(j))) << j;
+}
+
 }  // namespace
