@@ -314,6 +314,7 @@ RecordWriter& RecordWriter::T(int column) {
 }
 
 std::string listDirected(std::string_view text) {
+    if (text.empty()) return std::string();  // an empty record is an empty line
     std::string out;
     out.reserve(text.size() + 1);
     out.push_back(' ');

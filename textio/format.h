@@ -79,7 +79,8 @@ private:
     std::size_t pos_ = 0;
 };
 
-// List-directed output of one record: a leading blank, then the values.
+// List-directed output of one record: a leading blank, then the values; an
+// empty record is an empty line.
 std::string listDirected(std::string_view text);
 
 }  // namespace textio

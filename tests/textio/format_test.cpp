@@ -112,6 +112,7 @@ TEST(FormatOther, LogicalTextAndBlanks) {
     EXPECT_EQ(blanks(3), "   ");
     EXPECT_EQ(blanks(-1), "");
     EXPECT_EQ(listDirected("Title"), " Title");
+    EXPECT_EQ(listDirected(""), "");
 }
 
 TEST(FormatByDescriptor, ParsesRunTimeFormats) {
