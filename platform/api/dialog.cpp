@@ -224,9 +224,11 @@ void DialogRecord::runInitCallback() {
     callbackControl_ = previous;
 }
 
+// A user can act only on enabled controls; what the controls offer bounds
+// what a user can choose.
 void DialogRecord::userSetText(int id, std::string_view text) {
     ControlState* c = control(id);
-    if (!c) return;
+    if (!c || !c->enabled || c->layout.readOnly) return;
     c->text = std::string(text);
     changed(id);
     runCallback(id, DLG_CHANGE);
@@ -234,7 +236,7 @@ void DialogRecord::userSetText(int id, std::string_view text) {
 
 void DialogRecord::userSetChecked(int id, bool checked) {
     ControlState* c = control(id);
-    if (!c) return;
+    if (!c || !c->enabled) return;
     if (c->layout.kind == ControlKind::RadioButton) {
         if (!checked) return;  // a radio button is cleared only by its neighbours
         c->checked = true;
@@ -248,7 +250,7 @@ void DialogRecord::userSetChecked(int id, bool checked) {
 
 void DialogRecord::userSelect(int id, int item) {
     ControlState* c = control(id);
-    if (!c) return;
+    if (!c || !c->enabled || item < 1 || item > int(c->items.size())) return;
     c->selection = item;
     if (c->layout.kind == ControlKind::ComboEdit && item >= 1 && item <= int(c->items.size()))
         c->text = c->items[std::size_t(item - 1)];
@@ -258,8 +260,14 @@ void DialogRecord::userSelect(int id, int item) {
 
 void DialogRecord::userScroll(int id, int position) {
     ControlState* c = control(id);
-    if (!c) return;
-    c->position = std::clamp(position, c->rangeMin, std::max(c->rangeMin, c->rangeMax));
+    if (!c || !c->enabled) return;
+    // The thumb stands for a page of bigStep positions, so the last page
+    // starts bigStep - 1 before the maximum (1 to 987 for 1..1001 by 15),
+    // as on the widget.
+    const int last = std::max(c->rangeMin, c->rangeMax - std::max(0, c->bigStep - 1));
+    const int p = std::clamp(position, c->rangeMin, last);
+    if (p == c->position) return;  // the thumb did not move: nothing to report
+    c->position = p;
     changed(id);
     runCallback(id, DLG_SCROLL);
 }

@@ -425,7 +425,7 @@ void actThroughWidgets(DialogWindowQt& window, DialogRecord& dlg, const DialogAc
         return;
     }
     QWidget* w = findControl(*window.panel, a);
-    if (!w) return;
+    if (!w || !w->isEnabled()) return;  // a user cannot reach a disabled control
     w->setFocus();
     switch (a.kind) {
     case DialogAction::Type:

@@ -139,6 +139,7 @@ TEST_F(DialogTest, CallbacksRunForUserActionsOnly) {
     });
     DLGSETCHAR(dlg, 11, "program");
     DLGSETLOG(dlg, 12, textio::kTrue);
+    DLGSETINT(dlg, 16, 2, DLG_NUMITEMS);  // a user chooses among the items there are
     DLGSETINT(dlg, 16, 1, DLG_STATE);
     EXPECT_TRUE(calls.empty());
     script->runs = {{9001,
