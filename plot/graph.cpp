@@ -181,7 +181,7 @@ bool drawable(const AXIS_SETTINGS& a, std::int32_t graphType) {
     }
     const AxisRange r = rangeOf(a, graphType);
     if (r.log && !(r.H > r.L)) return false;
-    return std::isnan(r.ticks) || std::abs(r.ticks) <= kMaxTicks;
+    return std::isfinite(r.ticks) && std::abs(r.ticks) <= kMaxTicks;
 }
 
 // ---------------------------------------------------------------- cartesian
