@@ -258,9 +258,19 @@ void ControlsPanel::build() {
             w = label;
             break;
         }
-        case ControlKind::GroupBox:
-            w = new QGroupBox(fromLatin1(cl->text), host_);
+        case ControlKind::GroupBox: {
+            // The classic group box: the title's top is the box's top and
+            // the frame's top line runs through the title's middle, so that
+            // controls laid out for it stand clear of the frame.
+            auto* g = new QGroupBox(fromLatin1(cl->text), host_);
+            const int half = QFontMetrics(units_.font).height() / 2;
+            g->setStyleSheet(QStringLiteral("QGroupBox { margin-top: %1px; border: 1px solid palette(mid); "
+                                            "border-radius: 2px; }"
+                                            "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }")
+                                 .arg(half));
+            w = g;
             break;
+        }
         }
         w->setGeometry(geo);
         w->setEnabled(!cl->disabled);
