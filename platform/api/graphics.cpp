@@ -28,6 +28,12 @@ constexpr int kErrorNoFont = -2;
 constexpr int kWarnClipped = 1;
 constexpr int kWarnDirection = 2;
 
+// Pixel coordinates are kept within this distance of the canvas.
+constexpr double kFarPixels = 1e8;
+// Segments reaching further than this beyond the canvas are clipped before
+// they are rasterised, so that no loop runs over far-off pixels.
+constexpr int kNearMargin = 16384;
+
 struct UnitGraphics {
     int width = 0, height = 0;
     std::vector<std::uint32_t> px;
@@ -90,22 +96,61 @@ struct UnitGraphics {
         if ((fill[std::size_t(y & 7)] >> (7 - (x & 7))) & 1) plot(x, y, ink());
         else if (x < cx1 || x > cx2 || y < cy1 || y > cy2) drewClipped = true;
     }
+    bool near(int x, int y) const {
+        return x >= -kNearMargin && y >= -kNearMargin && x <= width + kNearMargin && y <= height + kNearMargin;
+    }
+    // Cuts a far-reaching segment down to the clipping rectangle (one pixel
+    // around it), keeping the dash phase of the pixels it leaves out.
+    // Returns false when nothing of it is left.
+    bool clipFar(int& x0, int& y0, int& x1, int& y1, int& phase, bool& skipFirst) {
+        if (near(x0, y0) && near(x1, y1)) return true;
+        drewClipped = true;
+        double ax = x0, ay = y0, dx = double(x1) - x0, dy = double(y1) - y0;
+        double t0 = 0, t1 = 1;
+        auto edge = [&](double p, double q) {
+            if (p == 0) return q >= 0;
+            double r = q / p;
+            if (p < 0) {
+                if (r > t1) return false;
+                t0 = std::max(t0, r);
+            } else {
+                if (r < t0) return false;
+                t1 = std::min(t1, r);
+            }
+            return true;
+        };
+        if (!edge(-dx, ax - (cx1 - 1)) || !edge(dx, (cx2 + 1) - ax) || !edge(-dy, ay - (cy1 - 1)) ||
+            !edge(dy, (cy2 + 1) - ay))
+            return false;
+        int nx0 = int(std::lround(ax + t0 * dx)), ny0 = int(std::lround(ay + t0 * dy));
+        int nx1 = int(std::lround(ax + t1 * dx)), ny1 = int(std::lround(ay + t1 * dy));
+        if (t0 > 0) {
+            long skipped = std::max(std::labs(long(nx0) - x0), std::labs(long(ny0) - y0));
+            phase = int((phase + skipped) & 0xFFFF);
+            skipFirst = false;
+        }
+        x0 = nx0, y0 = ny0, x1 = nx1, y1 = ny1;
+        return true;
+    }
     // Bresenham from (x0, y0) to (x1, y1) in physical pixels. phase counts
     // the pixels of the path for the dash mask; skipFirst leaves out the
-    // start pixel (a joint already drawn by the previous segment).
-    void stroke(int x0, int y0, int x1, int y1, int& phase, bool skipFirst, bool patternFill) {
+    // start pixel (a joint already drawn by the previous segment), skipLast
+    // the end pixel.
+    void stroke(int x0, int y0, int x1, int y1, int& phase, bool skipFirst, bool patternFill, bool skipLast = false) {
+        if (!clipFar(x0, y0, x1, y1, phase, skipFirst)) return;
         int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
         int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
         int err = dx + dy;
         bool first = true;
         for (;;) {
-            if (!(first && skipFirst)) {
+            bool last = x0 == x1 && y0 == y1;
+            if (!(first && skipFirst) && !(last && skipLast)) {
                 if (patternFill) plotFill(x0, y0);
                 else if ((lineStyle >> (15 - (phase & 15))) & 1) plot(x0, y0, ink());
                 ++phase;
             }
             first = false;
-            if (x0 == x1 && y0 == y1) break;
+            if (last) break;
             int e2 = 2 * err;
             if (e2 >= dy) { err += dy; x0 += sx; }
             if (e2 <= dx) { err += dx; y0 += sy; }
@@ -120,31 +165,21 @@ struct UnitGraphics {
         }
         for (std::size_t i = 0; i + 1 < pts.size(); ++i)
             stroke(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, phase, i > 0, patternFill);
-        if (closed && pts.size() > 2) {
+        if (closed && pts.size() > 2 && !(pts.back() == pts.front())) {
+            // The closing segment's last pixel is the path's first: leave it.
             const PixelPoint& a = pts.back();
             const PixelPoint& b = pts.front();
-            // The closing segment's last pixel is the path's first: leave it.
-            int x0 = a.x, y0 = a.y;
-            if (a == b) return;
-            std::vector<PixelPoint> tmp;
-            int dx = std::abs(b.x - x0), sx = x0 < b.x ? 1 : -1;
-            int dy = -std::abs(b.y - y0), sy = y0 < b.y ? 1 : -1;
-            int err = dx + dy;
-            for (;;) {
-                if (x0 == b.x && y0 == b.y) break;
-                int e2 = 2 * err;
-                if (e2 >= dy) { err += dy; x0 += sx; }
-                if (e2 <= dx) { err += dx; y0 += sy; }
-                if (x0 == b.x && y0 == b.y) break;
-                if (patternFill) plotFill(x0, y0);
-                else if ((lineStyle >> (15 - (phase & 15))) & 1) plot(x0, y0, ink());
-                ++phase;
-            }
+            stroke(a.x, a.y, b.x, b.y, phase, true, patternFill, true);
         }
     }
     void fillRect(int x1, int y1, int x2, int y2) {
         if (x1 > x2) std::swap(x1, x2);
         if (y1 > y2) std::swap(y1, y2);
+        // Only the part inside the clipping rectangle is visited.
+        int lx = std::max({x1, cx1, 0}), hx = std::min({x2, cx2, width - 1});
+        int ly = std::max({y1, cy1, 0}), hy = std::min({y2, cy2, height - 1});
+        if (lx != x1 || hx != x2 || ly != y1 || hy != y2) drewClipped = true;
+        x1 = lx, x2 = hx, y1 = ly, y2 = hy;
         for (int y = y1; y <= y2; ++y)
             for (int x = x1; x <= x2; ++x) plotFill(x, y);
     }
@@ -188,7 +223,7 @@ struct UnitGraphics {
         double cx = 0.5 * (x1 + x2), cy = 0.5 * (y1 + y2);
         double a = 0.5 * (x2 - x1), b = 0.5 * (y2 - y1);
         if (filled) {
-            for (int y = y1; y <= y2; ++y) {
+            for (int y = std::max(y1, cy1 - 1); y <= std::min(y2, cy2 + 1); ++y) {
                 double half = a;
                 if (b > 0) {
                     double t = (y - cy) / b;
@@ -201,7 +236,7 @@ struct UnitGraphics {
         }
         // Outline as a closed path fine enough that consecutive vertices are
         // neighbouring pixels; the dash mask runs along it.
-        int n = std::max(8, int(std::ceil(8.0 * std::max(a, b))));
+        int n = int(std::clamp(std::ceil(8.0 * std::max(a, b)), 8.0, 200000.0));
         std::vector<PixelPoint> pts;
         pts.reserve(std::size_t(n));
         for (int i = 0; i < n; ++i) {
@@ -240,6 +275,10 @@ UnitGraphics& cur() { return unitGraphics(state().active); }
 // rounding in the division.
 int toPixel(double w, double origin, double span, int pixels) {
     double v = (w - origin) * pixels / span;
+    // Points far off the window (or not numbers at all) stay far off, in
+    // the range of int.
+    if (std::isnan(v)) v = -kFarPixels;
+    v = std::clamp(v, -kFarPixels, kFarPixels);
     return int(std::floor(v + 1e-7));
 }
 

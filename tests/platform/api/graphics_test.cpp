@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,35 @@ TEST_F(GraphicsTest, ShapesBordersAndClipping) {
     std::vector<std::string> circle = rows(11, 0, 0, 9, 9);
     EXPECT_EQ(circle[4], "#.......#");
     EXPECT_EQ(circle[0], "..#####..");
+}
+
+TEST_F(GraphicsTest, FarAndNonNumericCoordinatesAreClippedNotWalked) {
+    // Values far off the window, as a logarithmic axis makes of tiny data,
+    // draw the visible part only (and at once); NaN draws nothing sensible
+    // but harms nothing.
+    setWindow(false, 0, 0, 32, 16);
+    setColor(13);
+    moveTo(-1e12, 3);
+    lineTo(1e12, 3);
+    EXPECT_EQ(rows(13, 0, 3, 32, 1)[0], std::string(32, '#'));
+    EXPECT_EQ(graphicsStatus(), 1);
+    setLineStyle(0xAAAA);
+    setColor(2);
+    moveTo(-1e30, 5);
+    lineTo(1e30, 5);
+    std::string dashed = rows(2, 0, 5, 32, 1)[0];
+    EXPECT_TRUE(dashed == std::string(16, '#').replace(0, 16, "#.#.#.#.#.#.#.#.") + "#.#.#.#.#.#.#.#." ||
+                dashed == ".#.#.#.#.#.#.#.#.#.#.#.#.#.#.#.#")
+        << dashed;
+    setColor(10);
+    rectangle(Shape::FillInterior, -1e300, -1e300, 1e300, 1e300);
+    EXPECT_EQ(rows(10, 0, 0, 32, 16), std::vector<std::string>(16, std::string(32, '#')));
+    ellipse(Shape::Border, -1e9, -1e9, 1e9, 1e9);
+    std::vector<WindowPoint> bad = {{std::nan(""), 0}, {1e308, 1e308}, {-1e308, 4}};
+    polygon(Shape::FillInterior, bad);
+    moveTo(std::nan(""), std::nan(""));
+    lineTo(5, 5);
+    SUCCEED();
 }
 
 TEST_F(GraphicsTest, RecordsCallsInWindowUnitsWithState) {
