@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "textio/text.h"
+
 #include <string>
 #include <vector>
 
@@ -88,9 +90,10 @@ TEST_F(DialogTest, ValuesSetBeforeTheWindowExistsAreKeptAndRead) {
     EXPECT_FALSE(flag(dlg, 20, DLG_ENABLE));
 
     // Fixed-length fields are blank-padded or cut.
+    textio::FixedString<25> number;
+    ASSERT_TRUE(DLGGETCHAR(dlg, 11, number));
+    EXPECT_EQ(number.view(), "12.5                     ");
     char field[8];
-    ASSERT_TRUE(DLGGETCHAR(dlg, 11, std::span<char>(field)));
-    EXPECT_EQ(std::string(field, 8), "12.5    ");
     DLGSETCHAR(dlg, 11, "123456789012");
     ASSERT_TRUE(DLGGETCHAR(dlg, 11, std::span<char>(field)));
     EXPECT_EQ(std::string(field, 8), "12345678");
