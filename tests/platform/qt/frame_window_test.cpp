@@ -131,6 +131,26 @@ TEST_F(FrameTest, UnitsArePlacedInCellsWithinTheFrameAndSavedAsBitmaps) {
     EXPECT_EQ(back.pixel(5, 5), paletteColor(12).argb());
 }
 
+TEST_F(FrameTest, UnitWindowShowsItsCanvasAndTheBanner) {
+    overrideScreenSize({1024, 768});
+    setColor(9);
+    rectangleViewport(Shape::FillInterior, 0, 100, 399, 299);
+    writeWindowLine(kPlotUnit, "Quiblen");
+    placeWindow(kPlotUnit, {kPlaceRestore, 0, 0, 1024, 1280});
+    QApplication::processEvents();
+    auto* view = reinterpret_cast<QWidget*>(frame->viewOf(kPlotUnit));
+    ASSERT_NE(view, nullptr);
+    QImage shown = view->grab().toImage();
+    EXPECT_EQ(shown.pixel(200, 200), paletteColor(9).argb());
+    // The banner line is written in white at the top in the window's font.
+    bool ink = false;
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 50; ++x) ink = ink || shown.pixel(x, y) == paletteColor(15).argb();
+    EXPECT_TRUE(ink);
+    frame->grab().toImage().save(QUIBLEN_BINARY_DIR "/test_output/frame.png");
+    overrideScreenSize({0, 0});
+}
+
 // Closing the frame window while the program waits for the mouse unwinds
 // the wait (the process would then end); runs last in its own process.
 TEST_F(FrameTest, ClosingTheFrameEndsTheWait) {
