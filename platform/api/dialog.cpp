@@ -189,16 +189,19 @@ void DialogRecord::changed(int id) {
 }
 
 void DialogRecord::checkRadio(int id) {
-    // Radio buttons form groups from one with the group mark up to the next.
+    // Radio buttons form groups from one with the group mark up to the next
+    // one with the mark. Other controls between them (the unit combo box
+    // beside each weighting button) do not end a group.
     if (!layout_) return;
     const auto& cs = layout_->controls;
     auto self = std::find_if(cs.begin(), cs.end(), [&](const ControlLayout& c) { return c.id == id; });
     if (self == cs.end()) return;
+    auto starts = [](const ControlLayout& c) { return c.kind == ControlKind::RadioButton && c.groupStart; };
     auto first = self;
-    while (first != cs.begin() && !first->groupStart && std::prev(first)->kind == ControlKind::RadioButton) --first;
-    for (auto it = first; it != cs.end() && it->kind == ControlKind::RadioButton; ++it) {
-        if (it != first && it->groupStart) break;
-        if (it->id == id || it->id <= 0) continue;
+    while (first != cs.begin() && !starts(*first)) --first;
+    for (auto it = first; it != cs.end(); ++it) {
+        if (it != first && starts(*it)) break;
+        if (it->kind != ControlKind::RadioButton || it->id == id || it->id <= 0) continue;
         ControlState* other = control(it->id);
         if (other && other->checked) {
             other->checked = false;

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QDialog>
+#include <QRadioButton>
+
 #include "platform/api/dialog.h"
 #include "textio/logical.h"
 #include "platform/qt/qt_dialogs.h"
@@ -46,6 +50,46 @@ TEST(QtDialogUser, DisabledControlsTakeNoScriptedAction) {
     EXPECT_EQ(n, 987);
     EXPECT_EQ(fired, std::vector<int>{19});
     DLGUNINIT(dlg);
+    setDialogRunner(nullptr);
+}
+
+// On the display page the weighting buttons alternate with their unit
+// combo boxes; they are still one group, on the widgets as in the record.
+TEST(QtDialogUser, WeightingButtonsBetweenComboBoxesAreOneGroup) {
+    testing::app();
+    auto runner = installQtDialogs();
+    runner->script = std::make_shared<DialogScript>();
+    setDialogResourceFolder(QUIBLEN_SOURCE_DIR "/resources/dialogs");
+    DialogRecord main, page;
+    ASSERT_TRUE(DLGINIT(145, main));
+    ASSERT_TRUE(DLGINIT(146, page));
+    DLGSETSUB(main, 145, [&](DialogRecord& d, int, int type) {
+        if (type == DLG_INIT) DLGMODELESS(page, DLG_SHOWNOACTIVATE, GetDlgItem(d.hwnd(), 1312));
+    });
+    DLGSETLOG(page, 1323, textio::kTrue, DLG_STATE);  // "Number"
+    auto checked = [](int id) {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* dlg = qobject_cast<QDialog*>(top); dlg && dlg->isVisible())
+                if (auto* b = dlg->findChild<QRadioButton*>(QString::number(id))) return b->isChecked();
+        ADD_FAILURE() << "no radio button " << id;
+        return false;
+    };
+    runner->script->runs = {{145,
+                             {DialogAction::look([&](DialogRecord&) { EXPECT_TRUE(checked(1323)); }),
+                              DialogAction::check(1320),  // "Volume"
+                              DialogAction::look([&](DialogRecord&) {
+                                  EXPECT_FALSE(checked(1323));
+                                  EXPECT_TRUE(checked(1320));
+                              }),
+                              DialogAction::press(1)}}};
+    EXPECT_EQ(DLGMODAL(main), DLG_IDOK);
+    for (int id : {1323, 1322, 1321, 1320, 1319}) {
+        textio::logical v = 0;
+        DLGGETLOG(page, id, v);
+        EXPECT_EQ(textio::isTrue(v), id == 1320) << id;
+    }
+    DLGUNINIT(main);
+    DLGUNINIT(page);
     setDialogRunner(nullptr);
 }
 
