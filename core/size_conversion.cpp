@@ -312,7 +312,8 @@ Real GEOAERO(Real d, Real rho, Real lambda, std::string_view mode) {
 }
 
 Real FUN2(Real x, Real rho) {
-    return slipCorrection(2.0f * lastMeanFreePath / x) * rho * x * x;
+    // Cc(x) rho x^2: the square is formed first, as the formula reads.
+    return slipCorrection(2.0f * lastMeanFreePath / x) * rho * (x * x);
 }
 
 Real SLIP(Real kn) { return slipCorrection(kn); }
