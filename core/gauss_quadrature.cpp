@@ -14,6 +14,23 @@ struct GaussRule {
     double weight[41];
 };
 
+// P40(x) and its derivative P40'(x), by the three-term recurrence.
+struct Legendre {
+    double p;
+    double dp;
+};
+Legendre legendre40(double x) {
+    constexpr int kN = 40;
+    double p0 = 1.0;
+    double p1 = x;
+    for (int k = 2; k <= kN; ++k) {
+        const double p2 = ((2.0 * k - 1.0) * x * p1 - (k - 1.0) * p0) / k;
+        p0 = p1;
+        p1 = p2;
+    }
+    return {p1, kN * (x * p1 - p0) / (x * x - 1.0)};
+}
+
 // The rule computed once: the nodes are the roots of the Legendre polynomial
 // P40, found by Newton's method from the Chebyshev-like first guesses, and
 // the weights 2 / ((1 - x^2) P40'(x)^2). Computed in 64 bits to full
@@ -24,28 +41,13 @@ GaussRule makeRule() {
     GaussRule t;
     for (int i = 1; i <= kN / 2; ++i) {
         double x = std::cos(std::numbers::pi * (i - 0.25) / (kN + 0.5));
-        double dp = 0.0;
         for (int iter = 0; iter < 100; ++iter) {
-            double p0 = 1.0;
-            double p1 = x;
-            for (int k = 2; k <= kN; ++k) {
-                const double p2 = ((2.0 * k - 1.0) * x * p1 - (k - 1.0) * p0) / k;
-                p0 = p1;
-                p1 = p2;
-            }
-            dp = kN * (x * p1 - p0) / (x * x - 1.0);
-            const double dx = p1 / dp;
+            const Legendre l = legendre40(x);
+            const double dx = l.p / l.dp;
             x -= dx;
             if (std::fabs(dx) < 1e-16) break;
         }
-        double p0 = 1.0;
-        double p1 = x;
-        for (int k = 2; k <= kN; ++k) {
-            const double p2 = ((2.0 * k - 1.0) * x * p1 - (k - 1.0) * p0) / k;
-            p0 = p1;
-            p1 = p2;
-        }
-        dp = kN * (x * p1 - p0) / (x * x - 1.0);
+        const double dp = legendre40(x).dp;
         const double w = 2.0 / ((1.0 - x * x) * dp * dp);
         // i counts from the right end: node i is the i-th largest root.
         const double node = static_cast<float>(x);
