@@ -186,11 +186,17 @@ struct CurveFitCall {
 
 class AutofitTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    // Fresh working storage, options and arguments; the scripted curve fit
+    // stays installed.
+    void reset() {
         engine::FIT_WORKSET = engine::FitWorkset{};
         engine::COMPOSITE_SET = engine::CompositeSet{};
         engine::USERFLAG();
         args = std::make_unique<AutofitArgs>();
+        calls.clear();
+    }
+    void SetUp() override {
+        reset();
         previous = engine::setDatafitCurveFit(
             [this](const double* edges, const double*, const double*, std::int32_t n,
                    std::int32_t nm, const double*, const std::int32_t* types, double* params,
@@ -229,7 +235,7 @@ TEST_F(AutofitTest, FitsSetsWithThreeIncludedIntervalsAndAnOverlay) {
         bool fitted;
     };
     for (const Case c : {Case{4, 3, true}, Case{4, 2, false}, Case{0, 10, false}}) {
-        SetUp();
+        reset();
         args->set(1, 1, 1.0, 10, {2});
         args->set(2, c.overlay, 100.0, 10, {2});
         for (int i = c.included + 1; i <= 10; ++i) args->include(i, 2) = kFalse;
@@ -238,7 +244,6 @@ TEST_F(AutofitTest, FitsSetsWithThreeIncludedIntervalsAndAnOverlay) {
             << c.overlay << " " << c.included;
         EXPECT_EQ(args->fitFunction(1, 2), c.fitted ? 2 : 0);
         EXPECT_EQ(args->combined, c.fitted ? 2 : 1);
-        TearDown();
     }
 }
 
@@ -291,7 +296,7 @@ TEST_F(AutofitTest, CollectsDistinctModesFirstSetWholeAtMostSix) {
     EXPECT_EQ(args->compParams(2, 3), 5.0);
 
     // Eight distinct modes: the first six in collection order.
-    SetUp();
+    reset();
     script[1.0] = {1, 10, 100, 1000};
     script[100.0] = {3, 30, 300, 3000};
     args->set(1, 1, 1.0, 10, {2, 2, 2, 2});
