@@ -283,8 +283,9 @@ void DATASTAT(const double* edges, const double* mids, const double* amounts,
     double v = 0.0;
     for (int i = 0; i < count; ++i) {
         if (!textio::isTrue(include[i])) continue;
+        // D (ln M - L)^2: the square first, then the weight.
         const double dl = std::log(mids[i]) - l;
-        v += amounts[i] * dl * dl;
+        v += amounts[i] * (dl * dl);
     }
     geoSD = std::exp(std::sqrt(v / (kFloor + t)));
 

@@ -92,6 +92,35 @@ INSTANTIATE_TEST_SUITE_P(
         StatCase{1.0, 1.0, 2.0, 2.0, 2.0, std::sqrt(2.0)},
         StatCase{1.0, 3.0, 4.0, std::pow(2.0, 1.25), std::pow(2.0, 4.0 / 3.0), 1.3500}));
 
+// The spread sums D (ln M - L)^2 with the square formed before the weight
+// multiplies it; weighting first rounds differently on this spectrum.
+TEST(Datastat, SpreadSquaresTheLogDeviationBeforeWeighting) {
+    constexpr int n = 7;
+    double edges[n + 1], mids[n], amounts[n];
+    textio::logical include[n];
+    for (int i = 0; i <= n; ++i) edges[i] = 0.013 * std::pow(3.7, i - 0.5);
+    for (int i = 0; i < n; ++i) {
+        mids[i] = 0.013 * std::pow(3.7, i);
+        amounts[i] = 0.3 + 1.7 * i * i + 0.11 * i;
+        include[i] = kTrue;
+    }
+    const double tiny = double(1e-30f);
+    double t = 0.0, s = 0.0;
+    for (int i = 0; i < n; ++i) {
+        t += amounts[i];
+        s += amounts[i] * std::log(mids[i]);
+    }
+    const double l = std::log(tiny + std::exp(s / (tiny + t)));
+    double v = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const double dl = std::log(mids[i]) - l;
+        v += amounts[i] * (dl * dl);
+    }
+    double total, gm, median, gsd;
+    engine::DATASTAT(edges, mids, amounts, include, n, total, gm, median, gsd);
+    EXPECT_EQ(gsd, std::exp(std::sqrt(v / (tiny + t))));
+}
+
 TEST(Datastat, ExcludedIntervalsAreLeftOutAndNoPositiveAmountGivesMedianZero) {
     const double edges[4] = {1.0, 2.0, 4.0, 8.0};
     const double mids[3] = {std::sqrt(2.0), std::sqrt(8.0), std::sqrt(32.0)};
