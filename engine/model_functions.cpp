@@ -43,18 +43,11 @@ double RSRM(double X1, double X2, double A, double B) {
     return std::exp(-std::pow(X1 / A, B)) - std::exp(-std::pow(X2 / A, B));
 }
 
+// The lognormal z = (ln X - ln mean) / ln spread is SNORM's with the
+// logarithms taken here: the same operations, so the same bits.
 double NORM(std::int32_t code, double mean, double spread, double X1, double X2) {
-    double z1, z2;
-    if (code == NORMAL) {
-        z1 = (X1 - mean) / spread;
-        z2 = (X2 - mean) / spread;
-    } else {
-        const double lnMean = std::log(mean);
-        const double lnSpread = std::log(spread);
-        z1 = (std::log(X1) - lnMean) / lnSpread;
-        z2 = (std::log(X2) - lnMean) / lnSpread;
-    }
-    return shareBetween(z1, z2);
+    if (code == NORMAL) return SNORM(NORMAL, mean, spread, X1, X2);
+    return SNORM(code, std::log(mean), std::log(spread), X1, X2);
 }
 
 double SNORM(std::int32_t code, double mean, double spread, double X1, double X2) {
