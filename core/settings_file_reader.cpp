@@ -42,6 +42,7 @@ int fitSectionLines(Int v) {
 // Domains of the codes and counts; a value outside keeps the current one.
 bool anyInt(Int) { return true; }
 bool positive(Int v) { return v > 0; }
+bool nonNegative(Int v) { return v >= 0; }
 bool fileColumn(Int v) { return v >= 0 && v <= 10; }
 bool densityUnit(Int v) { return v >= 1 && v <= kDensityUnits; }
 bool sizeUnit(Int v) { return v >= 1 && v <= kSizeUnits; }
@@ -162,7 +163,8 @@ bool readFreeFormatSection(SettingsReader& r, Int v) {
     auto& ff = FREEFORMAT;
     if (!r.skip() || !r.integer(APP_STATE.SAVE_FLAGS(3))) return false;
     if (APP_STATE.SAVE_FLAGS(3) != 1) return r.skip(v >= kErrorColumnsVersion ? 16 : 14);
-    if (!(r.integer(ff.FF_LEADING_ROWS) && r.integer(ff.FF_LEADING_CHARS) && r.integer(ff.FF_INTERVALS)))
+    if (!(r.integer(ff.FF_LEADING_ROWS, nonNegative) && r.integer(ff.FF_LEADING_CHARS, nonNegative) &&
+          r.integer(ff.FF_INTERVALS, nonNegative)))
         return false;
     const int columns = v >= kErrorColumnsVersion ? 6 : 4;
     for (int n = 1; n <= columns; ++n)

@@ -345,7 +345,7 @@ TEST_F(SettingsFileTest, CodesOutsideTheirDomainKeepTheCurrentValue) {
     const struct {
         int line;
         Int value;
-    } cases[] = {{7, 123456789}, {9, -10000000}, {10, 11},  {15, -1},  {17, 3},  {18, 7},  {19, 0},  {20, 6},  {21, 0}, {22, 11},
+    } cases[] = {{7, 123456789}, {8, -1}, {9, -10000000}, {9, -5}, {10, 11},  {15, -1},  {17, 3},  {18, 7},  {19, 0},  {20, 6},  {21, 0}, {22, 11},
                  {25, 0},   {26, -4},  {28, 0},  {35, 5},  {39, 1001}, {660, 6}, {663, 0}};
     for (const auto& c : cases) {
         Lines file = full;
