@@ -280,6 +280,44 @@ TEST(Convdis, WeightingAndUnits) {
     EXPECT_NEAR(vol.amountOut[0] / (3.1415927f / 6.0f * 8.0f), 1.0f, 1e-5f);
 }
 
+// Mass in, mass out, five intervals of different densities merged into one:
+// the count and amount of each member in 32 bits in the order the formulas
+// read, the amount and count sums in 64 bits, the density sum in 32 bits,
+// and the count-weighted density applied to the merged interval.
+TEST(Convdis, MergedMassToTheLastBit) {
+    ConvSet s(geometric(1.0f, 1.3f, 6), {0.82f, 1.15f, 1.71f, 1.89f, 2.39f});
+    s.mergeRatio = 5;
+    s.weightingIn = s.weightingOut = core::WEIGHT_MASS;
+    s.weightUnitIn = 3;   // micro-g/cc
+    s.weightUnitOut = 6;  // mg/m^3
+    s.density = {2000.0f, 2000.0f, 2700.0f, 3300.0f, 3100.0f, 3100.0f};
+    s.errorIn = {0.1f, 0.3f, 0.07f, 0.11f, 0.13f, 0.0f};
+    s.convert();
+    ASSERT_EQ(s.nConv, 1);
+
+    const auto& ct = core::CONVERSION_TABLES;
+    const Real pi6 = ct.PI / 6.0f;
+    double sumA = 0.0, sumE = 0.0, sumC = 0.0;
+    Real sumR = 0.0f;
+    for (int i = 0; i < 5; ++i) {
+        const Real x = s.midMetres[static_cast<std::size_t>(i)];
+        const Real x3 = x * x * x;
+        const Real count = 1.0f * s.amountIn[static_cast<std::size_t>(i)] * ct.WEIGHT_UNIT_FACTOR(5, 3) /
+                           (s.density[static_cast<std::size_t>(i)] * pi6 * x3);
+        const Real amount = count * pi6 * x3;
+        sumA += amount;
+        sumE += amount * s.errorIn[static_cast<std::size_t>(i)];
+        sumC += count;
+        sumR += count * s.density[static_cast<std::size_t>(i)];
+    }
+    const Real rhoG = static_cast<Real>(sumR / sumC);
+    EXPECT_EQ(s.amountOut[0], static_cast<Real>(sumA) * rhoG / ct.WEIGHT_UNIT_FACTOR(5, 6));
+    EXPECT_EQ(s.errorOut[0], static_cast<Real>(sumE) * rhoG / ct.WEIGHT_UNIT_FACTOR(5, 6));
+    // 7.96 micro-g/cc is 7960 mg/m^3, give or take the density mixing
+    EXPECT_GT(s.amountOut[0], 7960.0f * 2000.0f / 3300.0f);
+    EXPECT_LT(s.amountOut[0], 7960.0f * 3300.0f / 2000.0f);
+}
+
 TEST(Convdis, DataCorrectionOfZeroCountsAsOne) {
     ConvSet s(geometric(1.0f, 2.0f, 3), {2, 3});
     s.mergeRatio = 0;
