@@ -67,14 +67,18 @@ protected:
 // stays; then the reflection to -1 only ties the worst point (1), which is
 // therefore not replaced, and the contraction halfway between the worst
 // point and the centroid gives 0.5. The spread 0.5 is within 0.6.
+// A convergence size of -0.6 acts as 0.6: the same run.
 TEST_F(Stepit, OneVariableExpansionRejectedAndContraction) {
     gFunction = [] { return STEPIT_CONTROL.X(1) * STEPIT_CONTROL.X(1); };
-    freeVariable(1, 1.0, 1.0, 0.6);
-    EXPECT_EQ(run(), 0);
-    EXPECT_EQ(firstCoordinates(), (std::vector<double>{2, 1, 0, -1, -1, 0.5, 0}));
-    EXPECT_EQ(STEPIT_CONTROL.X(1), 0.0);
-    EXPECT_EQ(STEPIT_CONTROL.CHISQ, 0.0);
-    EXPECT_EQ(STEPIT_CONTROL.NFCALLS, 7);
+    for (const double delmin : {0.6, -0.6}) {
+        SetUp();
+        freeVariable(1, 1.0, 1.0, delmin);
+        EXPECT_EQ(run(), 0);
+        EXPECT_EQ(firstCoordinates(), (std::vector<double>{2, 1, 0, -1, -1, 0.5, 0})) << delmin;
+        EXPECT_EQ(STEPIT_CONTROL.X(1), 0.0) << delmin;
+        EXPECT_EQ(STEPIT_CONTROL.CHISQ, 0.0) << delmin;
+        EXPECT_EQ(STEPIT_CONTROL.NFCALLS, 7) << delmin;
+    }
 }
 
 // A tabulated function where reflection and contraction both fail: the
