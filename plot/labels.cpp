@@ -4,8 +4,9 @@
 // units: runs in the font in force, style tags and script levels by
 // reselecting the font of the text's own kind, accents over the preceding
 // letter, named characters from the Symbol font. Widths reported in pixels
-// become window units through the scale along the line (xscale upright,
-// yscale rotated); shifts across the line use the other scale.
+// become window units through xscale and heights through yscale, upright
+// and rotated alike: rotated text advances along y by its width times
+// xscale, and its script shifts move it along x by heights times yscale.
 #include <algorithm>
 #include <string>
 
@@ -54,13 +55,11 @@ void PRINTQUIBLENLABELS(float xscale, float yscale, double& x, double& y, bool d
     L.LABEL_FONT_KIND = f.FONT_KIND;
     L.LAST_ITEM = LabelLastItem::Nothing;
 
-    const float alongScale = rotated ? yscale : xscale;
-    const float acrossScale = rotated ? xscale : yscale;
     double& along = rotated ? y : x;
     double& across = rotated ? x : y;
     // Upright text runs toward larger x, rotated text toward smaller y.
     auto advance = [&](std::int32_t pixels) {
-        const double d = scaled(pixels, alongScale);
+        const double d = scaled(pixels, xscale);
         along += rotated ? -d : d;
     };
 
@@ -97,7 +96,7 @@ void PRINTQUIBLENLABELS(float xscale, float yscale, double& x, double& y, bool d
                 if (f.SCRIPT_LEVEL < 10) ++f.SCRIPT_LEVEL;
                 const std::int32_t level = f.SCRIPT_LEVEL;
                 if (level == 1 || level == 2) {
-                    const float hs = static_cast<float>(h) * acrossScale;
+                    const float hs = static_cast<float>(h) * yscale;
                     L.SCRIPT_SHIFT[level] = item.kind == LabelItemKind::Subscript
                                                 ? static_cast<double>(hs * 0.3f)
                                                 : -static_cast<double>(hs * 0.2f);
@@ -132,8 +131,8 @@ void PRINTQUIBLENLABELS(float xscale, float yscale, double& x, double& y, bool d
                 L.ACCENT_CHAR = item.glyph;
                 L.ACCENT_FRACTION = item.raise;
                 const std::string glyph(1, item.glyph);
-                const double dx = scaled(platform::textExtent(glyph), alongScale);
-                const double dy = scaled(SCIGETTEXTHEIGHT(), acrossScale) * L.ACCENT_FRACTION;
+                const double dx = scaled(platform::textExtent(glyph), xscale);
+                const double dy = scaled(SCIGETTEXTHEIGHT(), yscale) * L.ACCENT_FRACTION;
                 const double x0 = x;
                 const double y0 = y;
                 along += rotated ? dx : -dx;

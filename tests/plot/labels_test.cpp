@@ -132,11 +132,23 @@ TEST_F(LabelTest, ClosingSupEndsASubscriptAndDeepLevelsStayOnTheLine) {
 }
 
 TEST_F(LabelTest, RotatedTextRunsUpwardAndShiftsAlongX) {
+    // Widths go through xscale and heights through yscale in rotated text
+    // as well: 8 and 7.8125 units per pixel (a 1280 x 1024 window).
+    constexpr float kYScale = 7.8125f;
     double x = 1000, y = 5000;
-    PRINTQUIBLENLABELS(kScale, kScale, x, y, true, "ab<sub>c</sub>", "CR");
-    expectTexts(texts(), {{1000, 5000, "ab", kBase, false}, {1038.4, 4856, "c", kLevel1, false}});
+    PRINTQUIBLENLABELS(kScale, kYScale, x, y, true, "ab<sub>c</sub>", "CR");
+    // "ab" is 18 px long, the shift 0.3 of 16 px, "c" 8 px long.
+    expectTexts(texts(), {{1000, 5000, "ab", kBase, false}, {1037.5, 4856, "c", kLevel1, false}});
     EXPECT_NEAR(x, 1000, 1e-5);
     EXPECT_NEAR(y, 5000 - 144 - 64, 1e-9);
+
+    // An accent goes one "_" width (times xscale) back along the line and
+    // 0.85 of the height (times yscale) across it, away from a subscript.
+    rec->clear();
+    x = 1000, y = 5000;
+    PRINTQUIBLENLABELS(kScale, kYScale, x, y, true, "d<overbar>", "CR");
+    expectTexts(texts(), {{1000, 5000, "d", kBase, false}, {1000 - 0.85 * 125, 5000, "_", kBase, false}});
+    EXPECT_NEAR(y, 5000 - 72, 1e-9);
 }
 
 TEST_F(LabelTest, HostileTextsEndWithBoundedStateAndVisibleText) {
