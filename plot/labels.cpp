@@ -39,6 +39,28 @@ void reselectLabelFont() {
 // write at base size on the current base line.
 double levelShift(std::int32_t level) { return level == 1 || level == 2 ? labelState().SCRIPT_SHIFT[level] : 0.0; }
 
+// Start of the turned placements: the text direction turned upward and
+// the trimmed text's length along y in window units (32-bit). A run time
+// that cannot turn the text (failed) gets a column of upright characters,
+// whose length is the characters times the character height.
+struct TurnedLine {
+    bool failed;
+    float wy;
+};
+
+TurnedLine turnUpward(std::string_view trimmed, float yscale) {
+    platform::setTextDirection(0, 1);
+    const bool failed = platform::graphicsStatus() != 0;
+    return {failed, static_cast<float>(SCIGETTEXTLENGTH(trimmed, true, failed)) * yscale};
+}
+
+// The column fallback: the characters stacked down from the upper end of
+// the line whose lower end is y0.
+void writeColumn(double x0, double y0, float wy, std::string_view trimmed) {
+    platform::moveTo(x0, y0 - static_cast<double>(wy));
+    SCIVERTTEXT(trimmed);
+}
+
 }  // namespace
 
 void PRINTQUIBLENLABELS(float xscale, float yscale, double& x, double& y, bool draw, std::string_view text,
@@ -208,21 +230,13 @@ void SCIENDCENTER(float xscale, float yscale, double x, bool atEnd, double y1, d
 void SCIROTCENTER(float xscale, float yscale, double x1, double x2, double y1, double y2, std::string_view text) {
     const std::string_view t = trimmedText(text);
     if (t.empty()) return;
-    // 1. Turned text; a run time that cannot turn it gets a column of
-    // upright characters instead.
-    platform::setTextDirection(0, 1);
-    const bool failed = platform::graphicsStatus() != 0;
-    // 2. The line's length in window units (32-bit).
-    const float wy = static_cast<float>(SCIGETTEXTLENGTH(t, true, failed)) * yscale;
+    const TurnedLine line = turnUpward(t, yscale);
     // 3. The lower end of the upward-reading line, its height centred in x.
-    double y0 = y1 + ((y2 - y1) + static_cast<double>(wy)) / 2.0;
+    double y0 = y1 + ((y2 - y1) + static_cast<double>(line.wy)) / 2.0;
     double x0 = x1 + ((x2 - x1) - scaled(SCIGETTEXTHEIGHT(), xscale)) / 2.0;
     platform::moveTo(x0, y0);
-    if (failed) {
-        // 4. The column starts at the upper end.
-        y0 -= static_cast<double>(wy);
-        platform::moveTo(x0, y0);
-        SCIVERTTEXT(t);
+    if (line.failed) {
+        writeColumn(x0, y0, line.wy, t);
     } else {
         // 5. Centred by the marked-up length of the whole text, so that
         // leading blanks take their room at the lower end.
@@ -239,18 +253,14 @@ void SCIROTCENTER(float xscale, float yscale, double x1, double x2, double y1, d
 void SCIROTENDCENTER(float xscale, float yscale, double x, bool atEnd, double y1, double y2, std::string_view text) {
     const std::string_view t = trimmedText(text);
     if (t.empty()) return;
-    platform::setTextDirection(0, 1);
-    const bool failed = platform::graphicsStatus() != 0;
-    const float wy = static_cast<float>(SCIGETTEXTLENGTH(t, true, failed)) * yscale;
-    double y0 = y1 + ((y2 - y1) + static_cast<double>(wy)) / 2.0;
+    const TurnedLine line = turnUpward(t, yscale);
+    const double y0 = y1 + ((y2 - y1) + static_cast<double>(line.wy)) / 2.0;
     // The turned line is a band one character height wide from its pen x
     // toward larger x.
     const double x0 = atEnd ? x - scaled(SCIGETTEXTHEIGHT(), xscale) : x;
     platform::moveTo(x0, y0);
-    if (failed) {
-        y0 -= static_cast<double>(wy);
-        platform::moveTo(x0, y0);
-        SCIVERTTEXT(t);
+    if (line.failed) {
+        writeColumn(x0, y0, line.wy, t);
     } else {
         platform::outText(t);  // plain text: tags appear as written
     }
