@@ -66,36 +66,48 @@ std::int32_t startSeries(GRAPH_SETTINGS& g, std::int32_t points, DATA_SETTINGS& 
 // Ranges over the points: the first point sets both ends, a later value
 // replaces an end only when it lies strictly beyond it. The y range takes
 // the error bars in (errorElement 0: no error element).
+void takeIntoRange(bool first, double lo, double hi, double& min, double& max) {
+    if (first) {
+        min = lo;
+        max = hi;
+    } else {
+        if (lo < min) min = lo;
+        if (hi > max) max = hi;
+    }
+}
+
 void seriesRanges(std::span<const float> data, std::int32_t s, bool labelled, std::int32_t errorElement,
                   DATA_SETTINGS& d) {
     const std::int32_t valueElement = labelled ? 1 : 2;
     for (std::int32_t p = 1; p <= d.points; ++p) {
         const double y = readPackedElement(data, d, s, p, valueElement);
         const double e = errorElement > 0 ? readPackedElement(data, d, s, p, errorElement) : 0.0;
-        const double lo = y - e;
-        const double hi = y + e;
-        if (p == 1) {
-            d.yMin = lo;
-            d.yMax = hi;
-        } else {
-            if (lo < d.yMin) d.yMin = lo;
-            if (hi > d.yMax) d.yMax = hi;
-        }
+        takeIntoRange(p == 1, y - e, y + e, d.yMin, d.yMax);
         if (!labelled) {
             const double x = readPackedElement(data, d, s, p, 1);
-            if (p == 1) {
-                d.xMin = x;
-                d.xMax = x;
-            } else {
-                if (x < d.xMin) d.xMin = x;
-                if (x > d.xMax) d.xMax = x;
-            }
+            takeIntoRange(p == 1, x, x, d.xMin, d.xMax);
         }
     }
     if (labelled) {
         d.xMin = 0.0;
         d.xMax = d.points;
     }
+}
+
+// Series drawn as a line with markers (x-y series, labelled values of
+// graph types 2 and 3): line kind 1 and the marker of the table, both in
+// the series' colour, no fill; thin error bars in the colour when the
+// graph type carries errors. n is the graph's data-set count before the
+// series was added.
+void lineAndMarkerStyle(std::int32_t n, bool errors, DATA_SETTINGS& d) {
+    d.markerKind = seriesMarker(n);
+    d.markerColor = d.color;
+    d.lineColor = d.color;
+    d.lineKind = 1;
+    d.fillKind = 0;
+    d.fillColor = 0;
+    d.errorBarStyle = errors ? 1 : 0;
+    d.errorBarColor = errors ? d.color : 0;
 }
 
 bool isLabelGraph(std::int32_t type) { return type >= 1 && type <= 3; }
@@ -111,14 +123,7 @@ std::int32_t xyDefaults(GRAPH_SETTINGS& graph, std::int32_t points, std::span<co
         const std::int32_t n = startSeries(g, points, d);
         d.dataKind = 1;
         d.elementsPerPoint = errors ? 3 : 2;
-        d.markerKind = seriesMarker(n);
-        d.markerColor = d.color;
-        d.lineColor = d.color;
-        d.lineKind = 1;
-        d.fillKind = 0;
-        d.fillColor = 0;
-        d.errorBarStyle = errors ? 1 : 0;
-        d.errorBarColor = errors ? d.color : 0;
+        lineAndMarkerStyle(n, errors, d);
         seriesRanges(data, s, false, errors ? 3 : 0, d);
         series[static_cast<std::size_t>(s - 1)] = d;
     }
@@ -183,14 +188,7 @@ std::int32_t GETLABELMULTIDATADEFAULTS(GRAPH_SETTINGS& graph, std::int32_t point
             d.errorBarStyle = 0;
             d.errorBarColor = 0;
         } else {
-            d.lineKind = 1;
-            d.lineColor = d.color;
-            d.markerKind = seriesMarker(n);
-            d.markerColor = d.color;
-            d.fillKind = 0;
-            d.fillColor = 0;
-            d.errorBarStyle = errors ? 1 : 0;
-            d.errorBarColor = errors ? d.color : 0;
+            lineAndMarkerStyle(n, errors, d);
         }
         seriesRanges(data, s, true, errors ? 2 : 0, d);
         series[static_cast<std::size_t>(s - 1)] = d;
