@@ -171,7 +171,7 @@ AxisRange rangeOf(const AXIS_SETTINGS& a, std::int32_t graphType) {
     return r;
 }
 
-// Axis checks beyond the Part's list that keep the drawing finite: finite
+// Axis checks beyond the usual ones that keep the drawing finite: finite
 // limits and step, a logarithmic axis above 0 spanning at least one power,
 // and a bounded number of ticks.
 bool drawable(const AXIS_SETTINGS& a, std::int32_t graphType) {
