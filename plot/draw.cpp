@@ -7,6 +7,7 @@
 #include <span>
 
 #include "plot/lowlevel.h"
+#include "textio/text.h"
 
 namespace plot {
 
@@ -172,9 +173,8 @@ void SCIDRAWLEGEND(float xscale, float yscale, std::int32_t entry, std::int32_t 
     platform::setColor(textColor);
     const double h = static_cast<double>(static_cast<float>(SCIGETTEXTHEIGHT()) * yscale);
     platform::moveTo(ex + 272.0, ey - h / 2.0);
-    const std::string_view shown = title.substr(0, std::min<std::size_t>(title.size(), 20));
-    const auto last = shown.find_last_not_of(' ');
-    if (last != std::string_view::npos) platform::outText(shown.substr(0, last + 1));
+    const std::string_view shown = textio::trimRight(title.substr(0, std::min<std::size_t>(title.size(), 20)));
+    if (!shown.empty()) platform::outText(shown);
 }
 
 }  // namespace plot

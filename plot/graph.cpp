@@ -11,6 +11,7 @@
 #include "plot/lowlevel.h"
 #include "plot/mapping.h"
 #include "textio/format.h"
+#include "textio/text.h"
 
 namespace plot {
 
@@ -124,8 +125,7 @@ std::string tickLabel(double v, const AXIS_SETTINGS& a, bool yAxis) {
         const auto dot = s.rfind('.');
         if (dot != std::string::npos) std::fill(s.begin() + static_cast<std::ptrdiff_t>(dot), s.end(), ' ');
     }
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
+    return std::string(textio::trimRight(s));
 }
 
 // F10.d, the labels of polar axes.

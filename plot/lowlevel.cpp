@@ -8,6 +8,7 @@
 #include "platform/api/graphics.h"
 #include "platform/api/windows.h"
 #include "textio/format.h"
+#include "textio/text.h"
 
 namespace plot {
 
@@ -205,8 +206,7 @@ std::int32_t SCIGETTEXTHEIGHT() {
 std::int32_t SCIGETTEXTLENGTH(std::string_view text, bool rotated, bool stacked) {
     if (rotated && stacked) {
         // The text written as a column of characters.
-        const auto last = text.find_last_not_of(' ');
-        const auto n = last == std::string_view::npos ? 0 : static_cast<std::int32_t>(last + 1);
+        const auto n = static_cast<std::int32_t>(textio::lenTrim(text));
         platform::FontInfo info;
         platform::getFontInfo(info);
         return n * info.pixheight;

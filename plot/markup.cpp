@@ -5,6 +5,8 @@
 #include <array>
 #include <utility>
 
+#include "textio/text.h"
+
 namespace plot {
 
 namespace {
@@ -62,11 +64,6 @@ constexpr std::array<FixedTag, 18> kFixedTags{{
     {"<Overbar>", LabelItemKind::Accent, '_', 0.95},
 }};
 
-std::string_view trimRightBlanks(std::string_view s) {
-    const auto n = s.find_last_not_of(' ');
-    return n == std::string_view::npos ? std::string_view{} : s.substr(0, n + 1);
-}
-
 LabelItem tagItem(std::string_view tag) {
     for (const FixedTag& t : kFixedTags) {
         if (tag == t.tag) return LabelItem{t.kind, {}, t.glyph, t.raise};
@@ -81,9 +78,9 @@ LabelItem tagItem(std::string_view tag) {
 }  // namespace
 
 char CONVERTSTRING(std::string_view tag) {
-    const std::string_view t = trimRightBlanks(tag);
+    const std::string_view t = textio::trimRight(tag);
     if (t.size() < 2) return ' ';
-    const std::string_view name = trimRightBlanks(t.substr(1, t.size() - 2));
+    const std::string_view name = textio::trimRight(t.substr(1, t.size() - 2));
     for (const NamedSymbol& s : kNamedSymbols) {
         if (name == s.name) return static_cast<char>(s.code);
     }
