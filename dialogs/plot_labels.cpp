@@ -1,0 +1,87 @@
+// The plot-labels dialog on the tabbed data-set frame.
+#include "dialogs/plot_labels.h"
+
+#include <string>
+
+#include "core/state.h"
+#include "dialogs/tabbed_frame.h"
+
+namespace dialogs {
+
+namespace {
+
+using namespace labels_dialog;
+using platform::DialogRecord;
+
+constexpr TabbedDialogLayout kLayout{112, 1334, 155, core::kSets};
+constexpr int kFontRows = 4;
+constexpr int kSetLabels = 10;  // entries 11..15 of SET_LABEL are not shown
+constexpr std::string_view kFontRowNames[kFontRows] = {"Axes numbers size", "Axes labels size", "Plot title size",
+                                                       "Text box size"};
+
+// The dialog's own records: it may be open while no data dialog is.
+TabbedDialogRecords& records() {
+    static TabbedDialogRecords r;
+    return r;
+}
+
+}  // namespace
+
+void WRITEDIALOGLABELS(int k) {
+    auto& t = core::DATASET_TEXT;
+    DialogRecord& p = records().page;
+    setLeftAdjustedText(p, kPlotTitle, t.PLOT_TITLE(k).view());
+    setLeftAdjustedText(p, kXCaption, t.X_CAPTION(k).view());
+    setLeftAdjustedText(p, kYCaption, t.Y_CAPTION(k).view());
+    core::DATASET_INFO.PAGE_SET = k;
+}
+
+void READDIALOGLABELS(int k) {
+    auto& t = core::DATASET_TEXT;
+    DialogRecord& p = records().page;
+    t.PLOT_TITLE(k) = editText(p, kPlotTitle);
+    t.X_CAPTION(k) = editText(p, kXCaption);
+    t.Y_CAPTION(k) = editText(p, kYCaption);
+}
+
+void SHOWLABELSSUB(DialogRecord& dlg, int, int callbackType) {
+    showTabbedPage(dlg, callbackType, kLayout.tabControl, records().page);
+}
+
+void CHANGELABELSTABSUB(DialogRecord& dlg, int, int) {
+    changeTabbedPage(dlg, kLayout.tabControl, READDIALOGLABELS, WRITEDIALOGLABELS);
+}
+
+bool PLOT_LABELS_DIALOG() {
+    TabbedDialogRecords& r = records();
+    auto& ps = core::PLOT_SETTINGS;
+    auto& labels = core::MULTIPLOT_LIST.SET_LABEL;
+    if (!openTabbedDialog(r, kLayout, SHOWLABELSSUB, CHANGELABELSTABSUB)) return false;
+    WRITEDIALOGLABELS(1);
+    DialogRecord& m = r.main;
+    platform::DLGSETLOG(m, kCustomFonts, ps.CUSTOM_FONTS);
+    for (int i = 1; i <= kFontRows; ++i) setNumberText(m, kFontSize[i - 1], ps.FONT_SIZE(i), kI3);
+    for (int i = 1; i <= kFontRows; ++i) {
+        // The item number is the index into FONT_NAMES, whose fifth entry
+        // "NONE" is not offered.
+        setComboItems(m, kFontCombo[i - 1], {"Arial", "Courier", "Palatino", "Roman"});
+        platform::DLGSETINT(m, kFontCombo[i - 1], ps.FONT_CHOICE(i), platform::DLG_STATE);
+    }
+    for (int i = 1; i <= kSetLabels; ++i) setLeftAdjustedText(m, kSetLabel[i - 1], labels(i).view());
+
+    const bool accepted = runTabbedDialog(r);
+    if (accepted) {
+        READDIALOGLABELS(core::DATASET_INFO.PAGE_SET);
+        ps.CUSTOM_FONTS = textio::toLogical(isChecked(m, kCustomFonts));
+        // Sizes are read with I3: only the first three characters count.
+        for (int i = 1; i <= kFontRows; ++i)
+            readFixedIntegerText(m, kFontSize[i - 1], ps.FONT_SIZE(i), 3, {kFontRowNames[i - 1]});
+        for (int i = 1; i <= kFontRows; ++i) ps.FONT_CHOICE(i) = selectedItem(m, kFontCombo[i - 1]);
+        for (int i = 1; i <= kSetLabels; ++i) labels(i) = editText(m, kSetLabel[i - 1]);
+    }
+    releaseTabbedDialog(r);
+    if (!accepted) return false;
+    return true;
+}
+
+}  // namespace dialogs

@@ -1,0 +1,227 @@
+// The tabbed data-set dialog frame and its number texts.
+#include "dialogs/tabbed_frame.h"
+
+#include <map>
+#include <utility>
+
+#include "core/messages.h"
+#include "textio/format.h"
+#include "textio/read.h"
+
+namespace dialogs {
+
+using platform::DialogRecord;
+
+TabbedDialogRecords& dataDialogRecords() {
+    static TabbedDialogRecords records;
+    return records;
+}
+
+std::string tabLabel(int k) { return k == core::kCompositeSet ? "Composite data" : "Data set " + std::to_string(k); }
+
+bool openTabbedDialog(TabbedDialogRecords& r, const TabbedDialogLayout& layout, platform::DialogCallback showSub,
+                      platform::DialogCallback changeTabSub) {
+    forgetNumberTexts(r.main);
+    forgetNumberTexts(r.page);
+    // 1. The main dialog; 2. its callbacks (DLGINIT drops earlier ones, so
+    // they are registered after it).
+    const bool mainLoaded = platform::DLGINIT(layout.mainDialog, r.main);
+    platform::DLGSETSUB(r.main, layout.mainDialog, std::move(showSub));
+    platform::DLGSETSUB(r.main, layout.tabControl, std::move(changeTabSub));
+    // 3. The tabs, each showing the page dialog.
+    platform::DLGSETINT(r.main, layout.tabControl, layout.tabs);
+    for (int k = 1; k <= layout.tabs; ++k) {
+        platform::DLGSETCHAR(r.main, layout.tabControl, tabLabel(k), k);
+        platform::DLGSETINT(r.main, layout.tabControl, layout.pageDialog, k);
+    }
+    // 4. The page.
+    const bool pageLoaded = platform::DLGINIT(layout.pageDialog, r.page);
+    if (mainLoaded && pageLoaded) return true;
+    const int missing = mainLoaded ? layout.pageDialog : layout.mainDialog;
+    platform::DLGUNINIT(r.main);
+    platform::DLGUNINIT(r.page);
+    core::POPUP_MESSAGE("Dialog not found", "The layout of dialog " + std::to_string(missing) + " is missing in " +
+                                                platform::dialogResourceFolder() + ".");
+    return false;
+}
+
+bool runTabbedDialog(TabbedDialogRecords& r) { return platform::DLGMODAL(r.main) == platform::DLG_IDOK; }
+
+void releaseTabbedDialog(TabbedDialogRecords& r) {
+    platform::DLGUNINIT(r.main);
+    platform::DLGUNINIT(r.page);
+    forgetNumberTexts(r.main);
+    forgetNumberTexts(r.page);
+}
+
+void showTabbedPage(DialogRecord& dlg, int callbackType, int tabControl, DialogRecord& page) {
+    if (callbackType != platform::DLG_INIT) return;
+    platform::DLGMODELESS(page, platform::DLG_SHOWNOACTIVATE, platform::GetDlgItem(dlg.hwnd(), tabControl));
+    platform::DLGSETINT(dlg, tabControl, 1, platform::DLG_STATE);
+}
+
+int selectedTab(DialogRecord& dlg, int tabControl) {
+    int k = 0;
+    platform::DLGGETINT(dlg, tabControl, k, platform::DLG_STATE);
+    return k;
+}
+
+void focusTabControl(DialogRecord& dlg, int tabControl) {
+    platform::SetFocus(platform::GetDlgItem(dlg.hwnd(), tabControl));
+}
+
+void changeTabbedPage(DialogRecord& dlg, int tabControl, PageRoutine reader, PageRoutine writer) {
+    const int k = selectedTab(dlg, tabControl);
+    reader(core::DATASET_INFO.PAGE_SET);
+    writer(k);
+    focusTabControl(dlg, tabControl);
+}
+
+// ================================================================ number texts
+namespace {
+
+// What an edit was last given by setNumberText: its text and the value it
+// was written from (a 32-bit integer or real is exact in a double).
+struct ShownNumber {
+    std::string text;
+    double value = 0.0;
+};
+using ShownKey = std::pair<const DialogRecord*, int>;
+
+std::map<ShownKey, ShownNumber>& shownNumbers() {
+    static std::map<ShownKey, ShownNumber> shown;
+    return shown;
+}
+
+std::string_view trimmedBothEnds(std::string_view s) {
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+// The descriptor's field, left-adjusted in the 25-character field and
+// trimmed; empty when the value does not fit (asterisks).
+std::string leftAdjusted(const std::string& field) {
+    if (field.find('*') != std::string::npos) return {};
+    return std::string(trimmedBothEnds(field));
+}
+
+std::string writeReal(double v, EditDescriptor d) {
+    switch (d.kind) {
+    case EditDescriptor::I: return textio::formatF(v, d.w, 0);  // a real under Iw: its whole number
+    case EditDescriptor::F: return textio::formatF(v, d.w, d.d);
+    case EditDescriptor::PG: return textio::format1PG(v, d.w, d.d);
+    }
+    return {};
+}
+
+void remember(DialogRecord& dlg, int id, const std::string& text, double value) {
+    platform::DLGSETCHAR(dlg, id, text);
+    shownNumbers()[{&dlg, id}] = ShownNumber{text, value};
+}
+
+// The value an untouched field was written from.
+const ShownNumber* untouched(DialogRecord& dlg, int id, std::string_view text) {
+    auto it = shownNumbers().find({&dlg, id});
+    if (it == shownNumbers().end() || it->second.text != trimmedBothEnds(text)) return nullptr;
+    return &it->second;
+}
+
+void reportNotANumber(NumberField field, std::string_view text) {
+    std::string where = field.set > 0 ? tabLabel(field.set) + ", " : std::string();
+    core::POPUP_MESSAGE("Not a number", where + std::string(field.label) + ": \"" + std::string(trimmedBothEnds(text)) +
+                                            "\" is not a number. The previous value is kept.");
+}
+
+// Reads an edit through parse (an edit-descriptor read of the text), or
+// gives the value an untouched field was written from.
+template <typename T, typename Parse>
+bool readNumber(DialogRecord& dlg, int id, T& value, NumberField field, Parse parse) {
+    std::string text;
+    if (!platform::DLGGETCHAR(dlg, id, text)) return false;
+    if (const ShownNumber* shown = untouched(dlg, id, text)) {
+        value = static_cast<T>(shown->value);
+        return true;
+    }
+    T v{};
+    if (parse(std::string_view(text), v) != textio::ReadStatus::Ok) {
+        reportNotANumber(field, text);
+        return false;
+    }
+    value = v;
+    return true;
+}
+
+}  // namespace
+
+std::string numberText(core::Int value, EditDescriptor descriptor) {
+    std::string t = leftAdjusted(descriptor.kind == EditDescriptor::I ? textio::formatI(value, descriptor.w)
+                                                                      : writeReal(value, descriptor));
+    return t.empty() ? leftAdjusted(textio::formatI(value, 11)) : t;
+}
+
+std::string numberText(core::Real value, EditDescriptor descriptor) {
+    // A float widens to double exactly; the descriptor rounds from there.
+    std::string t = leftAdjusted(writeReal(static_cast<double>(value), descriptor));
+    return t.empty() ? leftAdjusted(textio::format1PG(static_cast<double>(value), 15, 4)) : t;
+}
+
+void setNumberText(DialogRecord& dlg, int id, core::Int value, EditDescriptor descriptor) {
+    remember(dlg, id, numberText(value, descriptor), value);
+}
+
+void setNumberText(DialogRecord& dlg, int id, core::Real value, EditDescriptor descriptor) {
+    remember(dlg, id, numberText(value, descriptor), static_cast<double>(value));
+}
+
+bool readNumberText(DialogRecord& dlg, int id, core::Int& value, NumberField field) {
+    return readNumber(dlg, id, value, field, [](std::string_view text, core::Int& v) { return textio::readI(text, v); });
+}
+
+bool readNumberText(DialogRecord& dlg, int id, core::Real& value, NumberField field, int impliedDecimals) {
+    return readNumber(dlg, id, value, field, [impliedDecimals](std::string_view text, core::Real& v) {
+        return textio::readF(text, impliedDecimals, v);
+    });
+}
+
+bool readFixedIntegerText(DialogRecord& dlg, int id, core::Int& value, int width, NumberField field) {
+    return readNumber(dlg, id, value, field, [width](std::string_view text, core::Int& v) {
+        return textio::readI(textio::padded(text, static_cast<std::size_t>(width)), v);
+    });
+}
+
+void forgetNumberTexts(const DialogRecord& dlg) {
+    auto& shown = shownNumbers();
+    for (auto it = shown.begin(); it != shown.end();) it = it->first.first == &dlg ? shown.erase(it) : std::next(it);
+}
+
+// ================================================================ helpers
+bool isChecked(DialogRecord& dlg, int id) {
+    textio::logical v = textio::kFalse;
+    platform::DLGGETLOG(dlg, id, v);
+    return textio::isTrue(v);
+}
+
+void setComboItems(DialogRecord& dlg, int id, const std::vector<std::string>& items) {
+    platform::DLGSETINT(dlg, id, static_cast<int>(items.size()), platform::DLG_NUMITEMS);
+    for (std::size_t i = 0; i < items.size(); ++i) platform::DLGSETCHAR(dlg, id, items[i], static_cast<int>(i) + 1);
+}
+
+int selectedItem(DialogRecord& dlg, int id) {
+    int item = 0;
+    platform::DLGGETINT(dlg, id, item, platform::DLG_STATE);
+    return item;
+}
+
+std::string editText(DialogRecord& dlg, int id) {
+    std::string text;
+    platform::DLGGETCHAR(dlg, id, text);
+    return text;
+}
+
+void setLeftAdjustedText(DialogRecord& dlg, int id, std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    platform::DLGSETCHAR(dlg, id, first == std::string_view::npos ? std::string_view() : textio::trimRight(text.substr(first)));
+}
+
+}  // namespace dialogs

@@ -1,0 +1,173 @@
+#pragma once
+// The tabbed data-set dialog frame: a modal main dialog with OK, Cancel and
+// a tab control with one tab per data set ("Data set 1" .. "Data set 4",
+// and "Composite data" for set 5 where the composite is edited); every tab
+// shows the same page dialog, of which there is one instance. Switching
+// tabs stores what the page shows into the data set shown so far
+// (DATASET_INFO.PAGE_SET) and refills the page from the chosen set.
+//
+// A dialog built on the frame supplies, named after it:
+//   - the entry routine  (XXX_DIALOG)          runs the dialog to its end;
+//   - the page writer    (WRITEDIALOGXXX(k))   fills every page control from
+//     set k and ends with PAGE_SET = k;
+//   - the page reader    (READDIALOGXXX(k))    takes every page control into
+//     set k and changes nothing else;
+//   - the initialisation callback (SHOWXXXSUB)  -> showTabbedPage;
+//   - the tab-change callback    (CHANGEXXXTABSUB) -> changeTabbedPage, or
+//     its own steps around selectedTab / focusTabControl.
+//
+// The entry routine, in this order:
+//     auto& r = dataDialogRecords();                       // or its own pair
+//     if (!openTabbedDialog(r, kLayout, SHOWXXXSUB, CHANGEXXXTABSUB)) return false;
+//     ...the dialog's own set-up on r.main / r.page...
+//     WRITEDIALOGXXX(1);                                   // PAGE_SET = 1
+//     const bool ok = runTabbedDialog(r);                  // OK only on 1
+//     if (ok) READDIALOGXXX(core::DATASET_INFO.PAGE_SET);   // the set shown last
+//     releaseTabbedDialog(r);
+//     if (ok) ...follow-up (settings file, refresh)...
+// Values that tab changes stored stay stored when the dialog is cancelled;
+// only the page's last values and the follow-up are dropped.
+//
+// Number texts. Every number shown in an edit passes through a 25-character
+// field: written with the control's edit descriptor, left-adjusted
+// (setNumberText). Reading takes the whole trimmed text (readNumberText):
+// "1000000000000" is 1e12 and any text the program wrote reads back; an
+// emptied edit reads 0. A field the user did not touch (its text is still
+// the one written) gives back the very value it was written from, so
+// showing a value never rounds it. Text that does not read as a number
+// keeps the previous value and a message names the field. Fixed-width
+// integer fields (font sizes, I3) read their first w characters
+// (readFixedIntegerText).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/state.h"
+#include "platform/api/dialog.h"
+
+namespace dialogs {
+
+// ---------------------------------------------------------------- records
+// The two records of a tabbed dialog: the main dialog and its one page.
+struct TabbedDialogRecords {
+    platform::DialogRecord main;
+    platform::DialogRecord page;
+};
+
+// The pair shared by the data-conditioning, display-data and input-data
+// dialogs (they are modal, so only one of them is open at a time).
+TabbedDialogRecords& dataDialogRecords();
+
+// The resources of a tabbed dialog.
+struct TabbedDialogLayout {
+    int mainDialog;  // captioned dialog with OK (1), Cancel (2) and the tab control
+    int tabControl;
+    int pageDialog;  // child dialog shown on every tab
+    int tabs;        // 4: component sets only; 5: with the composite
+};
+
+// "Data set 1" .. "Data set 4", "Composite data" (k = 5).
+std::string tabLabel(int k);
+
+// ---------------------------------------------------------------- opening
+// Opening steps of the frame: DLGINIT of the main dialog, its initialisation
+// callback on the dialog's own id and the tab-change callback on the tab
+// control, the tabs with their labels each naming the page dialog, DLGINIT
+// of the page. False, with a message box naming the dialog, when a layout
+// is missing; the dialog must then not run (nothing is loaded).
+bool openTabbedDialog(TabbedDialogRecords& r, const TabbedDialogLayout& layout,
+                      platform::DialogCallback showSub, platform::DialogCallback changeTabSub);
+
+// DLGMODAL of the main dialog: true only when it was closed with OK (its
+// result exactly 1). Any other result, a failure included, is not accepted.
+bool runTabbedDialog(TabbedDialogRecords& r);
+
+// Releases both records (DLGUNINIT) and forgets their number texts. The
+// page reader for the last set must have run before.
+void releaseTabbedDialog(TabbedDialogRecords& r);
+
+// ---------------------------------------------------------------- callbacks
+// The initialisation callback's body: at callback type 0 (the main
+// dialog's window was created) shows the page inside the tab control's
+// window without activating it and selects tab 1; other types do nothing.
+void showTabbedPage(platform::DialogRecord& dlg, int callbackType, int tabControl,
+                    platform::DialogRecord& page);
+
+// The tab currently selected (1-based).
+int selectedTab(platform::DialogRecord& dlg, int tabControl);
+// Gives the keyboard focus back to the tab control.
+void focusTabControl(platform::DialogRecord& dlg, int tabControl);
+
+using PageRoutine = void (*)(int k);
+// The tab-change callback's body: the selected tab k, the page reader for
+// PAGE_SET (the set shown until now), the page writer for k (PAGE_SET
+// becomes k), the focus back to the tab control.
+void changeTabbedPage(platform::DialogRecord& dlg, int tabControl, PageRoutine reader, PageRoutine writer);
+
+// ---------------------------------------------------------------- number texts
+inline constexpr int kNumberFieldLength = 25;
+
+// An edit descriptor of a number text: Iw, Fw.d or 1PGw.d.
+struct EditDescriptor {
+    enum Kind { I, F, PG } kind;
+    int w;
+    int d;
+};
+inline constexpr EditDescriptor kI11{EditDescriptor::I, 11, 0};
+inline constexpr EditDescriptor kI3{EditDescriptor::I, 3, 0};
+inline constexpr EditDescriptor kF11_0{EditDescriptor::F, 11, 0};
+inline constexpr EditDescriptor kF15_5{EditDescriptor::F, 15, 5};
+inline constexpr EditDescriptor kF7_4{EditDescriptor::F, 7, 4};
+inline constexpr EditDescriptor kPG15_4{EditDescriptor::PG, 15, 4};
+inline constexpr EditDescriptor kPG15_3{EditDescriptor::PG, 15, 3};
+
+// The text of a number as an edit shows it: written with the descriptor,
+// left-adjusted in a 25-character field, trailing blanks dropped ("300."
+// for 300 under F11.0, "1.0000E-30" for 1e-30 under 1PG15.4). A value the
+// descriptor cannot hold (asterisks) is written in the wide form instead:
+// I11 for integers, 1PG15.4 for reals (1e12 under F11.0 is "1.0000E+12").
+std::string numberText(core::Int value, EditDescriptor descriptor);
+std::string numberText(core::Real value, EditDescriptor descriptor);
+
+// Sets the number text of an edit and remembers text and value, so that an
+// untouched field reads back the value itself.
+void setNumberText(platform::DialogRecord& dlg, int id, core::Int value, EditDescriptor descriptor);
+void setNumberText(platform::DialogRecord& dlg, int id, core::Real value, EditDescriptor descriptor);
+
+// Names a field in the message about a text that is not a number: its
+// label and the data set of the page (0 for a field of the main dialog).
+struct NumberField {
+    std::string_view label;
+    int set = 0;
+};
+
+// Reads an edit's whole trimmed text into value. An untouched field gives
+// the value it was written from; an empty text gives 0. impliedDecimals is
+// the d of an Fw.d read: a plain digit string takes its last d digits as
+// decimals (a text with a point or an exponent is read as written). Text
+// that does not read as a number (or does not fit the type) leaves value
+// as it was, shows the message "Not a number" naming the field, and
+// returns false.
+bool readNumberText(platform::DialogRecord& dlg, int id, core::Int& value, NumberField field);
+bool readNumberText(platform::DialogRecord& dlg, int id, core::Real& value, NumberField field,
+                    int impliedDecimals = 0);
+// An integer read from the first width characters of the edit's text
+// only (blanks among them count as nothing, all blanks give 0); otherwise
+// as readNumberText.
+bool readFixedIntegerText(platform::DialogRecord& dlg, int id, core::Int& value, int width, NumberField field);
+
+// Drops what setNumberText remembered for the record's edits.
+void forgetNumberTexts(const platform::DialogRecord& dlg);
+
+// ---------------------------------------------------------------- small helpers
+// A check box or radio button's state (true when checked).
+bool isChecked(platform::DialogRecord& dlg, int id);
+// A combo box's items (item count, then each text) and its selection.
+void setComboItems(platform::DialogRecord& dlg, int id, const std::vector<std::string>& items);
+int selectedItem(platform::DialogRecord& dlg, int id);
+// An edit's text, and the text set into an edit with its leading blanks
+// removed (titles, captions, labels are shown left-adjusted).
+std::string editText(platform::DialogRecord& dlg, int id);
+void setLeftAdjustedText(platform::DialogRecord& dlg, int id, std::string_view text);
+
+}  // namespace dialogs

@@ -1,0 +1,64 @@
+#pragma once
+// A fresh program state, the program's dialog layouts, scripted dialogs, a
+// message-box recorder and a settings file in a folder of its own.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#include "core/state.h"
+#include "platform/api/dialog.h"
+#include "platform/api/message_box.h"
+
+namespace dialogs::testing {
+
+class DialogFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        core::resetInitialState();
+        platform::setDialogResourceFolder(QUIBLEN_SOURCE_DIR "/resources/dialogs");
+        script = std::make_shared<platform::DialogScript>();
+        platform::installScriptedDialogs(script);
+        previousBox = platform::setMessageBoxHandler(
+            [this](std::string_view c, std::string_view t) { messages.emplace_back(c, t); });
+        static int counter = 0;
+        folder = std::filesystem::temp_directory_path() /
+                 ("quiblen_dialogs_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        settingsFile = folder / "Quiblen.PRM";
+        core::APP_STATE.SETTINGS_PATH = settingsFile.string();
+    }
+    void TearDown() override {
+        platform::setDialogRunner(nullptr);
+        platform::setMessageBoxHandler(std::move(previousBox));
+        platform::setDialogResourceFolder(QUIBLEN_SOURCE_DIR "/resources/dialogs");
+        std::filesystem::remove_all(folder);
+    }
+    // The next dialog to open runs these actions.
+    void userDoes(int dialogId, std::vector<platform::DialogAction> actions) {
+        script->runs.push_back({dialogId, std::move(actions)});
+    }
+    static std::string text(platform::DialogRecord& dlg, int id) {
+        std::string s;
+        platform::DLGGETCHAR(dlg, id, s);
+        return s;
+    }
+    // The page shown inside the tab control of an open dialog.
+    static platform::DialogRecord& pageIn(platform::DialogRecord& dlg, int tabControl) {
+        platform::DialogRecord* p = platform::pageShownIn(dlg, tabControl);
+        EXPECT_NE(p, nullptr);
+        return *p;
+    }
+
+    std::shared_ptr<platform::DialogScript> script;
+    std::vector<std::pair<std::string, std::string>> messages;
+    platform::MessageBoxHandler previousBox;
+    std::filesystem::path folder, settingsFile;
+};
+
+}  // namespace dialogs::testing

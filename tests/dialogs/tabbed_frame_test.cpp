@@ -1,0 +1,143 @@
+// Number texts of the tabbed data-set dialogs: how numbers are shown in an
+// edit and read back from it.
+#include "dialogs/tabbed_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#include "dialog_fixture.h"
+
+namespace dialogs {
+namespace {
+
+using core::Int;
+using core::Real;
+
+TEST(NumberText, WrittenLeftAdjustedWithTheWideFormWhereTheDescriptorOverflows) {
+    struct Case {
+        Real value;
+        EditDescriptor d;
+        const char* text;
+    } const reals[] = {
+        {300.0f, kF11_0, "300."},       {1.5f, kF11_0, "2."},           {1e6f, kF11_0, "1000000."},
+        {1e-30f, kPG15_4, "1.0000E-30"}, {300.0f, kPG15_4, "300.0"},    {0.5f, kPG15_4, "0.5000"},
+        {0.0f, kPG15_4, "0.000"},        {1e12f, kF11_0, "1.0000E+12"}, {-2.5e10f, kF11_0, "-2.5000E+10"},
+        {1.0f, kF15_5, "1.00000"},       {1e6f, kPG15_3, "1.000E+06"},   {0.02f, kF7_4, "0.0200"},
+        {150.0f, kF7_4, "150.0"},  // F7.4 cannot hold it
+    };
+    for (const Case& c : reals) EXPECT_EQ(numberText(c.value, c.d), c.text) << c.value;
+    EXPECT_EQ(numberText(Int{2147483647}, kI11), "2147483647");
+    EXPECT_EQ(numberText(Int{-30}, kI11), "-30");
+    EXPECT_EQ(numberText(Int{28}, kI3), "28");
+    EXPECT_EQ(numberText(Int{1000}, kI3), "1000");  // I3 cannot hold it
+}
+
+class NumberFieldTest : public testing::DialogFixture {
+protected:
+    void SetUp() override {
+        DialogFixture::SetUp();
+        ASSERT_TRUE(platform::DLGINIT(158, page));
+    }
+    void TearDown() override {
+        platform::DLGUNINIT(page);
+        forgetNumberTexts(page);
+        DialogFixture::TearDown();
+    }
+    platform::DialogRecord page;
+};
+
+TEST_F(NumberFieldTest, TypedTextIsReadWholeAndBadTextKeepsTheValueAndNamesTheField) {
+    constexpr int kReal = 1336, kInt = 1339;
+    struct Case {
+        const char* typed;
+        Real expected;  // NaN: the previous value stays
+    } const reals[] = {
+        {"1000000000000", 1e12f}, {"-2.50000E-05", -2.5e-5f}, {"", 0.0f},     {"  7 ", 7.0f},
+        {"1.23456789012", 1.23456789012f}, {"2.5", 2.5f},    {"abc", NAN},   {"1,5", NAN},
+        {"1e39", NAN},           {"-", NAN},
+    };
+    for (const Case& c : reals) {
+        messages.clear();
+        setNumberText(page, kReal, 42.0f, kPG15_4);
+        page.userSetText(kReal, c.typed);
+        Real v = 42.0f;
+        const bool ok = readNumberText(page, kReal, v, {"Cutoff value (Ymin)", 3});
+        if (std::isnan(c.expected)) {
+            EXPECT_FALSE(ok) << c.typed;
+            EXPECT_EQ(v, 42.0f) << c.typed;
+            ASSERT_EQ(messages.size(), 1u) << c.typed;
+            EXPECT_EQ(messages[0].first, "Not a number");
+            EXPECT_EQ(messages[0].second, std::string("Data set 3, Cutoff value (Ymin): \"") + c.typed +
+                                              "\" is not a number. The previous value is kept.");
+        } else {
+            EXPECT_TRUE(ok) << c.typed;
+            EXPECT_EQ(v, c.expected) << c.typed;
+            EXPECT_TRUE(messages.empty()) << c.typed;
+        }
+    }
+    struct IntCase {
+        const char* typed;
+        Int expected;
+        bool ok;
+    } const ints[] = {{"12", 12, true},  {" -3", -3, true},          {"", 0, true},
+                      {"1.5", 30, false}, {"99999999999", 30, false}, {"1e3", 30, false}};
+    for (const IntCase& c : ints) {
+        messages.clear();
+        setNumberText(page, kInt, Int{30}, kI11);
+        page.userSetText(kInt, c.typed);
+        Int v = 30;
+        EXPECT_EQ(readNumberText(page, kInt, v, {"Max number of intervals per decade", 1}), c.ok) << c.typed;
+        EXPECT_EQ(v, c.expected) << c.typed;
+        EXPECT_EQ(messages.size(), c.ok ? 0u : 1u) << c.typed;
+    }
+}
+
+TEST_F(NumberFieldTest, AnUntouchedFieldGivesBackTheValueItWasWrittenFrom) {
+    constexpr int kReal = 1336;
+    for (Real shown : {1.5f, 1.23456789e-7f, 0.1f, 3.0e10f, -0.0f}) {
+        setNumberText(page, kReal, shown, kF11_0);
+        Real v = 99.0f;
+        EXPECT_TRUE(readNumberText(page, kReal, v, {"x"}));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(v), std::bit_cast<std::uint32_t>(shown)) << shown;
+    }
+    // Typed over, the text counts: 1.5 shown as "2." and typed as "2".
+    setNumberText(page, kReal, 1.5f, kF11_0);
+    page.userSetText(kReal, "2");
+    Real v = 0.0f;
+    readNumberText(page, kReal, v, {"x"});
+    EXPECT_EQ(v, 2.0f);
+    // Forgotten with the record: the text is then read as it stands.
+    setNumberText(page, kReal, 1.5f, kF11_0);
+    forgetNumberTexts(page);
+    readNumberText(page, kReal, v, {"x"});
+    EXPECT_EQ(v, 2.0f);
+}
+
+TEST_F(NumberFieldTest, FixedWidthIntegersCountTheirFirstCharactersOnly) {
+    constexpr int kField = 1339;
+    struct Case {
+        const char* typed;
+        Int expected;
+        bool ok;
+    } const cases[] = {{"12", 12, true},  {"  12", 1, true}, {"1000", 100, true},
+                       {"", 0, true},     {"ab", 28, false}, {"1.5", 28, false}};
+    for (const Case& c : cases) {
+        setNumberText(page, kField, Int{28}, kI3);
+        page.userSetText(kField, c.typed);
+        Int v = 28;
+        EXPECT_EQ(readFixedIntegerText(page, kField, v, 3, {"Axes numbers size"}), c.ok) << c.typed;
+        EXPECT_EQ(v, c.expected) << c.typed;
+    }
+    // A size that I3 cannot show is shown whole and, untouched, kept.
+    setNumberText(page, kField, Int{1000}, kI3);
+    EXPECT_EQ(text(page, kField), "1000");
+    Int v = 0;
+    readFixedIntegerText(page, kField, v, 3, {"x"});
+    EXPECT_EQ(v, 1000);
+}
+
+}  // namespace
+}  // namespace dialogs
