@@ -29,6 +29,7 @@ void RESTORE_DEFAULTS() {
     FREEFORMAT.FF_KIND_COLUMN.fill(0);
     FREEFORMAT.FF_KIND_COLUMN(COLUMN_SIZE) = 1;
     FREEFORMAT.FF_KIND_COLUMN(COLUMN_DATA) = 2;
+    rebuildFreeFormatColumnMap();
 
     // Conditioning and fitting parameters of every set.
     for (int k = 1; k <= kSets; ++k) {

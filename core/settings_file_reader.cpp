@@ -258,6 +258,8 @@ void READ_QUIBLEN_PARAMS(std::string_view fileName) {
             if (ok && readFreeFormatSection(r, version) && readFitSection(r, version)) readPageSection(r, version);
         }
     }
+    // The import goes by the column map, which follows the columns read.
+    rebuildFreeFormatColumnMap();
     // Always: the program's own settings file takes the state as it now is.
     SAVE_QUIBLEN_PARAMS(APP_STATE.SETTINGS_PATH.view());
 }

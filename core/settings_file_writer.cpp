@@ -1,25 +1,14 @@
 // Writer of the settings file: the 672 lines of version 20089, in the order
 // the reader expects them.
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
-
 #include "core/settings_file.h"
 #include "core/state.h"
+#include "core/text_file.h"
 #include "textio/format.h"
+#include "textio/text.h"
 
 namespace core {
 
 namespace {
-
-// The key field: the key text, blanks up to column 49, ":" in column 50.
-std::string keyField(std::string_view text) {
-    std::string k(text.substr(0, 49));
-    k.resize(49, ' ');
-    k += ':';
-    return k;
-}
 
 // A section header: the text right-aligned in 50 columns.
 std::string sectionHeader(std::string_view text) {
@@ -141,31 +130,8 @@ std::vector<std::string> settingsFileLines() {
 }
 
 void SAVE_QUIBLEN_PARAMS(std::string_view fileName) {
-    namespace fs = std::filesystem;
     const std::string name(textio::trimRight(fileName));
-    if (name.empty()) return;
-    const std::vector<std::string> lines = settingsFileLines();
-
-    // Write beside the target, then rename over it: the rename replaces the
-    // old file in one step, so a crash leaves either file whole.
-    const fs::path target(name);
-    fs::path temp = target;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return;
-        for (const auto& line : lines) out << line << '\n';
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) fs::remove(temp, ec);
+    writeLinesReplacing(name, settingsFileLines());
 }
 
 }  // namespace core

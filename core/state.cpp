@@ -71,6 +71,14 @@ Int placeComponentSet(int k, Int n) {
     return info.N_INTERVALS(k);
 }
 
+void rebuildFreeFormatColumnMap() {
+    auto& ff = FREEFORMAT;
+    ff.FF_COLUMN_KIND.fill(0);
+    for (Int j = 1; j <= 10; ++j)
+        for (Int n = 1; n <= 10; ++n)
+            if (ff.FF_KIND_COLUMN(n) == j) ff.FF_COLUMN_KIND(j) = n;
+}
+
 void resetFitResultSlots(int k) {
     for (int m = 1; m <= kModes; ++m) {
         for (auto* a : {&FIT_RESULTS.FIT_PARAMS, &FIT_RESULTS.REPORT_PARAMS}) {

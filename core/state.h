@@ -462,6 +462,13 @@ extern SCREEN_METRICS_t SCREEN_METRICS;
 // N_INTERVALS(k). The extra boundary element is at LAST(k) + 1.
 Int placeComponentSet(int k, Int n);
 
+// FF_COLUMN_KIND rebuilt from FF_KIND_COLUMN: for file column j the kind
+// n whose FF_KIND_COLUMN(n) is j, the highest such kind when several name
+// the same column, 0 when none does. Run after anything that sets the
+// template's columns (settings file, built-in defaults, template file,
+// free-format dialog).
+void rebuildFreeFormatColumnMap();
+
 // Slots 4, 5 and 6 of every mode of set k in FIT_PARAMS and REPORT_PARAMS
 // reset to 0, -1e30 and 1e30, as a set entered anew has them; slots 1..3
 // stay.

@@ -234,6 +234,8 @@ TEST_F(SettingsFileTest, WriteReadWriteGivesIdenticalBytes) {
     // The values came back, not only the bytes.
     EXPECT_EQ(FIT_SETTINGS.PARAM_MAX(1, 1, 1), -2.5e-38f);
     EXPECT_EQ(UNITS.FF_WEIGHT_UNITS, 7);
+    // The import's column map follows the columns read (kind n in 11 - n).
+    for (int j = 1; j <= 10; ++j) EXPECT_EQ(FREEFORMAT.FF_COLUMN_KIND(j), j >= 5 ? 11 - j : 0) << j;
     EXPECT_EQ(PLOT_SETTINGS.SHOW_FLAGS(2), kTrue);
     EXPECT_EQ(PLOT_SETTINGS.SHOW_FLAGS(6), kFalse);
     EXPECT_EQ(PLOT_SETTINGS.AXIS_LIMIT(4), -0.5f);

@@ -109,4 +109,20 @@ TEST_F(StateTest, EnteringASetAnewResetsSlotsFourToSix) {
     EXPECT_EQ(FIT_RESULTS.FIT_PARAMS(5, 2, 2), 0.0f);  // other sets untouched
 }
 
+// The import goes by FF_COLUMN_KIND; two kinds naming one column leave it
+// to the higher kind (size and data in column 1: data, no size column).
+TEST_F(StateTest, ColumnMapIsTheInverseOfTheKindColumns) {
+    auto& ff = FREEFORMAT;
+    ff.FF_COLUMN_KIND(7) = 3;  // stale entries go
+    ff.FF_KIND_COLUMN.fill(0);
+    ff.FF_KIND_COLUMN(1) = 1;
+    ff.FF_KIND_COLUMN(2) = 1;
+    ff.FF_KIND_COLUMN(5) = 10;
+    ff.FF_KIND_COLUMN(6) = 4;
+    ff.FF_KIND_COLUMN(3) = 11;  // no such column: ignored
+    rebuildFreeFormatColumnMap();
+    const Int want[10] = {2, 0, 0, 6, 0, 0, 0, 0, 0, 5};
+    for (int j = 1; j <= 10; ++j) EXPECT_EQ(ff.FF_COLUMN_KIND(j), want[j - 1]) << j;
+}
+
 }  // namespace

@@ -1,0 +1,220 @@
+// The free-format file parameters dialog.
+#include "files/freeformat_dialog.h"
+
+#include <string>
+
+#include "core/code_tables.h"
+#include "core/messages.h"
+#include "core/settings_file.h"
+#include "platform/api/dialog.h"
+#include "textio/format.h"
+#include "textio/read.h"
+#include "textio/text.h"
+
+namespace files {
+
+namespace {
+
+using core::Int;
+using core::Real;
+using namespace platform;
+
+constexpr int kDialogId = 113;
+
+// Controls.
+constexpr int kInstrumentExport = 1163;
+constexpr int kLeadingRows = 1012;
+constexpr int kTitleRow = 1069;
+constexpr int kLeadingChars = 1011;
+constexpr int kIntervals = 1009;
+constexpr int kDensity = 1010;
+constexpr int kDensityUnits = 1130;
+constexpr int kDataForm = 1158;
+constexpr int kSizeType = 1157;
+constexpr int kSizeUnits = 1136;
+constexpr int kErrorType = 1324;
+constexpr int kDontShowAgain = 1162;
+// Weighting radio buttons and their unit lists, by weighting 1..5.
+constexpr int kWeightingButton[core::kWeightings] = {1119, 1120, 1121, 1122, 1123};
+constexpr int kWeightUnitList[core::kWeightings] = {1118, 1103, 1104, 1105, 1106};
+
+// The column grid: for column kinds 1..6 the radio buttons of file columns
+// 1..10 and, last, "Not in file".
+constexpr int kColumnButton[6][11] = {
+    {1176, 1177, 1178, 1179, 1180, 1181, 1182, 1183, 1184, 1185, 1175},  // size
+    {1187, 1188, 1189, 1190, 1191, 1192, 1193, 1194, 1195, 1196, 1186},  // distribution data
+    {1198, 1199, 1200, 1201, 1202, 1203, 1204, 1205, 1206, 1207, 1197},  // size correction
+    {1209, 1210, 1211, 1212, 1213, 1214, 1215, 1216, 1217, 1218, 1208},  // data correction
+    {1230, 1231, 1232, 1233, 1235, 1236, 1237, 1238, 1239, 1240, 1234},  // data error
+    {1376, 1377, 1378, 1379, 1380, 1381, 1382, 1383, 1384, 1385, 1386},  // include/exclude
+};
+constexpr int kGridKinds = 6;
+constexpr int kGridColumns = 10;
+
+constexpr const char* kDataForms[] = {"Classified", "Frequency", "Cumulative less than", "Cumulative greater than"};
+constexpr const char* kSizeTypes[] = {"Geometric diameter", "Aerodynamic diameter"};
+constexpr const char* kErrorTypes[] = {"Enter absolute errors", "Enter fractional errors"};
+
+bool checked(DialogRecord& dlg, int id) {
+    textio::logical v = textio::kFalse;
+    DLGGETLOG(dlg, id, v);
+    return textio::isTrue(v);
+}
+
+int selection(DialogRecord& dlg, int id) {
+    int v = 0;
+    DLGGETINT(dlg, id, v, DLG_STATE);
+    return v;
+}
+
+std::string text(DialogRecord& dlg, int id) {
+    std::string s;
+    DLGGETCHAR(dlg, id, s);
+    return s;
+}
+
+void setItems(DialogRecord& dlg, int id, int count, const auto& itemText, int selected) {
+    DLGSETINT(dlg, id, count, DLG_NUMITEMS);
+    for (int i = 1; i <= count; ++i) DLGSETCHAR(dlg, id, itemText(i), i);
+    DLGSETINT(dlg, id, selected, DLG_STATE);
+}
+
+// The density as F15.5, left-adjusted.
+std::string densityText(Real v) {
+    const std::string f = textio::formatF(v, 15, 5);
+    const auto first = f.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : f.substr(first);
+}
+
+// Counts are shown left-adjusted, as whole numbers.
+void setCount(DialogRecord& dlg, int id, Int value) { DLGSETCHAR(dlg, id, std::to_string(value)); }
+
+void notANumber(std::string_view label, const std::string& typed, const std::string& kept) {
+    core::POPUP_MESSAGE("Not a number", std::string(label) + ": \"" + typed + "\" is not a number. The value stays " +
+                                            kept + ".");
+}
+
+// A count typed in an edit: a whole number of 0 or more (blank is 0);
+// anything else keeps the value and tells the user.
+void readCount(DialogRecord& dlg, int id, std::string_view label, Int& target) {
+    const std::string typed = text(dlg, id);
+    Int v = 0;
+    if (textio::readI(typed, v) == textio::ReadStatus::Ok && v >= 0)
+        target = v;
+    else
+        notANumber(label, typed, std::to_string(target));
+}
+
+void fill(DialogRecord& dlg) {
+    const auto& ff = core::FREEFORMAT;
+    const auto& units = core::UNITS;
+    const auto& names = core::UNIT_NAMES;
+
+    DLGSETLOG(dlg, kInstrumentExport, ff.FF_INSTRUMENT_EXPORT);
+    setCount(dlg, kLeadingRows, ff.FF_LEADING_ROWS);
+    DLGSETLOG(dlg, kTitleRow, textio::toLogical(ff.FF_TITLE_ROW == 1));
+    setCount(dlg, kLeadingChars, ff.FF_LEADING_CHARS);
+    setCount(dlg, kIntervals, ff.FF_INTERVALS);
+
+    // The grid: the button of the kind's file column, "Not in file" for 0.
+    for (int n = 1; n <= kGridKinds; ++n) {
+        const Int j = ff.FF_KIND_COLUMN(n);
+        if (j >= 1 && j <= kGridColumns)
+            DLGSETLOG(dlg, kColumnButton[n - 1][j - 1], textio::kTrue);
+        else if (j == 0)
+            DLGSETLOG(dlg, kColumnButton[n - 1][kGridColumns], textio::kTrue);
+    }
+
+    DLGSETCHAR(dlg, kDensity, densityText(ff.FF_DENSITY));
+    setItems(dlg, kDensityUnits, core::kDensityUnits, [&](int i) { return names.DENSITY_UNIT_NAMES(i).str(); },
+             units.FF_DENSITY_UNITS);
+    // "Cumulative greater than" (item 4) stands for the codes 4 and 5.
+    const Int form = ff.FF_DATA_TYPE == core::DATA_CUM_GREATER ? 4 : ff.FF_DATA_TYPE;
+    setItems(dlg, kDataForm, 4, [](int i) { return kDataForms[i - 1]; }, form);
+    const int sizeItem = ff.FF_SIZE_TYPE == core::SIZE_DP ? 1 : ff.FF_SIZE_TYPE == core::SIZE_AERO ? 2 : 0;
+    setItems(dlg, kSizeType, 2, [](int i) { return kSizeTypes[i - 1]; }, sizeItem);
+    setItems(dlg, kSizeUnits, core::kSizeUnits,
+             [&](int i) { return names.SIZE_UNIT_NAMES_FILE(core::SIZE_DP, i).str(); }, units.FF_SIZE_UNITS);
+
+    // Weighting: the template's own button and unit; the other lists show
+    // the unit last chosen for their weighting in the current data set.
+    const Int k = core::DATASET_INFO.CURRENT_SET;
+    for (int w = 1; w <= core::kWeightings; ++w) {
+        if (w == ff.FF_WEIGHTING) DLGSETLOG(dlg, kWeightingButton[w - 1], textio::kTrue);
+        const int count = w == core::WEIGHT_NUMBER ? 2 : core::kWeightUnits;
+        const Int unit = w == ff.FF_WEIGHTING ? units.FF_WEIGHT_UNITS
+                         : k >= 1 && k <= core::kSets ? core::UNIT_FACTORS.WEIGHT_UNITS_BY_WEIGHTING(w, k)
+                                                      : 0;
+        setItems(dlg, kWeightUnitList[w - 1], count, [&](int u) { return names.WEIGHT_UNIT_NAMES_FILE(w, u).str(); },
+                 unit);
+    }
+    setItems(dlg, kErrorType, 2, [](int i) { return kErrorTypes[i - 1]; }, units.FF_ERROR_TYPE);
+    DLGSETLOG(dlg, kDontShowAgain, core::DIALOG_STATE.FF_DIALOG_OPTION);
+}
+
+void store(DialogRecord& dlg) {
+    auto& ff = core::FREEFORMAT;
+    auto& units = core::UNITS;
+
+    ff.FF_INSTRUMENT_EXPORT = textio::toLogical(checked(dlg, kInstrumentExport));
+    readCount(dlg, kLeadingRows, "Number of rows at top of file to read and disregard", ff.FF_LEADING_ROWS);
+    ff.FF_TITLE_ROW = checked(dlg, kTitleRow) ? 1 : 0;
+    readCount(dlg, kLeadingChars, "Number of characters at beginning of each remaining row to read and discard",
+              ff.FF_LEADING_CHARS);
+    readCount(dlg, kIntervals, "Number of rows of data to read", ff.FF_INTERVALS);
+
+    // The grid: the highest set column of each row, 0 for none.
+    for (int n = 1; n <= kGridKinds; ++n) {
+        ff.FF_KIND_COLUMN(n) = 0;
+        for (int j = 1; j <= kGridColumns; ++j)
+            if (checked(dlg, kColumnButton[n - 1][j - 1])) ff.FF_KIND_COLUMN(n) = j;
+    }
+
+    // The density from the first 11 characters of its text.
+    const std::string typed = text(dlg, kDensity);
+    const std::string head = typed.substr(0, std::min<std::size_t>(typed.size(), 11));
+    Real density = 0;
+    if (textio::lenTrim(head) > 0 && textio::readF(head, 0, density) == textio::ReadStatus::Ok)
+        ff.FF_DENSITY = density;
+    else
+        notANumber("Particle density", typed, densityText(ff.FF_DENSITY));
+
+    if (const int u = selection(dlg, kDensityUnits); u >= 1 && u <= core::kDensityUnits) units.FF_DENSITY_UNITS = u;
+    const int form = selection(dlg, kDataForm);
+    ff.FF_DATA_TYPE = form == 4 ? core::DATA_CUM_GREATER : form;
+    const int sizeItem = selection(dlg, kSizeType);
+    if (sizeItem == 1) ff.FF_SIZE_TYPE = core::SIZE_DP;
+    if (sizeItem == 2) ff.FF_SIZE_TYPE = core::SIZE_AERO;
+    if (const int u = selection(dlg, kSizeUnits); u >= 1 && u <= core::kSizeUnits) units.FF_SIZE_UNITS = u;
+
+    for (int w = 1; w <= core::kWeightings; ++w)
+        if (checked(dlg, kWeightingButton[w - 1])) ff.FF_WEIGHTING = w;
+    if (ff.FF_WEIGHTING >= 1 && ff.FF_WEIGHTING <= core::kWeightings) {
+        const int count = ff.FF_WEIGHTING == core::WEIGHT_NUMBER ? 2 : core::kWeightUnits;
+        if (const int u = selection(dlg, kWeightUnitList[ff.FF_WEIGHTING - 1]); u >= 1 && u <= count)
+            units.FF_WEIGHT_UNITS = u;
+    }
+    if (const int e = selection(dlg, kErrorType); e >= 1 && e <= 2) units.FF_ERROR_TYPE = e;
+    core::DIALOG_STATE.FF_DIALOG_OPTION = textio::toLogical(checked(dlg, kDontShowAgain));
+}
+
+}  // namespace
+
+core::logical FREEFORMAT_FILE_DIALOG() {
+    core::DIALOG_STATE.DATA_DIALOG_KIND = core::FREEFORMAT_DIALOG_KIND;
+    DialogRecord dlg;
+    if (!DLGINIT(kDialogId, dlg)) return textio::kFalse;
+    fill(dlg);
+    const int result = DLGMODAL(dlg);
+    if (result != DLG_IDOK) {
+        DLGUNINIT(dlg);
+        return textio::kFalse;
+    }
+    store(dlg);
+    core::rebuildFreeFormatColumnMap();
+    DLGUNINIT(dlg);
+    core::SAVE_QUIBLEN_PARAMS(core::APP_STATE.SETTINGS_PATH.view());
+    return textio::kTrue;
+}
+
+}  // namespace files

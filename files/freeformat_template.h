@@ -1,0 +1,34 @@
+#pragma once
+// The free-format template file (extension "fff"): how a foreign text table
+// is read (core::FREEFORMAT with the template's units in core::UNITS), in
+// 15 keyed lines of version 3. Versions 2 (without the data-type line) and
+// 1 (no version line, no data-type line, no column lines) are read too.
+//
+// Each line is a 50-character key ending in ":" in column 50 and a value
+// from column 51: I5 for counts and codes, F15.5 for the density, I1 and I2
+// for units and columns. The keys are not compared on reading; the lines
+// are taken by position. Lines 14 and 15 carry the size-correction and the
+// data-correction columns under keys that speak of other columns, as the
+// format has always had them.
+#include <string_view>
+
+#include "core/state.h"
+
+namespace files {
+
+inline constexpr core::Int kTemplateVersion = 3;
+
+// Writes the template in version 3 under the name (a name buffer as the
+// file dialogs fill it, or a plain name), creating or replacing the file.
+// A file that cannot be written is left as it was, without a message. The
+// current data set is not used.
+void WRITEFFPFL(std::string_view fileName, core::Int currentSet = 0);
+
+// Reads a template of version 1, 2 or 3 into the template and rebuilds the
+// column map. Values a version lacks keep theirs. The reading ends at the
+// end of the file or at the first line whose value does not read, keeping
+// what was read; a code or count outside its domain keeps the current
+// value. A file that cannot be opened changes nothing, without a message.
+void READFFPFL(std::string_view fileName, core::Int currentSet = 0);
+
+}  // namespace files

@@ -1,0 +1,209 @@
+#include "files/freeformat_template.h"
+
+#include "files_fixture.h"
+
+namespace files {
+namespace {
+
+using namespace core;
+using testing::key;
+using testing::Lines;
+namespace fs = std::filesystem;
+
+class TemplateFile : public testing::FilesTest {
+protected:
+    // The template as the version-3 writer gives it, from `lines` (the 15
+    // lines of version 3) with the lines of an older version left out.
+    Lines version(const Lines& v3, int v) {
+        if (v == 3) return v3;
+        Lines out(v3.begin(), v3.end());
+        out.erase(out.begin() + 6);  // the data-type line
+        out[0] = key("File version") + "    2";
+        if (v == 1) {
+            out.erase(out.begin() + 10, out.end());  // the column lines
+            out.erase(out.begin());                   // the version line
+        }
+        return out;
+    }
+};
+
+TEST_F(TemplateFile, InitialTemplateIsWrittenLineForLine) {
+    const std::string p = path("initial.fff");
+    WRITEFFPFL(p, 1);
+    const Lines want = {
+        key("File version") + "    3",
+        key("Leading rows to discard") + "    0",
+        key("Leading characters in each row to discard") + "    0",
+        key("Number of intervals (0: autodetect)") + "    0",
+        key("Particle density") + "        1.00000",
+        key("  Density units [gm/cm3]") + "1",
+        key("Data type") + "    1",
+        key("Moment type") + "    1",
+        key("  Units (micron)") + " 2",
+        key("Weighting type") + "    1",
+        key("  Units (#/cc)") + " 1",
+        key("File column with moment data") + " 1",
+        key("File column with weighting data") + " 2",
+        key("File column with weighting data correction data") + " 0",
+        key("File column with include/exclude flags") + " 0",
+    };
+    EXPECT_EQ(readLines(p), want);
+    EXPECT_EQ(readBytes(p).back(), '\n');
+}
+
+// Lines 14 and 15 carry the size- and data-correction columns whatever
+// their keys say; the error and include columns are not in the file.
+TEST_F(TemplateFile, RoundTripKeepsEveryValueAndTheColumnsByPosition) {
+    auto& ff = FREEFORMAT;
+    ff.FF_LEADING_ROWS = 2;
+    ff.FF_LEADING_CHARS = 7;
+    ff.FF_INTERVALS = 41;
+    ff.FF_DENSITY = 2.65f;
+    UNITS.FF_DENSITY_UNITS = 2;
+    ff.FF_DATA_TYPE = DATA_CUM_GREATER;
+    ff.FF_SIZE_TYPE = SIZE_AERO;
+    UNITS.FF_SIZE_UNITS = 1;
+    ff.FF_WEIGHTING = WEIGHT_VOLUME;
+    UNITS.FF_WEIGHT_UNITS = 7;
+    const Int columns[6] = {2, 1, 3, 4, 5, 6};
+    for (int n = 1; n <= 6; ++n) ff.FF_KIND_COLUMN(n) = columns[n - 1];
+    const std::string p = path("t.fff");
+    WRITEFFPFL(p);
+    const Lines written = readLines(p);
+    EXPECT_EQ(written[5], key("  Density units [kg/m3]") + "2");
+    EXPECT_EQ(written[8], key("  Units (nm)") + " 1");
+    EXPECT_EQ(written[10], key("  Units (cc/cc)") + " 7");
+    EXPECT_EQ(written[13], key("File column with weighting data correction data") + " 3");
+
+    RESTORE_DEFAULTS();
+    ff.FF_KIND_COLUMN(5) = 9;
+    ff.FF_KIND_COLUMN(6) = 0;
+    READFFPFL(p);
+    EXPECT_EQ(ff.FF_LEADING_ROWS, 2);
+    EXPECT_EQ(ff.FF_LEADING_CHARS, 7);
+    EXPECT_EQ(ff.FF_INTERVALS, 41);
+    EXPECT_EQ(ff.FF_DENSITY, 2.65f);
+    EXPECT_EQ(UNITS.FF_DENSITY_UNITS, 2);
+    EXPECT_EQ(ff.FF_DATA_TYPE, DATA_CUM_GREATER);
+    EXPECT_EQ(ff.FF_SIZE_TYPE, SIZE_AERO);
+    EXPECT_EQ(UNITS.FF_SIZE_UNITS, 1);
+    EXPECT_EQ(ff.FF_WEIGHTING, WEIGHT_VOLUME);
+    EXPECT_EQ(UNITS.FF_WEIGHT_UNITS, 7);
+    const Int back[6] = {2, 1, 3, 4, 9, 0};
+    for (int n = 1; n <= 6; ++n) EXPECT_EQ(ff.FF_KIND_COLUMN(n), back[n - 1]) << n;
+    // The map is rebuilt from the columns read: 1 data, 2 size, 3 size
+    // correction, 4 data correction, 9 error.
+    const Int map[10] = {2, 1, 3, 4, 0, 0, 0, 0, 5, 0};
+    for (int j = 1; j <= 10; ++j) EXPECT_EQ(ff.FF_COLUMN_KIND(j), map[j - 1]) << j;
+    // Written again, the same bytes; lines ended by CR LF read alike.
+    WRITEFFPFL(path("again.fff"));
+    EXPECT_EQ(readBytes(path("again.fff")), readBytes(p));
+    std::string crlf;
+    for (const auto& l : written) crlf += l + "\r\n";
+    RESTORE_DEFAULTS();
+    READFFPFL(write("crlf.fff", crlf));
+    EXPECT_EQ(ff.FF_DENSITY, 2.65f);
+    EXPECT_EQ(ff.FF_KIND_COLUMN(4), 4);
+}
+
+// Older versions: what they lack keeps its value, and the map is rebuilt
+// from the columns as they then stand.
+TEST_F(TemplateFile, OlderVersionsKeepWhatTheyLack) {
+    auto& ff = FREEFORMAT;
+    ff.FF_LEADING_ROWS = 5;
+    ff.FF_DATA_TYPE = DATA_FREQUENCY;
+    ff.FF_WEIGHTING = WEIGHT_MASS;
+    UNITS.FF_WEIGHT_UNITS = 3;
+    for (int n = 1; n <= 4; ++n) ff.FF_KIND_COLUMN(n) = 5 - n;
+    WRITEFFPFL(path("v3.fff"));
+    const Lines v3 = readLines(path("v3.fff"));
+
+    for (int v : {2, 1}) {
+        RESTORE_DEFAULTS();
+        ff.FF_DATA_TYPE = DATA_CUM_LESS;
+        ff.FF_KIND_COLUMN(1) = 3;
+        ff.FF_KIND_COLUMN(2) = 3;
+        READFFPFL(writeLines("v" + std::to_string(v) + ".fff", version(v3, v)));
+        SCOPED_TRACE(v);
+        EXPECT_EQ(ff.FF_LEADING_ROWS, 5);  // version 1: the first line's value
+        EXPECT_EQ(ff.FF_WEIGHTING, WEIGHT_MASS);
+        EXPECT_EQ(UNITS.FF_WEIGHT_UNITS, 3);
+        EXPECT_EQ(ff.FF_DATA_TYPE, DATA_CUM_LESS);
+        const Int want[4] = {4, 3, 2, 1};
+        for (int n = 1; n <= 4; ++n) EXPECT_EQ(ff.FF_KIND_COLUMN(n), v == 2 ? want[n - 1] : (n <= 2 ? 3 : 0)) << n;
+        // Version 1 keeps size and data in column 3: the data win it.
+        EXPECT_EQ(ff.FF_COLUMN_KIND(3), 2);
+        EXPECT_EQ(ff.FF_COLUMN_KIND(4), v == 2 ? 1 : 0);
+    }
+}
+
+TEST_F(TemplateFile, DamagedFilesKeepWhatWasReadAndNothingElse) {
+    auto& ff = FREEFORMAT;
+    ff.FF_LEADING_ROWS = 4;
+    ff.FF_DENSITY = 3.5f;
+    WRITEFFPFL(path("good.fff"));
+    const Lines good = readLines(path("good.fff"));
+
+    struct Case {
+        const char* what;
+        Lines lines;
+        Int leadingRows;
+        Real density;
+        Int dataType;
+    };
+    Lines letters = good;
+    letters[4] = key("Particle density") + "      two.point";
+    Lines outside = good;
+    outside[1] = key("Leading rows to discard") + "   -3";
+    outside[5] = key("  Density units [?]") + "7";
+    outside[6] = key("Data type") + "   12";
+    Lines widened = good;
+    widened[4] = key("Particle density") + "2";  // a whole number, no implied decimals
+    const Case cases[] = {
+        {"truncated", Lines(good.begin(), good.begin() + 3), 4, 1.0f, 1},
+        {"letters in the density", letters, 4, 1.0f, 1},
+        {"codes outside their domains", outside, 0, 3.5f, 1},
+        {"a density without a point", widened, 4, 2.0f, 1},
+        {"empty", {}, 0, 1.0f, 1},
+        {"binary", {std::string("\0\xff\x01version\xfe", 11), std::string(300, '\x80')}, 0, 1.0f, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RESTORE_DEFAULTS();
+        ff.FF_DATA_TYPE = 1;
+        READFFPFL(writeLines("bad.fff", c.lines));
+        EXPECT_EQ(ff.FF_LEADING_ROWS, c.leadingRows);
+        EXPECT_EQ(ff.FF_DENSITY, c.density);
+        EXPECT_EQ(ff.FF_DATA_TYPE, c.dataType);
+        EXPECT_EQ(UNITS.FF_DENSITY_UNITS, 1);
+    }
+    // A file that cannot be opened changes nothing; one that cannot be
+    // written leaves no file.
+    RESTORE_DEFAULTS();
+    ff.FF_KIND_COLUMN(3) = 7;
+    READFFPFL(path("missing.fff"));
+    EXPECT_EQ(ff.FF_COLUMN_KIND(7), 0);  // not rebuilt either
+    WRITEFFPFL(path("no/such/folder/t.fff"));
+    EXPECT_FALSE(fs::exists(dir / "no"));
+}
+
+// Values too wide for their fields are written whole, never as asterisks,
+// and read back; a name buffer as the file dialogs fill it is understood.
+TEST_F(TemplateFile, WideValuesAndNameBuffers) {
+    auto& ff = FREEFORMAT;
+    ff.FF_LEADING_ROWS = 123456;
+    ff.FF_DENSITY = 2.5e12f;
+    std::string buffer = path("wide.fff");
+    buffer += '\0';
+    buffer.resize(512, ' ');
+    WRITEFFPFL(buffer);
+    ASSERT_TRUE(fs::exists(dir / "wide.fff"));
+    EXPECT_EQ(readBytes(path("wide.fff")).find('*'), std::string::npos);
+    RESTORE_DEFAULTS();
+    READFFPFL(buffer);
+    EXPECT_EQ(ff.FF_LEADING_ROWS, 123456);
+    EXPECT_EQ(ff.FF_DENSITY, 2.5e12f);
+}
+
+}  // namespace
+}  // namespace files
