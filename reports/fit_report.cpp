@@ -1,0 +1,309 @@
+// The HTML fit report page.
+#include "reports/fit_report.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "core/code_tables.h"
+#include "core/state.h"
+#include "core/strings.h"
+#include "platform/api/windows.h"
+#include "textio/format.h"
+#include "textio/text.h"
+
+namespace reports {
+
+namespace {
+
+constexpr int kUnits = 100;
+
+struct Unit {
+    std::unique_ptr<std::ofstream> out;
+    std::int32_t tables = 0;
+};
+
+std::array<Unit, kUnits + 1>& units() {
+    static std::array<Unit, kUnits + 1> u;
+    return u;
+}
+
+// Whether the status text currently tells of a page that could not be
+// written (so that a later success clears only our own text).
+bool& failureShown() {
+    static bool shown = false;
+    return shown;
+}
+
+using core::Int;
+using core::NAME_TABLES;
+
+void line(std::ofstream& out, std::string_view text) {
+    out << text << '\n';
+}
+
+// A colour name of the report tables (Silver, White) without trailing
+// blanks; empty for an index outside the table.
+std::string reportColor(int which) {
+    const Int index = NAME_TABLES.REPORT_COLORS(which);
+    if (index < 1 || index > 17) return std::string();
+    return std::string(NAME_TABLES.HTML_COLOR_NAMES(index).trimmed());
+}
+
+// An integer written in a field of w characters, its blanks removed.
+std::string integerText(std::int32_t v, int w) {
+    std::string s = textio::formatI(v, w);
+    s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+    return s;
+}
+
+// Criterion and size text: LOADCHR kind 0, width 15, 4 decimals.
+std::string criterionText(float v) { return core::numberText(v, 0, 15, 4); }
+
+// Parameter text: 1PG15.4 without its blanks.
+std::string parameterText(float v) {
+    std::string s = textio::format1PG(v, 15, 4);
+    s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+    return s;
+}
+
+// Names from the program's tables; an index outside a table gives an
+// empty name rather than a read beyond it.
+std::string functionName(Int code) {
+    if (code < 0 || code > core::kFunctionNamesLast) return std::string();
+    return std::string(NAME_TABLES.FUNCTION_NAMES(code).trimmed());
+}
+std::string weightingName(Int w) {
+    if (w < 0 || w > 5) return std::string();
+    return std::string(NAME_TABLES.WEIGHTING_NAMES(w).trimmed());
+}
+std::string typeLabel(Int t) {
+    if (t < 1 || t > core::kSizeTypes) return std::string();
+    return std::string(NAME_TABLES.TYPE_LABELS(t).trimmed());
+}
+std::string sizeUnitName(Int type, Int unit) {
+    if (type < 1 || type > core::kSizeTypes || unit < 1 || unit > core::kSizeUnits) return std::string();
+    return std::string(core::UNIT_NAMES.SIZE_UNIT_NAMES_HTML(type, unit).trimmed());
+}
+std::string weightUnitName(Int w, Int unit) {
+    if (w < 1 || w > core::kWeightings || unit < 1 || unit > core::kWeightUnits) return std::string();
+    return std::string(core::UNIT_NAMES.WEIGHT_UNIT_NAMES_HTML(w, unit).trimmed());
+}
+
+void writeHead(std::ofstream& out) {
+    const std::string c1 = reportColor(1);
+    const std::string c2 = reportColor(2);
+    line(out, "<style>");
+    line(out, "TD.Header {font-size : 14pt; font-family : Arial; font-weight : bold; background-color: " + c1 + ";}");
+    line(out, "TD.Label {font-size : 12pt; font-family : Arial; font-weight : bold;}");
+    line(out, "</style>");
+    line(out, "<script language=\"javascript\">");
+    line(out, "var ipass = 0;");
+    line(out, "var color_default = \"" + c1 + "\";");
+    line(out, "var color_hilite = \"" + c2 + "\";");
+    line(out, "function JumpToFile(file){");
+    line(out, "file_table = file+\"_Table\";");
+    line(out, "table_object_new=eval(\"this.window.document.all.\"+file_table);");
+    line(out, "if(ipass == 0) table_object_old=eval(\"this.window.document.all.\"+file_table);");
+    line(out, "if(ipass == 1) {table_object_old.bgColor=color_default; table_object_old.frame=\"void\";}");
+    line(out, "table_object_new.bgColor=color_hilite;");
+    line(out, "table_object_new.frame=\"box\";");
+    line(out, "top.Main.window.location.href=\"Fit_Report.htm#\"+file;");
+    line(out, "table_object_old=table_object_new;");
+    line(out, "ipass=1;");
+    line(out, "}");
+    line(out, "</script>");
+    line(out, "<body onload=JumpToFile(\"File1\")>");
+    line(out, "<table><tr><td>");
+}
+
+void writeTable(std::ofstream& out, Unit& u, std::string_view name, Int k) {
+    using core::CONDITIONING;
+    using core::DATASET_INFO;
+    using core::FIT_RESULTS;
+    using core::FIT_SETTINGS;
+    using core::UNITS;
+
+    u.tables += 1;
+    const std::string n = integerText(u.tables, 8);
+    const std::string c1 = reportColor(1);
+    const std::string header = "<tr><td align=\"center\" colspan=3 class=\"Header\">Fitting parameters for ";
+
+    line(out, "<a name=\"File" + n + "\">");
+    line(out, "<table name=\"File" + n + "_Table\" bgcolor=\"" + c1 + "\" frame=\"void\">");
+    if (!textio::isTrue(core::APP_STATE.MULTIFIT_RUNNING)) {
+        // A component table names its set by its number, as the fit list
+        // and the plot's selectors do.
+        if (k == core::kCompositeSet)
+            line(out, header + "Composite Data Set</td></tr>");
+        else
+            line(out, header + "Component Data Set " + integerText(k, 8) + "</td></tr>");
+    } else {
+        std::string title(textio::trimRight(name));
+        if (textio::lenTrim(title) == 0) title = std::string(core::DATASET_TEXT.PLOT_TITLE(k).trimmed());
+        if (textio::lenTrim(title) > 0) line(out, header + markupToHtml(title) + "</td></tr>");
+    }
+
+    const Int sizeType = DATASET_INFO.SIZE_TYPE_DISP(k);
+    const Int weighting = DATASET_INFO.WEIGHTING_DISP(k);
+    line(out, "<tr><td class=\"Label\">Particle size:</td><td colspan=2>" + typeLabel(sizeType) + " [" +
+                  sizeUnitName(sizeType, UNITS.SIZE_UNITS_DISP(k)) + "]</td></tr>");
+    line(out, "<tr><td class=\"Label\">Particle weighting:</td><td colspan=2>" + weightingName(weighting) + " [" +
+                  weightUnitName(weighting, UNITS.WEIGHT_UNITS_DISP(k)) + "]</td></tr>");
+    line(out, "<tr><td class=\"Label\">Data interval merge ratio:</td><td colspan=2>" +
+                  integerText(CONDITIONING.USED_MERGE_RATIO(k), 11) + ":1</td></tr>");
+
+    // The unit of the fitting boundaries: the size unit remembered for the
+    // geometric diameter, its first 10 characters without blanks.
+    std::string boundaryUnit = sizeUnitName(1, core::UNIT_FACTORS.SIZE_UNITS_BY_TYPE(1, k)).substr(0, 10);
+    boundaryUnit.erase(std::remove(boundaryUnit.begin(), boundaryUnit.end(), ' '), boundaryUnit.end());
+    line(out, "<tr><td class=\"Label\">Minimum particle size in fit:</td><td colspan=2>" +
+                  criterionText(DATASET_INFO.FIT_START(k)) + " [" + boundaryUnit + "]</td></tr>");
+    line(out, "<tr><td class=\"Label\">Maximum particle size in fit:</td><td colspan=2>" +
+                  criterionText(DATASET_INFO.FIT_END(k)) + " [" + boundaryUnit + "]</td></tr>");
+    line(out, "<tr><td class=\"Label\">Data intervals in fit:</td><td colspan=2>" +
+                  integerText(FIT_RESULTS.INTERVALS_IN_FIT(k), 11) + "</td></tr>");
+    if (CONDITIONING.ZEROS_FLAG(k) == 0)
+        line(out, "<tr><td class=\"Label\">0 data:</td><td  colspan=2>Treated as real data</td></tr>");
+    else if (CONDITIONING.ZEROS_FLAG(k) == 1)
+        line(out, "<tr><td class=\"Label\">0 data:</td><td  colspan=2>Excluded</td></tr>");
+
+    line(out,
+         "<tr><td class=\"Label\" valign=\"bottom\"><br>Fit Conditions</td><td class=\"Label\" "
+         "valign=\"bottom\">Target</td><td class=\"Label\" valign=\"bottom\">Final</td></tr>");
+    line(out, "<tr><td  class=\"Label\">Fit criteria:</td><td>" + criterionText(CONDITIONING.TARGET_CRITERION(k)) +
+                  "</td>");
+    line(out, "<td>" + criterionText(FIT_RESULTS.FIT_PARAMS(4, 1, k)) + "</td></tr>");
+
+    line(out, "<tr><td colspan=3 class=\"Label\">Fit Functions</td></tr>");
+    for (int m = 1; m <= core::kModes; ++m) {
+        if (FIT_SETTINGS.FIT_FUNCTION(m, k) <= 0) continue;
+        std::string cell1 = "<td>" + functionName(FIT_SETTINGS.FIT_FUNCTION(m, k)) + "</td>";
+        if (cell1.size() < 21) cell1.resize(21, ' ');
+        line(out, "<tr><td class=\"Label\" align=right>Mode " + std::to_string(m) + ":</td>" + cell1 + "<td>" +
+                      functionName(FIT_RESULTS.MODE_RESULT(m, k)) + "</td></tr>");
+    }
+
+    line(out, "<tr><td colspan=3 class=\"Label\">Fit Parameters</td></tr>");
+    for (int m = 1; m <= core::kModes; ++m) {
+        if (FIT_RESULTS.MODE_RESULT(m, k) == 0) continue;
+        line(out, "<tr><td class=\"Label\" align=right>Mode " + integerText(m, 8) + ":</td>");
+        line(out, "<td>Total:</td><td>" + parameterText(FIT_RESULTS.FIT_PARAMS(1, m, k)) + "</td></tr>");
+        line(out, "<tr><td></td><td>Mean:</td><td>" + parameterText(FIT_RESULTS.FIT_PARAMS(2, m, k)) + "</td></tr>");
+        line(out, "<tr><td></td><td>Spread:</td><td>" + parameterText(FIT_RESULTS.FIT_PARAMS(3, m, k)) +
+                      "</td></tr>");
+    }
+    line(out, " </table></td></tr><tr><td><br></td></tr><tr><td><BR>");
+}
+
+void setFailureStatus(std::string_view file) {
+    platform::setStatusText(platform::kStatusMouseWait, fitReportFailureText(file));
+    failureShown() = true;
+}
+
+void clearFailureStatus() {
+    if (!failureShown()) return;
+    platform::setStatusText(platform::kStatusMouseWait, "");
+    failureShown() = false;
+}
+
+}  // namespace
+
+std::string fitReportFailureText(std::string_view file) {
+    return "The fit report " + std::string(textio::trimRight(file)) + " cannot be written in this folder.";
+}
+
+void FIT_REPORT(std::string_view file, std::string_view name, std::int32_t unit, std::int32_t mode, std::int32_t k,
+                std::int32_t n) {
+    if (unit < 1 || unit > kUnits) return;
+    Unit& u = units()[static_cast<std::size_t>(unit)];
+
+    if (mode < 0) {
+        if (!u.out) return;
+        line(*u.out, "</td></tr></table>");
+        line(*u.out, "</body>");
+        u.out.reset();
+        return;
+    }
+
+    if (mode == 1) {
+        u.out.reset();
+        auto out = std::make_unique<std::ofstream>(std::string(textio::trimRight(file)),
+                                                   std::ios::binary | std::ios::trunc);
+        if (!*out) {
+            setFailureStatus(file);
+            return;
+        }
+        clearFailureStatus();
+        u.out = std::move(out);
+        writeHead(*u.out);
+        u.tables = 0;
+    }
+
+    if (!u.out || n <= 0) return;
+    if (k < 1 || k > core::kSets) return;
+    writeTable(*u.out, u, name, k);
+}
+
+std::int32_t fitTableCount(std::int32_t unit) {
+    if (unit < 1 || unit > kUnits) return 0;
+    return units()[static_cast<std::size_t>(unit)].tables;
+}
+
+bool fitReportOpen(std::int32_t unit) {
+    if (unit < 1 || unit > kUnits) return false;
+    return static_cast<bool>(units()[static_cast<std::size_t>(unit)].out);
+}
+
+void resetFitReportUnits() {
+    for (Unit& u : units()) {
+        u.out.reset();
+        u.tables = 0;
+    }
+    failureShown() = false;
+}
+
+std::string markupToHtml(std::string_view text) {
+    static constexpr std::array<std::string_view, 5> kTags{"b", "i", "u", "sub", "sup"};
+    std::string out;
+    std::vector<std::string_view> open;  // tags opened and not yet closed
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '<') {
+            const std::size_t close = text.find('>', i);
+            if (close != std::string_view::npos) {
+                std::string_view tag = text.substr(i + 1, close - i - 1);
+                const bool closing = !tag.empty() && tag[0] == '/';
+                if (closing) tag.remove_prefix(1);
+                const auto known = std::find(kTags.begin(), kTags.end(), tag);
+                if (known != kTags.end()) {
+                    if (!closing) {
+                        open.push_back(*known);
+                        out += "<" + std::string(*known) + ">";
+                        i = close + 1;
+                        continue;
+                    }
+                    // A closing tag passes only when it closes the innermost
+                    // open tag.
+                    if (!open.empty() && open.back() == *known) {
+                        open.pop_back();
+                        out += "</" + std::string(*known) + ">";
+                        i = close + 1;
+                        continue;
+                    }
+                }
+            }
+        }
+        out += core::htmlEscape(text.substr(i, 1));
+        ++i;
+    }
+    while (!open.empty()) {
+        out += "</" + std::string(open.back()) + ">";
+        open.pop_back();
+    }
+    return out;
+}
+
+}  // namespace reports
