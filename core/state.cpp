@@ -46,6 +46,9 @@ HOT_SPOTS_t HOT_SPOTS;
 MOUSE_STATE_t MOUSE_STATE;
 CURSOR_STATE_t CURSOR_STATE;
 SCREEN_METRICS_t SCREEN_METRICS;
+PLOT_VIEWPORT_t PLOT_VIEWPORT;
+Int PLOT_WINDOW_OPENED = 0;
+MENU_POSITIONS_t MENU_POSITIONS;
 
 namespace {
 // Assigns a freshly initialised block; built on the heap because some
@@ -110,6 +113,9 @@ void resetInitialState() {
     reinitialise(MOUSE_STATE);
     reinitialise(CURSOR_STATE);
     reinitialise(SCREEN_METRICS);
+    reinitialise(PLOT_VIEWPORT);
+    PLOT_WINDOW_OPENED = 0;
+    reinitialise(MENU_POSITIONS);
 }
 
 }  // namespace core

@@ -57,8 +57,10 @@
 //                   CURRENT_FILE, MULTIFIT_RUNNING, MULTIFIT_WINDOW
 //   DIALOG_STATE    DATA_DIALOG_KIND, FF_DIALOG_OPTION, ANALYTIC_DATA_SWITCH
 //   TEXT_SCRATCH    KEY_BUFFER and LINE_BUFFERS (scratch of one operation)
-//   HOT_SPOTS, MOUSE_STATE, CURSOR_STATE, SCREEN_METRICS
-//                   the plot window's shared mouse and cursor state
+//   HOT_SPOTS, MOUSE_STATE, CURSOR_STATE, SCREEN_METRICS, PLOT_VIEWPORT,
+//   PLOT_WINDOW_OPENED, MENU_POSITIONS
+//                   the plot window's shared mouse and cursor state, screen
+//                   and viewport, the menu items' positions
 // The constant code and name tables (TYPE_LABELS, OVERLAY_NAMES,
 // FUNCTION_NAMES, UNIT_NAMES, DENSITY_FACTOR, ...) are in core/code_tables.h.
 #include <algorithm>
@@ -452,6 +454,60 @@ struct SCREEN_METRICS_t {
     Int HEIGHT_ALLOWANCE = 0;  // 120, 75 or 0
 };
 extern SCREEN_METRICS_t SCREEN_METRICS;
+
+// The plot window's viewport in pixels (x1, y1, x2, y2), set when the window
+// is placed at start-up; the curve drawing and the composition read it.
+struct PLOT_VIEWPORT_t {
+    std::int16_t X1 = 0;
+    std::int16_t Y1 = 0;
+    std::int16_t X2 = 0;
+    std::int16_t Y2 = 0;
+};
+extern PLOT_VIEWPORT_t PLOT_VIEWPORT;
+
+// The positions in their menus (File 1, Edit 2) of the menu items that the
+// enable rules address; the menu set-up fills them from its table.
+struct MENU_POSITIONS_t {
+    // File
+    Int NEW_DATASET = 0;
+    Int READ_SET_1 = 0;
+    Int READ_SET_2 = 0;
+    Int READ_SET_3 = 0;
+    Int READ_SET_4 = 0;
+    Int SAVE_ALL_SETS = 0;
+    Int MULTI_PLOT_FIT = 0;
+    Int READ_MULTIPLOT = 0;
+    Int SAVE_MULTIPLOT = 0;
+    Int READ_FF_TEMPLATE = 0;
+    Int SAVE_FF_TEMPLATE = 0;
+    Int READ_FIT_PROFILE = 0;
+    Int SAVE_FIT_PROFILE = 0;
+    Int READ_PARAMETERS = 0;
+    Int SAVE_PARAMETERS = 0;
+    Int SHOW_DATA_REPORT = 0;
+    Int SHOW_FIT_REPORT = 0;
+    Int PRINT = 0;
+    Int SAVE_PLOT = 0;
+    // Edit
+    Int EDIT_PARAMETERS = 0;
+    Int RESTORE_DEFAULTS = 0;
+    Int FF_PARAMETERS = 0;
+    Int INPUT_PARAMETERS = 0;
+    Int INPUT_DATA = 0;
+    Int DISPLAY_PARAMETERS = 0;
+    Int CONDITIONING_PARAMETERS = 0;
+    Int FITTING_PARAMETERS = 0;
+    Int PLOT_SETUP = 0;
+    Int PLOT_LABELS = 0;
+    Int PLOT_TEXT_BOX = 0;
+    Int SELECT_ALL = 0;
+    Int COPY = 0;
+};
+extern MENU_POSITIONS_t MENU_POSITIONS;
+
+// 0 until the plot window has been opened and the start-up banner written,
+// then 1.
+extern Int PLOT_WINDOW_OPENED;
 
 // ============================================================== packing
 // Places component set k (1..4) of n intervals in the point store:

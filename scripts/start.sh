@@ -6,10 +6,5 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh" release
-bin="$root/build/release/bin"
-if [[ ! -x "$bin/quiblen" ]]; then
-  echo "The windowed program quiblen is not built yet: everything that exists was built in $bin." >&2
-  exit 0
-fi
-cd "$bin"
+cd "$root/build/release/bin"
 exec ./quiblen

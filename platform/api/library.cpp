@@ -5,10 +5,23 @@
 
 #include <climits>
 #include <filesystem>
+#include <utility>
 
 namespace platform {
+namespace {
+std::string& folderOverride() {
+    static std::string folder;
+    return folder;
+}
+}  // namespace
+
+void overrideProgramFolder(std::string folder) {
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    folderOverride() = std::move(folder);
+}
 
 std::string programFolder() {
+    if (!folderOverride().empty()) return folderOverride();
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec || exe.empty()) return "/";

@@ -9,6 +9,9 @@ namespace platform {
 
 // The folder of the running program, with a trailing "/".
 std::string programFolder();
+// Tests: the folder to take as the program's folder (absolute; a trailing
+// "/" is added). An empty name goes back to the running program's.
+void overrideProgramFolder(std::string folder);
 
 // The fitting library's file in the program's folder.
 std::string fittingLibraryPath();

@@ -109,8 +109,9 @@ int qtRunProgram(const std::vector<std::string>& argv) {
     });
     poll.start(50);
     while (status == -2 && !g_frame->closing()) loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (status == -2) status = finishProgram(pid, true);
-    return status;
+    // Once the frame window is closed the process ends without waiting: the
+    // program (the user's editor) goes on by itself.
+    return status == -2 ? -1 : status;
 }
 
 void qtPause(int ms) {
@@ -132,6 +133,7 @@ FrameWindow& installQtPlatform() {
     setMouseWaitSource(std::make_shared<MouseWaitQt>());
     setCursorObserver([](CursorShape s) { g_frame->setUnitCursor(s); });
     setMessageBoxHandler([](std::string_view caption, std::string_view text) {
+        if (g_frame->closing()) return;  // the process is ending
         QMessageBox box(QMessageBox::NoIcon, trimmed(caption), trimmed(text), QMessageBox::Ok, g_frame);
         box.exec();
     });

@@ -1,0 +1,127 @@
+// The menu bar as built and its enable rules, compared with saved dumps
+// (tests/app/data/menus_*.txt; a mismatch leaves the actual dump in
+// test_output/ beside them).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/menus.h"
+#include "core/state.h"
+#include "platform/api/menus.h"
+#include "support/program_driver.h"
+
+namespace {
+
+using test_support::ProgramDriver;
+
+std::vector<std::string> readLines(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+void expectDump(const std::vector<std::string>& actual, const std::string& name) {
+    const auto expected = readLines(std::filesystem::path(QUIBLEN_SOURCE_DIR) / "tests/app/data" / (name + ".txt"));
+    if (actual == expected) return;
+    std::ofstream out(test_support::testOutputFolder() / (name + ".txt"));
+    for (const auto& l : actual) out << l << '\n';
+    ADD_FAILURE() << "menu dump " << name << " differs from the saved one; actual dump in test_output/";
+}
+
+std::vector<std::string> chosen;
+
+// Every command of the bar bound to a stand-in that records the item, so
+// that the rules are seen whatever commands exist yet.
+class MenuRules : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (app::MenuRow& row : app::menuTable()) {
+            saved_.push_back(row.routine);
+            if (row.text && !row.available()) row.routine = [](bool) { chosen.push_back("stand-in"); };
+        }
+        chosen.clear();
+    }
+    void TearDown() override {
+        std::size_t i = 0;
+        for (app::MenuRow& row : app::menuTable()) row.routine = saved_[i++];
+    }
+    std::vector<app::MenuCommand> saved_;
+};
+
+TEST_F(MenuRules, FollowTheDataState) {
+    ProgramDriver program;
+    program.start();
+    expectDump(program.menuDump(), "menus_startup");
+
+    ProgramDriver::loadLognormalSet(1);
+    expectDump(program.menuDump(), "menus_set1");
+
+    ProgramDriver::loadLognormalSet(2);
+    expectDump(program.menuDump(), "menus_sets12");
+
+    core::APP_STATE.MULTIFIT_WINDOW = textio::kTrue;
+    app::SETMENUOPTIONS();
+    expectDump(program.menuDump(), "menus_multifit");
+
+    // "&Save Multiplot file..." only while MultiPlot is on (exactly 1).
+    for (auto [mode, enabled] : {std::pair{1, true}, std::pair{2, false}, std::pair{0, false}}) {
+        core::MULTIPLOT_LIST.MULTIPLOT_MODE = mode;
+        app::SETMENUOPTIONS();
+        EXPECT_EQ(program.menuEnabled("&File", "&Save Multiplot file..."), enabled) << mode;
+    }
+}
+
+TEST_F(MenuRules, PositionsOfTheRulesAreThoseOfTheItems) {
+    ProgramDriver program;
+    program.start();
+    const auto& bar = platform::menuBar();
+    for (const app::MenuRow& row : app::menuTable()) {
+        if (!row.position) continue;
+        const int pos = core::MENU_POSITIONS.*row.position;
+        ASSERT_GE(pos, 1);
+        EXPECT_EQ(bar[std::size_t(row.menu - 1)].items[std::size_t(pos - 1)].text, row.text);
+    }
+    EXPECT_EQ(core::MENU_POSITIONS.SAVE_PLOT, 25);
+    EXPECT_EQ(core::MENU_POSITIONS.COPY, 17);
+
+    // Reading component set n enables File item n + 2 directly (here n = 2).
+    app::enableMenuItem(app::kFileMenu, 4);
+    EXPECT_TRUE(program.menuEnabled("&File", "&Read component data set 3..."));
+    EXPECT_TRUE(program.chooseMenu("&File", "&Read component data set 3..."));
+    EXPECT_EQ(chosen.size(), 1u);
+}
+
+// Without stand-ins: an item whose command does not exist stays grayed
+// whatever the rules say, and choosing it runs nothing.
+TEST(Menus, ItemsWithoutTheirCommandStayGrayed) {
+    ProgramDriver program;
+    program.start();
+    ProgramDriver::loadLognormalSet(1);
+    ProgramDriver::loadLognormalSet(2);
+    ProgramDriver::loadLognormalSet(3);
+    core::MULTIPLOT_LIST.MULTIPLOT_MODE = 1;
+    app::SETMENUOPTIONS();
+    const auto& bar = platform::menuBar();
+    ASSERT_EQ(bar.size(), 3u);
+    for (const app::MenuRow& row : app::menuTable()) {
+        if (!row.text || !row.position) continue;
+        const int pos = core::MENU_POSITIONS.*row.position;
+        EXPECT_EQ(bar[std::size_t(row.menu - 1)].items[std::size_t(pos - 1)].grayed(), !row.available()) << row.text;
+    }
+    const char* titles[] = {"", "&File", "&Edit", "&Help"};
+    for (const app::MenuRow& row : app::menuTable()) {
+        if (row.text && !row.available()) {
+            EXPECT_FALSE(program.chooseMenu(titles[row.menu], row.text)) << row.text;
+        }
+    }
+    // The run time's own items are there and work once set 1 is present.
+    EXPECT_TRUE(program.menuEnabled("&File", "&Save plot as BMP file..."));
+    EXPECT_TRUE(program.menuEnabled("&Edit", "&Copy"));
+    EXPECT_TRUE(program.menuEnabled("&File", "E&xit"));
+}
+
+}  // namespace

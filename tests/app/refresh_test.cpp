@@ -1,0 +1,171 @@
+// The refresh hub: which passes run for which view, in which order, with
+// which flags, in the wait state; the common range; the multi-plot branch.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/refresh.h"
+#include "core/convert_data.h"
+#include "core/state.h"
+#include "platform/api/mouse.h"
+#include "platform/api/windows.h"
+#include "support/program_driver.h"
+
+namespace {
+
+using core::DATASET_INFO;
+using core::MULTIPLOT_LIST;
+using core::PLOT_RANGE;
+using test_support::ProgramDriver;
+using textio::isTrue;
+using textio::kFalse;
+using textio::kTrue;
+
+// One pass as the hub ran it: "<set><+ drawn|- not drawn>", with "a" while
+// SHOW_ALL_SETS, "o" while overlaid (MULTIPLOT_MODE 1), and the pass count.
+std::string describePass() {
+    std::string s = std::to_string(DATASET_INFO.CURRENT_SET) + (isTrue(PLOT_RANGE.DRAW_FLAG) ? "+" : "-");
+    if (isTrue(PLOT_RANGE.SHOW_ALL_SETS)) s += "a";
+    if (MULTIPLOT_LIST.MULTIPLOT_MODE == 1) s += "o";
+    return s + "#" + std::to_string(MULTIPLOT_LIST.MULTIPLOT_COUNT);
+}
+
+class Refresh : public ::testing::Test {
+protected:
+    void SetUp() override {
+        core::resetInitialState();
+        platform::resetMouse();
+        previous_ = app::replacePlotPass([this] {
+            passes.push_back(describePass());
+            inWait = inWait && isTrue(core::CURSOR_STATE.WAIT_FLAG) &&
+                     platform::currentMouseCursor() == platform::CursorShape::Wait;
+            // A mouse move over the plot window during the pass shows the hourglass.
+            platform::setMouseCursor(platform::CursorShape::Arrow);
+            platform::dispatchMouseEvent({platform::kPlotUnit, platform::kMouseMove, 0, 10, 10});
+            inWait = inWait && platform::currentMouseCursor() == platform::CursorShape::Wait;
+        });
+    }
+    void TearDown() override {
+        app::replacePlotPass(std::move(previous_));
+        core::resetInitialState();
+    }
+    std::string run() {
+        passes.clear();
+        inWait = true;
+        app::PLOTREFRESH();
+        std::string all;
+        for (const auto& p : passes) all += (all.empty() ? "" : " ") + p;
+        return all;
+    }
+    std::vector<std::string> passes;
+    bool inWait = true;
+    app::PlotPass previous_;
+};
+
+struct ViewCase {
+    const char* name;
+    std::vector<int> present;
+    int shown;
+    core::logical showAll;
+    std::vector<std::pair<int, int>> overlay;  // (set, mode)
+    const char* passes;
+    core::logical showAllAfter;
+};
+
+TEST_F(Refresh, RunsThePassesOfTheView) {
+    const ViewCase cases[] = {
+        // Composite: sets 1 to the last present one fitted undrawn (absent 3
+        // included), then the composite drawn.
+        {"composite, 1 Base", {1, 2, 4}, 5, kFalse, {}, "1-ao#1 2-ao#2 3-ao#3 4-ao#4 5+#1", kFalse},
+        {"composite, 1 not Base", {1, 2, 4}, 5, kTrue, {{1, 2}}, "1-a#1 5+#1", kFalse},
+        {"set 1 alone", {1}, 1, kTrue, {}, "1+#1", kFalse},
+        {"set 1 with all sets", {1, 2, 3}, 1, kTrue, {}, "1+ao#1 2+ao#2 3+ao#3", kTrue},
+        {"set 1 without all sets", {1, 2, 3}, 1, kFalse, {}, "1+#1", kFalse},
+        {"set 2 overlaid", {1, 2, 3}, 2, kTrue, {{2, 1}}, "2+o#1 3+o#2", kFalse},
+        {"set 2 not Base", {1, 2, 3}, 2, kTrue, {}, "2+#1", kFalse},
+        {"set 4 shown", {1, 2, 3, 4}, 4, kTrue, {{4, 1}}, "4+#1", kFalse},
+    };
+    for (const ViewCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        core::resetInitialState();
+        for (int k : c.present) ProgramDriver::loadLognormalSet(k, 20);
+        for (auto [k, mode] : c.overlay) DATASET_INFO.OVERLAY_MODE(k) = mode;
+        DATASET_INFO.CURRENT_SET = c.shown;
+        PLOT_RANGE.SHOW_ALL_SETS = c.showAll;
+        EXPECT_EQ(run(), c.passes);
+        EXPECT_TRUE(inWait);
+        EXPECT_EQ(DATASET_INFO.CURRENT_SET, c.shown);
+        EXPECT_EQ(DATASET_INFO.PAGE_SET, c.shown);
+        EXPECT_EQ(PLOT_RANGE.SHOW_ALL_SETS, c.showAllAfter);
+        EXPECT_TRUE(isTrue(PLOT_RANGE.DRAW_FLAG));
+        EXPECT_EQ(MULTIPLOT_LIST.MULTIPLOT_MODE, 0);
+        EXPECT_EQ(DATASET_INFO.N_SETS, core::Int(c.present.size()));
+        EXPECT_FALSE(isTrue(core::CURSOR_STATE.WAIT_FLAG));
+        EXPECT_EQ(platform::currentMouseCursor(), platform::CursorShape::Arrow);
+        EXPECT_EQ(platform::focusedWindowUnit(), platform::kPlotUnit);
+        const bool composite = c.shown == 5;
+        EXPECT_EQ(isTrue(PLOT_RANGE.USE_COMMON_RANGE(1)), !composite);
+        EXPECT_EQ(isTrue(PLOT_RANGE.USE_COMMON_RANGE(2)), !composite);
+    }
+}
+
+TEST_F(Refresh, DoesNothingWithoutSetOne) {
+    ProgramDriver::loadLognormalSet(2, 20);
+    DATASET_INFO.PRESENT(1) = 0;
+    DATASET_INFO.CURRENT_SET = 2;
+    platform::setMouseCursor(platform::CursorShape::IBeam);
+    EXPECT_EQ(run(), "");
+    EXPECT_EQ(platform::currentMouseCursor(), platform::CursorShape::IBeam);
+    EXPECT_EQ(DATASET_INFO.N_CONV(2), 0);  // nothing converted
+}
+
+TEST_F(Refresh, CommonRangeCoversTheOverlaidSets) {
+    ProgramDriver::loadLognormalSet(1, 20, 1000.0, 0.2, 1.6, 0.01, 5.0);
+    ProgramDriver::loadLognormalSet(2, 30, 500.0, 2.0, 1.8, 0.1, 40.0);
+    core::PLOT_SETTINGS.NORMALIZE_LOG10 = kTrue;
+    run();
+    const auto& pts = core::DATASET_POINTS;
+    float ymax = -1.0f;
+    for (int k = 1; k <= 2; ++k) {
+        ASSERT_EQ(DATASET_INFO.DATA_TYPE_DISP(k), 1);  // classified: per ln width
+        for (int i = DATASET_INFO.FIRST(k); i < DATASET_INFO.FIRST(k) + DATASET_INFO.N_CONV(k); ++i)
+            ymax = std::max(ymax, pts.CONV_DATA(i) / (std::log(pts.CONV_SIZE(i + 1)) - std::log(pts.CONV_SIZE(i))) *
+                                      2.302585f);
+    }
+    EXPECT_FLOAT_EQ(PLOT_RANGE.COMMON_RANGE(1), 0.01f);
+    EXPECT_FLOAT_EQ(PLOT_RANGE.COMMON_RANGE(2), 40.0f);
+    EXPECT_EQ(PLOT_RANGE.COMMON_RANGE(3), 0.0f);
+    EXPECT_EQ(PLOT_RANGE.COMMON_RANGE(4), ymax);
+    // Without log10 normalisation the factor is 1.
+    core::PLOT_SETTINGS.NORMALIZE_LOG10 = kFalse;
+    run();
+    EXPECT_FLOAT_EQ(PLOT_RANGE.COMMON_RANGE(4) * 2.302585f, ymax);
+}
+
+TEST_F(Refresh, MultiPlotRunsOnePassPerEntry) {
+    ProgramDriver::loadLognormalSet(1, 20);
+    std::vector<std::pair<int, int>> read;
+    auto previous = app::replaceMultiPlotEntryReader([&](core::Int column, core::Int row) { read.emplace_back(column, row); });
+    MULTIPLOT_LIST.MULTIPLOT_MODE = 1;
+    MULTIPLOT_LIST.MULTIPLOT_COUNT = 3;
+    MULTIPLOT_LIST.MULTIPLOT_ENTRY(1) = 1;    // column 1, row 1
+    MULTIPLOT_LIST.MULTIPLOT_ENTRY(2) = 510;  // column 1, row 510
+    MULTIPLOT_LIST.MULTIPLOT_ENTRY(3) = 511;  // column 2, row 1
+    DATASET_INFO.CURRENT_SET = 3;
+    EXPECT_EQ(run(), "1+ao#1 1+ao#2 1+ao#3");
+    EXPECT_EQ(read, (std::vector<std::pair<int, int>>{{1, 1}, {1, 510}, {2, 1}}));
+    EXPECT_EQ(MULTIPLOT_LIST.MULTIPLOT_COUNT, 3);
+    EXPECT_TRUE(inWait);
+    EXPECT_EQ(platform::currentMouseCursor(), platform::CursorShape::Arrow);
+
+    MULTIPLOT_LIST.MULTIPLOT_COUNT = 0;  // an empty list
+    EXPECT_EQ(run(), "");
+    EXPECT_EQ(MULTIPLOT_LIST.MULTIPLOT_COUNT, 1);
+    app::replaceMultiPlotEntryReader(std::move(previous));
+}
+
+}  // namespace

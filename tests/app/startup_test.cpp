@@ -1,0 +1,132 @@
+// Start-up of the real program: settings file, fitting-library test, frame
+// and plot window sized from the screen, banner, and the pictures of both.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <fstream>
+#include <string>
+
+#include "app/plot_window.h"
+#include "core/state.h"
+#include "platform/api/os_services.h"
+#include "platform/api/windows.h"
+#include "platform/qt/frame_window.h"
+#include "support/program_driver.h"
+
+namespace {
+
+using test_support::Message;
+using test_support::ProgramDriver;
+using test_support::ProgramOptions;
+
+std::string firstLine(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+TEST(StartUp, WritesTheSettingsFileAndOpensThePlotWindowWithItsBanner) {
+    ProgramDriver program;
+    ASSERT_FALSE(std::filesystem::exists(program.folder() / "Quiblen.PRM"));
+    program.start();
+
+    EXPECT_NE(firstLine(program.folder() / "Quiblen.PRM").find("20089"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(program.folder() / "HTML_Report_Files" / "Dat_Logo.htm"));
+    EXPECT_TRUE(program.messages().empty());
+
+    EXPECT_EQ(core::PLOT_WINDOW_OPENED, 1);
+    EXPECT_TRUE(platform::isWindowUnitOpen(platform::kPlotUnit));
+    EXPECT_TRUE(platform::isWindowMinimized(platform::kDefaultUnit));
+    EXPECT_EQ(platform::focusedWindowUnit(), platform::kPlotUnit);
+    EXPECT_EQ(platform::statusText(platform::kStatusMouseWait), "");
+    EXPECT_EQ(program.frame().windowTitle().toStdString(), std::string(app::kFrameTitle));
+
+    const auto banner = program.plotWindowLines();
+    ASSERT_EQ(banner.size(), 4u);
+    EXPECT_EQ(banner[0], "");
+    EXPECT_EQ(banner[1], "    ");
+    EXPECT_NE(banner[2].find("Quiblen"), std::string::npos);
+    EXPECT_EQ(banner[2].substr(banner[2].size() - 4), std::to_string(platform::currentDateTime().year));
+
+    // The banner is drawn in white on the black window.
+    const QImage plot = program.plotImage();
+    EXPECT_EQ(plot.size(), QSize(980, 904));
+    bool ink = false;
+    for (int y = 18; y < 36; ++y)
+        for (int x = 0; x < 300; ++x) ink = ink || plot.pixel(x, y) == 0xFFFFFFFFu;
+    EXPECT_TRUE(ink);
+    program.savePlotPng("startup_plot_window");
+    program.saveFramePng("startup_frame");
+}
+
+TEST(StartUp, WithoutTheFittingLibraryShowsOneBoxAndRunsOn) {
+    ProgramOptions options;
+    options.fittingLibrary = false;
+    ProgramDriver program(options);
+    program.start();
+    EXPECT_EQ(program.messages(), (std::vector<Message>{{"Fitting routines not found.", "Problem with dll"}}));
+    EXPECT_EQ(core::PLOT_WINDOW_OPENED, 1);
+    EXPECT_EQ(program.menuDump().front(), "1 &File");
+    EXPECT_EQ(program.plotWindowLines().size(), 4u);
+}
+
+// Screen size -> height allowance, plot window (pixels), frame placement.
+struct ScreenCase {
+    int width, height;
+    int allowance;
+    int plotWidth, plotHeight;
+    int frameWidth, frameHeight;
+};
+
+TEST(StartUp, SizesTheWindowsFromTheScreen) {
+    const ScreenCase cases[] = {
+        {1600, 1200, 0, 1280, 1024, 1280, 1024},
+        {1024, 768, 120, 814, 648, 1024, 768},
+        {1280, 1024, 120, 980, 904, 1280, 1024},
+        {1280, 1050, 75, 980, 949, 1280, 1024},
+        {1280, 1100, 0, 980, 1024, 1280, 1024},
+        {1000, 799, 120, 790, 679, 1000, 799},
+        {1000, 800, 120, 700, 680, 1000, 800},
+    };
+    for (const ScreenCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        ProgramOptions options;
+        options.screen = {c.width, c.height};
+        ProgramDriver program(options);
+        program.start();
+        EXPECT_EQ(core::SCREEN_METRICS.SCREEN_WIDTH, c.width);
+        EXPECT_EQ(core::SCREEN_METRICS.SCREEN_HEIGHT, c.height);
+        EXPECT_EQ(core::SCREEN_METRICS.HEIGHT_ALLOWANCE, c.allowance);
+        const platform::WindowConfig plot = platform::getWindowConfig(platform::kPlotUnit);
+        EXPECT_EQ(plot.numxpixels, c.plotWidth);
+        EXPECT_EQ(plot.numypixels, c.plotHeight);
+        EXPECT_EQ(plot.fontsize, (6 << 16) | 9);
+        EXPECT_EQ(core::PLOT_VIEWPORT.X2, c.plotWidth);
+        EXPECT_EQ(core::PLOT_VIEWPORT.Y2, c.plotHeight);
+        const platform::WindowPlacement frame = platform::windowPlacement(platform::kFrameWindow);
+        EXPECT_EQ(frame.kind, platform::kPlaceRestore);
+        EXPECT_EQ(frame.x, 0);
+        EXPECT_EQ(frame.y, 0);
+        EXPECT_EQ(frame.width, c.frameWidth);
+        EXPECT_EQ(frame.height, c.frameHeight);
+        const platform::WindowPlacement unit40 = platform::windowPlacement(platform::kPlotUnit);
+        EXPECT_EQ(unit40.width, c.plotWidth);
+        EXPECT_EQ(unit40.height, c.plotHeight);
+    }
+}
+
+TEST(PlotWindow, ClearsInTheBackgroundOfTheColourScheme) {
+    ProgramDriver program;
+    program.start();
+    for (auto [scheme, colour] : {std::pair{textio::kTrue, 0xFFFFFFFFu}, std::pair{textio::kFalse, 0xFF000000u}}) {
+        core::PLOT_SETTINGS.COLOR_PLOTS = scheme;
+        app::CLEARGRAPHICS();
+        const QImage plot = program.plotImage();
+        EXPECT_EQ(plot.pixel(0, 0), colour);
+        EXPECT_EQ(plot.pixel(plot.width() - 1, plot.height() - 1), colour);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,388 @@
+#include "support/program_driver.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <cmath>
+#include <cstdlib>
+#include <deque>
+#include <iostream>
+#include <stdexcept>
+#include <system_error>
+
+#include "app/main_program.h"
+#include "app/menus.h"
+#include "core/state.h"
+#include "platform/api/editor.h"
+#include "platform/api/graphics.h"
+#include "platform/api/library.h"
+#include "platform/api/menus.h"
+#include "platform/api/message_box.h"
+#include "platform/api/os_services.h"
+#include "platform/api/recording_graphics.h"
+#include "platform/qt/frame_window.h"
+#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_graphics.h"
+#include "platform/qt/qt_platform.h"
+#include "plot/lowlevel.h"
+
+namespace test_support {
+namespace fs = std::filesystem;
+
+namespace {
+
+// What the driver replaced in the platform, given back at the end.
+struct Saved {
+    platform::MessageBoxHandler messageBox;
+    platform::FileDialogHandler fileDialog;
+    platform::ProgramRunner programRunner;
+    platform::PauseHandler pause;
+    std::shared_ptr<platform::GraphicsBackend> graphics;
+    std::shared_ptr<platform::DialogRunner> dialogs;
+    std::optional<std::string> visual;
+};
+Saved g_saved;
+
+QApplication& application() {
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
+    static int argc = 1;
+    static char name[] = "quiblen_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+void processEvents() {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+std::string trimmed(std::string_view s) {
+    const std::string_view blanks(" \0", 2);
+    const std::size_t a = s.find_first_not_of(blanks);
+    if (a == std::string_view::npos) return {};
+    return std::string(s.substr(a, s.find_last_not_of(blanks) - a + 1));
+}
+
+fs::path makeProgramFolder() {
+    std::string pattern = (fs::temp_directory_path() / "quiblen-program-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a program folder");
+    return pattern;
+}
+
+}  // namespace
+
+void installProgram(const fs::path& folder, bool withLibrary) {
+    const fs::path bin = fs::path(QUIBLEN_BINARY_DIR) / "bin";
+    const fs::path sources = fs::path(QUIBLEN_SOURCE_DIR) / "resources";
+    for (const auto& entry : fs::recursive_directory_iterator(sources)) {
+        if (!entry.is_regular_file() || entry.path().filename() == "CMakeLists.txt") continue;
+        const fs::path rel = fs::relative(entry.path(), sources);
+        const fs::path installed = fs::exists(bin / rel) ? bin / rel : entry.path();
+        fs::create_directories((folder / rel).parent_path());
+        fs::copy_file(installed, folder / rel, fs::copy_options::overwrite_existing);
+    }
+    if (withLibrary) fs::create_symlink(bin / "libquiblen_sablon.so", folder / "libquiblen_sablon.so");
+}
+
+namespace {
+
+// Everything the program and the platform keep, back to the initial state.
+void resetProgramState() {
+    platform::resetMenuBar();
+    platform::resetMouse();
+    platform::resetWindows();
+    platform::resetGraphics();
+    core::resetInitialState();
+    plot::resetPlotModuleState();
+}
+
+}  // namespace
+
+// The Qt graphics, every call also recorded.
+class ProgramDriver::Graphics : public platform::qt::QtGraphicsBackend {
+public:
+    void called(const platform::GraphicsCall& call) override { recorder.called(call); }
+    platform::RecordingGraphics recorder;
+};
+
+// The mouse wait served from the driver's events: each event goes to the
+// routines registered for it, as the platform's wait does; the first that
+// the wait asks for ends it. With no event left the loop is left
+// (MouseScriptExhausted), which hands control back to the test.
+class ProgramDriver::Mouse : public platform::MouseWaitSource {
+public:
+    platform::MouseEvent wait(int mask) override {
+        while (!events.empty()) {
+            const platform::MouseEvent e = events.front();
+            events.pop_front();
+            platform::dispatchMouseEvent(e);
+            if ((e.event & mask) && e.unit == platform::focusedWindowUnit()) return e;
+        }
+        throw platform::MouseScriptExhausted();
+    }
+    std::deque<platform::MouseEvent> events;
+};
+
+fs::path testOutputFolder() {
+    const fs::path out = fs::path(QUIBLEN_BINARY_DIR) / "test_output";
+    fs::create_directories(out);
+    return out;
+}
+
+ProgramDriver::ProgramDriver(ProgramOptions options)
+    : options_(options),
+      fileDialogs_(std::make_shared<platform::ScriptedFileDialogs>()),
+      dialogScript_(std::make_shared<platform::DialogScript>()) {
+    if (options_.folder.empty()) {
+        folder_ = makeProgramFolder();
+    } else {
+        folder_ = fs::absolute(options_.folder);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    installProgram(folder_, options_.fittingLibrary);
+}
+
+ProgramDriver::~ProgramDriver() {
+    try {
+        end();
+    } catch (const std::exception& e) {
+        std::cerr << "ending the program: " << e.what() << '\n';
+    }
+    std::error_code ec;
+    if (options_.keepFolder)
+        std::cerr << "program folder kept: " << folder_ << '\n';
+    else
+        fs::remove_all(folder_, ec);
+}
+
+void ProgramDriver::start() {
+    if (started_) throw std::logic_error("the program is already running");
+    application();
+    previousFolder_ = fs::current_path();
+    fs::current_path(folder_);
+    frame_ = &platform::qt::installQtPlatform();
+    resetProgramState();
+    platform::overrideScreenSize(options_.screen);
+    platform::overrideProgramFolder(folder_.string());
+    platform::openWindowUnit(platform::kDefaultUnit, "");
+
+    // The test's answers in place of the person.
+    graphics_ = std::make_shared<Graphics>();
+    graphics_->onCanvasChanged = [frame = frame_](int unit) { frame->repaintUnit(unit); };
+    g_saved.graphics = platform::setGraphicsBackend(graphics_);
+    mouse_ = std::make_shared<Mouse>();
+    platform::setMouseWaitSource(mouse_);
+    g_saved.messageBox = platform::setMessageBoxHandler(
+        [this](std::string_view caption, std::string_view text) { messages_.push_back({trimmed(caption), trimmed(text)}); });
+    g_saved.fileDialog = platform::setFileDialogHandler(nullptr);
+    platform::installScriptedFileDialogs(fileDialogs_);
+    auto dialogs = std::make_shared<platform::qt::QtDialogRunner>();
+    dialogs->script = dialogScript_;
+    g_saved.dialogs = platform::setDialogRunner(dialogs);
+    // The editor: found (VISUAL names a program that exists) and run by the
+    // script; other programs are not started.
+    if (const char* v = std::getenv("VISUAL")) g_saved.visual = v;
+    ::setenv("VISUAL", "/bin/true", 1);
+    g_saved.programRunner = platform::setProgramRunner([this](const std::vector<std::string>& argv) {
+        if (argv.size() < 2) return 0;
+        editedFiles_.emplace_back(argv.back());
+        if (editor_) editor_(argv.back());
+        return 0;
+    });
+    g_saved.pause = platform::setPauseHandler([](int) { QApplication::processEvents(); });
+
+    started_ = true;
+    frame_->show();
+    try {
+        app::QUIBLEN2();
+    } catch (const platform::MouseScriptExhausted&) {
+        // The program waits for the mouse: start-up is done.
+    }
+    processEvents();
+}
+
+void ProgramDriver::end() {
+    if (!started_) return;
+    started_ = false;
+    processEvents();
+    platform::closeWindowUnit(platform::kMultiFitUnit);
+    platform::closeWindowUnit(platform::kPlotUnit);
+    resetProgramState();
+    platform::overrideScreenSize({0, 0});
+    platform::overrideProgramFolder("");
+    platform::openWindowUnit(platform::kDefaultUnit, "");
+    platform::setGraphicsBackend(g_saved.graphics);
+    platform::setMessageBoxHandler(g_saved.messageBox);
+    platform::setFileDialogHandler(g_saved.fileDialog);
+    platform::setDialogRunner(g_saved.dialogs);
+    platform::setProgramRunner(g_saved.programRunner);
+    platform::setPauseHandler(g_saved.pause);
+    if (g_saved.visual)
+        ::setenv("VISUAL", g_saved.visual->c_str(), 1);
+    else
+        ::unsetenv("VISUAL");
+    processEvents();
+    std::error_code ec;
+    fs::current_path(previousFolder_, ec);
+}
+
+void ProgramDriver::closeFrame() {
+    frame_->close();
+    processEvents();
+}
+
+// ---------------------------------------------------------------- menus
+
+int ProgramDriver::findItem(std::string_view menu, std::string_view item, int& menuNo) const {
+    const auto& bar = platform::menuBar();
+    for (std::size_t m = 0; m < bar.size(); ++m) {
+        if (bar[m].title != menu) continue;
+        for (std::size_t i = 0; i < bar[m].items.size(); ++i)
+            if (!bar[m].items[i].separator() && bar[m].items[i].text == item) {
+                menuNo = int(m) + 1;
+                return int(i) + 1;
+            }
+    }
+    throw std::invalid_argument("no menu item \"" + std::string(item) + "\" in \"" + std::string(menu) + "\"");
+}
+
+bool ProgramDriver::chooseMenu(std::string_view menu, std::string_view item) {
+    int menuNo = 0;
+    const int itemNo = findItem(menu, item, menuNo);
+    const bool ran = platform::chooseMenuItem(menuNo, itemNo);
+    processEvents();
+    return ran;
+}
+
+bool ProgramDriver::menuEnabled(std::string_view menu, std::string_view item) const {
+    int menuNo = 0;
+    const int itemNo = findItem(menu, item, menuNo);
+    return !platform::menuBar()[std::size_t(menuNo - 1)].items[std::size_t(itemNo - 1)].grayed();
+}
+
+std::vector<std::string> ProgramDriver::menuDump() const { return platform::menuBarDump(); }
+
+// ---------------------------------------------------------------- file dialogs
+
+void ProgramDriver::answerFileDialog(std::optional<fs::path> name) {
+    fileDialogs_->answers.push_back(name ? std::optional<std::string>(name->string()) : std::nullopt);
+}
+
+const std::vector<platform::FileDialogRequest>& ProgramDriver::fileDialogRequests() const {
+    return fileDialogs_->requests;
+}
+
+// ---------------------------------------------------------------- mouse
+
+platform::PixelPoint ProgramDriver::toPixels(double x, double y) const {
+    platform::focusWindowUnit(platform::kPlotUnit);
+    return platform::viewportFromWindow({x, y});
+}
+
+void ProgramDriver::sendMouse(std::vector<platform::MouseEvent> events) {
+    mouse_->events.insert(mouse_->events.end(), events.begin(), events.end());
+    runLoop();
+}
+
+void ProgramDriver::runLoop() {
+    try {
+        app::runMouseLoop();
+    } catch (const platform::MouseScriptExhausted&) {
+        // Every event delivered; the loop waits again.
+    }
+    processEvents();
+}
+
+namespace {
+platform::MouseEvent plotEvent(int event, int keystate, platform::PixelPoint p) {
+    return {platform::kPlotUnit, event, keystate, p.x, p.y};
+}
+}  // namespace
+
+void ProgramDriver::leftClick(double x, double y) {
+    const auto p = toPixels(x, y);
+    sendMouse({plotEvent(platform::kMouseLeftDown, platform::kKeyLeftButton, p),
+               plotEvent(platform::kMouseLeftUp, 0, p)});
+}
+
+void ProgramDriver::rightClick(double x, double y) {
+    const auto p = toPixels(x, y);
+    sendMouse({plotEvent(platform::kMouseRightDown, platform::kKeyRightButton, p),
+               plotEvent(platform::kMouseRightUp, 0, p)});
+}
+
+void ProgramDriver::drag(double x1, double y1, double x2, double y2) {
+    constexpr int kSteps = 4;
+    std::vector<platform::MouseEvent> events{plotEvent(platform::kMouseLeftDown, platform::kKeyLeftButton, toPixels(x1, y1))};
+    for (int i = 1; i <= kSteps; ++i) {
+        const double t = double(i) / kSteps;
+        events.push_back(plotEvent(platform::kMouseMove, platform::kKeyLeftButton,
+                                   toPixels(x1 + (x2 - x1) * t, y1 + (y2 - y1) * t)));
+    }
+    events.push_back(plotEvent(platform::kMouseLeftUp, 0, toPixels(x2, y2)));
+    sendMouse(std::move(events));
+}
+
+void ProgramDriver::leftPress(double x, double y) {
+    sendMouse({plotEvent(platform::kMouseLeftDown, platform::kKeyLeftButton, toPixels(x, y))});
+}
+
+void ProgramDriver::leftRelease(double x, double y) { sendMouse({plotEvent(platform::kMouseLeftUp, 0, toPixels(x, y))}); }
+
+void ProgramDriver::moveMouse(double x, double y) { sendMouse({plotEvent(platform::kMouseMove, 0, toPixels(x, y))}); }
+
+platform::CursorShape ProgramDriver::cursor() const { return platform::currentMouseCursor(); }
+
+// ---------------------------------------------------------------- drawing and pictures
+
+std::vector<std::string> ProgramDriver::drawingLines() const { return graphics_->recorder.drawingLines(); }
+
+void ProgramDriver::clearDrawing() { graphics_->recorder.clear(); }
+
+std::vector<std::string> ProgramDriver::plotWindowLines() const { return platform::windowLines(platform::kPlotUnit); }
+
+QImage ProgramDriver::plotImage() const { return platform::qt::unitImage(platform::kPlotUnit); }
+
+QImage ProgramDriver::frameImage() const {
+    processEvents();
+    return frame_->grab().toImage();
+}
+
+namespace {
+fs::path savePng(const QImage& image, std::string_view name) {
+    const fs::path path = testOutputFolder() / (std::string(name) + ".png");
+    if (!image.save(QString::fromStdString(path.string()), "PNG"))
+        throw std::runtime_error("cannot write " + path.string());
+    return path;
+}
+}  // namespace
+
+fs::path ProgramDriver::savePlotPng(std::string_view name) const { return savePng(plotImage(), name); }
+
+fs::path ProgramDriver::saveFramePng(std::string_view name) const { return savePng(frameImage(), name); }
+
+// ---------------------------------------------------------------- data
+
+void ProgramDriver::loadLognormalSet(int k, int intervals, double total, double geometricMean, double geometricSd,
+                                     double low, double high) {
+    auto& info = core::DATASET_INFO;
+    auto& pts = core::DATASET_POINTS;
+    const core::Int n = core::placeComponentSet(k, intervals);
+    const double step = std::log(high / low) / n;
+    const double lnSd = std::log(geometricSd);
+    auto cumulative = [&](double d) { return 0.5 * std::erfc(-(std::log(d / geometricMean)) / (lnSd * std::sqrt(2.0))); };
+    for (core::Int j = 0; j <= n; ++j) {
+        const core::Int i = info.FIRST(k) + j;
+        pts.POINT_SIZE(i) = static_cast<core::Real>(low * std::exp(step * j));
+        if (j < n)
+            pts.POINT_DATA(i) = static_cast<core::Real>(total * (cumulative(low * std::exp(step * (j + 1))) -
+                                                                 cumulative(low * std::exp(step * j))));
+        pts.POINT_INCLUDE(i) = core::kTrue;
+    }
+    info.DATA_TYPE_IN(k) = 1;  // classified
+    info.PRESENT(k) = 1;
+    app::SETMENUOPTIONS();
+}
+
+}  // namespace test_support
