@@ -21,26 +21,13 @@ std::string htmlFolder() { return std::string(APP_STATE.HTML_FOLDER.trimmed()); 
 
 std::string baseLine() { return "<base href=\"" + htmlEscape(fileUrl(htmlFolder())) + "\">"; }
 
-// A colour name of the report tables for a JavaScript string: the name
-// without trailing blanks; a colour index outside the table gives an empty
-// name (the browser's default colour).
-std::string reportColor(int which) {
-    const Int index = NAME_TABLES.REPORT_COLORS(which);
-    if (index < 1 || index > 17) return std::string();
-    std::string name;
-    for (char c : NAME_TABLES.HTML_COLOR_NAMES(index).trimmed())
-        if (c != '"' && c != '\\' && c != '<' && c != '>') name.push_back(c);
-    return name;
-}
-
-// Writes the whole page; nothing when the file cannot be created.
-void writePage(const std::string& fileName, const std::string& body) {
-    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-    if (!out) return;
-    out << body;
-}
-
-// The script block of the controls page.
+// The script block of the controls page. The frames of a report are files
+// of their own, which current browsers keep apart as separate origins: the
+// pages talk by messages (postMessage) rather than by reaching into each
+// other's documents. The controls page swaps its own button images and asks
+// the data report page in the frame Main to highlight the table of the
+// chosen button and data set; the data report page asks it to do so again
+// once it has loaded, and the data-set list tells it the chosen set.
 std::string controlsScript() {
     std::string s;
     auto line = [&](std::string_view l) {
@@ -52,51 +39,68 @@ std::string controlsScript() {
     line("var Tables = new Array();");
     line("var ActiveButton = 0");
     line("var ActiveFile = 1");
-    line("var MainFile");
     line("ButtonImages[1] =\"RawStats\"");
     line("ButtonImages[2] =\"AnalytStats\"");
     line("ButtonImages[3] =\"FunctionStats\"");
     line("Tables[1] = \"RawStats_Table\"");
     line("Tables[2] = \"AnalytStats_Table\"");
     line("Tables[3] = \"FunctionStats_Table\"");
-    line("color_default = \"" + reportColor(1) + "\";");
-    line("color_hilite = \"" + reportColor(2) + "\";");
     line("var Buttons = new Array();");
     line("for (i = 1; i <= 3; i++) {");
     line("Buttons[i] = new Image();");
     line("Buttons[i].src = \"images/\" + ButtonImages[i] + \"_down.jpg\";");
-    line("Buttons[i].src = \"images/\" + ButtonImages[i] + \"_up.jpg\";");
+    line("}");
+    line("function SetButtonImage(number, state){");
+    line("var image = document.images[ButtonImages[number]];");
+    line("if (image) image.src = \"images/\" + ButtonImages[number] + state + \".jpg\";");
+    line("}");
+    line("function MainWindow(){");
+    line("try { return window.top.frames[\"Main\"] || null; } catch (e) { return null; }");
     line("}");
     line("function changebutton(ButtonNumber){");
-    line("if(ActiveButton > 0) {");
-    line("tablename_old.bgColor=color_default;tablename_new.frame=\"void\";");
-    line("ButtonName_ = eval(\"document.images.\" + ButtonImages[ActiveButton]);ButtonName = "
-         "ButtonName_.src;ButtonName=ButtonName.replace(\"_down\",\"_up\");ButtonName_.src=ButtonName;");
-    line("}");
-    line("else {MainFile = top.Main.document.location.href;tablename_old=eval(\"top.Main.window."
-         "document.all.\"+Tables[ButtonNumber] + ActiveFile);}");
+    line("if(ActiveButton > 0) SetButtonImage(ActiveButton, \"_up\");");
     line("ActiveButton = ButtonNumber");
-    line("ButtonName_ = eval(\"document.images.\" + ButtonImages[ActiveButton]);ButtonName = "
-         "ButtonName_.src;ButtonName=ButtonName.replace(\"_up\",\"_down\");ButtonName_.src=ButtonName;");
-    line("tablename_new = eval(\"top.Main.window.document.all.\"+Tables[ActiveButton] + ActiveFile);");
-    line("tablename_new.bgColor=color_hilite;");
-    line("tablename_new.frame=\"box\";");
-    line("tablename_old=tablename_new;");
+    line("SetButtonImage(ActiveButton, \"_down\");");
+    line("var main = MainWindow();");
+    line("if (main && main != window) main.postMessage({quiblen: \"HighlightTable\", table: Tables[ActiveButton] + "
+         "ActiveFile}, \"*\");");
     line("}");
     line("function GetMainFile(){");
-    line("MainFile = top.Main.document.location.href;");
-    line("changebutton(ActiveButton);");
+    line("changebutton(ActiveButton > 0 ? ActiveButton : 1);");
     line("}");
     line("function SetActiveFile(number){");
     line("ActiveFile = number;");
-    line("top.Main.document.location.href = MainFile + \"#\" + ButtonImages[1] + ActiveFile;");
-    line("changebutton(ActiveButton);");
+    line("changebutton(ActiveButton > 0 ? ActiveButton : 1);");
     line("}");
+    line("window.addEventListener(\"message\", function(event){");
+    line("var m = event.data;");
+    line("if (!m || typeof m != \"object\") return;");
+    line("if (m.quiblen == \"GetMainFile\") GetMainFile();");
+    line("if (m.quiblen == \"SetActiveFile\" && m.set >= 1 && m.set <= 5) SetActiveFile(Math.floor(m.set));");
+    line("});");
     line("</script>");
     return s;
 }
 
 }  // namespace
+
+std::string reportColorName(int which) {
+    if (which < 1 || which > 2) return std::string();
+    const Int index = NAME_TABLES.REPORT_COLORS(which);
+    if (index < 1 || index > 17) return std::string();
+    std::string name;
+    for (char c : NAME_TABLES.HTML_COLOR_NAMES(index).trimmed())
+        if (c != '"' && c != '\\' && c != '<' && c != '>' && c != '\'') name.push_back(c);
+    return name;
+}
+
+bool writeHtmlPage(const std::string& fileName, std::string_view text) {
+    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << text;
+    out.close();
+    return !out.fail();
+}
 
 void MAKELOGOFRAMEFILE_(std::string_view kind) {
     const std::string_view k = kind.substr(0, std::min<std::size_t>(kind.size(), 3));
@@ -118,7 +122,7 @@ void MAKELOGOFRAMEFILE_(std::string_view kind) {
     page += "<img src=\"images/QuiblenLogo.gif\" width=\"200\">\n";
     page += "</body>\n";
     page += "<div style=\"font-size: 14pt; font-family: Arial;\">" + caption + "</div>\n";
-    writePage(htmlFolder() + name, page);
+    writeHtmlPage(htmlFolder() + name, page);
 }
 
 void MAKEDATCONTROLSFRAMEFILE() {
@@ -136,7 +140,7 @@ void MAKEDATCONTROLSFRAMEFILE() {
     page += "<img src=\"images/FunctionStats_up.jpg\" name=\"FunctionStats\" alt=\"Statics for the "
             "fitted function integrated from 0 to infinity.\"  onclick=\"javascript:changebutton(3)\">\n";
     page += "</body>\n";
-    writePage(htmlFolder() + "Dat_Controls.htm", page);
+    writeHtmlPage(htmlFolder() + "Dat_Controls.htm", page);
 }
 
 }  // namespace core

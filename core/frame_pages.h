@@ -5,15 +5,28 @@
 // "Dat_Controls.htm". The pages name installed images under "images/" of
 // that folder; the program writes none of them. A page that cannot be
 // created is not written and nothing is reported.
+#include <string>
 #include <string_view>
 
 namespace core {
+
+// Creates or replaces the file and writes the text; false when the file
+// cannot be created or written.
+bool writeHtmlPage(const std::string& fileName, std::string_view text);
+
+// The colour name of the report tables: which 1 the tables' colour, 2 the
+// highlight (HTML_COLOR_NAMES by REPORT_COLORS), without trailing blanks
+// and fit for a quoted attribute or script string; empty when unknown.
+std::string reportColorName(int which);
 
 // kind "dat" (data report) or "fit" (fit report), told by its first three
 // characters; any other kind writes nothing.
 void MAKELOGOFRAMEFILE_(std::string_view kind);
 // The controls page with its script: three buttons that highlight the
-// statistics tables of the data report shown in the frame named Main.
+// statistics tables of the data report shown in the frame named Main. The
+// frames talk by window messages: {quiblen: "HighlightTable", table} to the
+// data report page, {quiblen: "GetMainFile"} and {quiblen: "SetActiveFile",
+// set} from the data report page and the data-set list.
 void MAKEDATCONTROLSFRAMEFILE();
 
 }  // namespace core

@@ -49,6 +49,10 @@ SCREEN_METRICS_t SCREEN_METRICS;
 PLOT_VIEWPORT_t PLOT_VIEWPORT;
 Int PLOT_WINDOW_OPENED = 0;
 MENU_POSITIONS_t MENU_POSITIONS;
+SIZE_STATS_t SIZE_STATS;
+REPORT_STATS_t REPORT_STATS{};
+Int STATS_RANGE_FLAG = 0;
+CUMULATIVE_BOUNDS_t CUMULATIVE_BOUNDS;
 
 namespace {
 // Assigns a freshly initialised block; built on the heap because some
@@ -116,6 +120,10 @@ void resetInitialState() {
     reinitialise(PLOT_VIEWPORT);
     PLOT_WINDOW_OPENED = 0;
     reinitialise(MENU_POSITIONS);
+    reinitialise(SIZE_STATS);
+    REPORT_STATS.fill(0.0f);
+    STATS_RANGE_FLAG = 0;
+    reinitialise(CUMULATIVE_BOUNDS);
 }
 
 }  // namespace core

@@ -61,6 +61,8 @@
 //   PLOT_WINDOW_OPENED, MENU_POSITIONS
 //                   the plot window's shared mouse and cursor state, screen
 //                   and viewport, the menu items' positions
+//   SIZE_STATS, REPORT_STATS, STATS_RANGE_FLAG, CUMULATIVE_BOUNDS
+//                   the report statistics (reports/statistics.h)
 // The constant code and name tables (TYPE_LABELS, OVERLAY_NAMES,
 // FUNCTION_NAMES, UNIT_NAMES, DENSITY_FACTOR, ...) are in core/code_tables.h.
 #include <algorithm>
@@ -508,6 +510,65 @@ extern MENU_POSITIONS_t MENU_POSITIONS;
 // 0 until the plot window has been opened and the start-up banner written,
 // then 1.
 extern Int PLOT_WINDOW_OPENED;
+// ============================================================== report statistics
+// The statistics of the current data set in one size type and weighting,
+// from its data and from its fitted functions (reports/statistics.h). A
+// computation writes the fields it reaches; the others keep their values.
+struct SIZE_STATS_t {
+    Int STATS_FIRST = 0;       // store index of the first interval of the range
+    Int STATS_LAST = 0;        // store index of the last interval of the range
+    Int STATS_SIZE_TYPE = 0;
+    Int STATS_WEIGHTING = 0;
+    // from the data (sizes in the display size unit)
+    Real DATA_TOTAL = 0.0f;
+    Real DATA_GEO_MEAN = 0.0f;
+    Real DATA_MEDIAN = 0.0f;
+    Real DATA_MODE = 0.0f;
+    Real DATA_GEO_STD = 0.0f;
+    Real DATA_ACGIH_LN = 0.0f;
+    Real DATA_ACGIH_POL = 0.0f;
+    // fitted functions over the data intervals
+    Real FIT_TOTAL = 0.0f;
+    Real FIT_GEO_MEAN = 0.0f;
+    Real FIT_MEDIAN = 0.0f;
+    Real FIT_GEO_STD = 0.0f;
+    Real FIT_ACGIH_LN = 0.0f;
+    Real FIT_ACGIH_POL = 0.0f;
+    // fractions below and above 1 micrometre
+    Real DATA_BELOW_1UM = 0.0f;
+    Real DATA_ABOVE_1UM = 0.0f;
+    Real FIT_BELOW_1UM = 0.0f;
+    Real FIT_ABOVE_1UM = 0.0f;
+    // fitted functions from 0 to infinity
+    Real FITINF_TOTAL = 0.0f;
+    Real FITINF_GEO_MEAN = 0.0f;
+    Real FITINF_MEDIAN = 0.0f;
+    Real FITINF_GEO_STD = 0.0f;
+    Real FITINF_ACGIH_LN = 0.0f;
+    Real FITINF_ACGIH_POL = 0.0f;
+    Real FITINF_BELOW_1UM = 0.0f;
+    Real FITINF_ABOVE_1UM = 0.0f;
+};
+extern SIZE_STATS_t SIZE_STATS;
+
+// The table of the HTML data report: (weighting 1..5, set 1..5, statistic
+// 1 total, 2 geometric mean, 3 median, 4 mode, 5 geometric standard
+// deviation, source 1 data, 2 fit over the data intervals, 3 fit from 0 to
+// infinity).
+using REPORT_STATS_t = textio::Array<Real, textio::Bounds{1, 5}, textio::Bounds{1, kSets},
+                                     textio::Bounds{1, 5}, textio::Bounds{1, 3}>;
+extern REPORT_STATS_t REPORT_STATS;
+
+// 0 while the fitted functions are integrated over the data intervals, 1
+// while from 0 to infinity.
+extern Int STATS_RANGE_FLAG;
+
+// The sizes (display unit) and amounts of the last fraction computation.
+struct CUMULATIVE_BOUNDS_t {
+    textio::Vec<Real, 3> SIZE{};
+    textio::Vec<Real, 2> AMOUNT{};
+};
+extern CUMULATIVE_BOUNDS_t CUMULATIVE_BOUNDS;
 
 // ============================================================== packing
 // Places component set k (1..4) of n intervals in the point store:

@@ -68,18 +68,39 @@ TEST_F(FramePagesTest, LogoPages) {
 TEST_F(FramePagesTest, ControlsPage) {
     MAKEDATCONTROLSFRAMEFILE();
     const std::vector<std::string> page = lines(folder_ / "Dat_Controls.htm");
-    ASSERT_EQ(page.size(), 2u + 43u + 6u);
+    ASSERT_GT(page.size(), 10u);
+    EXPECT_EQ(page[0], "<head>");
     EXPECT_EQ(page[1], baseLine());
     EXPECT_EQ(page[2], "<script language=\"JavaScript\">");
-    EXPECT_EQ(page[14], "color_default = \"Silver\";");
-    EXPECT_EQ(page[15], "color_hilite = \"White\";");
-    EXPECT_EQ(page[44], "</script>");
-    EXPECT_EQ(page[45], "</head>");
-    EXPECT_EQ(page[46], "<body onload=\"javascript:changebutton(1);\">");
-    EXPECT_EQ(page[49], "<img src=\"images/FunctionStats_up.jpg\" name=\"FunctionStats\" alt=\"Statics "
-                        "for the fitted function integrated from 0 to infinity.\"  "
-                        "onclick=\"javascript:changebutton(3)\">");
-    EXPECT_EQ(page[50], "</body>");
+    const std::vector<std::string> tail(page.end() - 7, page.end());
+    const std::vector<std::string> expectedTail = {
+        "</script>",
+        "</head>",
+        "<body onload=\"javascript:changebutton(1);\">",
+        "<img src=\"images/RawStats_up.jpg\" name=\"RawStats\" alt=\"Statics for the raw input data.\" "
+        "onclick=\"javascript:changebutton(1)\">",
+        "<img src=\"images/AnalytStats_up.jpg\" name=\"AnalytStats\" alt=\"Statics for the fitted function "
+        "integrated over each of the intervals for the input data.\" onclick=\"javascript:changebutton(2)\">",
+        "<img src=\"images/FunctionStats_up.jpg\" name=\"FunctionStats\" alt=\"Statics for the fitted function "
+        "integrated from 0 to infinity.\"  onclick=\"javascript:changebutton(3)\">",
+        "</body>",
+    };
+    EXPECT_EQ(tail, expectedTail);
+    // The frames talk by messages: the request to the data report page and
+    // the two requests the script answers.
+    std::string script;
+    for (const std::string& l : page) script += l + "\n";
+    for (const char* piece : {"postMessage({quiblen: \"HighlightTable\", table: Tables[ActiveButton] + ActiveFile}",
+                              "m.quiblen == \"GetMainFile\"", "m.quiblen == \"SetActiveFile\"",
+                              "Tables[2] = \"AnalytStats_Table\""})
+        EXPECT_NE(script.find(piece), std::string::npos) << piece;
+    EXPECT_EQ(script.find("document.all"), std::string::npos);
+}
+
+TEST_F(FramePagesTest, ReportColours) {
+    EXPECT_EQ(reportColorName(1), "Silver");
+    EXPECT_EQ(reportColorName(2), "White");
+    EXPECT_EQ(reportColorName(3), "");
 }
 
 TEST_F(FramePagesTest, MissingFolderOrUnknownKindWritesNothing) {

@@ -1,0 +1,219 @@
+#include "reports/data_report.h"
+
+#include <string>
+
+#include "core/code_tables.h"
+#include "core/convert_data.h"
+#include "core/frame_pages.h"
+#include "core/strings.h"
+#include "reports/statistics.h"
+#include "textio/format.h"
+#include "textio/text.h"
+
+namespace reports {
+
+using core::DATASET_INFO;
+using core::Int;
+using core::Real;
+
+namespace {
+
+struct SavedSettings {
+    core::PerSet<Int> convSettingX{};
+    core::PerSet<Int> dataTypeDisp{};
+    core::PerSet<Int> sizeTypeDisp{};
+    core::PerSet<Int> weightingDisp{};
+};
+SavedSettings saved;
+
+constexpr int kStatistics = 5;
+constexpr int kSources = 3;
+
+}  // namespace
+
+void SAVESETTINGS(Int mode) {
+    auto& I = DATASET_INFO;
+    if (mode == 1) {
+        saved = {I.CONV_SETTING_X, I.DATA_TYPE_DISP, I.SIZE_TYPE_DISP, I.WEIGHTING_DISP};
+        return;
+    }
+    for (Int k = 1; k <= core::kSets; ++k) {
+        I.CONV_SETTING_X(k) = saved.convSettingX(k);
+        I.DATA_TYPE_DISP(k) = saved.dataTypeDisp(k);
+        I.SIZE_TYPE_DISP(k) = saved.sizeTypeDisp(k);
+        I.WEIGHTING_DISP(k) = saved.weightingDisp(k);
+        core::CONVERTDATA(k);
+    }
+}
+
+void REPORT_HTML() {
+    auto& I = DATASET_INFO;
+    I.PAGE_SET = I.CURRENT_SET;
+    SAVESETTINGS(1);
+    // While the peg is on every conversion hands set 1's display settings to
+    // sets 2 to 4, which would undo the weighting given to each set below.
+    const Int peg = I.PEG_DISPLAY;
+    I.PEG_DISPLAY = 0;
+    for (Int k = 1; k <= core::kSets; ++k) {
+        if (I.PRESENT(k) <= 0) continue;
+        I.CURRENT_SET = k;
+        const Int fitWeighting = saved.weightingDisp(k);
+        for (Int w = 1; w <= core::kWeightings; ++w) {
+            I.SIZE_TYPE_DISP(k) = core::SIZE_DP;
+            I.WEIGHTING_DISP(k) = w;
+            core::CONVERTDATA(k);
+            PARTSTATS(fitWeighting);
+            const auto& S = core::SIZE_STATS;
+            const Real rows[kStatistics][kSources] = {
+                {S.DATA_TOTAL, S.FIT_TOTAL, S.FITINF_TOTAL},
+                {S.DATA_GEO_MEAN, S.FIT_GEO_MEAN, S.FITINF_GEO_MEAN},
+                {S.DATA_MEDIAN, S.FIT_MEDIAN, S.FITINF_MEDIAN},
+                // the fitted modes have no mode statistic of their own
+                {S.DATA_MODE, S.DATA_MODE, S.DATA_MODE},
+                {S.DATA_GEO_STD, S.FIT_GEO_STD, S.FITINF_GEO_STD},
+            };
+            for (int s = 1; s <= kStatistics; ++s)
+                for (int c = 1; c <= kSources; ++c) core::REPORT_STATS(w, k, s, c) = rows[s - 1][c - 1];
+        }
+    }
+    I.CURRENT_SET = I.PAGE_SET;
+    I.PEG_DISPLAY = peg;
+    SAVESETTINGS(2);
+}
+
+namespace {
+
+// A statistic as the report prints it: three significant digits in 15
+// characters (1PG15.3).
+std::string numberText(Real v) { return textio::format1PG(v, 15, 3); }
+
+// The HTML name of a weighting unit, empty outside the tables.
+std::string weightUnitName(Int w, Int u) {
+    if (w < 1 || w > core::kWeightings || u < 1 || u > core::kWeightUnits) return {};
+    return std::string(core::UNIT_NAMES.WEIGHT_UNIT_NAMES_HTML(w, u).trimmed());
+}
+
+// The HTML name of the display size unit of set k, at most 10 characters.
+std::string sizeUnitName(Int k) {
+    const Int u = core::UNITS.SIZE_UNITS_DISP(k);
+    if (u < 1 || u > core::kSizeUnits) return {};
+    return std::string(textio::trimRight(core::UNIT_NAMES.SIZE_UNIT_NAMES_HTML(core::SIZE_DP, u).view().substr(0, 10)));
+}
+
+// The 50-character cell text of statistic s of weighting w, set k, source c;
+// a total carries its unit.
+std::string cellText(Int w, Int k, int s, int c) {
+    std::string text = numberText(core::REPORT_STATS(w, k, s, c));
+    if (s == 1) {
+        text = std::string(textio::trimRight(text)) + " " +
+               weightUnitName(w, core::UNIT_FACTORS.WEIGHT_UNITS_BY_WEIGHTING(w, k));
+    }
+    text.resize(50, ' ');
+    return text;
+}
+
+struct TableKind {
+    const char* name;   // button, anchor and table name stem
+    const char* title;
+};
+constexpr TableKind kTables[kSources] = {
+    {"RawStats", "Statistics calculated from data"},
+    {"AnalytStats", "Global statistics for fitted functions integrated over data intervals"},
+    {"FunctionStats", "Global statistics for fitted functions integrated from 0 to infinity"},
+};
+
+// The script of the page: it highlights the table that the controls page
+// names in its messages, and asks the controls page for that once the page
+// has loaded.
+std::string pageScript() {
+    std::string s;
+    auto line = [&](const std::string& l) {
+        s += l;
+        s += '\n';
+    };
+    line("<script language=\"JavaScript\">");
+    line("var color_default = \"" + core::reportColorName(1) + "\";");
+    line("var color_hilite = \"" + core::reportColorName(2) + "\";");
+    line("var HighlightedTable = null;");
+    line("function HighlightTable(name){");
+    line("var table = document.getElementById(name);");
+    line("if (!table) return;");
+    line("if (HighlightedTable) {HighlightedTable.bgColor=color_default; HighlightedTable.frame=\"void\";}");
+    line("table.bgColor=color_hilite;");
+    line("table.frame=\"box\";");
+    line("HighlightedTable = table;");
+    line("}");
+    line("function GetMainFile(){");
+    line("if (window.top == window) return;");
+    line("try { var controls = window.top.frames[\"Controls\"]; if (controls) controls.postMessage({quiblen: "
+         "\"GetMainFile\"}, \"*\"); } catch (e) {}");
+    line("}");
+    line("window.addEventListener(\"message\", function(event){");
+    line("var m = event.data;");
+    line("if (m && m.quiblen == \"HighlightTable\" && typeof m.table == \"string\") HighlightTable(m.table);");
+    line("});");
+    line("</script>");
+    return s;
+}
+
+}  // namespace
+
+bool MAKEMAINFRAMEFILE() {
+    std::string page;
+    auto line = [&](const std::string& l) {
+        page += l;
+        page += '\n';
+    };
+    const std::string colour = core::reportColorName(1);
+    line("<head>");
+    line("<base href=\"" + core::htmlEscape(core::fileUrl(core::APP_STATE.PROGRAM_FOLDER.view())) + "\">");
+    line("<style>");
+    line(".Header {font-size : 14pt;font-weight : bold; background-color: Silver;}");
+    line(".Label1 {font-size : 12pt;font-weight : bold;}");
+    line("BR.pageEnd {page-break-after: always;}");
+    line("</style>");
+    page += pageScript();
+    line("</head>");
+    line("<body onload=\"GetMainFile();\">");
+    for (Int k = 1; k <= core::kSets; ++k) {
+        if (DATASET_INFO.PRESENT(k) != 1) continue;
+        const std::string digit = std::to_string(k);
+        const std::string unit = "[" + sizeUnitName(k) + "]";
+        const std::string label = core::htmlEscape(core::MULTIPLOT_LIST.SET_LABEL(k).view());
+        for (int c = 1; c <= kSources; ++c) {
+            const TableKind& t = kTables[c - 1];
+            line(std::string("<a name=\"") + t.name + digit + "\">");
+            if (c == 1) {
+                line(k == core::kCompositeSet ? "<h2>Composite data set: " + label + "</h2>"
+                                              : "<h2>Component data set " + digit + ": " + label + "</h2>");
+            }
+            const std::string table = std::string(t.name) + "_Table" + digit;
+            line("<table name=\"" + table + "\" id=\"" + table + "\" bgcolor=\"" + colour + "\" width=750>");
+            line(std::string("<tr ><td colspan=7 align=\"center\" class=\"Header\">") + t.title + "</td></tr>");
+            line("<tr><td colspan=2 class=\"Label1\">Weighting</td><td class=\"Label1\">Number</td><td "
+                 "class=\"Label1\">Length</td><td class=\"Label1\">Surface area</td><td "
+                 "class=\"Label1\">Volume</td><td class=\"Label1\">Mass</td></tr>");
+            // One row per statistic: its heads, then the five weightings.
+            const std::string diameterUnit = "</td><td>" + unit + "</td><td valign=\"bottom\">";
+            const std::string rowHeads[kStatistics] = {
+                "<tr><td colspan=2 class=\"Label1\">Total</td><td valign=\"bottom\">",
+                "<tr><td class=\"Label1\" nowrap>Geom. mean diam. " + diameterUnit,
+                "<tr><td class=\"Label1\" nowrap>Median diam. " + diameterUnit,
+                "<tr><td class=\"Label1\" nowrap>Mode diam. " + diameterUnit,
+                "<tr><td class=\"Label1\" nowrap>Geom. std. dev.</td><td>[---]</td><td>",
+            };
+            for (int s = 1; s <= kStatistics; ++s) {
+                const std::string between = s == kStatistics ? "</td><td>" : "</td><td valign=\"bottom\">";
+                std::string row = rowHeads[s - 1] + cellText(1, k, s, c);
+                for (Int w = 2; w <= core::kWeightings; ++w) row += between + cellText(w, k, s, c);
+                line(row + "</td></tr>");
+            }
+            line("</table><p>");
+        }
+        line("<br CLASS=\"pageEnd\">");
+    }
+    line("</body>");
+    return core::writeHtmlPage("Dat_Report.htm", page);
+}
+
+}  // namespace reports

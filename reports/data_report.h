@@ -1,0 +1,39 @@
+#pragma once
+// The HTML data report: for every data set that holds data, the total,
+// geometric mean, median and mode diameters and the geometric standard
+// deviation in each of the five weightings (number, length, surface area,
+// volume, mass), from the data, from the fitted modes over the data
+// intervals and from the fitted modes from 0 to infinity.
+//
+// REPORT_HTML computes the table REPORT_STATS (core/state.h); the page
+// writer MAKEMAINFRAMEFILE prints it as "Dat_Report.htm" in the current
+// folder. The data report's frameset, its data-set list and its controls
+// page are in reports/report_frames.h and core/frame_pages.h.
+#include "core/state.h"
+
+namespace reports {
+
+// Fills REPORT_STATS for every present data set: each set is converted in
+// each weighting as geometric diameters (its other display settings as the
+// user chose them) and its statistics taken (PARTSTATS) with its display
+// weighting at the start as the weighting of its fit. Afterwards every
+// set's display settings, CURRENT_SET and PEG_DISPLAY are as before, every
+// set is converted again, and PAGE_SET holds the current set. Entries of
+// absent sets keep their values.
+void REPORT_HTML();
+
+// mode 1 saves the display data form, size type, weighting and CONV_SETTING_X
+// of all five sets; any other mode restores them set by set, converting
+// each set right after its own are back.
+void SAVESETTINGS(core::Int mode);
+
+// Writes "Dat_Report.htm" in the current folder from REPORT_STATS: three
+// tables per present set (from the data, fit over the data intervals, fit
+// from 0 to infinity) named "RawStats_Table", "AnalytStats_Table" and
+// "FunctionStats_Table" followed by the set's digit (as name and id), each
+// after its anchor ("RawStats1" ...). The page answers the controls page's
+// requests to highlight a table. Returns false when the page cannot be
+// written.
+bool MAKEMAINFRAMEFILE();
+
+}  // namespace reports

@@ -1,0 +1,39 @@
+#pragma once
+// The report pages around the two main pages: the framesets
+// "FitReport_Frame.htm" and "DatReport_Frame.htm" (four frames: Logo and
+// Controls above, Files and Main below), the data report's data-set list
+// "Dat_Files.htm" and the fit report's file list "Fit_Files.htm". They are
+// written under bare names into the current folder each time a report is
+// shown; the logo and controls pages come from the HTML report folder
+// (core/frame_pages.h).
+//
+// The lists' links move the frame Main by themselves (href and target), so
+// they work in any browser; their script only tells the other frames what
+// was chosen, by window messages, so that the chosen table is highlighted:
+// {quiblen: "SetActiveFile", set} to the controls page, {quiblen:
+// "JumpToFile", file} to the fit report page.
+#include <string_view>
+
+#include "core/state.h"
+
+namespace reports {
+
+// kind "fit" or "dat" (its first three characters): the fit or data report
+// frameset. Any other kind writes nothing and returns false; false too when
+// the page cannot be written.
+bool MAKEREPORTFRAME_(std::string_view kind);
+
+// "Dat_Files.htm": one link per present data set ("Component data set k",
+// "Composite data set ") when more than one component set holds data,
+// otherwise a blank entry. Returns false when the page cannot be written.
+bool MAKEFILEFRAMEFILE();
+
+// "Fit_Files.htm", the one page that stays open between calls: mode 1
+// creates it and writes its head, mode -1 closes it, any other mode appends
+// link n (n counting from 1 since the opening) to the fit report's table
+// "File<n>", shown as name without its trailing blanks, left-adjusted.
+// Links and closing do nothing while no list is open. Returns false when
+// the page cannot be created or written.
+bool MAKEMULTIFITFILEFRAME(std::string_view name, core::Int mode);
+
+}  // namespace reports

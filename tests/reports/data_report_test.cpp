@@ -1,0 +1,172 @@
+#include "reports/data_report.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "report_fixture.h"
+#include "reports/statistics.h"
+
+namespace reports_test {
+namespace {
+
+using core::DATASET_INFO;
+using core::REPORT_STATS;
+
+class DataReport : public ::testing::Test {
+protected:
+    void SetUp() override { core::resetInitialState(); }
+};
+
+TEST_F(DataReport, EveryPresentSetInEveryWeightingAndTheSettingsComeBack) {
+    const std::vector<Real> edges = logEdges(0.01, 100.0, 30);
+    placeSet(1, edges, modeAmounts(edges, core::FUNCTION_LOGNORMAL, 100.0f, 1.0f, 1.5f));
+    setMode(1, 1, core::FUNCTION_LOGNORMAL, 100.0f, 1.0f, 1.5f);
+    placeSet(2, edges, modeAmounts(edges, core::FUNCTION_LOGNORMAL, 10.0f, 0.1f, 2.0f));
+    setMode(2, 1, core::FUNCTION_LOGNORMAL, 10.0f, 0.1f, 2.0f);
+    auto& I = DATASET_INFO;
+    I.PEG_DISPLAY = 1;
+    I.SIZE_TYPE_DISP(1) = core::SIZE_AERO;  // shown as aerodynamic diameter
+    I.CURRENT_SET = 2;
+    for (Int k = 1; k <= 2; ++k) core::CONVERTDATA(k);
+    const auto convertedBefore = core::DATASET_POINTS.CONV_SIZE;
+    const auto typesBefore = I.SIZE_TYPE_DISP;
+    const auto weightingsBefore = I.WEIGHTING_DISP;
+    REPORT_STATS.fill(-7.0f);
+
+    reports::REPORT_HTML();
+
+    EXPECT_EQ(I.CURRENT_SET, 2);
+    EXPECT_EQ(I.PAGE_SET, 2);
+    EXPECT_EQ(I.PEG_DISPLAY, 1);
+    EXPECT_EQ(I.SIZE_TYPE_DISP, typesBefore);
+    EXPECT_EQ(I.WEIGHTING_DISP, weightingsBefore);
+    EXPECT_TRUE(core::DATASET_POINTS.CONV_SIZE == convertedBefore);
+    // Set 1 in geometric diameters, the number mode in the Hatch-Choate
+    // relations; set 2 with its own statistics (the peg held off).
+    const double s1 = std::log(1.5), s2 = std::log(2.0);
+    for (Int w = 1; w <= 5; ++w) {
+        SCOPED_TRACE(w);
+        const int p = w == 5 ? 3 : w - 1;
+        EXPECT_NEAR(REPORT_STATS(w, 1, 2, 3), std::exp(p * s1 * s1), 1e-5 * std::exp(p * s1 * s1));
+        EXPECT_NEAR(REPORT_STATS(w, 2, 2, 3), 0.1 * std::exp(p * s2 * s2), 1e-5 * 0.1 * std::exp(p * s2 * s2));
+        EXPECT_NEAR(REPORT_STATS(w, 1, 2, 1), std::exp(p * s1 * s1), 0.01 * std::exp(p * s1 * s1));
+        for (Int k = 1; k <= 2; ++k) {
+            EXPECT_EQ(REPORT_STATS(w, k, 4, 2), REPORT_STATS(w, k, 4, 1));
+            EXPECT_EQ(REPORT_STATS(w, k, 4, 3), REPORT_STATS(w, k, 4, 1));
+            EXPECT_EQ(REPORT_STATS(w, k, 3, 3), REPORT_STATS(w, k, 2, 3));  // median = geometric mean
+        }
+        for (int s = 1; s <= 5; ++s)
+            for (int c = 1; c <= 3; ++c) EXPECT_EQ(REPORT_STATS(w, 3, s, c), -7.0f);
+    }
+    EXPECT_NEAR(REPORT_STATS(1, 1, 1, 3), 100.0, 1e-3);
+    EXPECT_NEAR(REPORT_STATS(1, 2, 1, 3), 10.0, 1e-4);
+    EXPECT_NEAR(REPORT_STATS(5, 1, 5, 3), 1.5, 1e-5);
+}
+
+TEST_F(DataReport, VolumeFitReportedInNumberWeighting) {
+    const std::vector<Real> edges = logEdges(0.001, 100.0, 30);
+    placeSet(1, edges, modeAmounts(edges, core::FUNCTION_LOGNORMAL, 50.0f, 2.0f, 1.8f), core::WEIGHT_VOLUME);
+    setMode(1, 1, core::FUNCTION_LOGNORMAL, 50.0f, 2.0f, 1.8f);
+    reports::REPORT_HTML();
+    EXPECT_NEAR(REPORT_STATS(4, 1, 1, 3), 50.0, 1e-3);  // volume: factor 1
+    const double s = std::log(1.8);
+    const double dgN = 2.0 * std::exp(-3.0 * s * s);
+    EXPECT_NEAR(REPORT_STATS(1, 1, 2, 3), dgN, 1e-5 * dgN);
+    // number from the volume data agrees with number from the volume fit
+    EXPECT_NEAR(REPORT_STATS(1, 1, 1, 1), REPORT_STATS(1, 1, 1, 3), 0.01 * REPORT_STATS(1, 1, 1, 3));
+}
+
+// ---------------------------------------------------------------- the page
+
+class DataReportPage : public DataReport {
+protected:
+    void SetUp() override {
+        DataReport::SetUp();
+        core::APP_STATE.PROGRAM_FOLDER = "/opt/My Quiblen/";
+    }
+    std::string pad50(const std::string& s) { return s + std::string(50 - s.size(), ' '); }
+};
+
+TEST_F(DataReportPage, SetsOneTwoAndTheComposite) {
+    TempFolder folder("page");
+    auto& I = DATASET_INFO;
+    for (Int k : {1, 2, 5}) I.PRESENT(k) = 1;
+    core::MULTIPLOT_LIST.SET_LABEL(1) = "Ambient <b>&</b> indoor";
+    core::MULTIPLOT_LIST.SET_LABEL(5) = "Composite";
+    core::UNITS.SIZE_UNITS_DISP(5) = 1;  // nm
+    ASSERT_TRUE(reports::MAKEMAINFRAMEFILE());
+    const std::vector<std::string> page = fileLines("Dat_Report.htm");
+    ASSERT_GE(page.size(), 9u);
+    EXPECT_EQ(page[0], "<head>");
+    EXPECT_EQ(page[1], "<base href=\"file:///opt/My%20Quiblen/\">");
+    EXPECT_EQ(page[3], ".Header {font-size : 14pt;font-weight : bold; background-color: Silver;}");
+    EXPECT_EQ(page.back(), "</body>");
+
+    std::vector<std::string> anchors, headings, tables;
+    for (const std::string& l : page) {
+        if (l.rfind("<a name=", 0) == 0) anchors.push_back(l);
+        if (l.rfind("<h2>", 0) == 0) headings.push_back(l);
+        if (l.rfind("<table", 0) == 0) tables.push_back(l);
+    }
+    const std::vector<std::string> expectedAnchors = {
+        "<a name=\"RawStats1\">", "<a name=\"AnalytStats1\">", "<a name=\"FunctionStats1\">",
+        "<a name=\"RawStats2\">", "<a name=\"AnalytStats2\">", "<a name=\"FunctionStats2\">",
+        "<a name=\"RawStats5\">", "<a name=\"AnalytStats5\">", "<a name=\"FunctionStats5\">"};
+    EXPECT_EQ(anchors, expectedAnchors);
+    ASSERT_EQ(headings.size(), 3u);
+    EXPECT_EQ(headings[0], "<h2>Component data set 1: Ambient &lt;b&gt;&amp;&lt;/b&gt; indoor" +
+                               std::string(255 - 23, ' ') + "</h2>");
+    EXPECT_EQ(headings[1], "<h2>Component data set 2: " + std::string(255, ' ') + "</h2>");
+    EXPECT_EQ(headings[2], "<h2>Composite data set: Composite" + std::string(255 - 9, ' ') + "</h2>");
+    ASSERT_EQ(tables.size(), 9u);
+    EXPECT_EQ(tables[8], "<table name=\"FunctionStats_Table5\" id=\"FunctionStats_Table5\" bgcolor=\"Silver\" width=750>");
+    // sizes carry the display unit of each set
+    const std::string text = fileText("Dat_Report.htm");
+    EXPECT_NE(text.find("Geom. mean diam. </td><td>[&micro;m]</td>"), std::string::npos);
+    EXPECT_NE(text.find("Mode diam. </td><td>[nm]</td>"), std::string::npos);
+}
+
+TEST_F(DataReportPage, NumberTextsAndUnitsOfTheCells) {
+    TempFolder folder("cells");
+    DATASET_INFO.PRESENT(1) = 1;
+    const Real values[5] = {0.0f, 0.123456f, 1.2345f, 56789.0f, 1e-30f};
+    for (Int w = 1; w <= 5; ++w) {
+        REPORT_STATS(w, 1, 5, 1) = values[w - 1];
+        REPORT_STATS(w, 1, 1, 1) = values[w - 1];
+    }
+    ASSERT_TRUE(reports::MAKEMAINFRAMEFILE());
+    const std::vector<std::string> page = fileLines("Dat_Report.htm");
+    std::string total, deviation;
+    for (const std::string& l : page) {
+        if (total.empty() && l.rfind("<tr><td colspan=2 class=\"Label1\">Total", 0) == 0) total = l;
+        if (deviation.empty() && l.rfind("<tr><td class=\"Label1\" nowrap>Geom. std. dev.", 0) == 0) deviation = l;
+    }
+    EXPECT_EQ(deviation, "<tr><td class=\"Label1\" nowrap>Geom. std. dev.</td><td>[---]</td><td>" +
+                             pad50("       0.00    ") + "</td><td>" + pad50("      0.123    ") + "</td><td>" +
+                             pad50("       1.23    ") + "</td><td>" + pad50("      5.679E+04") + "</td><td>" +
+                             pad50("      1.000E-30") + "</td></tr>");
+    const std::string v = "</td><td valign=\"bottom\">";
+    EXPECT_EQ(total, "<tr><td colspan=2 class=\"Label1\">Total</td><td valign=\"bottom\">" +
+                         pad50("       0.00 #/cc") + v + pad50("      0.123 &micro;m/cc") + v +
+                         pad50("       1.23 &micro;m<sup>2</sup>/cc") + v +
+                         pad50("      5.679E+04 &micro;m<sup>3</sup>/cc") + v +
+                         pad50("      1.000E-30 &micro;g/m<sup>3</sup>") + "</td></tr>");
+}
+
+TEST_F(DataReportPage, NoSetPresentAndUnwritableFolder) {
+    TempFolder folder("empty");
+    ASSERT_TRUE(reports::MAKEMAINFRAMEFILE());
+    const std::string text = fileText("Dat_Report.htm");
+    EXPECT_EQ(text.find("<table"), std::string::npos);
+    EXPECT_EQ(fileLines("Dat_Report.htm").back(), "</body>");
+    // A page that cannot be created (here a folder stands in its place).
+    std::filesystem::remove("Dat_Report.htm");
+    std::filesystem::create_directory("Dat_Report.htm");
+    EXPECT_FALSE(reports::MAKEMAINFRAMEFILE());
+}
+
+}  // namespace
+}  // namespace reports_test

@@ -1,0 +1,270 @@
+#include "reports/statistics.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "report_fixture.h"
+
+namespace reports_test {
+namespace {
+
+using core::DATASET_INFO;
+using core::DATASET_POINTS;
+using core::SIZE_STATS;
+
+class Statistics : public ::testing::Test {
+protected:
+    void SetUp() override { core::resetInitialState(); }
+
+    // Set 1 from its edges and amounts, converted and made current.
+    static void load(const std::vector<Real>& edges, const std::vector<Real>& amounts) {
+        placeSet(1, edges, amounts);
+        DATASET_INFO.CURRENT_SET = 1;
+        core::CONVERTDATA(1);
+    }
+};
+
+// Edges 1, 2, 4, 8, 16 um with amounts 1, 3, 2, 1: half the total (3.5)
+// lies 2.5 / 3 into [2, 4], and the parabola through the densities of the
+// densest interval and its neighbours peaks at 5/3 of a doubling above 1.
+TEST_F(Statistics, MedianAndModeOfAHandCase) {
+    load({1, 2, 4, 8, 16}, {1, 3, 2, 1});
+    reports::PARTSTATS(core::WEIGHT_NUMBER);
+    EXPECT_FLOAT_EQ(SIZE_STATS.DATA_TOTAL, 7.0f);
+    EXPECT_NEAR(SIZE_STATS.DATA_MEDIAN, 2.0 + 2.0 * 2.5 / 3.0, 1e-5);
+    EXPECT_NEAR(SIZE_STATS.DATA_MODE, std::pow(2.0, 5.0 / 3.0), 1e-5);
+    // mid sizes are the geometric means of the edges: ln gm = 13.5/7 ln 2
+    EXPECT_NEAR(SIZE_STATS.DATA_GEO_MEAN, std::pow(2.0, 13.5 / 7.0), 1e-5);
+    EXPECT_EQ(SIZE_STATS.STATS_FIRST, 1);
+    EXPECT_EQ(SIZE_STATS.STATS_LAST, 4);
+    EXPECT_FLOAT_EQ(SIZE_STATS.DATA_BELOW_1UM, 0.0f);
+    EXPECT_FLOAT_EQ(SIZE_STATS.DATA_ABOVE_1UM, 1.0f);
+}
+
+TEST_F(Statistics, IntervalWithoutCorrectionFactorTakesPartInNothing) {
+    // The densest interval (8 on [2, 4]) is switched off by its factor.
+    load({0.5, 2, 4, 8, 16}, {3, 8, 2, 2});
+    DATASET_POINTS.DATA_CORR(2) = 0.0f;
+    core::CONVERTDATA(1);
+    reports::PARTSTATS(core::WEIGHT_NUMBER);
+    EXPECT_FLOAT_EQ(SIZE_STATS.DATA_TOTAL, 7.0f);
+    // 0.5 of the 1.5 um of [0.5, 2] lies below 1 um: 3 x 1/3 of 7.
+    EXPECT_NEAR(SIZE_STATS.DATA_BELOW_1UM, 1.0 / 7.0, 1e-6);
+    EXPECT_NEAR(SIZE_STATS.DATA_ABOVE_1UM, 6.0 / 7.0, 1e-6);
+    // median: 3.5 of 7 reached a quarter into [4, 8], the gap skipped
+    EXPECT_NEAR(SIZE_STATS.DATA_MEDIAN, 5.0, 1e-5);
+    // densest: [4, 8] (2 / ln 2, the first of two); its lower neighbour
+    // has no density, so the parabola peaks at the upper end
+    EXPECT_NEAR(SIZE_STATS.DATA_MODE, 8.0, 1e-4);
+}
+
+TEST_F(Statistics, CutAtOneMicrometreFollowsTheDisplayUnit) {
+    load({0.5, 2, 4}, {3, 3});
+    core::UNITS.SIZE_UNITS_DISP(1) = 1;  // nm: the cut is at 1000
+    core::CONVERTDATA(1);
+    reports::PARTSTATS(core::WEIGHT_NUMBER);
+    EXPECT_NEAR(DATASET_POINTS.CONV_SIZE(1), 500.0, 1e-3);
+    EXPECT_NEAR(SIZE_STATS.DATA_BELOW_1UM, 0.5 / 1.5 * 3.0 / 6.0, 1e-6);
+}
+
+// The mode falls back on the densest interval's mid size where no parabola
+// can be placed, and is 0 without data; nothing of an earlier computation
+// survives.
+TEST_F(Statistics, ModeAndMedianFallBacksAndNoStaleValues) {
+    struct Case {
+        std::vector<Real> amounts;
+        int modeInterval;  // 0: no mode
+    };
+    const Case cases[] = {
+        {{5, 3, 2, 1}, 1},  // densest first: no lower neighbour
+        {{1, 2, 3, 5}, 4},  // densest last: no upper neighbour
+        {{2, 5, 5, 2}, 0},  // equal densest, the first wins: vertex at the middle
+        {{0, 0, 0, 0}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.modeInterval);
+        SIZE_STATS.DATA_MODE = 99.0f;
+        SIZE_STATS.DATA_MEDIAN = 99.0f;
+        load({1, 2, 4, 8, 16}, c.amounts);
+        reports::PARTSTATS(core::WEIGHT_NUMBER);
+        if (c.modeInterval > 0) {
+            EXPECT_FLOAT_EQ(SIZE_STATS.DATA_MODE, DATASET_POINTS.CONV_SIZE2(c.modeInterval));
+        } else if (c.modeInterval == 0) {
+            EXPECT_NEAR(SIZE_STATS.DATA_MODE, 4.0, 1e-5);
+        } else {
+            EXPECT_EQ(SIZE_STATS.DATA_MODE, 0.0f);
+            EXPECT_EQ(SIZE_STATS.DATA_MEDIAN, 0.0f);
+            EXPECT_EQ(SIZE_STATS.DATA_GEO_MEAN, 0.0f);
+            EXPECT_EQ(SIZE_STATS.DATA_GEO_STD, 0.0f);
+            EXPECT_EQ(SIZE_STATS.DATA_BELOW_1UM, 0.0f);
+            EXPECT_EQ(SIZE_STATS.DATA_ABOVE_1UM, 0.0f);
+            EXPECT_EQ(SIZE_STATS.DATA_ACGIH_LN, 0.0f);
+        }
+        EXPECT_NE(SIZE_STATS.DATA_MEDIAN, 99.0f);
+    }
+}
+
+// A mode in the data of the cumulative display form: the statistics read
+// the amounts, not the displayed cumulative values.
+TEST_F(Statistics, DataFormOfTheDisplayDoesNotChangeTheStatistics) {
+    load({1, 2, 4, 8, 16}, {1, 3, 2, 1});
+    reports::PARTSTATS(core::WEIGHT_NUMBER);
+    const core::SIZE_STATS_t classified = SIZE_STATS;
+    DATASET_INFO.DATA_TYPE_DISP(1) = core::DATA_CUM_LESS;
+    core::CONVERTDATA(1);
+    reports::PARTSTATS(core::WEIGHT_NUMBER);
+    EXPECT_EQ(SIZE_STATS.DATA_TOTAL, classified.DATA_TOTAL);
+    EXPECT_EQ(SIZE_STATS.DATA_MEDIAN, classified.DATA_MEDIAN);
+    EXPECT_EQ(SIZE_STATS.DATA_MODE, classified.DATA_MODE);
+    EXPECT_EQ(SIZE_STATS.DATA_GEO_STD, classified.DATA_GEO_STD);
+}
+
+// One lognormal number mode, 100 #/cc, Dg 1 um, sigma 1.5, reported in
+// every weighting against the Hatch-Choate relations.
+TEST_F(Statistics, LognormalModeInEveryWeightingFromZeroToInfinity) {
+    const std::vector<Real> edges = logEdges(0.01, 100.0, 30);
+    load(edges, modeAmounts(edges, core::FUNCTION_LOGNORMAL, 100.0f, 1.0f, 1.5f));
+    setMode(1, 1, core::FUNCTION_LOGNORMAL, 100.0f, 1.0f, 1.5f);
+    const double totals[] = {100.0, 108.567, 436.463, 109.722, 109.722};  // #/cc, um/cc, um2/cc, um3/cc, ug/m3
+    const double means[] = {1.00000, 1.17869, 1.38931, 1.63756, 1.63756};
+    for (Int w = 1; w <= 5; ++w) {
+        SCOPED_TRACE(w);
+        DATASET_INFO.WEIGHTING_DISP(1) = w;
+        core::CONVERTDATA(1);
+        reports::PARTSTATS(core::WEIGHT_NUMBER);
+        EXPECT_NEAR(SIZE_STATS.FITINF_TOTAL, totals[w - 1], 1e-5 * totals[w - 1]);
+        EXPECT_NEAR(SIZE_STATS.FITINF_GEO_MEAN, means[w - 1], 1e-5);
+        EXPECT_EQ(SIZE_STATS.FITINF_MEDIAN, SIZE_STATS.FITINF_GEO_MEAN);
+        EXPECT_NEAR(SIZE_STATS.FITINF_GEO_STD, 1.5, 1e-5);
+        // the data range 0.01 .. 100 um holds the whole mode as well
+        EXPECT_NEAR(SIZE_STATS.FIT_TOTAL, totals[w - 1], 1e-4 * totals[w - 1]);
+        // and so does its discretisation at 30 intervals per decade
+        EXPECT_NEAR(SIZE_STATS.DATA_TOTAL, totals[w - 1], 0.01 * totals[w - 1]);
+        EXPECT_NEAR(SIZE_STATS.DATA_GEO_MEAN, means[w - 1], 0.01 * means[w - 1]);
+        EXPECT_NEAR(SIZE_STATS.DATA_MEDIAN, means[w - 1], 0.01 * means[w - 1]);
+        EXPECT_NEAR(SIZE_STATS.DATA_MODE, means[w - 1], 0.01 * means[w - 1]);
+        EXPECT_NEAR(SIZE_STATS.DATA_GEO_STD, 1.5, 0.015);
+        // the fractions are the model's in its own weighting
+        const double below = 0.5;
+        EXPECT_NEAR(SIZE_STATS.FITINF_BELOW_1UM, below, 1e-5);
+        EXPECT_NEAR(SIZE_STATS.FITINF_BELOW_1UM + SIZE_STATS.FITINF_ABOVE_1UM, 1.0, 1e-6);
+    }
+}
+
+// A broad volume mode (sigma 3): its number equivalent lies three ln^2
+// sigma below it, far outside the span of the fitted mode itself.
+TEST_F(Statistics, BroadVolumeModeKeepsItsWholeTotalInEveryWeighting) {
+    load(logEdges(0.01, 100.0, 10), std::vector<Real>(40, 1.0f));
+    const double V = 100.0, dg = 1.0, s = std::log(3.0);
+    setMode(1, 1, core::FUNCTION_LOGNORMAL, static_cast<Real>(V), static_cast<Real>(dg), 3.0f);
+    const double pi6 = 3.14159265358979 / 6.0;
+    // number: V / (pi/6 Dg_N^3 exp(4.5 s^2)) with ln Dg_N = ln Dg - 3 s^2
+    const double N = V / (pi6 * std::exp(3.0 * (std::log(dg) - 3.0 * s * s) + 4.5 * s * s));
+    const double lnDgN = std::log(dg) - 3.0 * s * s;
+    const double expected[] = {N, N * std::exp(lnDgN + 0.5 * s * s),
+                               N * 3.14159265358979 * std::exp(2.0 * lnDgN + 2.0 * s * s), V, V};
+    for (Int w = 1; w <= 5; ++w) {
+        SCOPED_TRACE(w);
+        DATASET_INFO.WEIGHTING_DISP(1) = w;
+        core::CONVERTDATA(1);
+        reports::PARTSTATS(core::WEIGHT_VOLUME);
+        EXPECT_NEAR(SIZE_STATS.FITINF_TOTAL, expected[w - 1], 1e-4 * expected[w - 1]);
+        EXPECT_NEAR(std::log(SIZE_STATS.FITINF_GEO_MEAN), lnDgN + (w == 5 ? 3 : w - 1) * s * s, 1e-4);
+        EXPECT_NEAR(SIZE_STATS.FITINF_GEO_STD, 3.0, 3e-4);
+    }
+}
+
+TEST_F(Statistics, FittedFunctionsOverTheDataIntervalsLoseTheTails) {
+    load(logEdges(1.0, 10.0, 10), std::vector<Real>(10, 1.0f));
+    setMode(1, 1, core::FUNCTION_LOGNORMAL, 100.0f, 1.0f, 1.5f);
+    reports::PARTSTATS(core::WEIGHT_NUMBER);
+    EXPECT_NEAR(SIZE_STATS.FIT_TOTAL, 50.0, 1e-3);  // the upper half
+    EXPECT_NEAR(SIZE_STATS.FITINF_TOTAL, 100.0, 1e-3);
+    // a mode with no fitted function, and a normal and a Rosin-Rammler mode
+    // over 0 to infinity, each keeps its total
+    setMode(1, 2, core::FUNCTION_NONE, 50.0f, 1.0f, 1.5f);
+    setMode(1, 3, core::FUNCTION_NORMAL, 20.0f, 5.0f, 1.0f);
+    setMode(1, 4, core::FUNCTION_ROSIN_RAMMLER, 30.0f, 2.0f, 2.5f);
+    reports::PARTSTATS(core::WEIGHT_NUMBER);
+    // the program's Rosin-Rammler density is cut where (x/a)^b reaches 10
+    EXPECT_NEAR(SIZE_STATS.FITINF_TOTAL, 150.0 - 30.0 * std::exp(-10.0), 1e-3);
+}
+
+TEST_F(Statistics, NoFittedModeGivesZeroFittedStatistics) {
+    load({1, 2, 4}, {1, 1});
+    reports::PARTSTATS(core::WEIGHT_NUMBER);
+    EXPECT_EQ(SIZE_STATS.FIT_TOTAL, 0.0f);
+    EXPECT_EQ(SIZE_STATS.FITINF_GEO_MEAN, 0.0f);
+    EXPECT_EQ(SIZE_STATS.FITINF_GEO_STD, 0.0f);
+    setMode(1, 1, core::FUNCTION_LOGNORMAL, 100.0f, 1.0f, 1.5f);
+    for (int m = 1; m <= 6; ++m) core::FIT_RESULTS.MODE_SHOWN(m, 1) = 0;
+    reports::PARTSTATS(core::WEIGHT_NUMBER);
+    EXPECT_EQ(SIZE_STATS.FITINF_TOTAL, 0.0f);
+}
+
+TEST_F(Statistics, TextReportStatisticsReadTheDisplayData) {
+    load({1, 2, 4, 8, 16}, {1, 3, 2, 1});
+    SIZE_STATS.STATS_FIRST = 1;
+    SIZE_STATS.STATS_LAST = 4;
+    DATASET_INFO.SIZE_TYPE_IN(1) = core::SIZE_DP;
+    reports::REPORT2("INPUT");
+    const core::SIZE_STATS_t input = SIZE_STATS;
+    DATASET_INFO.WEIGHTING_DISP(1) = core::WEIGHT_LENGTH;
+    reports::REPORT2("DISPLAY");
+    EXPECT_EQ(input.STATS_WEIGHTING, core::WEIGHT_NUMBER);
+    EXPECT_EQ(SIZE_STATS.STATS_WEIGHTING, core::WEIGHT_LENGTH);
+    EXPECT_EQ(SIZE_STATS.DATA_MEDIAN, input.DATA_MEDIAN);
+    EXPECT_EQ(SIZE_STATS.DATA_MODE, input.DATA_MODE);
+    EXPECT_NEAR(input.DATA_MEDIAN, 2.0 + 2.0 * 2.5 / 3.0, 1e-5);
+}
+
+TEST(ParabolTest, MeansOverTheThreeIntervalsAreMet) {
+    const double x[4] = {0.0, 0.5, 2.0, 2.25};
+    // p(s) = 1 + 2 s - 3 s^2: mean over [a, b] = 1 + (a + b) - (a^2 + ab + b^2)
+    auto mean = [](double a, double b) { return 1.0 + (a + b) - (a * a + a * b + b * b); };
+    const double y[3] = {mean(x[0], x[1]), mean(x[1], x[2]), mean(x[2], x[3])};
+    double a = 0, b = 0, c = 0;
+    reports::PARABOL(x, y, a, b, c);
+    EXPECT_NEAR(a, 1.0, 1e-12);
+    EXPECT_NEAR(b, 2.0, 1e-12);
+    EXPECT_NEAR(c, -3.0, 1e-12);
+}
+
+TEST(EfficiencyCurves, PolynomialAndLognormalCurves) {
+    struct Case {
+        double size;
+        double polynomial;
+    };
+    for (const Case c : {Case{1.0, 0.9}, Case{2.0, 0.9}, Case{2.0001, 0.9004}, Case{8.9, 0.0}, Case{20.0, 0.0}}) {
+        SCOPED_TRACE(c.size);
+        EXPECT_NEAR(reports::ACGIHPOL(std::log(c.size), 1), c.polynomial, 1e-4);
+    }
+    EXPECT_NEAR(reports::ACGIHLN(std::log(3.5), 1), 0.5, 1e-4);
+    EXPECT_GT(reports::ACGIHLN(std::log(1.0), 1), 0.99);
+}
+
+TEST(EfficiencyCurves, DataOfTheHoldingIntervalUnlessSwitchedOff) {
+    core::resetInitialState();
+    placeSet(1, {1, 2, 4}, {3, 5});
+    DATASET_INFO.CURRENT_SET = 1;
+    core::CONVERTDATA(1);
+    EXPECT_NEAR(reports::ACGIHPOL(std::log(3.0), 0), 5.0f * reports::ACGIHPOL(std::log(3.0), 1), 1e-6);
+    DATASET_POINTS.DATA_CORR(2) = 0.0f;
+    EXPECT_EQ(reports::ACGIHPOL(std::log(3.0), 0), 0.0f);
+    EXPECT_EQ(reports::ACGIHLN(std::log(3.0), 0), 0.0f);
+}
+
+TEST(Rhopinterp, EndsBetweenAndDefault) {
+    const Real x[] = {1.0f, 2.0f, 4.0f};
+    const Real rho[] = {1000.0f, 2000.0f, 0.0f};
+    EXPECT_EQ(reports::RHOPINTERP(0.5f, x, rho, 7.0f), 1000.0f);
+    EXPECT_EQ(reports::RHOPINTERP(1.5f, x, rho, 7.0f), 1500.0f);
+    EXPECT_EQ(reports::RHOPINTERP(2.0f, x, rho, 7.0f), 2000.0f);
+    EXPECT_EQ(reports::RHOPINTERP(3.0f, x, rho, 7.0f), 1000.0f);
+    EXPECT_EQ(reports::RHOPINTERP(5.0f, x, rho, 7.0f), 7.0f);  // 0 density: the default
+}
+
+}  // namespace
+}  // namespace reports_test
