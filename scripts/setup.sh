@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks to build and test Quiblen.
 # Installs nothing when every package is already present.
+#   setup.sh [--test]   --test adds what the tests alone need (the browser
+#                       that opens the report pages, and Python to drive it)
 set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev fonts-liberation2 fonts-dejavu-core xdg-utils)
+if [[ "${1:-}" == "--test" ]]; then
+  packages+=(chromium python3)
+fi
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

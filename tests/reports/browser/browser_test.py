@@ -1,0 +1,223 @@
+#!/usr/bin/env python3
+"""Opens the two report framesets from disk in headless Chromium and drives
+them as a user would: the controls highlight the chosen statistics table of
+the chosen data set, the lists' links move the main frame, the installed
+images load, and no page logs an error.
+
+    browser_test.py <chromium> <write_report_pages> <resources folder>
+
+Chromium is driven over its DevTools protocol on a pair of pipes (file
+descriptors 3 and 4 of the browser), so nothing but the standard library
+is needed. Exits 77 (skipped) when the browser is not installed."""
+
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+
+
+class Browser:
+    def __init__(self, chromium, profile):
+        to_browser_r, self._to_browser = os.pipe()
+        self._from_browser, from_browser_w = os.pipe()
+
+        def wire():
+            os.dup2(to_browser_r, 100)
+            os.dup2(from_browser_w, 101)
+            os.dup2(100, 3)
+            os.dup2(101, 4)
+
+        self.proc = subprocess.Popen(
+            [chromium, "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+             "--remote-debugging-pipe", "--user-data-dir=" + profile, "about:blank"],
+            pass_fds=(3, 4), preexec_fn=wire,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(to_browser_r)
+        os.close(from_browser_w)
+        self._buffer = b""
+        self._next_id = 0
+        self.events = []
+        target = self.call("Target.createTarget", {"url": "about:blank"})["targetId"]
+        self.session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
+        for domain in ("Page", "Runtime", "Log"):
+            self.call(domain + ".enable", session=True)
+        self.call("Emulation.setDeviceMetricsOverride", {"width": 1100, "height": 800, "deviceScaleFactor": 1,
+                                                          "mobile": False}, session=True)
+
+    def close(self):
+        try:
+            self.call("Browser.close")
+        except Exception:
+            pass
+        try:
+            self.proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+
+    def _read_message(self, deadline):
+        while b"\0" not in self._buffer:
+            if time.time() > deadline:
+                raise TimeoutError("no answer from the browser")
+            chunk = os.read(self._from_browser, 65536)
+            if not chunk:
+                raise RuntimeError("the browser closed its pipe")
+            self._buffer += chunk
+        message, self._buffer = self._buffer.split(b"\0", 1)
+        return json.loads(message)
+
+    def call(self, method, params=None, session=False, timeout=20):
+        self._next_id += 1
+        message = {"id": self._next_id, "method": method, "params": params or {}}
+        if session:
+            message["sessionId"] = self.session
+        os.write(self._to_browser, json.dumps(message).encode() + b"\0")
+        deadline = time.time() + timeout
+        while True:
+            answer = self._read_message(deadline)
+            if answer.get("id") == self._next_id:
+                if "error" in answer:
+                    raise RuntimeError(method + ": " + json.dumps(answer["error"]))
+                return answer.get("result", {})
+            self.events.append(answer)
+
+    # ---------------------------------------------------------------- pages
+    def open(self, url):
+        self.call("Page.navigate", {"url": url}, session=True)
+        self.wait_until(lambda: self.frame("Main") is not None and
+                        self.evaluate("Main", "document.readyState") == "complete")
+
+    def frame(self, name):
+        tree = self.call("Page.getFrameTree", session=True)["frameTree"]
+        for child in tree.get("childFrames", []):
+            if child["frame"].get("name") == name:
+                return child["frame"]["id"]
+        return None
+
+    def evaluate(self, frame_name, expression):
+        frame = self.frame(frame_name)
+        if frame is None:
+            raise RuntimeError("no frame " + frame_name)
+        context = self.call("Page.createIsolatedWorld", {"frameId": frame, "worldName": "test"},
+                            session=True)["executionContextId"]
+        result = self.call("Runtime.evaluate", {"expression": expression, "contextId": context,
+                                                "returnByValue": True}, session=True)
+        if "exceptionDetails" in result:
+            raise RuntimeError(expression + ": " + json.dumps(result["exceptionDetails"]))
+        return result["result"].get("value")
+
+    def screenshot(self, name):
+        """Saves the window as <name>.png in $QUIBLEN_SCREENSHOTS, when set."""
+        folder = os.environ.get("QUIBLEN_SCREENSHOTS")
+        if not folder:
+            return
+        import base64
+        os.makedirs(folder, exist_ok=True)
+        data = self.call("Page.captureScreenshot", {"format": "png"}, session=True)["data"]
+        with open(os.path.join(folder, name + ".png"), "wb") as f:
+            f.write(base64.b64decode(data))
+
+    def wait_until(self, condition, what="condition", timeout=10):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            try:
+                if condition():
+                    return
+            except RuntimeError:
+                pass
+            time.sleep(0.05)
+        raise AssertionError("timed out waiting for " + what)
+
+    def errors(self):
+        found = []
+        for e in self.events:
+            method, params = e.get("method"), e.get("params", {})
+            if method == "Runtime.exceptionThrown":
+                found.append(json.dumps(params.get("exceptionDetails", {}))[:400])
+            elif method == "Runtime.consoleAPICalled" and params.get("type") in ("error", "warning", "assert"):
+                found.append(json.dumps(params.get("args", []))[:400])
+            elif method == "Log.entryAdded" and params.get("entry", {}).get("level") in ("error", "warning"):
+                found.append(params["entry"].get("text", "")[:400])
+        return found
+
+
+def table_state(browser, name):
+    return browser.evaluate("Main", "(function(){var t=document.getElementById(%s);"
+                            "return t ? t.bgColor + '/' + t.frame : 'missing';})()" % json.dumps(name))
+
+
+def check(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def data_report(browser, work):
+    browser.open("file://" + os.path.join(work, "DatReport_Frame.htm"))
+    lit = lambda name: (lambda: table_state(browser, name) == "White/box")
+    browser.wait_until(lit("RawStats_Table1"), "the first table highlighted on load")
+    check(table_state(browser, "AnalytStats_Table1") == "Silver/", "only one table highlighted")
+    check(browser.evaluate("Controls", "document.images['RawStats'].src").endswith("RawStats_down.jpg"),
+          "button 1 pressed on load")
+    # The logo and the three buttons are installed images that load.
+    for frame, image in (("Logo", "document.images[0]"), ("Controls", "document.images['RawStats']"),
+                         ("Controls", "document.images['FunctionStats']")):
+        browser.wait_until(lambda: browser.evaluate(frame, image + ".complete && " + image + ".naturalWidth > 0"),
+                           frame + " image loaded")
+
+    # Second button: its table of set 1 lights up, the first goes dark.
+    browser.evaluate("Controls", "document.images['AnalytStats'].click()")
+    browser.wait_until(lit("AnalytStats_Table1"), "the second table highlighted")
+    check(table_state(browser, "RawStats_Table1") == "Silver/void", "the first table back to its colour")
+    check(browser.evaluate("Controls", "document.images['RawStats'].src").endswith("RawStats_up.jpg"),
+          "button 1 released")
+
+    # Data set 2 from the list: the main frame moves to it and the chosen
+    # button's table of set 2 is highlighted.
+    browser.evaluate("Files", "document.links[1].click()")
+    browser.wait_until(lambda: browser.evaluate("Main", "location.hash") == "#RawStats2", "main frame at set 2")
+    browser.wait_until(lit("AnalytStats_Table2"), "set 2's table highlighted")
+    check(table_state(browser, "AnalytStats_Table1") == "Silver/void", "set 1's table back to its colour")
+    check(browser.evaluate("Main", "window.scrollY") > 0, "the main frame scrolled to set 2")
+    check(browser.evaluate("Files", "document.links.length") == 3, "three data sets listed")
+    browser.screenshot("data_report")
+
+
+def fit_report(browser, work):
+    browser.open("file://" + os.path.join(work, "FitReport_Frame.htm"))
+    check(browser.evaluate("Files", "document.links.length") == 3, "three fit tables listed")
+    browser.evaluate("Files", "document.links[2].click()")
+    browser.wait_until(lambda: browser.evaluate("Main", "location.hash") == "#File3", "main frame at table 3")
+    check(browser.evaluate("Main", "window.scrollY") > 0, "the main frame scrolled to table 3")
+    browser.wait_until(lambda: browser.evaluate("Logo", "document.images[0].naturalWidth > 0"), "fit logo loaded")
+    browser.screenshot("fit_report")
+
+
+def main():
+    if len(sys.argv) != 4:
+        print(__doc__)
+        return 2
+    chromium = shutil.which(sys.argv[1]) or (sys.argv[1] if os.path.exists(sys.argv[1]) else None)
+    if chromium is None:
+        print("no browser: " + sys.argv[1])
+        return SKIP
+    with tempfile.TemporaryDirectory(prefix="quiblen browser ") as root:
+        subprocess.run([sys.argv[2], root, sys.argv[3]], check=True)
+        work = os.path.join(root, "work")
+        browser = Browser(chromium, os.path.join(root, "profile"))
+        try:
+            data_report(browser, work)
+            fit_report(browser, work)
+            errors = browser.errors()
+            check(not errors, "the pages logged errors:\n" + "\n".join(errors))
+        finally:
+            browser.close()
+    print("both framesets work")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

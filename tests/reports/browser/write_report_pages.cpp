@@ -1,0 +1,114 @@
+// Writes both report framesets for the browser test, as the report commands
+// do, for data sets 1, 2 and the composite:
+//   write_report_pages <folder>
+// <folder>/program/ plays the program folder (with its HTML report folder
+// and the installed images, copied from the resource folder given as the
+// second argument when there is one), <folder>/work/ the current folder
+// that receives the report pages.
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/code_tables.h"
+#include "core/convert_data.h"
+#include "core/distributions.h"
+#include "core/frame_pages.h"
+#include "core/state.h"
+#include "reports/data_report.h"
+#include "reports/report_frames.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void placeLognormalSet(int k, double lo, double hi, float total, float dg, float gsd) {
+    auto& I = core::DATASET_INFO;
+    auto& P = core::DATASET_POINTS;
+    std::vector<float> edges;
+    for (double x = lo; x <= hi * 1.0001; x *= std::pow(10.0, 1.0 / 20.0)) edges.push_back(static_cast<float>(x));
+    const int n = static_cast<int>(edges.size()) - 1;
+    float params[36] = {};
+    params[0] = total;
+    params[1] = dg;
+    params[2] = gsd;
+    const std::int32_t codes[6] = {core::FUNCTION_LOGNORMAL, 0, 0, 0, 0, 0};
+    std::vector<float> amounts(static_cast<std::size_t>(n));
+    core::DISCPAR(edges.data(), params, amounts.data(), n, codes);
+    core::placeComponentSet(k, n);
+    I.PRESENT(k) = 1;
+    for (int j = 0; j <= n; ++j) P.POINT_SIZE(I.FIRST(k) + j) = edges[static_cast<std::size_t>(j)];
+    for (int j = 0; j < n; ++j) P.POINT_DATA(I.FIRST(k) + j) = amounts[static_cast<std::size_t>(j)];
+    auto& R = core::FIT_RESULTS;
+    R.MODE_RESULT(1, k) = core::FUNCTION_LOGNORMAL;
+    R.FIT_PARAMS(1, 1, k) = total;
+    R.FIT_PARAMS(2, 1, k) = dg;
+    R.FIT_PARAMS(3, 1, k) = gsd;
+    R.N_MODES_FITTED(k) = 1;
+    core::CONVERTDATA(k);
+}
+
+// A fit report page with the tables the file list points to.
+void writeFitReportPage() {
+    std::string page = "<body>\n<table><tr><td>\n";
+    for (int n = 1; n <= 3; ++n) {
+        const std::string t = std::to_string(n);
+        page += "<a name=\"File" + t + "\">\n<table name=\"File" + t + "_Table\" id=\"File" + t +
+                "_Table\" bgcolor=\"Silver\" frame=\"void\"><tr><td>Table " + t +
+                "</td></tr></table></td></tr><tr><td><br></td></tr><tr><td><BR>\n";
+        for (int i = 0; i < 60; ++i) page += "<br>\n";
+    }
+    page += "</td></tr></table>\n</body>\n";
+    core::writeHtmlPage("Fit_Report.htm", page);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: write_report_pages <folder> [resources]\n");
+        return 2;
+    }
+    const fs::path root = fs::absolute(argv[1]);
+    const fs::path program = root / "program";
+    const fs::path html = program / "HTML_Report_Files";
+    const fs::path work = root / "work";
+    fs::create_directories(html / "images");
+    fs::create_directories(work);
+    if (argc > 2) {
+        const fs::path images = fs::path(argv[2]) / "HTML_Report_Files" / "images";
+        if (fs::exists(images))
+            fs::copy(images, html / "images", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+    core::APP_STATE.PROGRAM_FOLDER = program.string() + "/";
+    core::APP_STATE.PROGRAM_FOLDER_URL = program.string() + "/";
+    core::APP_STATE.HTML_FOLDER = html.string() + "/";
+    core::MAKELOGOFRAMEFILE_("dat");
+    core::MAKELOGOFRAMEFILE_("fit");
+    core::MAKEDATCONTROLSFRAMEFILE();
+
+    fs::current_path(work);
+    placeLognormalSet(1, 0.01, 10.0, 100.0f, 0.1f, 1.6f);
+    placeLognormalSet(2, 0.1, 100.0, 20.0f, 3.0f, 1.8f);
+    core::DATASET_INFO.N_SETS = 2;
+    core::DATASET_INFO.PRESENT(5) = 0;
+    core::MULTIPLOT_LIST.SET_LABEL(1) = "Fine <mode>";
+    core::MULTIPLOT_LIST.SET_LABEL(2) = "Coarse mode";
+
+    bool ok = reports::MAKEREPORTFRAME_("dat");
+    reports::REPORT_HTML();
+    // the composite joins for the pages only (its statistics stay zero)
+    core::DATASET_INFO.PRESENT(5) = 1;
+    ok = reports::MAKEFILEFRAMEFILE() && ok;
+    ok = reports::MAKEMAINFRAMEFILE() && ok;
+
+    ok = reports::MAKEREPORTFRAME_("fit") && ok;
+    ok = reports::MAKEMULTIFITFILEFRAME(" ", 1) && ok;
+    ok = reports::MAKEMULTIFITFILEFRAME("Component data set 1", 0) && ok;
+    ok = reports::MAKEMULTIFITFILEFRAME("Component data set 2", 0) && ok;
+    ok = reports::MAKEMULTIFITFILEFRAME("Composite data set", 0) && ok;
+    ok = reports::MAKEMULTIFITFILEFRAME(" ", -1) && ok;
+    writeFitReportPage();
+    return ok ? 0 : 1;
+}
