@@ -89,20 +89,23 @@ std::string densityText(Real v) {
 // Counts are shown left-adjusted, as whole numbers.
 void setCount(DialogRecord& dlg, int id, Int value) { DLGSETCHAR(dlg, id, std::to_string(value)); }
 
-void notANumber(std::string_view label, const std::string& typed, const std::string& kept) {
-    core::POPUP_MESSAGE("Not a number", std::string(label) + ": \"" + typed + "\" is not a number. The value stays " +
-                                            kept + ".");
+// The message about a text that does not read, with what it should be.
+void notANumber(std::string_view label, const std::string& typed, std::string_view what) {
+    const auto first = typed.find_first_not_of(' ');
+    const std::string shown = first == std::string::npos ? std::string() : std::string(textio::trimRight(typed.substr(first)));
+    core::POPUP_MESSAGE("Not a number", std::string(label) + ": \"" + shown + "\" is not " + std::string(what) +
+                                            ". The previous value is kept.");
 }
 
-// A count typed in an edit: a whole number of 0 or more (blank is 0);
-// anything else keeps the value and tells the user.
+// A count typed in an edit: a whole number of 0 or more (an emptied edit
+// is 0); anything else keeps the value and tells the user.
 void readCount(DialogRecord& dlg, int id, std::string_view label, Int& target) {
     const std::string typed = text(dlg, id);
     Int v = 0;
     if (textio::readI(typed, v) == textio::ReadStatus::Ok && v >= 0)
         target = v;
     else
-        notANumber(label, typed, std::to_string(target));
+        notANumber(label, typed, "a whole number of 0 or more");
 }
 
 void fill(DialogRecord& dlg) {
@@ -170,14 +173,17 @@ void store(DialogRecord& dlg) {
             if (checked(dlg, kColumnButton[n - 1][j - 1])) ff.FF_KIND_COLUMN(n) = j;
     }
 
-    // The density from the first 11 characters of its text.
+    // The density from the first 11 characters of its text; the text as
+    // shown gives back the value itself, unrounded.
     const std::string typed = text(dlg, kDensity);
-    const std::string head = typed.substr(0, std::min<std::size_t>(typed.size(), 11));
-    Real density = 0;
-    if (textio::lenTrim(head) > 0 && textio::readF(head, 0, density) == textio::ReadStatus::Ok)
-        ff.FF_DENSITY = density;
-    else
-        notANumber("Particle density", typed, densityText(ff.FF_DENSITY));
+    if (typed != densityText(ff.FF_DENSITY)) {
+        Real density = 0;
+        if (textio::readF(typed.substr(0, std::min<std::size_t>(typed.size(), 11)), 0, density) ==
+            textio::ReadStatus::Ok)
+            ff.FF_DENSITY = density;
+        else
+            notANumber("Particle density", typed, "a number");
+    }
 
     if (const int u = selection(dlg, kDensityUnits); u >= 1 && u <= core::kDensityUnits) units.FF_DENSITY_UNITS = u;
     const int form = selection(dlg, kDataForm);

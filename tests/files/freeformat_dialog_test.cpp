@@ -169,22 +169,31 @@ TEST_F(FreeFormatDialog, CancelOrCloseChangesNothing) {
 
 TEST_F(FreeFormatDialog, TextThatIsNotANumberKeepsTheValueAndSaysSo) {
     setTemplate();
-    run({DialogAction::type(1012, "abc"), DialogAction::type(1009, "-2"), DialogAction::type(1011, "1.5"),
-         DialogAction::type(1010, ""), DialogAction::type(1010, "  "), DialogAction::press(1)});
+    FREEFORMAT.FF_DENSITY = 2.6543219f;  // more digits than the field shows
+    run({DialogAction::type(1012, "abc"), DialogAction::type(1009, "-2"), DialogAction::type(1011, " 1.5 "),
+         DialogAction::type(1010, "2,65"), DialogAction::press(1)});
+    run({DialogAction::type(1012, ""), DialogAction::press(1)});
     EXPECT_TRUE(textio::isTrue(FREEFORMAT_FILE_DIALOG()));
     EXPECT_EQ(FREEFORMAT.FF_LEADING_ROWS, 2);
     EXPECT_EQ(FREEFORMAT.FF_INTERVALS, 0);
     EXPECT_EQ(FREEFORMAT.FF_LEADING_CHARS, 3);
-    EXPECT_EQ(FREEFORMAT.FF_DENSITY, 2.65f);
+    EXPECT_EQ(FREEFORMAT.FF_DENSITY, 2.6543219f);
+    const std::string kept = ". The previous value is kept.";
     const std::vector<testing::Message> want = {
-        {"Not a number", "Number of rows at top of file to read and disregard: \"abc\" is not a number. The value stays 2."},
         {"Not a number",
-         "Number of characters at beginning of each remaining row to read and discard: \"1.5\" is not a number. The "
-         "value stays 3."},
-        {"Not a number", "Number of rows of data to read: \"-2\" is not a number. The value stays 0."},
-        {"Not a number", "Particle density: \"  \" is not a number. The value stays 2.65000."},
+         "Number of rows at top of file to read and disregard: \"abc\" is not a whole number of 0 or more" + kept},
+        {"Not a number", "Number of characters at beginning of each remaining row to read and discard: \"1.5\" is not "
+                         "a whole number of 0 or more" + kept},
+        {"Not a number", "Number of rows of data to read: \"-2\" is not a whole number of 0 or more" + kept},
+        {"Not a number", "Particle density: \"2,65\" is not a number" + kept},
     };
     EXPECT_EQ(messages, want);
+    // An emptied count is 0; the density as shown keeps every digit.
+    messages.clear();
+    EXPECT_TRUE(textio::isTrue(FREEFORMAT_FILE_DIALOG()));
+    EXPECT_EQ(FREEFORMAT.FF_LEADING_ROWS, 0);
+    EXPECT_EQ(FREEFORMAT.FF_DENSITY, 2.6543219f);
+    EXPECT_TRUE(messages.empty());
 }
 
 }  // namespace

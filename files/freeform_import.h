@@ -1,0 +1,36 @@
+#pragma once
+// The free-format import: a foreign text table read into one component data
+// set under the free-format template (core::FREEFORMAT and the template's
+// units in core::UNITS).
+//
+// After the template's leading rows, each row of the table gives one point:
+// its first FF_LEADING_CHARS characters are dropped and its values are
+// separated by blanks or by any of "," ":" ";" "<" ">" and TAB. The column
+// map FF_COLUMN_KIND says which value is which (size, distribution data,
+// size and data correction factors, error, include flag as T/F or 1/0). A
+// row with fewer values than the template names columns holds the closing
+// size boundary of classified data; without one the boundary continues the
+// table's mean geometric step. Rows with sizes of 0 or below are skipped; a
+// blank line, a value that does not read, a row too short for its columns
+// and a size out of the table's order end the data. Descending tables are
+// reversed.
+#include <string_view>
+
+#include "core/state.h"
+
+namespace files {
+
+// Reads the table named by fileName (a name buffer as the file dialogs fill
+// it, or a plain name) into component set k (1..4) and converts it; with
+// FF_INSTRUMENT_EXPORT set the file goes to READ_JQX_ZAV instead. newSet
+// true (the set held no data) resets the set's fit range and per-point
+// flags even when its number of intervals is unchanged.
+//
+// A file that cannot be opened changes nothing, without a message. A table
+// without a usable point, or a template naming no size or no data column,
+// changes nothing and says so. Rows beyond the room of the point store are
+// left out with the data-limit message; the later sets are re-packed behind
+// the set, and nothing is written past the component part of the store.
+void READFREEFORM(std::string_view fileName, core::Int k, core::logical newSet);
+
+}  // namespace files
