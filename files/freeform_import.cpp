@@ -92,9 +92,9 @@ Table readTable(std::ifstream& in, Int rowsLeft) {
     Table t;
     core::LineReader lines(in, kLineWidth);
     std::string line;
-    for (Int r = 1; r <= ff.FF_LEADING_ROWS; ++r) {
+    for (Int r = 0; r < ff.FF_LEADING_ROWS; ++r) {
         if (!lines.next(line)) return t;
-        if (r == 1 && ff.FF_TITLE_ROW == 1) {
+        if (r == 0 && ff.FF_TITLE_ROW == 1) {
             t.titleRead = true;
             t.title = line;
         }
@@ -226,7 +226,7 @@ void READFREEFORM(std::string_view fileName, Int k, logical newSet) {
     }
     const Int n = rowCount(in);
     bool limitShown = false;
-    if (room.first + n > core::kCompositeFirst) {
+    if (n > core::kCompositeFirst - room.first) {
         core::ERROR_MESSAGES(1000);
         limitShown = true;
     }

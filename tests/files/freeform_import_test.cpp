@@ -218,12 +218,20 @@ TEST_F(FreeFormImport, RepacksLaterSetsAndKeepsTheStoreLimit) {
     EXPECT_EQ(I.LAST(2), 4000);
     EXPECT_EQ(DATASET_POINTS.POINT_SIZE(4001), 9.0f * std::pow(9.0f, 1.0f / 8.0f));  // sizes 1..9
     EXPECT_EQ(DATASET_POINTS.POINT_SIZE(4002), 123.0f);
+    // More rows asked for than the store can take: the message, and what
+    // the table holds.
+    messages.clear();
+    FREEFORMAT.FF_INTERVALS = 2147483647;
+    read(table("two.txt", {"1 7", "2 8", "4 9"}), 2);
+    EXPECT_EQ(messages, std::vector<Message>{kDataLimit});
+    EXPECT_EQ(I.N_INTERVALS(2), 3);
+    FREEFORMAT.FF_INTERVALS = 0;
     // No room at all behind set 1: the message, and set 2 stays.
     messages.clear();
     I.LAST(1) = 4000;
     read(table("two.txt", {"1 7", "2 8", "4 9"}), 2);
     EXPECT_EQ(messages, std::vector<Message>{kDataLimit});
-    EXPECT_EQ(I.FIRST(2), 3992);
+    EXPECT_EQ(I.LAST(2), 3994);
 }
 
 // Nothing usable: the set is left as it was.
