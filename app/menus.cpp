@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/report_commands.h"
 #include "textio/logical.h"
 
 namespace app {
@@ -47,8 +48,8 @@ MenuRow g_table[] = {
     {kFileMenu, "&Read Quiblen parameters...",                                  nullptr, R::Always,             false, &MENU_POSITIONS_t::READ_PARAMETERS},
     {kFileMenu, "&Save Quiblen parameters...",                                  nullptr, R::Always,             false, &MENU_POSITIONS_t::SAVE_PARAMETERS},
     {kFileMenu, nullptr},
-    {kFileMenu, "&Show data report...",                                         nullptr, R::Set1PresentNoMultiFit, true, &MENU_POSITIONS_t::SHOW_DATA_REPORT},
-    {kFileMenu, "&Show fit report...",                                          nullptr, R::Set1Present,        true,  &MENU_POSITIONS_t::SHOW_FIT_REPORT},
+    {kFileMenu, "&Show data report...",                                         command<SHOW_DATA_REPORT>, R::Set1PresentNoMultiFit, true, &MENU_POSITIONS_t::SHOW_DATA_REPORT},
+    {kFileMenu, "&Show fit report...",                                          command<SHOW_FIT_REPORT>, R::Set1Present,        true,  &MENU_POSITIONS_t::SHOW_FIT_REPORT},
     {kFileMenu, nullptr},
     // the run time's own items
     {kFileMenu, "&Print...",                                                    nullptr, R::Set1Present,        false, &MENU_POSITIONS_t::PRINT,     MenuBuiltin::Print},
@@ -75,7 +76,7 @@ MenuRow g_table[] = {
     {kEditMenu, "&Copy",                                                        nullptr, R::Set1Present,        false, &MENU_POSITIONS_t::COPY,       MenuBuiltin::Copy},
     // ---- Help (3): always enabled once their commands exist
     {kHelpMenu, "&About Quiblen",                                               nullptr, R::Fixed,              false},
-    {kHelpMenu, "&Quiblen HTML Help",                                           nullptr, R::Fixed,              false},
+    {kHelpMenu, "&Quiblen HTML Help",                                           command<QUIBLENHTMLHELP>, R::Fixed,              false},
     {kHelpMenu, "&Load Tutorial 1 data",                                        nullptr, R::Fixed,              false},
     {kHelpMenu, "&Load Tutorial 2 data",                                        nullptr, R::Fixed,              false},
 };

@@ -103,17 +103,21 @@ void writeHead(std::ofstream& out) {
     line(out, "var ipass = 0;");
     line(out, "var color_default = \"" + c1 + "\";");
     line(out, "var color_hilite = \"" + c2 + "\";");
+    // The page finds its tables by id and scrolls itself; the fit file list
+    // (a page of its own, which browsers keep apart from this one) asks for
+    // a table by a window message.
     line(out, "function JumpToFile(file){");
-    line(out, "file_table = file+\"_Table\";");
-    line(out, "table_object_new=eval(\"this.window.document.all.\"+file_table);");
-    line(out, "if(ipass == 0) table_object_old=eval(\"this.window.document.all.\"+file_table);");
+    line(out, "table_object_new=document.getElementById(file+\"_Table\");");
+    line(out, "if(!table_object_new) return;");
     line(out, "if(ipass == 1) {table_object_old.bgColor=color_default; table_object_old.frame=\"void\";}");
     line(out, "table_object_new.bgColor=color_hilite;");
     line(out, "table_object_new.frame=\"box\";");
-    line(out, "top.Main.window.location.href=\"Fit_Report.htm#\"+file;");
+    line(out, "if(location.hash != \"#\"+file) location.hash=file;");
     line(out, "table_object_old=table_object_new;");
     line(out, "ipass=1;");
     line(out, "}");
+    line(out, "window.addEventListener(\"message\", function(event){var m = event.data; if (m && m.quiblen == "
+              "\"JumpToFile\" && typeof m.file == \"string\") JumpToFile(m.file);});");
     line(out, "</script>");
     line(out, "<body onload=JumpToFile(\"File1\")>");
     line(out, "<table><tr><td>");
@@ -132,7 +136,7 @@ void writeTable(std::ofstream& out, Unit& u, std::string_view name, Int k) {
     const std::string header = "<tr><td align=\"center\" colspan=3 class=\"Header\">Fitting parameters for ";
 
     line(out, "<a name=\"File" + n + "\">");
-    line(out, "<table name=\"File" + n + "_Table\" bgcolor=\"" + c1 + "\" frame=\"void\">");
+    line(out, "<table name=\"File" + n + "_Table\" id=\"File" + n + "_Table\" bgcolor=\"" + c1 + "\" frame=\"void\">");
     if (!textio::isTrue(core::APP_STATE.MULTIFIT_RUNNING)) {
         // A component table names its set by its number, as the fit list
         // and the plot's selectors do.

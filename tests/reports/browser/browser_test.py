@@ -191,7 +191,10 @@ def fit_report(browser, work):
     check(browser.evaluate("Files", "document.links.length") == 3, "three fit tables listed")
     browser.evaluate("Files", "document.links[2].click()")
     browser.wait_until(lambda: browser.evaluate("Main", "location.hash") == "#File3", "main frame at table 3")
-    check(browser.evaluate("Main", "window.scrollY") > 0, "the main frame scrolled to table 3")
+    browser.wait_until(lambda: browser.evaluate("Main", "document.getElementById('File3_Table').bgColor") == "White",
+                       "table 3 highlighted")
+    check(browser.evaluate("Main", "document.getElementById('File1_Table').bgColor") == "Silver",
+          "table 1 back to its colour")
     browser.wait_until(lambda: browser.evaluate("Logo", "document.images[0].naturalWidth > 0"), "fit logo loaded")
     browser.screenshot("fit_report")
 

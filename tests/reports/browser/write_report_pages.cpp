@@ -17,6 +17,7 @@
 #include "core/frame_pages.h"
 #include "core/state.h"
 #include "reports/data_report.h"
+#include "reports/fit_report.h"
 #include "reports/report_frames.h"
 
 namespace {
@@ -47,20 +48,6 @@ void placeLognormalSet(int k, double lo, double hi, float total, float dg, float
     R.FIT_PARAMS(3, 1, k) = gsd;
     R.N_MODES_FITTED(k) = 1;
     core::CONVERTDATA(k);
-}
-
-// A fit report page with the tables the file list points to.
-void writeFitReportPage() {
-    std::string page = "<body>\n<table><tr><td>\n";
-    for (int n = 1; n <= 3; ++n) {
-        const std::string t = std::to_string(n);
-        page += "<a name=\"File" + t + "\">\n<table name=\"File" + t + "_Table\" id=\"File" + t +
-                "_Table\" bgcolor=\"Silver\" frame=\"void\"><tr><td>Table " + t +
-                "</td></tr></table></td></tr><tr><td><br></td></tr><tr><td><BR>\n";
-        for (int i = 0; i < 60; ++i) page += "<br>\n";
-    }
-    page += "</td></tr></table>\n</body>\n";
-    core::writeHtmlPage("Fit_Report.htm", page);
 }
 
 }  // namespace
@@ -109,6 +96,10 @@ int main(int argc, char** argv) {
     ok = reports::MAKEMULTIFITFILEFRAME("Component data set 2", 0) && ok;
     ok = reports::MAKEMULTIFITFILEFRAME("Composite data set", 0) && ok;
     ok = reports::MAKEMULTIFITFILEFRAME(" ", -1) && ok;
-    writeFitReportPage();
+    // the fit report page as the plot pass writes it
+    reports::FIT_REPORT("Fit_Report.htm", "sample.qbl", 5, 1, 1, 3);
+    reports::FIT_REPORT("Fit_Report.htm", "sample.qbl", 5, 0, 2, 3);
+    reports::FIT_REPORT("Fit_Report.htm", "sample.qbl", 5, 0, 5, 3);
+    reports::FIT_REPORT("Fit_Report.htm", "sample.qbl", 5, -1, 5, 3);
     return ok ? 0 : 1;
 }
