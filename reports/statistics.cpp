@@ -175,29 +175,28 @@ void dataStatistics(Int k, SetRange range, const core::PointColumn<Real>& amount
     }
 }
 
+// One pass over the fitted modes into its eight fields of SIZE_STATS.
+void storeFitted(Int rangeFlag, Int fitWeighting, Real& total, Real& geoMean, Real& median, Real& geoStd,
+                 Real& acgihLn, Real& acgihPol, Real& below, Real& above) {
+    core::STATS_RANGE_FLAG = rangeFlag;
+    const FittedStats f = ANYLPARM(fitWeighting, 1);
+    total = f.total;
+    geoMean = f.geoMean;
+    median = f.median;
+    geoStd = f.geoStd;
+    acgihLn = f.acgihLn;
+    acgihPol = f.acgihPol;
+    below = f.below1um;
+    above = f.above1um;
+}
+
 // Both passes over the fitted modes into the FIT_ and FITINF_ fields.
 void fittedStatistics(Int fitWeighting) {
     auto& S = SIZE_STATS;
-    core::STATS_RANGE_FLAG = 0;
-    const FittedStats over = ANYLPARM(fitWeighting, 1);
-    S.FIT_TOTAL = over.total;
-    S.FIT_GEO_MEAN = over.geoMean;
-    S.FIT_MEDIAN = over.median;
-    S.FIT_GEO_STD = over.geoStd;
-    S.FIT_ACGIH_LN = over.acgihLn;
-    S.FIT_ACGIH_POL = over.acgihPol;
-    S.FIT_BELOW_1UM = over.below1um;
-    S.FIT_ABOVE_1UM = over.above1um;
-    core::STATS_RANGE_FLAG = 1;
-    const FittedStats inf = ANYLPARM(fitWeighting, 1);
-    S.FITINF_TOTAL = inf.total;
-    S.FITINF_GEO_MEAN = inf.geoMean;
-    S.FITINF_MEDIAN = inf.median;
-    S.FITINF_GEO_STD = inf.geoStd;
-    S.FITINF_ACGIH_LN = inf.acgihLn;
-    S.FITINF_ACGIH_POL = inf.acgihPol;
-    S.FITINF_BELOW_1UM = inf.below1um;
-    S.FITINF_ABOVE_1UM = inf.above1um;
+    storeFitted(0, fitWeighting, S.FIT_TOTAL, S.FIT_GEO_MEAN, S.FIT_MEDIAN, S.FIT_GEO_STD, S.FIT_ACGIH_LN,
+                S.FIT_ACGIH_POL, S.FIT_BELOW_1UM, S.FIT_ABOVE_1UM);
+    storeFitted(1, fitWeighting, S.FITINF_TOTAL, S.FITINF_GEO_MEAN, S.FITINF_MEDIAN, S.FITINF_GEO_STD,
+                S.FITINF_ACGIH_LN, S.FITINF_ACGIH_POL, S.FITINF_BELOW_1UM, S.FITINF_ABOVE_1UM);
 }
 
 // ---------------------------------------------------------------- fitted modes

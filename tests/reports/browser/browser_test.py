@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Opens the two report framesets from disk in headless Chromium and drives
-them as a user would: the controls highlight the chosen statistics table of
-the chosen data set, the lists' links move the main frame, the installed
-images load, and no page logs an error.
+"""Opens the two report framesets and the help viewer from disk in headless
+Chromium and drives them as a user would: the controls highlight the chosen
+statistics table of the chosen data set, the lists' links move the main
+frame, the help's contents show their topics, the installed images load,
+and no page logs an error.
 
     browser_test.py <chromium> <write_report_pages> <resources folder>
 
@@ -87,9 +88,12 @@ class Browser:
 
     # ---------------------------------------------------------------- pages
     def open(self, url):
+        self.open_frames(url, "Main")
+
+    def open_frames(self, url, frame):
         self.call("Page.navigate", {"url": url}, session=True)
-        self.wait_until(lambda: self.frame("Main") is not None and
-                        self.evaluate("Main", "document.readyState") == "complete")
+        self.wait_until(lambda: self.frame(frame) is not None and
+                        self.evaluate(frame, "document.readyState") == "complete")
 
     def frame(self, name):
         tree = self.call("Page.getFrameTree", session=True)["frameTree"]
@@ -199,6 +203,24 @@ def fit_report(browser, work):
     browser.screenshot("fit_report")
 
 
+def help_viewer(browser, resources):
+    """The installed help opens with its contents and first topic, and every
+    link of the contents shows its topic."""
+    browser.open_frames("file://" + os.path.join(os.path.abspath(resources), "QuiblenHELP", "Help_Viewer.htm"), "Topic")
+    browser.wait_until(lambda: browser.evaluate("Contents", "document.images[0].naturalWidth > 0"), "help logo loaded")
+    count = browser.evaluate("Contents", "document.links.length")
+    check(count >= 8, "the help's contents list its topics")
+    for i in range(count):
+        browser.evaluate("Contents", "document.links[%d].click()" % i)
+        target = browser.evaluate("Contents", "document.links[%d].href" % i)
+        browser.wait_until(lambda: browser.evaluate("Topic", "location.href") == target and
+                           browser.evaluate("Topic", "document.readyState") == "complete" and
+                           browser.evaluate("Topic", "document.querySelector('h1') != null"), "help topic " + target)
+    browser.evaluate("Contents", "document.links[0].click()")
+    browser.wait_until(lambda: browser.evaluate("Topic", "location.href").endswith("overview.htm"), "first topic")
+    browser.screenshot("help_viewer")
+
+
 def main():
     if len(sys.argv) != 4:
         print(__doc__)
@@ -214,11 +236,12 @@ def main():
         try:
             data_report(browser, work)
             fit_report(browser, work)
+            help_viewer(browser, sys.argv[3])
             errors = browser.errors()
             check(not errors, "the pages logged errors:\n" + "\n".join(errors))
         finally:
             browser.close()
-    print("both framesets work")
+    print("both framesets and the help work")
     return 0
 
 
