@@ -1,0 +1,108 @@
+// The program driver itself: clicks and drags reach the mouse loop in the
+// plot window's pixels, moves reach the registered routine, and the editor
+// and message boxes take the test's answers.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/main_program.h"
+#include "core/state.h"
+#include "platform/api/editor.h"
+#include "platform/api/graphics.h"
+#include "platform/api/message_box.h"
+#include "platform/api/mouse.h"
+#include "platform/api/windows.h"
+#include "platform/qt/frame_window.h"
+#include "support/program_driver.h"
+
+namespace {
+
+using test_support::ProgramDriver;
+
+TEST(ProgramDriver, DeliversClicksDragsAndMovesInWindowUnits) {
+    ProgramDriver program;
+    program.start();
+    // The plot's window: 10240 x 8000 over the viewport.
+    platform::focusWindowUnit(platform::kPlotUnit);
+    platform::setWindow(false, 0, 0, 10240, 8000);
+
+    std::vector<std::string> seen;
+    auto note = [&](const char* what, core::Int x, core::Int y) {
+        seen.push_back(what + std::to_string(x) + "," + std::to_string(y));
+    };
+    auto previous = app::replaceMouseHandlers({
+        [&](core::Int&, core::Int& x, core::Int& y) { note("D", x, y); },
+        [&](core::Int&, core::Int& x, core::Int& y) { note("U", x, y); },
+        [&](core::Int&, core::Int& x, core::Int& y) { note("R", x, y); },
+    });
+    platform::registerMouseEvent(platform::kPlotUnit, platform::kMouseMove,
+                                 [&](int, int, int keystate, int x, int y) { note(keystate ? "m" : "M", x, y); });
+
+    const platform::PixelPoint p = program.toPixels(5120, 4000);
+    EXPECT_EQ(p, (platform::PixelPoint{490, 452}));  // half of 980 x 904
+    program.leftClick(5120, 4000);
+    program.rightClick(10240 / 4, 8000 / 4);
+    program.drag(0, 0, 10240 / 2, 8000 / 2);
+    program.moveMouse(0, 8000 / 2);
+    EXPECT_EQ(seen, (std::vector<std::string>{"D490,452", "U490,452", "R245,226", "D0,0", "m122,113", "m245,226",
+                                              "m367,339", "m490,452", "U490,452", "M0,452"}));
+    app::replaceMouseHandlers(std::move(previous));
+}
+
+TEST(ProgramDriver, AnswersTheEditorAndMessageBoxes) {
+    ProgramDriver program;
+    program.start();
+    program.onEditor([](const std::filesystem::path& file) { std::ofstream(file) << "edited\n"; });
+    const auto file = program.folder() / "TextBoxInfo.edt";
+    EXPECT_EQ(platform::runTextEditor(file.string()), 0);
+    EXPECT_EQ(program.editedFiles(), std::vector<std::filesystem::path>{file});
+    std::string text;
+    std::getline(std::ifstream(file) >> std::ws, text);
+    EXPECT_EQ(text, "edited");
+
+    platform::showMessageBox("caption   ", "text   ");
+    EXPECT_EQ(program.messages(), (std::vector<test_support::Message>{{"caption", "text"}}));
+}
+
+// The frame's own items: the plot window saved as a bitmap and copied.
+TEST(RunTimeItems, SavePlotAndCopyTakeThePlotWindow) {
+    ProgramDriver program;
+    program.start();
+    ProgramDriver::loadLognormalSet(1);
+    const auto bmp = program.folder() / "plot.bmp";
+    program.answerFileDialog(bmp);
+    ASSERT_TRUE(program.chooseMenu("&File", "&Save plot as BMP file..."));
+    ASSERT_EQ(program.fileDialogRequests().size(), 1u);
+    EXPECT_TRUE(program.fileDialogRequests()[0].save);
+    const QImage saved(QString::fromStdString(bmp.string()));
+    EXPECT_EQ(saved.size(), program.plotImage().size());
+
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Copy"));
+    EXPECT_EQ(QApplication::clipboard()->image().size(), program.plotImage().size());
+    EXPECT_TRUE(program.chooseMenu("&Edit", "Select &All"));
+}
+
+// Exit closes the frame window, which ends the program.
+TEST(RunTimeItems, ExitEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            int code = 1;
+            {
+                ProgramDriver program;
+                program.start();
+                program.chooseMenu("&File", "E&xit");
+                if (program.frame().closing()) code = 0;
+            }
+            std::exit(code);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
