@@ -37,10 +37,10 @@ std::string contents(const fs::path& file) {
     return s.str();
 }
 
-// Runs the program in `folder` and, once it waits for the mouse, `whileWaiting`;
-// the frame window is closed `closeAfterMs` after start. Exits the process
-// with the program's exit code.
-[[noreturn]] void runAndClose(const fs::path& folder, std::function<void()> whileWaiting, int closeAfterMs) {
+// Runs the program in `folder`; once it waits for the mouse, `inWait` runs
+// there (as a menu command would) and closes the frame window in its own
+// time. Exits the process with the program's exit code.
+[[noreturn]] void runAndClose(const fs::path& folder, std::function<void(platform::qt::FrameWindow&)> inWait) {
     fs::current_path(folder);
     platform::overrideProgramFolder(folder.string());
     static int argc = 1;
@@ -49,12 +49,26 @@ std::string contents(const fs::path& file) {
     QApplication application(argc, argv);
     platform::qt::FrameWindow& frame = platform::qt::installQtPlatform();
     platform::overrideScreenSize({1280, 1024});
-    // Start-up pauses twice for 500 ms; the wait follows.
-    QTimer::singleShot(1200, [whileWaiting] {
-        if (whileWaiting) whileWaiting();
+    // Once the banner is written the only event loop left is the mouse wait's.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (core::PLOT_WINDOW_OPENED != 1) return;
+        poll.stop();
+        inWait(frame);
     });
-    QTimer::singleShot(closeAfterMs, [&frame] { frame.close(); });
+    poll.start(20);
     std::exit(platform::qt::runProgram(app::QUIBLEN2));
+}
+
+// Closes the frame window as soon as `ready` holds.
+void closeWhen(platform::qt::FrameWindow& frame, std::function<bool()> ready) {
+    auto* timer = new QTimer(&frame);
+    QObject::connect(timer, &QTimer::timeout, [&frame, timer, ready] {
+        if (!ready()) return;
+        timer->stop();
+        frame.close();
+    });
+    timer->start(20);
 }
 
 class CloseFrame : public ::testing::Test {
@@ -82,20 +96,20 @@ protected:
 };
 
 TEST_F(CloseFrame, WhileTheMouseWaitIsPending) {
-    EXPECT_EXIT(runAndClose(folder, {}, 1500), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(runAndClose(folder, [](platform::qt::FrameWindow& frame) { frame.close(); }),
+                ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(contents(folder / "Quiblen.PRM"), startUpSettings());
 }
 
 TEST_F(CloseFrame, WhileAModalDialogIsOpen) {
-    EXPECT_EXIT(runAndClose(
-                    folder,
-                    [] {
-                        platform::DialogRecord dlg;
-                        if (!platform::DLGINIT(103, dlg)) std::exit(3);
-                        platform::DLGMODAL(dlg);  // returns when the frame closes
-                        platform::DLGUNINIT(dlg);
-                    },
-                    1800),
+    EXPECT_EXIT(runAndClose(folder,
+                            [](platform::qt::FrameWindow& frame) {
+                                platform::DialogRecord dlg;
+                                if (!platform::DLGINIT(103, dlg)) std::exit(3);
+                                closeWhen(frame, [&dlg] { return dlg.isOpen(); });
+                                platform::DLGMODAL(dlg);  // returns when the frame closes
+                                platform::DLGUNINIT(dlg);
+                            }),
                 ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(contents(folder / "Quiblen.PRM"), startUpSettings());
 }
@@ -104,19 +118,25 @@ TEST_F(CloseFrame, WhileTheEditorRuns) {
     // An editor that keeps running: it notes its process id and sleeps,
     // holding none of the test's descriptors (the test waits for those).
     const fs::path editor = folder / "editor.sh";
-    std::ofstream(editor) << "#!/bin/sh\necho $$ > \"" << (folder / "editor.pid").string() << "\"\n"
+    std::ofstream(editor) << "#!/bin/sh\necho $$ > \"" << (folder / "editor.pid.tmp").string() << "\"\n"
+                          << "mv \"" << (folder / "editor.pid.tmp").string() << "\" \"" << (folder / "editor.pid").string()
+                          << "\"\n"
                           << "exec perl -e 'use POSIX (); POSIX::close($_) for 0 .. 1023; sleep 60'\n";
     fs::permissions(editor, fs::perms::owner_all);
     ::setenv("VISUAL", editor.c_str(), 1);
-    EXPECT_EXIT(runAndClose(
-                    folder, [this] { platform::runTextEditor((folder / "TextBoxInfo.edt").string()); }, 2000),
+    const fs::path pidFile = folder / "editor.pid";
+    EXPECT_EXIT(runAndClose(folder,
+                            [&](platform::qt::FrameWindow& frame) {
+                                closeWhen(frame, [&] { return fs::exists(pidFile); });
+                                platform::runTextEditor((folder / "TextBoxInfo.edt").string());
+                            }),
                 ::testing::ExitedWithCode(0), "");
     ::unsetenv("VISUAL");
     EXPECT_EQ(contents(folder / "Quiblen.PRM"), startUpSettings());
     // The process did not wait for the editor, which goes on by itself.
-    std::ifstream pidFile(folder / "editor.pid");
+    std::ifstream pidIn(pidFile);
     long pid = 0;
-    ASSERT_TRUE(pidFile >> pid);
+    ASSERT_TRUE(pidIn >> pid);
     EXPECT_EQ(::kill(pid_t(pid), 0), 0);
     ::kill(pid_t(pid), SIGTERM);
 }
