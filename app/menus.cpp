@@ -1,7 +1,6 @@
 #include "app/menus.h"
 
 #include <iterator>
-#include <string>
 
 #include "app/report_commands.h"
 #include "textio/logical.h"
@@ -116,14 +115,12 @@ void insertRowsOf(int menu) {
             platform::insertMenuItem(menu, 1, insertedState(*it), it->text ? it->text : "", routineOf(*it));
 }
 
-core::Int positionFor(core::Int core::MENU_POSITIONS_t::*field) { return core::MENU_POSITIONS.*field; }
-
 bool present(int k) { return core::DATASET_INFO.PRESENT(k) > 0; }
 
 // Applies one rule's condition to every row that has that rule.
 void applyRule(EnableRule rule, bool enabled) {
     for (const MenuRow& r : g_table)
-        if (r.rule == rule && r.position) enableMenuItem(r.menu, positionFor(r.position), enabled);
+        if (r.rule == rule && r.position) enableMenuItem(r.menu, core::MENU_POSITIONS.*r.position, enabled);
 }
 
 }  // namespace
