@@ -209,7 +209,11 @@ void store(DialogRecord& dlg) {
 core::logical FREEFORMAT_FILE_DIALOG() {
     core::DIALOG_STATE.DATA_DIALOG_KIND = core::FREEFORMAT_DIALOG_KIND;
     DialogRecord dlg;
-    if (!DLGINIT(kDialogId, dlg)) return textio::kFalse;
+    if (!DLGINIT(kDialogId, dlg)) {
+        core::POPUP_MESSAGE("Dialog not found", "The layout of dialog " + std::to_string(kDialogId) + " is missing in " +
+                                                    dialogResourceFolder() + ".");
+        return textio::kFalse;
+    }
     fill(dlg);
     const int result = DLGMODAL(dlg);
     if (result != DLG_IDOK) {

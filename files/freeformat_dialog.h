@@ -8,8 +8,8 @@ namespace files {
 // Runs the dialog modally on the calling thread. OK stores every control
 // into the template (core::FREEFORMAT, the template's units and error type,
 // FF_DIALOG_OPTION), rebuilds the column map, writes the settings file and
-// returns true; Cancel, the close box or a dialog that cannot be shown
-// change nothing and return false. A count or density typed as something
+// returns true; Cancel or the close box change nothing and return false,
+// as does a missing layout, after a message saying so. A count or density typed as something
 // that is not a number keeps its previous value, and the user is told.
 // Leaves DATA_DIALOG_KIND at the free-format kind.
 core::logical FREEFORMAT_FILE_DIALOG();

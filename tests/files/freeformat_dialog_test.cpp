@@ -165,6 +165,12 @@ TEST_F(FreeFormatDialog, CancelOrCloseChangesNothing) {
     EXPECT_EQ(UNITS.FF_ERROR_TYPE, 2);
     EXPECT_EQ(DIALOG_STATE.FF_DIALOG_OPTION, kFalse);
     EXPECT_FALSE(fs::exists(dir / "Quiblen.PRM"));
+    // Without its layout the dialog cannot run: a message, and nothing read.
+    platform::setDialogResourceFolder(dir.string());
+    EXPECT_FALSE(textio::isTrue(FREEFORMAT_FILE_DIALOG()));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, "Dialog not found");
+    EXPECT_EQ(settingsFileLines(), before);
 }
 
 TEST_F(FreeFormatDialog, TextThatIsNotANumberKeepsTheValueAndSaysSo) {
