@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "app/report_commands.h"
+#include "files/freeformat_dialog.h"
 #include "textio/logical.h"
 
 namespace app {
@@ -58,7 +59,7 @@ MenuRow g_table[] = {
     {kEditMenu, "&Edit Quiblen parameters...",                                  nullptr, R::Always,             false, &MENU_POSITIONS_t::EDIT_PARAMETERS},
     {kEditMenu, "&Restore default Quiblen parameters...",                       nullptr, R::Always,             false, &MENU_POSITIONS_t::RESTORE_DEFAULTS},
     {kEditMenu, nullptr},
-    {kEditMenu, "&Free-format file parameters...",                              nullptr, R::Always,             false, &MENU_POSITIONS_t::FF_PARAMETERS},
+    {kEditMenu, "&Free-format file parameters...",                              command<files::FREEFORMAT_FILE_DIALOG>, R::Always,             false, &MENU_POSITIONS_t::FF_PARAMETERS},
     {kEditMenu, "&Input-data parameters...",                                    nullptr, R::Always,             false, &MENU_POSITIONS_t::INPUT_PARAMETERS},
     {kEditMenu, "&Input data...",                                               nullptr, R::Set1Present,        true,  &MENU_POSITIONS_t::INPUT_DATA},
     {kEditMenu, nullptr},
