@@ -3,6 +3,8 @@
 #include <iterator>
 
 #include "app/report_commands.h"
+#include "dialogs/data_conditioning.h"
+#include "dialogs/plot_labels.h"
 #include "files/freeformat_dialog.h"
 #include "textio/logical.h"
 
@@ -64,11 +66,11 @@ MenuRow g_table[] = {
     {kEditMenu, "&Input data...",                                               nullptr, R::Set1Present,        true,  &MENU_POSITIONS_t::INPUT_DATA},
     {kEditMenu, nullptr},
     {kEditMenu, "&Display-data parameters...",                                  nullptr, R::Set1Present,        true,  &MENU_POSITIONS_t::DISPLAY_PARAMETERS},
-    {kEditMenu, "&Data conditioning parameters...",                             nullptr, R::Set1Present,        true,  &MENU_POSITIONS_t::CONDITIONING_PARAMETERS},
+    {kEditMenu, "&Data conditioning parameters...",                             command<dialogs::DISPLAY_DATA_CONDITIONING_DIALOG>, R::Set1Present,        true,  &MENU_POSITIONS_t::CONDITIONING_PARAMETERS},
     {kEditMenu, "&Fitting parameters...",                                       nullptr, R::Set1Present,        true,  &MENU_POSITIONS_t::FITTING_PARAMETERS},
     {kEditMenu, nullptr},
     {kEditMenu, "&Plot setup...",                                               nullptr, R::Set1Present,        true,  &MENU_POSITIONS_t::PLOT_SETUP},
-    {kEditMenu, "&Plot labels...",                                              nullptr, R::Set1Present,        true,  &MENU_POSITIONS_t::PLOT_LABELS},
+    {kEditMenu, "&Plot labels...",                                              command<dialogs::PLOT_LABELS_DIALOG>, R::Set1Present,        true,  &MENU_POSITIONS_t::PLOT_LABELS},
     {kEditMenu, "&Plot text box...",                                            nullptr, R::Set1Present,        true,  &MENU_POSITIONS_t::PLOT_TEXT_BOX},
     {kEditMenu, nullptr},
     // the run time's own items

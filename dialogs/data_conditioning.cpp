@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/refresh.h"
 #include "core/settings_file.h"
 #include "core/state.h"
 #include "dialogs/tabbed_frame.h"
@@ -79,6 +80,7 @@ bool DISPLAY_DATA_CONDITIONING_DIALOG() {
     if (!accepted) return false;
     core::DATASET_INFO.CURRENT_SET = 1;
     core::SAVE_QUIBLEN_PARAMS(core::APP_STATE.SETTINGS_PATH.trimmed());
+    if (core::APP_STATE.AUTO_REFIT == 1) app::PLOTREFRESH();
     return true;
 }
 

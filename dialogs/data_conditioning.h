@@ -10,7 +10,8 @@
 namespace dialogs {
 
 // Runs the dialog. On OK: the page into the set shown last, CURRENT_SET = 1,
-// the settings file saved. True when accepted with OK.
+// the settings file saved, and the plot refreshed when "Automatically refit
+// after exiting dialogs" is on (AUTO_REFIT 1). True when accepted with OK.
 bool DISPLAY_DATA_CONDITIONING_DIALOG();
 
 // Page writer and reader for data set k (1..5; the dialog passes 1..4).

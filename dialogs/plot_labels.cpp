@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/refresh.h"
 #include "core/state.h"
 #include "dialogs/tabbed_frame.h"
 
@@ -81,6 +82,8 @@ bool PLOT_LABELS_DIALOG() {
     }
     releaseTabbedDialog(r);
     if (!accepted) return false;
+    // Whatever "Automatically refit after exiting dialogs" says.
+    app::PLOTREFRESH();
     return true;
 }
 

@@ -9,8 +9,9 @@
 namespace dialogs {
 
 // Runs the dialog. On OK: the page into the set shown last, the fonts,
-// sizes and multi-plot labels stored (the settings file is not written;
-// the fonts reach it at its next write). True when accepted with OK.
+// sizes and multi-plot labels stored, and the plot refreshed (always; the
+// settings file is not written, the fonts reach it at its next write).
+// True when accepted with OK.
 bool PLOT_LABELS_DIALOG();
 
 // Page writer (texts left-adjusted, then PAGE_SET = k) and reader (texts as

@@ -188,6 +188,25 @@ TEST_F(DataConditioningTest, TextThatIsNotANumberKeepsTheValueAndTellsWhichField
     EXPECT_EQ(messages[1].second, "Data set 2, Cutoff ratio (Ymax/Y): \"many\" is not a number. The previous value is kept.");
 }
 
+TEST_F(DataConditioningTest, OkRefreshesThePlotOnlyWithAutomaticRefitOn) {
+    countPlotPasses();
+    struct Case {
+        core::Int autoRefit;
+        DialogAction close;
+        int passes;
+    } const cases[] = {{1, DialogAction::press(1), 1},
+                       {0, DialogAction::press(1), 0},
+                       {1, DialogAction::cancel(), 0},
+                       {1, DialogAction::press(2), 0}};
+    for (const Case& t : cases) {
+        passes = 0;
+        core::APP_STATE.AUTO_REFIT = t.autoRefit;
+        userDoes(kDialog, {DialogAction::type(kMaxIntervalsPerDecade, "12"), t.close});
+        DISPLAY_DATA_CONDITIONING_DIALOG();
+        EXPECT_EQ(passes, t.passes) << t.autoRefit << " " << t.close.control;
+    }
+}
+
 // A runner that closes every dialog with a fixed result.
 class FixedResultRunner : public platform::DialogRunner {
 public:

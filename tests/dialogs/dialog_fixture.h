@@ -10,9 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "app/refresh.h"
 #include "core/state.h"
 #include "platform/api/dialog.h"
 #include "platform/api/message_box.h"
+#include "support/program_driver.h"
 
 namespace dialogs::testing {
 
@@ -34,10 +36,18 @@ protected:
         core::APP_STATE.SETTINGS_PATH = settingsFile.string();
     }
     void TearDown() override {
+        if (countingPasses) app::replacePlotPass(std::move(previousPass));
         platform::setDialogRunner(nullptr);
         platform::setMessageBoxHandler(std::move(previousBox));
         platform::setDialogResourceFolder(QUIBLEN_SOURCE_DIR "/resources/dialogs");
         std::filesystem::remove_all(folder);
+    }
+    // Data set 1 present (a refresh does nothing without it) and every
+    // plot pass of a refresh counted in passes instead of drawn.
+    void countPlotPasses() {
+        test_support::ProgramDriver::loadLognormalSet(1);
+        previousPass = app::replacePlotPass([this] { ++passes; });
+        countingPasses = true;
     }
     // The next dialog to open runs these actions.
     void userDoes(int dialogId, std::vector<platform::DialogAction> actions) {
@@ -59,6 +69,9 @@ protected:
     std::vector<std::pair<std::string, std::string>> messages;
     platform::MessageBoxHandler previousBox;
     std::filesystem::path folder, settingsFile;
+    int passes = 0;
+    bool countingPasses = false;
+    app::PlotPass previousPass;
 };
 
 }  // namespace dialogs::testing

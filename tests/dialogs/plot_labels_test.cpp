@@ -92,6 +92,17 @@ TEST_F(PlotLabelsTest, FontsAndSizesAreStoredWithCustomFontsOffAndSizesReadAsI3)
     EXPECT_EQ(messages[0].second, "Plot title size: \"x\" is not a number. The previous value is kept.");
 }
 
+TEST_F(PlotLabelsTest, OkAlwaysRefreshesThePlotAndCancelNever) {
+    countPlotPasses();
+    core::APP_STATE.AUTO_REFIT = 0;
+    userDoes(kDialog, {DialogAction::type(kPlotTitle, "t"), DialogAction::press(1)});
+    ASSERT_TRUE(PLOT_LABELS_DIALOG());
+    EXPECT_EQ(passes, 1);
+    userDoes(kDialog, {DialogAction::type(kPlotTitle, "u"), DialogAction::press(2)});
+    EXPECT_FALSE(PLOT_LABELS_DIALOG());
+    EXPECT_EQ(passes, 1);
+}
+
 TEST_F(PlotLabelsTest, TextsAreCutTo255Characters) {
     const std::string longTitle(300, 'a');
     userDoes(kDialog, {DialogAction::type(kPlotTitle, longTitle), DialogAction::press(1)});
