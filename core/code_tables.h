@@ -100,6 +100,30 @@ inline constexpr Int COLUMN_DATA_CORR = 4;
 inline constexpr Int COLUMN_ERROR = 5;
 inline constexpr Int COLUMN_INCLUDE = 6;
 
+// Domains of the codes: a code read from a file outside its domain is kept
+// out (the readers keep the value they had).
+constexpr bool isDataType(Int v) { return v >= DATA_XY && v <= DATA_NORM_CUM_GREATER; }
+constexpr bool isSizeType(Int v) { return v >= SIZE_DP && v <= SIZE_USER; }
+constexpr bool isWeighting(Int v) { return v >= WEIGHT_NUMBER && v <= WEIGHT_MASS; }
+// Any weighting a data set may carry, the user weighting (no table entries,
+// carried over unconverted) included.
+constexpr bool isWeightingCode(Int v) { return v >= WEIGHT_USER && v <= WEIGHT_MASS; }
+constexpr bool isSizeUnit(Int v) { return v >= 1 && v <= kSizeUnits; }
+// Number weighting has only the weighting units 1 and 2.
+constexpr bool isWeightUnit(Int weighting, Int v) {
+    return v >= 1 && v <= (weighting == WEIGHT_NUMBER ? 2 : kWeightUnits);
+}
+constexpr bool isDensityUnit(Int v) { return v >= 1 && v <= kDensityUnits; }
+constexpr bool isOverlayMode(Int v) { return v >= OVERLAY_NONE && v <= OVERLAY_SUBTRACTED; }
+constexpr bool isRescaleMode(Int v) { return v >= RESCALE_NONE && v <= RESCALE_OVERLAPPING_FUNCTIONS; }
+constexpr bool isErrorType(Int v) { return v == ERROR_ABSOLUTE || v == ERROR_FRACTIONAL; }
+// Held-back modes are the function's code plus 1000 (1001 normal among
+// them, which the oldest data files give).
+constexpr bool isFittingFunction(Int v) {
+    return (v >= FUNCTION_NONE && v <= FUNCTION_ROSIN_RAMMLER) || v == FUNCTION_FULL_AUTO ||
+           (v >= FUNCTION_NORMAL + 1000 && v <= FUNCTION_ROSIN_RAMMLER + 1000);
+}
+
 // ---------------------------------------------------------------- names
 using UnitName = textio::FixedString<25>;      // file and screen forms
 using HtmlUnitName = textio::FixedString<50>;  // HTML form

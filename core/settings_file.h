@@ -25,8 +25,8 @@ inline constexpr int kSettingsLines = 672;
 // given (trailing blanks removed), creating or replacing it. The lines are
 // written to a temporary file in the same folder that then replaces the
 // file, so a failure never leaves half a file. A file that cannot be written
-// is left as it was; nothing is reported.
-void SAVE_QUIBLEN_PARAMS(std::string_view fileName);
+// is left as it was; the result tells whether the file was written.
+bool SAVE_QUIBLEN_PARAMS(std::string_view fileName);
 
 // Reads a settings file of version 20089 or any earlier one into the state,
 // keeping out the sections that the file marks as not kept, then always

@@ -44,17 +44,8 @@ bool anyInt(Int) { return true; }
 bool positive(Int v) { return v > 0; }
 bool nonNegative(Int v) { return v >= 0; }
 bool fileColumn(Int v) { return v >= 0 && v <= 10; }
-bool densityUnit(Int v) { return v >= 1 && v <= kDensityUnits; }
-bool sizeUnit(Int v) { return v >= 1 && v <= kSizeUnits; }
-bool dataType(Int v) { return v >= DATA_XY && v <= DATA_NORM_CUM_GREATER; }
-bool sizeType(Int v) { return v >= SIZE_DP && v <= SIZE_USER; }
-bool weighting(Int v) { return v >= WEIGHT_NUMBER && v <= WEIGHT_MASS; }
 bool fontChoice(Int v) { return v >= 1 && v <= 5; }
 bool modeCount(Int v) { return v >= 1 && v <= kModes; }
-bool fittingFunction(Int v) {
-    return (v >= FUNCTION_NONE && v <= FUNCTION_ROSIN_RAMMLER) || v == FUNCTION_FULL_AUTO ||
-           v == FUNCTION_AUTO_LOGNORMAL || v == FUNCTION_AUTO_ROSIN_RAMMLER;
-}
 
 // Reads the file line by line; every read returns false at the end of the
 // file or on a value that cannot be read, and the caller stops there.
@@ -169,13 +160,12 @@ bool readFreeFormatSection(SettingsReader& r, Int v) {
     const int columns = v >= kErrorColumnsVersion ? 6 : 4;
     for (int n = 1; n <= columns; ++n)
         if (!r.integer(ff.FF_KIND_COLUMN(n), fileColumn)) return false;
-    if (!(r.real(ff.FF_DENSITY) && r.integer(UNITS.FF_DENSITY_UNITS, densityUnit) &&
-          r.integer(ff.FF_DATA_TYPE, dataType) && r.integer(ff.FF_SIZE_TYPE, sizeType) &&
-          r.integer(UNITS.FF_SIZE_UNITS, sizeUnit) && r.integer(ff.FF_WEIGHTING, weighting)))
+    if (!(r.real(ff.FF_DENSITY) && r.integer(UNITS.FF_DENSITY_UNITS, isDensityUnit) &&
+          r.integer(ff.FF_DATA_TYPE, isDataType) && r.integer(ff.FF_SIZE_TYPE, isSizeType) &&
+          r.integer(UNITS.FF_SIZE_UNITS, isSizeUnit) && r.integer(ff.FF_WEIGHTING, isWeighting)))
         return false;
-    // Number weighting has only the weighting units 1 and 2.
-    const Int maxUnit = ff.FF_WEIGHTING == WEIGHT_NUMBER ? 2 : kWeightUnits;
-    return r.integer(UNITS.FF_WEIGHT_UNITS, [maxUnit](Int u) { return u >= 1 && u <= maxUnit; });
+    const Int w = ff.FF_WEIGHTING;
+    return r.integer(UNITS.FF_WEIGHT_UNITS, [w](Int u) { return isWeightUnit(w, u); });
 }
 
 bool readFitSection(SettingsReader& r, Int v) {
@@ -198,7 +188,7 @@ bool readFitSection(SettingsReader& r, Int v) {
         if (!(r.real(c.TARGET_CRITERION(k)) && r.integer(c.ZEROS_FLAG(k)))) return false;
         if (v >= kAutoConditioningVersion && !r.integer(c.AUTO_CONDITIONING(k))) return false;
         for (int m = 1; m <= kModes; ++m)
-            if (!r.integer(f.FIT_FUNCTION(m, k), fittingFunction)) return false;
+            if (!r.integer(f.FIT_FUNCTION(m, k), isFittingFunction)) return false;
     }
     for (int k = 1; k <= kSets; ++k) {
         for (int m = 1; m <= kModes; ++m) {

@@ -129,9 +129,9 @@ std::vector<std::string> settingsFileLines() {
     return out.take();
 }
 
-void SAVE_QUIBLEN_PARAMS(std::string_view fileName) {
+bool SAVE_QUIBLEN_PARAMS(std::string_view fileName) {
     const std::string name(textio::trimRight(fileName));
-    writeLinesReplacing(name, settingsFileLines());
+    return writeLinesReplacing(name, settingsFileLines());
 }
 
 }  // namespace core

@@ -4,6 +4,9 @@
 
 #include "core/code_tables.h"
 #include "core/convert_data.h"
+#include "core/messages.h"
+#include "core/shiftdata.h"
+#include "files/file_text.h"
 
 namespace files {
 
@@ -46,5 +49,165 @@ void convertLoadedSet(Int k) {
 }
 
 std::string text255(std::string_view name) { return std::string(name.substr(0, std::min<std::size_t>(name.size(), 255))); }
+
+// ---------------------------------------------------------------- data files
+
+using namespace core;
+
+namespace {
+
+// One input row as the file gives it.
+struct InputRow {
+    Real size = 0, sizeCorr = 1, data = 0, dataCorr = 1, blank = 0, error = 0, density = 0;
+    logical include = kTrue;
+};
+
+bool readRow(LineInput& in, RowLayout layout, InputRow& r) {
+    switch (layout) {
+        case RowLayout::Current:
+            return readFreeRow(in, {realValue(r.size), realValue(r.sizeCorr), realValue(r.data),
+                                    realValue(r.dataCorr), realValue(r.blank), realValue(r.error),
+                                    realValue(r.density), flagValue(r.include)});
+        case RowLayout::WithInclude:
+            return readFreeRow(in, {realValue(r.size), realValue(r.data), realValue(r.sizeCorr),
+                                    realValue(r.dataCorr), realValue(r.blank), realValue(r.error),
+                                    flagValue(r.include)});
+        case RowLayout::Plain:
+            return readFreeRow(in, {realValue(r.size), realValue(r.data), realValue(r.sizeCorr),
+                                    realValue(r.dataCorr), realValue(r.blank), realValue(r.error)});
+    }
+    return false;
+}
+
+bool readBoundaryRow(LineInput& in, RowLayout layout, Int dataType, InputRow& r) {
+    const bool current = layout == RowLayout::Current;
+    if (dataType == DATA_CLASSIFIED)
+        return current ? readFreeRow(in, {realValue(r.size), realValue(r.sizeCorr)})
+                       : readFreeRow(in, {realValue(r.size)});
+    return current ? readFreeRow(in, {realValue(r.size), realValue(r.sizeCorr), realValue(r.data)})
+                   : readFreeRow(in, {realValue(r.size), realValue(r.data)});
+}
+
+// The row of point i as the store holds it, and back.
+InputRow storedRow(Int i, Int dataType) {
+    const auto& P = DATASET_POINTS;
+    InputRow r;
+    r.size = dataType == DATA_FREQUENCY ? P.POINT_SIZE2(i) : P.POINT_SIZE(i);
+    r.sizeCorr = P.SIZE_CORR(i);
+    r.data = P.POINT_DATA(i);
+    r.dataCorr = P.DATA_CORR(i);
+    r.blank = P.POINT_BLANK(i);
+    r.error = P.POINT_ERROR(i);
+    r.density = P.POINT_DENSITY(i);
+    return r;
+}
+
+void storeRow(Int i, Int dataType, const InputRow& r) {
+    auto& P = DATASET_POINTS;
+    (dataType == DATA_FREQUENCY ? P.POINT_SIZE2 : P.POINT_SIZE)(i) = r.size;
+    P.SIZE_CORR(i) = r.sizeCorr;
+    P.POINT_DATA(i) = r.data;
+    P.DATA_CORR(i) = r.dataCorr;
+    P.POINT_BLANK(i) = r.blank;
+    P.POINT_ERROR(i) = r.error;
+    P.POINT_DENSITY(i) = r.density;
+    P.POINT_INCLUDE(i) = r.include;
+}
+
+void storeBoundary(Int i, Int dataType, const InputRow& r) {
+    auto& P = DATASET_POINTS;
+    P.POINT_SIZE(i) = r.size;
+    P.SIZE_CORR(i) = r.sizeCorr;
+    if (dataType != DATA_CLASSIFIED) P.POINT_DATA(i) = r.data;
+}
+
+}  // namespace
+
+Int readSetPoints(LineInput& in, Int k, Int pointsInFile, RowLayout layout) {
+    const Int type = DATASET_INFO.DATA_TYPE_IN(k);
+    const Int first = DATASET_INFO.FIRST(k);
+    const Int kept = DATASET_INFO.LAST(k) - first + 1;
+    const bool bounded = type != DATA_XY && type != DATA_FREQUENCY;
+    for (Int j = 0; j < kept; ++j) {
+        InputRow r = storedRow(first + j, type);
+        if (!readRow(in, layout, r)) return j;
+        storeRow(first + j, type, r);
+    }
+    Int usable = kept;
+    for (Int j = kept; j < pointsInFile; ++j) {
+        InputRow r;
+        if (!readRow(in, layout, r)) return usable;
+        if (bounded && j == kept) {
+            storeBoundary(first + kept, type, r);
+            ++usable;
+        }
+    }
+    if (!bounded) return -1;
+    InputRow r = storedRow(first + kept, type);
+    if (!readBoundaryRow(in, layout, type, r)) return usable;
+    if (kept == pointsInFile) storeBoundary(first + kept, type, r);
+    return -1;
+}
+
+Int placeReadSet(Int k, Int n) {
+    const SetRoom room = roomFor(k);
+    Int kept = n;
+    if (n > room.intervals) {
+        ERROR_MESSAGES(1000);
+        kept = room.intervals;
+    }
+    if (kept < 1) return 0;
+    auto& I = DATASET_INFO;
+    I.FIRST(k) = room.first;
+    I.LAST(k) = room.first + kept - 1;
+    I.N_INTERVALS(k) = kept;
+    I.PRESENT(k) = 1;
+    SHIFTDATA(k);
+    return kept;
+}
+
+void resetReadSetFitState(Int k) {
+    auto& I = DATASET_INFO;
+    I.DISPLAY_DATA(k) = 0;
+    for (int m = 1; m <= 3; ++m) FIT_RESULTS.MODE_SHOWN(m, k) = 0;
+    I.SIZE_TYPE_DISP(k) = I.SIZE_TYPE_IN(k);
+    I.WEIGHTING_DISP(k) = I.WEIGHTING_IN(k);
+    resetFitResultSlots(k);
+}
+
+void cutReadSet(Int k, Int rowsRead) {
+    auto& I = DATASET_INFO;
+    const Int dataType = I.DATA_TYPE_IN(k);
+    const Int n = dataType == DATA_XY || dataType == DATA_FREQUENCY ? rowsRead : rowsRead - 1;
+    if (n < 1) {
+        I.PRESENT(k) = 0;
+        I.LAST(k) = I.FIRST(k) - 1;
+        I.N_INTERVALS(k) = 0;
+    } else {
+        I.LAST(k) = I.FIRST(k) + n - 1;
+        I.N_INTERVALS(k) = n;
+    }
+    SHIFTDATA(k);
+}
+
+void finishReadSet(Int k) {
+    auto& I = DATASET_INFO;
+    if (I.PRESENT(k) == 1) {
+        const Int unit = UNITS.DENSITY_UNITS_IN(k);
+        if (isDensityUnit(unit)) I.DENSITY_KGM3(k) = I.DENSITY(k) * CONVERSION_TABLES.DENSITY_FACTOR(unit);
+        CONVERTDATA(k);
+    }
+    for (Int s = kComponentSets; s >= 1; --s) {
+        if (I.PRESENT(s) == 1) {
+            I.N_SETS = s;
+            break;
+        }
+    }
+}
+
+void rememberDisplayWeightUnit(Int k) {
+    const Int w = DATASET_INFO.WEIGHTING_DISP(k);
+    if (isWeighting(w)) UNIT_FACTORS.WEIGHT_UNITS_BY_WEIGHTING(w, k) = UNITS.WEIGHT_UNITS_DISP(k);
+}
 
 }  // namespace files

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -213,11 +214,12 @@ TEST_F(SettingsFileTest, NegativeHugeBoundAndFreezeLineColumns) {
 TEST_F(SettingsFileTest, AlwaysWritesTheSameNumberOfLines) {
     setNonDefaultState();
     const fs::path p = dir_ / "a.PRM";
-    SAVE_QUIBLEN_PARAMS((p.string() + "   "));  // trailing blanks are not part of the name
+    EXPECT_TRUE(SAVE_QUIBLEN_PARAMS((p.string() + "   ")));  // trailing blanks are not part of the name
     EXPECT_EQ(readLines(p).size(), 672u);
-    EXPECT_FALSE(fs::exists(dir_ / "a.PRM.tmp"));
-    // An unwritable place: nothing written, nothing thrown.
-    SAVE_QUIBLEN_PARAMS((dir_ / "missing" / "b.PRM").string());
+    // The temporary file it was written through is gone.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+    // An unwritable place: nothing written, nothing thrown, failure told.
+    EXPECT_FALSE(SAVE_QUIBLEN_PARAMS((dir_ / "missing" / "b.PRM").string()));
     EXPECT_FALSE(fs::exists(dir_ / "missing"));
 }
 
@@ -348,7 +350,7 @@ TEST_F(SettingsFileTest, CodesOutsideTheirDomainKeepTheCurrentValue) {
         int line;
         Int value;
     } cases[] = {{7, 123456789}, {8, -1}, {9, -10000000}, {9, -5}, {10, 11},  {15, -1},  {17, 3},  {18, 7},  {19, 0},  {20, 6},  {21, 0}, {22, 11},
-                 {25, 0},   {26, -4},  {28, 0},  {35, 5},  {39, 1001}, {660, 6}, {663, 0}};
+                 {25, 0},   {26, -4},  {28, 0},  {35, 5},  {39, 1004}, {660, 6}, {663, 0}};
     for (const auto& c : cases) {
         Lines file = full;
         file[static_cast<std::size_t>(c.line - 1)] = file[static_cast<std::size_t>(c.line - 1)].substr(0, 50) +

@@ -1,0 +1,39 @@
+#pragma once
+// The data file (extension qbl): the program's own store of everything
+// loaded. Each component set that holds data is a block with its texts,
+// input settings and points, converted settings and points and fitting
+// settings; the composite follows with its settings and points. Written in
+// version 20081; read in all four generations, told apart by the first line:
+//   "2" and a version of 20071 or later   READER2007 (the current layout)
+//   "2" ... below 20071, "F" or later     READERNEW  (the numbered versions before)
+//   "D", "E"                              READER_E   (one set, layouts D and E)
+//   any other character below "D"         READEROLD  (one set, plain layout
+//                                         and layouts A, B, C)
+// Names are file names as the user chose them (trailing blanks are not part
+// of a name); every reader opens its file for reading only.
+#include <string_view>
+
+#include "core/state.h"
+
+namespace files {
+
+inline constexpr core::Int kDataFileVersion = 20081;
+
+// Writes all present data sets to the file of that name, converting the
+// component sets first. The file is replaced only once it has been written
+// whole. Returns false when nothing was written (a blank name, a name
+// beginning "NONE", or a file that cannot be written). The set argument (the
+// callers pass CURRENT_SET) does not change what is written.
+bool WRITER(std::string_view name, core::Int set);
+
+// Reads a data file of any generation into the component slots from `slot`
+// (1 to 4) on, as many as it holds and as fit before the composite's slot.
+void READER(std::string_view name, core::Int slot);
+
+// The generations' readers (READER picks one by the first line).
+void READER2007(std::string_view name, core::Int slot);
+void READERNEW(std::string_view name, core::Int slot);
+void READEROLD(std::string_view name, core::Int slot);
+void READER_E(std::string_view name, core::Int slot);
+
+}  // namespace files

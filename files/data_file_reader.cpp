@@ -1,0 +1,315 @@
+// Readers of the data file: the dispatch by first line (READER) and the
+// readers of the numbered generations, READER2007 for version 20071 and
+// later and READERNEW for the versions before it.
+//
+// A block is found by its marker line and then read line by line in the
+// writer's order: keys are skipped by their width, values taken from the
+// columns behind them, input rows read in free layout. The block's texts and
+// settings are taken into the slot once its points are about to be read, so
+// a block that breaks off before that leaves the slot as it was. A line that
+// does not read after that point ends the block: the set keeps the points
+// read completely and is finished with them. Either way the user is told
+// ("read error") and reading goes on with the next block.
+#include <algorithm>
+#include <string>
+
+#include "core/code_tables.h"
+#include "core/messages.h"
+#include "files/data_file.h"
+#include "files/file_text.h"
+#include "files/set_loading.h"
+#include "textio/read.h"
+#include "textio/text.h"
+
+namespace files {
+
+namespace {
+
+using namespace core;
+
+constexpr std::string_view kBlockMarker = "-------------------- DATA SET";
+constexpr std::string_view kFittingMarker = " ****************** FITTING FUNCTION";
+constexpr std::string_view kCompositeMarker = " ---------------------- COMPOSITE DATA SET";
+constexpr std::string_view kCompositeFittingMarker = " ****************** FITTING FUNCTION PARAMETERS";
+constexpr Int kFirst2007Version = 20071;
+constexpr std::size_t kTextBoxLineLength = 2000;
+constexpr std::string_view kTextBoxSeparator = "{\\n}";
+
+void readErrorMessage() { POPUP_MESSAGE("read error", "read error"); }
+void notFoundMessage() { POPUP_MESSAGE("read error", "Could not find data set in file."); }
+
+void keepIf(bool valid, Int& target, Int v) {
+    if (valid) target = v;
+}
+
+// A block's texts and settings up to its points, as read.
+struct BlockHead {
+    std::string title, label, xCaption, yCaption;
+    Int textBoxLines = 0;
+    std::string textBox;
+    Int intervals = 0;
+    Real density = 0;
+    Int densityUnit = 0, weightTechnique = 0, overlay = 0, rescale = 0;
+    std::string xAxis;
+    Int sizeType = 0, sizeUnit = 0, weighting = 0, weightUnit = 0, dataType = 0;
+    Int errorType = 0, showErrorBars = 0;
+};
+
+class NumberedReader {
+public:
+    NumberedReader(std::string_view name, bool current) : in_(name), current_(current) {}
+    void read(Int slot);
+
+private:
+    bool readHead(BlockHead& h);
+    void takeHead(Int k, const BlockHead& h);
+    bool readTail(Int k);
+    void readComposite();
+
+    LineInput in_;
+    bool current_;  // READER2007's layout; READERNEW's otherwise
+};
+
+bool NumberedReader::readHead(BlockHead& h) {
+    std::string line;
+    auto text = [&](std::string& target) {
+        if (!in_.next(line)) return false;
+        target = std::string(textFrom(line, 9));
+        return true;
+    };
+    if (!(text(h.title) && text(h.label) && text(h.xCaption) && text(h.yCaption))) return false;
+    // A label left blank names the file the title came from.
+    if (h.label.empty() || h.label[0] == ' ') {
+        const std::string_view title = textio::trimRight(h.title);
+        const std::size_t sep = title.find_last_of("\\/");
+        h.label = sep == std::string_view::npos ? std::string(title) : std::string(title.substr(sep));
+    }
+
+    if (!in_.next(line) || !readInt(columns(line, 19, 10), h.textBoxLines)) return false;
+    for (Int n = 0; n < h.textBoxLines; ++n) {
+        if (!in_.next(line)) break;  // the text box ends where the file does
+        if (h.textBox.size() > static_cast<std::size_t>(kTextBoxLength)) continue;  // full: the rest is cut
+        if (n > 0) h.textBox += kTextBoxSeparator;
+        h.textBox += textio::trimRight(std::string_view(line).substr(0, kTextBoxLineLength));
+    }
+
+    std::string xAxis;
+    if (!(in_.skip(2) && keyedInt(in_, 31, h.intervals) && keyedReal(in_, 31, 5, h.density) &&
+          keyedInt(in_, 31, h.densityUnit) && keyedInt(in_, 31, h.weightTechnique) &&
+          keyedInt(in_, 31, h.overlay) && keyedInt(in_, 51, h.rescale) && in_.next(line)))
+        return false;
+    h.xAxis = columns(line, 31, 4);
+    if (!(in_.skip(2) && keyedInt(in_, 31, h.sizeType) && keyedInt(in_, 31, h.sizeUnit) &&
+          keyedInt(in_, 31, h.weighting) && keyedInt(in_, 31, h.weightUnit) && keyedInt(in_, 31, h.dataType)))
+        return false;
+    if (current_ && !(keyedInt(in_, 51, h.errorType) && keyedInt(in_, 51, h.showErrorBars))) return false;
+    if (!in_.skip(3)) return false;
+    // The points' layout hangs on the data type; a set holds one interval
+    // at least (cumulative forms count their N + 1 points).
+    if (!isDataType(h.dataType)) return false;
+    if (h.dataType >= DATA_CUM_LESS) --h.intervals;
+    return h.intervals >= 1;
+}
+
+void NumberedReader::takeHead(Int k, const BlockHead& h) {
+    auto& I = DATASET_INFO;
+    auto& T = DATASET_TEXT;
+    T.PLOT_TITLE(k) = h.title;
+    MULTIPLOT_LIST.SET_LABEL(k) = h.label;
+    T.X_CAPTION(k) = h.xCaption;
+    T.Y_CAPTION(k) = h.yCaption;
+    T.TEXT_BOX = h.textBox;
+    if (h.textBoxLines >= 1) APP_STATE.TEXT_BOX_DEFAULTS_LOADED = kTrue;
+    I.DENSITY(k) = h.density;
+    keepIf(isDensityUnit(h.densityUnit), UNITS.DENSITY_UNITS_IN(k), h.densityUnit);
+    I.WEIGHT_TECHNIQUE(k) = h.weightTechnique;
+    keepIf(isOverlayMode(h.overlay), I.OVERLAY_MODE(k), h.overlay);
+    keepIf(isRescaleMode(h.rescale), I.RESCALE_MODE(k), h.rescale);
+    T.X_AXIS_MODE(k) = h.xAxis;
+    keepIf(isSizeType(h.sizeType), I.SIZE_TYPE_IN(k), h.sizeType);
+    keepIf(isSizeUnit(h.sizeUnit), UNITS.SIZE_UNITS_IN(k), h.sizeUnit);
+    keepIf(isWeightingCode(h.weighting), I.WEIGHTING_IN(k), h.weighting);
+    keepIf(isWeightUnit(I.WEIGHTING_IN(k), h.weightUnit), UNITS.WEIGHT_UNITS_IN(k), h.weightUnit);
+    I.DATA_TYPE_IN(k) = h.dataType;
+    if (current_) {
+        keepIf(isErrorType(h.errorType), I.ERROR_TYPE(k), h.errorType);
+        I.SHOW_ERROR_BARS(k) = h.showErrorBars;
+    }
+}
+
+// The converted settings and the fitting settings of a placed set.
+bool NumberedReader::readTail(Int k) {
+    auto& I = DATASET_INFO;
+    auto& C = CONDITIONING;
+    Int sizeType = 0, sizeUnit = 0, weighting = 0, weightUnit = 0, maxPerDecade = 0, mergeMethod = 0,
+        mergeRatio = 0, dataType = 0;
+    Real minFreq = 0, maxMinRatio = 0, fitStart = 0, fitEnd = 0;
+    logical display = kFalse;
+    if (!(in_.skip(2) && keyedInt(in_, 31, sizeType) && keyedInt(in_, 31, sizeUnit) &&
+          keyedInt(in_, 31, weighting) && keyedInt(in_, 31, weightUnit)))
+        return false;
+    keepIf(isSizeType(sizeType), I.SIZE_TYPE_DISP(k), sizeType);
+    keepIf(isSizeUnit(sizeUnit), UNITS.SIZE_UNITS_DISP(k), sizeUnit);
+    keepIf(isWeightingCode(weighting), I.WEIGHTING_DISP(k), weighting);
+    keepIf(isWeightUnit(I.WEIGHTING_DISP(k), weightUnit), UNITS.WEIGHT_UNITS_DISP(k), weightUnit);
+    rememberDisplayWeightUnit(k);
+    if (!(keyedInt(in_, 31, maxPerDecade) && keyedReal(in_, 31, 5, minFreq) && keyedReal(in_, 31, 5, maxMinRatio) &&
+          keyedInt(in_, 31, mergeMethod) && keyedInt(in_, 31, mergeRatio) && keyedInt(in_, 31, dataType) &&
+          keyedFlag(in_, 31, display) && keyedReal(in_, 31, 5, fitStart) && keyedReal(in_, 31, 5, fitEnd)))
+        return false;
+    keepIf(maxPerDecade > 0, C.MAX_INT_PER_DECADE(k), maxPerDecade);
+    C.MIN_FREQ_VALUE(k) = minFreq;
+    C.MAXMIN_FREQ_RATIO(k) = maxMinRatio;
+    C.MERGE_METHOD(k) = mergeMethod;
+    keepIf(mergeRatio > 0, C.MIN_MERGE_RATIO(k), mergeRatio);
+    keepIf(isDataType(dataType), I.DATA_TYPE_DISP(k), dataType);
+    I.DISPLAY_DATA(k) = textio::isTrue(display) ? 1 : 0;
+    I.FIT_START(k) = fitStart;
+    I.FIT_END(k) = fitEnd;
+
+    // The converted points are not read: they are made again from the input.
+    std::string line;
+    if (!findLineStarting(in_, kFittingMarker, line)) return false;
+    if (current_) {
+        Int source = 0;
+        if (!keyedInt(in_, 51, source)) return false;
+        FIT_SETTINGS.COMPOSITE_MODE_SOURCE = source;
+    }
+    for (int m = 1; m <= 3; ++m) {
+        Int code = 0;
+        if (!keyedInt(in_, 51, code)) return false;
+        keepIf(isFittingFunction(code), FIT_SETTINGS.FIT_FUNCTION(m, k), code);
+    }
+    if (!findLineStarting(in_, "Target", line) || !readReal(columns(line, 31, 15), 5, C.TARGET_CRITERION(k)))
+        return false;
+    if (!(keyedFlag(in_, 31, PLOT_SETTINGS.SHOW_FLAGS(2)) && keyedFlag(in_, 31, PLOT_SETTINGS.SHOW_FLAGS(3))))
+        return false;
+
+    // The table of fitted parameters: the totals, second- and third-
+    // parameter rows of modes 1 to 3; then the freeze flags.
+    if (!in_.skip(2)) return false;
+    const int valueColumns[3] = {14, 28, 45};
+    for (int p = 1; p <= 3; ++p) {
+        if (!in_.next(line)) return false;
+        for (int m = 1; m <= 3; ++m)
+            if (!readReal(columns(line, valueColumns[m - 1], 12), 0, FIT_RESULTS.FIT_PARAMS(p, m, k))) return false;
+    }
+    if (!in_.skip()) return false;
+    for (int p = 1; p <= 3; ++p) {
+        // The flags stand in columns 16, 33 and 50 after the label; a
+        // widened flag moves the ones after it, so they are read in free
+        // layout behind the label's colon (column 13).
+        if (!in_.next(line)) return false;
+        textio::ListReader flags(textFrom(line, 14));
+        for (int m = 1; m <= 3; ++m)
+            if (flags.read(FIT_SETTINGS.FREEZE(p, m, k)) != textio::ReadStatus::Ok) return false;
+    }
+    for (int p = 1; p <= 3; ++p)
+        for (int m = 1; m <= 3; ++m)
+            if (FIT_SETTINGS.FREEZE(p, m, k) == 1) FIT_SETTINGS.PARAM(p, m, k) = FIT_RESULTS.FIT_PARAMS(p, m, k);
+    return true;
+}
+
+// The composite's texts (and, in the current layout, how it is fitted).
+void NumberedReader::readComposite() {
+    std::string line;
+    while (findLineStarting(in_, kCompositeMarker, line)) {
+        auto& T = DATASET_TEXT;
+        std::string title, xCaption, yCaption;
+        if (!(in_.next(title) && in_.next(xCaption) && in_.next(yCaption))) {
+            notFoundMessage();
+            return;
+        }
+        T.PLOT_TITLE(kCompositeSet) = textFrom(title, 9);
+        T.X_CAPTION(kCompositeSet) = textFrom(xCaption, 9);
+        T.Y_CAPTION(kCompositeSet) = textFrom(yCaption, 9);
+        if (!current_) return;
+        Int source = 0;
+        if (!findLineStarting(in_, kCompositeFittingMarker, line) || !in_.next(line)) {
+            notFoundMessage();
+            return;
+        }
+        if (readInt(valueField(line, 51, 10), source)) {
+            FIT_SETTINGS.COMPOSITE_MODE_SOURCE = source;
+            return;
+        }
+        readErrorMessage();
+    }
+}
+
+void NumberedReader::read(Int slot) {
+    if (!in_.isOpen()) return;
+    std::string line;
+    Int blocks = 0;
+    if (!in_.next(line) || !in_.next(line) || !readInt(valueField(line, 21, 11), blocks)) {
+        notFoundMessage();
+        return;
+    }
+    DATASET_INFO.CURRENT_SET = slot;
+    // Blocks beyond the last component slot are not loaded.
+    const Int lastSlot = std::min<Int>(kComponentSets, slot + std::max<Int>(blocks, 0) - 1);
+    for (Int k = slot; k <= lastSlot; ++k) {
+        if (!findLineStarting(in_, kBlockMarker, line)) {
+            notFoundMessage();
+            return;
+        }
+        BlockHead head;
+        if (!readHead(head)) {
+            readErrorMessage();
+            continue;
+        }
+        takeHead(k, head);
+        placeReadSet(k, head.intervals);
+        resetReadSetFitState(k);
+        const Int usableRows =
+            readSetPoints(in_, k, head.intervals, current_ ? RowLayout::Current : RowLayout::WithInclude);
+        const bool complete = usableRows < 0 && readTail(k);
+        if (usableRows >= 0) cutReadSet(k, usableRows);
+        finishReadSet(k);
+        PLOT_RANGE.SHOW_ALL_SETS = kTrue;
+        if (!complete) readErrorMessage();
+    }
+    readComposite();
+}
+
+bool validSlot(Int slot) { return slot >= 1 && slot <= kComponentSets; }
+
+}  // namespace
+
+void READER(std::string_view name, Int slot) {
+    if (!validSlot(slot)) return;
+    std::string line;
+    {
+        LineInput in(name);
+        if (!in.next(line)) return;
+    }
+    Int digit = 0;
+    if (!readInt(columns(line, 2, 1), digit)) return;
+    const auto c = static_cast<unsigned char>(line.empty() ? ' ' : line[0]);
+    if (c < 'D' && c != '2') {
+        READEROLD(name, slot);
+    } else if (c == 'D' || c == 'E') {
+        READER_E(name, slot);
+    } else {
+        Int version = 0;
+        if (!readInt(columns(line, 1, 5), version)) return;
+        if (version >= kFirst2007Version)
+            READER2007(name, slot);
+        else
+            READERNEW(name, slot);
+    }
+}
+
+void READER2007(std::string_view name, Int slot) {
+    if (!validSlot(slot)) return;
+    NumberedReader r(name, true);
+    r.read(slot);
+}
+
+void READERNEW(std::string_view name, Int slot) {
+    if (!validSlot(slot)) return;
+    NumberedReader r(name, false);
+    r.read(slot);
+}
+
+}  // namespace files

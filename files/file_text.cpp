@@ -1,0 +1,168 @@
+#include "files/file_text.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "textio/format.h"
+#include "textio/read.h"
+#include "textio/text.h"
+
+namespace files {
+
+namespace {
+
+// Ends the trial widths of a field: no number of the program needs more.
+constexpr int kWidestField = 80;
+
+bool allAsterisks(const std::string& s) { return !s.empty() && s.find_first_not_of('*') == std::string::npos; }
+
+template <typename Format>
+std::string widened(int w, Format format) {
+    std::string s = format(w);
+    for (int ww = w + 1; allAsterisks(s) && ww <= kWidestField; ++ww) s = format(ww);
+    return s;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- input
+
+LineInput::LineInput(std::string_view fileName) {
+    const std::string name = core::fileNameOf(fileName);
+    if (name.empty()) return;
+    in_.open(name, std::ios::in | std::ios::binary);
+    open_ = in_.is_open();
+}
+
+bool LineInput::next(std::string& line) { return open_ && lines_.next(line); }
+
+bool LineInput::skip(int n) {
+    std::string line;
+    for (int i = 0; i < n; ++i)
+        if (!next(line)) return false;
+    return true;
+}
+
+std::string columns(std::string_view line, int first, int width) {
+    const auto start = static_cast<std::size_t>(first - 1);
+    std::string f = start < line.size() ? std::string(line.substr(start, static_cast<std::size_t>(width))) : "";
+    f.resize(static_cast<std::size_t>(width), ' ');
+    return f;
+}
+
+std::string valueField(std::string_view line, int first, int width) {
+    const int toEnd = static_cast<int>(line.size()) - first + 1;
+    return columns(line, first, std::max(width, toEnd));
+}
+
+std::string_view textFrom(std::string_view line, int first) {
+    const auto start = static_cast<std::size_t>(first - 1);
+    return start < line.size() ? line.substr(start) : std::string_view();
+}
+
+bool readInt(std::string_view field, Int& v) { return textio::readI(field, v) == textio::ReadStatus::Ok; }
+
+bool readReal(std::string_view field, int decimals, Real& v) {
+    return textio::readF(field, decimals, v) == textio::ReadStatus::Ok;
+}
+
+bool readFlag(std::string_view field, logical& v) { return textio::readL(field, v) == textio::ReadStatus::Ok; }
+
+bool keyedInt(LineInput& in, int valueColumn, Int& v) {
+    std::string line;
+    return in.next(line) && readInt(valueField(line, valueColumn, 10), v);
+}
+
+bool keyedReal(LineInput& in, int valueColumn, int decimals, Real& v) {
+    std::string line;
+    return in.next(line) && readReal(valueField(line, valueColumn, 15), decimals, v);
+}
+
+bool keyedFlag(LineInput& in, int valueColumn, logical& v) {
+    std::string line;
+    return in.next(line) && readFlag(valueField(line, valueColumn, 2), v);
+}
+
+bool findLineStarting(LineInput& in, std::string_view marker, std::string& line) {
+    while (in.next(line))
+        if (std::string_view(line).substr(0, marker.size()) == marker) return true;
+    return false;
+}
+
+bool readFreeRow(LineInput& in, std::initializer_list<FreeValue> values) {
+    std::string line;
+    if (!in.next(line)) return false;
+    auto reader = std::make_unique<textio::ListReader>(line);
+    for (const FreeValue& v : values) {
+        while (true) {
+            textio::ReadStatus st = textio::ReadStatus::Ok;
+            switch (v.kind) {
+                case FreeValue::Kind::Real: st = reader->read(*static_cast<Real*>(v.target)); break;
+                case FreeValue::Kind::Flag: st = reader->readLogical(*static_cast<logical*>(v.target)); break;
+                case FreeValue::Kind::Skip: {
+                    std::string ignored;
+                    st = reader->read(ignored);
+                    break;
+                }
+            }
+            if (st == textio::ReadStatus::Ok) break;
+            if (st == textio::ReadStatus::Error) return false;
+            // The line has no more values: the row goes on on the next one.
+            if (!in.next(line)) return false;
+            reader = std::make_unique<textio::ListReader>(line);
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- output
+
+Record& Record::place(int column, std::string_view text, int width) {
+    const auto before = static_cast<std::size_t>(column - 1);
+    if (text_.size() < before)
+        text_.resize(before, ' ');
+    else if (text_.size() > before || (widened_ && !text_.empty() && text_.back() != ' '))
+        text_ += ' ';
+    text_ += text;
+    widened_ = width >= 0 && text.size() > static_cast<std::size_t>(width);
+    return *this;
+}
+
+Record& Record::at(int column, std::string_view text) { return place(column, text, -1); }
+Record& Record::I(int column, Int v, int w) { return place(column, fieldI(v, w), w); }
+Record& Record::F(int column, Real v, int w, int d) { return place(column, fieldF(v, w, d), w); }
+Record& Record::PG(int column, Real v, int w, int d) { return place(column, field1PG(v, w, d), w); }
+Record& Record::L(int column, logical v, int w) { return place(column, fieldL(v, w), w); }
+
+Record& Record::append(std::string_view text) {
+    text_ += text;
+    widened_ = false;
+    return *this;
+}
+
+std::string fieldI(Int v, int w) {
+    return widened(w, [v](int ww) { return textio::formatI(v, ww); });
+}
+
+std::string fieldF(Real v, int w, int d) {
+    return widened(w, [v, d](int ww) { return textio::formatF(v, ww, d); });
+}
+
+std::string field1PG(Real v, int w, int d) {
+    return widened(w, [v, d](int ww) { return textio::format1PG(v, ww, d); });
+}
+
+std::string fieldL(logical v, int w) { return textio::formatL(v, w); }
+
+std::string lineSafe(std::string_view text) {
+    std::string s(text);
+    for (char& c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 32 && c != '\f' && c != '\t') c = ' ';
+    }
+    return s;
+}
+
+std::string freeLine(std::string_view text) { return text.empty() ? std::string() : " " + std::string(text); }
+
+}  // namespace files

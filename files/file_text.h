@@ -1,0 +1,138 @@
+#pragma once
+// Line-by-line reading and record building shared by the readers and writers
+// of the program's own files (data files, fitting profiles).
+//
+// Reading goes by line position: a keyed line's key is skipped by its width
+// and its value taken from the columns behind it; rows of numbers are read
+// in free layout (values separated by blanks or commas, a row may continue
+// on the next line). Every read reports whether it succeeded; the first
+// read that fails (end of file, a field that does not hold what it must)
+// ends what the caller is reading.
+//
+// Writing builds each record field by field at the columns of its layout. A
+// number too wide for its field is never written as asterisks: the field
+// widens just enough, the fields after it move right and stay separated by
+// a blank, so that free-layout readers read the record as before.
+#include <fstream>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "core/state.h"
+#include "core/text_file.h"
+
+namespace files {
+
+using core::Int;
+using core::logical;
+using core::Real;
+
+// ---------------------------------------------------------------- input
+
+// A text file opened for reading only (it must exist; nothing is created).
+// The name is taken as a name buffer holds it (up to a NUL, without
+// trailing blanks).
+class LineInput {
+public:
+    explicit LineInput(std::string_view fileName);
+    bool isOpen() const { return open_; }
+    // The next line without its line end ("\n" or "\r\n"); false at the end
+    // of the file. Lines are cut at kLineWidth characters, so that a file
+    // without line ends takes no more memory than one line.
+    bool next(std::string& line);
+    // Skips n lines; false when the file ends first.
+    bool skip(int n = 1);
+
+    static constexpr std::size_t kLineWidth = 65536;
+
+private:
+    std::ifstream in_;
+    core::LineReader lines_{in_, kLineWidth};
+    bool open_ = false;
+};
+
+// Columns first .. first + width - 1 of the line (1-based), blank-padded
+// past its end.
+std::string columns(std::string_view line, int first, int width);
+// The value field of a keyed line: from column first to the end of the
+// line, and at least width columns; a value that a writer widened is thus
+// taken whole.
+std::string valueField(std::string_view line, int first, int width);
+// The text of the line from column first (empty when the line is shorter).
+std::string_view textFrom(std::string_view line, int first);
+
+// Field reads (blanks ignored; an all-blank number field is 0). Reals
+// without a point or exponent take `decimals` implied decimals.
+bool readInt(std::string_view field, Int& v);
+bool readReal(std::string_view field, int decimals, Real& v);
+bool readFlag(std::string_view field, logical& v);
+
+// Keyed lines: the key (the columns before valueColumn) is skipped unread
+// and the value taken from valueColumn to the end of the line. Reals take
+// `decimals` implied decimals when written without a point or exponent.
+bool keyedInt(LineInput& in, int valueColumn, Int& v);
+bool keyedReal(LineInput& in, int valueColumn, int decimals, Real& v);
+bool keyedFlag(LineInput& in, int valueColumn, logical& v);
+
+// Reads lines until one that begins with the marker; false at the end of
+// the file.
+bool findLineStarting(LineInput& in, std::string_view marker, std::string& line);
+
+// One value of a free-layout row: where it goes and as what.
+struct FreeValue {
+    enum class Kind { Real, Flag, Skip };
+    Kind kind;
+    void* target;
+};
+inline FreeValue realValue(Real& r) { return {FreeValue::Kind::Real, &r}; }
+inline FreeValue flagValue(logical& f) { return {FreeValue::Kind::Flag, &f}; }
+inline FreeValue skippedValue() { return {FreeValue::Kind::Skip, nullptr}; }
+
+// Reads one row of values in free layout, starting on the next line and
+// going on to further lines while values are still due. An empty value (two
+// commas) leaves its target as it was. False, with the targets read so far
+// changed, at the end of the file or at a value of the wrong kind.
+bool readFreeRow(LineInput& in, std::initializer_list<FreeValue> values);
+
+// ---------------------------------------------------------------- output
+
+// One record built at fixed columns. A number field that had to widen
+// keeps its start column and pushes what follows it on, always leaving a
+// blank between the two.
+class Record {
+public:
+    // The text from the given column (1-based); skipped columns become
+    // blanks.
+    Record& at(int column, std::string_view text);
+    // Number fields of the edit descriptors Iw, Fw.d, 1PGw.d and Lw.
+    Record& I(int column, Int v, int w);
+    Record& F(int column, Real v, int w, int d);
+    Record& PG(int column, Real v, int w, int d);
+    Record& L(int column, logical v, int w);
+    Record& append(std::string_view text);
+    const std::string& str() const { return text_; }
+
+private:
+    Record& place(int column, std::string_view text, int width);
+    std::string text_;
+    bool widened_ = false;  // the last field is wider than its descriptor
+};
+
+// Number fields of the edit descriptors, right-aligned in w characters,
+// widened to the least width that holds the value instead of asterisks.
+std::string fieldI(Int v, int w);
+std::string fieldF(Real v, int w, int d);
+std::string field1PG(Real v, int w, int d);
+// Lw: T or F (bit 0 of the logical) right-aligned.
+std::string fieldL(logical v, int w);
+
+// Text for one line of a file: line ends and other control characters (but
+// the form feed and the tab) become blanks, so that a text can never break
+// the line structure of the file it is written into.
+std::string lineSafe(std::string_view text);
+
+// A free-layout record: one blank and the text; an empty text gives an
+// empty line.
+std::string freeLine(std::string_view text);
+
+}  // namespace files

@@ -1,0 +1,40 @@
+#pragma once
+// The fitting profile (extension pfl): the conditioning and fitting
+// parameters of all five data sets without their data, so that the same
+// treatment can be applied again. Per set the zero treatment, interval
+// limits, frequency cut-offs, target fitting criterion, freeze flags with
+// their values, fitting boundaries, fitting functions, display types and
+// units, and per data point its include flag and data correction factor.
+// Written in version 20051; versions 1 to 4 are read too.
+//
+// The point rows carry no count: a set has as many rows as it holds points
+// when the profile is written, and a reader reads as many as it holds when
+// the profile is read, so a profile reads back in step only into data sets
+// of the same sizes.
+#include <string_view>
+
+#include "core/state.h"
+
+namespace files {
+
+inline constexpr core::Int kFitProfileVersion = 20051;
+
+// Writes the profile of sets 1 to 5, replacing any file of that name once
+// the new one is written whole; false when nothing could be written. The
+// set argument (callers pass CURRENT_SET) does not change what is written.
+bool WRITEFITPFL(std::string_view name, core::Int set);
+
+// Reads a profile of any version (the number after column 50 of its first
+// line; none counts as 0): versions up to 4 through READFITPFL_V1, later
+// ones through READFITPFL_V2005. Nothing is converted; the set argument has
+// no effect.
+void READFITPFL(std::string_view name, core::Int set);
+void READFITPFL_V1(std::string_view name);
+void READFITPFL_V2005(std::string_view name);
+
+// The composite takes set 1's display data form, size type and units,
+// weighting and units, display flag and minimum merge ratio; its fitting
+// boundaries become 1 and its point count.
+void LOADCOMPOSITEPARAMS();
+
+}  // namespace files

@@ -1,0 +1,529 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/messages.h"
+#include "files/data_file.h"
+#include "data_files_fixture.h"
+
+namespace files::testing {
+namespace {
+
+using namespace core;
+
+// The state a round trip must restore.
+struct Snapshot {
+    DATASET_POINTS_t P = DATASET_POINTS;
+    DATASET_INFO_t I = DATASET_INFO;
+    CONDITIONING_t C = CONDITIONING;
+    FIT_SETTINGS_t F = FIT_SETTINGS;
+    FIT_RESULTS_t R = FIT_RESULTS;
+    UNITS_t U = UNITS;
+    DATASET_TEXT_t T = DATASET_TEXT;
+    MULTIPLOT_LIST_t M = MULTIPLOT_LIST;
+    PLOT_SETTINGS_t S = PLOT_SETTINGS;
+};
+
+class DataFileReaderTest : public DataFilesTest {
+protected:
+    // Set k of the given form with settings that differ from the defaults
+    // in every value the file keeps: numbers the file's fields hold exactly,
+    // a correction of 150, a text box of 1000 lines.
+    static void richSet(Int k, Int type) {
+        std::vector<float> sizes = {0.5f, 1.0f, 2.0f, 4.0f, 8.0f};
+        std::vector<float> data = {3.0f, 12.5f, 40.0f, 7.25f};
+        if (type == DATA_XY || type == DATA_FREQUENCY) data.push_back(1.5f);
+        if (type == DATA_CUM_LESS || type == DATA_NORM_CUM_LESS) data = {0.0f, 0.1f, 0.35f, 0.8f, 1.0f};
+        if (type == DATA_CUM_GREATER || type == DATA_NORM_CUM_GREATER) data = {1.0f, 0.8f, 0.35f, 0.1f, 0.0f};
+        auto& I = DATASET_INFO;
+        auto& T = DATASET_TEXT;
+        I.SIZE_TYPE_IN(k) = SIZE_AERO;
+        I.WEIGHTING_IN(k) = WEIGHT_VOLUME;
+        UNITS.SIZE_UNITS_IN(k) = 3;
+        UNITS.WEIGHT_UNITS_IN(k) = 5;
+        I.DENSITY(k) = 2.65f;
+        UNITS.DENSITY_UNITS_IN(k) = 2;
+        I.DENSITY_KGM3(k) = 2.65f;
+        I.WEIGHT_TECHNIQUE(k) = 3;
+        I.OVERLAY_MODE(k) = OVERLAY_MERGED;
+        I.RESCALE_MODE(k) = RESCALE_OVERLAPPING_DATA;
+        T.X_AXIS_MODE(k) = "LIN";
+        I.ERROR_TYPE(k) = ERROR_FRACTIONAL;
+        I.SHOW_ERROR_BARS(k) = 0;
+        loadSet(k, type, sizes, data);
+        auto& P = DATASET_POINTS;
+        const Int first = I.FIRST(k);
+        for (Int j = 0; j < 4; ++j) {
+            P.SIZE_CORR(first + j) = 1.0f + 0.125f * static_cast<float>(j);
+            P.DATA_CORR(first + j) = j == 1 ? 150.0f : 0.5f;
+            P.POINT_BLANK(first + j) = 0.25f * static_cast<float>(j);
+            P.POINT_ERROR(first + j) = 0.05f;
+            P.POINT_INCLUDE(first + j) = j == 2 ? kFalse : kTrue;
+        }
+        T.PLOT_TITLE(k) = "Run " + std::to_string(k);
+        MULTIPLOT_LIST.SET_LABEL(k) = "label " + std::to_string(k);
+        T.X_CAPTION(k) = "Aerodynamic diameter";
+        T.Y_CAPTION(k) = "dV/dlogD";
+        std::string box = "line 1";
+        for (int i = 2; i <= 1000; ++i) box += "{\\n}line " + std::to_string(i);
+        T.TEXT_BOX = box;
+        I.SIZE_TYPE_DISP(k) = SIZE_DP;
+        I.WEIGHTING_DISP(k) = WEIGHT_MASS;
+        UNITS.SIZE_UNITS_DISP(k) = 2;
+        UNITS.WEIGHT_UNITS_DISP(k) = 6;
+        UNIT_FACTORS.WEIGHT_UNITS_BY_WEIGHTING(WEIGHT_MASS, k) = 6;
+        auto& C = CONDITIONING;
+        C.MAX_INT_PER_DECADE(k) = 20;
+        C.MIN_FREQ_VALUE(k) = 0.001f;
+        C.MAXMIN_FREQ_RATIO(k) = 500.0f;
+        C.MERGE_METHOD(k) = 2;
+        C.MIN_MERGE_RATIO(k) = 2;
+        C.TARGET_CRITERION(k) = 0.05f;
+        I.DISPLAY_DATA(k) = 1;
+        auto& F = FIT_SETTINGS;
+        F.COMPOSITE_MODE_SOURCE = 0;
+        F.FIT_FUNCTION(1, k) = FUNCTION_ROSIN_RAMMLER;
+        F.FIT_FUNCTION(2, k) = 1001;
+        F.FIT_FUNCTION(3, k) = FUNCTION_NONE;
+        for (int m = 1; m <= 3; ++m)
+            for (int p = 1; p <= 3; ++p)
+                FIT_RESULTS.FIT_PARAMS(p, m, k) = static_cast<float>(10 * m + p) + 0.25f;
+        F.FREEZE(2, 1, k) = 1;
+        F.FREEZE(3, 3, k) = 1;
+        PLOT_SETTINGS.SHOW_FLAGS(2) = kTrue;
+        PLOT_SETTINGS.SHOW_FLAGS(3) = kFalse;
+        CONVERTDATA(k);
+    }
+
+    static void startAgain() { startFresh(); }
+
+    static void expectSameSet(const Snapshot& s, Int k) {
+        const auto& I = DATASET_INFO;
+        const auto& P = DATASET_POINTS;
+        EXPECT_EQ(I.PRESENT(k), 1);
+        EXPECT_EQ(I.FIRST(k), s.I.FIRST(k));
+        EXPECT_EQ(I.LAST(k), s.I.LAST(k));
+        EXPECT_EQ(I.N_INTERVALS(k), s.I.N_INTERVALS(k));
+        for (Int i = I.FIRST(k); i <= I.LAST(k) + 1; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(P.POINT_SIZE(i), s.P.POINT_SIZE(i));
+            EXPECT_EQ(P.POINT_SIZE2(i), s.P.POINT_SIZE2(i));
+            EXPECT_EQ(P.POINT_DATA(i), s.P.POINT_DATA(i));
+            EXPECT_EQ(P.SIZE_CORR(i), s.P.SIZE_CORR(i));
+            EXPECT_EQ(P.DATA_CORR(i), s.P.DATA_CORR(i));
+            EXPECT_EQ(P.POINT_BLANK(i), s.P.POINT_BLANK(i));
+            EXPECT_EQ(P.POINT_ERROR(i), s.P.POINT_ERROR(i));
+            EXPECT_EQ(P.POINT_INCLUDE(i), s.P.POINT_INCLUDE(i));
+        }
+        // The same converted set: the same plot.
+        EXPECT_EQ(I.N_CONV(k), s.I.N_CONV(k));
+        for (Int i = I.FIRST(k); i <= I.FIRST(k) + I.N_CONV(k); ++i) {
+            EXPECT_EQ(P.CONV_SIZE(i), s.P.CONV_SIZE(i));
+            if (i < I.FIRST(k) + I.N_CONV(k) || I.DATA_TYPE_DISP(k) >= DATA_CUM_LESS) {
+                EXPECT_EQ(P.CONV_DATA(i), s.P.CONV_DATA(i));
+            }
+        }
+        for (auto f : {&DATASET_INFO_t::DATA_TYPE_IN, &DATASET_INFO_t::DATA_TYPE_DISP, &DATASET_INFO_t::SIZE_TYPE_IN,
+                       &DATASET_INFO_t::SIZE_TYPE_DISP, &DATASET_INFO_t::WEIGHTING_IN, &DATASET_INFO_t::WEIGHTING_DISP,
+                       &DATASET_INFO_t::ERROR_TYPE, &DATASET_INFO_t::SHOW_ERROR_BARS, &DATASET_INFO_t::DISPLAY_DATA,
+                       &DATASET_INFO_t::OVERLAY_MODE, &DATASET_INFO_t::RESCALE_MODE, &DATASET_INFO_t::FIT_FIRST,
+                       &DATASET_INFO_t::FIT_LAST, &DATASET_INFO_t::WEIGHT_TECHNIQUE})
+            EXPECT_EQ((I.*f)(k), (s.I.*f)(k));
+        for (auto f : {&DATASET_INFO_t::DENSITY, &DATASET_INFO_t::DENSITY_KGM3, &DATASET_INFO_t::FIT_START,
+                       &DATASET_INFO_t::FIT_END})
+            EXPECT_EQ((I.*f)(k), (s.I.*f)(k));
+        for (auto f : {&UNITS_t::SIZE_UNITS_IN, &UNITS_t::SIZE_UNITS_DISP, &UNITS_t::WEIGHT_UNITS_IN,
+                       &UNITS_t::WEIGHT_UNITS_DISP, &UNITS_t::DENSITY_UNITS_IN})
+            EXPECT_EQ((UNITS.*f)(k), (s.U.*f)(k));
+        const auto& C = CONDITIONING;
+        EXPECT_EQ(C.MAX_INT_PER_DECADE(k), s.C.MAX_INT_PER_DECADE(k));
+        EXPECT_EQ(C.MIN_FREQ_VALUE(k), s.C.MIN_FREQ_VALUE(k));
+        EXPECT_EQ(C.MAXMIN_FREQ_RATIO(k), s.C.MAXMIN_FREQ_RATIO(k));
+        EXPECT_EQ(C.MERGE_METHOD(k), s.C.MERGE_METHOD(k));
+        EXPECT_EQ(C.MIN_MERGE_RATIO(k), s.C.MIN_MERGE_RATIO(k));
+        EXPECT_EQ(C.TARGET_CRITERION(k), s.C.TARGET_CRITERION(k));
+        EXPECT_EQ(FIT_SETTINGS.COMPOSITE_MODE_SOURCE, s.F.COMPOSITE_MODE_SOURCE);
+        for (int m = 1; m <= 3; ++m) {
+            EXPECT_EQ(FIT_SETTINGS.FIT_FUNCTION(m, k), s.F.FIT_FUNCTION(m, k));
+            for (int p = 1; p <= 3; ++p) {
+                EXPECT_EQ(FIT_RESULTS.FIT_PARAMS(p, m, k), s.R.FIT_PARAMS(p, m, k));
+                EXPECT_EQ(FIT_SETTINGS.FREEZE(p, m, k), s.F.FREEZE(p, m, k));
+                // A frozen parameter holds its fitted value.
+                if (s.F.FREEZE(p, m, k) == 1) {
+                    EXPECT_EQ(FIT_SETTINGS.PARAM(p, m, k), s.R.FIT_PARAMS(p, m, k));
+                }
+            }
+        }
+        EXPECT_EQ(DATASET_TEXT.PLOT_TITLE(k), s.T.PLOT_TITLE(k));
+        EXPECT_EQ(MULTIPLOT_LIST.SET_LABEL(k), s.M.SET_LABEL(k));
+        EXPECT_EQ(DATASET_TEXT.X_CAPTION(k), s.T.X_CAPTION(k));
+        EXPECT_EQ(DATASET_TEXT.Y_CAPTION(k), s.T.Y_CAPTION(k));
+        EXPECT_EQ(DATASET_TEXT.X_AXIS_MODE(k), s.T.X_AXIS_MODE(k));
+        EXPECT_EQ(DATASET_TEXT.TEXT_BOX, s.T.TEXT_BOX);
+        EXPECT_EQ(PLOT_SETTINGS.SHOW_FLAGS(2), s.S.SHOW_FLAGS(2));
+        EXPECT_EQ(PLOT_SETTINGS.SHOW_FLAGS(3), s.S.SHOW_FLAGS(3));
+    }
+};
+
+// Every data form comes back field by field, and writing what was read
+// gives the same bytes again.
+TEST_F(DataFileReaderTest, EveryDataFormRoundTripsFieldByField) {
+    for (Int type : {DATA_XY, DATA_CLASSIFIED, DATA_FREQUENCY, DATA_CUM_LESS, DATA_CUM_GREATER, DATA_NORM_CUM_GREATER}) {
+        SCOPED_TRACE(type);
+        startAgain();
+        richSet(1, type);
+        ASSERT_TRUE(files::WRITER(path("a.qbl"), 1));
+        const auto before = std::make_unique<Snapshot>();
+        startAgain();
+        files::READER(path("a.qbl"), 1);
+        EXPECT_TRUE(messages.empty());
+        expectSameSet(*before, 1);
+        EXPECT_EQ(APP_STATE.TEXT_BOX_DEFAULTS_LOADED, kTrue);
+        EXPECT_EQ(PLOT_RANGE.SHOW_ALL_SETS, kTrue);
+        ASSERT_TRUE(files::WRITER(path("b.qbl"), 1));
+        Lines a = readLines(path("a.qbl")), b = readLines(path("b.qbl"));
+        a.erase(a.begin());
+        b.erase(b.begin());
+        expectLines(b, a);
+    }
+}
+
+// Two sets read into slot 2 fill slots 2 and 3, each two elements after the
+// set before; slot 1 keeps its data.
+TEST_F(DataFileReaderTest, TwoSetFileReadIntoSlotTwo) {
+    loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f}, {5.0f, 6.0f});
+    loadSet(2, DATA_FREQUENCY, {1.0f, 2.0f, 3.0f}, {7.0f, 8.0f, 9.0f});
+    ASSERT_TRUE(files::WRITER(path("two.qbl"), 1));
+    startAgain();
+    loadSet(1, DATA_CLASSIFIED, {10.0f, 20.0f, 40.0f, 80.0f, 160.0f}, {1.0f, 2.0f, 3.0f, 4.0f});
+    files::READER(path("two.qbl"), 2);
+    const auto& I = DATASET_INFO;
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(I.FIRST(1), 1);
+    EXPECT_EQ(I.LAST(1), 4);
+    EXPECT_EQ(DATASET_POINTS.POINT_SIZE(5), 160.0f);  // slot 1's closing boundary
+    EXPECT_EQ(I.FIRST(2), 6);
+    EXPECT_EQ(I.LAST(2), 7);
+    EXPECT_EQ(I.FIRST(3), 9);
+    EXPECT_EQ(I.LAST(3), 11);
+    EXPECT_EQ(I.CURRENT_SET, 2);
+    EXPECT_EQ(I.N_SETS, 3);
+    EXPECT_EQ(DATASET_POINTS.POINT_SIZE(8), 4.0f);
+    EXPECT_EQ(DATASET_POINTS.POINT_SIZE2(9), 1.0f);
+    EXPECT_EQ(DATASET_POINTS.POINT_DATA(11), 9.0f);
+}
+
+// Blocks beyond slot 4 are not loaded: nothing reaches the composite.
+TEST_F(DataFileReaderTest, BlocksBeyondTheLastSlotAreLeftOut) {
+    loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f}, {5.0f, 6.0f});
+    loadSet(2, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f}, {7.0f, 8.0f});
+    DATASET_TEXT.PLOT_TITLE(2) = "second";
+    ASSERT_TRUE(files::WRITER(path("two.qbl"), 1));
+    startAgain();
+    for (Int k = 1; k <= 3; ++k) loadSet(k, DATA_CLASSIFIED, {1.0f, 2.0f}, {1.0f});
+    DATASET_TEXT.PLOT_TITLE(5) = "composite";
+    const Snapshot before;
+    files::READER(path("two.qbl"), 4);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(DATASET_INFO.PRESENT(4), 1);
+    EXPECT_EQ(DATASET_INFO.LAST(4), DATASET_INFO.FIRST(4) + 1);
+    EXPECT_EQ(DATASET_INFO.PRESENT(5), 0);
+    EXPECT_EQ(DATASET_TEXT.PLOT_TITLE(4), "Title");
+    EXPECT_EQ(DATASET_TEXT.PLOT_TITLE(5), "composite");
+    EXPECT_EQ(DATASET_INFO.FIRST(5), before.I.FIRST(5));
+    for (Int i = kCompositeFirst; i <= kPointStoreSize; ++i) ASSERT_EQ(DATASET_POINTS.POINT_SIZE(i), before.P.POINT_SIZE(i));
+}
+
+// More points than the store holds after the set before: the data-limit
+// message, the rows up to index 4001 kept, the rest skipped; the first row
+// skipped closes the last interval kept, and the file's later lines are
+// read in their places.
+TEST_F(DataFileReaderTest, PointsBeyondTheStoreAreSkipped) {
+    std::vector<float> sizes, data;
+    for (int j = 0; j <= 3995; ++j) {
+        sizes.push_back(1.0f + 0.01f * static_cast<float>(j));
+        if (j < 3995) data.push_back(static_cast<float>(j % 7 + 1));
+    }
+    loadSet(1, DATA_CLASSIFIED, sizes, data);
+    CONDITIONING.TARGET_CRITERION(1) = 0.125f;
+    ASSERT_TRUE(files::WRITER(path("big.qbl"), 1));
+    startAgain();
+    loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 10.0f, 11.0f}, {});
+    files::READER(path("big.qbl"), 2);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], (Message{"Data limit exceeded", "Data limit of 4000 exceeded. Data will be truncated."}));
+    const auto& I = DATASET_INFO;
+    EXPECT_EQ(I.FIRST(2), 12);
+    EXPECT_EQ(I.LAST(2), 4001);
+    EXPECT_EQ(I.N_INTERVALS(2), 3990);
+    EXPECT_EQ(DATASET_POINTS.POINT_DATA(4001), static_cast<float>(3989 % 7 + 1));
+    EXPECT_EQ(DATASET_POINTS.POINT_SIZE(4001), 40.89f);
+    EXPECT_EQ(DATASET_POINTS.POINT_SIZE(4002), 40.9f);
+    EXPECT_EQ(CONDITIONING.TARGET_CRITERION(2), 0.125f);
+}
+
+// A file that breaks off inside the points, and one with letters where a
+// number stands: "read error"; the set keeps the points read completely
+// (a classified set's last row read closes it) and is converted; what was
+// loaded before stays.
+TEST_F(DataFileReaderTest, UnreadableLinesEndTheBlockAndKeepWhatWasRead) {
+    loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f, 8.0f, 16.0f}, {5.0f, 6.0f, 7.0f, 8.0f});
+    ASSERT_TRUE(files::WRITER(path("full.qbl"), 1));
+    const Lines full = readLines(path("full.qbl"));
+    std::size_t row1 = 0;
+    while (full[row1].rfind("   Dp", 0) != 0) ++row1;
+    ++row1;
+    const struct {
+        const char* what;
+        Lines lines;
+        Int intervals;
+    } cases[] = {
+        {"truncated", Lines(full.begin(), full.begin() + static_cast<long>(row1 + 3)), 2},
+        {"letters", [&] {
+             Lines l = full;
+             l[row1 + 2].replace(26, 7, "abc.def");
+             return l;
+         }(), 1},
+        {"garbled setting", [&] {
+             Lines l = full;
+             for (auto& line : l)
+                 if (line.rfind("Maximum intervals per decade", 0) == 0) line += "x";
+             return l;
+         }(), 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        startAgain();
+        messages.clear();
+        loadSet(2, DATA_CLASSIFIED, {1.0f, 3.0f}, {2.0f});
+        DATASET_INFO.PRESENT(1) = 0;
+        writeLines("bad.qbl", c.lines);
+        files::READER(path("bad.qbl"), 1);
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages[0], (Message{"read error", "read error"}));
+        EXPECT_EQ(DATASET_INFO.PRESENT(1), 1);
+        EXPECT_EQ(DATASET_INFO.N_INTERVALS(1), c.intervals);
+        EXPECT_EQ(DATASET_INFO.LAST(1), c.intervals);
+        EXPECT_EQ(DATASET_POINTS.POINT_SIZE(c.intervals + 1), static_cast<float>(1 << c.intervals));
+        EXPECT_EQ(DATASET_INFO.N_CONV(1), c.intervals);  // converted
+        // Set 2 moved up behind set 1 with its data.
+        EXPECT_EQ(DATASET_INFO.FIRST(2), c.intervals + 2);
+        EXPECT_EQ(DATASET_POINTS.POINT_DATA(DATASET_INFO.FIRST(2)), 2.0f);
+    }
+}
+
+// A block that breaks off before its points leaves its slot as it was.
+TEST_F(DataFileReaderTest, BlockBrokenBeforeItsPointsLeavesTheSlot) {
+    loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f}, {5.0f, 6.0f});
+    ASSERT_TRUE(files::WRITER(path("full.qbl"), 1));
+    Lines lines = readLines(path("full.qbl"));
+    for (auto& l : lines)
+        if (l.rfind("Number of intervals", 0) == 0) l = l.substr(0, 30) + "many";
+    writeLines("bad.qbl", lines);
+    startAgain();
+    loadSet(1, DATA_CLASSIFIED, {10.0f, 20.0f}, {3.0f});
+    DATASET_TEXT.PLOT_TITLE(1) = "kept";
+    files::READER(path("bad.qbl"), 1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], (Message{"read error", "read error"}));
+    EXPECT_EQ(DATASET_TEXT.PLOT_TITLE(1), "kept");
+    EXPECT_EQ(DATASET_INFO.LAST(1), 1);
+    EXPECT_EQ(DATASET_POINTS.POINT_SIZE(2), 20.0f);
+}
+
+// Announced blocks that are not there; a count that is no number; a file
+// that cannot be opened (nothing, silently).
+TEST_F(DataFileReaderTest, MissingBlocksAreReported) {
+    loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f}, {5.0f, 6.0f});
+    ASSERT_TRUE(files::WRITER(path("one.qbl"), 1));
+    Lines lines = readLines(path("one.qbl"));
+    lines[1] = "Number of data sets: 2";
+    writeLines("short.qbl", lines);
+    startAgain();
+    files::READER(path("short.qbl"), 1);
+    EXPECT_EQ(DATASET_INFO.PRESENT(1), 1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], (Message{"read error", "Could not find data set in file."}));
+
+    lines[1] = "Number of data sets: x";
+    writeLines("nocount.qbl", lines);
+    startAgain();
+    messages.clear();
+    DATASET_INFO.CURRENT_SET = 3;
+    files::READER(path("nocount.qbl"), 1);
+    EXPECT_EQ(DATASET_INFO.PRESENT(1), 0);
+    EXPECT_EQ(DATASET_INFO.CURRENT_SET, 3);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], (Message{"read error", "Could not find data set in file."}));
+
+    messages.clear();
+    files::READER(path("absent.qbl"), 1);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(fs::exists(dir / "absent.qbl"));
+}
+
+// A blank label takes the title's name after its last folder separator; a
+// text box of less than two characters comes back empty and leaves the
+// loaded-text-box flag alone; the composite's texts and mode source.
+TEST_F(DataFileReaderTest, LabelTextBoxAndCompositeTexts) {
+    loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f}, {5.0f, 6.0f});
+    DATASET_TEXT.PLOT_TITLE(1) = "/data/run.txt";
+    DATASET_TEXT.TEXT_BOX = "X";
+    DATASET_INFO.PRESENT(5) = 1;
+    DATASET_TEXT.PLOT_TITLE(5) = "All sets";
+    DATASET_TEXT.Y_CAPTION(5) = "dN/dlogD";
+    FIT_SETTINGS.COMPOSITE_MODE_SOURCE = 0;
+    ASSERT_TRUE(files::WRITER(path("c.qbl"), 1));
+    startAgain();
+    files::READER(path("c.qbl"), 1);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(MULTIPLOT_LIST.SET_LABEL(1), "/run.txt");
+    EXPECT_EQ(DATASET_TEXT.TEXT_BOX, "");
+    EXPECT_EQ(APP_STATE.TEXT_BOX_DEFAULTS_LOADED, kFalse);
+    EXPECT_EQ(DATASET_TEXT.PLOT_TITLE(5), "All sets");
+    EXPECT_EQ(DATASET_TEXT.Y_CAPTION(5), "dN/dlogD");
+    EXPECT_EQ(FIT_SETTINGS.COMPOSITE_MODE_SOURCE, 0);
+    EXPECT_EQ(DATASET_INFO.PRESENT(5), 0);  // the composite is made again by the fit
+
+    // No folder in the title: the whole title.
+    DATASET_TEXT.PLOT_TITLE(1) = "run";
+    MULTIPLOT_LIST.SET_LABEL(1) = "";
+    ASSERT_TRUE(files::WRITER(path("d.qbl"), 1));
+    files::READER(path("d.qbl"), 1);
+    EXPECT_EQ(MULTIPLOT_LIST.SET_LABEL(1), "run");
+}
+
+// The first line picks the reader; lines that name no generation are
+// refused without a change and without a message.
+TEST_F(DataFileReaderTest, FirstLineDispatch) {
+    loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f}, {5.0f, 6.0f});
+    ASSERT_TRUE(files::WRITER(path("ok.qbl"), 1));
+    const Lines good = readLines(path("ok.qbl"));
+    for (const char* first : {"Frun.qbl", "fun.qbl", "2008x", "", "A?"}) {
+        SCOPED_TRACE(first);
+        Lines l = good;
+        l[0] = first;
+        writeLines("x.qbl", l);
+        startAgain();
+        files::READER(path("x.qbl"), 1);
+        EXPECT_EQ(DATASET_INFO.PRESENT(1), 0);
+    }
+    write("empty.qbl", "");
+    files::READER(path("empty.qbl"), 1);
+    EXPECT_TRUE(messages.empty());
+}
+
+// The numbered versions before 20071: no error-type lines, rows of size,
+// data, corrections, blank, error and include flag, no composite mode
+// source line.
+TEST_F(DataFileReaderTest, EarlierNumberedVersion) {
+    const Lines file = {
+        "20051 C:\\data\\old",
+        "Number of data sets: 1",
+        "",
+        "-------------------- DATA SET 1--------------------",
+        "Title : Old run",
+        "Label : old",
+        "X axis: D",
+        "Y axis: N",
+        "Lines in text box:   2",
+        "first",
+        "second",
+        "DATE: 2005.01.02          TIME: 10:30",
+        "",
+        "Number of intervals          =   4",
+        "Particle density             =1.5",
+        "  Density units [gm/cm3]     =1",
+        "Weighting conversion techniq =0",
+        "Overlay mode (Stac)          =3",
+        "Rescale mode (overlapping data)                  =1",
+        "X-Axis (LOG/LIN)             =LIN ",
+        "",
+        " ----------------------- INPUT DATA SET -----------------------",
+        "Moment (Dp)                  =1",
+        "  Units (micron)             =2",
+        "Weighting (V)                =4",
+        "  Units (micron^3/cc)        =3",
+        "Data type (Cum. Less Than)   =3",
+        "",
+        " ************************* INPUT DATA *************************",
+        "   Dp            V       Shape Fact  Correction   Blank   Uncertainty  Include",
+        "    1.00000      0.0      1.0 1.0 0.0 0.0 T",
+        "    2.00000      0.25     1.0 1.0 0.0 0.0 F",
+        "    4.00000,     0.5,",
+        "    1.0, 1.0, 0.0, 0.0, T",
+        "    8.00000      1.0",
+        "",
+        " ---------------------- CONVERTED DATA SET ---------------------",
+        "Moment (Dp)                  =1",
+        "  Units (micron)             =2",
+        "Weighting (V)                =4",
+        "  Units (micron^3/cc)        =3",
+        "Maximum intervals per decade =   25",
+        "Minimum frequency data value =   0.00000    ",
+        "Max-min frequency data ratio =   1000.00    ",
+        "Interval merging method      =   1",
+        "Minimum data merge ratio     = 1",
+        "Data type (Cum. Less Than)   =3",
+        "Display data                 = T",
+        "Starting interval            =1.0",
+        "Ending interval              =8.0",
+        "",
+        " ************************ CONVERTED DATA ************************",
+        "   Dp                   V   ",
+        "      1.00000       0.00000    ",
+        "",
+        " ****************** FITTING FUNCTION PARAMETERS *****************",
+        "Mode 1 distribution function (normal)            :   1",
+        "Mode 2 distribution function (none)              :   0",
+        "Mode 3 distribution function (none)              :   0",
+        "Target Chi-sqaure            =0.03",
+        "Show functions superimposed  = T",
+        "Show functions added         = F",
+        "          < MODE 1 >       < MODE 2 >       < MODE 3 >",
+        "             NORM                                              Units",
+        " V          :2.5             0.0              0.0        micron^3/cc",
+        " Dbar       :1.75            0.0              0.0        micron",
+        " Sigma      :0.5             0.0              0.0",
+        " Chi2       :0.01",
+        "Freeze V    :  1                0                0",
+        "Freeze Dbar :  0                0                0",
+        "Freeze Sigma:  0                0                0",
+        " \f",
+        " ---------------------- COMPOSITE DATA SET ---------------------",
+        "Title : Old composite",
+        "X axis: ",
+        "Y axis: ",
+    };
+    writeLines("old.qbl", file);
+    FIT_SETTINGS.COMPOSITE_MODE_SOURCE = 1;
+    files::READER(path("old.qbl"), 1);
+    EXPECT_TRUE(messages.empty());
+    const auto& I = DATASET_INFO;
+    const auto& P = DATASET_POINTS;
+    EXPECT_EQ(I.PRESENT(1), 1);
+    EXPECT_EQ(I.N_INTERVALS(1), 3);
+    EXPECT_EQ(I.LAST(1), 3);
+    EXPECT_EQ(I.DATA_TYPE_IN(1), DATA_CUM_LESS);
+    EXPECT_EQ(I.OVERLAY_MODE(1), OVERLAY_STACKED);
+    EXPECT_EQ(I.WEIGHTING_IN(1), WEIGHT_VOLUME);
+    EXPECT_EQ(I.DENSITY_KGM3(1), 1500.0f);
+    EXPECT_EQ(DATASET_TEXT.TEXT_BOX, "first{\\n}second");
+    EXPECT_EQ(P.POINT_SIZE(3), 4.0f);
+    EXPECT_EQ(P.POINT_DATA(3), 0.5f);
+    EXPECT_EQ(P.POINT_INCLUDE(2), kFalse);
+    EXPECT_EQ(P.POINT_SIZE(4), 8.0f);
+    EXPECT_EQ(P.POINT_DATA(4), 1.0f);
+    EXPECT_EQ(CONDITIONING.MAX_INT_PER_DECADE(1), 25);
+    EXPECT_EQ(FIT_SETTINGS.FIT_FUNCTION(1, 1), FUNCTION_NORMAL);
+    EXPECT_EQ(CONDITIONING.TARGET_CRITERION(1), 0.03f);
+    EXPECT_EQ(FIT_RESULTS.FIT_PARAMS(2, 1, 1), 1.75f);
+    EXPECT_EQ(FIT_SETTINGS.PARAM(1, 1, 1), 2.5f);
+    EXPECT_EQ(PLOT_SETTINGS.SHOW_FLAGS(2), kTrue);
+    EXPECT_EQ(FIT_SETTINGS.COMPOSITE_MODE_SOURCE, 1);
+    EXPECT_EQ(DATASET_TEXT.PLOT_TITLE(5), "Old composite");
+}
+
+}  // namespace
+}  // namespace files::testing

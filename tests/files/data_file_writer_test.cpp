@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "files/data_file.h"
+#include "data_files_fixture.h"
+
+namespace files::testing {
+namespace {
+
+using namespace core;
+
+class DataFileWriterTest : public DataFilesTest {
+protected:
+    Lines written(const std::string& name = "run1.qbl") {
+        EXPECT_TRUE(files::WRITER(path(name), CURRENT_SET_ARG));
+        return readLines(path(name));
+    }
+    // The lines from the first that begins with `start` up to the next
+    // empty line.
+    static Lines section(const Lines& file, const std::string& start) {
+        Lines out;
+        bool in = false;
+        for (const auto& l : file) {
+            if (!in && l.rfind(start, 0) == 0) in = true;
+            if (in && l.empty()) break;
+            if (in) out.push_back(l);
+        }
+        return out;
+    }
+    static std::size_t indexOf(const Lines& file, const std::string& start) {
+        for (std::size_t i = 0; i < file.size(); ++i)
+            if (file[i].rfind(start, 0) == 0) return i;
+        return file.size();
+    }
+    static std::vector<std::string> fields(const std::string& line) {
+        std::vector<std::string> out;
+        std::istringstream s(line);
+        for (std::string f; s >> f;) out.push_back(f);
+        return out;
+    }
+    static constexpr Int CURRENT_SET_ARG = 1;
+};
+
+// One classified set, every line of the file as it must stand.
+TEST_F(DataFileWriterTest, ClassifiedSetFileLineByLine) {
+    loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f, 8.0f}, {10.0f, 20.0f, 5.0f});
+    DATASET_TEXT.PLOT_TITLE(1) = "  Run 1";  // leading blanks go
+    MULTIPLOT_LIST.SET_LABEL(1) = "first";
+    DATASET_TEXT.X_CAPTION(1) = "Diameter";
+    DATASET_TEXT.TEXT_BOX = "A{\\n}{\\n}B{\\n}";
+    auto& F = FIT_RESULTS.FIT_PARAMS;
+    F(1, 1, 1) = 123456.0f;
+    F(2, 1, 1) = 0.35f;
+    F(3, 1, 1) = 1.8f;
+    F(4, 1, 1) = 0.0125f;
+    F(1, 2, 1) = -2.5f;
+    FIT_SETTINGS.FREEZE(2, 1, 1) = 1;
+    DATASET_POINTS.POINT_INCLUDE(3) = kFalse;
+    const std::string name = path("run1.qbl");
+    const Lines expected = {
+        "20081 " + name,
+        "Number of data sets: 1",
+        "",
+        "-------------------- DATA SET 1--------------------",
+        "Title : Run 1",
+        "Label : first",
+        "X axis: Diameter",
+        "Y axis: ",
+        "Lines in text box:   4",
+        "A",
+        "",
+        "B",
+        "",
+        "DATE: 2024.03.07          TIME:  9:05",
+        "",
+        "Number of intervals          =   3",
+        "Particle density             =1.0",
+        "  Density units [gm/cm3]     =1",
+        "Weighting conversion techniq =0",
+        "Overlay mode (Base)          =1",
+        "Rescale mode (overlapping distribution functions)=2",
+        "X-Axis (LOG/LIN)             =LOG ",
+        "",
+        " ----------------------- INPUT DATA SET -----------------------",
+        "Moment (Dp)                  =1",
+        "  Units (micron)             =2",
+        "Weighting (N)                =1",
+        "  Units (#/cc)               =1",
+        "Data type (Interval)         =1",
+        "Data error type: 1/2 absolute/fractional value    1",
+        "Show error bars on plot                           1",
+        "",
+        " ************************* INPUT DATA *************************",
+        "   Dp            N       Shape Fact  Correction   Blank   Uncertainty  Include",
+        "    1.00000      1.0000   10.0000      1.0000      0.000        0.000         1.000      T",
+        "    2.00000      1.0000   20.0000      1.0000      0.000        0.000         1.000      T",
+        "    4.00000      1.0000   5.00000      1.0000      0.000        0.000         1.000      F",
+        "    8.00000      1.0000",
+        "",
+        " ---------------------- CONVERTED DATA SET ---------------------",
+        "Moment (Dp)                  =1",
+        "  Units (micron)             =2",
+        "Weighting (N)                =1",
+        "  Units (#/cc)               =1",
+        "Maximum intervals per decade =   30",
+        "Minimum frequency data value =   0.00000    ",
+        "Max-min frequency data ratio =   1000.00    ",
+        "Interval merging method      =   1",
+        "Minimum data merge ratio     = 1",
+        "Data type (Interval)         =1",
+        "Display data                 = T",
+        "Starting interval            =1.0",
+        "Ending interval              =8.0",
+        "",
+        " ************************ CONVERTED DATA ************************",
+        "   Dp                   N   ",
+        "      1.00000       10.0000    ",
+        "      2.00000       20.0000    ",
+        "      4.00000       5.00000    ",
+        " 8.00000",
+        "",
+        " ****************** FITTING FUNCTION PARAMETERS *****************",
+        "Fit composite data using component params        :  1",
+        "Mode 1 distribution function (lognormal)         :   2",
+        "Mode 2 distribution function (auto lognormal)    :1002",
+        "Mode 3 distribution function (auto lognormal)    :1002",
+        "Target Chi-sqaure            =0.02",
+        "Show functions superimposed  = F",
+        "Show functions added         = T",
+        "          < MODE 1 >       < MODE 2 >       < MODE 3 >",
+        "             LNDF             LNDF             LNDF        Units",
+        " N          :1.2346E5        -2.5             0.0        #/cc",
+        " NMD        :0.35            0.0              0.0        micron",
+        " Sigma      :1.8             0.0              0.0",
+        " Chi2       :0.0125",
+        "Freeze N    :  0                0                0",
+        "Freeze NMD  :  1                0                0",
+        "Freeze Sigma:  0                0                0",
+        " \f",
+    };
+    expectLines(written(), expected);
+}
+
+// Cumulative forms count their N + 1 points; classified data close with a
+// size and its correction, cumulative data with the value there too;
+// frequency data write their point sizes; X-Y and frequency data have no
+// closing row.
+TEST_F(DataFileWriterTest, EachDataFormWritesItsRowsAndClosingBoundary) {
+    struct Case {
+        Int type;
+        const char* typeLine;
+        const char* countLine;
+        std::size_t rows;
+        std::size_t closingFields;  // 0: no closing row
+    };
+    const Case cases[] = {
+        {DATA_XY, "Data type (X-Y)              =0", "Number of intervals          =   4", 4, 0},
+        {DATA_CLASSIFIED, "Data type (Interval)         =1", "Number of intervals          =   3", 4, 2},
+        {DATA_FREQUENCY, "Data type (Frequency)        =2", "Number of intervals          =   4", 4, 0},
+        {DATA_NORM_CUM_LESS, "Data type (Cum. Less Than)   =4", "Number of intervals          =   4", 4, 3},
+        {DATA_CUM_GREATER, "Data type (Cum. Greater Than)=5", "Number of intervals          =   4", 4, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        resetInitialState();
+        const std::vector<float> data =
+            c.type == DATA_CUM_GREATER ? std::vector<float>{1.0f, 0.8f, 0.3f, 0.1f} : std::vector<float>{0.1f, 0.3f, 0.8f, 1.0f};
+        loadSet(1, c.type, {1.0f, 2.0f, 4.0f, 8.0f}, data);
+        const Lines file = written();
+        EXPECT_EQ(file[indexOf(file, "Number of intervals")], c.countLine);
+        EXPECT_EQ(file[indexOf(file, "Data type")], c.typeLine);
+        Lines rows = section(file, "   Dp");
+        rows.erase(rows.begin());  // the column header
+        ASSERT_EQ(rows.size(), c.rows);
+        // The first value of each row is the size the form keeps.
+        for (std::size_t j = 0; j < rows.size(); ++j) EXPECT_EQ(std::stof(fields(rows[j])[0]), 1 << j);
+        const std::size_t full = c.closingFields == 0 ? rows.size() : rows.size() - 1;
+        for (std::size_t j = 0; j < full; ++j) EXPECT_EQ(fields(rows[j]).size(), 8u) << rows[j];
+        if (c.closingFields > 0) {
+            EXPECT_EQ(fields(rows.back()).size(), c.closingFields) << rows.back();
+        }
+    }
+}
+
+// A number too wide for its field widens it and pushes the fields after it
+// on, never asterisks; the text-box count likewise.
+TEST_F(DataFileWriterTest, WideNumbersWidenTheirFields) {
+    loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f}, {10.0f, 20.0f});
+    DATASET_POINTS.SIZE_CORR(1) = 150.0f;
+    DATASET_POINTS.POINT_DATA(2) = -1.5e-7f;
+    DATASET_POINTS.DATA_CORR(2) = 12345.5f;
+    std::string box = "line";
+    for (int i = 2; i <= 1000; ++i) box += "{\\n}line";
+    DATASET_TEXT.TEXT_BOX = box;
+    const Lines file = written();
+    const Lines rows = section(file, "   Dp");
+    EXPECT_EQ(rows[1], "    1.00000     150.0000  10.0000      1.0000      0.000        0.000         1.000      T");
+    EXPECT_EQ(rows[2], "    2.00000      1.0000  -1.500000E-07 12345.5000    0.000        0.000       1.000      T");
+    EXPECT_EQ(file[indexOf(file, "Lines in text box")], "Lines in text box: 1000");
+    for (const auto& l : rows) EXPECT_EQ(l.find('*'), std::string::npos) << l;
+}
+
+// Less than two characters of text box: no count line, the text alone.
+TEST_F(DataFileWriterTest, ShortTextBoxStandsAloneBeforeTheDate) {
+    loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f}, {1.0f});
+    for (const char* box : {"", "X"}) {
+        DATASET_TEXT.TEXT_BOX = box;
+        const Lines file = written();
+        const std::size_t y = indexOf(file, "Y axis: ");
+        EXPECT_EQ(file[y + 1], box);
+        EXPECT_EQ(file[y + 2].rfind("DATE: ", 0), 0u);
+    }
+}
+
+// The composite block: its own marker, no label, text box or input part;
+// six modes; the units beside the sixth mode; the amounts it was fitted to.
+TEST_F(DataFileWriterTest, CompositeBlockHasSixModes) {
+    loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f}, {10.0f, 20.0f});
+    auto& I = DATASET_INFO;
+    auto& P = DATASET_POINTS;
+    I.PRESENT(5) = 1;
+    I.LAST(5) = kCompositeFirst + 1;
+    I.N_CONV(5) = 2;
+    I.DATA_TYPE_DISP(5) = DATA_CLASSIFIED;
+    for (int j = 0; j < 3; ++j) P.CONV_SIZE(kCompositeFirst + j) = static_cast<float>(1 << j);
+    P.FIT_DATA(kCompositeFirst) = 7.0f;
+    P.FIT_DATA(kCompositeFirst + 1) = 9.0f;
+    DATASET_TEXT.PLOT_TITLE(5) = "Composite";
+    for (int m = 1; m <= 6; ++m) FIT_RESULTS.FIT_PARAMS(1, m, 5) = static_cast<float>(m);
+    DATASET_TEXT.MODE_TYPE_WORDS(6, 5) = "RSRM";
+    const Lines file = written();
+    const std::size_t c = indexOf(file, " ---------------------- COMPOSITE DATA SET");
+    ASSERT_LT(c, file.size());
+    EXPECT_EQ(file[c + 1], "Title : Composite");
+    EXPECT_EQ(file[c + 2], "X axis: ");
+    EXPECT_EQ(file[c + 4].rfind("Moment (Dp)", 0), 0u);
+    const Lines rows = section(file, " ************************ COMPOSITE DATA");
+    const Lines expectedRows = {" ************************ COMPOSITE DATA ************************",
+                                "   Dp                   N   ", "      1.00000       7.00000    ",
+                                "      2.00000       9.00000    ", " 4.00000"};
+    EXPECT_EQ(rows, expectedRows);
+    const std::size_t t = indexOf(file, "          < MODE 1 >");
+    ASSERT_LT(t, file.size());
+    // The last table is the composite's.
+    const std::size_t last = file.size() - 10;
+    EXPECT_EQ(file[last], "          < MODE 1 >       < MODE 2 >       < MODE 3 >       < MODE 4 >       < MODE 5 >       < MODE 6 >");
+    EXPECT_EQ(file[last + 1], "             LNDF             LNDF             LNDF                                               RSRM    Units");
+    EXPECT_EQ(file[last + 2], " N          :1.0             2.0              3.0              4.0              5.0              6.0    #/cc");
+    EXPECT_EQ(file[last - 1], "Show functions added         = T");
+    EXPECT_EQ(file[last - 4], "Mode 6 distribution function (none)              :   0");
+    EXPECT_EQ(file.back(), " \f");
+}
+
+// The first line names the file with ".qbl" for its own extension (a point
+// in a folder or a blank in the name stays); the count is that of the
+// blocks written.
+TEST_F(DataFileWriterTest, FirstLinesNameTheFileAndCountTheBlocks) {
+    loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f}, {1.0f});
+    loadSet(2, DATA_CLASSIFIED, {1.0f, 2.0f}, {1.0f});
+    DATASET_INFO.PRESENT(1) = 0;
+    fs::create_directories(dir / "my.data");
+    const std::string name = path("my.data/run two");
+    ASSERT_TRUE(files::WRITER(name, 1));
+    const Lines file = readLines(name);
+    EXPECT_EQ(file[0], "20081 " + name + ".qbl");
+    EXPECT_EQ(file[1], "Number of data sets: 1");
+    EXPECT_EQ(file[3], "-------------------- DATA SET 2--------------------");
+}
+
+// Nothing written: a blank name, one beginning NONE, a folder that does not
+// exist, a target that cannot be replaced; a good file is never left half
+// written, and no temporary file stays behind.
+TEST_F(DataFileWriterTest, FailedWritesWriteNothingAndSaySo) {
+    loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f}, {1.0f});
+    EXPECT_FALSE(files::WRITER("   ", 1));
+    EXPECT_FALSE(files::WRITER("NONE" + path("x.qbl"), 1));
+    EXPECT_FALSE(files::WRITER(path("missing/x.qbl"), 1));
+    fs::create_directories(dir / "taken.qbl");
+    EXPECT_FALSE(files::WRITER(path("taken.qbl"), 1));
+    EXPECT_TRUE(fs::is_directory(dir / "taken.qbl"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+}  // namespace
+}  // namespace files::testing
