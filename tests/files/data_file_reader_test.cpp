@@ -236,9 +236,9 @@ TEST_F(DataFileReaderTest, BlocksBeyondTheLastSlotAreLeftOut) {
 }
 
 // More points than the store holds after the set before: the data-limit
-// message, the rows up to index 4001 kept, the rest skipped; the first row
-// skipped closes the last interval kept, and the file's later lines are
-// read in their places.
+// message, the rows kept whose closing boundary falls before the
+// composite's slot, the rest skipped; the first row skipped closes the last
+// interval kept, and the file's later lines are read in their places.
 TEST_F(DataFileReaderTest, PointsBeyondTheStoreAreSkipped) {
     std::vector<float> sizes, data;
     for (int j = 0; j <= 3995; ++j) {
@@ -255,11 +255,12 @@ TEST_F(DataFileReaderTest, PointsBeyondTheStoreAreSkipped) {
     EXPECT_EQ(messages[0], (Message{"Data limit exceeded", "Data limit of 4000 exceeded. Data will be truncated."}));
     const auto& I = DATASET_INFO;
     EXPECT_EQ(I.FIRST(2), 12);
-    EXPECT_EQ(I.LAST(2), 4001);
-    EXPECT_EQ(I.N_INTERVALS(2), 3990);
-    EXPECT_EQ(DATASET_POINTS.POINT_DATA(4001), static_cast<float>(3989 % 7 + 1));
-    EXPECT_EQ(DATASET_POINTS.POINT_SIZE(4001), 40.89f);
-    EXPECT_EQ(DATASET_POINTS.POINT_SIZE(4002), 40.9f);
+    EXPECT_EQ(I.LAST(2), 4000);
+    EXPECT_EQ(I.N_INTERVALS(2), 3989);
+    EXPECT_EQ(DATASET_POINTS.POINT_DATA(4000), static_cast<float>(3988 % 7 + 1));
+    EXPECT_EQ(DATASET_POINTS.POINT_SIZE(4000), 40.88f);
+    EXPECT_EQ(DATASET_POINTS.POINT_SIZE(4001), 40.89f);  // the first row skipped closes the set
+    EXPECT_EQ(DATASET_POINTS.POINT_SIZE(kCompositeFirst), kTiny);
     EXPECT_EQ(CONDITIONING.TARGET_CRITERION(2), 0.125f);
 }
 
