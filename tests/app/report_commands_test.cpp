@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -111,9 +112,11 @@ TEST(ReportCommands, FitReportListsThePresentSetsAndShowsTheLastStatistics) {
     ASSERT_TRUE(program.chooseMenu("&File", "&Show fit report..."));
 
     EXPECT_TRUE(program.messages().empty());
-    const auto opened = opener.opened(2);
-    ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[1], (program.folder() / "FitReport_Frame.htm").string());
+    // The opener runs detached, so the two pages may be logged in either order.
+    auto opened = opener.opened(2);
+    std::sort(opened.begin(), opened.end());
+    EXPECT_EQ(opened, (std::vector<std::string>{(program.folder() / "DatReport_Frame.htm").string(),
+                                                (program.folder() / "FitReport_Frame.htm").string()}));
     const std::string list = fileText(program.folder() / "Fit_Files.htm");
     EXPECT_NE(list.find("#File1\" target=\"Main\" onclick=\"JumpToFile('File1')\">Component data set 1</a>"),
               std::string::npos);
