@@ -79,21 +79,21 @@ void setItems(DialogRecord& dlg, int id, int count, const auto& itemText, int se
     DLGSETINT(dlg, id, selected, DLG_STATE);
 }
 
-// The density as F15.5, left-adjusted.
-std::string densityText(Real v) {
-    const std::string f = textio::formatF(v, 15, 5);
-    const auto first = f.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : f.substr(first);
+// The text without its leading and trailing blanks.
+std::string stripped(std::string_view t) {
+    const auto first = t.find_first_not_of(' ');
+    return first == std::string_view::npos ? std::string() : std::string(textio::trimRight(t.substr(first)));
 }
+
+// The density as F15.5, left-adjusted.
+std::string densityText(Real v) { return stripped(textio::formatF(v, 15, 5)); }
 
 // Counts are shown left-adjusted, as whole numbers.
 void setCount(DialogRecord& dlg, int id, Int value) { DLGSETCHAR(dlg, id, std::to_string(value)); }
 
 // The message about a text that does not read, with what it should be.
 void notANumber(std::string_view label, const std::string& typed, std::string_view what) {
-    const auto first = typed.find_first_not_of(' ');
-    const std::string shown = first == std::string::npos ? std::string() : std::string(textio::trimRight(typed.substr(first)));
-    core::POPUP_MESSAGE("Not a number", std::string(label) + ": \"" + shown + "\" is not " + std::string(what) +
+    core::POPUP_MESSAGE("Not a number", std::string(label) + ": \"" + stripped(typed) + "\" is not " + std::string(what) +
                                             ". The previous value is kept.");
 }
 
