@@ -12,17 +12,13 @@
 #include "core/shiftdata.h"
 #include "core/strings.h"
 #include "core/text_file.h"
+#include "files/file_text.h"
 #include "files/set_loading.h"
-#include "textio/read.h"
 #include "textio/text.h"
 
 namespace files {
 
 namespace {
-
-using core::Int;
-using core::logical;
-using core::Real;
 
 constexpr std::size_t kLineWidth = 3000;
 constexpr int kMarkerSearchLines = 1000;
@@ -84,7 +80,7 @@ std::vector<Real> commaValues(std::string_view text, std::size_t count) {
         const std::string_view field = text.substr(from, comma - from);
         Real v = 0.0f;
         if (field.find_first_not_of(' ') == std::string_view::npos ||
-            textio::readF(field, 0, v) != textio::ReadStatus::Ok)
+            !readReal(field, 0, v))
             break;
         values.push_back(v);
         from = comma + 1;

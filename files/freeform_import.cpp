@@ -13,17 +13,13 @@
 #include "core/strings.h"
 #include "core/text_file.h"
 #include "files/export_reader.h"
+#include "files/file_text.h"
 #include "files/set_loading.h"
-#include "textio/read.h"
 #include "textio/text.h"
 
 namespace files {
 
 namespace {
-
-using core::Int;
-using core::logical;
-using core::Real;
 
 constexpr std::size_t kLineWidth = 255;  // characters of a row that count
 constexpr int kCountedLines = 100000;    // lines the row count looks at
@@ -46,18 +42,13 @@ struct Table {
     Real boundary = 0.0f;
 };
 
-// A value of the table: a number in any of the free forms; NaN and
-// infinities do not read.
-bool readValue(std::string_view token, Real& v) {
-    return textio::readF(token, 0, v) == textio::ReadStatus::Ok;
-}
 // An include flag: T or F (after an optional point), or 1 or 0.
-bool readFlag(std::string_view token, logical& v) {
+bool readIncludeFlag(std::string_view token, logical& v) {
     if (token == "1" || token == "0") {
         v = token == "1" ? core::kTrue : core::kFalse;
         return true;
     }
-    return textio::readL(token, v) == textio::ReadStatus::Ok;
+    return readFlag(token, v);
 }
 
 // The first blank-separated value of a left-adjusted line.
@@ -135,7 +126,7 @@ Table readTable(std::ifstream& in, Int rowsLeft) {
                 // 5. A size: 0 or below drops the row; in boundary mode it
                 //    closes the table.
                 Real size = 0.0f;
-                if (!readValue(token, size)) {
+                if (!readReal(token, 0, size)) {
                     end = true;
                 } else if (size <= 0.0f) {
                     dropped = true;
@@ -149,10 +140,10 @@ Table readTable(std::ifstream& in, Int rowsLeft) {
                     row.size = size;
                 }
             } else if (kind == core::COLUMN_INCLUDE) {
-                end = !readFlag(token, row.include);
+                end = !readIncludeFlag(token, row.include);
             } else if (kind >= core::COLUMN_DATA && kind <= core::COLUMN_ERROR) {
                 Real v = 0.0f;
-                end = !readValue(token, v);
+                end = !readReal(token, 0, v);
                 if (kind == core::COLUMN_DATA) row.data = v;
                 if (kind == core::COLUMN_SIZE_CORR) row.sizeCorr = v;
                 if (kind == core::COLUMN_DATA_CORR) row.dataCorr = v;
