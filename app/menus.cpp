@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "app/file_commands.h"
 #include "app/report_commands.h"
 #include "dialogs/data_conditioning.h"
 #include "dialogs/plot_labels.h"
@@ -31,24 +32,24 @@ constexpr int kSaveItemPosition = 25;  // the run time's Save item, relabelled
 MenuRow g_table[] = {
     // ---- File (1)
     {kFileMenu, "&New data set...",                                             nullptr, R::Always,             false, &MENU_POSITIONS_t::NEW_DATASET},
-    {kFileMenu, "&Read component data set 1...",                                nullptr, R::Always,             false, &MENU_POSITIONS_t::READ_SET_1},
-    {kFileMenu, "&Read component data set 2...",                                nullptr, R::Set1Present,        true,  &MENU_POSITIONS_t::READ_SET_2},
-    {kFileMenu, "&Read component data set 3...",                                nullptr, R::Set2Present,        true,  &MENU_POSITIONS_t::READ_SET_3},
-    {kFileMenu, "&Read component data set 4...",                                nullptr, R::Set3Present,        true,  &MENU_POSITIONS_t::READ_SET_4},
-    {kFileMenu, "&Save all data sets...",                                       nullptr, R::Set1Present,        true,  &MENU_POSITIONS_t::SAVE_ALL_SETS},
+    {kFileMenu, "&Read component data set 1...",                                command<READ_DIST_DATA_FILES1>, R::Always,             false, &MENU_POSITIONS_t::READ_SET_1},
+    {kFileMenu, "&Read component data set 2...",                                command<READ_DIST_DATA_FILES2>, R::Set1Present,        true,  &MENU_POSITIONS_t::READ_SET_2},
+    {kFileMenu, "&Read component data set 3...",                                command<READ_DIST_DATA_FILES3>, R::Set2Present,        true,  &MENU_POSITIONS_t::READ_SET_3},
+    {kFileMenu, "&Read component data set 4...",                                command<READ_DIST_DATA_FILES4>, R::Set3Present,        true,  &MENU_POSITIONS_t::READ_SET_4},
+    {kFileMenu, "&Save all data sets...",                                       command<SAVE_DIST_DATA_FILES>, R::Set1Present,        true,  &MENU_POSITIONS_t::SAVE_ALL_SETS},
     {kFileMenu, nullptr},
     {kFileMenu, "&Plot and fit multiple data sets (MultiPlot and MultiFit)...", nullptr, R::Always,             true,  &MENU_POSITIONS_t::MULTI_PLOT_FIT},
     {kFileMenu, "&Read Multiplot file...",                                      nullptr, R::MultiFitWindow,     true,  &MENU_POSITIONS_t::READ_MULTIPLOT},
     {kFileMenu, "&Save Multiplot file...",                                      nullptr, R::MultiPlotOn,        true,  &MENU_POSITIONS_t::SAVE_MULTIPLOT},
     {kFileMenu, nullptr},
-    {kFileMenu, "&Read free-format file template...",                           nullptr, R::Always,             false, &MENU_POSITIONS_t::READ_FF_TEMPLATE},
-    {kFileMenu, "&Save free-format file template...",                           nullptr, R::Always,             true,  &MENU_POSITIONS_t::SAVE_FF_TEMPLATE},
+    {kFileMenu, "&Read free-format file template...",                           command<READ_FF_PFL_FILES>, R::Always,             false, &MENU_POSITIONS_t::READ_FF_TEMPLATE},
+    {kFileMenu, "&Save free-format file template...",                           command<SAVE_FF_PFL_FILES>, R::Always,             true,  &MENU_POSITIONS_t::SAVE_FF_TEMPLATE},
     {kFileMenu, nullptr},
-    {kFileMenu, "&Read conditioning/fitting parameters...",                     nullptr, R::Set1Present,        false, &MENU_POSITIONS_t::READ_FIT_PROFILE},
-    {kFileMenu, "&Save conditioning/fitting parameters...",                     nullptr, R::Set1Present,        true,  &MENU_POSITIONS_t::SAVE_FIT_PROFILE},
+    {kFileMenu, "&Read conditioning/fitting parameters...",                     command<READ_FIT_PFL_FILES>, R::Set1Present,        false, &MENU_POSITIONS_t::READ_FIT_PROFILE},
+    {kFileMenu, "&Save conditioning/fitting parameters...",                     command<SAVE_FIT_PFL_FILES>, R::Set1Present,        true,  &MENU_POSITIONS_t::SAVE_FIT_PROFILE},
     {kFileMenu, nullptr},
-    {kFileMenu, "&Read Quiblen parameters...",                                  nullptr, R::Always,             false, &MENU_POSITIONS_t::READ_PARAMETERS},
-    {kFileMenu, "&Save Quiblen parameters...",                                  nullptr, R::Always,             false, &MENU_POSITIONS_t::SAVE_PARAMETERS},
+    {kFileMenu, "&Read Quiblen parameters...",                                  command<READ_QUIBLEN_PARAMETERS>, R::Always,             false, &MENU_POSITIONS_t::READ_PARAMETERS},
+    {kFileMenu, "&Save Quiblen parameters...",                                  command<SAVE_QUIBLEN_PARAMETERS>, R::Always,             false, &MENU_POSITIONS_t::SAVE_PARAMETERS},
     {kFileMenu, nullptr},
     {kFileMenu, "&Show data report...",                                         command<SHOW_DATA_REPORT>, R::Set1PresentNoMultiFit, true, &MENU_POSITIONS_t::SHOW_DATA_REPORT},
     {kFileMenu, "&Show fit report...",                                          command<SHOW_FIT_REPORT>, R::Set1Present,        true,  &MENU_POSITIONS_t::SHOW_FIT_REPORT},

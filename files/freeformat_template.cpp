@@ -107,8 +107,8 @@ void readTemplate(LineInput& in) {
 
 }  // namespace
 
-void WRITEFFPFL(std::string_view fileName, core::Int /*currentSet*/) {
-    core::writeLinesReplacing(core::fileNameOf(fileName), templateLines());
+bool WRITEFFPFL(std::string_view fileName, core::Int /*currentSet*/) {
+    return core::writeLinesReplacing(core::fileNameOf(fileName), templateLines());
 }
 
 void READFFPFL(std::string_view fileName, core::Int /*currentSet*/) {

@@ -20,9 +20,10 @@ inline constexpr core::Int kTemplateVersion = 3;
 
 // Writes the template in version 3 under the name (a name buffer as the
 // file dialogs fill it, or a plain name), creating or replacing the file.
-// A file that cannot be written is left as it was, without a message. The
-// current data set is not used.
-void WRITEFFPFL(std::string_view fileName, core::Int currentSet = 0);
+// A file that cannot be written is left as it was, without a message; the
+// result tells whether the file was written. The current data set is not
+// used.
+bool WRITEFFPFL(std::string_view fileName, core::Int currentSet = 0);
 
 // Reads a template of version 1, 2 or 3 into the template and rebuilds the
 // column map. Values a version lacks keep theirs. The reading ends at the

@@ -92,7 +92,7 @@ TEST_F(MenuRules, PositionsOfTheRulesAreThoseOfTheItems) {
     app::enableMenuItem(app::kFileMenu, 4);
     EXPECT_TRUE(program.menuEnabled("&File", "&Read component data set 3..."));
     EXPECT_TRUE(program.chooseMenu("&File", "&Read component data set 3..."));
-    EXPECT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(program.fileDialogRequests().size(), 1u);  // the command ran (and was cancelled)
 }
 
 // Without stand-ins: an item whose command does not exist stays grayed

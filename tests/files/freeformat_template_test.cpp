@@ -183,7 +183,7 @@ TEST_F(TemplateFile, DamagedFilesKeepWhatWasReadAndNothingElse) {
     ff.FF_KIND_COLUMN(3) = 7;
     READFFPFL(path("missing.fff"));
     EXPECT_EQ(ff.FF_COLUMN_KIND(7), 0);  // not rebuilt either
-    WRITEFFPFL(path("no/such/folder/t.fff"));
+    EXPECT_FALSE(WRITEFFPFL(path("no/such/folder/t.fff")));
     EXPECT_FALSE(fs::exists(dir / "no"));
 }
 

@@ -1,0 +1,286 @@
+#include "app/file_commands.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+#include "app/menus.h"
+#include "app/refresh.h"
+#include "core/convert_data.h"
+#include "core/messages.h"
+#include "core/settings_file.h"
+#include "files/data_file.h"
+#include "files/fit_profile.h"
+#include "files/freeform_import.h"
+#include "files/freeformat_dialog.h"
+#include "files/freeformat_template.h"
+#include "textio/logical.h"
+#include "textio/text.h"
+
+namespace app {
+
+namespace {
+
+using core::Int;
+using core::logical;
+using platform::FileFilter;
+
+constexpr Int kDataFile = 1;
+constexpr Int kFitProfile = 2;
+constexpr Int kFirstMultiFitFile = 3;
+constexpr Int kTemplate = 4;
+constexpr Int kReadSettings = 5;
+constexpr Int kSaveSettings = 6;
+
+std::string lowerCase(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string upperCase(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// The part of a name after its last folder separator.
+std::string_view baseName(std::string_view name) {
+    const std::size_t slash = name.find_last_of('/');
+    return slash == std::string_view::npos ? name : name.substr(slash + 1);
+}
+
+// The name without the extension of its last part.
+std::string_view withoutExtension(std::string_view name) {
+    const std::string_view base = baseName(name);
+    const std::size_t dot = base.rfind('.');
+    return dot == std::string_view::npos ? name : name.substr(0, name.size() - base.size() + dot);
+}
+
+const FileFilter kQuiblenFiles{"QUIBLEN Files", "*.qbl"};
+const FileFilter kDataFiles{"Data Files", "*.dat;*.data"};
+const FileFilter kTextFiles{"Text Files", "*.txt"};
+const FileFilter kAllFiles{"All Files", "*.*"};
+
+// The data-file lists: the kind's order of the fixed filters, "User Files"
+// for another default extension, and the start on the last filter whose
+// description or pattern holds the default extension (as typed, in lower
+// case), else on the first.
+FilterList dataFileFilters(std::vector<FileFilter> fixed) {
+    FilterList l;
+    l.filters = std::move(fixed);
+    const std::string ext = lowerCase(textio::trimRight(core::APP_STATE.DEFAULT_EXTENSION.view()));
+    if (ext != "dat" && ext != "qbl" && ext != "txt") l.filters.push_back({"User Files", "*." + ext});
+    for (std::size_t i = 0; i < l.filters.size(); ++i) {
+        const FileFilter& f = l.filters[i];
+        if (f.description.find(ext) != std::string::npos || f.pattern.find(ext) != std::string::npos)
+            l.initial = static_cast<int>(i) + 1;
+    }
+    return l;
+}
+
+// The extension a saved file of the kind carries.
+std::string_view kindExtension(Int kind) {
+    switch (kind) {
+        case kDataFile: return "qbl";
+        case kFitProfile: return "pfl";
+        case kTemplate: return "fff";
+        case kSaveSettings: return "PRM";
+        default: return "";
+    }
+}
+
+void tellNotWritten(const std::string& name) {
+    core::POPUP_MESSAGE("File not written", "The file " + name + " could not be written.");
+}
+
+// The Save dialog of a kind: nothing when cancelled, else the chosen name,
+// with the kind's extension added when it does not carry it.
+std::optional<std::string> chooseSaveName(Int kind, std::string_view title, bool proposeCurrentFile) {
+    const FilterList f = saveFilters(kind);
+    platform::FileDialogRequest r;
+    r.save = true;
+    r.title = std::string(title);
+    r.filters = f.filters;
+    r.initialFilter = f.initial;
+    if (proposeCurrentFile) r.initialName = std::string(withoutExtension(core::APP_STATE.CURRENT_FILE.trimmed()));
+    r.defaultExtension = std::string(kindExtension(kind));
+    r.pathMustExist = true;
+    r.overwritePrompt = true;
+    std::optional<std::string> name = platform::runFileDialog(r);
+    if (!name) return std::nullopt;
+    if (extensionOf(*name) != upperCase(kindExtension(kind))) *name += "." + r.defaultExtension;
+    return name;
+}
+
+// Saves under a name chosen in the Save dialog of the kind.
+logical saveAs(Int kind, bool proposeCurrentFile) {
+    if (kind != kDataFile && kind != kFitProfile && kind != kTemplate) return core::kFalse;
+    const std::optional<std::string> name = chooseSaveName(kind, "", proposeCurrentFile);
+    if (!name) return core::kFalse;
+    const Int set = core::DATASET_INFO.CURRENT_SET;
+    bool written = false;
+    switch (kind) {
+        case kDataFile:
+            written = files::WRITER(*name, set);
+            if (written) core::APP_STATE.CURRENT_FILE = *name;
+            break;
+        case kFitProfile: written = files::WRITEFITPFL(*name, set); break;
+        case kTemplate: written = files::WRITEFFPFL(*name, set); break;
+    }
+    if (!written) {
+        tellNotWritten(*name);
+        return core::kFalse;
+    }
+    return core::kTrue;
+}
+
+// A data file or a foreign table chosen for the current set. The settings
+// file is written first, so that the default extension (and every other
+// setting) is kept even when the read fails. False when the user cancels
+// the free-format dialog.
+bool readDataFile(const std::string& name, const std::string& extension, logical newSet) {
+    auto& app = core::APP_STATE;
+    app.DEFAULT_EXTENSION = extension;
+    core::SAVE_QUIBLEN_PARAMS(app.SETTINGS_PATH.view());
+    const Int k = core::DATASET_INFO.CURRENT_SET;
+    const bool foreign = extension != "QBL";
+    if (foreign) {
+        if (!textio::isTrue(core::DIALOG_STATE.FF_DIALOG_OPTION) && !textio::isTrue(files::FREEFORMAT_FILE_DIALOG()))
+            return false;
+        files::READFREEFORM(name, k, newSet);
+    } else {
+        files::READER(name, k);
+    }
+    app.CURRENT_FILE = name;
+    app.CURRENT_FILE_TITLE = "";
+    if (foreign && k >= 1 && k <= core::kSets) core::MULTIPLOT_LIST.SET_LABEL(k) = baseName(name);
+    return true;
+}
+
+}  // namespace
+
+FilterList openFilters(Int kind) {
+    switch (kind) {
+        case kDataFile: return dataFileFilters({kQuiblenFiles, kDataFiles, kTextFiles, kAllFiles});
+        case kFirstMultiFitFile: return dataFileFilters({kDataFiles, kTextFiles, kQuiblenFiles, kAllFiles});
+        case kFitProfile: return {{{"QUIBLEN fit profile files", "*.pfl"}, kAllFiles}, 1};
+        case kTemplate: return {{{"QUIBLEN free-format file template", "*.fff"}, kAllFiles}, 1};
+        case kReadSettings:
+        case kSaveSettings: return {{{"Quiblen parameter file", "*.PRM"}, kAllFiles}, 1};
+        default: return {};
+    }
+}
+
+FilterList saveFilters(Int kind) {
+    switch (kind) {
+        case kDataFile: return {{kQuiblenFiles, kDataFiles, kTextFiles, kAllFiles}, 1};
+        case kFitProfile: return {{{"QUIBLEN fit profile files", "*.pfl"}, kDataFiles, kTextFiles, kAllFiles}, 1};
+        case kTemplate: return {{{"QUIBLEN free-format file template", "*.fff"}, kDataFiles, kTextFiles, kAllFiles}, 1};
+        case kSaveSettings: return openFilters(kSaveSettings);
+        default: return {};
+    }
+}
+
+std::string extensionOf(std::string_view name) {
+    const std::string_view base = baseName(name);
+    const std::size_t dot = base.rfind('.');
+    return dot == std::string_view::npos ? std::string() : upperCase(base.substr(dot + 1));
+}
+
+logical READ_DIALOG(Int kind, std::string& extension, logical newSet, std::string_view title) {
+    if (kind == kSaveSettings) {
+        // The settings are saved through a Save dialog, which asks before
+        // replacing a file.
+        const std::optional<std::string> name = chooseSaveName(kind, title, false);
+        if (!name) return core::kFalse;
+        extension = extensionOf(*name);
+        if (!core::SAVE_QUIBLEN_PARAMS(*name)) {
+            tellNotWritten(*name);
+            return core::kFalse;
+        }
+        return core::kTrue;
+    }
+    if (kind < kDataFile || kind > kReadSettings) return core::kFalse;
+
+    const FilterList f = openFilters(kind);
+    platform::FileDialogRequest r;
+    r.title = std::string(title);
+    r.filters = f.filters;
+    r.initialFilter = f.initial;
+    r.pathMustExist = true;
+    r.fileMustExist = true;
+    r.hideReadOnly = true;
+    const std::optional<std::string> chosen = platform::runFileDialog(r);
+    if (!chosen) {
+        (void)platform::fileDialogError();  // a cancel and a failure end alike
+        return core::kFalse;
+    }
+    const std::string& name = *chosen;
+    extension = extensionOf(name);
+    const Int set = core::DATASET_INFO.CURRENT_SET;
+    switch (kind) {
+        case kDataFile:
+        case kFirstMultiFitFile:
+            if (!readDataFile(name, extension, newSet)) return core::kFalse;
+            break;
+        case kFitProfile:
+            if (extension == "PFL") {
+                files::READFITPFL(name, set);
+                core::CONVERTDATA(set);
+            }
+            break;
+        case kTemplate:
+            if (extension == "FFF") files::READFFPFL(name, set);
+            break;
+        case kReadSettings: core::READ_QUIBLEN_PARAMS(name); break;
+    }
+    return core::kTrue;
+}
+
+logical SAVE_DIALOG(Int kind) { return saveAs(kind, kind == kDataFile); }
+
+void READ_DIST_DATA_FILES(Int n) {
+    auto& I = core::DATASET_INFO;
+    I.CURRENT_SET = n;
+    std::string extension;
+    if (!textio::isTrue(READ_DIALOG(kDataFile, extension, textio::toLogical(I.PRESENT(n) != 1), "Select data file")))
+        return;
+    // The next set's item (or, after set 4, saving) follows from the sets
+    // now present.
+    SETMENUOPTIONS();
+    PLOTREFRESH();
+}
+
+void READ_DIST_DATA_FILES1() { READ_DIST_DATA_FILES(1); }
+void READ_DIST_DATA_FILES2() { READ_DIST_DATA_FILES(2); }
+void READ_DIST_DATA_FILES3() { READ_DIST_DATA_FILES(3); }
+void READ_DIST_DATA_FILES4() { READ_DIST_DATA_FILES(4); }
+
+void READ_FIT_PFL_FILES() {
+    std::string extension;
+    if (textio::isTrue(READ_DIALOG(kFitProfile, extension, core::kTrue, "Select fitting profile file")) &&
+        core::DATASET_INFO.PRESENT(1) == 1)
+        PLOTREFRESH();
+}
+
+void READ_FF_PFL_FILES() {
+    std::string extension;
+    READ_DIALOG(kTemplate, extension, core::kTrue, "Select free-format file template");
+}
+
+void READ_QUIBLEN_PARAMETERS() {
+    std::string extension;
+    READ_DIALOG(kReadSettings, extension, core::kFalse, "Select Quiblen parameter file");
+}
+
+void SAVE_QUIBLEN_PARAMETERS() {
+    std::string extension;
+    READ_DIALOG(kSaveSettings, extension, core::kFalse, "Select Quiblen parameter file");
+}
+
+void SAVE_DIST_DATA_FILES() { saveAs(kDataFile, true); }
+void SAVE_FIT_PFL_FILES() { saveAs(kFitProfile, true); }
+void SAVE_FF_PFL_FILES() { saveAs(kTemplate, true); }
+
+}  // namespace app

@@ -1,0 +1,69 @@
+#pragma once
+// The File menu's read and save commands and the two common file dialogs
+// they go through. READ_DIALOG opens a file of one of six kinds and hands
+// it to its reader; SAVE_DIALOG saves under a chosen name through the
+// kind's writer. A successful choice makes the chosen file's folder the
+// current folder, where the program's working files go from then on.
+//
+// Kinds: 1 data file (qbl, or any other extension for a foreign table read
+// through the free-format template), 2 fitting profile (pfl), 3 first data
+// file of a batch fit, 4 free-format template (fff), 5 settings file to
+// read, 6 settings file to save (PRM).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/state.h"
+#include "platform/api/file_dialog.h"
+
+namespace app {
+
+// The filters a dialog offers and the one it starts on (1-based).
+struct FilterList {
+    std::vector<platform::FileFilter> filters;
+    int initial = 1;
+};
+// Open dialogs of kinds 1 to 5. The data-file lists (kinds 1 and 3) add
+// "User Files" for the default extension when it is none of dat, qbl and
+// txt, and start on the last filter that names the default extension.
+FilterList openFilters(core::Int kind);
+// Save dialogs of kinds 1, 2, 4 and 6.
+FilterList saveFilters(core::Int kind);
+
+// The extension of a file name: its text after the last "." of the name
+// (never of a folder), in upper case; empty when the name has none.
+std::string extensionOf(std::string_view name);
+
+// Runs the Open dialog of the kind with the title and hands the chosen file
+// to its reader (kind 6: the Save dialog of the settings file, which asks
+// before replacing a file). Kinds 1 and 3 first take the file's extension
+// as the default extension and write the settings file; a data file (qbl)
+// goes to READER, any other file, after the free-format dialog unless the
+// user turned it off, to READFREEFORM with newSet. Returns TRUE when a file
+// was chosen and handed on; FALSE when the dialog was cancelled or failed,
+// the free-format dialog was cancelled, or a settings file could not be
+// written. `extension` receives the chosen name's extension.
+core::logical READ_DIALOG(core::Int kind, std::string& extension, core::logical newSet, std::string_view title);
+
+// Runs the Save dialog of kind 1 (data file, proposing the current file's
+// name without its extension), 2 (fitting profile) or 4 (free-format
+// template) and writes the file. A name without the kind's extension gets
+// it. Returns TRUE when the file was written; when it could not be, the
+// user is told.
+core::logical SAVE_DIALOG(core::Int kind);
+
+// ---- menu commands of the File menu
+void READ_DIST_DATA_FILES(core::Int n);  // reads component data set n
+void READ_DIST_DATA_FILES1();
+void READ_DIST_DATA_FILES2();
+void READ_DIST_DATA_FILES3();
+void READ_DIST_DATA_FILES4();
+void READ_FIT_PFL_FILES();
+void READ_FF_PFL_FILES();
+void READ_QUIBLEN_PARAMETERS();
+void SAVE_QUIBLEN_PARAMETERS();
+void SAVE_DIST_DATA_FILES();
+void SAVE_FIT_PFL_FILES();
+void SAVE_FF_PFL_FILES();
+
+}  // namespace app

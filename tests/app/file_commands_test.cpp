@@ -1,0 +1,365 @@
+// The File menu's read and save commands, driven in the running program:
+// the file dialogs they open, what they hand to the readers and writers,
+// and a save of all data sets read back by a new program.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/file_commands.h"
+#include "app/refresh.h"
+#include "core/state.h"
+#include "platform/api/os_services.h"
+#include "platform/qt/qt_platform.h"
+#include "support/program_driver.h"
+
+namespace platform {
+bool operator==(const FileFilter& a, const FileFilter& b) {
+    return a.description == b.description && a.pattern == b.pattern;
+}
+}  // namespace platform
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::Message;
+using test_support::ProgramDriver;
+using Filters = std::vector<platform::FileFilter>;
+
+std::string readBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The file without its first line (which names the file).
+std::string withoutFirstLine(const fs::path& p) {
+    const std::string s = readBytes(p);
+    return s.substr(s.find('\n') + 1);
+}
+
+void writeFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+// What the program holds of the component sets: their points and what the
+// plot is drawn from, their settings and texts.
+struct SetsState {
+    std::unique_ptr<core::DATASET_POINTS_t> P = std::make_unique<core::DATASET_POINTS_t>(core::DATASET_POINTS);
+    core::DATASET_INFO_t I = core::DATASET_INFO;
+    std::unique_ptr<core::DATASET_TEXT_t> T = std::make_unique<core::DATASET_TEXT_t>(core::DATASET_TEXT);
+    core::FIT_SETTINGS_t F = core::FIT_SETTINGS;
+};
+
+// The sets as read back: the same sets in the same places, the same texts
+// and settings, the points and converted points to the file's six digits.
+void expectSameSets(const SetsState& a, const SetsState& b) {
+    auto near = [](float x, float y) { return std::fabs(x - y) <= 1e-5f * std::fmax(std::fabs(x), std::fabs(y)); };
+    for (core::Int k = 1; k <= core::kComponentSets; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(b.I.PRESENT(k), a.I.PRESENT(k));
+        if (a.I.PRESENT(k) != 1) continue;
+        EXPECT_EQ(b.I.FIRST(k), a.I.FIRST(k));
+        EXPECT_EQ(b.I.LAST(k), a.I.LAST(k));
+        EXPECT_EQ(b.I.N_CONV(k), a.I.N_CONV(k));
+        EXPECT_EQ(b.I.DATA_TYPE_DISP(k), a.I.DATA_TYPE_DISP(k));
+        EXPECT_EQ(b.I.OVERLAY_MODE(k), a.I.OVERLAY_MODE(k));
+        EXPECT_EQ(b.T->PLOT_TITLE(k), a.T->PLOT_TITLE(k));
+        for (core::Int i = a.I.FIRST(k); i <= a.I.LAST(k) + 1; ++i) {
+            EXPECT_TRUE(near(b.P->POINT_SIZE(i), a.P->POINT_SIZE(i))) << i;
+            if (i <= a.I.LAST(k)) {
+                EXPECT_TRUE(near(b.P->POINT_DATA(i), a.P->POINT_DATA(i))) << i;
+            }
+        }
+        for (core::Int i = a.I.FIRST(k); i < a.I.FIRST(k) + a.I.N_CONV(k); ++i) {
+            EXPECT_TRUE(near(b.P->CONV_SIZE(i), a.P->CONV_SIZE(i))) << i;
+            EXPECT_TRUE(near(b.P->CONV_DATA(i), a.P->CONV_DATA(i))) << i;
+        }
+        for (int m = 1; m <= 3; ++m) EXPECT_EQ(b.F.FIT_FUNCTION(m, k), a.F.FIT_FUNCTION(m, k));
+    }
+    EXPECT_EQ(b.T->TEXT_BOX, a.T->TEXT_BOX);
+}
+
+// The filter lists and the filter each list starts on, by the default
+// extension.
+TEST(FileDialogs, FilterListsFollowTheDefaultExtension) {
+    core::resetInitialState();
+    const platform::FileFilter qbl{"QUIBLEN Files", "*.qbl"}, dat{"Data Files", "*.dat;*.data"},
+        txt{"Text Files", "*.txt"}, all{"All Files", "*.*"};
+    const struct {
+        const char* extension;
+        Filters kind1;
+        int initial1;
+        int initial3;
+    } cases[] = {
+        {"DAT", {qbl, dat, txt, all}, 2, 1},
+        {"CSV", {qbl, dat, txt, all, {"User Files", "*.csv"}}, 5, 5},
+        {"DATA", {qbl, dat, txt, all, {"User Files", "*.data"}}, 5, 5},
+        {"QBL", {qbl, dat, txt, all}, 1, 3},
+        {"TXT", {qbl, dat, txt, all}, 3, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extension);
+        core::APP_STATE.DEFAULT_EXTENSION = c.extension;
+        const app::FilterList l1 = app::openFilters(1);
+        EXPECT_EQ(l1.filters, c.kind1);
+        EXPECT_EQ(l1.initial, c.initial1);
+        const app::FilterList l3 = app::openFilters(3);
+        EXPECT_EQ(l3.filters[0], dat);
+        EXPECT_EQ(l3.filters[2], qbl);
+        EXPECT_EQ(l3.filters.size(), c.kind1.size());
+        EXPECT_EQ(l3.initial, c.initial3);
+        EXPECT_EQ(core::APP_STATE.DEFAULT_EXTENSION, c.extension);  // kept as it was
+    }
+    EXPECT_EQ(app::openFilters(2).filters, (Filters{{"QUIBLEN fit profile files", "*.pfl"}, all}));
+    EXPECT_EQ(app::openFilters(4).filters, (Filters{{"QUIBLEN free-format file template", "*.fff"}, all}));
+    EXPECT_EQ(app::openFilters(5).filters, (Filters{{"Quiblen parameter file", "*.PRM"}, all}));
+    EXPECT_EQ(app::saveFilters(1).filters, (Filters{qbl, dat, txt, all}));
+    EXPECT_EQ(app::saveFilters(2).filters, (Filters{{"QUIBLEN fit profile files", "*.pfl"}, dat, txt, all}));
+    EXPECT_EQ(app::saveFilters(4).filters, (Filters{{"QUIBLEN free-format file template", "*.fff"}, dat, txt, all}));
+}
+
+TEST(FileDialogs, ExtensionIsThatOfTheNameNeverOfAFolder) {
+    EXPECT_EQ(app::extensionOf("/d/run1.qbl"), "QBL");
+    EXPECT_EQ(app::extensionOf("/d/table.Data"), "DATA");
+    EXPECT_EQ(app::extensionOf("/d/my.data/run1"), "");
+    EXPECT_EQ(app::extensionOf("/d/archive.tar.gz"), "GZ");
+    EXPECT_EQ(app::extensionOf("noextension"), "");
+}
+
+// Four sets saved, the program started again, the file read back as
+// component set 1: the same sets, the same plot data, to the digits the
+// file keeps.
+TEST(FileCommands, SaveAllSetsStartAgainReadThemBack) {
+    fs::path saved;
+    std::unique_ptr<SetsState> before;
+    const fs::path keep = fs::temp_directory_path() / ("quiblen_saved_sets_" + std::to_string(::getpid()));
+    fs::create_directories(keep);
+    static const platform::DateTime fixed{2024, 3, 7, 9, 5, 0, 0};
+    platform::overrideDateTime(&fixed);
+    {
+        ProgramDriver program;
+        program.start();
+        ProgramDriver::loadLognormalSet(1, 40, 1000.0, 0.05, 1.6, 0.005, 2.0);
+        ProgramDriver::loadLognormalSet(2, 30, 500.0, 0.5, 1.8, 0.1, 10.0);
+        ProgramDriver::loadLognormalSet(3, 20, 50.0, 3.0, 2.0, 0.5, 30.0);
+        ProgramDriver::loadLognormalSet(4, 25, 10.0, 8.0, 1.5, 1.0, 50.0);
+        core::DATASET_TEXT.PLOT_TITLE(2) = "Second set";
+        core::DATASET_TEXT.TEXT_BOX = "measured 2024{\\n}by hand";
+        for (core::Int k = 1; k <= 4; ++k) {
+            core::MULTIPLOT_LIST.SET_LABEL(k) = "set " + std::to_string(k);
+            core::DATASET_INFO.DENSITY_KGM3(k) = 1000.0f;  // 1 gm/cm3, as a reader gives it
+        }
+        app::PLOTREFRESH();
+        ASSERT_TRUE(program.menuEnabled("&File", "&Save all data sets..."));
+        program.answerFileDialog(program.folder() / "all sets");  // no extension: it gets .qbl
+        ASSERT_TRUE(program.chooseMenu("&File", "&Save all data sets..."));
+        EXPECT_TRUE(program.messages().empty());
+        const platform::FileDialogRequest& r = program.fileDialogRequests().at(0);
+        EXPECT_TRUE(r.save);
+        EXPECT_TRUE(r.overwritePrompt);
+        EXPECT_EQ(r.defaultExtension, "qbl");
+        EXPECT_EQ(r.initialFilter, 1);
+        saved = program.folder() / "all sets.qbl";
+        ASSERT_TRUE(fs::exists(saved));
+        EXPECT_EQ(core::APP_STATE.CURRENT_FILE, saved.string());
+        fs::copy_file(saved, keep / "all sets.qbl", fs::copy_options::overwrite_existing);
+        before = std::make_unique<SetsState>();
+    }
+    {
+        ProgramDriver program;
+        program.start();
+        EXPECT_EQ(core::DATASET_INFO.PRESENT(1), 0);
+        program.answerFileDialog(keep / "all sets.qbl");
+        ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
+        EXPECT_TRUE(program.messages().empty());
+        const platform::FileDialogRequest& r = program.fileDialogRequests().at(0);
+        EXPECT_FALSE(r.save);
+        EXPECT_EQ(r.title, "Select data file");
+        EXPECT_TRUE(r.fileMustExist);
+        const SetsState after;
+        expectSameSets(*before, after);
+        EXPECT_EQ(core::DATASET_INFO.N_SETS, 4);
+        EXPECT_EQ(core::APP_STATE.DEFAULT_EXTENSION, "QBL");
+        EXPECT_EQ(core::APP_STATE.CURRENT_FILE, (keep / "all sets.qbl").string());
+        EXPECT_TRUE(program.menuEnabled("&File", "&Save all data sets..."));
+        // The current folder follows the choice.
+        EXPECT_EQ(fs::current_path(), keep);
+        // The next save proposes the file read, without its extension.
+        program.answerFileDialog(program.folder() / "again.qbl");
+        ASSERT_TRUE(program.chooseMenu("&File", "&Save all data sets..."));
+        EXPECT_EQ(program.fileDialogRequests().at(1).initialName, (keep / "all sets").string());
+        // Written again from what was read, the file reads back to the same
+        // bytes (the first file's values were held to more digits than the
+        // file keeps).
+        program.answerFileDialog(program.folder() / "again.qbl");
+        ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
+        program.answerFileDialog(program.folder() / "third.qbl");
+        ASSERT_TRUE(program.chooseMenu("&File", "&Save all data sets..."));
+        EXPECT_EQ(withoutFirstLine(program.folder() / "third.qbl"), withoutFirstLine(program.folder() / "again.qbl"));
+        EXPECT_TRUE(program.messages().empty());
+        program.savePlotPng("file_commands_read_back");
+    }
+    platform::overrideDateTime(nullptr);
+    fs::remove_all(keep);
+}
+
+// The settings file is written before a data file is read; cancelling the
+// Open dialog changes nothing but the current set; cancelling the
+// free-format dialog of a foreign file reads nothing, though the default
+// extension has already changed.
+TEST(FileCommands, CancelLeavesTheDataAsItWas) {
+    ProgramDriver program;
+    program.start();
+    ProgramDriver::loadLognormalSet(1);
+    ProgramDriver::loadLognormalSet(2);
+    const fs::path settings = program.folder() / "Quiblen.PRM";
+    const std::string settingsBefore = readBytes(settings);
+    const SetsState before;
+    program.answerFileDialog(std::nullopt);
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 3..."));
+    EXPECT_EQ(core::DATASET_INFO.CURRENT_SET, 3);
+    expectSameSets(before, SetsState());
+    EXPECT_EQ(readBytes(settings), settingsBefore);
+
+    writeFile(program.folder() / "table.txt", "10 1.5\n20 2.5\n40 3.5\n80\n");
+    program.answerFileDialog(program.folder() / "table.txt");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 3..."));  // the free-format dialog: no script, cancelled
+    EXPECT_EQ(core::DATASET_INFO.PRESENT(3), 0);
+    EXPECT_FALSE(program.menuEnabled("&File", "&Read component data set 4..."));
+    EXPECT_EQ(core::APP_STATE.DEFAULT_EXTENSION, "TXT");
+    EXPECT_NE(readBytes(settings).find("TXT"), std::string::npos);
+    expectSameSets(before, SetsState());
+
+    // With the free-format dialog turned off the table is read at once and
+    // labelled with its name.
+    core::DIALOG_STATE.FF_DIALOG_OPTION = textio::kTrue;
+    program.answerFileDialog(program.folder() / "table.txt");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 3..."));
+    EXPECT_EQ(core::DATASET_INFO.PRESENT(3), 1);
+    EXPECT_EQ(core::DATASET_INFO.N_INTERVALS(3), 3);
+    EXPECT_EQ(core::MULTIPLOT_LIST.SET_LABEL(3), "table.txt");
+    EXPECT_TRUE(program.menuEnabled("&File", "&Read component data set 4..."));
+    // The next data-file dialog offers the text files first.
+    program.answerFileDialog(std::nullopt);
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
+    EXPECT_EQ(program.fileDialogRequests().back().initialFilter, 3);
+}
+
+// Profiles and templates saved and read through their commands; a profile
+// chosen under another extension reads nothing and the plot is still
+// refreshed.
+TEST(FileCommands, ProfilesAndTemplates) {
+    ProgramDriver program;
+    program.start();
+    ProgramDriver::loadLognormalSet(1);
+    int passes = 0;
+    const app::PlotPass previous = app::replacePlotPass([&] { ++passes; });
+    core::CONDITIONING.TARGET_CRITERION(1) = 0.125f;
+    core::FREEFORMAT.FF_LEADING_ROWS = 4;
+    program.answerFileDialog(program.folder() / "mine");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Save conditioning/fitting parameters..."));
+    program.answerFileDialog(program.folder() / "mine");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Save free-format file template..."));
+    ASSERT_TRUE(fs::exists(program.folder() / "mine.pfl"));
+    ASSERT_TRUE(fs::exists(program.folder() / "mine.fff"));
+    EXPECT_EQ(program.fileDialogRequests().at(0).filters.at(0).pattern, "*.pfl");
+
+    core::CONDITIONING.TARGET_CRITERION(1) = 0.5f;
+    core::FREEFORMAT.FF_LEADING_ROWS = 0;
+    fs::copy_file(program.folder() / "mine.pfl", program.folder() / "profile.txt");
+    program.answerFileDialog(program.folder() / "profile.txt");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read conditioning/fitting parameters..."));
+    EXPECT_EQ(core::CONDITIONING.TARGET_CRITERION(1), 0.5f);
+    EXPECT_EQ(passes, 1);
+    program.answerFileDialog(program.folder() / "mine.pfl");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read conditioning/fitting parameters..."));
+    EXPECT_EQ(core::CONDITIONING.TARGET_CRITERION(1), 0.125f);
+    EXPECT_EQ(passes, 2);
+    EXPECT_EQ(program.fileDialogRequests().at(3).title, "Select fitting profile file");
+    program.answerFileDialog(program.folder() / "mine.fff");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read free-format file template..."));
+    EXPECT_EQ(core::FREEFORMAT.FF_LEADING_ROWS, 4);
+    app::replacePlotPass(previous);
+    EXPECT_TRUE(program.messages().empty());
+}
+
+// The settings are saved through a Save dialog that asks before replacing
+// a file, under the kind's extension; read back through the Open dialog.
+// A file that cannot be written is told, never passed over.
+TEST(FileCommands, SettingsFilesAndFailedSaves) {
+    ProgramDriver program;
+    program.start();
+    ProgramDriver::loadLognormalSet(1);
+    core::APP_STATE.AUTO_REFIT = 0;
+    program.answerFileDialog(program.folder() / "my settings");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Save Quiblen parameters..."));
+    const platform::FileDialogRequest& r = program.fileDialogRequests().at(0);
+    EXPECT_TRUE(r.save);
+    EXPECT_TRUE(r.overwritePrompt);
+    EXPECT_EQ(r.title, "Select Quiblen parameter file");
+    ASSERT_TRUE(fs::exists(program.folder() / "my settings.PRM"));
+    core::APP_STATE.AUTO_REFIT = 1;
+    program.answerFileDialog(program.folder() / "my settings.PRM");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read Quiblen parameters..."));
+    EXPECT_EQ(core::APP_STATE.AUTO_REFIT, 0);
+    EXPECT_TRUE(program.messages().empty());
+
+    const fs::path nowhere = program.folder() / "no such folder";
+    for (const char* item : {"&Save all data sets...", "&Save conditioning/fitting parameters...",
+                              "&Save free-format file template...", "&Save Quiblen parameters..."}) {
+        program.clearMessages();
+        program.answerFileDialog(nowhere / "x");
+        ASSERT_TRUE(program.chooseMenu("&File", item));
+        ASSERT_EQ(program.messages().size(), 1u) << item;
+        EXPECT_EQ(program.messages()[0].caption, "File not written");
+    }
+    // A failed save keeps the current file.
+    EXPECT_EQ(core::APP_STATE.CURRENT_FILE.trimmed(), "");
+}
+
+// The dialogs as the user meets them: the Open dialog of a component set
+// and the Save dialog of all sets, on the real widgets, pictured.
+TEST(FileDialogs, RealDialogsOfferTheirFilters) {
+    ProgramDriver program;  // the platform's widgets and state, started fresh
+    program.start();
+    program.end();  // the scripted answers go; the Qt dialogs answer again
+    core::APP_STATE.DEFAULT_EXTENSION = "CSV";
+    core::APP_STATE.CURRENT_FILE = (fs::temp_directory_path() / "run1.qbl").string();
+    struct Seen {
+        QStringList filters;
+        QString selected;
+        QString title;
+    };
+    std::vector<Seen> seen;
+    auto pictureThenCancel = [&](const char* picture) {
+        QTimer::singleShot(300, [&seen, picture] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            seen.push_back({dialog->nameFilters(), dialog->selectedNameFilter(), dialog->windowTitle()});
+            dialog->grab().save(QString::fromStdString((test_support::testOutputFolder() / picture).string()), "PNG");
+            dialog->reject();
+        });
+    };
+    std::string extension;
+    pictureThenCancel("file_dialog_read_set.png");
+    EXPECT_FALSE(textio::isTrue(app::READ_DIALOG(1, extension, textio::kTrue, "Select data file")));
+    pictureThenCancel("file_dialog_save_all.png");
+    EXPECT_FALSE(textio::isTrue(app::SAVE_DIALOG(1)));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].title, "Select data file");
+    EXPECT_EQ(seen[0].filters.size(), 5);
+    EXPECT_EQ(seen[0].selected, "User Files (*.csv)");
+    EXPECT_EQ(seen[1].filters.first(), "QUIBLEN Files (*.qbl)");
+    EXPECT_EQ(seen[1].selected, "QUIBLEN Files (*.qbl)");
+}
+
+}  // namespace
