@@ -40,7 +40,7 @@ double ANALDATA(double X1, double X2, const double* params, const std::int32_t* 
 }
 
 double RSRM(double X1, double X2, double A, double B) {
-    return std::exp(-std::pow(X1 / A, B)) - std::exp(-std::pow(X2 / A, B));
+    return exponential(-std::pow(X1 / A, B)) - exponential(-std::pow(X2 / A, B));
 }
 
 // The lognormal z = (ln X - ln mean) / ln spread is SNORM's with the

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/constants.h"
+#include "engine/exponential.h"
 
 namespace engine {
 
@@ -24,7 +25,8 @@ inline constexpr std::int32_t ROSIN_RAMMLER = 3;
 double ANALDATA(double X1, double X2, const double* params, const std::int32_t* codes);
 
 // Rosin-Rammler share between X1 and X2 with scale A and shape B:
-// exp(-(X1/A)^B) - exp(-(X2/A)^B); negative when X1 > X2.
+// exp(-(X1/A)^B) - exp(-(X2/A)^B); negative when X1 > X2. Both
+// exponentials, like the one in Z, are the engine's own (exponential.h).
 double RSRM(double X1, double X2, double A, double B);
 
 // Normal (code 1) or lognormal (any other code) share between X1 and X2,
@@ -47,7 +49,7 @@ namespace detail {
 inline double normalDensity(double x) {
     const double h = x * x / 2.0;
     if (h > kDensityCutoff) return 0.0;  // exactly 0 beyond |x| = sqrt(140)
-    return 1.0 / (std::sqrt(2.0 * kPi) * std::exp(h));
+    return 1.0 / (std::sqrt(2.0 * kPi) * exponential(h));
 }
 inline double normalTail(double x) {
     const double t = 1.0 / (1.0 + kTailP * x);

@@ -96,7 +96,7 @@ void BIMODE(const double* edges, const double* data, const textio::logical* incl
                 return {z, detail::tailOfAbs(z)};
             }
             case ROSIN_RAMMLER:
-                return {0.0, std::exp(-std::pow(x / mean[m], spread[m]))};
+                return {0.0, exponential(-std::pow(x / mean[m], spread[m]))};
             default:
                 return {0.0, 0.0};
         }
