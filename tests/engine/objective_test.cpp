@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/constants.h"
+#include "engine/lanes.h"
 #include "engine/model_functions.h"
 #include "engine/stepit.h"
 
@@ -42,6 +43,7 @@ struct Objective : ::testing::Test {
         STEPIT_CONTROL.X(3 * m - 1) = spread;
         STEPIT_CONTROL.X(3 * m) = total;
     }
+    void matchesThePlainDefinition();
     double chisq() {
         STEPIT_CONTROL.CHISQ = -1.0;
         engine::BIMODE(edges.data(), data.data(), include.data());
@@ -172,7 +174,20 @@ double plainChisq(const std::vector<double>& e, const std::vector<double>& d,
     return std::sqrt(sa / (sd + engine::kTiny)) * std::sqrt(std::sqrt(sb) / (sd + engine::kTiny));
 }
 
+// With every kernel the processor runs.
 TEST_F(Objective, MatchesThePlainDefinitionBitForBit) {
+    using engine::lanes::Kernel;
+    const Kernel saved = engine::lanes::inUse();
+    for (Kernel kernel : {Kernel::Scalar, Kernel::Avx2, Kernel::Avx512}) {
+        if (!engine::lanes::supported(kernel)) continue;
+        engine::lanes::use(kernel);
+        SCOPED_TRACE(static_cast<int>(kernel));
+        matchesThePlainDefinition();
+    }
+    engine::lanes::use(saved);
+}
+
+void Objective::matchesThePlainDefinition() {
     std::mt19937_64 rng(20261214);
     std::uniform_real_distribution<double> u(0.0, 1.0);
     for (int round = 0; round < 300; ++round) {

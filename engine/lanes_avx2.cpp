@@ -1,0 +1,61 @@
+// The vector kernels in four lanes of AVX2, with FMA (compiled with -mavx2
+// -mfma; run only where the processor has both).
+#include <immintrin.h>
+
+#include <cstdint>
+
+#include "engine/lanes_simd.h"
+
+namespace engine::lanes {
+namespace {
+
+struct Avx2 {
+    using V = __m256d;
+    using M = __m256d;  // all ones in a true lane
+    using I = __m256i;
+    static constexpr int kWidth = 4;
+
+    static V set(double x) { return _mm256_set1_pd(x); }
+    static V load(const double* p) { return _mm256_loadu_pd(p); }
+    static V loadFirst(const double* p, int n) {
+        const I lanes = _mm256_set_epi64x(3, 2, 1, 0);
+        return _mm256_maskload_pd(p, _mm256_cmpgt_epi64(_mm256_set1_epi64x(n), lanes));
+    }
+    static void store(double* p, V v) { _mm256_storeu_pd(p, v); }
+
+    static V add(V a, V b) { return _mm256_add_pd(a, b); }
+    static V sub(V a, V b) { return _mm256_sub_pd(a, b); }
+    static V mul(V a, V b) { return _mm256_mul_pd(a, b); }
+    static V div(V a, V b) { return _mm256_div_pd(a, b); }
+    static V fma(V a, V b, V c) { return _mm256_fmadd_pd(a, b, c); }
+    static V abs(V a) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), a); }
+    static V neg(V a) { return _mm256_xor_pd(_mm256_set1_pd(-0.0), a); }
+
+    static M greater(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
+    static M less(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
+    static M notAtLeast(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_NGE_UQ); }
+    static M notBelow(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_NLT_UQ); }
+    static M either(M a, M b) { return _mm256_or_pd(a, b); }
+    static V select(M m, V ifTrue, V ifFalse) { return _mm256_blendv_pd(ifFalse, ifTrue, m); }
+    static unsigned laneBits(M m) { return static_cast<unsigned>(_mm256_movemask_pd(m)); }
+
+    static I bitsOf(V v) { return _mm256_castpd_si256(v); }
+    static V doubleOf(I i) { return _mm256_castsi256_pd(i); }
+    static I tableIndex(I k) {
+        return _mm256_slli_epi64(_mm256_and_si256(k, _mm256_set1_epi64x(expo::kN - 1)), 1);
+    }
+    static I shiftExponent(I k) { return _mm256_slli_epi64(k, 52 - expo::kTableBits); }
+    static I addBits(I a, I b) { return _mm256_add_epi64(a, b); }
+    static V gatherDouble(const std::uint64_t* base, I index) {
+        return _mm256_i64gather_pd(reinterpret_cast<const double*>(base), index, 8);
+    }
+    static I gatherBits(const std::uint64_t* base, I index) {
+        return _mm256_i64gather_epi64(reinterpret_cast<const long long*>(base), index, 8);
+    }
+};
+
+}  // namespace
+
+const Kernels kAvx2Kernels = Simd<Avx2>::kKernels;
+
+}  // namespace engine::lanes
