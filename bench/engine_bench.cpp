@@ -1,77 +1,49 @@
 // Benchmarks of the fitting library through its exported entries, on
-// synthetic spectra: a trimodal lognormal volume spectrum at three
-// resolutions and three kinds of request, a Rosin-Rammler spectrum, and a
-// two-set composite through the program's sequence of calls and through the
-// host entry.
+// synthetic spectra (tests/engine/bench_cases.h): a trimodal lognormal
+// volume spectrum at three resolutions and three kinds of request, a
+// Rosin-Rammler spectrum, and a two-set composite through the program's
+// sequence of calls and through the host entry; and the objective's
+// kernels on their own.
 //
 // Counters per call: objective evaluations, minimisations stopped by the
 // evaluation budget, and nanoseconds per interval-by-mode term of the
 // objective (the cost of its inner loop).
 //
 //   build/release/bin/engine_bench --benchmark_counters_tabular=true
+//
+// The fits use the best kernel the processor runs; QUIBLEN_KERNEL=scalar,
+// avx2 or avx512 chooses another (the context line names the one in use).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <time.h>
+
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
-#include "engine/exports.h"
+#include "engine/lanes.h"
+#include "engine/model_functions.h"
 #include "engine/options.h"
 #include "engine/stepit.h"
-#include "tests/engine/spectra.h"
+#include "tests/engine/bench_cases.h"
 
 namespace {
 
-// The program's arrays for AUTOFIT_SETUP (NP 6, NM 6, NDS 5, point store of
-// 8004 with the composite from 4002).
-struct ProgramArrays {
-    std::int32_t NP = 6, NM = 6, NDS = 5;
-    std::int32_t present[5] = {}, overlay[5] = {1, 4, 0, 0, 1}, rescale[5] = {};
-    std::int32_t first[5] = {1, 1, 1, 1, 4002}, last[5] = {0, 0, 0, 0, 4001}, points[5] = {};
-    std::vector<float> edges = std::vector<float>(8004, 0.0f);
-    std::vector<float> data = std::vector<float>(8004, 0.0f);
-    std::vector<std::int32_t> include = std::vector<std::int32_t>(8004, 0);
-    std::int32_t function[30] = {}, modeResult[30] = {}, freeze[180] = {};
-    float fixed[180] = {}, lower[180], upper[180], params[180] = {};
-    std::int32_t maxModes[5] = {6, 6, 6, 6, 6}, modesFitted[5] = {};
-    float target[5] = {};
-    std::int32_t source = 1;
-
-    ProgramArrays() {
-        for (int i = 0; i < 180; ++i) {
-            lower[i] = 1e-30f;
-            upper[i] = 1e30f;
-        }
-    }
-    void addSet(int k, const spectra::Spectrum& s, std::vector<std::int32_t> functions,
-                float targetCriterion) {
-        const int start = k == 1 ? 1 : last[k - 2] + 2;
-        const int n = static_cast<int>(s.data.size());
-        first[k - 1] = start;
-        last[k - 1] = start + n - 1;
-        points[k - 1] = n;
-        present[k - 1] = 1;
-        target[k - 1] = targetCriterion;
-        for (int i = 0; i < n; ++i) {
-            data[start + i - 1] = static_cast<float>(s.data[i]);
-            include[start + i - 1] = -1;
-        }
-        for (int i = 0; i <= n; ++i) edges[start + i - 1] = static_cast<float>(s.edges[i]);
-        for (std::size_t m = 0; m < functions.size(); ++m) function[m + 6 * (k - 1)] = functions[m];
-    }
-    void call(std::int32_t selector, std::int32_t lastSet, bool combineAll) {
-        const std::int32_t combine = combineAll ? -1 : 0;
-        AUTOFIT_SETUP(&NP, &NM, &NDS, &selector, &lastSet, present, overlay, rescale, first,
-                      last, points, edges.data(), data.data(), include.data(), function,
-                      modeResult, freeze, fixed, lower, upper, maxModes, target, modesFitted,
-                      params, &combine, &source);
-    }
-};
+// CPU time of this thread, in nanoseconds.
+double cpuNanoseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
 
 // Counters of the engine over the timed loop, per call.
 class Counted {
 public:
-    Counted() : start_(engine::ENGINE_COUNTERS), t0_(std::chrono::steady_clock::now()) {}
+    Counted() : start_(engine::ENGINE_COUNTERS), t0_(cpuNanoseconds()) {}
     void report(benchmark::State& state, double callsPerIteration) const {
         const auto& now = engine::ENGINE_COUNTERS;
         const double calls = static_cast<double>(state.iterations()) * callsPerIteration;
@@ -80,121 +52,159 @@ public:
         state.counters["budget stops/call"] =
             static_cast<double>(now.budgetStops - start_.budgetStops) / calls;
         const double terms = static_cast<double>(now.intervalModeTerms - start_.intervalModeTerms);
-        // Whole-call time over the objective's terms: an upper bound of the
-        // cost of one term.
-        const double ns = std::chrono::duration<double, std::nano>(
-                              std::chrono::steady_clock::now() - t0_)
-                              .count();
+        // Whole-call CPU time over the objective's terms: an upper bound of
+        // the cost of one term.
+        const double ns = cpuNanoseconds() - t0_;
         state.counters["ns/term"] = terms > 0 ? ns / terms : 0.0;
     }
 
 private:
     engine::EngineCounters start_;
-    std::chrono::steady_clock::time_point t0_;
+    double t0_;
 };
 
-// One set: the trimodal spectrum with 3 % noise, fitted as the program fits
-// a single set.
-void trimodal(benchmark::State& state, std::vector<std::int32_t> request, float target) {
-    ProgramArrays a;
-    const int n = static_cast<int>(state.range(0));
-    a.addSet(1, spectra::binned(spectra::trimodal(), 0.005, 30.0, n, 0.03, 20261214), request,
-             target);
+// A case run `callsPerRun` calls at a time.
+template <typename Case>
+void run(benchmark::State& state, Case c, double callsPerRun = 1.0) {
     Counted counted;
     for (auto _ : state) {
-        engine::REMEMBERED_SELECTOR = 0;
-        a.call(1, 1, false);
-        benchmark::DoNotOptimize(a.params[0]);
+        c.run();
+        benchmark::ClobberMemory();
     }
-    counted.report(state, 1.0);
+    counted.report(state, callsPerRun);
 }
 
-void BM_Trimodal_LN_LN_LN(benchmark::State& s) { trimodal(s, {2, 2, 2}, 0.0f); }
-void BM_Trimodal_LN_heldback_target002(benchmark::State& s) {
-    trimodal(s, {2, 1002, 1002}, 0.02f);
+void BM_Trimodal_LN_LN_LN(benchmark::State& s) {
+    run(s, bench_cases::trimodal(static_cast<int>(s.range(0)), {2, 2, 2}, 0.0f));
 }
-void BM_Trimodal_auto_auto_auto(benchmark::State& s) { trimodal(s, {999, 999, 999}, 0.0f); }
+void BM_Trimodal_LN_heldback_target002(benchmark::State& s) {
+    run(s, bench_cases::trimodal(static_cast<int>(s.range(0)), {2, 1002, 1002}, 0.02f));
+}
+void BM_Trimodal_auto_auto_auto(benchmark::State& s) {
+    run(s, bench_cases::trimodal(static_cast<int>(s.range(0)), {999, 999, 999}, 0.0f));
+}
 BENCHMARK(BM_Trimodal_LN_LN_LN)->Arg(100)->Arg(150)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Trimodal_LN_heldback_target002)
     ->Arg(100)->Arg(150)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Trimodal_auto_auto_auto)->Arg(100)->Arg(150)->Arg(200)->Unit(benchmark::kMillisecond);
 
-void BM_RosinRammler(benchmark::State& state) {
-    ProgramArrays a;
-    a.addSet(1, spectra::binned({{3, 100.0, 8.0, 1.6}}, 0.1, 100.0, 100, 0.03, 7), {3}, 0.0f);
-    Counted counted;
-    for (auto _ : state) {
-        engine::REMEMBERED_SELECTOR = 0;
-        a.call(1, 1, false);
-        benchmark::DoNotOptimize(a.params[0]);
-    }
-    counted.report(state, 1.0);
-}
+void BM_RosinRammler(benchmark::State& s) { run(s, bench_cases::rosinRammler()); }
 BENCHMARK(BM_RosinRammler)->Unit(benchmark::kMillisecond);
 
-// One aerosol seen by a mobility-like and an aerodynamic-like instrument.
-const std::vector<spectra::Mode> kAerosol{{2, 100.0, 0.08, 1.7}, {2, 50.0, 2.0, 1.9}};
-
-// The program's composite view: calls for set 1 and set 2 with the combine
-// flag, then the composite-only call.
-void BM_Composite_ProgramSequence(benchmark::State& state) {
-    ProgramArrays a;
-    a.addSet(1, spectra::binned(kAerosol, 0.01, 0.6, 100, 0.03, 1), {2, 2}, 0.0f);
-    a.addSet(2, spectra::binned(kAerosol, 0.5, 20.0, 50, 0.03, 2), {2, 2}, 0.0f);
-    a.rescale[1] = static_cast<std::int32_t>(state.range(0));
-    Counted counted;
-    for (auto _ : state) {
-        engine::REMEMBERED_SELECTOR = 0;
-        a.call(1, 1, true);
-        a.call(2, 2, true);
-        a.call(-5, 2, true);
-        benchmark::DoNotOptimize(a.params[0]);
-    }
-    counted.report(state, 3.0);
+void BM_Composite_ProgramSequence(benchmark::State& s) {
+    run(s, bench_cases::CompositeProgram(static_cast<int>(s.range(0))), 3.0);
 }
 BENCHMARK(BM_Composite_ProgramSequence)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-void BM_Composite_HostEntry(benchmark::State& state) {
-    const int ni = 101;
-    std::int32_t debug = 0, NP = 6, NM = 6, ND = 2, NI = ni, NC = 4003;
-    std::int32_t rescale = static_cast<std::int32_t>(state.range(0));
-    std::int32_t overlay[2] = {1, 4};
-    const spectra::Spectrum s1 = spectra::binned(kAerosol, 0.01, 0.6, 100, 0.03, 1);
-    const spectra::Spectrum s2 = spectra::binned(kAerosol, 0.5, 20.0, 50, 0.03, 2);
-    std::vector<float> dp0(2 * ni, 0.0f), data0(2 * ni, 0.0f);
-    std::vector<std::int32_t> inc0(2 * ni, 0);
-    const spectra::Spectrum* sets[2] = {&s1, &s2};
-    for (int k = 0; k < 2; ++k) {
-        const auto& s = *sets[k];
-        for (std::size_t i = 0; i < s.data.size(); ++i) {
-            data0[k * ni + i] = static_cast<float>(s.data[i]);
-            inc0[k * ni + i] = -1;
-        }
-        for (std::size_t i = 0; i < s.edges.size(); ++i)
-            dp0[k * ni + i] = static_cast<float>(s.edges[i]);
-    }
-    std::vector<float> compDp(4003), compData(4003), params(72), compParams(36);
-    std::vector<std::int32_t> compInclude(4003), modeResult(12), compModeResult(6);
-    std::int32_t function[12] = {2, 2, 0, 0, 0, 0, 2, 2, 0, 0, 0, 0}, compFunction[6] = {};
-    float target[2] = {}, compTarget = 0.0f, criterion[2], compCriterion;
-    std::int32_t compStart, compStop, built;
-    Counted counted;
-    for (auto _ : state) {
-        // The host's arrays come back re-based: hand them over afresh.
-        std::vector<float> dp = dp0, data = data0;
-        std::vector<std::int32_t> inc = inc0;
-        std::int32_t start[2] = {1, 1}, stop[2] = {100, 50};
-        ZAV_QSB_INTERFACE(&debug, &NP, &NM, &ND, &NI, &NC, &rescale, overlay, dp.data(),
-                          data.data(), inc.data(), start, stop, compDp.data(), compData.data(),
-                          compInclude.data(), &compStart, &compStop, &built, function, target,
-                          compFunction, &compTarget, modeResult.data(), params.data(), criterion,
-                          compModeResult.data(), compParams.data(), &compCriterion);
-        benchmark::DoNotOptimize(compCriterion);
-    }
-    counted.report(state, 1.0);
+void BM_Composite_HostEntry(benchmark::State& s) {
+    run(s, bench_cases::CompositeHost(static_cast<int>(s.range(0))));
 }
 BENCHMARK(BM_Composite_HostEntry)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// The kernels alone on 1024 edges: the tails of a lognormal mode (sizes 0.005
+// to 30 around a mean of 0.3, so that some lie beyond the density's
+// cutoff), Rosin-Rammler oversize fractions, and the sums of 1023
+// intervals of three modes. Time per edge or interval.
+constexpr int kEdges = 1024;
+
+struct KernelInputs {
+    std::vector<double> x, power, z[3], q[3], data;
+    std::vector<std::int32_t> include;
+    KernelInputs() {
+        const int padded = kEdges + engine::lanes::kPad;
+        x.resize(padded);
+        power.resize(padded);
+        for (auto& v : z) v.resize(padded);
+        for (auto& v : q) v.resize(padded);
+        for (int e = 0; e < kEdges; ++e) {
+            x[e] = std::log(0.005 * std::pow(6000.0, e / double(kEdges - 1)));
+            power[e] = std::pow(std::exp(x[e]) / 2.0, 1.6);
+        }
+        const double means[3] = {std::log(0.03), std::log(0.3), std::log(5.0)};
+        const double spreads[3] = {std::log(1.6), std::log(1.8), std::log(2.2)};
+        for (int m = 0; m < 3; ++m)
+            engine::lanes::kernels().normalTails(x.data(), kEdges, means[m], spreads[m],
+                                                 z[m].data(), q[m].data());
+        data.assign(kEdges - 1, 1.0);
+        include.assign(kEdges - 1, -1);
+    }
+};
+
+void BM_Kernel_NormalTails(benchmark::State& state) {
+    KernelInputs in;
+    const auto& k = engine::lanes::kernels();
+    for (auto _ : state) {
+        k.normalTails(in.x.data(), kEdges, std::log(0.3), std::log(1.8), in.z[0].data(),
+                      in.q[0].data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kEdges);
+}
+BENCHMARK(BM_Kernel_NormalTails);
+
+void BM_Kernel_Oversize(benchmark::State& state) {
+    KernelInputs in;
+    const auto& k = engine::lanes::kernels();
+    for (auto _ : state) {
+        k.oversize(in.power.data(), kEdges, in.q[0].data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kEdges);
+}
+BENCHMARK(BM_Kernel_Oversize);
+
+void BM_Kernel_IntervalSums(benchmark::State& state) {
+    KernelInputs in;
+    engine::lanes::Intervals iv;
+    iv.count = kEdges - 1;
+    iv.modes = 3;
+    for (int m = 0; m < 3; ++m) {
+        iv.type[m] = engine::LOGNORMAL;
+        iv.total[m] = 10.0 * (m + 1);
+        iv.z[m] = in.z[m].data();
+        iv.q[m] = in.q[m].data();
+    }
+    iv.data = in.data.data();
+    iv.include = in.include.data();
+    const auto& k = engine::lanes::kernels();
+    for (auto _ : state) benchmark::DoNotOptimize(k.intervalSums(iv));
+    state.SetItemsProcessed(state.iterations() * (kEdges - 1));
+}
+BENCHMARK(BM_Kernel_IntervalSums);
+
+const char* kernelName(engine::lanes::Kernel k) {
+    switch (k) {
+        case engine::lanes::Kernel::Avx512: return "avx512";
+        case engine::lanes::Kernel::Avx2: return "avx2";
+        case engine::lanes::Kernel::Scalar: break;
+    }
+    return "scalar";
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    using engine::lanes::Kernel;
+    if (const char* want = std::getenv("QUIBLEN_KERNEL")) {
+        bool chosen = false;
+        for (Kernel k : {Kernel::Scalar, Kernel::Avx2, Kernel::Avx512}) {
+            if (std::strcmp(want, kernelName(k)) != 0) continue;
+            if (!engine::lanes::supported(k)) {
+                std::fprintf(stderr, "this processor cannot run the %s kernel\n", want);
+                return 1;
+            }
+            engine::lanes::use(k);
+            chosen = true;
+        }
+        if (!chosen) {
+            std::fprintf(stderr, "QUIBLEN_KERNEL: scalar, avx2 or avx512, not %s\n", want);
+            return 1;
+        }
+    }
+    benchmark::AddCustomContext("kernel", kernelName(engine::lanes::inUse()));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
