@@ -106,7 +106,7 @@ bool NumberedReader::readHead(BlockHead& h) {
     if (!in_.skip(3)) return false;
     // The points' layout hangs on the data type; a set holds one interval
     // at least (cumulative forms count their N + 1 points).
-    if (!isDataType(h.dataType)) return false;
+    if (!isDataType(h.dataType) || h.intervals < 1) return false;
     if (h.dataType >= DATA_CUM_LESS) --h.intervals;
     return h.intervals >= 1;
 }

@@ -36,9 +36,9 @@ LineInput::LineInput(std::string_view fileName) {
 
 bool LineInput::next(std::string& line) { return open_ && lines_.next(line); }
 
-bool LineInput::skip(int n) {
+bool LineInput::skip(Int n) {
     std::string line;
-    for (int i = 0; i < n; ++i)
+    for (Int i = 0; i < n; ++i)
         if (!next(line)) return false;
     return true;
 }

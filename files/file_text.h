@@ -41,7 +41,7 @@ public:
     // without line ends takes no more memory than one line.
     bool next(std::string& line);
     // Skips n lines; false when the file ends first.
-    bool skip(int n = 1);
+    bool skip(Int n = 1);
 
     static constexpr std::size_t kLineWidth = 65536;
 

@@ -186,7 +186,12 @@ bool readBlockV1(LineInput& in, Int k, Int version) {
     keepIf(modes >= 1 && modes <= kModes, F.MAX_MODES(k), modes);
     if (!automatic && !readFreezeLines(in, k, 3)) return false;
     if (version <= 1) {
-        if (!(keyedValue(in, I.FIT_FIRST(k)) && keyedValue(in, I.FIT_LAST(k)))) return false;
+        // Fitted intervals as point indices: kept only inside the set.
+        Int fitFirst = 0, fitLast = 0;
+        if (!(keyedValue(in, fitFirst) && keyedValue(in, fitLast))) return false;
+        auto inSet = [&](Int i) { return i >= I.FIRST(k) && i <= I.LAST(k); };
+        keepIf(inSet(fitFirst), I.FIT_FIRST(k), fitFirst);
+        keepIf(inSet(fitLast), I.FIT_LAST(k), fitLast);
     } else {
         if (!(keyedValue(in, I.FIT_START(k)) && keyedValue(in, I.FIT_END(k)))) return false;
         deriveFitRange(k);

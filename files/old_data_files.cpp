@@ -105,10 +105,11 @@ struct OldHead {
 };
 
 // The placing common to both readers: the set's N intervals (cumulative
-// forms count N + 1 points), its texts and types taken in, its fit state
-// reset. False (nothing taken) when the set could not hold its points.
+// forms count N + 1 points; h.intervals becomes N), its texts and types
+// taken in, its fit state reset. False (nothing taken) when the set could
+// not hold its points.
 bool placeOldSet(Int k, OldHead& h) {
-    if (!isDataType(h.dataType) || !isSizeType(h.sizeType)) return false;
+    if (!isDataType(h.dataType) || !isSizeType(h.sizeType) || h.intervals < 1) return false;
     if (h.dataType >= DATA_CUM_LESS) --h.intervals;
     if (h.intervals < 1) return false;
     auto& I = DATASET_INFO;
@@ -238,9 +239,8 @@ bool OldReader::readFitResultBlock() {
 
 void OldReader::read() {
     OldHead head;
-    if (!in_.isOpen() || !readHead(head)) return;
-    const Int pointsInFile = head.intervals - (isDataType(head.dataType) && head.dataType >= DATA_CUM_LESS ? 1 : 0);
-    if (!placeOldSet(k_, head)) return;
+    if (!in_.isOpen() || !readHead(head) || !placeOldSet(k_, head)) return;
+    const Int pointsInFile = head.intervals;
     Int usable = -1;
     if (readInputFitBlock()) {
         usable = readSetPoints(in_, k_, pointsInFile, RowLayout::Plain);
@@ -326,7 +326,8 @@ bool IntermediateReader::readTail(Int pointsInFile) {
     if (!(keyedInt(in_, 31, I.FIT_FIRST(k_)) && keyedInt(in_, 31, I.FIT_LAST(k_)))) return false;
 
     // The converted points are not read: they are made again from the input.
-    if (!in_.skip(3 + pointsInFile + (I.DATA_TYPE_DISP(k_) == DATA_CLASSIFIED ? 1 : 0) + 2)) return false;
+    if (!in_.skip(3) || !in_.skip(pointsInFile) || !in_.skip((I.DATA_TYPE_DISP(k_) == DATA_CLASSIFIED ? 1 : 0) + 2))
+        return false;
 
     // The fit settings of this one set.
     Int modeFlag = 0, maxModes = 0;
@@ -362,9 +363,8 @@ bool IntermediateReader::readTail(Int pointsInFile) {
 
 void IntermediateReader::read() {
     OldHead head;
-    if (!in_.isOpen() || !readHead(head)) return;
-    const Int pointsInFile = head.intervals - (isDataType(head.dataType) && head.dataType >= DATA_CUM_LESS ? 1 : 0);
-    if (!placeOldSet(k_, head)) return;
+    if (!in_.isOpen() || !readHead(head) || !placeOldSet(k_, head)) return;
+    const Int pointsInFile = head.intervals;
     if (isSizeUnit(head.sizeUnit)) UNITS.SIZE_UNITS_IN(k_) = head.sizeUnit;
     if (isWeightUnit(head.weighting, head.weightUnit)) UNITS.WEIGHT_UNITS_IN(k_) = head.weightUnit;
     Int usable = readSetPoints(in_, k_, pointsInFile, RowLayout::WithInclude);

@@ -308,7 +308,7 @@ ListReader::ListReader(std::string_view rec) {
                 if (r > 0) {
                     repeated = true;
                     const std::string c = text.substr(star + 1);
-                    for (int k = 0; k < r; ++k) items_.push_back({c, c.empty()});
+                    items_.push_back({c, c.empty(), static_cast<std::size_t>(r)});
                 }
             }
             if (!repeated) items_.push_back({text, false});
@@ -322,9 +322,26 @@ ListReader::ListReader(std::string_view rec) {
     }
 }
 
+const ListReader::Item* ListReader::take() {
+    if (next_ >= items_.size()) return nullptr;
+    const Item* it = &items_[next_];
+    if (++takenOfNext_ == it->count) {
+        ++next_;
+        takenOfNext_ = 0;
+    }
+    return it;
+}
+
+std::size_t ListReader::remaining() const {
+    std::size_t n = 0;
+    for (std::size_t i = next_; i < items_.size(); ++i) n += items_[i].count;
+    return n - takenOfNext_;
+}
+
 ReadStatus ListReader::read(std::int32_t& v) {
-    if (next_ >= items_.size()) return ReadStatus::End;
-    const Item& it = items_[next_++];
+    const Item* item = take();
+    if (!item) return ReadStatus::End;
+    const Item& it = *item;
     if (it.empty) return ReadStatus::Ok;
     std::int32_t t = 0;
     if (it.text.empty() || readInteger(std::string_view(it.text), t, false) != ReadStatus::Ok)
@@ -334,8 +351,9 @@ ReadStatus ListReader::read(std::int32_t& v) {
 }
 
 ReadStatus ListReader::read(float& v) {
-    if (next_ >= items_.size()) return ReadStatus::End;
-    const Item& it = items_[next_++];
+    const Item* item = take();
+    if (!item) return ReadStatus::End;
+    const Item& it = *item;
     if (it.empty) return ReadStatus::Ok;
     Decimal dec;
     float t = 0;
@@ -346,8 +364,9 @@ ReadStatus ListReader::read(float& v) {
 }
 
 ReadStatus ListReader::read(double& v) {
-    if (next_ >= items_.size()) return ReadStatus::End;
-    const Item& it = items_[next_++];
+    const Item* item = take();
+    if (!item) return ReadStatus::End;
+    const Item& it = *item;
     if (it.empty) return ReadStatus::Ok;
     Decimal dec;
     double t = 0;
@@ -358,8 +377,9 @@ ReadStatus ListReader::read(double& v) {
 }
 
 ReadStatus ListReader::readLogical(logical& v) {
-    if (next_ >= items_.size()) return ReadStatus::End;
-    const Item& it = items_[next_++];
+    const Item* item = take();
+    if (!item) return ReadStatus::End;
+    const Item& it = *item;
     if (it.empty) return ReadStatus::Ok;
     logical t = kFalse;
     if (parseLogical(it.text, t) != ReadStatus::Ok) return ReadStatus::Error;
@@ -368,8 +388,9 @@ ReadStatus ListReader::readLogical(logical& v) {
 }
 
 ReadStatus ListReader::read(std::string& v) {
-    if (next_ >= items_.size()) return ReadStatus::End;
-    const Item& it = items_[next_++];
+    const Item* item = take();
+    if (!item) return ReadStatus::End;
+    const Item& it = *item;
     if (it.empty) return ReadStatus::Ok;
     v = it.text;
     return ReadStatus::Ok;

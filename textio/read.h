@@ -80,15 +80,19 @@ public:
     ReadStatus readLogical(logical& v);
     ReadStatus read(std::string& v);
     // Number of values left on the line.
-    std::size_t remaining() const { return items_.size() - next_; }
+    std::size_t remaining() const;
 
 private:
     struct Item {
         std::string text;
-        bool empty;  // a null value (two commas in a row)
+        bool empty;             // a null value (two commas in a row)
+        std::size_t count = 1;  // r*c stands for r values, kept as one item
     };
+    // The next value, or null at the end of the line.
+    const Item* take();
     std::vector<Item> items_;
     std::size_t next_ = 0;
+    std::size_t takenOfNext_ = 0;  // values already taken of items_[next_]
 };
 
 }  // namespace textio

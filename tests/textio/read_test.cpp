@@ -175,6 +175,19 @@ TEST(ListReader, SeparatorsNullsQuotesAndRepeats) {
     EXPECT_EQ(r.read(i), ReadStatus::End);
 }
 
+// A repeat count stands for its values without making them: a line of large
+// counts costs what its text does.
+TEST(ListReader, RepeatsAreNotSpelledOut) {
+    std::string line;
+    for (int k = 0; k < 5000; ++k) line += "999999*2.5 ";
+    ListReader r(line);
+    EXPECT_EQ(r.remaining(), std::size_t{5000} * 999999u);
+    double d = 0;
+    EXPECT_EQ(r.read(d), ReadStatus::Ok);
+    EXPECT_EQ(d, 2.5);
+    EXPECT_EQ(r.remaining(), std::size_t{5000} * 999999u - 1u);
+}
+
 TEST(ListReader, NumbersAndLineEnds) {
     ListReader r(",5 1e6\t-2,");
     double d = 3;
