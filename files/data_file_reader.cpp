@@ -38,10 +38,6 @@ constexpr std::string_view kTextBoxSeparator = "{\\n}";
 void readErrorMessage() { POPUP_MESSAGE("read error", "read error"); }
 void notFoundMessage() { POPUP_MESSAGE("read error", "Could not find data set in file."); }
 
-void keepIf(bool valid, Int& target, Int v) {
-    if (valid) target = v;
-}
-
 // A block's texts and settings up to its points, as read.
 struct BlockHead {
     std::string title, label, xCaption, yCaption;
@@ -93,7 +89,6 @@ bool NumberedReader::readHead(BlockHead& h) {
         h.textBox += textio::trimRight(std::string_view(line).substr(0, kTextBoxLineLength));
     }
 
-    std::string xAxis;
     if (!(in_.skip(2) && keyedInt(in_, 31, h.intervals) && keyedReal(in_, 31, 5, h.density) &&
           keyedInt(in_, 31, h.densityUnit) && keyedInt(in_, 31, h.weightTechnique) &&
           keyedInt(in_, 31, h.overlay) && keyedInt(in_, 51, h.rescale) && in_.next(line)))
@@ -247,8 +242,8 @@ void NumberedReader::read(Int slot) {
     }
     DATASET_INFO.CURRENT_SET = slot;
     // Blocks beyond the last component slot are not loaded.
-    const Int lastSlot = std::min<Int>(kComponentSets, slot + std::max<Int>(blocks, 0) - 1);
-    for (Int k = slot; k <= lastSlot; ++k) {
+    const Int lastSlot = slot + std::clamp<Int>(blocks, 0, kComponentSets) - 1;
+    for (Int k = slot; k <= std::min<Int>(lastSlot, kComponentSets); ++k) {
         if (!findLineStarting(in_, kBlockMarker, line)) {
             notFoundMessage();
             return;
@@ -258,8 +253,8 @@ void NumberedReader::read(Int slot) {
             readErrorMessage();
             continue;
         }
+        if (placeReadSet(k, head.intervals) < 1) continue;  // no room: the data-limit message said so
         takeHead(k, head);
-        placeReadSet(k, head.intervals);
         resetReadSetFitState(k);
         const Int usableRows =
             readSetPoints(in_, k, head.intervals, current_ ? RowLayout::Current : RowLayout::WithInclude);

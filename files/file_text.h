@@ -74,6 +74,12 @@ bool keyedInt(LineInput& in, int valueColumn, Int& v);
 bool keyedReal(LineInput& in, int valueColumn, int decimals, Real& v);
 bool keyedFlag(LineInput& in, int valueColumn, logical& v);
 
+// A code or count read from a file is taken only inside its domain; outside
+// it the target keeps its value.
+inline void keepIf(bool valid, Int& target, Int v) {
+    if (valid) target = v;
+}
+
 // Reads lines until one that begins with the marker; false at the end of
 // the file.
 bool findLineStarting(LineInput& in, std::string_view marker, std::string& line);

@@ -71,10 +71,6 @@ Int rowLast(Int k) { return std::min<Int>(DATASET_INFO.LAST(k), kPointStoreSize)
 
 // ---------------------------------------------------------------- reading
 
-void keepIf(bool valid, Int& target, Int v) {
-    if (valid) target = v;
-}
-
 // A keyed value from column 51, as written.
 bool keyedValue(LineInput& in, Int& v) { return keyedInt(in, kValueColumn, v); }
 bool keyedValue(LineInput& in, Real& v) { return keyedReal(in, kValueColumn, 0, v); }

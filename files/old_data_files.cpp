@@ -111,7 +111,7 @@ struct OldHead {
 bool placeOldSet(Int k, OldHead& h) {
     if (!isDataType(h.dataType) || !isSizeType(h.sizeType) || h.intervals < 1) return false;
     if (h.dataType >= DATA_CUM_LESS) --h.intervals;
-    if (h.intervals < 1) return false;
+    if (h.intervals < 1 || placeReadSet(k, h.intervals) < 1) return false;
     auto& I = DATASET_INFO;
     auto& T = DATASET_TEXT;
     T.PLOT_TITLE(k) = h.title;
@@ -129,7 +129,6 @@ bool placeOldSet(Int k, OldHead& h) {
     I.SIZE_TYPE_IN(k) = h.sizeType;
     I.WEIGHTING_IN(k) = h.weighting;
     I.DATA_TYPE_IN(k) = h.dataType;
-    placeReadSet(k, h.intervals);
     resetReadSetFitState(k);
     return true;
 }
