@@ -3,7 +3,11 @@
 #include <iterator>
 
 #include "app/file_commands.h"
+#include "app/new_data.h"
+#include "app/page_setup_dialog.h"
+#include "app/program_parameters.h"
 #include "app/report_commands.h"
+#include "app/tutorials.h"
 #include "dialogs/data_conditioning.h"
 #include "dialogs/plot_labels.h"
 #include "files/freeformat_dialog.h"
@@ -31,7 +35,7 @@ constexpr int kSaveItemPosition = 25;  // the run time's Save item, relabelled
 //   menu        text                                                         routine   enabled when            inserted grayed   MENU_POSITIONS field
 MenuRow g_table[] = {
     // ---- File (1)
-    {kFileMenu, "&New data set...",                                             nullptr, R::Always,             false, &MENU_POSITIONS_t::NEW_DATASET},
+    {kFileMenu, "&New data set...",                                             command<NEW_DATASET>, R::Always,             false, &MENU_POSITIONS_t::NEW_DATASET},
     {kFileMenu, "&Read component data set 1...",                                command<READ_DIST_DATA_FILES1>, R::Always,             false, &MENU_POSITIONS_t::READ_SET_1},
     {kFileMenu, "&Read component data set 2...",                                command<READ_DIST_DATA_FILES2>, R::Set1Present,        true,  &MENU_POSITIONS_t::READ_SET_2},
     {kFileMenu, "&Read component data set 3...",                                command<READ_DIST_DATA_FILES3>, R::Set2Present,        true,  &MENU_POSITIONS_t::READ_SET_3},
@@ -59,18 +63,18 @@ MenuRow g_table[] = {
     {kFileMenu, "&Save plot as BMP file...",                                    nullptr, R::Set1Present,        false, &MENU_POSITIONS_t::SAVE_PLOT, MenuBuiltin::SavePlot},
     {kFileMenu, "E&xit",                                                        nullptr, R::Fixed,              false, nullptr,                      MenuBuiltin::Exit},
     // ---- Edit (2)
-    {kEditMenu, "&Edit Quiblen parameters...",                                  nullptr, R::Always,             false, &MENU_POSITIONS_t::EDIT_PARAMETERS},
-    {kEditMenu, "&Restore default Quiblen parameters...",                       nullptr, R::Always,             false, &MENU_POSITIONS_t::RESTORE_DEFAULTS},
+    {kEditMenu, "&Edit Quiblen parameters...",                                  command<QUIBLEN_PARAMETERS_DIALOG>, R::Always,             false, &MENU_POSITIONS_t::EDIT_PARAMETERS},
+    {kEditMenu, "&Restore default Quiblen parameters...",                       command<QUIBLEN_DEFAULT_PARAMETERS>, R::Always,             false, &MENU_POSITIONS_t::RESTORE_DEFAULTS},
     {kEditMenu, nullptr},
     {kEditMenu, "&Free-format file parameters...",                              command<files::FREEFORMAT_FILE_DIALOG>, R::Always,             false, &MENU_POSITIONS_t::FF_PARAMETERS},
     {kEditMenu, "&Input-data parameters...",                                    nullptr, R::Always,             false, &MENU_POSITIONS_t::INPUT_PARAMETERS},
-    {kEditMenu, "&Input data...",                                               nullptr, R::Set1Present,        true,  &MENU_POSITIONS_t::INPUT_DATA},
+    {kEditMenu, "&Input data...",                                               command<INPUT_DATA_DIALOG>, R::Set1Present,        true,  &MENU_POSITIONS_t::INPUT_DATA},
     {kEditMenu, nullptr},
     {kEditMenu, "&Display-data parameters...",                                  nullptr, R::Set1Present,        true,  &MENU_POSITIONS_t::DISPLAY_PARAMETERS},
     {kEditMenu, "&Data conditioning parameters...",                             command<dialogs::DISPLAY_DATA_CONDITIONING_DIALOG>, R::Set1Present,        true,  &MENU_POSITIONS_t::CONDITIONING_PARAMETERS},
     {kEditMenu, "&Fitting parameters...",                                       nullptr, R::Set1Present,        true,  &MENU_POSITIONS_t::FITTING_PARAMETERS},
     {kEditMenu, nullptr},
-    {kEditMenu, "&Plot setup...",                                               nullptr, R::Set1Present,        true,  &MENU_POSITIONS_t::PLOT_SETUP},
+    {kEditMenu, "&Plot setup...",                                               command<PAGE_SETUP_DIALOG>, R::Set1Present,        true,  &MENU_POSITIONS_t::PLOT_SETUP},
     {kEditMenu, "&Plot labels...",                                              command<dialogs::PLOT_LABELS_DIALOG>, R::Set1Present,        true,  &MENU_POSITIONS_t::PLOT_LABELS},
     {kEditMenu, "&Plot text box...",                                            nullptr, R::Set1Present,        true,  &MENU_POSITIONS_t::PLOT_TEXT_BOX},
     {kEditMenu, nullptr},
@@ -78,10 +82,10 @@ MenuRow g_table[] = {
     {kEditMenu, "Select &All",                                                  nullptr, R::Set1Present,        false, &MENU_POSITIONS_t::SELECT_ALL, MenuBuiltin::SelectAll},
     {kEditMenu, "&Copy",                                                        nullptr, R::Set1Present,        false, &MENU_POSITIONS_t::COPY,       MenuBuiltin::Copy},
     // ---- Help (3): always enabled once their commands exist
-    {kHelpMenu, "&About Quiblen",                                               nullptr, R::Fixed,              false},
+    {kHelpMenu, "&About Quiblen",                                               command<HELP_DIALOG>, R::Fixed,              false},
     {kHelpMenu, "&Quiblen HTML Help",                                           command<QUIBLENHTMLHELP>, R::Fixed,              false},
-    {kHelpMenu, "&Load Tutorial 1 data",                                        nullptr, R::Fixed,              false},
-    {kHelpMenu, "&Load Tutorial 2 data",                                        nullptr, R::Fixed,              false},
+    {kHelpMenu, "&Load Tutorial 1 data",                                        command<TUTORIAL1>, R::Fixed,              false},
+    {kHelpMenu, "&Load Tutorial 2 data",                                        command<TUTORIAL2>, R::Fixed,              false},
 };
 
 // Position of each row within its menu.

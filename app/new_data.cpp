@@ -1,0 +1,278 @@
+#include "app/new_data.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/menus.h"
+#include "app/plot_window.h"
+#include "app/refresh.h"
+#include "core/code_tables.h"
+#include "core/convert_data.h"
+#include "core/messages.h"
+#include "core/shiftdata.h"
+#include "core/strings.h"
+#include "core/text_file.h"
+#include "platform/api/editor.h"
+#include "platform/api/windows.h"
+#include "textio/format.h"
+#include "textio/read.h"
+
+namespace app {
+
+// "InputData.edt", one record a line:
+//
+//   line 1      one blank, then a sentence naming the set's data type
+//   line 2      one blank, then "    Size      Data       Correction"
+//   rows        one per point FIRST(k)..LAST(k): size, data, data correction
+//               factor, each in 1PG16.9 (48 characters); the size is
+//               POINT_SIZE2 for frequency data and POINT_SIZE otherwise
+//   classified  then the extra boundary POINT_SIZE(LAST(k) + 1) alone
+//   cumulative  then the row of index LAST(k) + 1 (the extra boundary with
+//               its data value and correction)
+//
+// Nine significant digits bring every 32-bit real back as it was, so a table
+// the user does not touch leaves the set unchanged to the bit.
+//
+// Reading back passes over the first two lines, whatever they hold; then a
+// line of exactly three values (blanks or tabs between them) is a row, read
+// in free layout as size, data, correction, and for classified data a line
+// of one value is the extra boundary (the last such line wins). Every other
+// line, and a row whose values are not all numbers, is passed over.
+
+namespace {
+
+namespace fs = std::filesystem;
+using core::Int;
+using core::Real;
+
+constexpr int kFieldWidth = 16;
+constexpr int kSignificantDigits = 9;
+constexpr std::size_t kLineWidth = 200;
+constexpr int kMaxLines = 10000;
+constexpr std::string_view kCaption = "Input data";
+
+bool isCumulative(Int type) { return type >= core::DATA_CUM_LESS && type <= core::DATA_NORM_CUM_GREATER; }
+
+std::string_view typeSentence(Int type) {
+    switch (type) {
+    case core::DATA_CLASSIFIED: return "This is classified data (amount in each interval).";
+    case core::DATA_FREQUENCY: return "This is frequency data (frequency distribution at each size).";
+    case core::DATA_CUM_LESS: return "This is cumulative-less-than data (fraction of data less than each size).";
+    case core::DATA_CUM_GREATER:
+        return "This is cumulative-greater-than data (fraction of data greater than each size).";
+    default: return "Each row below holds a size, its data value and its data correction factor.";
+    }
+}
+
+core::PointColumn<Real>& sizeColumn(Int type) {
+    auto& P = core::DATASET_POINTS;
+    return type == core::DATA_FREQUENCY ? P.POINT_SIZE2 : P.POINT_SIZE;
+}
+
+std::string field(Real v) { return textio::format1PG(v, kFieldWidth, kSignificantDigits); }
+
+std::string row(Int type, Int i) {
+    const auto& P = core::DATASET_POINTS;
+    return field(sizeColumn(type)(i)) + field(P.POINT_DATA(i)) + field(P.DATA_CORR(i));
+}
+
+// The table of set k; an absent set gives the two heading lines alone.
+std::vector<std::string> tableLines(Int k, bool present) {
+    const auto& I = core::DATASET_INFO;
+    const Int type = I.DATA_TYPE_IN(k);
+    std::vector<std::string> lines{" " + std::string(typeSentence(type)), "     Size      Data       Correction"};
+    if (!present) return lines;
+    for (Int i = I.FIRST(k); i <= I.LAST(k); ++i) lines.push_back(row(type, i));
+    if (type == core::DATA_CLASSIFIED)
+        lines.push_back(field(core::DATASET_POINTS.POINT_SIZE(I.LAST(k) + 1)));
+    else if (isCumulative(type))
+        lines.push_back(row(type, I.LAST(k) + 1));
+    return lines;
+}
+
+struct Row {
+    Real size = 0.0f;
+    Real data = 0.0f;
+    Real correction = 0.0f;
+};
+
+struct EditedTable {
+    std::vector<Row> rows;
+    std::optional<Real> boundary;  // classified data: the line of one value
+};
+
+// The table as the editor left it; nothing when the file is gone.
+std::optional<EditedTable> readTable(const fs::path& file, Int type) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    core::LineReader reader(in, kLineWidth);
+    EditedTable table;
+    std::string line;
+    for (int heading = 0; heading < 2; ++heading)
+        if (!reader.next(line)) return table;
+    for (int count = 0; count < kMaxLines && reader.next(line); ++count) {
+        std::replace(line.begin(), line.end(), '\t', ' ');
+        const Int values = core::COUNTDATAVALUES(line);
+        textio::ListReader list(line);
+        if (values == 3) {
+            Row r;
+            if (list.read(r.size) == textio::ReadStatus::Ok && list.read(r.data) == textio::ReadStatus::Ok &&
+                list.read(r.correction) == textio::ReadStatus::Ok)
+                table.rows.push_back(r);
+        } else if (values == 1 && type == core::DATA_CLASSIFIED) {
+            Real b = 0.0f;
+            if (list.read(b) == textio::ReadStatus::Ok) table.boundary = b;
+        }
+    }
+    return table;
+}
+
+}  // namespace
+
+void enterPointsAnew(Int first, Int last) {
+    auto& P = core::DATASET_POINTS;
+    first = std::max<Int>(first, 1);
+    last = std::min<Int>(last, core::kComponentLastIndex);
+    for (Int i = first; i <= last; ++i) {
+        P.SIZE_CORR(i) = 1.0f;
+        P.POINT_ERROR(i) = 0.0f;
+        P.POINT_BLANK(i) = 0.0f;
+        P.POINT_INCLUDE(i) = core::kTrue;
+    }
+}
+
+void NEW_DATASET() {
+    auto& app = core::APP_STATE;
+    for (Int k = 1; k <= core::kComponentSets; ++k) core::DATASET_INFO.PRESENT(k) = 0;
+    app.MULTIFIT_WINDOW = core::kFalse;
+    app.MULTIFIT_RUNNING = core::kFalse;
+    app.TEXT_BOX_DEFAULTS_LOADED = core::kFalse;
+    core::DATASET_TEXT.TEXT_BOX = "";
+    platform::closeWindowUnit(platform::kMultiFitUnit);
+    platform::focusWindowUnit(platform::kPlotUnit);
+    CLEARGRAPHICS();
+    app.CURRENT_FILE = "";
+    app.CURRENT_FILE_TITLE = "";
+    // Without data set 1 the commands that need it are grayed at once.
+    SETMENUOPTIONS();
+}
+
+void INPUT_DATA_DIALOG() {
+    auto& I = core::DATASET_INFO;
+    auto& P = core::DATASET_POINTS;
+    const Int k = I.CURRENT_SET;
+    if (k < 1 || k > core::kComponentSets) {
+        core::POPUP_MESSAGE(kCaption,
+                            "The composite data set is built from the component data sets. Show a component "
+                            "data set to edit its input data.");
+        return;
+    }
+    const Int type = I.DATA_TYPE_IN(k);
+    const bool cumulative = isCumulative(type);
+    const bool wasPresent = I.PRESENT(k) > 0;
+    const Int oldIntervals = I.N_INTERVALS(k);
+    // A set entered anew goes right behind the set before it.
+    if (!wasPresent) I.FIRST(k) = std::min<Int>(I.LAST(k - 1) + 2, core::kComponentFirstCap);
+    const Int oldEnd = wasPresent ? I.LAST(k) + 1 : I.FIRST(k) - 1;  // last element the set used
+
+    // The table, the editor, the table as the user left it.
+    std::error_code ec;
+    const fs::path file = fs::current_path(ec) / kInputDataFile;
+    if (!core::writeLinesReplacing(file.string(), tableLines(k, wasPresent))) {
+        core::POPUP_MESSAGE(kCaption, file.string() + " could not be written; the data set is left as it was.");
+        return;
+    }
+    if (platform::runTextEditor(file.string()) < 0) return;
+    std::optional<EditedTable> table = readTable(file, type);
+    if (!table) {
+        core::POPUP_MESSAGE(kCaption, file.string() + " is gone; the data set is left as it was.");
+        return;
+    }
+
+    // The rows the store can take: the set, its extra element included,
+    // ends at index 4001, before the composite's part of the store. When
+    // classified rows are cut, the first row cut closes the last interval.
+    auto n = static_cast<Int>(table->rows.size());
+    const Int room = core::kComponentLastIndex - I.FIRST(k) + 1;
+    const Int maxRows = std::max<Int>(cumulative ? room : room - 1, 0);
+    if (n > maxRows) {
+        if (type == core::DATA_CLASSIFIED && maxRows > 0) table->boundary = table->rows[std::size_t(maxRows)].size;
+        n = maxRows;
+        core::ERROR_MESSAGES(1000);
+    }
+    // Cumulative data: the last row is the extra boundary.
+    const Int intervals = cumulative ? n - 1 : n;
+    if (intervals < 1) {
+        core::POPUP_MESSAGE(kCaption, "No data rows were read back from " + std::string(kInputDataFile) +
+                                          "; the data set is left as it was.");
+        return;
+    }
+    if (type == core::DATA_CLASSIFIED && intervals == 1 && !table->boundary) {
+        core::POPUP_MESSAGE(kCaption, "A classified data set of one interval needs its upper boundary: add a line "
+                                      "with that size alone. The data set is left as it was.");
+        return;
+    }
+
+    I.N_INTERVALS(k) = intervals;
+    I.LAST(k) = I.FIRST(k) + intervals - 1;
+    const Int f = I.FIRST(k);
+    const Int l = I.LAST(k);
+    if (!wasPresent || intervals != oldIntervals) {
+        I.FIT_FIRST(k) = f;
+        I.FIT_LAST(k) = l;
+    }
+    I.N_CONV(k) = intervals;
+    core::SHIFTDATA(k);
+
+    // The rows into the store; elements the set did not hold before get the
+    // per-point values of a point entered anew.
+    enterPointsAnew(oldEnd + 1, l + 1);
+    auto& sizes = sizeColumn(type);
+    for (Int j = 0; j < n; ++j) {
+        const Row& r = table->rows[std::size_t(j)];
+        sizes(f + j) = r.size;
+        P.POINT_DATA(f + j) = r.data;
+        P.DATA_CORR(f + j) = r.correction;
+    }
+    // The extra boundary of classified data: as read, or one mean ratio
+    // beyond the largest size.
+    if (type == core::DATA_CLASSIFIED) {
+        if (table->boundary) {
+            P.POINT_SIZE(l + 1) = *table->boundary;
+        } else {
+            const Real sf = P.POINT_SIZE(f);
+            const Real sl = P.POINT_SIZE(l);
+            const Real power = 1.0f / static_cast<Real>(n - 1);
+            if (sf <= sl) {
+                P.POINT_SIZE(l + 1) = sl * std::pow(sl / sf, power);
+            } else {
+                for (Int i = l; i >= f; --i) P.POINT_SIZE(i + 1) = P.POINT_SIZE(i);
+                P.POINT_SIZE(f) = sf * std::pow(sf / sl, power);
+            }
+        }
+    }
+    // Descending sizes are turned round (a cumulative set's extra row with
+    // them).
+    const Int lastSize = cumulative ? l + 1 : l;
+    if (sizes(f) > sizes(lastSize)) core::DATAINVERT(k);
+
+    if (!wasPresent) {
+        core::DATASET_TEXT.X_CAPTION(k) = "";
+        core::DATASET_TEXT.Y_CAPTION(k) = "";
+        I.DATA_TYPE_DISP(k) = I.DATA_TYPE_IN(k);
+        I.SIZE_TYPE_DISP(k) = I.SIZE_TYPE_IN(k);
+        I.WEIGHTING_DISP(k) = I.WEIGHTING_IN(k);
+        core::UNITS.SIZE_UNITS_DISP(k) = core::UNITS.SIZE_UNITS_IN(k);
+        core::UNITS.WEIGHT_UNITS_DISP(k) = core::UNITS.WEIGHT_UNITS_IN(k);
+    }
+    I.PRESENT(k) = 1;
+    core::CONVERTDATA(k);
+    PLOTREFRESH();
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#pragma once
+// File "&New data set..." and Edit "&Input data...": forgetting the data
+// sets, and editing the current set's points as a table in the text editor.
+#include <string_view>
+
+#include "core/state.h"
+
+namespace app {
+
+// Marks component sets 1 to 4 absent, ends the multi-fit state, blanks the
+// text box and the current file's name, closes the multi-fit window, clears
+// the plot window and updates the menus. The point store and the per-set
+// settings stay; nothing is redrawn.
+void NEW_DATASET();
+
+// Writes the current component set to "InputData.edt" in the current
+// folder, opens it in the text editor, waits for the editor and reads the
+// table back into the set, which is then re-packed, converted and
+// refreshed. See new_data.cpp for the file's layout and how it is read.
+void INPUT_DATA_DIALOG();
+
+// The working file of INPUT_DATA_DIALOG.
+inline constexpr std::string_view kInputDataFile = "InputData.edt";
+
+// Points first..last (within the component part of the store) as a point
+// entered anew has them in the columns that a table of sizes, data and
+// corrections does not carry: size correction 1, no error, no blank, the
+// user's include flag true. Loading a set over elements that another set
+// or earlier data held leaves none of their values behind.
+void enterPointsAnew(core::Int first, core::Int last);
+
+}  // namespace app

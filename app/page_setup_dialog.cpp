@@ -1,0 +1,107 @@
+#include "app/page_setup_dialog.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/refresh.h"
+#include "core/settings_file.h"
+#include "dialogs/tabbed_frame.h"
+#include "platform/api/dialog.h"
+#include "textio/logical.h"
+
+namespace app {
+
+namespace {
+
+using namespace page_setup;
+using platform::DialogRecord;
+
+constexpr std::string_view kFontSizeNames[4] = {"Axes numbers size", "Axes labels size", "Plot title size",
+                                                "Text box size"};
+constexpr std::string_view kDigitsNames[2] = {"X axis decimal places", "Y axis decimal places"};
+constexpr std::string_view kLimitNames[4] = {"XMin", "XMax", "YMin", "YMax"};
+
+// SHOW_FLAGS in the order the dialog reads them.
+constexpr int kShowOrder[6] = {1, 2, 3, 4, 6, 5};
+
+DialogRecord& record() {
+    static DialogRecord dlg;
+    return dlg;
+}
+
+void show(DialogRecord& dlg) {
+    const auto& ps = core::PLOT_SETTINGS;
+    platform::DLGSETLOG(dlg, kColor, textio::toLogical(!textio::isTrue(ps.COLOR_PLOTS)));
+    platform::DLGSETLOG(dlg, kBlackAndWhite, ps.COLOR_PLOTS);
+    for (int i = 1; i <= 6; ++i) platform::DLGSETLOG(dlg, kShowFlag[i - 1], ps.SHOW_FLAGS(i));
+    platform::DLGSETLOG(dlg, kNormalizeLog10, ps.NORMALIZE_LOG10);
+    for (int i = 1; i <= 4; ++i) {
+        platform::DLGSETLOG(dlg, kUseLimit[i - 1], ps.USE_LIMIT(i));
+        dialogs::setNumberText(dlg, kAxisLimit[i - 1], ps.AXIS_LIMIT(i), dialogs::kPG15_4);
+    }
+    platform::DLGSETLOG(dlg, kLogYAxis, ps.PAGE_OPTION_A);
+    platform::DLGSETLOG(dlg, kGrid, ps.GRID);
+    platform::DLGSETLOG(dlg, kTicksInside, ps.TICKS_INSIDE);
+    platform::DLGSETLOG(dlg, kCustomFonts, ps.CUSTOM_FONTS);
+    for (int i = 1; i <= 4; ++i) {
+        dialogs::setComboItems(dlg, kFontChoice[i - 1], {"Arial", "Courier", "Palatino", "Roman"});
+        platform::DLGSETINT(dlg, kFontChoice[i - 1], ps.FONT_CHOICE(i), platform::DLG_STATE);
+        dialogs::setNumberText(dlg, kFontSize[i - 1], ps.FONT_SIZE(i), dialogs::kI3);
+    }
+    platform::DLGSETLOG(dlg, kCustomNumberFormat, ps.CUSTOM_NUMBER_FORMAT);
+    for (int i = 1; i <= 2; ++i) {
+        dialogs::setComboItems(dlg, kNumberType[i - 1], {"General", "Scientific"});
+        platform::DLGSETINT(dlg, kNumberType[i - 1], ps.NUMBER_TYPE(i), platform::DLG_STATE);
+        dialogs::setNumberText(dlg, kNumberDigits[i - 1], ps.NUMBER_DIGITS(i), dialogs::kI3);
+    }
+}
+
+core::logical checked(DialogRecord& dlg, int id) { return textio::toLogical(dialogs::isChecked(dlg, id)); }
+
+void store(DialogRecord& dlg) {
+    auto& ps = core::PLOT_SETTINGS;
+    ps.COLOR_PLOTS = checked(dlg, kBlackAndWhite);
+    for (int i : kShowOrder) ps.SHOW_FLAGS(i) = checked(dlg, kShowFlag[i - 1]);
+    ps.NORMALIZE_LOG10 = checked(dlg, kNormalizeLog10);
+    for (int i = 1; i <= 4; ++i) ps.USE_LIMIT(i) = checked(dlg, kUseLimit[i - 1]);
+    ps.PAGE_OPTION_A = checked(dlg, kLogYAxis);
+    ps.GRID = checked(dlg, kGrid);
+    ps.TICKS_INSIDE = checked(dlg, kTicksInside);
+    ps.CUSTOM_FONTS = checked(dlg, kCustomFonts);
+    // Sizes and decimal places are read with I3: only the first three
+    // characters count.
+    for (int i = 1; i <= 4; ++i)
+        dialogs::readFixedIntegerText(dlg, kFontSize[i - 1], ps.FONT_SIZE(i), 3, {kFontSizeNames[i - 1]});
+    for (int i = 1; i <= 4; ++i) ps.FONT_CHOICE(i) = dialogs::selectedItem(dlg, kFontChoice[i - 1]);
+    ps.CUSTOM_NUMBER_FORMAT = checked(dlg, kCustomNumberFormat);
+    for (int i = 1; i <= 2; ++i) ps.NUMBER_TYPE(i) = dialogs::selectedItem(dlg, kNumberType[i - 1]);
+    for (int i = 1; i <= 2; ++i)
+        dialogs::readFixedIntegerText(dlg, kNumberDigits[i - 1], ps.NUMBER_DIGITS(i), 3, {kDigitsNames[i - 1]});
+    for (int i = 1; i <= 4; ++i)
+        dialogs::readNumberText(dlg, kAxisLimit[i - 1], ps.AXIS_LIMIT(i), {kLimitNames[i - 1]});
+}
+
+}  // namespace
+
+core::logical PAGE_SETUP_DIALOG() {
+    DialogRecord& dlg = record();
+    if (!platform::DLGINIT(kDialog, dlg)) return core::kFalse;
+    show(dlg);
+    const bool accepted = platform::DLGMODAL(dlg) == platform::DLG_IDOK;
+    if (accepted) store(dlg);
+    dialogs::forgetNumberTexts(dlg);
+    platform::DLGUNINIT(dlg);
+    if (!accepted) return core::kFalse;
+
+    // Single plots are redrawn from the fit already held; the plots of the
+    // MultiPlot list are refitted.
+    auto& range = core::PLOT_RANGE;
+    range.REFIT_FLAG = textio::toLogical(core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0);
+    PLOTREFRESH();
+    range.REFIT_FLAG = core::kTrue;
+    core::SAVE_QUIBLEN_PARAMS(core::APP_STATE.SETTINGS_PATH.trimmed());
+    return core::kTrue;
+}
+
+}  // namespace app

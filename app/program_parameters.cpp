@@ -1,0 +1,81 @@
+#include "app/program_parameters.h"
+
+#include <string>
+
+#include "app/refresh.h"
+#include "core/defaults.h"
+#include "core/settings_file.h"
+#include "dialogs/tabbed_frame.h"
+#include "textio/logical.h"
+
+namespace app {
+
+namespace {
+
+using namespace program_parameters;
+using platform::DialogRecord;
+
+DialogRecord& record() {
+    static DialogRecord dlg;
+    return dlg;
+}
+
+// A switch as a check box or a pair of radio buttons shows it (1 on).
+void setSwitch(DialogRecord& dlg, int id, core::Int value) { platform::DLGSETLOG(dlg, id, textio::toLogical(value == 1)); }
+core::Int switchOf(DialogRecord& dlg, int id) { return dialogs::isChecked(dlg, id) ? 1 : 0; }
+
+// Each switch with its check box.
+struct CheckedSwitch {
+    int id;
+    core::Int& value;
+};
+
+}  // namespace
+
+core::logical QUIBLEN_PARAMETERS_DIALOG() {
+    auto& app = core::APP_STATE;
+    DialogRecord& dlg = record();
+    if (!platform::DLGINIT(kDialog, dlg)) return core::kFalse;
+    const CheckedSwitch boxes[] = {
+        {kPageSetup, app.SAVE_FLAGS(2)},          {kColorScheme, app.SAVE_COLOR_SCHEME},
+        {kPlotComponents, app.SAVE_PLOT_COMPONENTS}, {kGraphicsParams, app.SAVE_GRAPHICS_PARAMS},
+        {kFreeFormat, app.SAVE_FLAGS(3)},         {kConditioningFitting, app.SAVE_FLAGS(4)},
+    };
+    // Each radio group has one button selected: "Yes" for 1, "No" else.
+    setSwitch(dlg, kAutoRefitNo, app.AUTO_REFIT == 1 ? 0 : 1);
+    setSwitch(dlg, kAutoRefitYes, app.AUTO_REFIT);
+    setSwitch(dlg, kRetainNo, app.SAVE_FLAGS(1) == 1 ? 0 : 1);
+    setSwitch(dlg, kRetainYes, app.SAVE_FLAGS(1));
+    for (const CheckedSwitch& b : boxes) setSwitch(dlg, b.id, b.value);
+
+    const bool accepted = platform::DLGMODAL(dlg) == platform::DLG_IDOK;
+    if (accepted) {
+        app.AUTO_REFIT = switchOf(dlg, kAutoRefitYes);
+        app.SAVE_FLAGS(1) = switchOf(dlg, kRetainYes);
+        for (const CheckedSwitch& b : boxes) b.value = switchOf(dlg, b.id);
+    }
+    platform::DLGUNINIT(dlg);
+    if (!accepted) return core::kFalse;
+    core::SAVE_QUIBLEN_PARAMS(app.SETTINGS_PATH.trimmed());
+    return core::kTrue;
+}
+
+core::logical QUIBLEN_DEFAULT_PARAMETERS() {
+    core::RESTORE_DEFAULTS();
+    PLOTREFRESH();
+    return core::kTrue;
+}
+
+core::logical HELP_DIALOG() {
+    DialogRecord dlg;
+    if (!platform::DLGINIT(about_box::kDialog, dlg)) return core::kTrue;
+    platform::DLGSETCHAR(dlg, about_box::kText, "Quiblen, version " QUIBLEN_VERSION);
+    platform::DLGSETSUB(dlg, 1, DIALOG_EXIT);
+    platform::DLGMODAL(dlg);
+    platform::DLGUNINIT(dlg);
+    return core::kTrue;
+}
+
+void DIALOG_EXIT(DialogRecord& dlg, int, int) { platform::DLGEXIT(dlg); }
+
+}  // namespace app
