@@ -1,5 +1,7 @@
 #pragma once
 // Operations on the data sets that no menu item or control reaches.
+#include <string_view>
+
 #include "core/state.h"
 
 namespace app {
@@ -15,5 +17,21 @@ namespace app {
 // logarithmic axis). A step that cannot be formed (no interval, sizes not
 // above 0 on a logarithmic axis) changes nothing.
 void MOMENT_DISCRETIZE(core::Real lower, core::Real upper, core::Int intervals);
+
+// A test case for the composite: builds component set 2 from the converted
+// intervals of set 1, placed right behind it (the later sets re-packed),
+// with twice as many intervals: every converted boundary of set 1 stays a
+// boundary and each interval is split at a random point s_lo^u s_hi^(1-u)
+// (u uniform, seeded from the clock). Each half gets the share of the
+// interval's converted value that the sum of set 1's first two fitted
+// modes, taken as lognormal, puts into it (half each where they put
+// nothing). Set 2 is classified data in the display types and units of set
+// 1 (those of the converted values), for input and display, and becomes
+// present; it is then written, the only set present for the time of the
+// write, as the data file kRandomPartitionFile in the current folder.
+// Returns whether the file was written; nothing when set 1 is absent.
+bool RANDOMPARTITION();
+
+inline constexpr std::string_view kRandomPartitionFile = "RandomPartition.qbl";
 
 }  // namespace app
