@@ -4,7 +4,9 @@
 
 #include <QImage>
 
+#include <cmath>
 #include <fstream>
+#include <sstream>
 
 #include "core/settings_file.h"
 #include "core/state.h"
@@ -43,6 +45,104 @@ TEST(FreeFormatInTheProgram, EditMenuOpensTheDialogAndOkSavesTheTemplate) {
     EXPECT_TRUE(program.messages().empty());
     ASSERT_FALSE(shot.isNull());
     shot.save(QString::fromStdString((test_support::testOutputFolder() / "freeformat_dialog_program.png").string()));
+}
+
+// dN/dlog10 D of a lognormal mode (total, geometric mean, geometric
+// standard deviation) at size d.
+double lognormal(double d, double total, double mean, double sd) {
+    const double s = std::log10(sd);
+    const double z = (std::log10(d) - std::log10(mean)) / s;
+    return total / (s * std::sqrt(2.0 * 3.14159265358979)) * std::exp(-0.5 * z * z);
+}
+
+std::string fixed(double v, int decimals) {
+    std::ostringstream o;
+    o.setf(std::ios::fixed);
+    o.precision(decimals);
+    o << v;
+    return o.str();
+}
+
+// A measured table as an instrument's software writes it: a title line, a
+// header, then size (lower boundary, micron) and the number in each
+// interval, comma-separated, and the closing boundary alone.
+TEST(FreeFormatInTheProgram, ReadsATableThroughTheFileMenu) {
+    ProgramDriver program;
+    program.start();
+    std::ofstream table(program.folder() / "spectrum.csv");
+    table << "Impactor run 12, 2024-03-07\nsize (um), count (#/cc)\n";
+    const int n = 30;
+    for (int i = 0; i <= n; ++i) {
+        const double lo = 0.02 * std::pow(10.0, 3.0 * i / n);
+        const double hi = 0.02 * std::pow(10.0, 3.0 * (i + 1) / n);
+        if (i == n) {
+            table << fixed(lo, 5) << "\n";
+            break;
+        }
+        const double mid = std::sqrt(lo * hi);
+        const double count = (lognormal(mid, 800, 0.08, 1.7) + lognormal(mid, 150, 0.6, 1.9)) * 0.1;
+        table << fixed(lo, 5) << ", " << fixed(count, 3) << "\n";
+    }
+    table.close();
+    program.answerFileDialog(program.folder() / "spectrum.csv");
+    program.dialogs().runs.push_back(
+        {113, {DialogAction::type(1012, "2"), DialogAction::check(1069), DialogAction::press(1)}});
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
+    EXPECT_EQ(program.dialogs().opened, std::vector<int>{113});
+    const auto& I = core::DATASET_INFO;
+    EXPECT_EQ(I.PRESENT(1), 1);
+    EXPECT_EQ(I.N_INTERVALS(1), n);
+    EXPECT_EQ(core::DATASET_TEXT.PLOT_TITLE(1).str(), "Impactor run 12, 2024-03-07");
+    EXPECT_EQ(core::MULTIPLOT_LIST.SET_LABEL(1).str(), "spectrum.csv");
+    EXPECT_TRUE(program.menuEnabled("&File", "&Read component data set 2..."));
+    EXPECT_TRUE(program.messages().empty());
+    program.savePlotPng("freeformat_table_plot");
+}
+
+// An export of the instrument manager: the VRDQ spectrum into set 1, the
+// KLN spectrum into set 2.
+TEST(FreeFormatInTheProgram, ReadsAnInstrumentExportThroughTheFileMenu) {
+    ProgramDriver program;
+    program.start();
+    auto section = [](double from, double to, int channels, double total, double mean, double sd) {
+        std::string include, lower, upper, mid, conc;
+        for (int j = 0; j < channels; ++j) {
+            const double lo = from * std::pow(to / from, double(j) / channels);
+            const double hi = from * std::pow(to / from, double(j + 1) / channels);
+            include += j == 0 ? "0" : " 1";
+            if (j == 0) lower = fixed(lo, 2);
+            upper += (j ? ", " : "") + fixed(hi, 2);
+            mid += (j ? ", " : "") + fixed(std::sqrt(lo * hi), 2);
+            conc += fixed(lognormal(std::sqrt(lo * hi), total, mean, sd), 2) + ",";
+        }
+        return std::vector<std::string>{include, lower, upper, mid, conc};
+    };
+    const auto vrdq = section(10.0, 600.0, 48, 5000.0, 90.0, 1.8);
+    const auto kln = section(500.0, 15000.0, 32, 300.0, 1500.0, 2.0);
+    std::ofstream out(program.folder() / "run12_export.txt");
+    out << "JQX ZAV instrument manager export\nSample: run 12\n\n";
+    out << "-------- VRDQ INPUT DATA --------\n";
+    out << "Include channels: " << vrdq[0] << "\nLower size limit (nm): " << vrdq[1]
+        << "\nUpper channel limits (nm): " << vrdq[2] << "\nChannel midpoints (nm): " << vrdq[3]
+        << "\nConcentration: dN/dlogDp: #/cc: " << vrdq[4] << "\n\n";
+    out << "-------- KLN INPUT DATA --------\n";
+    auto pad = [](std::string s, std::size_t w) { s.resize(w, ' '); return s; };
+    out << pad("Include:", 13) << kln[0] << "\n" << pad("Lower limit (nm):", 23) << kln[1] << "\n"
+        << pad("Upper limits (nm):", 24) << kln[2] << "\n" << pad("Midpoints (nm):", 23) << kln[3] << "\n"
+        << pad("Concentration dN/dlogDa (#/cc):", 47) << kln[4] << "\n";
+    out.close();
+    program.answerFileDialog(program.folder() / "run12_export.txt");
+    program.dialogs().runs.push_back({113, {DialogAction::check(1163), DialogAction::press(1)}});
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
+    const auto& I = core::DATASET_INFO;
+    EXPECT_EQ(I.PRESENT(1), 1);
+    EXPECT_EQ(I.PRESENT(2), 1);
+    EXPECT_EQ(I.N_INTERVALS(1), 48);
+    EXPECT_EQ(I.N_INTERVALS(2), 32);
+    EXPECT_EQ(I.CURRENT_SET, 1);
+    EXPECT_EQ(core::DATASET_POINTS.POINT_INCLUDE(1), core::kFalse);
+    EXPECT_TRUE(program.messages().empty());
+    program.savePlotPng("freeformat_export_plot");
 }
 
 }  // namespace
