@@ -9,6 +9,7 @@
 #include "app/report_commands.h"
 #include "app/tutorials.h"
 #include "dialogs/data_conditioning.h"
+#include "dialogs/fit_parameters_dialog.h"
 #include "dialogs/plot_labels.h"
 #include "files/freeformat_dialog.h"
 #include "textio/logical.h"
@@ -72,7 +73,7 @@ MenuRow g_table[] = {
     {kEditMenu, nullptr},
     {kEditMenu, "&Display-data parameters...",                                  nullptr, R::Set1Present,        true,  &MENU_POSITIONS_t::DISPLAY_PARAMETERS},
     {kEditMenu, "&Data conditioning parameters...",                             command<dialogs::DISPLAY_DATA_CONDITIONING_DIALOG>, R::Set1Present,        true,  &MENU_POSITIONS_t::CONDITIONING_PARAMETERS},
-    {kEditMenu, "&Fitting parameters...",                                       nullptr, R::Set1Present,        true,  &MENU_POSITIONS_t::FITTING_PARAMETERS},
+    {kEditMenu, "&Fitting parameters...",                                       command<dialogs::FIT_PARAMETERS_DIALOG2>, R::Set1Present,        true,  &MENU_POSITIONS_t::FITTING_PARAMETERS},
     {kEditMenu, nullptr},
     {kEditMenu, "&Plot setup...",                                               command<PAGE_SETUP_DIALOG>, R::Set1Present,        true,  &MENU_POSITIONS_t::PLOT_SETUP},
     {kEditMenu, "&Plot labels...",                                              command<dialogs::PLOT_LABELS_DIALOG>, R::Set1Present,        true,  &MENU_POSITIONS_t::PLOT_LABELS},

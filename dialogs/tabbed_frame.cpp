@@ -40,9 +40,13 @@ bool openTabbedDialog(TabbedDialogRecords& r, const TabbedDialogLayout& layout, 
     const int missing = mainLoaded ? layout.pageDialog : layout.mainDialog;
     platform::DLGUNINIT(r.main);
     platform::DLGUNINIT(r.page);
-    core::POPUP_MESSAGE("Dialog not found", "The layout of dialog " + std::to_string(missing) + " is missing in " +
-                                                platform::dialogResourceFolder() + ".");
+    reportMissingLayout(missing);
     return false;
+}
+
+void reportMissingLayout(int dialogId) {
+    core::POPUP_MESSAGE("Dialog not found", "The layout of dialog " + std::to_string(dialogId) + " is missing in " +
+                                                platform::dialogResourceFolder() + ".");
 }
 
 bool runTabbedDialog(TabbedDialogRecords& r) { return platform::DLGMODAL(r.main) == platform::DLG_IDOK; }

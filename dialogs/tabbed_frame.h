@@ -78,6 +78,9 @@ std::string tabLabel(int k);
 bool openTabbedDialog(TabbedDialogRecords& r, const TabbedDialogLayout& layout,
                       platform::DialogCallback showSub, platform::DialogCallback changeTabSub);
 
+// The message that a dialog's layout is missing ("Dialog not found").
+void reportMissingLayout(int dialogId);
+
 // DLGMODAL of the main dialog: true only when it was closed with OK (its
 // result exactly 1). Any other result, a failure included, is not accepted.
 bool runTabbedDialog(TabbedDialogRecords& r);

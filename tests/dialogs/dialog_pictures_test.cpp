@@ -10,6 +10,8 @@
 #include "core/state.h"
 #include "dialog_fixture.h"
 #include "dialogs/data_conditioning.h"
+#include "dialogs/fit_parameters_dialog.h"
+#include "dialogs/fit_parameters_page.h"
 #include "dialogs/plot_labels.h"
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_dialogs.h"
@@ -71,6 +73,45 @@ TEST_F(DialogPicturesTest, PlotLabelsOnWidgets) {
     EXPECT_EQ(core::DATASET_TEXT.PLOT_TITLE(1).str(), "Urban aerosol, 12 May");
     EXPECT_TRUE(textio::isTrue(core::PLOT_SETTINGS.CUSTOM_FONTS));
     EXPECT_EQ(core::PLOT_SETTINGS.FONT_SIZE(3), 40);
+}
+
+// A fitted trimodal set: its results shown as start values.
+void fittedTrimodalSet(int k) {
+    const float params[3][3] = {{812.0f, 0.0415f, 1.62f}, {1530.0f, 0.182f, 1.91f}, {96.4f, 2.37f, 2.2f}};
+    for (int m = 1; m <= 3; ++m) {
+        for (int p = 1; p <= 3; ++p) core::FIT_RESULTS.FIT_PARAMS(p, m, k) = params[m - 1][p - 1];
+        core::FIT_RESULTS.MODE_RESULT(m, k) = m == 3 ? 3 : 2;
+    }
+    core::FIT_SETTINGS.FIT_FUNCTION(3, k) = 1003;
+    core::FIT_SETTINGS.FREEZE(3, 1, k) = 1;
+    core::FIT_SETTINGS.PARAM_MIN(2, 2, k) = 0.1f;
+    core::FIT_SETTINGS.PARAM_MAX(2, 2, k) = 0.3f;
+}
+
+TEST_F(DialogPicturesTest, FitParametersOnWidgets) {
+    using namespace fit_page;
+    core::DATASET_INFO.N_SETS = 2;
+    fittedTrimodalSet(1);
+    userDoes(144, {picture("fit_parameters_set1"), DialogAction::select(kFunction[3], 2),
+                   DialogAction::type(kValue[0][0], "800"), DialogAction::selectTab(1184, 5),
+                   picture("fit_parameters_composite_from_components"), DialogAction::check(kFromComposite),
+                   picture("fit_parameters_composite_own"), DialogAction::press(1)});
+    ASSERT_TRUE(FIT_PARAMETERS_DIALOG2());
+    EXPECT_EQ(core::FIT_SETTINGS.FIT_FUNCTION(4, 1), 1002);
+    EXPECT_EQ(core::FIT_SETTINGS.PARAM(1, 1, 1), 800.0f);
+    EXPECT_EQ(core::FIT_SETTINGS.COMPOSITE_MODE_SOURCE, 0);
+    EXPECT_EQ(core::DATASET_INFO.PAGE_SET, 5);
+}
+
+TEST_F(DialogPicturesTest, SingleSetFitParametersOnWidgets) {
+    using namespace fit_page;
+    core::DATASET_INFO.CURRENT_SET = 2;
+    fittedTrimodalSet(2);
+    userDoes(single_fit_dialog::kDialog, {picture("fit_parameters_single_set2"), DialogAction::check(kFreeze[1][1]),
+                                          DialogAction::type(kValue[1][1], "0.2"), DialogAction::press(1)});
+    ASSERT_TRUE(FIT_PARAMETERS_DIALOG());
+    EXPECT_EQ(core::FIT_SETTINGS.FREEZE(2, 2, 2), 1);
+    EXPECT_EQ(core::FIT_SETTINGS.PARAM(2, 2, 2), 0.2f);
 }
 
 }  // namespace

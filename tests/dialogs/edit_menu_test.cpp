@@ -8,7 +8,11 @@
 #include <string>
 
 #include "core/state.h"
+#include "app/distplot.h"
+#include "app/refresh.h"
 #include "dialogs/data_conditioning.h"
+#include "dialogs/fit_parameters_dialog.h"
+#include "dialogs/fit_parameters_page.h"
 #include "dialogs/plot_labels.h"
 #include "platform/qt/qt_dialogs.h"
 #include "support/program_driver.h"
@@ -32,6 +36,11 @@ bool fileHasLine(const std::filesystem::path& file, const std::string& line) {
     for (std::string l; std::getline(in, l);)
         if (l == line) return true;
     return false;
+}
+
+// A settings-file line: the key in 49 characters, ":", the value.
+std::string settingsLine(const std::string& key, const std::string& value) {
+    return key + std::string(49 - key.size(), ' ') + ":" + value;
 }
 
 TEST(EditMenu, DataConditioningFromTheMenu) {
@@ -84,6 +93,40 @@ TEST(EditMenu, PlotLabelsFromTheMenu) {
     EXPECT_EQ(core::PLOT_SETTINGS.FONT_CHOICE(3), 3);
     EXPECT_EQ(core::PLOT_SETTINGS.FONT_SIZE(3), 36);
     EXPECT_EQ(core::MULTIPLOT_LIST.SET_LABEL(1).str(), "Site A");
+    EXPECT_TRUE(program.messages().empty());
+}
+
+TEST(EditMenu, FittingParametersFromTheMenuRefitOnceAndSave) {
+    using namespace fit_page;
+    ProgramDriver program;
+    program.start();
+    EXPECT_FALSE(program.menuEnabled("&Edit", "&Fitting parameters..."));
+    ProgramDriver::loadLognormalSet(1);
+    ASSERT_TRUE(program.menuEnabled("&Edit", "&Fitting parameters..."));
+    int passes = 0;
+    app::replacePlotPass([&] {
+        ++passes;
+        app::DISTPLOT();
+    });
+    program.dialogs().runs.push_back(
+        {144,
+         {DialogAction::select(kFunction[1], 4), DialogAction::type(kValue[1][1], "0.3"),
+          DialogAction::check(kFreeze[1][1]), DialogAction::type(kTarget, "0.05"),
+          picture("edit_menu_fitting_parameters"), DialogAction::press(1)}});
+    const bool chosen = program.chooseMenu("&Edit", "&Fitting parameters...");
+    app::replacePlotPass({});
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(program.dialogs().opened, std::vector<int>{144});
+    EXPECT_EQ(passes, 1);
+    const auto& fs = core::FIT_SETTINGS;
+    EXPECT_EQ(fs.FIT_FUNCTION(2, 1), 2);
+    EXPECT_EQ(fs.PARAM(2, 2, 1), 0.3f);
+    EXPECT_EQ(fs.FREEZE(2, 2, 1), 1);
+    // The settings file in the program folder holds the new values.
+    const auto file = program.folder() / "Quiblen.PRM";
+    EXPECT_TRUE(fileHasLine(file, settingsLine("Data set   1, mode 2 fitting function", "       2")));
+    EXPECT_TRUE(fileHasLine(file, settingsLine("Data set   1, mode 2, parameter 2 freeze flag", "   1     0.3000    ")));
+    EXPECT_TRUE(fileHasLine(file, settingsLine("Target fitting criterion", "     5.0000E-02")));
     EXPECT_TRUE(program.messages().empty());
 }
 

@@ -63,6 +63,12 @@ TEST(DialogLayouts, HoldTheControlsTheDialogsAddress) {
         {172, Static, {1337, 1338, 1339, 1340, 1341, 1342}},
         {172, Radio, {1155, 1168}},
         {168, Edit, {1046}},
+        {106, Combo, {1064, 1065, 1066}},
+        {106, Edit, {1046, 1078, 1080, 1082, 1084, 1086, 1088, 1090, 1092, 1094, 1096, 1107, 1109, 1114, 1116, 1118,
+                     1123, 1125, 1127}},
+        {106, Check, {1097, 1098, 1099, 1100, 1101, 1102, 1103, 1104, 1105, 1110, 1111, 1112, 1119, 1120, 1121, 1128,
+                      1129, 1130}},
+        {106, Static, {1047}},
         {127, Combo, {1158, 1157, 1136, 1118, 1103, 1104, 1105, 1106, 1159}},
         {127, Radio, {1119, 1120, 1121, 1122, 1123}},
         {114, Radio, {1074, 1075}},
@@ -101,7 +107,7 @@ TEST(DialogLayouts, HoldTheControlsTheDialogsAddress) {
         }
     }
     // Main dialogs close with OK (the default button) and Cancel.
-    for (int main : {157, 145, 150, 154, 112, 144, 127, 114, 137, 113}) {
+    for (int main : {157, 145, 150, 154, 112, 144, 106, 127, 114, 137, 113}) {
         const DialogLayout* l = findDialogLayout(main);
         ASSERT_NE(l, nullptr) << main;
         ASSERT_NE(find(*l, 1), nullptr) << main;
@@ -110,7 +116,8 @@ TEST(DialogLayouts, HoldTheControlsTheDialogsAddress) {
     }
     // Every control lies inside its dialog (a combo box's height is that of
     // its dropped-down list).
-    for (int id : {103, 104, 112, 113, 114, 115, 127, 137, 144, 145, 146, 147, 150, 154, 155, 157, 158, 168, 171, 172}) {
+    for (int id : {103, 104, 106, 112, 113, 114, 115, 127, 137, 144, 145, 146, 147, 150, 154, 155, 157, 158, 168, 171,
+                   172}) {
         const DialogLayout* l = findDialogLayout(id);
         if (!l) continue;  // 103 and 104 are optional: no command opens them
         for (const auto& c : l->controls) {
@@ -119,8 +126,6 @@ TEST(DialogLayouts, HoldTheControlsTheDialogsAddress) {
                 << id << " control " << c.id << " \"" << c.text << "\"";
         }
     }
-    // The single-set fitting dialog has no layout in the resources.
-    EXPECT_EQ(findDialogLayout(106), nullptr);
 }
 
 // Radio buttons that the dialogs treat as one group clear each other, and

@@ -162,7 +162,7 @@ TEST(QtDialogLayouts, EveryProgramDialogBuilds) {
     const Case cases[] = {{157, 1335, 158}, {145, 1312, 146}, {154, 1312, 147}, {150, 1312, 171},
                           {112, 1334, 155}, {144, 1184, 172}, {114, 0, 0},       {137, 0, 0},
                           {115, 0, 0},      {127, 0, 0},      {113, 0, 0},       {103, 0, 0},
-                          {104, 0, 0}};
+                          {104, 0, 0},      {106, 0, 0}};
     QDir().mkpath(QUIBLEN_BINARY_DIR "/test_output");
     for (const Case& c : cases) {
         DialogRecord dlg, page;

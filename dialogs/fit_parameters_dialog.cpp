@@ -1,0 +1,113 @@
+// The fitting-parameters dialogs: the tabbed one over all five data sets
+// and the single-page one for the main window's data set.
+#include "dialogs/fit_parameters_dialog.h"
+
+#include <string>
+
+#include "app/refresh.h"
+#include "core/settings_file.h"
+#include "core/state.h"
+#include "dialogs/fit_parameters_page.h"
+#include "dialogs/tabbed_frame.h"
+
+namespace dialogs {
+
+using namespace fit_page;
+using platform::DialogRecord;
+
+namespace {
+
+constexpr TabbedDialogLayout kLayout{144, 1184, 172, core::kSets};
+constexpr int kTargetPageDialog = 168;
+
+// What OK leads to in both dialogs.
+void refitAndSave() {
+    app::PLOTREFRESH();
+    core::SAVE_QUIBLEN_PARAMS(core::APP_STATE.SETTINGS_PATH.trimmed());
+}
+
+}  // namespace
+
+// ================================================================ tabbed dialog
+void SHOWFITSUB(DialogRecord& dlg, int, int callbackType) {
+    if (callbackType != platform::DLG_INIT) return;
+    FitDialogRecords& r = fitDialogRecords();
+    showTabbedPage(dlg, callbackType, kLayout.tabControl, r.tabbed.page);
+    platform::DLGMODELESS(r.targetPage, platform::DLG_HIDE, platform::GetDlgItem(dlg.hwnd(), kLayout.tabControl));
+}
+
+void CHANGETABSUB(DialogRecord& dlg, int, int) {
+    changeTabbedPage(dlg, kLayout.tabControl, READDIALOGFITPARAMS, WRITEDIALOGFITPARAMS);
+}
+
+void CHANGETABSUB2(DialogRecord&, int, int) {
+    const int k = core::DATASET_INFO.PAGE_SET;
+    DialogRecord& p = fitDialogRecords().tabbed.page;
+    READDIALOGFITPARAMS(k);
+    if (k == core::kCompositeSet) enableModeControls(p, modeControlsEnabled(k));
+    enableTarget(p, k);
+}
+
+bool FIT_PARAMETERS_DIALOG2() {
+    FitDialogRecords& r = fitDialogRecords();
+    if (!openTabbedDialog(r.tabbed, kLayout, SHOWFITSUB, CHANGETABSUB)) return false;
+    forgetNumberTexts(r.targetPage);
+    platform::DLGINIT(kTargetPageDialog, r.targetPage);
+    WRITEDIALOGFITPARAMS(1);
+    const bool accepted = runTabbedDialog(r.tabbed);
+    if (accepted) READDIALOGFITPARAMS(core::DATASET_INFO.PAGE_SET);
+    releaseTabbedDialog(r.tabbed);
+    platform::DLGUNINIT(r.targetPage);
+    forgetNumberTexts(r.targetPage);
+    if (!accepted) return false;
+    refitAndSave();
+    return true;
+}
+
+// ================================================================ single-set dialog
+bool FIT_PARAMETERS_DIALOG() {
+    using namespace single_fit_dialog;
+    static DialogRecord dlg;
+    auto& fs = core::FIT_SETTINGS;
+    const int k = core::DATASET_INFO.CURRENT_SET;
+
+    forgetNumberTexts(dlg);
+    if (!platform::DLGINIT(kDialog, dlg)) {
+        reportMissingLayout(kDialog);
+        return false;
+    }
+    platform::DLGSETCHAR(dlg, kSetName, tabLabel(k));
+    setNumberText(dlg, kTarget, core::CONDITIONING.TARGET_CRITERION(k), kPG15_4);
+    for (int m = 1; m <= 3; ++m) showFunction(dlg, kModeFunction[m - 1], m, fs.FIT_FUNCTION(m, k));
+    for (int m = 1; m <= core::kModes; ++m) {
+        for (int q = 1; q <= 3; ++q) {
+            platform::DLGSETLOG(dlg, kFreeze[m - 1][q - 1], textio::toLogical(fs.FREEZE(q, m, k) != 0));
+            setNumberText(dlg, kValue[m - 1][q - 1], core::FIT_RESULTS.FIT_PARAMS(q, m, k), kPG15_4);
+        }
+    }
+
+    const bool accepted = platform::DLGMODAL(dlg) == platform::DLG_IDOK;
+    if (accepted) {
+        constexpr const char* kParamNames[3] = {"Total", "Mean", "Spread"};
+        for (int m = 1; m <= core::kModes; ++m) {
+            for (int q = 1; q <= 3; ++q) {
+                const bool frozen = isChecked(dlg, kFreeze[m - 1][q - 1]);
+                fs.FREEZE(q, m, k) = frozen ? 1 : 0;
+                // A frozen parameter is held at the value shown; a free one
+                // keeps its start value.
+                if (frozen)
+                    readNumberText(dlg, kValue[m - 1][q - 1], fs.PARAM(q, m, k),
+                                   {"Mode " + std::to_string(m) + " " + kParamNames[q - 1], k});
+            }
+        }
+        readNumberText(dlg, kTarget, core::CONDITIONING.TARGET_CRITERION(k), {"Target fitting parameter", k});
+        for (int m = 1; m <= 3; ++m) readFunction(dlg, kModeFunction[m - 1], m, fs.FIT_FUNCTION(m, k));
+    }
+    platform::DLGUNINIT(dlg);
+    forgetNumberTexts(dlg);
+    if (!accepted) return false;
+    refitAndSave();
+    return true;
+}
+
+}  // namespace dialogs
