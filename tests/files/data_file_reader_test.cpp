@@ -262,6 +262,15 @@ TEST_F(DataFileReaderTest, PointsBeyondTheStoreAreSkipped) {
     EXPECT_EQ(DATASET_POINTS.POINT_SIZE(4001), 40.89f);  // the first row skipped closes the set
     EXPECT_EQ(DATASET_POINTS.POINT_SIZE(kCompositeFirst), kTiny);
     EXPECT_EQ(CONDITIONING.TARGET_CRITERION(2), 0.125f);
+
+    // No room at all behind set 2: the message, and slot 3 stays as it was.
+    messages.clear();
+    DATASET_TEXT.PLOT_TITLE(3) = "kept";
+    files::READER(path("big.qbl"), 3);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, "Data limit exceeded");
+    EXPECT_EQ(DATASET_INFO.PRESENT(3), 0);
+    EXPECT_EQ(DATASET_TEXT.PLOT_TITLE(3), "kept");
 }
 
 // A file that breaks off inside the points, and one with letters where a
