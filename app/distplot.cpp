@@ -1,8 +1,313 @@
+// The plot-and-fit pass.
 #include "app/distplot.h"
+
+#include <algorithm>
+
+#include "app/include_flags.h"
+#include "app/krvplot.h"
+#include "app/plot_points.h"
+#include "core/code_tables.h"
+#include "core/convert_data.h"
+#include "core/data_forms.h"
+#include "core/messages.h"
+#include "core/startup.h"
+#include "core/state.h"
+#include "engine/exports.h"
+#include "platform/api/library.h"
+#include "reports/fit_report.h"
 
 namespace app {
 
-// Placeholder until the real plot-and-fit pass replaces it.
-void DISTPLOT() {}
+namespace {
+
+using core::DATASET_INFO;
+using core::DATASET_POINTS;
+using core::FIT_RESULTS;
+using core::FIT_SETTINGS;
+using core::Int;
+using core::MOUSE_STATE;
+using core::PLOT_PASS;
+using textio::isTrue;
+
+// The library's fitting entry, by its exported declaration.
+using AutofitSetup = decltype(&AUTOFIT_SETUP);
+
+constexpr Int kReportUnit = 5;
+constexpr Int kMultiFitReportUnit = 13;
+constexpr const char* kReportPage = "Fit_Report.htm";
+constexpr double kModeCriterionLimit = 100000.0;
+
+std::string& libraryOverride() {
+    static std::string path;
+    return path;
+}
+
+// Step 1: the library bound again, its entries looked up; a box for each
+// one missing. Returns the fitting entry (null when missing).
+AutofitSetup bindFittingLibrary() {
+    void* library = platform::bindLibrary(fittingLibraryInUse());
+    auto autofit = reinterpret_cast<AutofitSetup>(platform::libraryEntry(library, "AUTOFIT_SETUP"));
+    if (!autofit) core::POPUP_MESSAGE("cannot find autofit_setup", "Cannot find autofit_setup");
+    if (!platform::libraryEntry(library, "FITTINGPARAM"))
+        core::POPUP_MESSAGE("cannot find fittingparam", "Cannot find fittingparam");
+    if (!platform::libraryEntry(library, "ZAV_QSB_INTERFACE"))
+        core::POPUP_MESSAGE("cannot find ZAV_QSB_INTERFACE", "Cannot find ZAV_QSB_INTERFACE");
+    return autofit;
+}
+
+// The library call with the shared arrays as they lie (all sets back to
+// back in the point columns).
+void callAutofit(AutofitSetup autofit, Int selector, Int lastSet) {
+    static const Int kParamsPerMode = core::kParams;
+    static const Int kModesPerSet = core::kModes;
+    static const Int kSetCount = core::kSets;
+    auto& I = DATASET_INFO;
+    auto& P = DATASET_POINTS;
+    autofit(&kParamsPerMode, &kModesPerSet, &kSetCount, &selector, &lastSet, I.PRESENT.data(), I.OVERLAY_MODE.data(),
+            I.RESCALE_MODE.data(), I.FIRST.data(), I.LAST.at(1), I.N_CONV.data(), P.CONV_SIZE.data(),
+            P.FIT_DATA.data(), P.FIT_INCLUDE.data(), FIT_SETTINGS.FIT_FUNCTION.data(), FIT_RESULTS.MODE_RESULT.data(),
+            FIT_SETTINGS.FREEZE.data(), FIT_SETTINGS.PARAM.data(), FIT_SETTINGS.PARAM_MIN.data(),
+            FIT_SETTINGS.PARAM_MAX.data(), PLOT_PASS.MODE_LIMIT.data(), core::CONDITIONING.TARGET_CRITERION.data(),
+            PLOT_PASS.MODES_FITTED_OUT.data(), FIT_RESULTS.FIT_PARAMS.data(), &core::PLOT_RANGE.SHOW_ALL_SETS,
+            &FIT_SETTINGS.COMPOSITE_MODE_SOURCE);
+}
+
+// Intervals of set k's fit range that the fit includes.
+Int includedInFit(Int k) {
+    Int n = 0;
+    for (Int i = DATASET_INFO.FIT_FIRST(k); i <= DATASET_INFO.FIT_LAST(k); ++i)
+        if (i >= 1 && isTrue(DATASET_POINTS.FIT_INCLUDE(i))) ++n;
+    return n;
+}
+
+void plotParamsFromFit(Int m, Int k) {
+    for (int p = 1; p <= 4; ++p) PLOT_PASS.PLOT_PARAMS(m, p) = FIT_RESULTS.FIT_PARAMS(p, m, k);
+}
+
+// Range of FIT_RANGE_SAVE: copy 1 the chosen range, 2 the fitted one.
+void saveRange(int copy, Int k) {
+    DATASET_INFO.FIT_RANGE_SAVE(1, copy, k) = DATASET_INFO.FIT_FIRST(k);
+    DATASET_INFO.FIT_RANGE_SAVE(2, copy, k) = DATASET_INFO.FIT_LAST(k);
+}
+void restoreRange(int copy, Int k) {
+    DATASET_INFO.FIT_FIRST(k) = DATASET_INFO.FIT_RANGE_SAVE(1, copy, k);
+    DATASET_INFO.FIT_LAST(k) = DATASET_INFO.FIT_RANGE_SAVE(2, copy, k);
+}
+
+// Step 14: the composite's converted values become its input, it is
+// converted and conditioned, the library is called for it alone, and it is
+// converted and conditioned again with set 1's display settings.
+void fitComposite(AutofitSetup autofit) {
+    constexpr Int k = core::kCompositeSet;
+    auto& I = DATASET_INFO;
+    auto& P = DATASET_POINTS;
+    I.FIT_FIRST(k) = I.FIRST(k);
+    I.N_INTERVALS(k) = I.N_CONV(k);
+    I.FIT_LAST(k) = I.LAST(k);
+    for (Int i = I.FIRST(k); i <= I.LAST(k); ++i) {
+        P.POINT_SIZE(i) = P.CONV_SIZE(i);
+        P.MOMENT_SIZE(i) = P.CONV_SIZE(i);
+        P.SIZE_CORR(i) = 1.0f;
+        P.CONV_DATA(i) = P.FIT_DATA(i);
+        P.CONV_WORK(i) = P.FIT_DATA(i);
+        P.POINT_DATA(i) = P.FIT_DATA(i);
+    }
+    P.POINT_SIZE(I.LAST(k) + 1) = P.CONV_SIZE(I.LAST(k) + 1);
+    P.FIT_INCLUDE(I.LAST(k) + 1) = core::kFalse;
+
+    core::CONVERTDATA(k);
+    CONDITION_DATA();
+    buildPlotPoints(k);
+    setFitBoundaries(k);
+    if (autofit) callAutofit(autofit, -k, I.N_SETS);
+    core::COPYDATAPARAMS(1, k);
+    for (Int m = 1; m <= core::kModes; ++m) {
+        plotParamsFromFit(m, k);
+        FIT_RESULTS.MODE_SHOWN(m, k) = FIT_RESULTS.MODE_RESULT(m, k) != 0 ? 1 : 0;
+    }
+
+    core::CONVERTDATA(k);
+    CONDITION_DATA();
+    FIT_RESULTS.INTERVALS_IN_FIT(k) = includedInFit(k);
+    const bool frequency = I.DATA_TYPE_DISP(k) == core::DATA_FREQUENCY;
+    MOUSE_STATE.FIT_LOW_X = frequency ? P.CONV_SIZE2(I.FIT_FIRST(k)) : P.CONV_SIZE(I.FIT_FIRST(k));
+    MOUSE_STATE.FIT_HIGH_X = frequency ? P.CONV_SIZE2(I.FIT_LAST(k)) : P.CONV_SIZE(I.FIT_LAST(k) + 1);
+    I.FIT_START(k) = static_cast<core::Real>(MOUSE_STATE.FIT_LOW_X);
+    I.FIT_END(k) = static_cast<core::Real>(MOUSE_STATE.FIT_HIGH_X);
+}
+
+// Step 15: the fit report, one table per set that holds data.
+void writeFitReport() {
+    const auto& I = DATASET_INFO;
+    const std::string name(core::APP_STATE.CURRENT_FILE.trimmed());
+    Int present = 0;
+    for (Int s = 1; s <= core::kSets; ++s)
+        if (I.PRESENT(s) > 0) ++present;
+    const bool multifit = isTrue(core::APP_STATE.MULTIFIT_RUNNING);
+    bool opened = false;
+    for (Int s = 1; s <= core::kSets; ++s) {
+        if (I.PRESENT(s) <= 0) continue;
+        if (multifit) {
+            reports::FIT_REPORT(kReportPage, name, kMultiFitReportUnit, 0, s, present);
+        } else {
+            reports::FIT_REPORT(kReportPage, name, kReportUnit, opened ? 0 : 1, s, present);
+            opened = true;
+        }
+    }
+    if (!multifit) reports::FIT_REPORT(kReportPage, name, kReportUnit, -1, 1, present);
+}
+
+// Step 17: the modes drawn are those with a result.
+void modesForDrawing(Int k) {
+    auto& pass = PLOT_PASS;
+    pass.MODE_LIMIT(k) = 0;
+    FIT_RESULTS.N_MODES_FITTED(k) = 0;
+    for (Int m = 1; m <= core::kModes; ++m) {
+        if (FIT_RESULTS.MODE_RESULT(m, k) != 0) {
+            pass.MODE_LIMIT(k) = m;
+            FIT_RESULTS.N_MODES_FITTED(k) += 1;
+            FIT_RESULTS.MODE_SHOWN(m, k) = 1;
+            plotParamsFromFit(m, k);
+        } else {
+            FIT_RESULTS.MODE_SHOWN(m, k) = 0;
+            pass.PLOT_PARAMS(m, 1) = double(1e-30f);
+            pass.PLOT_PARAMS(m, 2) = 1.0;
+            pass.PLOT_PARAMS(m, 3) = double(1.0001f);
+            pass.PLOT_PARAMS(m, 4) = 0.0;
+        }
+    }
+}
+
+}  // namespace
+
+void setFittingLibraryPath(const std::string& absolutePath) { libraryOverride() = absolutePath; }
+
+std::string fittingLibraryInUse() {
+    return libraryOverride().empty() ? platform::fittingLibraryPath() : libraryOverride();
+}
+
+void DISTPLOT() {
+    auto& I = DATASET_INFO;
+    auto& P = DATASET_POINTS;
+    auto& M = MOUSE_STATE;
+    const Int k = I.CURRENT_SET;
+    if (k < 1 || k > core::kSets) return;
+
+    // 1. The library.
+    const AutofitSetup autofit = bindFittingLibrary();
+
+    // 2. A plot-area click while all sets are shown is dropped.
+    if ((isTrue(M.LEFT_CLICK_PENDING) || isTrue(M.RIGHT_CLICK_PENDING)) && isTrue(core::PLOT_RANGE.SHOW_ALL_SETS)) {
+        M.LEFT_CLICK_PENDING = core::kFalse;
+        M.RIGHT_CLICK_PENDING = core::kFalse;
+        return;
+    }
+
+    // 3. The logarithmic y axis shows frequencies for the time of the pass.
+    for (Int s = 1; s <= core::kSets; ++s) {
+        I.DATA_TYPE_PLOTTED(s) = I.DATA_TYPE_DISP(s);
+        if (isTrue(core::PLOT_SETTINGS.PAGE_OPTION_A)) I.DATA_TYPE_DISP(s) = core::DATA_FREQUENCY;
+    }
+
+    // A set without data (passed over by an overlay) is only fitted: none of
+    // its stretch is read, changed or drawn.
+    const bool present = I.PRESENT(k) > 0;
+    core::Real chosenLow = I.FIT_START(k);
+    core::Real chosenHigh = I.FIT_END(k);
+
+    for (;;) {
+        // 4. The saved default text box, once.
+        core::DEFAULTS();
+        // 5. Every interval of the set in the fit.
+        if (present)
+            for (Int i = I.FIRST(k); i <= I.LAST(k); ++i) P.FIT_INCLUDE(i) = core::kTrue;
+        // 6. Automatic or held-back modes.
+        bool automatic = false;
+        for (Int m = 1; m <= core::kModes; ++m) automatic = automatic || FIT_SETTINGS.FIT_FUNCTION(m, k) > 100;
+        FIT_SETTINGS.FIT_MODE_FLAG(k) = k != core::kCompositeSet && automatic ? 1 : 0;
+        if (!present) break;
+        // 7. Texts and points.
+        makePlotTexts(k);
+        buildPlotPoints(k);
+        // 8. Pending clicks; a toggle in merged data starts again at step 4.
+        if (applyBarClick(k)) continue;
+        applyBoundaryClicks(k);
+        break;
+    }
+
+    if (present) {
+        // 9. The range the user chose.
+        I.FIT_FIRST(k) = std::max(I.FIT_FIRST(k), I.FIRST(k));
+        I.FIT_LAST(k) = std::min(I.FIT_LAST(k), I.LAST(k));
+        setFitBoundaries(k);
+        chosenLow = static_cast<core::Real>(M.FIT_LOW_X);
+        chosenHigh = static_cast<core::Real>(M.FIT_HIGH_X);
+        saveRange(1, k);
+        PLOT_PASS.TARGET_COPY(k) = core::CONDITIONING.TARGET_CRITERION(k);
+
+        // 10. Conditioning.
+        CONDITION_DATA();
+
+        // 11. The range the fit uses.
+        setFitBoundaries(k);
+        I.FIT_START(k) = static_cast<core::Real>(M.FIT_LOW_X);
+        I.FIT_END(k) = static_cast<core::Real>(M.FIT_HIGH_X);
+        FIT_RESULTS.INTERVALS_IN_FIT(k) = includedInFit(k);
+    }
+
+    // 12. The most modes the library may fit.
+    PLOT_PASS.MODE_LIMIT(k) = FIT_SETTINGS.MAX_MODES(k);
+    if (FIT_SETTINGS.FIT_MODE_FLAG(k) == 1)
+        PLOT_PASS.MODE_LIMIT(k) =
+            std::min((FIT_RESULTS.INTERVALS_IN_FIT(k) - 1) / 3, FIT_SETTINGS.MAX_MODES(k));
+
+    const bool fitting = isTrue(core::PLOT_RANGE.REFIT_FLAG) &&
+                         (isTrue(core::PLOT_SETTINGS.SHOW_FLAGS(2)) || isTrue(core::PLOT_SETTINGS.SHOW_FLAGS(3)));
+    if (fitting && k <= core::kComponentSets) {
+        // 13. The component fit, sets 1 to k taking the ranges of their
+        // last fits.
+        saveRange(2, k);
+        for (Int s = 1; s <= k; ++s) restoreRange(2, s);
+        if (autofit) {
+            callAutofit(autofit, k, k);
+            if (FIT_RESULTS.FIT_PARAMS(4, 1, k) < kModeCriterionLimit) {
+                for (Int m = 1; m <= core::kModes; ++m) {
+                    plotParamsFromFit(m, k);
+                    FIT_RESULTS.MODE_SHOWN(m, k) = FIT_RESULTS.MODE_RESULT(m, k) != 0 ? 1 : 0;
+                }
+                FIT_RESULTS.N_MODES_FITTED(k) = PLOT_PASS.MODES_FITTED_OUT(k);
+            }
+        }
+    } else if (fitting && present) {
+        // 14. The composite.
+        fitComposite(autofit);
+    }
+
+    // 15. The fit report.
+    writeFitReport();
+
+    if (present) {
+        // 16. The data in their display form.
+        core::DATCONV(k, 2);
+        rebuildPlotPoints(k);
+        // 17. The modes drawn.
+        modesForDrawing(k);
+        // 18. The drawing.
+        if (isTrue(core::PLOT_RANGE.DRAW_FLAG)) KRVPLOT(drawingOfSet(k));
+    }
+
+    // 19. The display types as they were.
+    for (Int s = 1; s <= core::kSets; ++s) I.DATA_TYPE_DISP(s) = I.DATA_TYPE_PLOTTED(s);
+
+    // 20. The menus.
+    // 21. The set keeps the range and boundaries that the user chose.
+    saveRange(2, k);
+    if (present) {
+        I.FIT_START(k) = chosenLow;
+        I.FIT_END(k) = chosenHigh;
+        restoreRange(1, k);
+    }
+    core::PASS_MEMO.SAME_SET = core::kTrue;
+}
 
 }  // namespace app

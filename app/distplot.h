@@ -1,8 +1,28 @@
 #pragma once
-// The plot-and-fit pass of the data set CURRENT_SET.
+// The plot-and-fit pass of one data set (CURRENT_SET): binds the fitting
+// library, applies a pending plot-area click, prepares the plot texts and
+// points, conditions the include flags, has the library fit the set (or,
+// for the composite, the composite), keeps the fitted modes and parameters,
+// rewrites the HTML fit report page "Fit_Report.htm" (or appends to the
+// multi-fit report), converts the data to the display form, draws data and
+// curves (KRVPLOT) and updates the menus. The refresh hub runs it once per
+// set to be fitted or shown; the text-box edit and the multi-fit window call
+// it directly.
+//
+// A missing library or entry shows one box per missing entry
+// ("cannot find autofit_setup" / "Cannot find autofit_setup", then
+// fittingparam and ZAV_QSB_INTERFACE) at every pass; the plot and the
+// report are still made from the results at hand.
+#include <string>
+
 namespace app {
 
-// One pass of the refresh for CURRENT_SET: fit, report, draw, menus.
 void DISTPLOT();
+
+// The fitting library the pass binds: by default the library in the
+// program's folder (platform::fittingLibraryPath()); tests may name another
+// absolute path, or "" for the default again.
+void setFittingLibraryPath(const std::string& absolutePath);
+std::string fittingLibraryInUse();
 
 }  // namespace app

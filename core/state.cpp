@@ -53,6 +53,8 @@ SIZE_STATS_t SIZE_STATS;
 REPORT_STATS_t REPORT_STATS{};
 Int STATS_RANGE_FLAG = 0;
 CUMULATIVE_BOUNDS_t CUMULATIVE_BOUNDS;
+PLOT_PASS_t PLOT_PASS;
+PASS_MEMO_t PASS_MEMO;
 
 namespace {
 // Assigns a freshly initialised block; built on the heap because some
@@ -124,6 +126,8 @@ void resetInitialState() {
     REPORT_STATS.fill(0.0f);
     STATS_RANGE_FLAG = 0;
     reinitialise(CUMULATIVE_BOUNDS);
+    reinitialise(PLOT_PASS);
+    reinitialise(PASS_MEMO);
 }
 
 }  // namespace core

@@ -63,6 +63,10 @@
 //                   and viewport, the menu items' positions
 //   SIZE_STATS, REPORT_STATS, STATS_RANGE_FLAG, CUMULATIVE_BOUNDS
 //                   the report statistics (reports/statistics.h)
+//   PLOT_PASS       MODE_LIMIT, MODES_FITTED_OUT, TARGET_COPY, PLOT_PARAMS,
+//                   PLOT_POINTS, PLOT_LABELS: what the plot-and-fit pass
+//                   hands to the curves and the drawing
+//   PASS_MEMO       the pass's same-set memo
 // The constant code and name tables (TYPE_LABELS, OVERLAY_NAMES,
 // FUNCTION_NAMES, UNIT_NAMES, DENSITY_FACTOR, ...) are in core/code_tables.h.
 #include <algorithm>
@@ -96,7 +100,9 @@ inline constexpr int kWorkSetSize = 2000;
 inline constexpr int kTextBoxLength = 65000;
 inline constexpr int kMultiPlotMax = 15;
 inline constexpr int kHotSpots = 100;
-inline constexpr int kClassifiedBars = 1001;
+// Plot points of the largest set (the composite's 4002 intervals and its
+// upper edge); also the positions of one drawing's points.
+inline constexpr int kPlotPoints = 4003;
 inline constexpr int kLineBuffers = 20;
 inline constexpr int kLineBufferLength = 120;
 // Paths are held in fields wide enough for any path the system accepts
@@ -437,10 +443,16 @@ struct MOUSE_STATE_t {
     double FIT_HIGH_X = 0.0;
     Real DRAG_START_X = 0.0f;
     Real DRAG_START_Y = 0.0f;
-    // positions of the last classified drawing (window units)
-    textio::Vec<double, kClassifiedBars> BAR_X{};
-    textio::Vec<double, kClassifiedBars> BAR_TOP{};
-    textio::Vec<double, kClassifiedBars> BAR_MID_X{};
+    // Window positions of the points of the last drawing of a set: x of
+    // point (or interval edge) j, y of value j, x midway between j and j + 1.
+    // BAR_COUNT points of set BAR_SET were recorded (0: the drawing made
+    // none); BAR_CLASSIFIED tells bars from markers.
+    textio::Vec<double, kPlotPoints> BAR_X{};
+    textio::Vec<double, kPlotPoints> BAR_TOP{};
+    textio::Vec<double, kPlotPoints> BAR_MID_X{};
+    Int BAR_COUNT = 0;
+    Int BAR_SET = 0;
+    logical BAR_CLASSIFIED = kFalse;
 };
 extern MOUSE_STATE_t MOUSE_STATE;
 
@@ -569,6 +581,33 @@ struct CUMULATIVE_BOUNDS_t {
     textio::Vec<Real, 2> AMOUNT{};
 };
 extern CUMULATIVE_BOUNDS_t CUMULATIVE_BOUNDS;
+// ============================================================== plot-and-fit pass
+// What a pass of set k hands to the curve drawing and the plot composition,
+// renewed at every pass of k, and what the pass keeps between passes.
+// (mode, parameter): total, mean, spread, fit criterion; a mode without a
+// result holds (1e-30, 1.0, 1.0001, 0).
+using PlotParams = textio::Array<double, textio::Bounds{1, kModes}, textio::Bounds{1, 4}>;
+struct PLOT_PASS_t {
+    PerSet<Int> MODE_LIMIT{};        // before a fit the modes allowed; after, the last mode with a result
+    PerSet<Int> MODES_FITTED_OUT{};  // the library's count of fitted modes
+    PerSet<Real> TARGET_COPY{};      // TARGET_CRITERION(k) as the pass used it
+    PlotParams PLOT_PARAMS{};
+    // (x, y, error) of each plot point, display units
+    textio::Array<double, textio::Bounds{1, 3}, textio::Bounds{1, kPlotPoints}> PLOT_POINTS{};
+    // (title, x caption, y caption; set)
+    textio::Array<Text255, textio::Bounds{1, 3}, textio::Bounds{1, kSets}> PLOT_LABELS{};
+    textio::FixedString<60> WEIGHTING_WORD{};  // of the last pass with a weighting
+};
+extern PLOT_PASS_t PLOT_PASS;
+
+// Whether the pass draws the same set as the one before (its first and last
+// converted size).
+struct PASS_MEMO_t {
+    logical SAME_SET = kFalse;
+    Real FIRST_SIZE = kHuge;
+    Real LAST_SIZE = kTiny;
+};
+extern PASS_MEMO_t PASS_MEMO;
 
 // ============================================================== packing
 // Places component set k (1..4) of n intervals in the point store:

@@ -1,0 +1,42 @@
+#pragma once
+// The include flags the fitting library sees (FIT_INCLUDE of the converted
+// intervals), made before every fit from the user's flags of the input
+// points and conditioned: zero data, intervals too small against the set's
+// largest density, a dip at either end of the fit range and an isolated
+// interval beyond a wide gap are left out, and each component set's fit
+// range is trimmed to its included intervals.
+//
+// Densities are amounts per ln of size, d(i) = FIT_DATA(i) / w(i) with
+// w(i) = ln(CONV_SIZE(i + 1) / CONV_SIZE(i)) (1e-30 added to w as to every
+// denominator), in 32-bit reals. Data below 1e-29 count as zero.
+#include <string_view>
+
+#include "core/state.h"
+
+namespace app {
+
+// Conditions every present component set (1..4): carries the user's flags,
+// lowers MIN_FREQ_VALUE to at most a tenth of the largest density, leaves
+// out zeros (ZEROS_FLAG 1) or takes them in (0) and intervals below the
+// largest density / MAXMIN_FREQ_RATIO, drops end dips of the current set
+// when its AUTO_CONDITIONING is 1, trims FIT_FIRST and FIT_LAST (at most 10
+// rounds) and leaves everything outside the fit range out, the extra
+// boundary element included. The composite is not conditioned. A fit range
+// lying outside its set's stretch is first brought inside it.
+void CONDITION_DATA();
+
+// Whether a fitting boundary of the current set, FIT_START or FIT_END,
+// matches no size of its fit range within 0.1 % (CONV_SIZE of F..L + 1, or
+// CONV_SIZE2 of F..L for frequency display data).
+bool NEWBOUNDSNEEDED();
+
+// A message box with the caption and the include flags 1 to 22 as "1 " or
+// "0 " marks.
+void PRINTINCLUDE(std::string_view caption);
+
+// The common plot range of the sets shown (sets 1 to N_SETS in multi-plot
+// mode, else the current set) from their fit ranges; both USE_COMMON_RANGE
+// flags set.
+void PLOTMINMAX();
+
+}  // namespace app

@@ -1,0 +1,374 @@
+// Plot annotations and hot-spot rectangles.
+#include "app/plot_annotations.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/plotdist.h"
+#include "core/code_tables.h"
+#include "core/state.h"
+#include "core/strings.h"
+#include "platform/api/graphics.h"
+#include "plot/draw.h"
+#include "plot/lowlevel.h"
+#include "textio/format.h"
+
+namespace app {
+
+namespace {
+
+using core::HOT_SPOTS;
+using core::Int;
+using core::MOUSE_STATE;
+using textio::isTrue;
+
+constexpr std::string_view kLineMark = "{\\n}";
+constexpr double kLineStep = 120.0;  // table and legend lines
+constexpr double kRightEdge = 10240.0;
+
+bool showFlag(int i) { return isTrue(core::PLOT_SETTINGS.SHOW_FLAGS(i)); }
+bool multiPlot() { return core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0; }
+
+double hs(int edge, int entry) { return HOT_SPOTS(edge, entry); }
+
+// Writes (or with draw false measures) one line of mark-up left-aligned at
+// x and centred on y; returns where it ends.
+double writeLine(double x, double y, std::string_view text, bool draw = true) {
+    const PlotModuleState& s = plotModule();
+    double xAfter = x, yAfter = y, width = 0.0;
+    plot::SCIENDCENTER(s.xscale, s.yscale, x, false, y, y, xAfter, yAfter, draw, text, width);
+    return xAfter;
+}
+
+void filledRect(double x1, double y1, double x2, double y2, int colour) {
+    plot::SCISETFILLTYPE(2);
+    platform::setColor(colour);
+    platform::rectangle(platform::Shape::FillInterior, x1, y1, x2, y2);
+}
+
+void borderRect(double x1, double y1, double x2, double y2, int colour) {
+    platform::setColor(colour);
+    platform::rectangle(platform::Shape::Border, x1, y1, x2, y2);
+}
+
+// A number in a general form, left-justified and without trailing blanks.
+std::string trimmedBoth(std::string s) {
+    const auto a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return std::string();
+    const auto b = s.find_last_not_of(' ');
+    return s.substr(a, b - a + 1);
+}
+std::string general(double v, int w, int d) { return trimmedBoth(textio::format1PG(v, w, d)); }
+std::string withoutBlanks(std::string s) {
+    s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+    return s;
+}
+// The target and achieved criteria: F7.4 above 0.001, else 1PG15.2.
+std::string criterion(double v) { return v > 0.001 ? trimmedBoth(textio::formatF(v, 7, 4)) : general(v, 15, 2); }
+
+// Font kind of the annotations: 2, or 3 on a plot window narrower than
+// 1280 or lower than 1000 pixels.
+int annotationFont() {
+    const PlotModuleState& s = plotModule();
+    return s.windowWidth < 1280 || s.windowHeight < 1000 ? 3 : 2;
+}
+
+// ---------------------------------------------------------------- text box
+void drawTextBox() {
+    const PlotModuleState& s = plotModule();
+    const double BX = MOUSE_STATE.TEXT_BOX_ANCHOR_X;
+    const double BY = MOUSE_STATE.TEXT_BOX_ANCHOR_Y;
+    // Its place takes clicks even when nothing is drawn.
+    setHotSpot(10, BX, BX + 1000.0, BY - 200.0, BY);
+
+    const std::vector<std::string_view> lines = textBoxLines(core::DATASET_TEXT.TEXT_BOX.view());
+    if (lines.empty() || !showFlag(5)) return;
+    HOT_SPOTS(3, 10) = BY;
+    plot::SCISETFONT(annotationFont(), 0, 0);
+    // The line step comes from the default font even when the lines use a
+    // font of the user's.
+    const double step = 1.6 * platform::textExtent("A") * s.yscale;
+    const auto& S = core::PLOT_SETTINGS;
+
+    for (int pass = 1; pass <= 2; ++pass) {
+        const bool draw = pass == 2;
+        double x = BX + 20.0 * s.xscale;
+        double y = BY + 20.0 * s.yscale;
+        if (draw) platform::setColor(colourOr0(1));
+        for (std::string_view line : lines) {
+            if (isTrue(S.CUSTOM_FONTS)) plot::SCISETFONT(11, S.FONT_CHOICE(4), S.FONT_SIZE(4));
+            if (draw) platform::setColor(colourOr0(1));
+            const double end = writeLine(x, y, line, draw);
+            HOT_SPOTS(2, 10) = std::max(hs(2, 10), end);
+            y += step;
+        }
+        if (pass == 1) {
+            HOT_SPOTS(2, 10) = hs(2, 10) + 20.0 * s.xscale;
+            HOT_SPOTS(4, 10) = y;
+            filledRect(hs(1, 10), hs(3, 10), hs(2, 10), hs(4, 10), 15);
+            plot::SCISETLINETYPE(6);
+            borderRect(hs(1, 10), hs(3, 10), hs(2, 10), hs(4, 10), colourOr0(1));
+            plot::SCISETFONT(annotationFont(), 0, 0);
+        }
+    }
+    // The handle above the box.
+    setHotSpot(11, hs(1, 10), hs(2, 10), hs(3, 10) - 100.0, hs(3, 10));
+    filledRect(hs(1, 11), hs(3, 11), hs(2, 11), hs(4, 11), colourOr0(1));
+}
+
+// ---------------------------------------------------------------- table
+struct TableFrame {
+    double x0 = 0.0;
+    double w = 1500.0;
+    double AY = 800.0;
+};
+
+TableFrame tableFrame() {
+    TableFrame t;
+    const bool narrow = core::SCREEN_METRICS.SCREEN_WIDTH > 0 && core::SCREEN_METRICS.SCREEN_WIDTH < 1024;
+    t.x0 = MOUSE_STATE.TABLE_ANCHOR_X - (narrow ? 400.0 : 0.0);
+    t.w = narrow ? 2300.0 : 1500.0;
+    t.AY = MOUSE_STATE.TABLE_ANCHOR_Y;
+    return t;
+}
+
+int tableFont() {
+    const PlotModuleState& s = plotModule();
+    if (s.windowHeight < 800) return 10;
+    return annotationFont();
+}
+
+void drawHandleAndSelectors(const SetDrawing& d, const TableFrame& t) {
+    setHotSpot(9, t.x0, t.x0 + t.w, t.AY - 100.0, t.AY);
+    filledRect(t.x0, t.AY - 100.0, t.x0 + t.w, t.AY, colourOr0(1));
+    for (int m = 1; m <= 5; ++m) {
+        const double x1 = t.x0 + (m - 1) * t.w / 5.0;
+        const double x2 = t.x0 + m * t.w / 5.0;
+        setHotSpot(11 + m, x1, x2, t.AY, t.AY + 150.0);
+        filledRect(x1, t.AY, x2, t.AY + 150.0, colourOr0(1));
+        plot::SCISETFONT(tableFont(), 0, 0);
+        platform::setColor(d.present(m) > 0 ? 15 : 8);
+        writeLine(t.x0 - 100.0 + 275.0 * m, t.AY + 90.0, m == 5 ? std::string("C") : std::to_string(m));
+        const bool marked = d.overlayMode(m) > 0 &&
+                            ((!multiPlot() && m == d.k) ||
+                             (core::MULTIPLOT_LIST.MULTIPLOT_MODE == 1 && d.present(m) == 1 && m <= 4));
+        if (marked) borderRect(x1, t.AY, x2, t.AY + 150.0, 15);
+    }
+}
+
+// The function names of the table by mode result.
+std::string_view functionName(Int result) {
+    switch (result) {
+    case core::FUNCTION_NORMAL: return "Normal";
+    case core::FUNCTION_LOGNORMAL: return "Lognormal";
+    case core::FUNCTION_ROSIN_RAMMLER: return "Rosin-Rammler";
+    default: return "";
+    }
+}
+
+// The table's lines; returns the y of its last line.
+double drawTableText(const SetDrawing& d, const TableFrame& t) {
+    const auto& P = *d.plotParams;
+    platform::setColor(colourOr0(1));
+    plot::SCISETFONT(tableFont(), 0, 0);
+    const double x = t.x0 + 50.0;
+    double y = t.AY + 240.0;
+    double last = y;
+    auto line = [&](const std::string& text) {
+        writeLine(x, y, text);
+        last = y;
+        y += kLineStep;
+    };
+
+    line("<b>-FIT PARAMETERS-</b>");
+    if (d.usedMergeRatio > 1)
+        line("Merge ratio:" + core::integerText(d.usedMergeRatio, 11) + ":1");
+    else
+        line("Ints/decade:" + core::integerText(d.maxIntPerDecade, 11));
+    line("Intervals  :" + core::integerText(d.intervalsInFit, 15));
+    // The conditioning lines open the data-conditioning dialog, the fit
+    // lines below them the fitting parameters.
+    setHotSpot(5, x, kRightEdge, y - 3 * kLineStep, y - kLineStep);
+    setHotSpot(4, x, kRightEdge, y - kLineStep, y);
+    if (d.fitModeFlag == 0) {
+        line("Fitting Criterion");
+    } else {
+        line("Fit Parameters");
+        writeLine(x, y, " Target  :" + criterion(d.target));
+        last = y;
+        setHotSpot(5, x, kRightEdge, y - 4 * kLineStep, y - 2 * kLineStep);
+        setHotSpot(4, x, kRightEdge, y - 2 * kLineStep, y);
+        y += kLineStep;
+        line(" From fit:" + criterion(P(1, 4)));
+    }
+
+    for (int m = 1; m <= core::kModes; ++m) {
+        const Int result = d.modeResult(m);
+        if (result == 0) continue;
+        const bool lognormal = result == core::FUNCTION_LOGNORMAL;
+        const bool rr = result == core::FUNCTION_ROSIN_RAMMLER;
+        y += kLineStep;
+        const double header = y;
+        line("<b>--- MODE " + std::to_string(m) + " ---</b>");
+        line(" Func:" + std::string(functionName(result)));
+        // Modes 1 to 3 take clicks over their whole block.
+        if (m <= 3) setHotSpot(m, x, kRightEdge, header, header + 4 * kLineStep);
+        auto frozen = [&](int p, std::string text) {
+            if (d.frozen(p, m) == 1 && !text.empty()) text[0] = '>';
+            return text;
+        };
+        line(frozen(1, " Tot :" + general(P(m, 1), 15, 3)));
+        const std::string meanLabel = lognormal ? " D<overbar><sub>g<sub>  </sub> </sub>:"
+                                      : rr      ? " D<overbar><sub>RR<sub>  </sub></sub>:"
+                                                : " Mean:";
+        line(frozen(2, meanLabel + core::numberText(float(P(m, 2)), 0, 20, 3)));
+        const std::string spreadLabel = lognormal ? " <sigma><sub>g<sub>  </sub> </sub>:"
+                                        : rr      ? " <sigma><sub>RR<sub>  </sub></sub>:"
+                                                  : " <sigma>   :";
+        line(frozen(3, spreadLabel + general(P(m, 3), 15, 3)));
+    }
+    return last;
+}
+
+// ---------------------------------------------------------------- legend
+// The MultiPlot legend entry of the set being drawn; returns the y of its
+// last line.
+double drawLegendEntry(const SetDrawing& d) {
+    PlotModuleState& s = plotModule();
+    const auto& P = *d.plotParams;
+    const int e = std::clamp<int>(core::MULTIPLOT_LIST.MULTIPLOT_COUNT, 1, core::kMultiPlotMax);
+    int c = 0;
+    for (int m = 1; m <= core::kModes; ++m)
+        if (d.modeResult(m) != 0) ++c;
+    const bool red = d.target < P(1, 4);
+    const bool narrow = core::SCREEN_METRICS.SCREEN_WIDTH > 0 && core::SCREEN_METRICS.SCREEN_WIDTH <= 1280;
+
+    std::string label(core::MULTIPLOT_LIST.SET_LABEL(e).trimmed());
+    if (label.empty()) label = std::string(core::MULTIPLOT_LIST.MULTIPLOT_FILE(e).trimmed());
+    label = label.substr(0, 25);
+    const std::string title = "<b><u>" + std::to_string(e) + " " + label + "</u></b>";
+
+    std::vector<std::string> lines;
+    for (int m = 1; m <= core::kModes; ++m) {
+        const Int result = d.modeResult(m);
+        if (result == 0) continue;
+        const std::string prefix = result == core::FUNCTION_LOGNORMAL      ? "LN:"
+                                   : result == core::FUNCTION_ROSIN_RAMMLER ? "RR:"
+                                                                            : "N:";
+        const double mean = P(m, 2);
+        std::string text = prefix + (mean >= 10000.0 ? textio::format1PG(mean, 15, 2) : textio::formatF(mean, 8, 2)) +
+                           "/" + textio::format1PG(P(m, 3), 15, 3) + "/" + textio::format1PG(P(m, 1), 15, 3);
+        if (m == 1) text += "/" + textio::formatF(P(1, 4), 5, 3);
+        lines.push_back(withoutBlanks(text));
+    }
+
+    const double y1 = e == 1 ? 900.0 : s.MULTIPLOT_BOX[std::size_t(e - 1)][3] + 100.0;
+    const double y2 = y1 + (c + 1.5) * kLineStep;
+    double W = 0.0;
+    double last = y1 + 72.0;
+    for (int pass = 1; pass <= 2; ++pass) {
+        const bool draw = pass == 2;
+        const double x2 = W + 100.0 + (narrow ? 600.0 : 0.0);
+        if (draw) {
+            platform::setColor(colourOr0(14));
+            plot::SCILINE_W(passLineKind(e), x2, (y1 + y2) / 2.0, s.MULTIPLOT_ANCHOR_X[std::size_t(e)],
+                            s.MULTIPLOT_ANCHOR_Y[std::size_t(e)]);
+            plot::SCISETLINETYPE(6);
+            filledRect(1700.0, y1, x2, y2, red ? 4 : 15);
+            borderRect(1700.0, y1, x2, y2, colourOr0(1));
+            s.MULTIPLOT_BOX[std::size_t(e)] = {1700.0, y1, x2, y2};
+        }
+        plot::SCISETFONT(annotationFont(), 0, 0);
+        platform::setColor(red ? 15 : colourOr0(1));
+        W = std::max(W, writeLine(1750.0, y1 + 72.0, title, draw));
+        double y = y1 + 72.0 + 48.0;
+        for (const std::string& l : lines) {
+            y += kLineStep;
+            W = std::max(W, writeLine(1750.0, y, l, draw));
+            last = y;
+        }
+    }
+    return last;
+}
+
+}  // namespace
+
+void setHotSpot(int entry, double xmin, double xmax, double ymin, double ymax) {
+    HOT_SPOTS(1, entry) = xmin;
+    HOT_SPOTS(2, entry) = xmax;
+    HOT_SPOTS(3, entry) = ymin;
+    HOT_SPOTS(4, entry) = ymax;
+}
+
+int hotSpotAt(double x, double y) {
+    for (int i = 1; i <= 16; ++i)
+        if (hs(1, i) <= x && x <= hs(2, i) && hs(3, i) <= y && y <= hs(4, i)) return i;
+    return 0;
+}
+
+std::vector<std::string_view> textBoxLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    const std::size_t end = textio::lenTrim(text);
+    if (end == 0) return lines;
+    text = text.substr(0, end);
+    std::size_t p = 0;
+    for (;;) {
+        const std::size_t q = text.find(kLineMark, p);
+        if (q == std::string_view::npos) {
+            lines.push_back(text.substr(p));
+            break;
+        }
+        lines.push_back(text.substr(p, q - p));
+        p = q + kLineMark.size();
+    }
+    return lines;
+}
+
+void setFixedHotSpots(const CaptionBoxes& drawn) {
+    auto place = [](int entry, std::array<double, 4> r, const std::optional<std::array<double, 4>>& text) {
+        if (text) r = {std::min(r[0], (*text)[0]), std::max(r[1], (*text)[1]), std::min(r[2], (*text)[2]),
+                       std::max(r[3], (*text)[3])};
+        setHotSpot(entry, r[0], r[1], r[2], r[3]);
+    };
+    place(6, {3360.0, 6880.0, 200.0, 400.0}, drawn.title);
+    place(7, {3360.0, 6880.0, 7800.0, 7900.0}, drawn.xCaption);
+    place(8, {200.0, 300.0, 2108.0, 4724.0}, drawn.yCaption);
+}
+
+void drawAnnotations(const SetDrawing& d) {
+    const bool curves = showFlag(2) || showFlag(3);
+    // 2. The text box.
+    drawTextBox();
+
+    // 3. The table's area; the entries of its lines are made anew below.
+    const TableFrame t = tableFrame();
+    const double n = d.nModesFitted;
+    double bottom = t.AY + 840.0 + 720.0 * n;
+    if (d.fitModeFlag != 0) bottom = t.AY + 960.0 + 720.0 * n;
+    if (multiPlot()) bottom = t.AY + 960.0 + 360.0 * n;
+    setHotSpot(9, t.x0, t.x0 + t.w, t.AY, bottom);
+    for (int entry = 1; entry <= 5; ++entry) setHotSpot(entry, 0.0, 0.0, 0.0, 0.0);
+    plot::SCISETFONT(tableFont(), 0, 0);
+    if (curves && !multiPlot() && showFlag(4)) {
+        filledRect(t.x0, t.AY, t.x0 + t.w, bottom, 15);
+        plot::SCISETLINETYPE(6);
+        borderRect(t.x0, t.AY, t.x0 + t.w, bottom, colourOr0(1));
+    }
+
+    // 4. Handle and selectors.
+    if (!(multiPlot() && curves && d.present(2) == 0)) drawHandleAndSelectors(d, t);
+
+    // 5., 6. The table, or the legend entry of a MultiPlot.
+    double last = 0.0;
+    bool written = false;
+    if (showFlag(4) && curves) {
+        last = multiPlot() ? drawLegendEntry(d) : drawTableText(d, t);
+        written = true;
+    }
+    // 7. Entry 4 reaches down to the table's last line.
+    if (showFlag(4)) HOT_SPOTS(4, 4) = written ? last : t.AY + (multiPlot() ? 90.0 : 240.0);
+}
+
+}  // namespace app

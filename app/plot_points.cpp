@@ -1,0 +1,253 @@
+// Plot texts, plot points and plot-area clicks of the plot-and-fit pass.
+#include "app/plot_points.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/code_tables.h"
+#include "core/convert_data.h"
+
+namespace app {
+
+namespace {
+
+using core::DATASET_INFO;
+using core::DATASET_POINTS;
+using core::Int;
+using core::MOUSE_STATE;
+using core::PLOT_PASS;
+using core::Real;
+using textio::isTrue;
+
+constexpr Real kLn10 = 2.302585f;
+
+std::string trimmed(std::string_view s) { return std::string(textio::trimRight(s)); }
+
+std::string typeLabel(Int index) {
+    if (index < 0 || index > 22) return std::string();
+    return trimmed(core::NAME_TABLES.TYPE_LABELS(index).view());
+}
+std::string sizeUnitScreen(Int type, Int unit) {
+    if (type < 1 || type > core::kSizeTypes || unit < 1 || unit > core::kSizeUnits) return std::string();
+    return trimmed(core::UNIT_NAMES.SIZE_UNIT_NAMES_SCREEN(type, unit).view());
+}
+std::string weightUnitScreen(Int w, Int unit) {
+    if (w < 1 || w > core::kWeightings || unit < 1 || unit > core::kWeightUnits) return std::string();
+    return trimmed(core::UNIT_NAMES.WEIGHT_UNIT_NAMES_SCREEN(w, unit).view());
+}
+
+Real normalisation() { return isTrue(core::PLOT_SETTINGS.NORMALIZE_LOG10) ? kLn10 : 1.0f; }
+
+// x and y of point j (1..n) as both builds take them; y is the display
+// value, per ln of size for classified data.
+void pointXY(Int k, Int j, double& x, double& y) {
+    const auto& P = DATASET_POINTS;
+    const Int i = DATASET_INFO.FIRST(k) + j - 1;
+    const Int type = DATASET_INFO.DATA_TYPE_DISP(k);
+    x = type == core::DATA_FREQUENCY ? P.CONV_SIZE2(i) : P.CONV_SIZE(i);
+    Real v = P.CONV_DATA(i) * normalisation();
+    if (type == core::DATA_CLASSIFIED) v = v / (std::log(P.CONV_SIZE(i + 1)) - std::log(P.CONV_SIZE(i)) + core::kTiny);
+    y = v;
+}
+
+// Points of the set that fit in PLOT_POINTS.
+Int storedPoints(Int k) { return std::min(plotPointCount(k), Int{core::kPlotPoints}); }
+Int convertedIntervals(Int k) { return std::min(DATASET_INFO.N_CONV(k), Int{core::kPlotPoints - 1}); }
+
+double pointX(Int j) { return PLOT_PASS.PLOT_POINTS(1, j); }
+
+// The recorded positions, when they are those of set k as drawn now.
+bool positionsOf(Int k) {
+    const bool classified = DATASET_INFO.DATA_TYPE_DISP(k) == core::DATA_CLASSIFIED;
+    return MOUSE_STATE.BAR_SET == k && MOUSE_STATE.BAR_COUNT > 0 &&
+           isTrue(MOUSE_STATE.BAR_CLASSIFIED) == classified && MOUSE_STATE.BAR_COUNT == storedPoints(k);
+}
+
+// Midpoint j exists (bar centres 1..n of classified data, midpoints 1..n
+// of the points otherwise).
+bool hasMid(Int j) {
+    const Int mids = isTrue(MOUSE_STATE.BAR_CLASSIFIED) ? MOUSE_STATE.BAR_COUNT - 1 : MOUSE_STATE.BAR_COUNT;
+    return j >= 1 && j <= mids;
+}
+
+}  // namespace
+
+void makePlotTexts(Int k) {
+    const auto& I = DATASET_INFO;
+    const auto& T = core::DATASET_TEXT;
+    auto& labels = PLOT_PASS.PLOT_LABELS;
+
+    labels(1, k) = T.PLOT_TITLE(k).view();
+
+    const std::string sizeName = typeLabel(I.SIZE_TYPE_DISP(k));
+    if (textio::lenTrim(T.X_CAPTION(k).view()) > 0) {
+        labels(2, k) = T.X_CAPTION(k).view();
+    } else {
+        labels(2, k) = sizeName + " [" + sizeUnitScreen(I.SIZE_TYPE_DISP(k), core::UNITS.SIZE_UNITS_DISP(k)) + "]";
+    }
+
+    if (textio::lenTrim(T.Y_CAPTION(k).view()) > 0) {
+        labels(3, k) = T.Y_CAPTION(k).view();
+    } else {
+        const Int w = I.WEIGHTING_DISP(k);
+        const bool log10 = isTrue(core::PLOT_SETTINGS.NORMALIZE_LOG10);
+        labels(3, k) = "d" + typeLabel(6 + w) + (log10 ? "/dlog10(" : "/dln(") + sizeName + ") [" +
+                       weightUnitScreen(w, core::UNITS.WEIGHT_UNITS_DISP(k)) + "]";
+        static constexpr const char* kWords[] = {"number", "length", "surface area", "volume", "mass"};
+        if (w >= 1 && w <= 5) PLOT_PASS.WEIGHTING_WORD = kWords[w - 1];
+        const std::string word = trimmed(PLOT_PASS.WEIGHTING_WORD.view());
+        const Int type = I.DATA_TYPE_DISP(k);
+        if (type == core::DATA_CUM_LESS || type == core::DATA_NORM_CUM_LESS)
+            labels(3, k) = "Cumulative " + word + " less than [%]";
+        else if (type == core::DATA_CUM_GREATER || type == core::DATA_NORM_CUM_GREATER)
+            labels(3, k) = "Cumulative " + word + " greater than [%]";
+    }
+
+    if (core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0) {
+        for (int t = 1; t <= 3; ++t) {
+            const auto& label = core::PLOT_SETTINGS.DISTPLOT_LABELS(t);
+            if (textio::lenTrim(label.view()) > 0) labels(t, k) = label.view();
+        }
+    }
+}
+
+Int plotPointCount(Int k) {
+    const Int n = DATASET_INFO.N_CONV(k);
+    return DATASET_INFO.DATA_TYPE_DISP(k) == core::DATA_CLASSIFIED ? n + 1 : n;
+}
+
+void buildPlotPoints(Int k) {
+    auto& P = DATASET_POINTS;
+    auto& pts = PLOT_PASS.PLOT_POINTS;
+    const Int type = DATASET_INFO.DATA_TYPE_DISP(k);
+    const Int n = convertedIntervals(k);
+    const Int last = DATASET_INFO.LAST(k);
+    const Real f = normalisation();
+    const bool errors = DATASET_INFO.SHOW_ERROR_BARS(k) == 1;
+
+    for (Int j = 1; j <= n; ++j) {
+        const Int i = DATASET_INFO.FIRST(k) + j - 1;
+        pointXY(k, j, pts(1, j), pts(2, j));
+        Real e = errors ? P.CONV_ERROR(i) * f : 0.0f;
+        if (type == core::DATA_CLASSIFIED) e = e / (std::log(P.CONV_SIZE(i + 1)) - std::log(P.CONV_SIZE(i)) + core::kTiny);
+        pts(3, j) = e;
+    }
+    pts(1, n + 1) = P.CONV_SIZE(last + 1);
+    pts(2, n + 1) = type == core::DATA_NORM_CUM_GREATER ? P.CONV_DATA(last + 1) : 0.0f;
+    pts(3, n + 1) = 0.0;
+    if (type == core::DATA_CLASSIFIED) P.CONV_DATA(last + 1) = 0.0f;
+
+    // Same set as the pass before: its first and last size unchanged.
+    auto& memo = core::PASS_MEMO;
+    const bool same = memo.FIRST_SIZE == P.POINT_SIZE(DATASET_INFO.FIRST(k)) && memo.LAST_SIZE == P.POINT_SIZE(last + 1);
+    if (!same) memo.SAME_SET = core::kFalse;
+    memo.FIRST_SIZE = P.CONV_SIZE(DATASET_INFO.FIRST(k));
+    memo.LAST_SIZE = P.CONV_SIZE(last + 1);
+}
+
+void rebuildPlotPoints(Int k) {
+    const auto& P = DATASET_POINTS;
+    auto& pts = PLOT_PASS.PLOT_POINTS;
+    const Int n = convertedIntervals(k);
+    const Int last = DATASET_INFO.LAST(k);
+    for (Int j = 1; j <= n; ++j) pointXY(k, j, pts(1, j), pts(2, j));
+    pts(1, n + 1) = P.CONV_SIZE(last + 1);
+    pts(2, n + 1) = DATASET_INFO.DATA_TYPE_DISP(k) == core::DATA_FREQUENCY ? 0.0f : P.CONV_DATA(last + 1);
+}
+
+bool applyBarClick(Int k) {
+    auto& M = MOUSE_STATE;
+    const Int n = convertedIntervals(k);
+    if (!isTrue(M.LEFT_CLICK_PENDING) || n < 1) return false;
+    // Only bars take clicks: points drawn as markers leave a click to the
+    // fitting boundaries.
+    if (DATASET_INFO.DATA_TYPE_DISP(k) != core::DATA_CLASSIFIED || !positionsOf(k)) return false;
+
+    auto& P = DATASET_POINTS;
+    const Int first = DATASET_INFO.FIRST(k);
+    for (Int j = 1; j <= n; ++j) {
+        const bool onBar = M.BAR_X(j) <= M.CLICK_X && M.CLICK_X <= M.BAR_X(j + 1) && M.CLICK_Y > M.BAR_TOP(j);
+        if (!onBar) continue;
+        if (core::CONDITIONING.USED_MERGE_RATIO(k) > 1) {
+            for (Int i = first; i <= DATASET_INFO.LAST(k); ++i)
+                if (P.CONV_INDEX(i) == j) P.POINT_INCLUDE(i) = textio::toLogical(!isTrue(P.POINT_INCLUDE(i)));
+            M.LEFT_CLICK_PENDING = core::kFalse;
+            core::CONVERTDATA(k);
+            return true;
+        }
+        // A click on the edge two bars share toggles both.
+        P.POINT_INCLUDE(first + j - 1) = textio::toLogical(!isTrue(P.POINT_INCLUDE(first + j - 1)));
+        M.LEFT_CLICK_PENDING = core::kFalse;
+    }
+    return false;
+}
+
+void applyBoundaryClicks(Int k) {
+    auto& M = MOUSE_STATE;
+    auto& I = DATASET_INFO;
+    const Int n = convertedIntervals(k);
+    const Int first = I.FIRST(k);
+    const bool sameSet = isTrue(core::PASS_MEMO.SAME_SET);
+    const bool tested = positionsOf(k);
+
+    if (!sameSet && I.FIT_FIRST(k) <= 0) {
+        I.FIT_FIRST(k) = first;
+    } else if (isTrue(M.LEFT_CLICK_PENDING)) {
+        if (tested) {
+            if (hasMid(1) && M.CLICK_X < M.BAR_MID_X(1)) I.FIT_FIRST(k) = first;
+            for (Int j = 2; j <= n - 1; ++j) {
+                if (!hasMid(j)) break;
+                if (first + j - 1 < I.FIT_LAST(k) - 1 && pointX(j) < M.FIT_HIGH_X && M.BAR_MID_X(j - 1) <= M.CLICK_X &&
+                    M.CLICK_X < M.BAR_MID_X(j))
+                    I.FIT_FIRST(k) = first + j - 1;
+            }
+        }
+        M.LEFT_CLICK_PENDING = core::kFalse;
+    }
+
+    if (!sameSet && I.FIT_LAST(k) <= 0) {
+        I.FIT_LAST(k) = first + n - 1;
+    } else if (isTrue(M.RIGHT_CLICK_PENDING)) {
+        if (tested) {
+            const bool frequency = I.DATA_TYPE_DISP(k) == core::DATA_FREQUENCY;
+            if (hasMid(n) && M.CLICK_X > M.BAR_MID_X(n)) I.FIT_LAST(k) = first + n - 1;
+            for (Int j = n; j >= 2; --j) {
+                if (!hasMid(j)) continue;
+                const Int c = frequency ? first + j - 1 : first + j - 2;
+                if (c > I.FIT_FIRST(k) + 1 && pointX(j) > M.FIT_LOW_X && M.BAR_MID_X(j - 1) <= M.CLICK_X &&
+                    M.CLICK_X < M.BAR_MID_X(j))
+                    I.FIT_LAST(k) = c;
+            }
+        }
+        M.RIGHT_CLICK_PENDING = core::kFalse;
+    }
+}
+
+void setFitBoundaries(Int k) {
+    const Int first = DATASET_INFO.FIRST(k);
+    // Points 1 to n + 1 are built for every display form.
+    const Int count = convertedIntervals(k) + 1;
+    auto x = [&](Int j) { return pointX(std::clamp(j, Int{1}, count)); };
+    MOUSE_STATE.FIT_LOW_X = x(DATASET_INFO.FIT_FIRST(k) - first + 1);
+    const Int upper = DATASET_INFO.FIT_LAST(k) - first + (DATASET_INFO.DATA_TYPE_DISP(k) == core::DATA_FREQUENCY ? 1 : 2);
+    MOUSE_STATE.FIT_HIGH_X = x(upper);
+}
+
+void recordPlotPositions(Int k, bool classified, Int count, const double* x, const double* y) {
+    auto& M = MOUSE_STATE;
+    count = std::clamp(count, Int{0}, Int{core::kPlotPoints});
+    M.BAR_SET = k;
+    M.BAR_CLASSIFIED = textio::toLogical(classified);
+    M.BAR_COUNT = count;
+    for (Int j = 1; j <= count; ++j) {
+        M.BAR_X(j) = x[j - 1];
+        M.BAR_TOP(j) = y[j - 1];
+    }
+    for (Int j = 1; j < count; ++j) M.BAR_MID_X(j) = (M.BAR_X(j) + M.BAR_X(j + 1)) / 2.0;
+    // The last point of markers is its own midpoint, so that a click beyond
+    // it reaches the end of the set.
+    if (!classified && count > 0) M.BAR_MID_X(count) = M.BAR_X(count);
+}
+
+}  // namespace app

@@ -1,0 +1,48 @@
+#pragma once
+// What the plot-and-fit pass prepares for the drawing of set k, and the
+// plot-area clicks it applies: the plot texts (title and axis captions, with
+// captions made from the set's types and units when the user gave none), the
+// plot points (x, y and error of each converted interval in the display
+// form, PLOT_PASS.PLOT_POINTS), the pending clicks that toggle an interval's
+// include flag or move a fitting boundary, and the plotted x of the fitting
+// boundaries (MOUSE_STATE.FIT_LOW_X, FIT_HIGH_X).
+//
+// Clicks are tested against the positions that the last drawing of the set
+// recorded (MOUSE_STATE.BAR_X, BAR_TOP, BAR_MID_X with BAR_COUNT, BAR_SET,
+// BAR_CLASSIFIED): bar edges and bar centres for classified data, the
+// plotted points and the midpoints between them otherwise. Positions of
+// another set, or of a drawing that made none, are not tested.
+#include "core/state.h"
+
+namespace app {
+
+// Title, x caption and y caption of set k into PLOT_PASS.PLOT_LABELS(., k).
+void makePlotTexts(core::Int k);
+
+// The plot points before the fit; also updates the same-set memo.
+void buildPlotPoints(core::Int k);
+// The plot points after the data were converted to their display form
+// (the errors of the first build kept).
+void rebuildPlotPoints(core::Int k);
+// Points the drawing receives: N_CONV(k), one more for classified data.
+core::Int plotPointCount(core::Int k);
+
+// A pending left click on a bar of classified data toggles the include flag
+// of its point (of every input point of a merged interval, after which the
+// set is converted again). Returns true when the pass must start again from
+// its text-box step (merged data).
+bool applyBarClick(core::Int k);
+// The pending boundary clicks: a left click beside the bars sets the first
+// fitted interval, a right click the last; a set new to the pass gets the
+// whole set as its range and keeps the click for the next pass.
+void applyBoundaryClicks(core::Int k);
+
+// FIT_LOW_X and FIT_HIGH_X from the plot points of set k's fit range.
+void setFitBoundaries(core::Int k);
+
+// Records the window positions of a drawing of set k: x and y of each
+// drawn point (for classified data the bar edges and tops, one more edge
+// than bars), and derives the midpoints. count 0: the drawing made none.
+void recordPlotPositions(core::Int k, bool classified, core::Int count, const double* x, const double* y);
+
+}  // namespace app

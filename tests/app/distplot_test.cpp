@@ -1,0 +1,214 @@
+#include "app/distplot.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/app/plot_fixture.h"
+
+namespace app::test {
+namespace {
+
+using core::DATASET_INFO;
+using core::DATASET_POINTS;
+using core::FIT_RESULTS;
+using core::FIT_SETTINGS;
+
+class DistplotTest : public PlotPassTest {
+protected:
+    void SetUp() override {
+        PlotPassTest::SetUp();
+        loadLognormalSet(1);
+        core::PLOT_RANGE.SHOW_ALL_SETS = core::kFalse;
+    }
+    // A two-mode lognormal result written back by the stand-in library.
+    static void fitResult() {
+        FakeAutofitResult& r = fakeResult();
+        r.write = true;
+        r.modeResult = {2, 2, 0, 0, 0, 0};
+        r.params[0] = {600.0f, 0.3f, 1.6f, 0.012f, 0.0f, 0.0f};
+        r.params[1] = {400.0f, 2.0f, 1.5f, 0.0f, 0.0f, 0.0f};
+        for (int m = 2; m < 6; ++m) r.params[std::size_t(m)] = {1e-30f, 1.0f, 1.001f, 0.0f, 1e-30f, 1e30f};
+        r.modesFitted = 2;
+    }
+};
+
+// The library's arguments are the program's own arrays, as they lie.
+TEST_F(DistplotTest, CallsTheLibraryWithTheSharedArrays) {
+    fitResult();
+    DISTPLOT();
+    ASSERT_EQ(fakeCalls().size(), 1u);
+    const FakeAutofitCall& c = fakeCalls()[0];
+    EXPECT_EQ(c.np, 6);
+    EXPECT_EQ(c.nm, 6);
+    EXPECT_EQ(c.nds, 5);
+    EXPECT_EQ(c.selector, 1);
+    EXPECT_EQ(c.lastSet, 1);
+    const std::array<const void*, 21> expected{
+        DATASET_INFO.PRESENT.data(),         DATASET_INFO.OVERLAY_MODE.data(),
+        DATASET_INFO.RESCALE_MODE.data(),    DATASET_INFO.FIRST.data(),
+        DATASET_INFO.LAST.at(1),             DATASET_INFO.N_CONV.data(),
+        DATASET_POINTS.CONV_SIZE.data(),     DATASET_POINTS.FIT_DATA.data(),
+        DATASET_POINTS.FIT_INCLUDE.data(),   FIT_SETTINGS.FIT_FUNCTION.data(),
+        FIT_RESULTS.MODE_RESULT.data(),      FIT_SETTINGS.FREEZE.data(),
+        FIT_SETTINGS.PARAM.data(),           FIT_SETTINGS.PARAM_MIN.data(),
+        FIT_SETTINGS.PARAM_MAX.data(),       core::PLOT_PASS.MODE_LIMIT.data(),
+        core::CONDITIONING.TARGET_CRITERION.data(), core::PLOT_PASS.MODES_FITTED_OUT.data(),
+        FIT_RESULTS.FIT_PARAMS.data(),       &core::PLOT_RANGE.SHOW_ALL_SETS,
+        &FIT_SETTINGS.COMPOSITE_MODE_SOURCE,
+    };
+    EXPECT_EQ(c.addresses, expected);
+
+    // The fitted modes are kept and drawn.
+    EXPECT_EQ(FIT_RESULTS.N_MODES_FITTED(1), 2);
+    EXPECT_EQ(core::PLOT_PASS.MODE_LIMIT(1), 2);
+    EXPECT_DOUBLE_EQ(core::PLOT_PASS.PLOT_PARAMS(2, 2), 2.0);
+    EXPECT_DOUBLE_EQ(core::PLOT_PASS.PLOT_PARAMS(3, 1), double(1e-30f));
+    EXPECT_EQ(FIT_RESULTS.MODE_SHOWN(1, 1), 1);
+    EXPECT_EQ(FIT_RESULTS.MODE_SHOWN(3, 1), 0);
+    EXPECT_FALSE(calls("line").empty());
+    EXPECT_TRUE(messages.empty());
+}
+
+// Automatic modes: the library may fit one mode per three included
+// intervals beyond the first, at most MAX_MODES.
+TEST_F(DistplotTest, ModeLimitOfAutomaticModes) {
+    struct Case {
+        int included;
+        int limit;
+    };
+    for (const Case& c : {Case{10, 3}, Case{3, 0}, Case{24, 6}}) {
+        fakeCalls().clear();
+        FIT_SETTINGS.MAX_MODES(1) = 6;
+        core::CONDITIONING.AUTO_CONDITIONING(1) = 0;
+        for (int i = 1; i <= 24; ++i) DATASET_POINTS.POINT_INCLUDE(i) = textio::toLogical(i > 24 - c.included);
+        DISTPLOT();
+        ASSERT_EQ(fakeCalls().size(), 1u);
+        EXPECT_EQ(FIT_RESULTS.INTERVALS_IN_FIT(1), c.included);
+        EXPECT_EQ(fakeCalls()[0].modeLimit, c.limit) << c.included;
+        EXPECT_EQ(int(fakeCalls()[0].included.size()), c.included);
+    }
+    // Modes given, not automatic: MAX_MODES itself.
+    for (int m = 1; m <= 6; ++m) FIT_SETTINGS.FIT_FUNCTION(m, 1) = m <= 2 ? 2 : 0;
+    fakeCalls().clear();
+    DISTPLOT();
+    EXPECT_EQ(FIT_SETTINGS.FIT_MODE_FLAG(1), 0);
+    EXPECT_EQ(fakeCalls()[0].modeLimit, 6);
+}
+
+// No fitting library: its three boxes at every pass, in order; the plot and
+// the report page are made all the same.
+TEST_F(DistplotTest, LibraryAbsent) {
+    setFittingLibraryPath((folder / "no_such_library.so").string());
+    DISTPLOT();
+    DISTPLOT();
+    const std::vector<Message> once{{"cannot find autofit_setup", "Cannot find autofit_setup"},
+                                    {"cannot find fittingparam", "Cannot find fittingparam"},
+                                    {"cannot find ZAV_QSB_INTERFACE", "Cannot find ZAV_QSB_INTERFACE"}};
+    std::vector<Message> twice = once;
+    twice.insert(twice.end(), once.begin(), once.end());
+    EXPECT_EQ(messages, twice);
+    EXPECT_NE(page().find("Component Data Set 1"), std::string::npos);
+    EXPECT_FALSE(calls("rect_fill").empty());
+}
+
+TEST_F(DistplotTest, LibraryWithoutOneEntry) {
+    setFittingLibraryPath(fakeLibraryPath(false));
+    fakeCalls(false).clear();
+    DISTPLOT();
+    EXPECT_EQ(messages, (std::vector<Message>{{"cannot find fittingparam", "Cannot find fittingparam"}}));
+    EXPECT_EQ(fakeCalls(false).size(), 1u);  // the fit goes on
+}
+
+// A pending plot-area click while all sets are shown: the pass ends at once
+// and both clicks are dropped.
+TEST_F(DistplotTest, PendingClickInTheOverlayView) {
+    core::PLOT_RANGE.SHOW_ALL_SETS = core::kTrue;
+    core::MOUSE_STATE.LEFT_CLICK_PENDING = core::kTrue;
+    core::MOUSE_STATE.RIGHT_CLICK_PENDING = core::kTrue;
+    DISTPLOT();
+    EXPECT_FALSE(textio::isTrue(core::MOUSE_STATE.LEFT_CLICK_PENDING));
+    EXPECT_FALSE(textio::isTrue(core::MOUSE_STATE.RIGHT_CLICK_PENDING));
+    EXPECT_TRUE(fakeCalls().empty());
+    EXPECT_FALSE(fs::exists(folder / "Fit_Report.htm"));
+    EXPECT_TRUE(calls("line").empty());
+    // The next pass runs normally.
+    DISTPLOT();
+    EXPECT_EQ(fakeCalls().size(), 1u);
+}
+
+// The report page: one table per set that holds data, the composite last.
+TEST_F(DistplotTest, ReportOfEverySetThatHoldsData) {
+    loadLognormalSet(2, 12, 500.0, 3.0, 1.5, 1.0, 20.0);
+    DATASET_INFO.PRESENT(5) = 1;
+    DISTPLOT();
+    const std::string p = page();
+    const auto a1 = p.find("Component Data Set 1<"), a2 = p.find("Component Data Set 2<"),
+               a5 = p.find("Composite Data Set<");
+    ASSERT_NE(a1, std::string::npos);
+    ASSERT_NE(a2, std::string::npos);
+    ASSERT_NE(a5, std::string::npos);
+    EXPECT_LT(a1, a2);
+    EXPECT_LT(a2, a5);
+    EXPECT_NE(p.find("<a name=\"File3\">"), std::string::npos);
+    EXPECT_EQ(p.substr(p.size() - 27), "</td></tr></table>\n</body>\n");
+    EXPECT_FALSE(reports::fitReportOpen(5));
+}
+
+// During a multi-fit run the tables go to the open multi-fit report and
+// "Fit_Report.htm" of the plots is left alone.
+TEST_F(DistplotTest, MultiFitRunAppendsToItsReport) {
+    fs::create_directories(folder / "run");
+    reports::FIT_REPORT((folder / "run" / "Fit_Report.htm").string(), "", 13, 1, 1, 0);
+    core::APP_STATE.MULTIFIT_RUNNING = core::kTrue;
+    core::APP_STATE.CURRENT_FILE = "first.qbl";
+    DISTPLOT();
+    core::APP_STATE.CURRENT_FILE = "second.qbl";
+    DISTPLOT();
+    reports::FIT_REPORT("", "", 13, -1, 1, 0);
+    EXPECT_FALSE(fs::exists(folder / "Fit_Report.htm"));
+    const std::string run = page("run/Fit_Report.htm");
+    EXPECT_NE(run.find("Fitting parameters for first.qbl"), std::string::npos);
+    EXPECT_NE(run.find("Fitting parameters for second.qbl"), std::string::npos);
+    EXPECT_NE(run.find("<a name=\"File2\">"), std::string::npos);
+}
+
+// A folder where the page cannot be written: no hang, the plot is drawn and
+// the status text says so.
+TEST_F(DistplotTest, ReportPageCannotBeWritten) {
+    fs::create_directories(folder / "Fit_Report.htm");
+    DISTPLOT();
+    EXPECT_FALSE(calls("line").empty());
+    EXPECT_EQ(platform::statusText(platform::kStatusMouseWait), reports::fitReportFailureText("Fit_Report.htm"));
+}
+
+// The conditioning trims the range the fit uses; the set keeps the range
+// and boundaries that the user chose.
+TEST_F(DistplotTest, UserRangeKeptThroughConditioning) {
+    // Three empty intervals at the upper end are left out by the fit.
+    for (int i = 22; i <= 24; ++i) DATASET_POINTS.POINT_DATA(i) = 0.0f;
+    core::CONVERTDATA(1);
+    const core::Int first = DATASET_INFO.FIT_FIRST(1), last = DATASET_INFO.FIT_LAST(1);
+    const core::Real start = DATASET_INFO.FIT_START(1), end = DATASET_INFO.FIT_END(1);
+    DISTPLOT();
+    EXPECT_EQ(FIT_RESULTS.INTERVALS_IN_FIT(1), 21);
+    EXPECT_EQ(DATASET_INFO.FIT_FIRST(1), first);
+    EXPECT_EQ(DATASET_INFO.FIT_LAST(1), last);
+    EXPECT_EQ(DATASET_INFO.FIT_START(1), start);
+    EXPECT_EQ(DATASET_INFO.FIT_END(1), end);
+    EXPECT_EQ(DATASET_INFO.FIT_RANGE_SAVE(2, 2, 1), 21);  // the range the fit used
+}
+
+// Without refitting, or with no curves shown, the library is not called;
+// the plot and the report are made from the results at hand.
+TEST_F(DistplotTest, NoFitWithoutRefitOrCurves) {
+    core::PLOT_RANGE.REFIT_FLAG = core::kFalse;
+    DISTPLOT();
+    core::PLOT_RANGE.REFIT_FLAG = core::kTrue;
+    core::PLOT_SETTINGS.SHOW_FLAGS(2) = core::kFalse;
+    core::PLOT_SETTINGS.SHOW_FLAGS(3) = core::kFalse;
+    DISTPLOT();
+    EXPECT_TRUE(fakeCalls().empty());
+    EXPECT_NE(page().find("Component Data Set 1"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace app::test

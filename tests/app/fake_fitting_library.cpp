@@ -1,0 +1,66 @@
+// A stand-in for the fitting library in tests of the plot-and-fit pass: its
+// AUTOFIT_SETUP records every call (the argument addresses and the values
+// the pass relies on) and writes back a fixed result, so that the pass's
+// side of the boundary is seen exactly. Built twice: whole, and (with
+// FAKE_WITHOUT_FITTINGPARAM) without the FITTINGPARAM entry.
+#include <cstdint>
+#include <vector>
+
+#include "tests/app/fake_fitting_library.h"
+
+namespace {
+std::vector<FakeAutofitCall>& calls() {
+    static std::vector<FakeAutofitCall> c;
+    return c;
+}
+FakeAutofitResult& result() {
+    static FakeAutofitResult r;
+    return r;
+}
+}  // namespace
+
+extern "C" {
+
+__attribute__((visibility("default"))) void AUTOFIT_SETUP(
+    const std::int32_t* NP, const std::int32_t* NM, const std::int32_t* NDS, const std::int32_t* selector,
+    const std::int32_t* last_set, std::int32_t* present, const std::int32_t* overlay, const std::int32_t* rescale,
+    const std::int32_t* first, std::int32_t* last, std::int32_t* points, float* edges, float* data,
+    std::int32_t* include, const std::int32_t* function, std::int32_t* mode_result, std::int32_t* freeze,
+    float* fixed, const float* lower, const float* upper, const std::int32_t* max_modes, const float* target,
+    std::int32_t* modes_fitted, float* params, const std::int32_t* combine_all,
+    const std::int32_t* composite_source) {
+    FakeAutofitCall c;
+    c.np = *NP;
+    c.nm = *NM;
+    c.nds = *NDS;
+    c.selector = *selector;
+    c.lastSet = *last_set;
+    c.addresses = {present,  overlay, rescale, first,  last,      points,     edges,        data,   include,
+                   function, mode_result, freeze, fixed, lower, upper, max_modes, target, modes_fitted,
+                   params,   combine_all, composite_source};
+    c.combineAll = *combine_all;
+    const int k = *selector > 0 ? *selector : -*selector;
+    c.modeLimit = max_modes[k - 1];
+    for (int i = k >= 1 && k <= *NDS ? first[k - 1] : 1; k >= 1 && k <= *NDS && i <= last[k - 1]; ++i)
+        if (include[i - 1] & 1) c.included.push_back(i);
+    calls().push_back(c);
+
+    // The result: the modes of `result()` for the selected component set.
+    const FakeAutofitResult& r = result();
+    if (*selector <= 0 || !r.write) return;
+    for (int m = 1; m <= *NM; ++m) {
+        mode_result[(m - 1) + *NM * (k - 1)] = r.modeResult[m - 1];
+        for (int p = 1; p <= *NP; ++p)
+            params[(p - 1) + *NP * ((m - 1) + *NM * (k - 1))] = r.params[m - 1][p - 1];
+    }
+    modes_fitted[k - 1] = r.modesFitted;
+}
+
+#ifndef FAKE_WITHOUT_FITTINGPARAM
+__attribute__((visibility("default"))) void FITTINGPARAM() {}
+#endif
+__attribute__((visibility("default"))) void ZAV_QSB_INTERFACE() {}
+
+__attribute__((visibility("default"))) std::vector<FakeAutofitCall>* fakeAutofitCalls() { return &calls(); }
+__attribute__((visibility("default"))) FakeAutofitResult* fakeAutofitResult() { return &result(); }
+}
