@@ -219,6 +219,13 @@ void curveRange(const SetDrawing& d, Real& xmin, Real& xmax) {
     if (!(xmax > core::kTiny)) xmax = core::kTiny;
 }
 
+void fillCurveGrid(CurveTable& table, Real xmin, Real xmax) {
+    const Real ratio = xmax / xmin;
+    const int P = table.points();
+    for (int j = 1; j <= kCurves; ++j)
+        for (int i = 1; i <= P; ++i) table.size(j, i) = xmin * std::pow(ratio, Real(i - 1) / Real(P));
+}
+
 void MAKEDIST(Int k, std::span<const Int> dataTypes, const core::PlotParams& params, CurveTable& table,
               Int nModesFitted, std::span<const Int> modeResult, core::logical normalizeLog10) {
     if (table.points() < 2) return;
@@ -237,12 +244,9 @@ void KRVPLOT(const SetDrawing& d) {
     // 5. The plot window's set-up, once before the first drawing.
     prepareFirstDrawing();
 
-    // 6. The grid: 101 sizes, the last one step below XMAX.
+    // 6. The grid.
     CurveTable table;
-    const Real ratio = xmax / xmin;
-    for (int j = 1; j <= kCurves; ++j)
-        for (int i = 1; i <= kCurvePoints; ++i)
-            table.size(j, i) = xmin * std::pow(ratio, Real(i - 1) / Real(kCurvePoints));
+    fillCurveGrid(table, xmin, xmax);
 
     // 7 to 9. The curves.
     evaluateCurves(table, d.dataType(), *d.plotParams, d.nModesFitted,

@@ -89,6 +89,10 @@ SetDrawing drawingOfSet(core::Int k);
 // or below 1e-30 take 1e-30.
 void curveRange(const SetDrawing& d, core::Real& xmin, core::Real& xmax);
 
+// The grid of the curves: for every curve, size i = xmin (xmax / xmin)^((i - 1)
+// / 101), i = 1 to 101, so that the last size stays one step below xmax.
+void fillCurveGrid(CurveTable& table, core::Real xmin, core::Real xmax);
+
 // MAKEDIST: the curves of set k's modes on a table whose sizes the caller
 // filled for every curve; points() evaluation points for classified and
 // frequency data, one fewer for cumulative data.
