@@ -5,6 +5,7 @@
 
 #include "app/include_flags.h"
 #include "app/krvplot.h"
+#include "app/menus.h"
 #include "app/plot_points.h"
 #include "core/code_tables.h"
 #include "core/convert_data.h"
@@ -37,15 +38,10 @@ constexpr Int kMultiFitReportUnit = 13;
 constexpr const char* kReportPage = "Fit_Report.htm";
 constexpr double kModeCriterionLimit = 100000.0;
 
-std::string& libraryOverride() {
-    static std::string path;
-    return path;
-}
-
 // Step 1: the library bound again, its entries looked up; a box for each
 // one missing. Returns the fitting entry (null when missing).
 AutofitSetup bindFittingLibrary() {
-    void* library = platform::bindLibrary(fittingLibraryInUse());
+    void* library = platform::bindLibrary(platform::fittingLibraryPath());
     auto autofit = reinterpret_cast<AutofitSetup>(platform::libraryEntry(library, "AUTOFIT_SETUP"));
     if (!autofit) core::POPUP_MESSAGE("cannot find autofit_setup", "Cannot find autofit_setup");
     if (!platform::libraryEntry(library, "FITTINGPARAM"))
@@ -180,12 +176,6 @@ void modesForDrawing(Int k) {
 
 }  // namespace
 
-void setFittingLibraryPath(const std::string& absolutePath) { libraryOverride() = absolutePath; }
-
-std::string fittingLibraryInUse() {
-    return libraryOverride().empty() ? platform::fittingLibraryPath() : libraryOverride();
-}
-
 void DISTPLOT() {
     auto& I = DATASET_INFO;
     auto& P = DATASET_POINTS;
@@ -300,6 +290,7 @@ void DISTPLOT() {
     for (Int s = 1; s <= core::kSets; ++s) I.DATA_TYPE_DISP(s) = I.DATA_TYPE_PLOTTED(s);
 
     // 20. The menus.
+    SETMENUOPTIONS();
     // 21. The set keeps the range and boundaries that the user chose.
     saveRange(2, k);
     if (present) {

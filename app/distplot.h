@@ -12,17 +12,10 @@
 // A missing library or entry shows one box per missing entry
 // ("cannot find autofit_setup" / "Cannot find autofit_setup", then
 // fittingparam and ZAV_QSB_INTERFACE) at every pass; the plot and the
-// report are still made from the results at hand.
-#include <string>
-
+// report are still made from the results at hand. The library is bound by
+// its absolute path in the program's folder (platform/api/library.h).
 namespace app {
 
 void DISTPLOT();
-
-// The fitting library the pass binds: by default the library in the
-// program's folder (platform::fittingLibraryPath()); tests may name another
-// absolute path, or "" for the default again.
-void setFittingLibraryPath(const std::string& absolutePath);
-std::string fittingLibraryInUse();
 
 }  // namespace app

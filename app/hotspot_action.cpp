@@ -1,11 +1,196 @@
+// The plot window's mouse: hot spots, pending plot-area clicks, dragging
+// and the cursor.
 #include "app/hotspot_action.h"
+
+#include <cmath>
+
+#include "app/plot_annotations.h"
+#include "app/plot_text_box.h"
+#include "app/refresh.h"
+#include "dialogs/data_conditioning.h"
+#include "dialogs/plot_labels.h"
+#include "platform/api/graphics.h"
+#include "platform/api/mouse.h"
+#include "plot/mapping.h"
 
 namespace app {
 
-// Placeholders until the real mouse handlers replace them.
-void DOLEFTMOUSEBUTTON(core::Int&, core::Int&, core::Int&) {}
-void DOLEFTMOUSEBUTTONUP(core::Int&, core::Int&, core::Int&) {}
-void DORIGHTMOUSEBUTTON(core::Int&, core::Int&, core::Int&) {}
-void DOCURSOR(core::Int, core::Int, core::Int, core::Int, core::Int) {}
+namespace {
+
+using core::Int;
+using core::MOUSE_STATE;
+using platform::CursorShape;
+using textio::isTrue;
+
+constexpr int kTableHandle = 9;
+constexpr int kTextBoxHandle = 11;
+constexpr int kFirstSelector = 12;
+constexpr int kLastSelector = 16;
+
+// The press, release or move in window units.
+void setClick(Int x, Int y) {
+    const platform::WindowPoint w = platform::windowFromViewport({x, y});
+    MOUSE_STATE.CLICK_X = w.x;
+    MOUSE_STATE.CLICK_Y = w.y;
+}
+
+// Strictly inside the graph frame (a point on its border is outside).
+bool insideFrame(double x, double y) {
+    return plot::kFrameLeft < x && x < plot::kFrameRight && plot::kFrameTop < y && y < plot::kFrameBottom;
+}
+
+bool present(Int set) { return core::DATASET_INFO.PRESENT(set) > 0; }
+
+bool dragging(Int index) { return index == kTableHandle || index == kTextBoxHandle; }
+
+// Moves an anchor by the way the mouse went since the press.
+void moveAnchor(Int& x, Int& y) {
+    x = static_cast<Int>(std::trunc(x + MOUSE_STATE.CLICK_X - MOUSE_STATE.DRAG_START_X));
+    y = static_cast<Int>(std::trunc(y + MOUSE_STATE.CLICK_Y - MOUSE_STATE.DRAG_START_Y));
+}
+
+}  // namespace
+
+void DOLEFTMOUSEBUTTON(Int&, Int& x, Int& y) {
+    auto& M = MOUSE_STATE;
+    setClick(x, y);
+    M.LEFT_EVENT = core::kTrue;
+    M.RIGHT_EVENT = core::kFalse;
+    M.PRESS_EVENT = core::kTrue;
+    M.RELEASE_EVENT = core::kFalse;
+    M.HOTSPOT_INDEX = hotSpotAt(M.CLICK_X, M.CLICK_Y);
+    if (M.HOTSPOT_INDEX == 0) {
+        M.HOTSPOT_REFRESH = core::kFalse;
+        if (!insideFrame(M.CLICK_X, M.CLICK_Y) || core::DATASET_INFO.CURRENT_SET == core::kCompositeSet) return;
+        M.LEFT_CLICK_PENDING = core::kTrue;
+        PLOTREFRESH();
+        // The release of a click in the plot area is not passed on.
+        M.LEFT_DOWN_LATCH = core::kFalse;
+        return;
+    }
+    HOTSPOT_ACTION();
+}
+
+void DOLEFTMOUSEBUTTONUP(Int&, Int& x, Int& y) {
+    auto& M = MOUSE_STATE;
+    setClick(x, y);
+    M.LEFT_EVENT = core::kTrue;
+    M.RIGHT_EVENT = core::kFalse;
+    M.PRESS_EVENT = core::kFalse;
+    M.RELEASE_EVENT = core::kTrue;
+    if (M.HOTSPOT_INDEX <= 0) return;
+    HOTSPOT_ACTION();
+    if (isTrue(M.HOTSPOT_REFRESH)) PLOTREFRESH();
+}
+
+void DORIGHTMOUSEBUTTON(Int&, Int& x, Int& y) {
+    auto& M = MOUSE_STATE;
+    setClick(x, y);
+    M.RIGHT_EVENT = core::kTrue;
+    M.LEFT_EVENT = core::kFalse;
+    // A selector shows its set, as the left button does but also when the
+    // set's overlay is not Base; the selector of an absent set does nothing.
+    for (int i = kFirstSelector; i <= kLastSelector; ++i) {
+        const bool hit = core::HOT_SPOTS(1, i) <= M.CLICK_X && M.CLICK_X <= core::HOT_SPOTS(2, i) &&
+                         core::HOT_SPOTS(3, i) <= M.CLICK_Y && M.CLICK_Y <= core::HOT_SPOTS(4, i);
+        if (!hit || !present(i - 11)) continue;
+        core::PLOT_RANGE.SHOW_ALL_SETS = core::kFalse;
+        core::DATASET_INFO.CURRENT_SET = i - 11;
+        PLOTREFRESH();
+    }
+    if (insideFrame(M.CLICK_X, M.CLICK_Y) && core::DATASET_INFO.CURRENT_SET != core::kCompositeSet) {
+        M.RIGHT_CLICK_PENDING = core::kTrue;
+        PLOTREFRESH();
+    }
+}
+
+void DORIGHTMOUSEBUTTONUP(Int&, Int&, Int&) { DOWAIT(core::kFalse); }
+
+void HOTSPOT_ACTION() {
+    auto& M = MOUSE_STATE;
+    const Int index = M.HOTSPOT_INDEX;
+    switch (index) {
+    case 1:
+    case 2:
+    case 3:
+        // The fitting-parameters dialog on the clicked set
+        // (FIT_PARAMETERS_DIALOG, or FIT_PARAMETERS_DIALOG2 until that one
+        // exists) goes here; until the dialog is built the click does
+        // nothing.
+        break;
+    case 4:
+        // The tabbed fitting-parameters dialog FIT_PARAMETERS_DIALOG2 goes
+        // here; until it is built the click does nothing.
+        break;
+    case 5:
+        dialogs::DISPLAY_DATA_CONDITIONING_DIALOG();
+        break;
+    case 6:
+    case 7:
+    case 8:
+        dialogs::PLOT_LABELS_DIALOG();
+        break;
+    case 10:
+        PLOT_TEXT_BOX_DIALOG();
+        break;
+    case kTableHandle:
+    case kTextBoxHandle:
+        if (isTrue(M.PRESS_EVENT)) {
+            M.DRAG_START_X = static_cast<core::Real>(M.CLICK_X);
+            M.DRAG_START_Y = static_cast<core::Real>(M.CLICK_Y);
+            M.PRESS_EVENT = core::kFalse;
+            M.HOTSPOT_REFRESH = core::kFalse;
+        } else if (isTrue(M.RELEASE_EVENT)) {
+            if (index == kTableHandle)
+                moveAnchor(M.TABLE_ANCHOR_X, M.TABLE_ANCHOR_Y);
+            else
+                moveAnchor(M.TEXT_BOX_ANCHOR_X, M.TEXT_BOX_ANCHOR_Y);
+            M.HOTSPOT_REFRESH = core::kTrue;
+            M.HOTSPOT_INDEX = 0;
+        }
+        break;
+    default:
+        if (index >= kFirstSelector && index <= kLastSelector) {
+            const Int set = index - 11;
+            if (present(set)) {
+                core::DATASET_INFO.CURRENT_SET = set;
+                if (set <= core::kComponentSets)
+                    core::PLOT_RANGE.SHOW_ALL_SETS = textio::toLogical(core::DATASET_INFO.OVERLAY_MODE(set) == 1);
+                PLOTREFRESH();
+            }
+            M.HOTSPOT_REFRESH = core::kFalse;
+        }
+        break;
+    }
+    if (!dragging(M.HOTSPOT_INDEX)) M.HOTSPOT_INDEX = 0;
+}
+
+void DOCURSOR(Int, Int, Int, Int x, Int y) {
+    auto& C = core::CURSOR_STATE;
+    if (isTrue(C.PLOT_WINDOW_UNTOUCHED))
+        for (CursorShape shape : {CursorShape::Arrow, CursorShape::IBeam, CursorShape::SizeAll, CursorShape::No})
+            platform::loadSystemCursor(shape);
+    if (isTrue(C.WAIT_FLAG)) {
+        platform::setMouseCursor(platform::loadSystemCursor(CursorShape::Wait));
+        return;
+    }
+    C.PLOT_WINDOW_UNTOUCHED = core::kFalse;
+    setClick(x, y);
+
+    auto& M = MOUSE_STATE;
+    CursorShape shape = CursorShape::Arrow;
+    if (dragging(M.HOTSPOT_INDEX)) {
+        shape = CursorShape::SizeAll;
+    } else {
+        const int hit = hotSpotAt(M.CLICK_X, M.CLICK_Y);
+        if (dragging(hit))
+            shape = CursorShape::SizeAll;
+        else if (hit >= kFirstSelector && hit <= kLastSelector)
+            shape = present(hit - 11) ? CursorShape::Arrow : CursorShape::No;
+        else if (hit != 0)
+            shape = CursorShape::IBeam;
+    }
+    platform::setMouseCursor(platform::loadSystemCursor(shape));
+}
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include "app/file_commands.h"
 #include "app/new_data.h"
 #include "app/page_setup_dialog.h"
+#include "app/plot_text_box.h"
 #include "app/program_parameters.h"
 #include "app/report_commands.h"
 #include "app/tutorials.h"
@@ -77,7 +78,7 @@ MenuRow g_table[] = {
     {kEditMenu, nullptr},
     {kEditMenu, "&Plot setup...",                                               command<PAGE_SETUP_DIALOG>, R::Set1Present,        true,  &MENU_POSITIONS_t::PLOT_SETUP},
     {kEditMenu, "&Plot labels...",                                              command<dialogs::PLOT_LABELS_DIALOG>, R::Set1Present,        true,  &MENU_POSITIONS_t::PLOT_LABELS},
-    {kEditMenu, "&Plot text box...",                                            nullptr, R::Set1Present,        true,  &MENU_POSITIONS_t::PLOT_TEXT_BOX},
+    {kEditMenu, "&Plot text box...",                                            command<PLOT_TEXT_BOX_DIALOG>, R::Set1Present, true, &MENU_POSITIONS_t::PLOT_TEXT_BOX},
     {kEditMenu, nullptr},
     // the run time's own items
     {kEditMenu, "Select &All",                                                  nullptr, R::Set1Present,        false, &MENU_POSITIONS_t::SELECT_ALL, MenuBuiltin::SelectAll},

@@ -8,6 +8,7 @@
 
 #include "app/plot_annotations.h"
 #include "app/plot_points.h"
+#include "app/plot_window.h"
 #include "core/code_tables.h"
 #include "core/messages.h"
 #include "core/state.h"
@@ -52,6 +53,17 @@ void clipToWindowRect(double x1, double y1, double x2, double y2) {
     const platform::PixelPoint a = platform::physicalFromViewport(platform::viewportFromWindow({x1, y1}));
     const platform::PixelPoint b = platform::physicalFromViewport(platform::viewportFromWindow({x2, y2}));
     platform::setClipRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+}
+
+// The whole plot window again (PLOT_VIEWPORT, or the graph's rectangle
+// before the window was placed).
+void clipToViewport() {
+    const auto& v = core::PLOT_VIEWPORT;
+    const PlotModuleState& s = plotModule();
+    if (v.X2 > v.X1 && v.Y2 > v.Y1)
+        platform::setClipRect(v.X1, v.Y1, v.X2, v.Y2);
+    else
+        platform::setClipRect(0, 0, s.graph.screenRight, s.graph.screenBottom);
 }
 
 void clipToFrame() { clipToWindowRect(plot::kFrameLeft, plot::kFrameTop, plot::kFrameRight, plot::kFrameBottom); }
@@ -331,8 +343,11 @@ int colourOr0(int c) { return blackAndWhite() ? 0 : c; }
 int passLineKind(Int count) { return passEntry(kPassLineKinds, count); }
 
 void prepareFirstDrawing() {
-    // The plot window's set-up belongs to the main program; the composition
-    // only makes sure the plot window is the unit drawn on.
+    auto& cursor = core::CURSOR_STATE;
+    if (core::MULTIPLOT_LIST.MULTIPLOT_COUNT == 1 && isTrue(cursor.PLOT_WINDOW_UNTOUCHED)) {
+        INITIALIZEGRAPHICS();
+        cursor.PLOT_WINDOW_UNTOUCHED = core::kFalse;
+    }
     platform::focusWindowUnit(platform::kPlotUnit);
 }
 
@@ -590,7 +605,7 @@ void PLOTDIST(const SetDrawing& d, const CurveTable& table) {
     }
 
     // 16. The frame over everything.
-    platform::setClipRect(0, 0, s.graph.screenRight, s.graph.screenBottom);
+    clipToViewport();
     plot::SCISETLINETYPE(6);
     platform::setColor(bw ? 0 : 15);
     platform::rectangle(platform::Shape::Border, plot::kFrameLeft, plot::kFrameTop, plot::kFrameRight, plot::kFrameBottom);
@@ -614,7 +629,7 @@ void PLOTDIST(const SetDrawing& d, const CurveTable& table) {
             const double at = std::max(x, 1e-30);
             seriesLine(s, B, at, bottom, at, top);
         }
-        platform::setClipRect(0, 0, s.graph.screenRight, s.graph.screenBottom);
+        clipToViewport();
     }
 
     // 18. Text box, parameter table, selectors, legend and hot spots.

@@ -54,4 +54,19 @@ void READPLOTTEXTBOXINFOFROMFILE(std::span<char> text, std::string_view fileName
     }
 }
 
+bool WRITEPLOTTEXTBOXINFOTOFILE(std::string_view text, std::string_view fileName) {
+    std::ofstream out(std::string(textio::trimRight(fileName)), std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    std::size_t p = 0;
+    for (;;) {
+        const std::size_t q = text.find(kLineMark, p);
+        if (q == std::string_view::npos) break;
+        out << textio::latin1ToUtf8(text.substr(p, q - p)) << '\n';
+        p = q + kLineMark.size();
+    }
+    const std::size_t end = std::max(textio::lenTrim(text), p);
+    out << textio::latin1ToUtf8(text.substr(p, end - p)) << '\n';
+    return static_cast<bool>(out);
+}
+
 }  // namespace core

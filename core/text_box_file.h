@@ -1,6 +1,6 @@
 #pragma once
-// Reading the plot's text box from a text-box file: one record per line of
-// the text box, nothing else. The program's text box keeps its lines in one
+// The plot's text box in a text-box file: one record per line of the text
+// box, nothing else. The program's text box keeps its lines in one
 // blank-padded field, separated by the four characters "{\n}".
 #include <span>
 #include <string_view>
@@ -15,5 +15,12 @@ namespace core {
 // as the text editor writes it (bytes that are not UTF-8 count as Latin-1);
 // the text holds Latin-1.
 void READPLOTTEXTBOXINFOFROMFILE(std::span<char> text, std::string_view fileName);
+
+// Writes the text as a text-box file, replacing the file: the text cut at
+// each "{\n}", each piece one record (an empty piece an empty record), the
+// last record ending at the text's last non-blank character; a blank text
+// gives one empty record. Latin-1 in, UTF-8 out. A file that cannot be
+// created is not written; returns whether it was.
+bool WRITEPLOTTEXTBOXINFOTOFILE(std::string_view text, std::string_view fileName);
 
 }  // namespace core

@@ -97,7 +97,7 @@ TEST_F(DistplotTest, ModeLimitOfAutomaticModes) {
 // No fitting library: its three boxes at every pass, in order; the plot and
 // the report page are made all the same.
 TEST_F(DistplotTest, LibraryAbsent) {
-    setFittingLibraryPath((folder / "no_such_library.so").string());
+    useLibrary(Library::None);
     DISTPLOT();
     DISTPLOT();
     const std::vector<Message> once{{"cannot find autofit_setup", "Cannot find autofit_setup"},
@@ -111,11 +111,10 @@ TEST_F(DistplotTest, LibraryAbsent) {
 }
 
 TEST_F(DistplotTest, LibraryWithoutOneEntry) {
-    setFittingLibraryPath(fakeLibraryPath(false));
-    fakeCalls(false).clear();
+    useLibrary(Library::WithoutFittingParam);
     DISTPLOT();
     EXPECT_EQ(messages, (std::vector<Message>{{"cannot find fittingparam", "Cannot find fittingparam"}}));
-    EXPECT_EQ(fakeCalls(false).size(), 1u);  // the fit goes on
+    EXPECT_EQ(fakeCalls().size(), 1u);  // the fit goes on
 }
 
 // A pending plot-area click while all sets are shown: the pass ends at once

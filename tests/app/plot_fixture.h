@@ -31,19 +31,21 @@ namespace app::test {
 
 namespace fs = std::filesystem;
 
-inline std::string fakeLibraryPath(bool withFittingParam = true) {
-    return std::string(QUIBLEN_BINARY_DIR) +
-           (withFittingParam ? "/bin/libfake_fitting_library.so" : "/bin/libfake_fitting_library_partial.so");
+// The stand-in fitting library as built (whole, or without FITTINGPARAM).
+inline fs::path builtFakeLibrary(bool withFittingParam = true) {
+    return fs::path(QUIBLEN_BINARY_DIR) /
+           (withFittingParam ? "bin/libfake_fitting_library.so" : "bin/libfake_fitting_library_partial.so");
 }
 
-// The stand-in library's record of calls and its result to write back.
-inline std::vector<FakeAutofitCall>& fakeCalls(bool withFittingParam = true) {
-    void* lib = platform::bindLibrary(fakeLibraryPath(withFittingParam));
+// The record of calls and the result to write back of the library in the
+// program's folder.
+inline std::vector<FakeAutofitCall>& fakeCalls() {
+    void* lib = platform::bindLibrary(platform::fittingLibraryPath());
     auto get = reinterpret_cast<std::vector<FakeAutofitCall>* (*)()>(platform::libraryEntry(lib, "fakeAutofitCalls"));
     return *get();
 }
 inline FakeAutofitResult& fakeResult() {
-    void* lib = platform::bindLibrary(fakeLibraryPath());
+    void* lib = platform::bindLibrary(platform::fittingLibraryPath());
     auto get = reinterpret_cast<FakeAutofitResult* (*)()>(platform::libraryEntry(lib, "fakeAutofitResult"));
     return *get();
 }
@@ -74,6 +76,8 @@ protected:
         c.numypixels = 1000;
         platform::setWindowConfig(platform::kPlotUnit, c);
         platform::focusWindowUnit(platform::kPlotUnit);
+        // The plot window is set up here, not by the first drawing.
+        core::CURSOR_STATE.PLOT_WINDOW_UNTOUCHED = core::kFalse;
         previousBox_ = platform::setMessageBoxHandler(
             [this](std::string_view caption, std::string_view text) {
                 messages.push_back({std::string(caption), std::string(text)});
@@ -85,18 +89,32 @@ protected:
         fs::create_directories(folder);
         fs::current_path(folder);
         core::APP_STATE.PROGRAM_FOLDER = folder.string() + "/";
-        fakeCalls().clear();
-        fakeResult() = FakeAutofitResult{};
-        setFittingLibraryPath(fakeLibraryPath());
+        useLibrary(Library::Whole);
     }
     void TearDown() override {
-        setFittingLibraryPath("");
+        platform::overrideProgramFolder("");
         reports::resetFitReportUnits();
         platform::setMessageBoxHandler(std::move(previousBox_));
         fs::current_path(previousFolder_);
         fs::remove_all(folder);
         platform::resetWindows();
         platform::resetGraphics();
+    }
+
+    // The program folder holds the stand-in fitting library (whole, or
+    // without FITTINGPARAM) as "libquiblen_sablon.so", or no library.
+    enum class Library { Whole, WithoutFittingParam, None };
+    void useLibrary(Library which) {
+        const fs::path lib = folder / (which == Library::Whole ? "whole" : which == Library::None ? "none" : "partial");
+        fs::create_directories(lib);
+        if (which != Library::None)
+            fs::copy_file(builtFakeLibrary(which == Library::Whole), lib / "libquiblen_sablon.so",
+                          fs::copy_options::overwrite_existing);
+        platform::overrideProgramFolder(lib.string());
+        if (which != Library::None) {
+            fakeCalls().clear();
+            fakeResult() = FakeAutofitResult{};
+        }
     }
 
     // Component set k: a classified number spectrum of one lognormal mode

@@ -1,0 +1,42 @@
+// The text box in the text editor.
+#include "app/plot_text_box.h"
+
+#include <filesystem>
+#include <span>
+#include <string>
+#include <system_error>
+
+#include "app/refresh.h"
+#include "core/startup.h"
+#include "core/state.h"
+#include "core/text_box_file.h"
+#include "platform/api/editor.h"
+
+namespace app {
+
+int PLOT_TEXT_BOX_DIALOG() {
+    auto& box = core::DATASET_TEXT.TEXT_BOX;
+    const std::span<char> text(box.data(), box.size());
+
+    // 1. The working file in the current folder, named whole for the editor.
+    core::WRITEPLOTTEXTBOXINFOTOFILE(box.view(), kTextBoxFileName);
+    std::error_code ec;
+    std::filesystem::path file = std::filesystem::absolute(kTextBoxFileName, ec);
+    if (ec) file = kTextBoxFileName;
+
+    // 2. The editor, waited for. One that cannot be started is reported by
+    // the platform and leaves everything as it was.
+    if (platform::runTextEditor(file.string()) < 0) return core::kTrue;
+
+    // 3. Read back; 4. kept for the next run.
+    core::READPLOTTEXTBOXINFOFROMFILE(text, kTextBoxFileName);
+    core::WRITEPLOTTEXTBOXINFOTOFILE(box.view(), std::string(core::APP_STATE.PROGRAM_FOLDER.trimmed()) +
+                                                      std::string(core::kDefaultTextBoxFileName));
+
+    // 5. The plot again, with the new text box. A refresh rather than a
+    // single pass, so that an overlay of several sets is drawn as a whole.
+    PLOTREFRESH();
+    return core::kTrue;
+}
+
+}  // namespace app
