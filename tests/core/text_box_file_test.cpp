@@ -71,5 +71,31 @@ TEST_F(TextBoxFileTest, MissingFileLeavesTextBlank) {
     EXPECT_EQ(text.trimmed(), "");
 }
 
+// The writer: one record per line, trailing blanks of the last line off,
+// Latin-1 written as UTF-8; read back, an empty middle line keeps one blank.
+TEST_F(TextBoxFileTest, WrittenAndReadBack) {
+    struct Case {
+        const char* text;
+        const char* file;
+        const char* readBack;
+    };
+    for (const Case& c : {
+             Case{"one line   ", "one line\n", "one line"},
+             Case{"", "\n", ""},
+             Case{"first{\\n}{\\n}third   ", "first\n\nthird\n", "first{\\n} {\\n}third"},
+             Case{"  <b>bold</b>{\\n}\xB5m", "  <b>bold</b>\n\xC2\xB5m\n", "  <b>bold</b>{\\n}\xB5m"},
+             Case{"{\\n}after an empty first", "\nafter an empty first\n", " {\\n}after an empty first"},
+         }) {
+        const std::string file = (dir_ / "out.edt").string();
+        ASSERT_TRUE(WRITEPLOTTEXTBOXINFOTOFILE(textio::FixedString<200>(c.text).view(), file));
+        std::ifstream in(file, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.file) << c.text;
+        textio::FixedString<200> back;
+        READPLOTTEXTBOXINFOFROMFILE(back, file);
+        EXPECT_EQ(back.trimmed(), c.readBack) << c.text;
+    }
+    EXPECT_FALSE(WRITEPLOTTEXTBOXINFOTOFILE("x", (dir_ / "no" / "such" / "folder.edt").string()));
+}
+
 }  // namespace
 }  // namespace core

@@ -1,0 +1,212 @@
+// The plot window's hot spots, drags, plot-area clicks and cursor, and the
+// text box edited in the text editor, through the real program.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/distplot.h"
+#include "app/hotspot_action.h"
+#include "app/plot_annotations.h"
+#include "app/refresh.h"
+#include "core/state.h"
+#include "platform/api/editor.h"
+#include "support/program_driver.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+using core::HOT_SPOTS;
+using core::MOUSE_STATE;
+using platform::CursorShape;
+using test_support::ProgramDriver;
+
+// A screen on which the plot window is 1280 x 800 pixels: 8 window units
+// per pixel across and 10 down, so window units map to whole pixels.
+test_support::ProgramOptions exactScreen() {
+    test_support::ProgramOptions o;
+    o.screen = {1600, 920};
+    return o;
+}
+
+// Counts the plot-and-fit passes of the refreshes.
+struct PassCounter {
+    int passes = 0;
+    PassCounter() {
+        replacePlotPass([this] {
+            ++passes;
+            DISTPLOT();
+        });
+    }
+    ~PassCounter() { replacePlotPass(nullptr); }
+};
+
+class HotSpots : public ::testing::Test {
+protected:
+    explicit HotSpots(test_support::ProgramOptions o = exactScreen()) : program(o) {}
+    void SetUp() override {
+        program.start();
+        core::APP_STATE.TEXT_BOX_DEFAULTS_LOADED = core::kTrue;
+        ProgramDriver::loadLognormalSet(1, 30, 1000.0, 0.5, 1.8, 0.02, 20.0);
+        core::PLOT_RANGE.SHOW_ALL_SETS = core::kFalse;
+        PLOTREFRESH();
+    }
+    static std::array<double, 4> spot(int entry) {
+        return {HOT_SPOTS(1, entry), HOT_SPOTS(2, entry), HOT_SPOTS(3, entry), HOT_SPOTS(4, entry)};
+    }
+    ProgramDriver program;
+};
+
+TEST_F(HotSpots, RectanglesOfTheTableAndTheEmptyTextBox) {
+    EXPECT_EQ(spot(9), (std::array<double, 4>{8640, 10140, 700, 800}));
+    for (int m = 1; m <= 5; ++m)
+        EXPECT_EQ(spot(11 + m), (std::array<double, 4>{8640.0 + 300 * (m - 1), 8640.0 + 300 * m, 800, 950})) << m;
+    EXPECT_EQ(spot(10), (std::array<double, 4>{1600, 2600, 600, 800}));
+    // The captions' spots cover the captions as drawn.
+    EXPECT_LT(spot(7)[2], 6700.0);
+    EXPECT_EQ(spot(7)[3], 7900.0);
+    EXPECT_LT(spot(8)[0], 200.0 + 1.0);
+    EXPECT_GT(spot(8)[1], 300.0);
+}
+
+// The table dragged by its handle from (9000, 750) to (8000, 1750): its
+// corner moves from (8640, 800) to (7640, 1800), drawn again once.
+TEST_F(HotSpots, DragTheTable) {
+    PassCounter counter;
+    program.leftPress(9000, 750);
+    EXPECT_EQ(MOUSE_STATE.HOTSPOT_INDEX, 9);
+    program.moveMouse(8500, 1250);
+    EXPECT_EQ(program.cursor(), CursorShape::SizeAll);
+    EXPECT_EQ(counter.passes, 0);
+    program.leftRelease(8000, 1750);
+    EXPECT_EQ(MOUSE_STATE.TABLE_ANCHOR_X, 7640);
+    EXPECT_EQ(MOUSE_STATE.TABLE_ANCHOR_Y, 1800);
+    EXPECT_EQ(counter.passes, 1);
+    EXPECT_EQ(MOUSE_STATE.HOTSPOT_INDEX, 0);
+    EXPECT_EQ(spot(9), (std::array<double, 4>{7640, 9140, 1700, 1800}));
+}
+
+TEST_F(HotSpots, DragTheTextBox) {
+    core::DATASET_TEXT.TEXT_BOX = "Sample A";
+    PLOTREFRESH();
+    const auto handle = spot(11);
+    program.drag(handle[0] + 100, handle[2] + 50, handle[0] + 1100, handle[2] + 1050);
+    EXPECT_EQ(MOUSE_STATE.TEXT_BOX_ANCHOR_X, 2600);
+    EXPECT_EQ(MOUSE_STATE.TEXT_BOX_ANCHOR_Y, 1800);
+    EXPECT_EQ(spot(10)[0], 2600.0);
+}
+
+// A press on the title opens the plot-labels dialog; its release does not
+// redraw.
+TEST_F(HotSpots, TitleOpensThePlotLabels) {
+    PassCounter counter;
+    program.leftClick(5000, 300);
+    EXPECT_EQ(program.dialogs().opened, std::vector<int>{112});
+    EXPECT_EQ(counter.passes, 0);
+}
+
+TEST_F(HotSpots, ConditioningLinesOpenTheConditioningDialog) {
+    const auto lines = spot(5);
+    program.leftClick(lines[0] + 200, (lines[2] + lines[3]) / 2);
+    EXPECT_EQ(program.dialogs().opened, std::vector<int>{157});
+}
+
+// Selectors: an absent set is ignored by both buttons; set 1 with a Base
+// overlay shows all sets, the right button shows a set alone.
+TEST_F(HotSpots, Selectors) {
+    PassCounter counter;
+    program.leftClick(8640 + 750, 870);  // "3", absent
+    program.rightClick(8640 + 750, 870);
+    EXPECT_EQ(core::DATASET_INFO.CURRENT_SET, 1);
+    EXPECT_EQ(counter.passes, 0);
+
+    ProgramDriver::loadLognormalSet(2, 20, 500.0, 3.0, 1.5, 0.5, 30.0);
+    program.leftClick(8640 + 150, 870);  // "1"
+    EXPECT_TRUE(textio::isTrue(core::PLOT_RANGE.SHOW_ALL_SETS));
+    EXPECT_EQ(counter.passes, 2);  // sets 1 and 2 overlaid
+    program.rightClick(8640 + 450, 870);  // "2"
+    EXPECT_EQ(core::DATASET_INFO.CURRENT_SET, 2);
+    EXPECT_FALSE(textio::isTrue(core::PLOT_RANGE.SHOW_ALL_SETS));
+    EXPECT_EQ(counter.passes, 3);
+}
+
+// A left press inside the frame: a pending click applied by the refresh it
+// starts; with the composite shown, nothing.
+TEST_F(HotSpots, PlotAreaClicks) {
+    PassCounter counter;
+    const core::Int first = core::DATASET_INFO.FIT_FIRST(1);
+    // Inside bar 15, below its top: the interval leaves the fit.
+    program.leftClick((MOUSE_STATE.BAR_X(15) + MOUSE_STATE.BAR_X(16)) / 2, MOUSE_STATE.BAR_TOP(15) + 100);
+    EXPECT_EQ(counter.passes, 1);
+    EXPECT_FALSE(textio::isTrue(MOUSE_STATE.LEFT_CLICK_PENDING));
+    EXPECT_FALSE(textio::isTrue(core::DATASET_POINTS.POINT_INCLUDE(15)));
+    EXPECT_FALSE(textio::isTrue(core::DATASET_POINTS.FIT_INCLUDE(15)));
+    program.rightClick(MOUSE_STATE.BAR_MID_X(20) + 10, 1000);  // above the bars
+    EXPECT_EQ(core::DATASET_INFO.FIT_LAST(1), core::DATASET_INFO.FIRST(1) + 19);
+    EXPECT_EQ(core::DATASET_INFO.FIT_FIRST(1), first);
+    EXPECT_EQ(counter.passes, 2);
+
+    core::DATASET_INFO.CURRENT_SET = 5;
+    program.leftClick(5000, 3000);
+    EXPECT_EQ(counter.passes, 2);
+    EXPECT_FALSE(textio::isTrue(MOUSE_STATE.LEFT_CLICK_PENDING));
+}
+
+TEST_F(HotSpots, CursorShapes) {
+    struct Case {
+        double x, y;
+        CursorShape shape;
+    };
+    for (const Case& c : {Case{5000, 300, CursorShape::IBeam},      // title
+                          Case{9000, 750, CursorShape::SizeAll},    // table handle
+                          Case{8640 + 150, 870, CursorShape::Arrow},  // set 1
+                          Case{8640 + 750, 870, CursorShape::No},     // set 3, absent
+                          Case{2000, 700, CursorShape::IBeam},      // the text box's place
+                          Case{5000, 3000, CursorShape::Arrow}}) {  // the plot area
+        program.moveMouse(c.x, c.y);
+        EXPECT_EQ(program.cursor(), c.shape) << c.x << " " << c.y;
+    }
+    core::CURSOR_STATE.WAIT_FLAG = core::kTrue;
+    DOCURSOR(40, 0, 0, 10, 10);
+    EXPECT_EQ(program.cursor(), CursorShape::Wait);
+    core::CURSOR_STATE.WAIT_FLAG = core::kFalse;
+}
+
+// The text box edited as text: read back, kept as the next run's default
+// and drawn.
+TEST_F(HotSpots, TextBoxInTheEditor) {
+    core::DATASET_TEXT.TEXT_BOX = "First{\\n}\xB5m line";
+    std::string seen;
+    program.onEditor([&](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        seen.assign(std::istreambuf_iterator<char>(in), {});
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << "<b>Run 7</b>\n\n  \xC2\xB5m  \n";
+    });
+    program.clearDrawing();
+    program.leftClick(2000, 700);  // the text box's place
+    EXPECT_EQ(seen, "First\n\xC2\xB5m line\n");
+    EXPECT_EQ(core::DATASET_TEXT.TEXT_BOX.trimmed(), "<b>Run 7</b>{\\n} {\\n}  \xB5m");
+    std::ifstream in(program.folder() / "TextBoxInfoDefault.edt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "<b>Run 7</b>\n \n  \xC2\xB5m\n");
+    bool drawn = false;
+    for (const auto& l : program.drawingLines()) drawn = drawn || l.find("Run 7") != std::string::npos;
+    EXPECT_TRUE(drawn);
+    EXPECT_GT(spot(10)[3], 800.0);  // the box below its anchor
+}
+
+// An editor that cannot be started is reported and changes nothing.
+TEST_F(HotSpots, EditorThatCannotBeStarted) {
+    core::DATASET_TEXT.TEXT_BOX = "Kept";
+    const auto previous = platform::setProgramRunner([](const std::vector<std::string>&) { return -1; });
+    program.leftClick(2000, 700);
+    platform::setProgramRunner(previous);
+    ASSERT_EQ(program.messages().size(), 1u);
+    EXPECT_EQ(program.messages()[0].caption, "Text editor");
+    EXPECT_EQ(core::DATASET_TEXT.TEXT_BOX.trimmed(), "Kept");
+    EXPECT_FALSE(fs::exists(program.folder() / "TextBoxInfoDefault.edt"));
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,73 @@
+// The plot as a user meets it: the real program, offscreen, with data
+// loaded, refreshed, fitted by the fitting library and drawn; pictures of
+// the plot window in build/<config>/test_output/.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/refresh.h"
+#include "core/state.h"
+#include "support/program_driver.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::ProgramDriver;
+
+std::string fileText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// One set, refreshed: fitted by the library, drawn with its curve, table
+// and selectors, and reported.
+TEST(PlotProgram, SingleSetFittedDrawnAndReported) {
+    ProgramDriver program;
+    program.start();
+    ProgramDriver::loadLognormalSet(1, 40, 1000.0, 0.5, 1.8, 0.01, 20.0);
+    core::DATASET_TEXT.PLOT_TITLE(1) = "Lognormal test spectrum";
+    core::APP_STATE.TEXT_BOX_DEFAULTS_LOADED = core::kTrue;
+    core::DATASET_TEXT.TEXT_BOX = "Sample A{\\n}Number distribution";
+    PLOTREFRESH();
+    EXPECT_TRUE(program.messages().empty());
+    EXPECT_EQ(core::FIT_RESULTS.MODE_RESULT(1, 1), 2);
+    EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 0.5, 0.01);
+    const std::string page = fileText(program.folder() / "Fit_Report.htm");
+    EXPECT_NE(page.find("Fitting parameters for Component Data Set 1"), std::string::npos);
+    EXPECT_NE(page.find("<td>Mean:</td><td>0.5"), std::string::npos);
+    program.savePlotPng("plot_single_set");
+}
+
+// Sets 1 and 2 shown together: set 2 over set 1's graph, hatched.
+TEST(PlotProgram, OverlayOfTwoSets) {
+    ProgramDriver program;
+    program.start();
+    ProgramDriver::loadLognormalSet(1, 30, 1000.0, 0.3, 1.7, 0.01, 10.0);
+    ProgramDriver::loadLognormalSet(2, 20, 600.0, 2.0, 1.6, 0.3, 30.0);
+    core::PLOT_RANGE.SHOW_ALL_SETS = core::kTrue;
+    PLOTREFRESH();
+    EXPECT_TRUE(program.messages().empty());
+    program.savePlotPng("plot_overlay");
+}
+
+// The composite of two merged sets, shown on its own.
+TEST(PlotProgram, CompositeOfTwoSets) {
+    ProgramDriver program;
+    program.start();
+    ProgramDriver::loadLognormalSet(1, 30, 1000.0, 0.3, 1.7, 0.01, 10.0);
+    ProgramDriver::loadLognormalSet(2, 20, 600.0, 2.0, 1.6, 0.3, 30.0);
+    core::DATASET_INFO.OVERLAY_MODE(2) = 4;  // merged
+    core::PLOT_RANGE.SHOW_ALL_SETS = core::kTrue;
+    PLOTREFRESH();
+    core::DATASET_INFO.CURRENT_SET = 5;
+    PLOTREFRESH();
+    EXPECT_TRUE(program.messages().empty());
+    EXPECT_EQ(core::DATASET_INFO.PRESENT(5), 1);
+    program.savePlotPng("plot_composite");
+}
+
+}  // namespace
+}  // namespace app
