@@ -8,6 +8,7 @@
 #include "app/plot_text_box.h"
 #include "app/refresh.h"
 #include "dialogs/data_conditioning.h"
+#include "dialogs/fit_parameters_dialog.h"
 #include "dialogs/plot_labels.h"
 #include "platform/api/graphics.h"
 #include "platform/api/mouse.h"
@@ -113,14 +114,11 @@ void HOTSPOT_ACTION() {
     case 1:
     case 2:
     case 3:
-        // The fitting-parameters dialog on the clicked set
-        // (FIT_PARAMETERS_DIALOG, or FIT_PARAMETERS_DIALOG2 until that one
-        // exists) goes here; until the dialog is built the click does
-        // nothing.
+        // The fit settings of the set shown.
+        dialogs::FIT_PARAMETERS_DIALOG();
         break;
     case 4:
-        // The tabbed fitting-parameters dialog FIT_PARAMETERS_DIALOG2 goes
-        // here; until it is built the click does nothing.
+        dialogs::FIT_PARAMETERS_DIALOG2();
         break;
     case 5:
         dialogs::DISPLAY_DATA_CONDITIONING_DIALOG();

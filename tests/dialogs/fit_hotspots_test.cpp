@@ -1,0 +1,121 @@
+// The fitting-parameters dialogs opened from the parameter table of the
+// running program's plot, on real widgets (offscreen), and the refit they
+// lead to.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "app/distplot.h"
+#include "app/refresh.h"
+#include "core/state.h"
+#include "dialogs/fit_parameters_dialog.h"
+#include "dialogs/fit_parameters_page.h"
+#include "platform/qt/qt_dialogs.h"
+#include "support/program_driver.h"
+
+namespace dialogs {
+namespace {
+
+using core::HOT_SPOTS;
+using platform::DialogAction;
+using test_support::ProgramDriver;
+using namespace fit_page;
+
+DialogAction picture(const char* name) {
+    return DialogAction::look([name](platform::DialogRecord& d) {
+        const QImage shot = platform::qt::grabDialog(d);
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_TRUE(shot.save(QString::fromStdString((test_support::testOutputFolder() / name).string() + ".png")));
+    });
+}
+
+bool inside(int entry, double x, double y) {
+    return HOT_SPOTS(1, entry) <= x && x <= HOT_SPOTS(2, entry) && HOT_SPOTS(3, entry) <= y && y <= HOT_SPOTS(4, entry);
+}
+
+// A point of the plot that hot spot `entry` is the first to contain
+// (entries are tested from 1 on).
+std::optional<std::array<double, 2>> pointOf(int entry) {
+    for (double fy = 0.05; fy < 1.0; fy += 0.1)
+        for (double fx = 0.05; fx < 1.0; fx += 0.1) {
+            const double x = HOT_SPOTS(1, entry) + fx * (HOT_SPOTS(2, entry) - HOT_SPOTS(1, entry));
+            const double y = HOT_SPOTS(3, entry) + fy * (HOT_SPOTS(4, entry) - HOT_SPOTS(3, entry));
+            bool first = true;
+            for (int e = 1; e < entry; ++e) first = first && !inside(e, x, y);
+            if (first && inside(entry, x, y)) return std::array<double, 2>{x, y};
+        }
+    return std::nullopt;
+}
+
+struct PassCounter {
+    int passes = 0;
+    PassCounter() {
+        app::replacePlotPass([this] {
+            ++passes;
+            app::DISTPLOT();
+        });
+    }
+    ~PassCounter() { app::replacePlotPass(nullptr); }
+};
+
+TEST(FitHotSpots, ModeLinesAndFitSettingsOpenTheDialogsThatRefit) {
+    ProgramDriver program;
+    program.start();
+    core::APP_STATE.TEXT_BOX_DEFAULTS_LOADED = core::kTrue;
+    ProgramDriver::loadLognormalSet(1, 30, 1000.0, 0.5, 1.8, 0.02, 20.0);
+    core::PLOT_RANGE.SHOW_ALL_SETS = core::kFalse;
+    app::PLOTREFRESH();
+    const auto& fr = core::FIT_RESULTS;
+    const auto& fs = core::FIT_SETTINGS;
+    ASSERT_GE(fr.N_MODES_FITTED(1), 1);
+    EXPECT_NEAR(fr.FIT_PARAMS(2, 1, 1), 0.5f, 0.01f);
+    program.savePlotPng("fit_hotspots_fitted");
+
+    // Mode 1's line: the single-set dialog on the set shown. Its mean
+    // frozen at 0.4, the refit keeps it there.
+    const auto mode1 = pointOf(1);
+    ASSERT_TRUE(mode1.has_value());
+    {
+        PassCounter counter;
+        program.dialogs().runs.push_back(
+            {single_fit_dialog::kDialog,
+             {picture("fit_hotspot_single_set"), DialogAction::check(kFreeze[0][1]),
+              DialogAction::type(kValue[0][1], "0.4"), DialogAction::press(1)}});
+        program.leftClick((*mode1)[0], (*mode1)[1]);
+        EXPECT_EQ(program.dialogs().opened, std::vector<int>{single_fit_dialog::kDialog});
+        EXPECT_EQ(counter.passes, 1);
+    }
+    EXPECT_EQ(fs.FREEZE(2, 1, 1), 1);
+    EXPECT_EQ(fs.PARAM(2, 1, 1), 0.4f);
+    EXPECT_NEAR(fr.FIT_PARAMS(2, 1, 1), 0.4f, 1e-6f);
+    program.savePlotPng("fit_hotspots_mean_frozen");
+
+    // The fit settings: the tabbed dialog. The mean freed and one
+    // Rosin-Rammler mode asked for, the refit finds it.
+    const auto settings = pointOf(4);
+    ASSERT_TRUE(settings.has_value());
+    {
+        PassCounter counter;
+        program.dialogs().runs.push_back(
+            {144,
+             {DialogAction::uncheck(kFreeze[0][1]), DialogAction::select(kFunction[0], 3),
+              DialogAction::select(kFunction[1], 1), DialogAction::select(kFunction[2], 1),
+              picture("fit_hotspot_tabbed"), DialogAction::press(1)}});
+        program.leftClick((*settings)[0], (*settings)[1]);
+        EXPECT_EQ(program.dialogs().opened, (std::vector<int>{single_fit_dialog::kDialog, 144}));
+        EXPECT_EQ(counter.passes, 1);
+    }
+    EXPECT_EQ(fs.FREEZE(2, 1, 1), 0);
+    EXPECT_EQ(fs.FIT_FUNCTION(1, 1), 3);
+    EXPECT_EQ(fr.N_MODES_FITTED(1), 1);
+    EXPECT_EQ(fr.MODE_RESULT(1, 1), 3);
+    program.savePlotPng("fit_hotspots_rosin_rammler");
+    EXPECT_TRUE(program.messages().empty());
+}
+
+}  // namespace
+}  // namespace dialogs
