@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <unistd.h>
@@ -88,6 +89,27 @@ void expectSameSets(const SetsState& a, const SetsState& b) {
     EXPECT_EQ(b.T->TEXT_BOX, a.T->TEXT_BOX);
 }
 
+// One drawing call drawn again from data read back: the same call, its
+// coordinates within a tenth of a window unit, a hundredth of a pixel (the
+// file keeps six digits of each number, which the plot's differences of
+// logarithms magnify).
+bool sameDrawing(const std::string& a, const std::string& b) {
+    std::istringstream sa(a), sb(b);
+    std::string ta, tb;
+    while (true) {
+        const bool moreA = static_cast<bool>(sa >> ta);
+        const bool moreB = static_cast<bool>(sb >> tb);
+        if (moreA != moreB) return false;
+        if (!moreA) return true;
+        if (ta == tb) continue;
+        char* endA = nullptr;
+        char* endB = nullptr;
+        const double x = std::strtod(ta.c_str(), &endA);
+        const double y = std::strtod(tb.c_str(), &endB);
+        if (*endA != '\0' || *endB != '\0' || std::fabs(x - y) > 0.1) return false;
+    }
+}
+
 // The filter lists and the filter each list starts on, by the default
 // extension.
 TEST(FileDialogs, FilterListsFollowTheDefaultExtension) {
@@ -141,6 +163,7 @@ TEST(FileDialogs, ExtensionIsThatOfTheNameNeverOfAFolder) {
 TEST(FileCommands, SaveAllSetsStartAgainReadThemBack) {
     fs::path saved;
     std::unique_ptr<SetsState> before;
+    std::vector<std::string> drawnBefore;
     const fs::path keep = fs::temp_directory_path() / ("quiblen_saved_sets_" + std::to_string(::getpid()));
     fs::create_directories(keep);
     static const platform::DateTime fixed{2024, 3, 7, 9, 5, 0, 0};
@@ -158,7 +181,10 @@ TEST(FileCommands, SaveAllSetsStartAgainReadThemBack) {
             core::MULTIPLOT_LIST.SET_LABEL(k) = "set " + std::to_string(k);
             core::DATASET_INFO.DENSITY_KGM3(k) = 1000.0f;  // 1 gm/cm3, as a reader gives it
         }
+        program.clearDrawing();
         app::PLOTREFRESH();
+        drawnBefore = program.drawingLines();
+        program.savePlotPng("file_commands_before_save");
         ASSERT_TRUE(program.menuEnabled("&File", "&Save all data sets..."));
         program.answerFileDialog(program.folder() / "all sets");  // no extension: it gets .qbl
         ASSERT_TRUE(program.chooseMenu("&File", "&Save all data sets..."));
@@ -179,8 +205,15 @@ TEST(FileCommands, SaveAllSetsStartAgainReadThemBack) {
         program.start();
         EXPECT_EQ(core::DATASET_INFO.PRESENT(1), 0);
         program.answerFileDialog(keep / "all sets.qbl");
+        program.clearDrawing();
         ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
         EXPECT_TRUE(program.messages().empty());
+        // The same plot.
+        const std::vector<std::string> drawnAfter = program.drawingLines();
+        EXPECT_EQ(drawnAfter.size(), drawnBefore.size());
+        for (std::size_t i = 0; i < std::min(drawnAfter.size(), drawnBefore.size()); ++i)
+            EXPECT_TRUE(sameDrawing(drawnBefore[i], drawnAfter[i])) << drawnBefore[i] << "\n" << drawnAfter[i];
+        program.savePlotPng("file_commands_read_back");
         const platform::FileDialogRequest& r = program.fileDialogRequests().at(0);
         EXPECT_FALSE(r.save);
         EXPECT_EQ(r.title, "Select data file");
@@ -206,7 +239,6 @@ TEST(FileCommands, SaveAllSetsStartAgainReadThemBack) {
         ASSERT_TRUE(program.chooseMenu("&File", "&Save all data sets..."));
         EXPECT_EQ(withoutFirstLine(program.folder() / "third.qbl"), withoutFirstLine(program.folder() / "again.qbl"));
         EXPECT_TRUE(program.messages().empty());
-        program.savePlotPng("file_commands_read_back");
     }
     platform::overrideDateTime(nullptr);
     fs::remove_all(keep);
