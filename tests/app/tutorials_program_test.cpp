@@ -1,0 +1,136 @@
+// The tutorials, New data set, Input data and the settings dialogs in the
+// started program, chosen from its menus; pictures of the plot and of each
+// dialog are kept in test_output/.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/state.h"
+#include "platform/api/dialog.h"
+#include "platform/qt/qt_dialogs.h"
+#include "support/program_driver.h"
+
+namespace {
+
+using platform::DialogAction;
+using test_support::ProgramDriver;
+
+// Whether some text drawn since the last clear holds the words.
+bool drew(const ProgramDriver& program, std::string_view words) {
+    for (const auto& l : program.drawingLines())
+        if (l.find(words) != std::string::npos) return true;
+    return false;
+}
+
+// A look action that keeps a picture of the open dialog.
+DialogAction picture(std::string name) {
+    return DialogAction::look([name](platform::DialogRecord& d) {
+        const QImage shot = platform::qt::grabDialog(d);
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_TRUE(shot.save(QString::fromStdString((test_support::testOutputFolder() / (name + ".png")).string())));
+    });
+}
+
+TEST(TutorialsInTheProgram, EachTutorialLoadsFitsAndDraws) {
+    ProgramDriver program;
+    program.start();
+    EXPECT_FALSE(program.menuEnabled("&Edit", "&Input data..."));
+
+    const auto& fitted = core::FIT_RESULTS.N_MODES_FITTED;
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+    EXPECT_TRUE(program.messages().empty());
+    EXPECT_EQ(core::DATASET_INFO.PRESENT(1), 1);
+    EXPECT_GE(fitted(1), 2);
+    EXPECT_TRUE(drew(program, "Tutorial 1 Distribution"));
+    EXPECT_TRUE(drew(program, "This is a sample text box."));
+    EXPECT_TRUE(program.menuEnabled("&Edit", "&Plot setup..."));
+    EXPECT_TRUE(program.menuEnabled("&File", "&Read component data set 2..."));
+    program.savePlotPng("tutorial_1");
+
+    program.clearDrawing();
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 2 data"));
+    EXPECT_TRUE(program.messages().empty());
+    EXPECT_EQ(core::DATASET_INFO.PRESENT(2), 1);
+    EXPECT_GE(fitted(1), 1);
+    EXPECT_GE(fitted(2), 1);
+    EXPECT_TRUE(drew(program, "Tutorial 2 Distribution"));
+    EXPECT_TRUE(drew(program, "VRDQ Data Set"));
+    EXPECT_TRUE(drew(program, "KLN Data Set"));
+    EXPECT_FALSE(drew(program, "This is a sample text box."));
+    EXPECT_TRUE(program.menuEnabled("&File", "&Read component data set 3..."));
+    program.savePlotPng("tutorial_2");
+
+    // New data set: nothing left to show, and the commands that need data
+    // set 1 are grayed at once.
+    ASSERT_TRUE(program.chooseMenu("&File", "&New data set..."));
+    EXPECT_EQ(core::DATASET_INFO.PRESENT(1), 0);
+    EXPECT_FALSE(program.menuEnabled("&Edit", "&Input data..."));
+    EXPECT_FALSE(program.menuEnabled("&File", "&Read component data set 3..."));
+    EXPECT_TRUE(program.menuEnabled("&Help", "&Load Tutorial 1 data"));
+    program.savePlotPng("new_data_set");
+}
+
+TEST(TutorialsInTheProgram, InputDataEditedInTheTextEditor) {
+    ProgramDriver program;
+    program.start();
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+    // The user doubles every data value of the table.
+    program.onEditor([](const std::filesystem::path& file) {
+        std::ifstream in(file);
+        std::vector<std::string> lines;
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        in.close();
+        std::ofstream out(file, std::ios::trunc);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (i < 2) {
+                out << lines[i] << '\n';
+                continue;
+            }
+            float size = 0, data = 0, corr = 0;
+            std::sscanf(lines[i].c_str(), "%f %f %f", &size, &data, &corr);
+            out << size << ' ' << 2 * data << ' ' << corr << '\n';
+        }
+    });
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Input data..."));
+    ASSERT_EQ(program.editedFiles().size(), 1u);
+    EXPECT_EQ(program.editedFiles()[0], program.folder() / "InputData.edt");
+    EXPECT_TRUE(program.messages().empty());
+    EXPECT_EQ(core::DATASET_INFO.N_INTERVALS(1), 34);
+    EXPECT_FLOAT_EQ(core::DATASET_POINTS.POINT_DATA(1), 2 * 3.7372f);
+    program.savePlotPng("input_data_doubled");
+}
+
+TEST(TutorialsInTheProgram, SettingsDialogsOnTheirWidgets) {
+    ProgramDriver program;
+    program.start();
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+
+    program.dialogs().runs.push_back(
+        {114, {picture("plot_setup"), DialogAction::check(1074), DialogAction::type(1188, "1000"), DialogAction::press(1)}});
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Plot setup..."));
+    EXPECT_FALSE(textio::isTrue(core::PLOT_SETTINGS.COLOR_PLOTS));
+    EXPECT_EQ(core::PLOT_SETTINGS.FONT_SIZE(1), 100);
+    EXPECT_TRUE(std::filesystem::exists(program.folder() / "Quiblen.PRM"));
+    program.savePlotPng("tutorial_1_colour");
+
+    program.dialogs().runs.push_back({137, {picture("program_parameters"), DialogAction::check(1199), DialogAction::press(1)}});
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Edit Quiblen parameters..."));
+    EXPECT_EQ(core::APP_STATE.AUTO_REFIT, 0);
+
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Restore default Quiblen parameters..."));
+    EXPECT_TRUE(textio::isTrue(core::PLOT_SETTINGS.COLOR_PLOTS));
+
+    program.dialogs().runs.push_back({115, {picture("about"), DialogAction::press(1)}});
+    ASSERT_TRUE(program.chooseMenu("&Help", "&About Quiblen"));
+    EXPECT_EQ(program.dialogs().opened, (std::vector<int>{114, 137, 115}));
+    EXPECT_TRUE(program.messages().empty());
+}
+
+}  // namespace
