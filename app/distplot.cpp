@@ -85,7 +85,9 @@ void saveRange(int copy, Int k) {
     DATASET_INFO.FIT_RANGE_SAVE(1, copy, k) = DATASET_INFO.FIT_FIRST(k);
     DATASET_INFO.FIT_RANGE_SAVE(2, copy, k) = DATASET_INFO.FIT_LAST(k);
 }
+// A range never saved (0) is not restored: the set keeps its own.
 void restoreRange(int copy, Int k) {
+    if (DATASET_INFO.FIT_RANGE_SAVE(1, copy, k) <= 0 || DATASET_INFO.FIT_RANGE_SAVE(2, copy, k) <= 0) return;
     DATASET_INFO.FIT_FIRST(k) = DATASET_INFO.FIT_RANGE_SAVE(1, copy, k);
     DATASET_INFO.FIT_LAST(k) = DATASET_INFO.FIT_RANGE_SAVE(2, copy, k);
 }
