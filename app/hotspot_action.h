@@ -3,8 +3,9 @@
 // hot spot does, and the mouse-move routine that gives the cursor its shape.
 //
 //   hot spot                         left press                 cursor
-//   1-3  modes 1-3 of the table      fitting parameters         I-beam
-//   4    fit lines of the table      fitting parameters         I-beam
+//   1-3  modes 1-3 of the table      fitting parameters of the  I-beam
+//                                    set shown (single-set form)
+//   4    fit lines of the table      fitting parameters (tabs)  I-beam
 //   5    conditioning lines          data-conditioning dialog   I-beam
 //   6-8  title, x and y caption      plot-labels dialog         I-beam
 //   9    the table's handle          drag the table             size-all

@@ -107,10 +107,20 @@ TEST_F(HotSpots, TitleOpensThePlotLabels) {
     EXPECT_EQ(counter.passes, 0);
 }
 
-TEST_F(HotSpots, ConditioningLinesOpenTheConditioningDialog) {
-    const auto lines = spot(5);
-    program.leftClick(lines[0] + 200, (lines[2] + lines[3]) / 2);
-    EXPECT_EQ(program.dialogs().opened, std::vector<int>{157});
+// The table's lines and the captions open the dialogs that edit them.
+TEST_F(HotSpots, TableAndCaptionsOpenTheirDialogs) {
+    struct Case {
+        int entry;
+        int dialog;
+    };
+    for (const Case& c : {Case{1, 106}, Case{4, 144}, Case{5, 157}, Case{7, 112}, Case{8, 112}}) {
+        const auto r = spot(c.entry);
+        ASSERT_GT(r[1], r[0]) << c.entry;
+        program.dialogs().opened.clear();
+        program.leftClick((r[0] + r[1]) / 2, (r[2] + r[3]) / 2);
+        EXPECT_EQ(program.dialogs().opened, std::vector<int>{c.dialog}) << c.entry;
+        EXPECT_EQ(MOUSE_STATE.HOTSPOT_INDEX, 0);
+    }
 }
 
 // Selectors: an absent set is ignored by both buttons; set 1 with a Base
