@@ -35,6 +35,16 @@ void setClick(Int x, Int y) {
     MOUSE_STATE.CLICK_Y = w.y;
 }
 
+// A left press or release at (x, y): where, and which event it was.
+void leftButtonEvent(Int x, Int y, bool press) {
+    auto& M = MOUSE_STATE;
+    setClick(x, y);
+    M.LEFT_EVENT = core::kTrue;
+    M.RIGHT_EVENT = core::kFalse;
+    M.PRESS_EVENT = textio::toLogical(press);
+    M.RELEASE_EVENT = textio::toLogical(!press);
+}
+
 // Strictly inside the graph frame (a point on its border is outside).
 bool insideFrame(double x, double y) {
     return plot::kFrameLeft < x && x < plot::kFrameRight && plot::kFrameTop < y && y < plot::kFrameBottom;
@@ -54,11 +64,7 @@ void moveAnchor(Int& x, Int& y) {
 
 void DOLEFTMOUSEBUTTON(Int&, Int& x, Int& y) {
     auto& M = MOUSE_STATE;
-    setClick(x, y);
-    M.LEFT_EVENT = core::kTrue;
-    M.RIGHT_EVENT = core::kFalse;
-    M.PRESS_EVENT = core::kTrue;
-    M.RELEASE_EVENT = core::kFalse;
+    leftButtonEvent(x, y, true);
     M.HOTSPOT_INDEX = hotSpotAt(M.CLICK_X, M.CLICK_Y);
     if (M.HOTSPOT_INDEX == 0) {
         M.HOTSPOT_REFRESH = core::kFalse;
@@ -74,11 +80,7 @@ void DOLEFTMOUSEBUTTON(Int&, Int& x, Int& y) {
 
 void DOLEFTMOUSEBUTTONUP(Int&, Int& x, Int& y) {
     auto& M = MOUSE_STATE;
-    setClick(x, y);
-    M.LEFT_EVENT = core::kTrue;
-    M.RIGHT_EVENT = core::kFalse;
-    M.PRESS_EVENT = core::kFalse;
-    M.RELEASE_EVENT = core::kTrue;
+    leftButtonEvent(x, y, false);
     if (M.HOTSPOT_INDEX <= 0) return;
     HOTSPOT_ACTION();
     if (isTrue(M.HOTSPOT_REFRESH)) PLOTREFRESH();

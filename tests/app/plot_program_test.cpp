@@ -41,14 +41,20 @@ TEST(PlotProgram, SingleSetFittedDrawnAndReported) {
     program.savePlotPng("plot_single_set");
 }
 
+// Two sets with their modes apart, shown together (set 1's overlay Base).
+void loadTwoSets(int overlayOfSet2) {
+    ProgramDriver::loadLognormalSet(1, 30, 1000.0, 0.3, 1.7, 0.01, 10.0);
+    ProgramDriver::loadLognormalSet(2, 20, 600.0, 2.0, 1.6, 0.3, 30.0);
+    core::DATASET_INFO.OVERLAY_MODE(2) = overlayOfSet2;
+    core::PLOT_RANGE.SHOW_ALL_SETS = core::kTrue;
+    PLOTREFRESH();
+}
+
 // Sets 1 and 2 shown together: set 2 over set 1's graph, hatched.
 TEST(PlotProgram, OverlayOfTwoSets) {
     ProgramDriver program;
     program.start();
-    ProgramDriver::loadLognormalSet(1, 30, 1000.0, 0.3, 1.7, 0.01, 10.0);
-    ProgramDriver::loadLognormalSet(2, 20, 600.0, 2.0, 1.6, 0.3, 30.0);
-    core::PLOT_RANGE.SHOW_ALL_SETS = core::kTrue;
-    PLOTREFRESH();
+    loadTwoSets(2);  // superimposed
     EXPECT_TRUE(program.messages().empty());
     program.savePlotPng("plot_overlay");
 }
@@ -57,11 +63,7 @@ TEST(PlotProgram, OverlayOfTwoSets) {
 TEST(PlotProgram, CompositeOfTwoSets) {
     ProgramDriver program;
     program.start();
-    ProgramDriver::loadLognormalSet(1, 30, 1000.0, 0.3, 1.7, 0.01, 10.0);
-    ProgramDriver::loadLognormalSet(2, 20, 600.0, 2.0, 1.6, 0.3, 30.0);
-    core::DATASET_INFO.OVERLAY_MODE(2) = 4;  // merged
-    core::PLOT_RANGE.SHOW_ALL_SETS = core::kTrue;
-    PLOTREFRESH();
+    loadTwoSets(4);  // merged
     core::DATASET_INFO.CURRENT_SET = 5;
     PLOTREFRESH();
     EXPECT_TRUE(program.messages().empty());
