@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "app/plotdist.h"
 #include "core/code_tables.h"
@@ -30,9 +31,13 @@ Real powerOfTen(int p) {
     return p < 0 ? 1.0f / r : r;
 }
 
-// The decimal logarithm of a size, truncated toward zero (sizes floored at
-// 1e-30 so that it is defined).
-int log10Truncated(Real v) { return static_cast<int>(std::trunc(std::log10(std::max(v, core::kTiny)))); }
+// The decimal logarithm of a size, truncated toward zero; sizes at or below
+// 1e-30 (or not numbers) take 1e-30 and an infinite size the largest
+// finite one, so that it is always defined.
+int log10Truncated(Real v) {
+    const Real size = v > core::kTiny ? std::min(v, std::numeric_limits<Real>::max()) : core::kTiny;
+    return static_cast<int>(std::trunc(std::log10(size)));
+}
 
 bool frequencyType(Int d) { return d == core::DATA_CLASSIFIED || d == core::DATA_FREQUENCY; }
 bool cumulativeLess(Int d) { return d == core::DATA_CUM_LESS || d == core::DATA_NORM_CUM_LESS; }

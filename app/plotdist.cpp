@@ -479,8 +479,10 @@ void PLOTDIST(const SetDrawing& d, const CurveTable& table) {
         }
         if (isTrue(S.USE_LIMIT(1))) s.dataSeries.xMin = S.AXIS_LIMIT(1) * 1.0001;
         if (isTrue(S.USE_LIMIT(2))) s.dataSeries.xMax = S.AXIS_LIMIT(2) * 0.9999;
+        // Sizes reach a logarithmic axis: floored, and a single size gets a
+        // decade to stand in.
         s.dataSeries.xMin = std::max(s.dataSeries.xMin, 1e-30);
-        s.dataSeries.xMax = std::max(s.dataSeries.xMax, s.dataSeries.xMin * 10.0);
+        if (!(s.dataSeries.xMax > s.dataSeries.xMin)) s.dataSeries.xMax = s.dataSeries.xMin * 10.0;
         s.dataSeries.lineKind = 6;
         s.dataSeries.markerKind = 0;
         s.dataSeries.yMax = std::max(s.dataSeries.yMax, double(s.Y_RANGE_MAX)) * 1.01;
