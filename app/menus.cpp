@@ -10,7 +10,9 @@
 #include "app/report_commands.h"
 #include "app/tutorials.h"
 #include "dialogs/data_conditioning.h"
+#include "dialogs/display_data.h"
 #include "dialogs/fit_parameters_dialog.h"
+#include "dialogs/input_data.h"
 #include "dialogs/plot_labels.h"
 #include "files/freeformat_dialog.h"
 #include "textio/logical.h"
@@ -69,10 +71,10 @@ MenuRow g_table[] = {
     {kEditMenu, "&Restore default Quiblen parameters...",                       command<QUIBLEN_DEFAULT_PARAMETERS>, R::Always,             false, &MENU_POSITIONS_t::RESTORE_DEFAULTS},
     {kEditMenu, nullptr},
     {kEditMenu, "&Free-format file parameters...",                              command<files::FREEFORMAT_FILE_DIALOG>, R::Always,             false, &MENU_POSITIONS_t::FF_PARAMETERS},
-    {kEditMenu, "&Input-data parameters...",                                    nullptr, R::Always,             false, &MENU_POSITIONS_t::INPUT_PARAMETERS},
+    {kEditMenu, "&Input-data parameters...",                                    command<dialogs::INPUT_DATA_PARAMETERS_DIALOG2>, R::Always, false, &MENU_POSITIONS_t::INPUT_PARAMETERS},
     {kEditMenu, "&Input data...",                                               command<INPUT_DATA_DIALOG>, R::Set1Present,        true,  &MENU_POSITIONS_t::INPUT_DATA},
     {kEditMenu, nullptr},
-    {kEditMenu, "&Display-data parameters...",                                  nullptr, R::Set1Present,        true,  &MENU_POSITIONS_t::DISPLAY_PARAMETERS},
+    {kEditMenu, "&Display-data parameters...",                                  command<dialogs::DISPLAY_DATA_PARAMETERS_DIALOG2>, R::Set1Present, true, &MENU_POSITIONS_t::DISPLAY_PARAMETERS},
     {kEditMenu, "&Data conditioning parameters...",                             command<dialogs::DISPLAY_DATA_CONDITIONING_DIALOG>, R::Set1Present,        true,  &MENU_POSITIONS_t::CONDITIONING_PARAMETERS},
     {kEditMenu, "&Fitting parameters...",                                       command<dialogs::FIT_PARAMETERS_DIALOG2>, R::Set1Present,        true,  &MENU_POSITIONS_t::FITTING_PARAMETERS},
     {kEditMenu, nullptr},

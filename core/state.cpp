@@ -26,6 +26,18 @@ PerModeSet<textio::FixedString<4>> initialModeTypeWords() {
     return w;
 }
 
+GenModeParams initialGenModeParams() {
+    GenModeParams p{};
+    for (int t = 1; t <= kComponentSets; ++t) {
+        for (int m = 1; m <= kModes; ++m) {
+            p(1, m, t) = 0.0f;
+            p(2, m, t) = 1.0f;
+            p(3, m, t) = 1.5f;
+        }
+    }
+    return p;
+}
+
 DATASET_POINTS_t DATASET_POINTS;
 DATASET_INFO_t DATASET_INFO;
 CONDITIONING_t CONDITIONING;
@@ -41,6 +53,8 @@ MULTIPLOT_LIST_t MULTIPLOT_LIST;
 FREEFORMAT_t FREEFORMAT;
 APP_STATE_t APP_STATE;
 DIALOG_STATE_t DIALOG_STATE;
+EDITOR_BUFFERS_t EDITOR_BUFFERS;
+DATA_GENERATION_t DATA_GENERATION;
 TEXT_SCRATCH_t TEXT_SCRATCH;
 HOT_SPOTS_t HOT_SPOTS;
 MOUSE_STATE_t MOUSE_STATE;
@@ -114,6 +128,8 @@ void resetInitialState() {
     reinitialise(FREEFORMAT);
     reinitialise(APP_STATE);
     reinitialise(DIALOG_STATE);
+    reinitialise(EDITOR_BUFFERS);
+    reinitialise(DATA_GENERATION);
     reinitialise(TEXT_SCRATCH);
     HOT_SPOTS.fill(0.0);
     reinitialise(MOUSE_STATE);

@@ -56,6 +56,8 @@
 //                   other settings-file switches, TEXT_BOX_DEFAULTS_LOADED,
 //                   CURRENT_FILE, MULTIFIT_RUNNING, MULTIFIT_WINDOW
 //   DIALOG_STATE    DATA_DIALOG_KIND, FF_DIALOG_OPTION, ANALYTIC_DATA_SWITCH
+//   EDITOR_BUFFERS, DATA_GENERATION
+//                   the input-data dialog's data editor and its generators
 //   TEXT_SCRATCH    KEY_BUFFER and LINE_BUFFERS (scratch of one operation)
 //   HOT_SPOTS, MOUSE_STATE, CURSOR_STATE, SCREEN_METRICS, PLOT_VIEWPORT,
 //   PLOT_WINDOW_OPENED, MENU_POSITIONS
@@ -408,6 +410,49 @@ struct DIALOG_STATE_t {
     logical ANALYTIC_DATA_SWITCH = kFalse;
 };
 extern DIALOG_STATE_t DIALOG_STATE;
+
+// The data editor's working store (dialogs/data_editor.h): the points of
+// component set EDITOR_SET while the input-data dialog is open. Rows 1 to
+// 1001 are loaded, generated, shown and stored; row 1002 is a spare. A blank
+// row is size 0, size correction 1, data 0, data correction 1, error 0.
+inline constexpr int kEditorRows = 1001;
+template <typename T>
+using EditorColumn = textio::Vec<T, kEditorRows + 1>;
+struct EDITOR_BUFFERS_t {
+    EditorColumn<Real> EDITOR_SIZE{};
+    EditorColumn<Real> EDITOR_SIZE_CORR = filledWith<EditorColumn<Real>>(1.0f);
+    EditorColumn<Real> EDITOR_DATA{};
+    EditorColumn<Real> EDITOR_DATA_CORR = filledWith<EditorColumn<Real>>(1.0f);
+    EditorColumn<Real> EDITOR_ERROR{};
+    Int EDITOR_SET = 1;
+    // the buffer row shown in the grid's first row, per component set
+    textio::Vec<Int, kComponentSets> EDITOR_FIRST_ROW = filledWith<textio::Vec<Int, kComponentSets>>(1);
+};
+extern EDITOR_BUFFERS_t EDITOR_BUFFERS;
+
+// The inputs of the data editor's automatic data entry per component set
+// (dialogs/data_generators.h), kept for the life of the process, never
+// saved. Mode functions are list items: 1 none, 2 lognormal, 3 Rosin-Rammler.
+template <typename T>
+using PerComponent = textio::Vec<T, kComponentSets>;
+using GenModeParams =
+    textio::Array<Real, textio::Bounds{1, kParams}, textio::Bounds{1, kModes}, textio::Bounds{1, kComponentSets}>;
+GenModeParams initialGenModeParams();
+struct DATA_GENERATION_t {
+    PerComponent<Real> GEN_SIZE_MIN{};
+    PerComponent<Real> GEN_SIZE_MAX{};
+    PerComponent<Int> GEN_SIZE_COUNT = filledWith<PerComponent<Int>>(10);
+    PerComponent<Int> GEN_SIZE_COUNT_KIND = filledWith<PerComponent<Int>>(1);  // 1 per decade, 2 in total
+    PerComponent<Int> GEN_SIZE_SOURCE = filledWith<PerComponent<Int>>(1);      // 1 generated, 2 existing sizes
+    PerComponent<Int> GEN_DIST_COUNT = filledWith<PerComponent<Int>>(10);
+    PerComponent<Int> GEN_DIST_COUNT_KIND = filledWith<PerComponent<Int>>(1);
+    textio::Array<Int, textio::Bounds{1, kModes}, textio::Bounds{1, kComponentSets}> GEN_MODE_FUNCTION =
+        filledWith<textio::Array<Int, textio::Bounds{1, kModes}, textio::Bounds{1, kComponentSets}>>(1);
+    GenModeParams GEN_MODE_PARAMS = initialGenModeParams();  // (parameter, mode, set): total 0, mean 1, spread 1.5
+    PerComponent<Real> GEN_SIZE_CORR_VALUE = filledWith<PerComponent<Real>>(1.0f);
+    PerComponent<Real> GEN_DATA_CORR_VALUE = filledWith<PerComponent<Real>>(1.0f);
+};
+extern DATA_GENERATION_t DATA_GENERATION;
 
 // Scratch text of one operation; carries nothing from one to the next.
 struct TEXT_SCRATCH_t {

@@ -1,0 +1,170 @@
+// The data editor's grid over the editor buffers.
+#include "dialogs/data_editor.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/code_tables.h"
+#include "dialogs/data_set_lists.h"
+#include "dialogs/tabbed_frame.h"
+
+namespace dialogs {
+
+using namespace editor_grid;
+using core::Int;
+using core::Real;
+using platform::DialogRecord;
+
+namespace {
+
+constexpr EditDescriptor kPG20_5{EditDescriptor::PG, 20, 5};
+// The buttons of the automatic data entry, usable only while the editor
+// holds the set.
+constexpr int kGeneratorButtons[] = {1358, 1362, 1431, 1357};
+
+DialogRecord& page() { return dataDialogRecords().page; }
+
+// The blank row: size 0, size correction 1, data 0, data correction 1,
+// error 0.
+void blankRow(int i) {
+    auto& E = core::EDITOR_BUFFERS;
+    E.EDITOR_SIZE(i) = 0.0f;
+    E.EDITOR_SIZE_CORR(i) = 1.0f;
+    E.EDITOR_DATA(i) = 0.0f;
+    E.EDITOR_DATA_CORR(i) = 1.0f;
+    E.EDITOR_ERROR(i) = 0.0f;
+}
+
+// A stored value as the editor shows it: 0 at or below 1e-30.
+Real shown(Real v) { return v > core::kTiny ? v : 0.0f; }
+
+int firstRowShown() {
+    auto& E = core::EDITOR_BUFFERS;
+    return std::clamp<Int>(E.EDITOR_FIRST_ROW(std::clamp<Int>(E.EDITOR_SET, 1, core::kComponentSets)), 1,
+                           kLastFirstRow);
+}
+
+// The columns of the grid: cell of grid row r and buffer column.
+struct Column {
+    int (*cell)(int r);
+    core::EditorColumn<Real> core::EDITOR_BUFFERS_t::*buffer;
+    const char* name;
+};
+constexpr Column kColumns[] = {
+    {sizeCell, &core::EDITOR_BUFFERS_t::EDITOR_SIZE, "Size"},
+    {sizeCorrCell, &core::EDITOR_BUFFERS_t::EDITOR_SIZE_CORR, "Size Correction"},
+    {dataCell, &core::EDITOR_BUFFERS_t::EDITOR_DATA, "Data"},
+    {dataCorrCell, &core::EDITOR_BUFFERS_t::EDITOR_DATA_CORR, "Data Correction"},
+    {errorCell, &core::EDITOR_BUFFERS_t::EDITOR_ERROR, "Data error"},
+};
+
+}  // namespace
+
+bool pageHasEditor(DialogRecord& p) { return hasControl(p, kScrollBar); }
+
+bool editorHoldsSet(int k) {
+    const auto& I = core::DATASET_INFO;
+    return I.PRESENT(k) == 0 || I.N_INTERVALS(k) + 1 <= core::kEditorRows;
+}
+
+void loadEditorRows(int k) {
+    auto& E = core::EDITOR_BUFFERS;
+    const auto& I = core::DATASET_INFO;
+    const auto& P = core::DATASET_POINTS;
+    for (int i = 1; i <= core::kEditorRows; ++i) blankRow(i);
+    if (I.PRESENT(k) == 0 || !editorHoldsSet(k)) return;
+
+    const Int first = I.FIRST(k);
+    const Int form = I.DATA_TYPE_IN(k);
+    const bool frequency = form == core::DATA_FREQUENCY;
+    const bool cumulative = form >= core::DATA_CUM_LESS;
+    // The set's points, within the store and the buffers.
+    const Int rows = std::clamp<Int>(I.LAST(k) - first + 1, 0,
+                                     std::min<Int>(core::kEditorRows - 1, core::kPointStoreSize - first));
+    if (first < 1) return;
+    for (Int r = 1; r <= rows; ++r) {
+        const Int i = first + r - 1;
+        E.EDITOR_SIZE(r) = shown(frequency ? P.POINT_SIZE2(i) : P.POINT_SIZE(i));
+        E.EDITOR_DATA(r) = shown(P.POINT_DATA(i));
+        E.EDITOR_SIZE_CORR(r) = shown(P.SIZE_CORR(i));
+        E.EDITOR_DATA_CORR(r) = shown(P.DATA_CORR(i));
+        E.EDITOR_ERROR(r) = shown(P.POINT_ERROR(i));
+    }
+    // The extra boundary behind the last point: its size correction, the
+    // closing size of classified data, and for the cumulative forms the
+    // whole last boundary (their N intervals have N + 1 values).
+    const Int r = rows + 1;
+    const Int i = first + rows;
+    E.EDITOR_SIZE_CORR(r) = shown(P.SIZE_CORR(i));
+    if (!frequency) E.EDITOR_SIZE(r) = shown(P.POINT_SIZE(i));
+    if (cumulative) {
+        E.EDITOR_DATA(r) = shown(P.POINT_DATA(i));
+        E.EDITOR_DATA_CORR(r) = shown(P.DATA_CORR(i));
+        E.EDITOR_ERROR(r) = shown(P.POINT_ERROR(i));
+    }
+}
+
+void setUpEditorGrid(DialogRecord& p, int k) {
+    if (!pageHasEditor(p)) return;
+    const textio::logical enabled = textio::toLogical(editorHoldsSet(k));
+    for (int r = 1; r <= kRows; ++r)
+        for (const Column& c : kColumns) platform::DLGSETLOG(p, c.cell(r), enabled, platform::DLG_ENABLE);
+    for (int id : kGeneratorButtons) platform::DLGSETLOG(p, id, enabled, platform::DLG_ENABLE);
+    platform::DLGSETLOG(p, kScrollBar, enabled, platform::DLG_ENABLE);
+    platform::DLGSETINT(p, kScrollBar, core::kEditorRows, platform::DLG_RANGEMAX);
+    platform::DLGSETINT(p, kScrollBar, kRows, platform::DLG_BIGSTEP);
+    platform::DLGSETINT(p, kScrollBar, core::EDITOR_BUFFERS.EDITOR_FIRST_ROW(k), platform::DLG_POSITION);
+    platform::DLGSETSUB(p, kScrollBar, CHANGESCROLLBARSUB);
+}
+
+void WRITE_DATA_GROUP() {
+    DialogRecord& p = page();
+    if (!pageHasEditor(p)) return;
+    auto& E = core::EDITOR_BUFFERS;
+    const int first = firstRowShown();
+    for (int r = 1; r <= kRows; ++r) {
+        const int i = first + r - 1;
+        for (const Column& c : kColumns) setNumberText(p, c.cell(r), (E.*c.buffer)(i), kPG20_5);
+    }
+    for (int r = 1; r <= kRows; ++r)
+        platform::DLGSETCHAR(p, rowLabel(r), "Data " + std::to_string(first + r - 1));
+}
+
+void READ_DATA_GROUP() {
+    DialogRecord& p = page();
+    if (!pageHasEditor(p)) return;
+    auto& E = core::EDITOR_BUFFERS;
+    const int first = firstRowShown();
+    for (int r = 1; r <= kRows; ++r) {
+        const int i = first + r - 1;
+        for (const Column& c : kColumns) {
+            const std::string label = std::string(c.name) + " of Data " + std::to_string(i);
+            readNumberText(p, c.cell(r), (E.*c.buffer)(i), {label, E.EDITOR_SET});
+        }
+    }
+}
+
+void CHANGESCROLLBARSUB(DialogRecord& dlg, int, int) {
+    int position = 1;
+    platform::DLGGETINT(dlg, kScrollBar, position, platform::DLG_POSITION);
+    position = std::clamp(position, 1, kLastFirstRow);
+    auto& E = core::EDITOR_BUFFERS;
+    Int& firstRow = E.EDITOR_FIRST_ROW(std::clamp<Int>(E.EDITOR_SET, 1, core::kComponentSets));
+    if (position == firstRow) return;
+    READ_DATA_GROUP();
+    firstRow = position;
+    WRITE_DATA_GROUP();
+}
+
+void INITIALIZE_DIALOG_TEMP_ARRAYS(Int firstRow, Real a, Real b, Real c) {
+    auto& E = core::EDITOR_BUFFERS;
+    for (Int i = std::max<Int>(firstRow, 1); i <= core::kEditorRows; ++i) {
+        E.EDITOR_SIZE(i) = a;
+        E.EDITOR_DATA(i) = b;
+        E.EDITOR_ERROR(i) = b;
+        E.EDITOR_SIZE_CORR(i) = c;
+        E.EDITOR_DATA_CORR(i) = c;
+    }
+}
+
+}  // namespace dialogs

@@ -1,0 +1,80 @@
+// The input-data parameters dialog with its data editor.
+#include "dialogs/input_data.h"
+
+#include "app/menus.h"
+#include "app/refresh.h"
+#include "core/messages.h"
+#include "core/state.h"
+#include "dialogs/data_editor.h"
+#include "dialogs/data_generators.h"
+#include "dialogs/data_set_lists.h"
+#include "dialogs/data_set_page.h"
+#include "dialogs/display_data.h"
+#include "dialogs/tabbed_frame.h"
+
+namespace dialogs {
+
+namespace {
+
+constexpr int kTabControl = display_dialog::kTabControl;
+constexpr TabbedDialogLayout kWithEditor{150, kTabControl, 171, core::kComponentSets};
+constexpr TabbedDialogLayout kWithoutEditor{154, kTabControl, 147, core::kComponentSets};
+
+}  // namespace
+
+bool INPUT_DATA_PARAMETERS_DIALOG2() {
+    auto& I = core::DATASET_INFO;
+    auto& E = core::EDITOR_BUFFERS;
+    // 1. The present flags that Cancel gives back.
+    const core::PerSet<core::Int> presentAtOpening = I.PRESENT;
+    // 2. The editor's view from the top of set 1.
+    E.EDITOR_SET = 1;
+    E.EDITOR_FIRST_ROW.fill(1);
+    dataDialogShownSet() = 1;
+    I.CURRENT_SET = 1;
+    // 3.-4. Data set 1 decides the form.
+    const bool set1 = I.PRESENT(1) != 0;
+    if (set1 && I.N_INTERVALS(1) + 1 > 1000)
+        core::POPUP_MESSAGE("Datapoint limit exceeded",
+                            "There are too many data points for the data editor in this dialog. You can modify the "
+                            "data parameters in this dialog, but to modify the data itself, use the data editor "
+                            "available in Edit -> Input data.");
+    const TabbedDialogLayout& layout = set1 && I.LAST(1) + 1 > 1000 ? kWithoutEditor : kWithEditor;
+
+    // 5.-8. The frame, the buttons of the automatic data entry, set 1.
+    TabbedDialogRecords& r = dataDialogRecords();
+    if (!openTabbedDialog(r, layout, SHOWDISPLAYDATASUB, CHANGEDISPLAYDATATABSUB)) return false;
+    forgetChoices(r.page);
+    using namespace generator_controls;
+    platform::DLGSETSUB(r.page, kSizeButton, CALCULATESIZEDATA);
+    platform::DLGSETSUB(r.page, kDistButton, CALCULATEDISTDATA);
+    platform::DLGSETSUB(r.page, kSizeCorrButton, CALCULATECORRECTIONDP);
+    platform::DLGSETSUB(r.page, kDataCorrButton, CALCULATECORRECTIONDATA);
+    core::DIALOG_STATE.DATA_DIALOG_KIND = core::INPUT_DIALOG_KIND;
+    WRITEDIALOGDISPLAYDATA(1);
+    E.EDITOR_SET = 1;
+    WRITE_DATA_GROUP();
+
+    // 9.
+    const bool accepted = runTabbedDialog(r);
+    if (accepted) {
+        READ_DATA_GROUP();
+        READDIALOGDISPLAYDATA(E.EDITOR_SET);
+        I.N_SETS = 0;
+        for (int k = 1; k <= core::kComponentSets; ++k)
+            if (I.PRESENT(k) > 0) ++I.N_SETS;
+    }
+    releaseTabbedDialog(r);
+    forgetChoices(r.page);
+    if (!accepted) {
+        for (int k = 1; k <= core::kComponentSets; ++k) I.PRESENT(k) = presentAtOpening(k);
+        return false;
+    }
+    core::PLOT_RANGE.SHOW_ALL_SETS = core::kTrue;
+    // The sets present now decide which menu items are open.
+    app::SETMENUOPTIONS();
+    if (core::APP_STATE.AUTO_REFIT == 1) app::PLOTREFRESH();
+    return true;
+}
+
+}  // namespace dialogs

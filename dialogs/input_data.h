@@ -1,0 +1,22 @@
+#pragma once
+// The input-data parameters dialog: for component sets 1 to 4 (four tabs)
+// how the input data are to be read (data form, size type and unit,
+// weighting and concentration unit, particle density, error type) and, in
+// its larger form "Input Data" (main dialog 150, page 171), the points
+// themselves in the data editor with its automatic data entry. When data
+// set 1 holds more points than the editor takes, the smaller form "Input
+// data parameters" (154, page 147) opens instead, after the message
+// "Datapoint limit exceeded".
+//
+// Each tab change stores the page and the editor's rows into the set shown
+// so far (display_data.h). OK stores the last set shown, counts the present
+// component sets, switches the plot to all sets and refreshes it when
+// automatic refitting is on. Cancel keeps what tab changes stored but gives
+// sets 1 to 4 back the present flags they had when the dialog opened.
+namespace dialogs {
+
+// Runs the dialog (Edit menu "&Input-data parameters..."); true on OK.
+// Opening makes data set 1 the main window's set.
+bool INPUT_DATA_PARAMETERS_DIALOG2();
+
+}  // namespace dialogs
