@@ -14,6 +14,7 @@
 #include "dialogs/data_generators.h"
 #include "dialogs/data_set_lists.h"
 #include "dialogs/tabbed_frame.h"
+#include "files/set_loading.h"
 
 namespace dialogs {
 
@@ -144,10 +145,19 @@ bool commitEditorRows(int k) {
     if ((form == core::DATA_CLASSIFIED && E.EDITOR_DATA(n) <= core::kTiny) || cumulative) --n;
     if (n < 1) return false;
 
-    // 3.-7. Place, defaults of a changed set, room for it.
+    // 3.-7. Place (the extra boundary before the composite's slot), defaults
+    // of a changed set, room for it.
     const bool changed = n != I.N_INTERVALS(k) || I.PRESENT(k) == 0;
     placeBehindPresent(k);
-    core::placeComponentSet(k, n);
+    const files::SetRoom room = files::roomFor(k);
+    if (n > room.intervals) {
+        core::ERROR_MESSAGES(1000, core::kPointLimit);
+        n = room.intervals;
+    }
+    if (n < 1) return false;
+    I.FIRST(k) = room.first;
+    I.LAST(k) = room.first + n - 1;
+    I.N_INTERVALS(k) = n;
     if (changed) newSetDefaults(k);
     I.N_CONV(k) = I.N_INTERVALS(k);
     makeRoomBehind(k);

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/refresh.h"
 #include "core/state.h"
 #include "data_dialogs_fixture.h"
 #include "dialogs/data_set_lists.h"
@@ -144,14 +143,12 @@ TEST_F(DisplayDataTest, EachWeightingRemembersItsUnit) {
 }
 
 TEST_F(DisplayDataTest, OkStoresTheShownSetConvertsItAndRefreshesOnlyWithAutomaticRefitting) {
-    putLogSet(1, 6);
+    countPlotPasses();
     // The composite, as the fit leaves it.
     I.PRESENT(5) = 1;
     I.N_INTERVALS(5) = 3;
     I.LAST(5) = 4004;
     for (int j = 0; j < 4; ++j) core::DATASET_POINTS.POINT_SIZE(4002 + j) = float(1 << j);
-    int passes = 0;
-    app::replacePlotPass([&] { ++passes; });
 
     struct Case {
         int tab, formItem;
@@ -178,7 +175,6 @@ TEST_F(DisplayDataTest, OkStoresTheShownSetConvertsItAndRefreshesOnlyWithAutomat
         }
     }
     EXPECT_EQ(I.OVERLAY_MODE(5), 1);
-    app::replacePlotPass(nullptr);
 }
 
 TEST_F(DisplayDataTest, CancelKeepsOnlyWhatTabChangesStored) {
@@ -200,12 +196,10 @@ TEST_F(DisplayDataTest, CancelKeepsOnlyWhatTabChangesStored) {
 
 // ---------------------------------------------------------------- one page
 TEST_F(DisplayDataTest, TheOnePageFormStoresTheCurrentSetOnOkOnly) {
-    putLogSet(1, 4);
+    countPlotPasses();
     putLogSet(2, 5);
     I.CURRENT_SET = 2;
     I.PEG_DISPLAY = 0;
-    int passes = 0;
-    app::replacePlotPass([&] { ++passes; });
     userDoes(127, {DialogAction::select(1158, 2), DialogAction::cancel()});
     EXPECT_FALSE(DISPLAY_DATA_PARAMETERS_DIALOG());
     EXPECT_EQ(I.DATA_TYPE_DISP(2), core::DATA_CLASSIFIED);
@@ -226,7 +220,6 @@ TEST_F(DisplayDataTest, TheOnePageFormStoresTheCurrentSetOnOkOnly) {
     EXPECT_EQ(core::CONDITIONING.MIN_MERGE_RATIO(2), 4);
     EXPECT_EQ(core::CONDITIONING.USED_MERGE_RATIO(2), 4);  // converted
     EXPECT_EQ(passes, 0);
-    app::replacePlotPass(nullptr);
 }
 
 // ---------------------------------------------------------------- generators

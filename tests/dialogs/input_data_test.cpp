@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/refresh.h"
 #include "core/state.h"
 #include "data_dialogs_fixture.h"
 #include "dialogs/data_set_page.h"
@@ -218,9 +217,10 @@ TEST_F(InputDataTest, ASetThatWouldPassTheStoresEndIsCutWithTheDataLimitMessage)
     userDoes(kEditorDialog, actions);
     ASSERT_TRUE(INPUT_DATA_PARAMETERS_DIALOG2());
     EXPECT_EQ(I.FIRST(4), 3986);
-    EXPECT_EQ(I.LAST(4), 4001);
-    EXPECT_EQ(I.N_INTERVALS(4), 16);
-    EXPECT_EQ(sizesOf(4).back(), 17.0f);  // the next typed size closes the last interval kept
+    EXPECT_EQ(I.LAST(4), 4000);
+    EXPECT_EQ(I.N_INTERVALS(4), 15);
+    EXPECT_EQ(sizesOf(4).back(), 16.0f);  // the next typed size closes the last interval kept
+    EXPECT_EQ(core::DATASET_POINTS.POINT_SIZE(core::kCompositeFirst), core::kTiny);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], (std::pair<std::string, std::string>{"Data limit exceeded",
                                                                   "Data limit of 4000 exceeded. Data will be truncated."}));
@@ -266,9 +266,7 @@ TEST_F(InputDataTest, CancelGivesBackThePresentFlagsAndKeepsWhatTabChangesStored
 }
 
 TEST_F(InputDataTest, OkShowsAllSetsAndRefreshesOnlyWithAutomaticRefitting) {
-    putLogSet(1, 4);
-    int passes = 0;
-    app::replacePlotPass([&] { ++passes; });
+    countPlotPasses();
     for (core::Int autoRefit : {0, 1}) {
         passes = 0;
         core::APP_STATE.AUTO_REFIT = autoRefit;
@@ -280,7 +278,6 @@ TEST_F(InputDataTest, OkShowsAllSetsAndRefreshesOnlyWithAutomaticRefitting) {
             EXPECT_TRUE(textio::isTrue(core::PLOT_RANGE.SHOW_ALL_SETS));
         }
     }
-    app::replacePlotPass(nullptr);
 }
 
 TEST_F(InputDataTest, ListsLeftAsShownKeepCodesTheyDoNotOffer) {

@@ -1,0 +1,83 @@
+// The input-data and display-data dialogs opened from the real program's
+// Edit menu, on real widgets (offscreen): a set typed into the data editor
+// is fitted and plotted, and shown another way. Pictures under test_output/.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/code_tables.h"
+#include "core/state.h"
+#include "dialogs/data_editor.h"
+#include "dialogs/data_set_page.h"
+#include "platform/qt/qt_dialogs.h"
+#include "support/program_driver.h"
+
+namespace dialogs {
+namespace {
+
+using platform::DialogAction;
+using test_support::ProgramDriver;
+using namespace editor_grid;
+
+DialogAction picture(const char* name) {
+    return DialogAction::look([name](platform::DialogRecord& d) {
+        const QImage shot = platform::qt::grabDialog(d);
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_TRUE(shot.save(QString::fromStdString((test_support::testOutputFolder() / name).string() + ".png")));
+    });
+}
+
+// A classified number spectrum of one lognormal mode (1000 /cc, 0.5 micron,
+// 1.8) on 12 intervals from 0.05 micron, ratio 1.6, as a user types it.
+std::vector<DialogAction> typeLognormalSpectrum() {
+    std::vector<DialogAction> a;
+    auto cdf = [](double x) { return 0.5 * std::erfc(-std::log(x / 0.5) / (std::log(1.8) * std::sqrt(2.0))); };
+    for (int r = 1; r <= 13; ++r) {
+        const double x = 0.05 * std::pow(1.6, r - 1);
+        char size[32], data[32];
+        std::snprintf(size, sizeof size, "%.5g", x);
+        a.push_back(DialogAction::type(sizeCell(r), size));
+        if (r == 13) break;
+        std::snprintf(data, sizeof data, "%.5g", 1000.0 * (cdf(x * 1.6) - cdf(x)));
+        a.push_back(DialogAction::type(dataCell(r), data));
+    }
+    return a;
+}
+
+TEST(DataDialogsInTheProgram, ASetTypedInTheEditorIsFittedAndShownAnotherWay) {
+    ProgramDriver program;
+    program.start();
+    EXPECT_TRUE(program.menuEnabled("&Edit", "&Input-data parameters..."));
+    EXPECT_FALSE(program.menuEnabled("&Edit", "&Display-data parameters..."));
+
+    std::vector<DialogAction> typing = typeLognormalSpectrum();
+    typing.push_back(picture("program_input_data_typed"));
+    typing.push_back(DialogAction::press(1));
+    program.dialogs().runs.push_back({150, typing});
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Input-data parameters..."));
+    const auto& I = core::DATASET_INFO;
+    EXPECT_EQ(I.PRESENT(1), 1);
+    EXPECT_EQ(I.N_INTERVALS(1), 12);
+    EXPECT_EQ(I.N_SETS, 1);
+    EXPECT_EQ(core::DATASET_TEXT.PLOT_TITLE(1).str(), "Data Set 1");
+    EXPECT_TRUE(program.menuEnabled("&Edit", "&Display-data parameters..."));
+    EXPECT_TRUE(program.menuEnabled("&File", "&Read component data set 2..."));
+
+    // Shown as a frequency (dN/dlnDp) in nanometres.
+    program.dialogs().runs.push_back(
+        {145,
+         {DialogAction::select(data_page::kDataForm, 2), DialogAction::select(data_page::kSizeUnits, 1),
+          picture("program_display_data"), DialogAction::press(1)}});
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Display-data parameters..."));
+    EXPECT_EQ(I.DATA_TYPE_DISP(1), core::DATA_FREQUENCY);
+    EXPECT_EQ(core::UNITS.SIZE_UNITS_DISP(1), 1);
+    EXPECT_NEAR(core::DATASET_POINTS.CONV_SIZE(1), 50.0f, 1e-3f);  // nm
+    EXPECT_TRUE(program.messages().empty());
+}
+
+}  // namespace
+}  // namespace dialogs
