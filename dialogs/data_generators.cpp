@@ -251,22 +251,29 @@ void CALCULATEDISTDATA(DialogRecord& dlg, int, int) {
     WRITE_DATA_GROUP();
 }
 
-void CALCULATECORRECTIONDP(DialogRecord& dlg, int, int) {
+namespace {
+
+// A correction value read from its field into every row of its column.
+void fillCorrections(DialogRecord& dlg, int field, core::PerComponent<Real> core::DATA_GENERATION_t::*value,
+                     core::EditorColumn<Real> core::EDITOR_BUFFERS_t::*column, std::string_view label) {
     READ_DATA_GROUP();
     const int t = editorSet();
-    auto& g = core::DATA_GENERATION;
-    if (!readNumberText(dlg, kSizeCorrValue, g.GEN_SIZE_CORR_VALUE(t), {"Set all size correction values to", t})) return;
-    core::EDITOR_BUFFERS.EDITOR_SIZE_CORR.fill(g.GEN_SIZE_CORR_VALUE(t));
+    Real& v = (core::DATA_GENERATION.*value)(t);
+    if (!readNumberText(dlg, field, v, {label, t})) return;
+    (core::EDITOR_BUFFERS.*column).fill(v);
     WRITE_DATA_GROUP();
 }
 
+}  // namespace
+
+void CALCULATECORRECTIONDP(DialogRecord& dlg, int, int) {
+    fillCorrections(dlg, kSizeCorrValue, &core::DATA_GENERATION_t::GEN_SIZE_CORR_VALUE,
+                    &core::EDITOR_BUFFERS_t::EDITOR_SIZE_CORR, "Set all size correction values to");
+}
+
 void CALCULATECORRECTIONDATA(DialogRecord& dlg, int, int) {
-    READ_DATA_GROUP();
-    const int t = editorSet();
-    auto& g = core::DATA_GENERATION;
-    if (!readNumberText(dlg, kDataCorrValue, g.GEN_DATA_CORR_VALUE(t), {"Set all data correction values to", t})) return;
-    core::EDITOR_BUFFERS.EDITOR_DATA_CORR.fill(g.GEN_DATA_CORR_VALUE(t));
-    WRITE_DATA_GROUP();
+    fillCorrections(dlg, kDataCorrValue, &core::DATA_GENERATION_t::GEN_DATA_CORR_VALUE,
+                    &core::EDITOR_BUFFERS_t::EDITOR_DATA_CORR, "Set all data correction values to");
 }
 
 }  // namespace dialogs

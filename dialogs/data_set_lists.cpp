@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "core/code_tables.h"
-#include "core/messages.h"
 #include "dialogs/tabbed_frame.h"
 
 namespace dialogs {
@@ -124,8 +123,7 @@ void readChoice(DialogRecord& dlg, int id, const CodeList& list, core::Int& code
 
 bool loadDialog(int dialogId, DialogRecord& dlg) {
     if (platform::DLGINIT(dialogId, dlg)) return true;
-    core::POPUP_MESSAGE("Dialog not found", "The layout of dialog " + std::to_string(dialogId) + " is missing in " +
-                                                platform::dialogResourceFolder() + ".");
+    reportMissingLayout(dialogId);
     return false;
 }
 

@@ -98,7 +98,6 @@ void makeRoomBehind(int k) {
 void newSetDefaults(int k) {
     auto& I = core::DATASET_INFO;
     auto& C = core::CONDITIONING;
-    auto& U = core::UNITS;
     auto& T = core::DATASET_TEXT;
     C.MIN_FREQ_VALUE(k) = core::kTiny;
     C.MAXMIN_FREQ_RATIO(k) = 1e6f;
@@ -112,11 +111,7 @@ void newSetDefaults(int k) {
     I.FIT_LAST(k) = I.LAST(k);
     I.FIT_START(k) = 0.0f;
     I.FIT_END(k) = 0.0f;
-    I.DATA_TYPE_DISP(k) = I.DATA_TYPE_IN(k);
-    I.SIZE_TYPE_DISP(k) = I.SIZE_TYPE_IN(k);
-    I.WEIGHTING_DISP(k) = I.WEIGHTING_IN(k);
-    U.SIZE_UNITS_DISP(k) = U.SIZE_UNITS_IN(k);
-    U.WEIGHT_UNITS_DISP(k) = U.WEIGHT_UNITS_IN(k);
+    files::showSetAsRead(k);  // displayed as entered
     const std::string title = "Data Set " + std::to_string(k);
     T.PLOT_TITLE(k) = title;
     core::MULTIPLOT_LIST.SET_LABEL(k) = title;

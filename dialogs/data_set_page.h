@@ -20,9 +20,10 @@
 // without a size (1000 at most) are the set's points, the last of them the
 // closing boundary of classified data without a value there, and of every
 // cumulative form (its N intervals have N + 1 values). The set is placed
-// behind the previous component set (an absent set in between takes the
-// room of an empty one), the later present sets move to make room or close
-// the gap, and a set that would pass the end of the component store is cut
+// behind the previous component set, never before the end of the last
+// present one; the next set moves to make room or close the gap (a present
+// set past absent ones only when set k reaches into it), and a set whose
+// closing boundary would reach the composite's part of the store is cut
 // with the message "Data limit exceeded". A set whose number of intervals
 // changed, or that was absent, gets the per-set defaults of a new set
 // (conditioning, fitting range, display parameters = input parameters,

@@ -2,9 +2,6 @@
 // picture of each is kept in test_output/ for inspection.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QImage>
-
 #include <string>
 
 #include "core/state.h"
@@ -13,8 +10,6 @@
 #include "dialogs/display_data.h"
 #include "dialogs/generator_dialogs.h"
 #include "dialogs/input_data.h"
-#include "platform/qt/qt_app.h"
-#include "platform/qt/qt_dialogs.h"
 
 namespace dialogs {
 namespace {
@@ -22,23 +17,14 @@ namespace {
 using platform::DialogAction;
 using namespace generator_controls;
 
+using testing::picture;
+
 class DataDialogPicturesTest : public testing::DataDialogsFixture {
 protected:
     void SetUp() override {
         DataDialogsFixture::SetUp();
-        platform::qt::testing::app();
-        runner = platform::qt::installQtDialogs();
-        runner->script = script;
-        QDir().mkpath(QUIBLEN_BINARY_DIR "/test_output");
+        useWidgets();
     }
-    static DialogAction picture(const char* name) {
-        return DialogAction::look([name](platform::DialogRecord& d) {
-            const QImage shot = platform::qt::grabDialog(d);
-            ASSERT_FALSE(shot.isNull());
-            EXPECT_TRUE(shot.save(QString(QUIBLEN_BINARY_DIR "/test_output/%1.png").arg(name)));
-        });
-    }
-    std::shared_ptr<platform::qt::QtDialogRunner> runner;
 };
 
 TEST_F(DataDialogPicturesTest, InputDataWithTheEditorOnWidgets) {

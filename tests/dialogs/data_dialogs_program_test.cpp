@@ -3,8 +3,6 @@
 // is fitted and plotted, and shown another way. Pictures under test_output/.
 #include <gtest/gtest.h>
 
-#include <QImage>
-
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,7 +11,7 @@
 #include "core/state.h"
 #include "dialogs/data_editor.h"
 #include "dialogs/data_set_page.h"
-#include "platform/qt/qt_dialogs.h"
+#include "dialog_fixture.h"
 #include "support/program_driver.h"
 
 namespace dialogs {
@@ -21,15 +19,8 @@ namespace {
 
 using platform::DialogAction;
 using test_support::ProgramDriver;
+using testing::picture;
 using namespace editor_grid;
-
-DialogAction picture(const char* name) {
-    return DialogAction::look([name](platform::DialogRecord& d) {
-        const QImage shot = platform::qt::grabDialog(d);
-        ASSERT_FALSE(shot.isNull());
-        EXPECT_TRUE(shot.save(QString::fromStdString((test_support::testOutputFolder() / name).string() + ".png")));
-    });
-}
 
 // A classified number spectrum of one lognormal mode (1000 /cc, 0.5 micron,
 // 1.8) on 12 intervals from 0.05 micron, ratio 1.6, as a user types it.

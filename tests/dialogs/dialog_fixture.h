@@ -10,10 +10,15 @@
 #include <utility>
 #include <vector>
 
+#include <QImage>
+#include <QString>
+
 #include "app/refresh.h"
 #include "core/state.h"
 #include "platform/api/dialog.h"
 #include "platform/api/message_box.h"
+#include "platform/qt/qt_app.h"
+#include "platform/qt/qt_dialogs.h"
 #include "support/program_driver.h"
 
 namespace dialogs::testing {
@@ -49,6 +54,11 @@ protected:
         previousPass = app::replacePlotPass([this] { ++passes; });
         countingPasses = true;
     }
+    // The dialogs run on real widgets (offscreen), still by script.
+    void useWidgets() {
+        platform::qt::testing::app();
+        platform::qt::installQtDialogs()->script = script;
+    }
     // The next dialog to open runs these actions.
     void userDoes(int dialogId, std::vector<platform::DialogAction> actions) {
         script->runs.push_back({dialogId, std::move(actions)});
@@ -73,5 +83,15 @@ protected:
     bool countingPasses = false;
     app::PlotPass previousPass;
 };
+
+// A look action that keeps a picture of the open dialog with its pages as
+// build/<config>/test_output/<name>.png (dialogs on real widgets only).
+inline platform::DialogAction picture(const char* name) {
+    return platform::DialogAction::look([name](platform::DialogRecord& d) {
+        const QImage shot = platform::qt::grabDialog(d);
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_TRUE(shot.save(QString::fromStdString((test_support::testOutputFolder() / name).string() + ".png")));
+    });
+}
 
 }  // namespace dialogs::testing

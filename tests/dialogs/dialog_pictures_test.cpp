@@ -2,9 +2,6 @@
 // picture of each is kept in test_output/ for inspection.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QImage>
-
 #include <string>
 
 #include "core/state.h"
@@ -13,32 +10,19 @@
 #include "dialogs/fit_parameters_dialog.h"
 #include "dialogs/fit_parameters_page.h"
 #include "dialogs/plot_labels.h"
-#include "platform/qt/qt_app.h"
-#include "platform/qt/qt_dialogs.h"
 
 namespace dialogs {
 namespace {
 
 using platform::DialogAction;
+using testing::picture;
 
 class DialogPicturesTest : public testing::DialogFixture {
 protected:
     void SetUp() override {
         DialogFixture::SetUp();
-        platform::qt::testing::app();
-        runner = platform::qt::installQtDialogs();
-        runner->script = script;
-        QDir().mkpath(QUIBLEN_BINARY_DIR "/test_output");
+        useWidgets();
     }
-    // A look action that saves a picture of the open dialog.
-    static DialogAction picture(const char* name) {
-        return DialogAction::look([name](platform::DialogRecord& d) {
-            const QImage shot = platform::qt::grabDialog(d);
-            ASSERT_FALSE(shot.isNull());
-            EXPECT_TRUE(shot.save(QString(QUIBLEN_BINARY_DIR "/test_output/%1.png").arg(name)));
-        });
-    }
-    std::shared_ptr<platform::qt::QtDialogRunner> runner;
 };
 
 TEST_F(DialogPicturesTest, DataConditioningOnWidgets) {

@@ -2,8 +2,6 @@
 // (offscreen), with pictures of what they show.
 #include <gtest/gtest.h>
 
-#include <QImage>
-
 #include <fstream>
 #include <string>
 
@@ -14,7 +12,7 @@
 #include "dialogs/fit_parameters_dialog.h"
 #include "dialogs/fit_parameters_page.h"
 #include "dialogs/plot_labels.h"
-#include "platform/qt/qt_dialogs.h"
+#include "dialog_fixture.h"
 #include "support/program_driver.h"
 
 namespace dialogs {
@@ -22,14 +20,7 @@ namespace {
 
 using platform::DialogAction;
 using test_support::ProgramDriver;
-
-DialogAction picture(const char* name) {
-    return DialogAction::look([name](platform::DialogRecord& d) {
-        const QImage shot = platform::qt::grabDialog(d);
-        ASSERT_FALSE(shot.isNull());
-        EXPECT_TRUE(shot.save(QString::fromStdString((test_support::testOutputFolder() / name).string() + ".png")));
-    });
-}
+using testing::picture;
 
 bool fileHasLine(const std::filesystem::path& file, const std::string& line) {
     std::ifstream in(file);
