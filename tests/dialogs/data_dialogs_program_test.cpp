@@ -57,6 +57,12 @@ TEST(DataDialogsInTheProgram, ASetTypedInTheEditorIsFittedAndShownAnotherWay) {
     EXPECT_EQ(core::DATASET_TEXT.PLOT_TITLE(1).str(), "Data Set 1");
     EXPECT_TRUE(program.menuEnabled("&Edit", "&Display-data parameters..."));
     EXPECT_TRUE(program.menuEnabled("&File", "&Read component data set 2..."));
+    // Refreshed on OK: fitted by the library and drawn.
+    EXPECT_EQ(core::FIT_RESULTS.MODE_RESULT(1, 1), core::FUNCTION_LOGNORMAL);
+    EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(1, 1, 1), 1000.0, 20.0);
+    EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 0.5, 0.01);
+    EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(3, 1, 1), 1.8, 0.02);
+    program.savePlotPng("program_typed_set_plot");
 
     // Shown as a frequency (dN/dlnDp) in nanometres.
     program.dialogs().runs.push_back(
@@ -67,6 +73,8 @@ TEST(DataDialogsInTheProgram, ASetTypedInTheEditorIsFittedAndShownAnotherWay) {
     EXPECT_EQ(I.DATA_TYPE_DISP(1), core::DATA_FREQUENCY);
     EXPECT_EQ(core::UNITS.SIZE_UNITS_DISP(1), 1);
     EXPECT_NEAR(core::DATASET_POINTS.CONV_SIZE(1), 50.0f, 1e-3f);  // nm
+    EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 500.0, 10.0);  // refitted in nm
+    program.savePlotPng("program_display_frequency_plot");
     EXPECT_TRUE(program.messages().empty());
 }
 
