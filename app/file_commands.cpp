@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/menus.h"
+#include "app/multiplot.h"
 #include "app/refresh.h"
 #include "core/convert_data.h"
 #include "core/messages.h"
@@ -14,6 +15,7 @@
 #include "files/freeform_import.h"
 #include "files/freeformat_dialog.h"
 #include "files/freeformat_template.h"
+#include "files/multiplot_file.h"
 #include "textio/logical.h"
 #include "textio/text.h"
 
@@ -31,6 +33,7 @@ constexpr Int kFirstMultiFitFile = 3;
 constexpr Int kTemplate = 4;
 constexpr Int kReadSettings = 5;
 constexpr Int kSaveSettings = 6;
+constexpr Int kMultiPlot = 7;
 
 std::string lowerCase(std::string_view s) {
     std::string out(s);
@@ -86,6 +89,7 @@ std::string_view kindExtension(Int kind) {
         case kFitProfile: return "pfl";
         case kTemplate: return "fff";
         case kSaveSettings: return "PRM";
+        case kMultiPlot: return "mpt";
         default: return "";
     }
 }
@@ -115,7 +119,7 @@ std::optional<std::string> chooseSaveName(Int kind, std::string_view title, bool
 
 // Saves under a name chosen in the Save dialog of the kind.
 logical saveAs(Int kind, bool proposeCurrentFile) {
-    if (kind != kDataFile && kind != kFitProfile && kind != kTemplate) return core::kFalse;
+    if (kind != kDataFile && kind != kFitProfile && kind != kTemplate && kind != kMultiPlot) return core::kFalse;
     const std::optional<std::string> name = chooseSaveName(kind, "", proposeCurrentFile);
     if (!name) return core::kFalse;
     const Int set = core::DATASET_INFO.CURRENT_SET;
@@ -127,6 +131,7 @@ logical saveAs(Int kind, bool proposeCurrentFile) {
             break;
         case kFitProfile: written = files::WRITEFITPFL(*name, set); break;
         case kTemplate: written = files::WRITEFFPFL(*name, set); break;
+        case kMultiPlot: written = files::WRITEMULTIPLOT(*name); break;
     }
     if (!written) {
         tellNotWritten(*name);
@@ -168,6 +173,7 @@ FilterList openFilters(Int kind) {
         case kTemplate: return {{{"QUIBLEN free-format file template", "*.fff"}, kAllFiles}, 1};
         case kReadSettings:
         case kSaveSettings: return {{{"Quiblen parameter file", "*.PRM"}, kAllFiles}, 1};
+        case kMultiPlot: return {{{"QUIBLEN MultiPlot file", "*.MPT"}, kAllFiles}, 1};
         default: return {};
     }
 }
@@ -178,6 +184,7 @@ FilterList saveFilters(Int kind) {
         case kFitProfile: return {{{"QUIBLEN fit profile files", "*.pfl"}, kDataFiles, kTextFiles, kAllFiles}, 1};
         case kTemplate: return {{{"QUIBLEN free-format file template", "*.fff"}, kDataFiles, kTextFiles, kAllFiles}, 1};
         case kSaveSettings: return openFilters(kSaveSettings);
+        case kMultiPlot: return {{{"QUIBLEN MultiPlot files", "*.mpt"}, kAllFiles}, 1};
         default: return {};
     }
 }
@@ -201,7 +208,7 @@ logical READ_DIALOG(Int kind, std::string& extension, logical newSet, std::strin
         }
         return core::kTrue;
     }
-    if (kind < kDataFile || kind > kReadSettings) return core::kFalse;
+    if (kind < kDataFile || kind > kMultiPlot) return core::kFalse;
 
     const FilterList f = openFilters(kind);
     platform::FileDialogRequest r;
@@ -217,7 +224,7 @@ logical READ_DIALOG(Int kind, std::string& extension, logical newSet, std::strin
         return core::kFalse;
     }
     const std::string& name = *chosen;
-    extension = extensionOf(name);
+    if (kind != kMultiPlot) extension = extensionOf(name);
     const Int set = core::DATASET_INFO.CURRENT_SET;
     switch (kind) {
         case kDataFile:
@@ -234,6 +241,7 @@ logical READ_DIALOG(Int kind, std::string& extension, logical newSet, std::strin
             if (extension == "FFF") files::READFFPFL(name, set);
             break;
         case kReadSettings: core::READ_QUIBLEN_PARAMS(name); break;
+        case kMultiPlot: READMULTIPLOT(name); break;
     }
     return core::kTrue;
 }

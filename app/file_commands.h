@@ -8,7 +8,7 @@
 // Kinds: 1 data file (qbl, or any other extension for a foreign table read
 // through the free-format template), 2 fitting profile (pfl), 3 first data
 // file of a batch fit, 4 free-format template (fff), 5 settings file to
-// read, 6 settings file to save (PRM).
+// read, 6 settings file to save (PRM), 7 multi-plot file (MPT).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,11 +23,11 @@ struct FilterList {
     std::vector<platform::FileFilter> filters;
     int initial = 1;
 };
-// Open dialogs of kinds 1 to 5. The data-file lists (kinds 1 and 3) add
+// Open dialogs of kinds 1 to 7. The data-file lists (kinds 1 and 3) add
 // "User Files" for the default extension when it is none of dat, qbl and
 // txt, and start on the last filter that names the default extension.
 FilterList openFilters(core::Int kind);
-// Save dialogs of kinds 1, 2, 4 and 6.
+// Save dialogs of kinds 1, 2, 4, 6 and 7.
 FilterList saveFilters(core::Int kind);
 
 // The extension of a file name: its text after the last "." of the name
@@ -42,12 +42,13 @@ std::string extensionOf(std::string_view name);
 // user turned it off, to READFREEFORM with newSet. Returns TRUE when a file
 // was chosen and handed on; FALSE when the dialog was cancelled or failed,
 // the free-format dialog was cancelled, or a settings file could not be
-// written. `extension` receives the chosen name's extension.
+// written. `extension` receives the chosen name's extension (not for kind
+// 7, whose file goes to READMULTIPLOT whatever its extension).
 core::logical READ_DIALOG(core::Int kind, std::string& extension, core::logical newSet, std::string_view title);
 
 // Runs the Save dialog of kind 1 (data file, proposing the current file's
-// name without its extension), 2 (fitting profile) or 4 (free-format
-// template) and writes the file. A name without the kind's extension gets
+// name without its extension), 2 (fitting profile), 4 (free-format
+// template) or 7 (multi-plot list) and writes the file. A name without the kind's extension gets
 // it. Returns TRUE when the file was written; when it could not be, the
 // user is told.
 core::logical SAVE_DIALOG(core::Int kind);

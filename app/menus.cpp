@@ -3,6 +3,8 @@
 #include <iterator>
 
 #include "app/file_commands.h"
+#include "app/multifit.h"
+#include "app/multiplot.h"
 #include "app/new_data.h"
 #include "app/page_setup_dialog.h"
 #include "app/plot_text_box.h"
@@ -46,9 +48,9 @@ MenuRow g_table[] = {
     {kFileMenu, "&Read component data set 4...",                                command<READ_DIST_DATA_FILES4>, R::Set3Present,        true,  &MENU_POSITIONS_t::READ_SET_4},
     {kFileMenu, "&Save all data sets...",                                       command<SAVE_DIST_DATA_FILES>, R::Set1Present,        true,  &MENU_POSITIONS_t::SAVE_ALL_SETS},
     {kFileMenu, nullptr},
-    {kFileMenu, "&Plot and fit multiple data sets (MultiPlot and MultiFit)...", nullptr, R::Always,             true,  &MENU_POSITIONS_t::MULTI_PLOT_FIT},
-    {kFileMenu, "&Read Multiplot file...",                                      nullptr, R::MultiFitWindow,     true,  &MENU_POSITIONS_t::READ_MULTIPLOT},
-    {kFileMenu, "&Save Multiplot file...",                                      nullptr, R::MultiPlotOn,        true,  &MENU_POSITIONS_t::SAVE_MULTIPLOT},
+    {kFileMenu, "&Plot and fit multiple data sets (MultiPlot and MultiFit)...", command<MULTIFIT_DIALOG>, R::Always,             true,  &MENU_POSITIONS_t::MULTI_PLOT_FIT},
+    {kFileMenu, "&Read Multiplot file...",                                      command<MULTIPLOT_READDIALOG>, R::MultiFitWindow,     true,  &MENU_POSITIONS_t::READ_MULTIPLOT},
+    {kFileMenu, "&Save Multiplot file...",                                      command<MULTIPLOT_SAVEDIALOG>, R::MultiPlotOn,        true,  &MENU_POSITIONS_t::SAVE_MULTIPLOT},
     {kFileMenu, nullptr},
     {kFileMenu, "&Read free-format file template...",                           command<READ_FF_PFL_FILES>, R::Always,             false, &MENU_POSITIONS_t::READ_FF_TEMPLATE},
     {kFileMenu, "&Save free-format file template...",                           command<SAVE_FF_PFL_FILES>, R::Always,             true,  &MENU_POSITIONS_t::SAVE_FF_TEMPLATE},

@@ -7,6 +7,8 @@
 #include "app/distplot.h"
 #include "app/hotspot_action.h"
 #include "app/menus.h"
+#include "app/multifit.h"
+#include "app/multifit_grid.h"
 #include "core/convert_data.h"
 #include "platform/api/mouse.h"
 #include "platform/api/windows.h"
@@ -27,11 +29,16 @@ PlotPass& plotPass() {
 }
 
 MultiPlotEntryReader& entryReader() {
-    // The batch fitting's MULTIFIT(column, row, "doone") is the reader; until
-    // it exists nothing reads an entry (and no command turns multi-plot
-    // mode on).
+    // Empty: the batch fitting's MULTIFIT(column, row, "doone").
     static MultiPlotEntryReader reader;
     return reader;
+}
+
+void readEntry(Int column, Int row) {
+    if (entryReader())
+        entryReader()(column, row);
+    else
+        MULTIFIT(column, row, "doone");
 }
 
 void runPass() {
@@ -49,7 +56,6 @@ struct HubState {
 };
 HubState g_hub;
 
-constexpr Int kGridRows = 510;  // rows of each column of the multi-fit window's grid
 constexpr Real kLn10 = 2.302585f;
 
 // The largest value of set k as the plot shows it: per interval, or for
@@ -65,23 +71,6 @@ Real largestPlotted(Int k, Real ymax) {
         ymax = std::max(ymax, y);
     }
     return ymax;
-}
-
-void multiPlotPasses() {
-    auto& mp = core::MULTIPLOT_LIST;
-    const Int n = mp.MULTIPLOT_COUNT;
-    core::DATASET_INFO.CURRENT_SET = 1;
-    mp.MULTIPLOT_COUNT = 0;
-    for (Int i = 1; i <= std::min<Int>(n, core::kMultiPlotMax); ++i) {
-        ++mp.MULTIPLOT_COUNT;
-        // Entry code (column - 1) x 510 + row: row 510 stays in its column.
-        const Int code = mp.MULTIPLOT_ENTRY(i);
-        const Int column = (code - 1) / kGridRows + 1;
-        const Int row = (code - 1) % kGridRows + 1;
-        if (entryReader()) entryReader()(column, row);
-        runPass();
-    }
-    mp.MULTIPLOT_COUNT = std::max<Int>(mp.MULTIPLOT_COUNT, 1);
 }
 
 void singlePlotPasses() {
@@ -158,6 +147,20 @@ MultiPlotEntryReader replaceMultiPlotEntryReader(MultiPlotEntryReader reader) {
     return std::exchange(entryReader(), std::move(reader));
 }
 
+void MULTIPLOTREFRESH() {
+    auto& mp = core::MULTIPLOT_LIST;
+    const Int n = mp.MULTIPLOT_COUNT;
+    core::DATASET_INFO.CURRENT_SET = 1;
+    mp.MULTIPLOT_COUNT = 0;
+    for (Int i = 1; i <= std::min<Int>(n, core::kMultiPlotMax); ++i) {
+        ++mp.MULTIPLOT_COUNT;
+        const GridCell cell = cellOfEntry(mp.MULTIPLOT_ENTRY(i));
+        readEntry(cell.column, cell.row);
+        runPass();
+    }
+    mp.MULTIPLOT_COUNT = std::max<Int>(mp.MULTIPLOT_COUNT, 1);
+}
+
 void PLOTREFRESH() {
     // 1. No data, no refresh.
     if (core::DATASET_INFO.PRESENT(1) == 0) return;
@@ -165,7 +168,7 @@ void PLOTREFRESH() {
     DOWAIT(kTrue);
     // 3-7. Multi-plot list or the shown set(s).
     if (core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0)
-        multiPlotPasses();
+        MULTIPLOTREFRESH();
     else
         singlePlotPasses();
     // 8. Closing steps.

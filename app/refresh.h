@@ -20,6 +20,11 @@ namespace app {
 // In multi-plot mode one pass per entry of the multi-plot list instead.
 void PLOTREFRESH();
 
+// Replots the multi-plot list: one pass per entry with CURRENT_SET 1, each
+// entry's data file read first (MULTIFIT "doone"); MULTIPLOT_COUNT counts
+// the passes and is left at least 1. No wait state of its own.
+void MULTIPLOTREFRESH();
+
 // Sets (lowest bit of flag set) or ends the wait state: the plot window's
 // mouse-move routine and cursor (hourglass or arrow).
 void DOWAIT(core::logical flag);
@@ -35,8 +40,8 @@ using PlotPass = std::function<void()>;
 PlotPass replacePlotPass(PlotPass pass);
 
 // Reads the data file of the multi-plot entry in (column, row) of the
-// multi-fit window's grid before its pass: the batch fitting's
-// MULTIFIT(column, row, "doone"). Returns the previous reader.
+// multi-fit window's grid before its pass; empty (the default): the batch
+// fitting's MULTIFIT(column, row, "doone"). Returns the previous reader.
 using MultiPlotEntryReader = std::function<void(core::Int column, core::Int row)>;
 MultiPlotEntryReader replaceMultiPlotEntryReader(MultiPlotEntryReader reader);
 

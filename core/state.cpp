@@ -50,6 +50,7 @@ WORK_SET_t WORK_SET;
 PLOT_SETTINGS_t PLOT_SETTINGS;
 PLOT_RANGE_t PLOT_RANGE;
 MULTIPLOT_LIST_t MULTIPLOT_LIST;
+MULTIFIT_GRID_t MULTIFIT_GRID;
 FREEFORMAT_t FREEFORMAT;
 APP_STATE_t APP_STATE;
 DIALOG_STATE_t DIALOG_STATE;
@@ -125,6 +126,7 @@ void resetInitialState() {
     reinitialise(PLOT_SETTINGS);
     reinitialise(PLOT_RANGE);
     reinitialise(MULTIPLOT_LIST);
+    reinitialise(MULTIFIT_GRID);
     reinitialise(FREEFORMAT);
     reinitialise(APP_STATE);
     reinitialise(DIALOG_STATE);

@@ -49,6 +49,9 @@
 //                   REFIT_FLAG
 //   MULTIPLOT_LIST  MULTIPLOT_MODE, MULTIPLOT_COUNT, MULTIPLOT_ENTRY,
 //                   MULTIPLOT_FILE, SET_LABEL
+//   MULTIFIT_GRID   the multi-fit window's file cells GRID_BOX, GRID_NAME,
+//                   GRID_FILE, GRID_LISTED, GRID_LAYOUT, MULTIFIT_EXTENSION,
+//                   MULTIFIT_FOLDER, MULTIFIT_REFRESHED
 //   FREEFORMAT      the free-format template; FF_KIND_COLUMN(n) is the file
 //                   column of column kind n (the settings file's
 //                   "Column with ..." lines), FF_COLUMN_KIND(j) its inverse
@@ -358,6 +361,43 @@ struct MULTIPLOT_LIST_t {
     textio::Vec<Text255, kMultiPlotMax> SET_LABEL{};
 };
 extern MULTIPLOT_LIST_t MULTIPLOT_LIST;
+
+// The multi-fit window's grid of file cells, rebuilt at each opening of the
+// window: 10 columns of 510 rows; column c, row r has the entry code
+// (c - 1) x 510 + r of the multi-plot list. Row 1 holds the buttons in
+// columns 1 to 3; files fill rows 3 to 501 of column 1 and rows 2 to 501 of
+// the other columns, column by column (app/multifit_grid.h).
+inline constexpr int kGridColumns = 10;
+inline constexpr int kGridRows = 510;
+template <typename T>
+using GridCells = textio::Array<T, textio::Bounds{1, kGridColumns}, textio::Bounds{1, kGridRows}>;
+
+struct MULTIFIT_GRID_t {
+    // (edge, column, row): x-min, y-min, x-max, y-max in the window's pixels;
+    // all -1 for a cell without content
+    textio::Array<Int, textio::Bounds{1, 4}, textio::Bounds{1, kGridColumns}, textio::Bounds{1, kGridRows}>
+        GRID_BOX = filledWith<textio::Array<Int, textio::Bounds{1, 4}, textio::Bounds{1, kGridColumns},
+                                            textio::Bounds{1, kGridRows}>>(-1);
+    GridCells<Text255> GRID_NAME{};  // the listed file's name before its last "."
+    GridCells<Text255> GRID_FILE{};  // the listed file's name as it stands in its folder
+    GridCells<logical> GRID_LISTED{};  // a cell that holds a listed file
+    // The listing's place while the grid is built: the x of the current
+    // column, the y of the next row, the row counter and number of the
+    // current column and its widest name (characters).
+    struct GridLayout {
+        Int COLUMN_X = 10;
+        Int NEXT_Y = 13;
+        Int ROW_COUNTER = 2;
+        Int COLUMN = 1;
+        Int WIDEST = 0;
+    } GRID_LAYOUT;
+    // The extension of the first file chosen (without its dot, upper case):
+    // which files are listed and which reader reads them.
+    Text255 MULTIFIT_EXTENSION{};
+    PathText MULTIFIT_FOLDER{};  // the folder listed, where the files are read from
+    logical MULTIFIT_REFRESHED = kFalse;  // an opening has refreshed the plot
+};
+extern MULTIFIT_GRID_t MULTIFIT_GRID;
 
 // How a foreign text table is read. The units and error type of the
 // template are in UNITS (FF_SIZE_UNITS ...).

@@ -37,6 +37,10 @@ void pauseMs(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+void paintWindows() {
+    if (pauseSlot()) pauseSlot()(0);
+}
+
 DateTime currentDateTime() {
     if (fixedTime()) return *fixedTime();
     auto now = std::chrono::system_clock::now();

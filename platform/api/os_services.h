@@ -14,6 +14,11 @@ namespace platform {
 using PauseHandler = std::function<void(int ms)>;
 PauseHandler setPauseHandler(PauseHandler handler);
 void pauseMs(int ms);
+// Lets the windows show what was drawn, without a pause and without taking
+// user input: the pause handler runs with 0 ms (the Qt layer handles its
+// pending paint events). A long computation calls it between its steps.
+// Without a pause handler it does nothing.
+void paintWindows();
 
 struct DateTime {
     int year = 0, month = 0, day = 0;

@@ -104,14 +104,26 @@ TEST(Menus, ItemsWithoutTheirCommandStayGrayed) {
     ProgramDriver::loadLognormalSet(2);
     ProgramDriver::loadLognormalSet(3);
     core::MULTIPLOT_LIST.MULTIPLOT_MODE = 1;
-    app::SETMENUOPTIONS();
     const auto& bar = platform::menuBar();
     ASSERT_EQ(bar.size(), 3u);
-    for (const app::MenuRow& row : app::menuTable()) {
-        if (!row.text || !row.position) continue;
-        const int pos = core::MENU_POSITIONS.*row.position;
-        EXPECT_EQ(bar[std::size_t(row.menu - 1)].items[std::size_t(pos - 1)].grayed(), !row.available()) << row.text;
+    // With the MultiFit window closed and open, so that the rules of every
+    // item hold in one of the two.
+    for (bool window : {false, true}) {
+        core::APP_STATE.MULTIFIT_WINDOW = textio::toLogical(window);
+        app::SETMENUOPTIONS();
+        for (const app::MenuRow& row : app::menuTable()) {
+            if (!row.text || !row.position) continue;
+            const bool ruleHolds = row.rule == app::EnableRule::MultiFitWindow          ? window
+                                   : row.rule == app::EnableRule::Set1PresentNoMultiFit ? !window
+                                                                                        : true;
+            const int pos = core::MENU_POSITIONS.*row.position;
+            EXPECT_EQ(bar[std::size_t(row.menu - 1)].items[std::size_t(pos - 1)].grayed(),
+                      !(row.available() && ruleHolds))
+                << row.text;
+        }
     }
+    core::APP_STATE.MULTIFIT_WINDOW = textio::kFalse;
+    app::SETMENUOPTIONS();
     const char* titles[] = {"", "&File", "&Edit", "&Help"};
     for (const app::MenuRow& row : app::menuTable()) {
         if (row.text && !row.available()) {

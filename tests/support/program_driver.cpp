@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QScrollArea>
 
 #include <cmath>
 #include <cstdlib>
@@ -334,6 +337,20 @@ void ProgramDriver::moveMouse(double x, double y) { sendMouse({plotEvent(platfor
 
 platform::CursorShape ProgramDriver::cursor() const { return platform::currentMouseCursor(); }
 
+void ProgramDriver::clickWindow(int unit, int x, int y) {
+    QMdiSubWindow* sub = frame_->subWindowOf(unit);
+    auto* scroll = sub ? qobject_cast<QScrollArea*>(sub->widget()) : nullptr;
+    QWidget* view = scroll ? scroll->widget() : nullptr;
+    if (!view) throw std::logic_error("unit " + std::to_string(unit) + " has no window");
+    const QPointF local(x, y);
+    const QPointF global = view->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &release);
+    processEvents();
+}
+
 // ---------------------------------------------------------------- drawing and pictures
 
 std::vector<std::string> ProgramDriver::drawingLines() const { return graphics_->recorder.drawingLines(); }
@@ -361,6 +378,10 @@ fs::path savePng(const QImage& image, std::string_view name) {
 fs::path ProgramDriver::savePlotPng(std::string_view name) const { return savePng(plotImage(), name); }
 
 fs::path ProgramDriver::saveFramePng(std::string_view name) const { return savePng(frameImage(), name); }
+
+fs::path ProgramDriver::saveUnitPng(int unit, std::string_view name) const {
+    return savePng(platform::qt::unitImage(unit), name);
+}
 
 // ---------------------------------------------------------------- data
 

@@ -138,6 +138,11 @@ public:
     void sendMouse(std::vector<platform::MouseEvent> events);
     platform::PixelPoint toPixels(double x, double y) const;
     platform::CursorShape cursor() const;
+    // A left click at pixel (x, y) of another unit's window (the multi-fit
+    // window), sent to its view as the user's button press and release; the
+    // routines registered for that window run. Throws std::logic_error when
+    // the unit has no window.
+    void clickWindow(int unit, int x, int y);
 
     // ---- what the program drew
     // Drawing calls of every unit since start or the last clear, as text
@@ -151,6 +156,7 @@ public:
     QImage plotImage() const;
     QImage frameImage() const;
     std::filesystem::path savePlotPng(std::string_view name) const;
+    std::filesystem::path saveUnitPng(int unit, std::string_view name) const;
     std::filesystem::path saveFramePng(std::string_view name) const;
 
     platform::qt::FrameWindow& frame() const { return *frame_; }

@@ -1,0 +1,392 @@
+#include "app/multifit.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <vector>
+
+#include "app/distplot.h"
+#include "app/file_commands.h"
+#include "app/menus.h"
+#include "app/multifit_grid.h"
+#include "app/multiplot.h"
+#include "app/plot_window.h"
+#include "app/refresh.h"
+#include "core/messages.h"
+#include "files/data_file.h"
+#include "files/freeform_import.h"
+#include "platform/api/graphics.h"
+#include "platform/api/mouse.h"
+#include "platform/api/os_services.h"
+#include "platform/api/windows.h"
+#include "reports/fit_report.h"
+#include "reports/report_frames.h"
+#include "textio/logical.h"
+
+namespace app {
+namespace {
+
+using core::Int;
+using platform::kMultiFitUnit;
+using platform::kPlotUnit;
+using textio::isTrue;
+
+constexpr std::string_view kWindowTitle = "MultiFit files";
+constexpr std::string_view kFont = "t'Arial'h13w7";
+constexpr int kWindowWidth = 1000;     // pixels, at least
+constexpr int kWindowFont = (6 << 16) | 9;  // its character cell: 6 wide, 9 high
+// Its place in the frame, in character cells: wide enough to show the three
+// buttons beside the window's frame and scroll bar, as high as its list;
+// the plot window lies beside it.
+constexpr int kWindowColumns = 39;
+constexpr int kPlotColumn = 40;
+constexpr int kMaxFrameWidth = 1600;
+constexpr int kMaxCanvas = 10000;
+constexpr int kEntryStripWidth = 16;   // the left margin with the entry numbers
+constexpr int kEntryStripBottom = 6630;
+constexpr std::string_view kReportPage = "Fit_Report.htm";
+constexpr Int kMultiFitReportUnit = 13;
+constexpr Int kFirstFileDialog = 3;
+
+// The button cells of row 1.
+constexpr GridCell kFitAllButton{1, 1};
+constexpr GridCell kMultiPlotButton{2, 1};
+constexpr GridCell kRefreshButton{3, 1};
+
+// The window's graphics: the active graphics unit follows the focus.
+bool drawInWindow() {
+    if (!platform::isWindowUnitOpen(kMultiFitUnit)) return false;
+    platform::focusWindowUnit(kMultiFitUnit);
+    platform::setFillMask(platform::kSolidFill);
+    return true;
+}
+
+void fillWhite(int x1, int y1, int x2, int y2) {
+    platform::setColor(15);
+    platform::rectangleViewport(platform::Shape::FillInterior, x1, y1, x2, y2);
+    platform::setColor(0);
+}
+
+void writeAt(int x, int y, std::string_view text) {
+    platform::setFont(kFont);
+    platform::setColor(0);
+    platform::moveToViewport(x, y);
+    platform::outText(text);
+}
+
+Int box(int edge, GridCell c) { return core::MULTIFIT_GRID.GRID_BOX(edge, c.column, c.row); }
+
+// A button: its cell filled grey with a border, its label in the middle.
+void drawButton(GridCell button, std::string_view label) {
+    const int x1 = box(1, button), y1 = box(2, button), x2 = box(3, button), y2 = box(4, button);
+    platform::setColor(7);
+    platform::rectangleViewport(platform::Shape::FillInterior, x1, y1, x2, y2);
+    platform::setColor(8);
+    platform::rectangleViewport(platform::Shape::Border, x1, y1, x2, y2);
+    platform::setFont(kFont);
+    writeAt(x1 + std::max(1, (x2 - x1 - platform::textExtent(label)) / 2), y1, label);
+}
+
+// The window's canvas holds every listed cell (the geometry of the grid
+// may reach far beyond the part of the window that shows at once; the
+// window scrolls).
+void sizeCanvas(int leastHeight) {
+    platform::WindowConfig c = platform::getWindowConfig(kMultiFitUnit);
+    c.numxpixels = std::clamp(std::max(kWindowWidth, gridRight() + 3 * kGridCharWidth), 1, kMaxCanvas);
+    c.numypixels = std::clamp(std::max(leastHeight, gridBottom() + kGridRowHeight), 1, kMaxCanvas);
+    c.title.clear();
+    platform::setWindowConfig(kMultiFitUnit, c);
+}
+
+void drawGrid() {
+    const platform::WindowConfig c = platform::getWindowConfig(kMultiFitUnit);
+    fillWhite(0, 0, c.numxpixels, c.numypixels);
+    drawButton(kFitAllButton, "Fit All");
+    drawButton(kMultiPlotButton, "MultiPlot Off");
+    drawButton(kRefreshButton, "Refresh");
+    const auto& g = core::MULTIFIT_GRID;
+    for (Int col = 1; col <= core::kGridColumns; ++col)
+        for (Int row = 2; row <= core::kGridRows; ++row)
+            if (isTrue(g.GRID_LISTED(col, row)))
+                writeAt(box(1, {col, row}), box(2, {col, row}), "  " + std::string(g.GRID_NAME(col, row).trimmed()));
+}
+
+// Whether the file's extension (after its last ".") is ext, in any case.
+bool hasExtension(std::string_view file, std::string_view ext) {
+    const std::size_t dot = file.rfind('.');
+    if (dot == std::string_view::npos) return false;
+    const std::string_view e = file.substr(dot + 1);
+    return std::equal(e.begin(), e.end(), ext.begin(), ext.end(), [](char a, char b) {
+        return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+    });
+}
+
+// The files of the current folder with the extension, sorted by name, into
+// the grid until it is full.
+void listFiles(std::string_view ext) {
+    placeGridButtons();
+    for (const std::string& f : platform::findFiles("*"))
+        if (hasExtension(f, ext) && !addGridFile(f)) break;
+}
+
+// A pass for the current set, while there is data to plot.
+void plotCurrent() {
+    if (core::DATASET_INFO.PRESENT(1) > 0) DISTPLOT();
+}
+
+bool readable(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary);
+    return in.is_open();
+}
+
+// A "doall" run's busy cursor and progress in the status bar; the status
+// text the run found comes back unless something else (a report that
+// could not be written) replaced the progress meanwhile.
+class BatchProgress {
+public:
+    explicit BatchProgress(Int total) : total_(total), before_(platform::statusText(platform::kStatusMouseWait)) {
+        DOWAIT(core::kTrue);
+    }
+    ~BatchProgress() {
+        if (!shown_.empty() && platform::statusText(platform::kStatusMouseWait) == shown_)
+            platform::setStatusText(platform::kStatusMouseWait, before_);
+        DOWAIT(core::kFalse);
+    }
+    BatchProgress(const BatchProgress&) = delete;
+    BatchProgress& operator=(const BatchProgress&) = delete;
+    void show(Int n, std::string_view file) {
+        shown_ = multiFitProgressText(n, total_, file);
+        platform::setStatusText(platform::kStatusMouseWait, shown_);
+    }
+
+private:
+    Int total_;
+    std::string before_;
+    std::string shown_;
+};
+
+void fitAll() {
+    auto& mp = core::MULTIPLOT_LIST;
+    mp.MULTIPLOT_COUNT = 0;
+    mp.MULTIPLOT_MODE = 0;
+    if (drawInWindow()) {
+        drawButton(kMultiPlotButton, "MultiPlot Off");
+        drawButton(kFitAllButton, "Fit All");
+        clearEntryNumbers();  // the list is empty now
+    }
+    MULTIFIT(1, 1, "doall");
+    plotCurrent();
+}
+
+void toggleMultiPlot() {
+    auto& mp = core::MULTIPLOT_LIST;
+    mp.MULTIPLOT_COUNT = 0;
+    if (mp.MULTIPLOT_MODE == 0) {
+        mp.MULTIPLOT_MODE = 1;
+        core::PLOT_SETTINGS.SHOW_FLAGS(5) = core::kFalse;  // no text box over several plots
+    } else {
+        mp.MULTIPLOT_MODE = 0;
+    }
+    drawMultiPlotButton(mp.MULTIPLOT_MODE != 0);
+    clearEntryNumbers();
+    SETMENUOPTIONS();  // "&Save Multiplot file..." follows the mode
+}
+
+void fileClicked(GridCell cell) {
+    auto& mp = core::MULTIPLOT_LIST;
+    const std::string name(core::MULTIFIT_GRID.GRID_NAME(cell.column, cell.row).trimmed());
+    if (mp.MULTIPLOT_MODE > 0) {
+        mp.MULTIPLOT_COUNT = std::max<Int>(mp.MULTIPLOT_COUNT, 0);
+        if (mp.MULTIPLOT_COUNT >= core::kMultiPlotMax) {
+            core::POPUP_MESSAGE("MultiPlot list full", "A MultiPlot list holds at most 15 plots: " + name +
+                                                           " was not added.");
+            return;
+        }
+        const Int k = ++mp.MULTIPLOT_COUNT;
+        mp.MULTIPLOT_ENTRY(k) = entryCode(cell);
+        drawEntryNumber(k, cell.row);
+        mp.MULTIPLOT_FILE(k) = name;
+        mp.SET_LABEL(k) = name;
+    } else {
+        mp.MULTIPLOT_COUNT = 1;
+        mp.MULTIPLOT_FILE(1) = name;
+    }
+    MULTIFIT(cell.column, cell.row, "doone");
+    plotCurrent();
+}
+
+}  // namespace
+
+std::string multiFitProgressText(Int n, Int total, std::string_view file) {
+    return "Fitting file " + std::to_string(n) + " of " + std::to_string(total) + ": " + std::string(file);
+}
+
+void drawMultiPlotButton(bool on) {
+    if (drawInWindow()) drawButton(kMultiPlotButton, on ? "MultiPlot On" : "MultiPlot Off");
+}
+
+void clearEntryNumbers() {
+    if (drawInWindow()) fillWhite(0, kGridRowHeight, kEntryStripWidth, kEntryStripBottom);
+}
+
+void drawEntryNumber(Int k, Int row) {
+    if (!drawInWindow()) return;
+    const std::string digits = std::to_string(k);
+    writeAt(0, (row - 2) * kGridRowHeight, digits.size() < 2 ? " " + digits : digits);
+}
+
+void MULTIFIT_DIALOG() {
+    auto& app = core::APP_STATE;
+    auto& grid = core::MULTIFIT_GRID;
+    const auto& screen = core::SCREEN_METRICS;
+    // 1-2. The window's state, the menus, the grid emptied.
+    app.MULTIFIT_WINDOW = core::kTrue;
+    SETMENUOPTIONS();
+    app.TEXT_BOX_DEFAULTS_LOADED = core::kFalse;
+    clearGrid();
+
+    // 3. The frame at the screen's top-left corner, up to 1600 wide.
+    const platform::WindowPlacement frame = platform::windowPlacement(platform::kFrameWindow);
+    platform::placeWindow(platform::kFrameWindow, {platform::kPlaceRestore, 0, 0, frame.height,
+                                                   std::min<int>(screen.SCREEN_WIDTH, kMaxFrameWidth)});
+
+    // 4. The window, opened anew, white, at the frame's top-left corner.
+    platform::closeWindowUnit(kMultiFitUnit);
+    platform::openWindowUnit(kMultiFitUnit, kWindowTitle);
+    platform::registerMouseEvent(kMultiFitUnit, platform::kMouseLeftDown, DOLEFTMOUSEBUTTONMULTI);
+    platform::WindowConfig config;
+    config.numxpixels = kWindowWidth;
+    config.numypixels = std::max(1, std::min<int>(screen.SCREEN_HEIGHT, 1024) - screen.HEIGHT_ALLOWANCE);
+    config.fontsize = kWindowFont;
+    config.title = "MultiFit";
+    platform::setWindowConfig(kMultiFitUnit, config);
+    const int listHeight = platform::getWindowConfig(kMultiFitUnit).numypixels;
+    drawInWindow();
+    fillWhite(0, 0, kWindowWidth, listHeight);
+    platform::placeWindow(kMultiFitUnit,
+                          {platform::kPlaceRestore, 0, 0, listHeight / (kWindowFont & 0xFFFF), kWindowColumns});
+    platform::focusWindowUnit(kMultiFitUnit);
+
+    // 5. The first file, read into the current set; a foreign file always
+    // meets the free-format dialog (a "Don't show this dialog again" ticked
+    // there stays ticked).
+    auto& option = core::DIALOG_STATE.FF_DIALOG_OPTION;
+    const core::logical savedOption = option;
+    option = core::kFalse;
+    std::string extension;
+    const bool chosen = isTrue(READ_DIALOG(kFirstFileDialog, extension, core::kFalse, "Select first data file to fit"));
+    if (!isTrue(option)) option = savedOption;
+    if (!chosen) return;
+    grid.MULTIFIT_EXTENSION = extension;
+    grid.MULTIFIT_FOLDER = std::filesystem::current_path().string();
+
+    // 6-8. Buttons and names.
+    listFiles(extension);
+    sizeCanvas(listHeight);
+    drawInWindow();
+    drawGrid();
+
+    // 9. The plot window beside the multi-fit window, set up first if it
+    // has not been yet (its first drawing would otherwise place it anew).
+    auto& cursor = core::CURSOR_STATE;
+    if (isTrue(cursor.PLOT_WINDOW_UNTOUCHED)) {
+        INITIALIZEGRAPHICS();
+        cursor.PLOT_WINDOW_UNTOUCHED = core::kFalse;
+    }
+    const platform::WindowPlacement placed = platform::windowPlacement(platform::kFrameWindow);
+    platform::placeWindow(kPlotUnit,
+                          {platform::kPlaceRestore, kPlotColumn, 0, placed.height, placed.width - kPlotColumn});
+
+    // 10. The first opening of a run shows the plot.
+    if (!isTrue(grid.MULTIFIT_REFRESHED)) {
+        if (core::DATASET_INFO.PRESENT(1) > 0) PLOTREFRESH();
+        platform::focusWindowUnit(kMultiFitUnit);
+        DOWAIT(core::kFalse);
+        grid.MULTIFIT_REFRESHED = core::kTrue;
+    }
+}
+
+void DOLEFTMOUSEBUTTONMULTI(Int, Int, Int, Int x, Int y) {
+    if (const std::optional<GridCell> cell = gridCellAt(x, y)) {
+        if (*cell == kFitAllButton) {
+            fitAll();
+        } else if (*cell == kMultiPlotButton) {
+            toggleMultiPlot();
+        } else if (*cell == kRefreshButton) {
+            if (core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0) {
+                core::DATASET_INFO.CURRENT_SET = 1;
+                replotMultiPlotList();
+            }
+        } else if (cell->row >= 2) {
+            fileClicked(*cell);
+        }
+    }
+    // The plot window keeps the focus, so that the plot's mouse loop never
+    // takes this click for one of its own.
+    platform::focusWindowUnit(kPlotUnit);
+}
+
+void MULTIFIT(Int column, Int row, std::string_view mode) {
+    auto& app = core::APP_STATE;
+    const auto& grid = core::MULTIFIT_GRID;
+    const bool all = mode.substr(0, 5) == "doall";
+    if (all) {
+        reports::FIT_REPORT(kReportPage, app.CURRENT_FILE.trimmed(), kMultiFitReportUnit, 1, 1, 0);
+        reports::MAKEMULTIFITFILEFRAME(" ", 1);
+    }
+
+    std::vector<GridCell> cells;
+    auto take = [&](Int c, Int r) {
+        if (c >= 1 && c <= core::kGridColumns && r >= 1 && r <= core::kGridRows && isTrue(grid.GRID_LISTED(c, r)))
+            cells.push_back({c, r});
+    };
+    if (all) {
+        for (Int c = 1; c <= core::kGridColumns; ++c)
+            for (Int r = 2; r <= core::kGridRows; ++r) take(c, r);
+    } else {
+        take(column, std::max<Int>(row, 1));
+    }
+
+    std::optional<BatchProgress> progress;
+    if (all) progress.emplace(static_cast<Int>(cells.size()));
+    const bool dataFile = textio::equalPadded(grid.MULTIFIT_EXTENSION.view(), "QBL") ||
+                          textio::equalPadded(grid.MULTIFIT_EXTENSION.view(), "qbl");
+    const std::filesystem::path folder(std::string(grid.MULTIFIT_FOLDER.trimmed()));
+    Int n = 0;
+    for (const GridCell& cell : cells) {
+        ++n;
+        const std::string file(grid.GRID_FILE(cell.column, cell.row).trimmed());
+        const std::string path = (folder / file).string();
+        if (!readable(path)) continue;  // gone since it was listed
+        app.CURRENT_FILE = file;
+        app.CURRENT_FILE_TITLE = std::string(grid.GRID_NAME(cell.column, cell.row).trimmed()) + ".htm";
+        const Int k = core::DATASET_INFO.CURRENT_SET;
+        // While MultiPlot is on, labels 1 to 15 are the list's: the data
+        // file's own label does not replace the entry's.
+        const bool keepLabel = core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0 && k >= 1 && k <= core::kMultiPlotMax;
+        const core::Text255 label = keepLabel ? core::MULTIPLOT_LIST.SET_LABEL(k) : core::Text255();
+        if (dataFile)
+            files::READER(path, k);
+        else
+            files::READFREEFORM(path, k, core::kFalse);
+        if (keepLabel) core::MULTIPLOT_LIST.SET_LABEL(k) = label;
+        platform::focusWindowUnit(kPlotUnit);
+        if (all) {
+            app.MULTIFIT_RUNNING = core::kTrue;
+            progress->show(n, file);
+            reports::MAKEMULTIFITFILEFRAME(file, 0);
+            plotCurrent();
+            platform::paintWindows();
+        }
+        app.MULTIFIT_RUNNING = core::kTrue;
+    }
+
+    reports::FIT_REPORT(kReportPage, app.CURRENT_FILE.trimmed(), kMultiFitReportUnit, -1, 1, 0);
+    reports::MAKEMULTIFITFILEFRAME(" ", -1);
+}
+
+}  // namespace app

@@ -1,0 +1,48 @@
+#pragma once
+// The multi-fit window (unit 39, "MultiFit files"): every file of one
+// extension in one folder listed as a grid of names under three drawn
+// buttons. "Fit All" reads, fits and plots every listed file in turn and
+// collects their fit tables in one report with a list of links to them;
+// "MultiPlot Off"/"MultiPlot On" switches the multi-plot list on and off;
+// "Refresh" replots the multi-plot list. A click on a name reads, fits and
+// plots that file, and while MultiPlot is on adds it to the list (at most
+// 15 entries).
+#include <string>
+#include <string_view>
+
+#include "core/state.h"
+
+namespace app {
+
+// File menu "&Plot and fit multiple data sets (MultiPlot and MultiFit)...":
+// opens the window, asks for the first data file (read into the current
+// set), lists the files of its folder with its extension, sorted by name,
+// and places the plot window beside the window. The first opening of a run
+// refreshes the plot.
+void MULTIFIT_DIALOG();
+
+// The window's left-button-press routine; (x, y) in the window's pixels.
+void DOLEFTMOUSEBUTTONMULTI(core::Int unit, core::Int event, core::Int keystate, core::Int x, core::Int y);
+
+// Reads listed files of the grid into the current data set. "doall": every
+// listed cell, each fitted and plotted, its tables appended to the
+// multi-fit report "Fit_Report.htm" and a link to them to "Fit_Files.htm"
+// (both opened first and closed at the end), with the busy cursor and
+// "file n of N" in the status bar. Any other mode: the one cell (column,
+// max(row, 1)), only read; the caller plots it. A listed file that cannot
+// be opened any more is passed over. While MultiPlot is on the label of
+// the set read (SET_LABEL, the list's label of the same number) stays. Sets
+// MULTIFIT_RUNNING after each file read.
+void MULTIFIT(core::Int column, core::Int row, std::string_view mode);
+
+// The status text of a "doall" run while it fits file n of N.
+std::string multiFitProgressText(core::Int n, core::Int total, std::string_view file);
+
+// Drawing in the window (nothing while it is not open): the MultiPlot
+// button's label for the mode, the strip of entry numbers cleared, and
+// entry k's number in the left margin level with the row.
+void drawMultiPlotButton(bool on);
+void clearEntryNumbers();
+void drawEntryNumber(core::Int k, core::Int row);
+
+}  // namespace app

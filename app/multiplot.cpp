@@ -1,0 +1,87 @@
+#include "app/multiplot.h"
+
+#include <string>
+
+#include "app/file_commands.h"
+#include "app/multifit.h"
+#include "app/multifit_grid.h"
+#include "app/refresh.h"
+#include "core/messages.h"
+#include "core/state.h"
+#include "core/text_file.h"
+#include "files/multiplot_file.h"
+#include "platform/api/windows.h"
+
+namespace app {
+namespace {
+
+using core::Int;
+
+constexpr Int kMultiPlotDialog = 7;
+constexpr std::string_view kCaption = "MultiPlot file";
+
+}  // namespace
+
+void MULTIPLOT_SAVEDIALOG() { SAVE_DIALOG(kMultiPlotDialog); }
+
+void MULTIPLOT_READDIALOG() {
+    std::string extension;
+    READ_DIALOG(kMultiPlotDialog, extension, core::kFalse, "");
+    core::DATASET_INFO.CURRENT_SET = 1;
+    replotMultiPlotList();
+}
+
+void READMULTIPLOT(std::string_view name) {
+    using Status = files::MultiPlotFile::Status;
+    const files::MultiPlotFile file = files::readMultiPlotFile(name);
+    const std::string shown = core::fileNameOf(name);
+    switch (file.status) {
+        case Status::NotOpened: return;
+        case Status::Malformed:
+            core::POPUP_MESSAGE(kCaption, "The file " + shown + " is not a MultiPlot file.");
+            return;
+        case Status::TooMany:
+            core::POPUP_MESSAGE(kCaption, "The file " + shown + " lists " + std::to_string(file.announced) +
+                                              " plots; a MultiPlot list holds at most 15.");
+            return;
+        case Status::Read: break;
+    }
+
+    auto& mp = core::MULTIPLOT_LIST;
+    mp.MULTIPLOT_MODE = 1;
+    drawMultiPlotButton(true);
+    clearEntryNumbers();
+    for (Int i = 1; i <= core::kMultiPlotMax; ++i) {
+        mp.MULTIPLOT_FILE(i) = "";
+        mp.SET_LABEL(i) = "";
+    }
+    // An entry whose name the grid does not list has no file to plot: it is
+    // left out rather than kept with the cell its slot named before.
+    Int count = 0;
+    std::string missing;
+    for (const files::MultiPlotEntry& e : file.entries) {
+        const std::optional<GridCell> cell = gridCellNamed(e.file);
+        if (!cell) {
+            missing += (missing.empty() ? "" : ", ") + e.file;
+            continue;
+        }
+        ++count;
+        mp.MULTIPLOT_FILE(count) = e.file;
+        mp.MULTIPLOT_ENTRY(count) = entryCode(*cell);
+        drawEntryNumber(count, cell->row);
+        mp.SET_LABEL(count) = e.label;
+    }
+    mp.MULTIPLOT_COUNT = count;
+    platform::focusWindowUnit(platform::kPlotUnit);
+    if (!missing.empty())
+        core::POPUP_MESSAGE(kCaption, "Not listed in the MultiFit window, so left out of the MultiPlot list: " + missing);
+}
+
+void replotMultiPlotList() {
+    DOWAIT(core::kTrue);
+    MULTIPLOTREFRESH();
+    platform::focusWindowUnit(platform::kPlotUnit);
+    DOWAIT(core::kFalse);
+}
+
+}  // namespace app

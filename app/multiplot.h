@@ -1,0 +1,30 @@
+#pragma once
+// The multi-plot list (core::MULTIPLOT_LIST) saved to and read from a
+// multi-plot file (extension MPT, files/multiplot_file.h), and its replot.
+// Reading maps the saved names back onto the multi-fit window's grid, so
+// the File menu offers it only while that window is open.
+#include <string_view>
+
+namespace app {
+
+// File menu "&Save Multiplot file...": the Save dialog of kind 7, which
+// writes the list under the chosen name.
+void MULTIPLOT_SAVEDIALOG();
+
+// File menu "&Read Multiplot file...": the Open dialog of kind 7, which
+// reads the chosen file into the list; then, read or not, the list is
+// replotted starting from data set 1.
+void MULTIPLOT_READDIALOG();
+
+// Reads a multi-plot file into the list: MultiPlot on, one entry per saved
+// name that the grid lists (its cell's code, its number written beside the
+// row in the window), with its label. Names the grid does not list are left
+// out and named in a message. A file that cannot be opened changes
+// nothing; one that is no multi-plot file, or that lists more than 15
+// plots, is refused with a message and changes nothing either.
+void READMULTIPLOT(std::string_view name);
+
+// Replots the list (MULTIPLOTREFRESH) with the busy cursor.
+void replotMultiPlotList();
+
+}  // namespace app

@@ -1,0 +1,95 @@
+// Benchmark of the multi-fit window's "Fit All" through the real program,
+// offscreen (tests/support/program_driver.h): a folder of generated data
+// files, each a two-mode lognormal number spectrum with a little noise on
+// 60 intervals, listed in the window and fitted into one report by a click
+// on "Fit All". Every file costs a read, a fit by the fitting library, a
+// drawing of the plot, a table of the report and a link of its list.
+//
+//   build/release/bin/multifit_bench --benchmark_counters_tabular=true
+//
+// Reports the time of one "Fit All" and the time per file.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/state.h"
+#include "files/data_file.h"
+#include "platform/api/windows.h"
+#include "support/program_driver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::ProgramDriver;
+
+// Data file i of the folder: modes at 0.05 to 0.15 µm and 0.8 to 2.4 µm
+// (varying with i), noise of about 3 % from a fixed sequence.
+void writeSpectrum(const fs::path& file, int i) {
+    constexpr int kIntervals = 60;
+    constexpr double kLow = 0.005, kHigh = 30.0;
+    const double gm1 = 0.05 + 0.1 * (i % 10) / 9.0, gm2 = 0.8 + 1.6 * (i % 7) / 6.0;
+    auto below = [](double d, double gm, double gsd) {
+        return 0.5 * std::erfc(-std::log(d / gm) / (std::log(gsd) * std::sqrt(2.0)));
+    };
+    auto& info = core::DATASET_INFO;
+    auto& pts = core::DATASET_POINTS;
+    const core::Int n = core::placeComponentSet(1, kIntervals);
+    const double step = std::log(kHigh / kLow) / n;
+    unsigned noise = 12345u + 977u * unsigned(i);
+    for (core::Int j = 0; j <= n; ++j) {
+        const core::Int p = info.FIRST(1) + j;
+        const double a = kLow * std::exp(step * j), b = kLow * std::exp(step * (j + 1));
+        pts.POINT_SIZE(p) = static_cast<core::Real>(a);
+        if (j == n) break;
+        noise = noise * 1103515245u + 12345u;
+        const double jitter = 1.0 + 0.03 * ((noise >> 16 & 0x7FFF) / 16383.5 - 1.0);
+        const double amount = 3000.0 * (below(b, gm1, 1.6) - below(a, gm1, 1.6)) +
+                              800.0 * (below(b, gm2, 1.8) - below(a, gm2, 1.8));
+        pts.POINT_DATA(p) = static_cast<core::Real>(amount * jitter);
+        pts.POINT_INCLUDE(p) = core::kTrue;
+    }
+    info.DATA_TYPE_IN(1) = 1;  // classified
+    info.PRESENT(1) = 1;
+    if (!files::WRITER(file.string(), 1)) std::fprintf(stderr, "cannot write %s\n", file.c_str());
+}
+
+std::string fileName(int i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "spectrum%03d.qbl", i);
+    return name;
+}
+
+void BM_FitAll(benchmark::State& state) {
+    const int files = static_cast<int>(state.range(0));
+    ProgramDriver program;
+    program.start();
+    const fs::path data = program.folder() / "spectra";
+    fs::create_directories(data);
+    for (int i = 1; i <= files; ++i) writeSpectrum(data / fileName(i), i);
+    program.answerFileDialog(data / fileName(1));
+    program.chooseMenu("&File", "&Plot and fit multiple data sets (MultiPlot and MultiFit)...");
+    const auto& box = core::MULTIFIT_GRID.GRID_BOX;
+    const int x = (box(1, 1, 1) + box(3, 1, 1)) / 2, y = (box(2, 1, 1) + box(4, 1, 1)) / 2;
+    for (auto _ : state) program.clickWindow(platform::kMultiFitUnit, x, y);
+    if (!fs::exists(data / "Fit_Report.htm")) state.SkipWithError("no report written");
+    state.counters["files"] = files;
+    state.counters["time/file"] =
+        benchmark::Counter(files, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FitAll)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The program's windows exist offscreen.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

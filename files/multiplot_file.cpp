@@ -1,0 +1,55 @@
+#include "files/multiplot_file.h"
+
+#include <algorithm>
+
+#include "core/text_file.h"
+#include "files/file_text.h"
+
+namespace files {
+
+namespace {
+
+constexpr int kCountColumn = 18;  // the count after "Number of plots: "
+
+}  // namespace
+
+bool WRITEMULTIPLOT(std::string_view name) {
+    const auto& mp = core::MULTIPLOT_LIST;
+    const Int count = std::clamp<Int>(mp.MULTIPLOT_COUNT, 0, core::kMultiPlotMax);
+    std::vector<std::string> lines;
+    lines.emplace_back("Version: 1");
+    lines.push_back("Number of plots: " + fieldI(count, 2));
+    for (Int i = 1; i <= count; ++i) {
+        lines.push_back(lineSafe(mp.MULTIPLOT_FILE(i).trimmed()));
+        lines.push_back(lineSafe(mp.SET_LABEL(i).trimmed()));
+    }
+    return core::writeLinesReplacing(core::fileNameOf(name), lines);
+}
+
+MultiPlotFile readMultiPlotFile(std::string_view name) {
+    MultiPlotFile f;
+    LineInput in(name);
+    if (!in.isOpen()) return f;
+    std::string line;
+    Int count = 0;
+    if (!in.skip() || !in.next(line) || !readInt(valueField(line, kCountColumn, 2), count)) {
+        f.status = MultiPlotFile::Status::Malformed;
+        return f;
+    }
+    f.announced = count;
+    if (count > core::kMultiPlotMax) {
+        f.status = MultiPlotFile::Status::TooMany;
+        return f;
+    }
+    f.status = MultiPlotFile::Status::Read;
+    for (Int i = 1; i <= count; ++i) {
+        if (!in.next(line) || line.empty() || line[0] == ' ') break;
+        MultiPlotEntry e;
+        e.file = textio::trimRight(line);
+        if (in.next(line)) e.label = textio::trimRight(line);
+        f.entries.push_back(std::move(e));
+    }
+    return f;
+}
+
+}  // namespace files

@@ -1,0 +1,50 @@
+#pragma once
+// The multi-plot file (extension MPT): the multi-plot list saved as text.
+//
+//   Version: 1
+//   Number of plots:  3          "Number of plots: " and the count in I2
+//   run1                         entry 1: file name without extension
+//   Sample one                   entry 1: label
+//   run2
+//   ...                          two lines per entry, nothing after the last
+//
+// The version is written as 1 and not looked at when read.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/state.h"
+
+namespace files {
+
+// Writes MULTIPLOT_LIST (MULTIPLOT_COUNT entries of MULTIPLOT_FILE and
+// SET_LABEL, each without its trailing blanks) to the file of that name,
+// created or replaced in one step. Returns false, leaving any file of that
+// name as it was, when it cannot be written.
+bool WRITEMULTIPLOT(std::string_view name);
+
+struct MultiPlotEntry {
+    std::string file;   // as written, trailing blanks dropped
+    std::string label;
+};
+
+struct MultiPlotFile {
+    enum class Status {
+        Read,       // entries hold what the file lists
+        NotOpened,  // the file cannot be opened
+        Malformed,  // it ends before its count line, or the count is no number
+        TooMany,    // it announces more plots than a list holds
+    };
+    Status status = Status::NotOpened;
+    core::Int announced = 0;  // the count line's number
+    std::vector<MultiPlotEntry> entries;
+};
+
+// Reads a multi-plot file without touching the list. Entries are taken in
+// order up to the announced count; the list of entries ends early at the
+// end of the file or at an empty name line (one whose first character is
+// blank). A count of 0 or less gives no entries; more than 15 is refused
+// (TooMany, no entries).
+MultiPlotFile readMultiPlotFile(std::string_view name);
+
+}  // namespace files

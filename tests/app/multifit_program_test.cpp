@@ -1,0 +1,226 @@
+// The multi-fit window as a user meets it: the real program, offscreen,
+// opened on a folder of data files through the File menu, clicked, fitting
+// every file into one report, and plotting several files together from a
+// multi-plot list saved and read back; pictures in build/<config>/test_output/.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/multifit.h"
+#include "app/multifit_grid.h"
+#include "core/state.h"
+#include "files/data_file.h"
+#include "platform/api/mouse.h"
+#include "platform/api/windows.h"
+#include "platform/qt/frame_window.h"
+#include "support/program_driver.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::ProgramDriver;
+
+constexpr std::string_view kOpen = "&Plot and fit multiple data sets (MultiPlot and MultiFit)...";
+
+std::string fileText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::size_t count(const std::string& text, std::string_view what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// A data file of one lognormal number spectrum (geometric mean in µm).
+void writeSpectrum(const fs::path& file, double geometricMean) {
+    ProgramDriver::loadLognormalSet(1, 30, 1000.0, geometricMean, 1.6, 0.01, 40.0);
+    ASSERT_TRUE(files::WRITER(file.string(), 1));
+}
+
+// The middle of a cell of the grid, in the window's pixels.
+platform::PixelPoint middle(GridCell c) {
+    const auto& b = core::MULTIFIT_GRID.GRID_BOX;
+    return {(b(1, c.column, c.row) + b(3, c.column, c.row)) / 2, (b(2, c.column, c.row) + b(4, c.column, c.row)) / 2};
+}
+
+// The program with the multi-fit window opened on `folder` through the
+// File menu, its first file chosen.
+class MultiFitProgram : public ::testing::Test {
+protected:
+    void open(const fs::path& first) {
+        program.answerFileDialog(first);
+        ASSERT_TRUE(program.chooseMenu("&File", kOpen));
+    }
+    void click(GridCell cell) {
+        const platform::PixelPoint p = middle(cell);
+        program.clickWindow(platform::kMultiFitUnit, p.x, p.y);
+    }
+    ProgramDriver program;
+    fs::path data;
+
+    void SetUp() override {
+        program.start();
+        data = program.folder() / "spectra";
+        fs::create_directories(data);
+    }
+};
+
+// The status texts of the frame, recorded on their way to the window host.
+class StatusRecorder : public platform::WindowHost {
+public:
+    platform::ScreenSize screenSize() override { return inner->screenSize(); }
+    void unitOpened(int u, const std::string& t) override { inner->unitOpened(u, t); }
+    void unitClosed(int u) override { inner->unitClosed(u); }
+    void configChanged(int u, const platform::WindowConfig& c) override { inner->configChanged(u, c); }
+    void placed(int u, const platform::WindowPlacement& p) override { inner->placed(u, p); }
+    void focused(int u) override { inner->focused(u); }
+    void lineWritten(int u, const std::string& l) override { inner->lineWritten(u, l); }
+    void statusChanged(int m, const std::string& t) override {
+        if (m == platform::kStatusMouseWait) texts.push_back(t);
+        inner->statusChanged(m, t);
+    }
+    std::shared_ptr<platform::WindowHost> inner;
+    std::vector<std::string> texts;
+};
+
+TEST_F(MultiFitProgram, FitAllCollectsEveryListedFileInOneReport) {
+    writeSpectrum(data / "run1.qbl", 0.3);
+    writeSpectrum(data / "run2.qbl", 0.8);
+    writeSpectrum(data / "run3.QBL", 2.0);  // listed and read under its own name
+    writeSpectrum(data / "gone.qbl", 1.0);
+    std::ofstream(data / "notes.txt") << "not a data file\n";
+    open(data / "run1.qbl");
+    ASSERT_EQ(program.fileDialogRequests().size(), 1u);
+    EXPECT_EQ(program.fileDialogRequests()[0].title, "Select first data file to fit");
+    EXPECT_TRUE(program.messages().empty());
+
+    // The window lists the four data files sorted, the plot shows the first.
+    EXPECT_TRUE(platform::isWindowUnitOpen(platform::kMultiFitUnit));
+    EXPECT_EQ(listedCount(), 4);
+    const auto& grid = core::MULTIFIT_GRID;
+    EXPECT_EQ(grid.GRID_FILE(1, 3), "gone.qbl");
+    EXPECT_EQ(grid.GRID_FILE(1, 6), "run3.QBL");
+    EXPECT_TRUE(program.menuEnabled("&File", "&Read Multiplot file..."));
+    EXPECT_FALSE(program.menuEnabled("&File", "&Show data report..."));
+    EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 0.3, 0.01);
+    program.saveUnitPng(platform::kMultiFitUnit, "multifit_window");
+    program.saveFramePng("multifit_frame");
+
+    fs::remove(data / "gone.qbl");  // gone since it was listed: passed over
+    auto recorder = std::make_shared<StatusRecorder>();
+    recorder->inner = platform::setWindowHost(recorder);
+    std::vector<platform::CursorShape> cursors;
+    platform::setCursorObserver([&](platform::CursorShape s) {
+        cursors.push_back(s);
+        program.frame().setUnitCursor(s);
+    });
+    click({1, 1});  // "Fit All"
+    platform::setWindowHost(recorder->inner);
+    platform::setCursorObserver([&frame = program.frame()](platform::CursorShape s) { frame.setUnitCursor(s); });
+    EXPECT_TRUE(program.messages().empty());
+
+    // One report of three tables headed by the files' names, with a list of
+    // three links to them.
+    const std::string report = fileText(data / "Fit_Report.htm");
+    EXPECT_EQ(count(report, "Fitting parameters for "), 3u);
+    const auto t1 = report.find("Fitting parameters for run1.qbl<"), t2 = report.find("Fitting parameters for run2.qbl<"),
+               t3 = report.find("Fitting parameters for run3.QBL<");
+    ASSERT_NE(t1, std::string::npos);
+    ASSERT_NE(t3, std::string::npos);
+    EXPECT_LT(t1, t2);
+    EXPECT_LT(t2, t3);
+    EXPECT_EQ(count(report, "</body>"), 1u);  // the pass after the run appends nothing
+    EXPECT_EQ(report.substr(report.size() - 27), "</td></tr></table>\n</body>\n");
+    const std::string list = fileText(data / "Fit_Files.htm");
+    EXPECT_EQ(count(list, "<a href"), 3u);
+    EXPECT_NE(list.find("File3"), std::string::npos);
+    EXPECT_NE(list.find(">run3.QBL</a>"), std::string::npos);
+    EXPECT_EQ(list.find("gone"), std::string::npos);
+
+    // The set holds the last file; the run showed its progress and the busy
+    // cursor, and put both back.
+    EXPECT_EQ(core::APP_STATE.CURRENT_FILE, "run3.QBL");
+    EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 2.0, 0.05);
+    EXPECT_TRUE(textio::isTrue(core::APP_STATE.MULTIFIT_RUNNING));
+    EXPECT_EQ(recorder->texts, (std::vector<std::string>{multiFitProgressText(2, 4, "run1.qbl"),
+                                                         multiFitProgressText(3, 4, "run2.qbl"),
+                                                         multiFitProgressText(4, 4, "run3.QBL"), ""}));
+    ASSERT_FALSE(cursors.empty());
+    EXPECT_NE(std::find(cursors.begin(), cursors.end(), platform::CursorShape::Wait), cursors.end());
+    EXPECT_EQ(cursors.back(), platform::CursorShape::Arrow);
+    program.saveFramePng("multifit_after_fit_all");
+}
+
+TEST_F(MultiFitProgram, MultiPlotOfThreeFilesSavedReadBackAndDrawn) {
+    writeSpectrum(data / "run1.qbl", 0.2);
+    writeSpectrum(data / "run2.qbl", 0.7);
+    writeSpectrum(data / "run3.qbl", 2.5);
+    open(data / "run1.qbl");
+
+    click({2, 1});  // MultiPlot on
+    EXPECT_TRUE(program.menuEnabled("&File", "&Save Multiplot file..."));
+    for (core::Int row : {3, 4, 5}) click({1, row});
+    auto& mp = core::MULTIPLOT_LIST;
+    ASSERT_EQ(mp.MULTIPLOT_COUNT, 3);
+    EXPECT_EQ(mp.MULTIPLOT_ENTRY(3), 5);
+    mp.SET_LABEL(2) = "Second sample";
+
+    program.answerFileDialog(data / "three plots");  // gets its extension
+    ASSERT_TRUE(program.chooseMenu("&File", "&Save Multiplot file..."));
+    EXPECT_EQ(fileText(data / "three plots.mpt"),
+              "Version: 1\nNumber of plots:  3\nrun1\nrun1\nrun2\nSecond sample\nrun3\nrun3\n");
+
+    // Off and on again empties the list; reading the file fills it and the
+    // three files are plotted together.
+    click({2, 1});
+    click({2, 1});
+    EXPECT_EQ(mp.MULTIPLOT_COUNT, 0);
+    program.clearDrawing();
+    program.answerFileDialog(data / "three plots.mpt");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read Multiplot file..."));
+    EXPECT_TRUE(program.messages().empty());
+    EXPECT_EQ(mp.MULTIPLOT_MODE, 1);
+    EXPECT_EQ(mp.MULTIPLOT_COUNT, 3);
+    EXPECT_EQ(mp.MULTIPLOT_ENTRY(1), 3);
+    EXPECT_EQ(mp.MULTIPLOT_ENTRY(2), 4);
+    EXPECT_EQ(mp.SET_LABEL(2), "Second sample");
+    EXPECT_EQ(core::DATASET_INFO.CURRENT_SET, 1);
+    EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 2.5, 0.05);  // the last entry read
+    bool labelled = false, numbered = false;
+    for (const std::string& l : program.drawingLines()) {
+        labelled = labelled || l.find("Second sample") != std::string::npos;
+        numbered = numbered || l.find("text 0 39 \" 3\"") != std::string::npos;  // entry 3 beside row 5
+    }
+    EXPECT_TRUE(labelled);
+    EXPECT_TRUE(numbered);
+    program.savePlotPng("multiplot_three_files");
+    program.saveUnitPng(platform::kMultiFitUnit, "multiplot_window");
+    program.saveFramePng("multiplot_frame");
+}
+
+TEST_F(MultiFitProgram, CancelledOpeningLeavesAnEmptyWindow) {
+    program.answerFileDialog(std::nullopt);
+    ASSERT_TRUE(program.chooseMenu("&File", kOpen));
+    EXPECT_TRUE(platform::isWindowUnitOpen(platform::kMultiFitUnit));
+    EXPECT_TRUE(textio::isTrue(core::APP_STATE.MULTIFIT_WINDOW));
+    EXPECT_EQ(listedCount(), 0);
+    EXPECT_FALSE(gridCellAt(20, 6));  // no buttons either
+    // "New data set" closes it.
+    ASSERT_TRUE(program.chooseMenu("&File", "&New data set..."));
+    EXPECT_FALSE(platform::isWindowUnitOpen(platform::kMultiFitUnit));
+    EXPECT_FALSE(program.menuEnabled("&File", "&Read Multiplot file..."));
+}
+
+}  // namespace
+}  // namespace app
