@@ -55,11 +55,13 @@ constexpr GridCell kFitAllButton{1, 1};
 constexpr GridCell kMultiPlotButton{2, 1};
 constexpr GridCell kRefreshButton{3, 1};
 
-// The window's graphics: the active graphics unit follows the focus.
+// The window's graphics (the active graphics unit follows the focus) with
+// its font.
 bool drawInWindow() {
     if (!platform::isWindowUnitOpen(kMultiFitUnit)) return false;
     platform::focusWindowUnit(kMultiFitUnit);
     platform::setFillMask(platform::kSolidFill);
+    platform::setFont(kFont);
     return true;
 }
 
@@ -70,7 +72,6 @@ void fillWhite(int x1, int y1, int x2, int y2) {
 }
 
 void writeAt(int x, int y, std::string_view text) {
-    platform::setFont(kFont);
     platform::setColor(0);
     platform::moveToViewport(x, y);
     platform::outText(text);
@@ -85,7 +86,6 @@ void drawButton(GridCell button, std::string_view label) {
     platform::rectangleViewport(platform::Shape::FillInterior, x1, y1, x2, y2);
     platform::setColor(8);
     platform::rectangleViewport(platform::Shape::Border, x1, y1, x2, y2);
-    platform::setFont(kFont);
     writeAt(x1 + std::max(1, (x2 - x1 - platform::textExtent(label)) / 2), y1, label);
 }
 

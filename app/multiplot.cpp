@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/file_commands.h"
+#include "app/menus.h"
 #include "app/multifit.h"
 #include "app/multifit_grid.h"
 #include "app/refresh.h"
@@ -29,6 +30,7 @@ void MULTIPLOT_READDIALOG() {
     READ_DIALOG(kMultiPlotDialog, extension, core::kFalse, "");
     core::DATASET_INFO.CURRENT_SET = 1;
     replotMultiPlotList();
+    SETMENUOPTIONS();  // "&Save Multiplot file..." follows the mode read
 }
 
 void READMULTIPLOT(std::string_view name) {
