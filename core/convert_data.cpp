@@ -13,15 +13,20 @@ namespace {
 bool isCumulative(Int form) { return form >= DATA_CUM_LESS && form <= DATA_NORM_CUM_GREATER; }
 
 // Step 3: while the peg is on, component sets 2 to 4 show their data as set
-// 1 does, whichever set is being converted.
+// 1 does, whichever set is being converted. The weighting unit in effect is
+// the one remembered for the display weighting (displayWeightUnit), so that
+// one is carried over too: pegged sets are drawn on one scale.
 void pegDisplayParameters() {
     if (DATASET_INFO.PEG_DISPLAY != 1) return;
+    const Int w = DATASET_INFO.WEIGHTING_DISP(1);
     for (Int s = 2; s <= kComponentSets; ++s) {
         DATASET_INFO.DATA_TYPE_DISP(s) = DATASET_INFO.DATA_TYPE_DISP(1);
         DATASET_INFO.SIZE_TYPE_DISP(s) = DATASET_INFO.SIZE_TYPE_DISP(1);
-        DATASET_INFO.WEIGHTING_DISP(s) = DATASET_INFO.WEIGHTING_DISP(1);
+        DATASET_INFO.WEIGHTING_DISP(s) = w;
         UNITS.SIZE_UNITS_DISP(s) = UNITS.SIZE_UNITS_DISP(1);
         UNITS.WEIGHT_UNITS_DISP(s) = UNITS.WEIGHT_UNITS_DISP(1);
+        if (w >= 1 && w <= kWeightings)
+            UNIT_FACTORS.WEIGHT_UNITS_BY_WEIGHTING(w, s) = UNIT_FACTORS.WEIGHT_UNITS_BY_WEIGHTING(w, 1);
     }
 }
 

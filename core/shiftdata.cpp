@@ -43,15 +43,17 @@ void SHIFTDATA(Int k) {
     if (d == 0) return;
 
     // Points kept of each moved set: all of them, unless moving up would
-    // carry the set past the last component index.
+    // carry the set past the last component index. The set's extra boundary
+    // element must stay at or below that index too, so that nothing is
+    // written into the composite's first element.
     textio::Vec<Int, kComponentSets> keep{};
     bool truncated = false;
     for (Int s = k + 1; s <= kComponentSets; ++s) {
         if (I.PRESENT(s) != 1 || !recordInStore(s, d)) continue;
         keep(s) = I.LAST(s) - I.FIRST(s) + 1;
         const Int newFirst = I.FIRST(s) - d;
-        if (newFirst + keep(s) - 1 > kComponentLastIndex) {
-            keep(s) = std::max<Int>(0, kComponentLastIndex - newFirst + 1);
+        if (newFirst + keep(s) > kComponentLastIndex) {
+            keep(s) = std::max<Int>(0, kComponentLastIndex - newFirst);
             truncated = true;
         }
     }

@@ -114,12 +114,14 @@ TEST_F(ConvertData, PegReachesTheOtherComponentSets) {
     I.DATA_TYPE_DISP(1) = core::DATA_CUM_LESS;
     I.WEIGHTING_DISP(1) = core::WEIGHT_VOLUME;
     core::UNITS.SIZE_UNITS_DISP(1) = 1;
+    core::UNIT_FACTORS.WEIGHT_UNITS_BY_WEIGHTING(core::WEIGHT_VOLUME, 1) = 2;  // a unit of set 1 only
     place(3, 1, {1, 2, 4}, {1, 1});
     core::CONVERTDATA(3);
     for (Int s : {2, 3, 4}) {
         EXPECT_EQ(I.DATA_TYPE_DISP(s), core::DATA_CUM_LESS) << s;
         EXPECT_EQ(I.WEIGHTING_DISP(s), core::WEIGHT_VOLUME) << s;
         EXPECT_EQ(core::UNITS.SIZE_UNITS_DISP(s), 1) << s;
+        EXPECT_EQ(core::UNIT_FACTORS.WEIGHT_UNITS_BY_WEIGHTING(core::WEIGHT_VOLUME, s), 2) << s;
     }
     EXPECT_EQ(I.DATA_TYPE_DISP(5), core::DATA_CLASSIFIED);
     EXPECT_FLOAT_EQ(P.CONV_SIZE(2), 2000.0f);  // set 3 itself shown in nm

@@ -135,15 +135,17 @@ TEST_F(ShiftData, SetsCarriedPastTheComponentAreaAreTruncated) {
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ(messages_[0],
               "Data limit exceeded|Data limit of 4000 exceeded. Data will be truncated.");
-    // Set 2 moves whole to 3082..3981; set 3 from 3983 keeps 19 points.
+    // Set 2 moves whole to 3082..3981; set 3 from 3983 keeps 18 points, its
+    // extra boundary element at 4001.
     expectSetAt(2, 3082, 900);
     EXPECT_EQ(I.FIRST(3), 3983);
-    EXPECT_EQ(I.LAST(3), 4001);
-    EXPECT_EQ(I.N_INTERVALS(3), 19);
-    EXPECT_LE(I.FIT_LAST(3), 4001);
-    for (Int j = 0; j <= 19; ++j) EXPECT_EQ(P.POINT_DATA(3983 + j), tag(3, j, 3)) << j;
-    // The composite's part of the store stays untouched beyond the shared
-    // extra element.
+    EXPECT_EQ(I.LAST(3), 4000);
+    EXPECT_EQ(I.N_INTERVALS(3), 18);
+    EXPECT_LE(I.FIT_LAST(3), 4000);
+    for (Int j = 0; j <= 18; ++j) EXPECT_EQ(P.POINT_DATA(3983 + j), tag(3, j, 3)) << j;
+    // The composite's part of the store stays untouched.
+    EXPECT_EQ(P.POINT_SIZE(4002), 1e-30f);
+    EXPECT_EQ(P.POINT_DATA(4002), 1e-30f);
     EXPECT_EQ(P.POINT_DATA(4003), 1e-30f);
 
     // A set with no room left at all is dropped.
@@ -156,8 +158,9 @@ TEST_F(ShiftData, SetsCarriedPastTheComponentAreaAreTruncated) {
     core::SHIFTDATA(1);
     EXPECT_EQ(messages_.size(), 1u);
     EXPECT_EQ(I.FIRST(2), 3997);
-    EXPECT_EQ(I.LAST(2), 4001);
+    EXPECT_EQ(I.LAST(2), 4000);
     EXPECT_EQ(I.PRESENT(3), 0);
+    EXPECT_EQ(P.POINT_DATA(4002), 1e-30f);
     EXPECT_EQ(P.POINT_DATA(4003), 1e-30f);
 }
 
