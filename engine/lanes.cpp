@@ -10,6 +10,22 @@ double tailOfAbs(double z) { return detail::tailOfAbs(z); }
 
 double oversizeOf(double p) { return exponential(-p); }
 
+// The processor's features, as the compiler's run-time checks see them
+// (they also ask the operating system whether it keeps the vector state).
+bool supported(Kernel kernel) {
+    __builtin_cpu_init();
+    const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    switch (kernel) {
+        case Kernel::Scalar:
+            return true;
+        case Kernel::Avx2:
+            return avx2;
+        case Kernel::Avx512:
+            return avx2 && __builtin_cpu_supports("avx512f");
+    }
+    return false;
+}
+
 namespace {
 
 void scalarNormalTails(const double* x, int n, double mean, double spread, double* z, double* q) {
@@ -49,10 +65,8 @@ Sums scalarIntervalSums(const Intervals& in) {
 constexpr Kernels kScalarKernels{scalarNormalTails, scalarOversize, scalarIntervalSums};
 
 Kernel best() {
-    __builtin_cpu_init();
-    if (!__builtin_cpu_supports("fma")) return Kernel::Scalar;
-    if (__builtin_cpu_supports("avx512f")) return Kernel::Avx512;
-    if (__builtin_cpu_supports("avx2")) return Kernel::Avx2;
+    if (supported(Kernel::Avx512)) return Kernel::Avx512;
+    if (supported(Kernel::Avx2)) return Kernel::Avx2;
     return Kernel::Scalar;
 }
 
@@ -60,18 +74,6 @@ bool chosen = false;
 Kernel active = Kernel::Scalar;
 
 }  // namespace
-
-bool supported(Kernel kernel) {
-    switch (kernel) {
-        case Kernel::Scalar:
-            return true;
-        case Kernel::Avx2:
-            return best() != Kernel::Scalar;
-        case Kernel::Avx512:
-            return best() == Kernel::Avx512;
-    }
-    return false;
-}
 
 Kernel inUse() {
     if (!chosen) {

@@ -65,7 +65,8 @@ bool supported(Kernel kernel);
 // The kernel in use: the best supported one unless another was chosen.
 Kernel inUse();
 const Kernels& kernels();
-// Chooses a supported kernel (the tests and benchmarks compare them).
+// Chooses a kernel (the tests and benchmarks compare them); one the
+// processor does not run leaves the best in use.
 void use(Kernel kernel);
 
 // The scalar code for single lanes: the tail of |z| and e^-p.
