@@ -31,6 +31,11 @@ namespace {
 constexpr int kLimbs = 14;
 constexpr int kFrac = 192;
 
+// The fields of a double's bits.
+constexpr std::uint64_t kFractionBits = (std::uint64_t{1} << 52) - 1;
+constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << 52;
+constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
+
 struct Fixed {
     std::uint32_t limb[kLimbs] = {};
 };
@@ -204,7 +209,7 @@ constexpr Fixed divideSmall(const Fixed& a, std::uint32_t d) {
 // near a rounding boundary that the error could decide it.
 constexpr std::uint64_t roundToDouble(const Fixed& v, int scale, const Fixed& error,
                                       bool negative = false, int digits = 53) {
-    if (isZero(v)) return negative ? std::uint64_t{1} << 63 : 0;
+    if (isZero(v)) return negative ? kSignBit : 0;
     const int length = bitLength(v);
     const int drop = length - digits;
     if (drop < 2) throw "too few bits to round";
@@ -226,16 +231,15 @@ constexpr std::uint64_t roundToDouble(const Fixed& v, int scale, const Fixed& er
     mantissa = shiftLeft(mantissa, 53 - digits);
     if (exponent < -1022 || exponent > 1023) throw "outside the normal range";
     const std::uint64_t m = std::uint64_t{mantissa.limb[0]} | std::uint64_t{mantissa.limb[1]} << 32;
-    const std::uint64_t bits =
-        (std::uint64_t(exponent + 1023) << 52) | (m & ((std::uint64_t{1} << 52) - 1));
-    return negative ? bits | std::uint64_t{1} << 63 : bits;
+    const std::uint64_t bits = (std::uint64_t(exponent + 1023) << 52) | (m & kFractionBits);
+    return negative ? bits | kSignBit : bits;
 }
 
 // A double as a fixed-point number at the given scale (exact).
 constexpr Fixed toFixed(double x, int scale) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x) & ~(std::uint64_t{1} << 63);
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x) & ~kSignBit;
     const int exponent = static_cast<int>(bits >> 52) - 1023;
-    const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
+    const std::uint64_t mantissa = (bits & kFractionBits) | kHiddenBit;
     const int shift = exponent - 52 + scale;
     if (shift < 0) throw "not exact at this scale";
     return shiftLeft(fromInt(mantissa), shift);
@@ -260,7 +264,8 @@ constexpr ExpConstants deriveConstants() {
     const Fixed ln2Value = ln2();
     const Fixed ln2Error = fromInt(1 << 8);
     ExpConstants c{};
-    // N/ln2 = 2^(2 kFrac)/ln2 at scale kFrac - 7 (N = 2^7); error below 2^10.
+    // 2^(2 kFrac) over ln 2 at scale kFrac is 1/ln2 at scale kFrac, and so
+    // N/ln2 at scale kFrac - 7 (N = 2^7); its error is below 2^10 units.
     Fixed numerator;
     setBit(numerator, 2 * kFrac);
     c.invLn2N =
@@ -302,8 +307,7 @@ constexpr expo::ExpTable deriveTable() {
         const Fixed difference = below ? sub(v, hFixed) : sub(hFixed, v);
         // H_i = mantissa 2^(kFrac - 52) units, so the quotient is
         // difference 2^(tailScale - kFrac + 52) / mantissa.
-        const std::uint64_t mantissa = (h & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1}
-                                                                                  << 52;
+        const std::uint64_t mantissa = (h & kFractionBits) | kHiddenBit;
         table.bits[2 * i] =
             isZero(difference)
                 ? 0
@@ -370,7 +374,7 @@ double emulatedFma(double a, double b, double c) {
     const std::uint64_t exponentBits = std::bit_cast<std::uint64_t>(th) & 0x7ff0000000000000u;
     if (exponentBits > std::uint64_t{53} << 52) {
         double halfGap = std::bit_cast<double>(exponentBits - (std::uint64_t{53} << 52));
-        if ((std::bit_cast<std::uint64_t>(th) & 0x000fffffffffffffu) == 0) halfGap *= 0.5;
+        if ((std::bit_cast<std::uint64_t>(th) & kFractionBits) == 0) halfGap *= 0.5;
         if (std::fabs(tl) + std::fabs(ph) * 0x1p-52 < halfGap) return th;
     }
     double ah, al, bh, bl;
