@@ -68,6 +68,8 @@
 //                   and viewport, the menu items' positions
 //   SIZE_STATS, REPORT_STATS, STATS_RANGE_FLAG, CUMULATIVE_BOUNDS
 //                   the report statistics (reports/statistics.h)
+//   REPORT_SECTIONS, CELL_TARGET
+//                   the text report's switches, the typed cells' target
 //   PLOT_PASS       MODE_LIMIT, MODES_FITTED_OUT, TARGET_COPY, PLOT_PARAMS,
 //                   PLOT_POINTS, PLOT_LABELS: what the plot-and-fit pass
 //                   hands to the curves and the drawing
@@ -666,6 +668,15 @@ struct CUMULATIVE_BOUNDS_t {
     textio::Vec<Real, 2> AMOUNT{};
 };
 extern CUMULATIVE_BOUNDS_t CUMULATIVE_BOUNDS;
+
+// The sections of the text data report (reports/text_report.h): 80 on/off
+// switches, 1 on, all on at start.
+using REPORT_SECTIONS_t = textio::Vec<Int, 80>;
+extern REPORT_SECTIONS_t REPORT_SECTIONS;
+
+// Where the typed-cell dispatchers send a cell (reports/cells.h): 0 a
+// record of a direct-access file, 1 a text line, any other value nowhere.
+extern Int CELL_TARGET;
 // ============================================================== plot-and-fit pass
 // What a pass of set k hands to the curve drawing and the plot composition,
 // renewed at every pass of k, and what the pass keeps between passes.

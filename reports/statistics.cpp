@@ -416,6 +416,22 @@ FittedStats ANYLPARM(Int fitWeighting, Int selector) {
     return out;
 }
 
+Real FUN1(Real x, Real t) {
+    const Int k = DATASET_INFO.CURRENT_SET;
+    if (k < 1 || k > core::kSets) return 0.0f;
+    auto& bounds = core::CUMULATIVE_BOUNDS;
+    const auto& params = t > 0.0f ? FIT_RESULTS.FIT_PARAMS : FIT_RESULTS.REPORT_PARAMS;
+    bounds.SIZE(2) = x;
+    Real amount = 0.0f;
+    core::DISCPAR(bounds.SIZE.at(1), params.at(1, 1, k), &amount, 1, FIT_RESULTS.MODE_RESULT.at(1, k));
+    bounds.AMOUNT(1) = amount;
+    Real shownTotal = 0.0f;
+    for (int m = 1; m <= core::kModes; ++m)
+        if (FIT_RESULTS.MODE_SHOWN(m, k) != 0) shownTotal += params(1, m, k);
+    if (core::STATS_RANGE_FLAG == 0) return amount / (std::fabs(t) + kTiny);
+    return amount / (shownTotal + kTiny);
+}
+
 void PARABOL(const double x[4], const double y[3], double& a, double& b, double& c) {
     double m1[3], m2[3];
     for (int t = 0; t < 3; ++t) {

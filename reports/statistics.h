@@ -52,6 +52,15 @@ void PARTSTATS(Int fitWeighting);
 // type and weighting in the header, any other kind the input ones.
 void REPORT2(std::string_view kind);
 
+// The share of the current set's fitted modes between the lower size of
+// CUMULATIVE_BOUNDS (as the last fraction computation left it) and x, a
+// form for a root search of the median: x becomes the upper size
+// CUMULATIVE_BOUNDS.SIZE(2) and the amount below it AMOUNT(1). t > 0 takes
+// FIT_PARAMS, t <= 0 REPORT_PARAMS. The amount is divided by the sum of
+// the totals of the shown modes, or by |t| while STATS_RANGE_FLAG is 0
+// (each denominator plus 1e-30).
+Real FUN1(Real x, Real t);
+
 // Statistics of the current set's fitted modes in its display weighting,
 // converted from the weighting of the fit. STATS_RANGE_FLAG chooses the
 // range: 0 the set's fitting range, 1 from 0 to infinity (each mode over

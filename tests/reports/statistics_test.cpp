@@ -220,6 +220,32 @@ TEST_F(Statistics, TextReportStatisticsReadTheDisplayData) {
     EXPECT_NEAR(input.DATA_MEDIAN, 2.0 + 2.0 * 2.5 / 3.0, 1e-5);
 }
 
+// The share of the modes below a size, from the lower size the last
+// fraction computation left (1e-10 m).
+TEST_F(Statistics, ShareOfTheModelBelowASize) {
+    const std::vector<Real> edges = logEdges(0.01, 100.0, 20);
+    load(edges, modeAmounts(edges, core::FUNCTION_LOGNORMAL, 100.0f, 1.0f, 1.5f));
+    setMode(1, 1, core::FUNCTION_LOGNORMAL, 60.0f, 1.0f, 1.5f);
+    setMode(1, 2, core::FUNCTION_LOGNORMAL, 40.0f, 3.0f, 1.5f);
+    core::STATS_RANGE_FLAG = 1;
+    reports::ANYLPARM(core::WEIGHT_NUMBER);
+    EXPECT_NEAR(core::CUMULATIVE_BOUNDS.SIZE(1), 1e-4f, 1e-10f);
+    EXPECT_NEAR(reports::FUN1(1e6f, 1.0f), 1.0f, 1e-6f);
+    // half the first mode and the lower tail of the second
+    const double below = 30.0 + 40.0 * 0.5 * std::erfc(std::log(3.0) / std::log(1.5) / std::sqrt(2.0));
+    EXPECT_NEAR(reports::FUN1(1.0f, 1.0f), below / 100.0, 1e-6);
+    EXPECT_EQ(core::CUMULATIVE_BOUNDS.SIZE(2), 1.0f);
+    EXPECT_NEAR(core::CUMULATIVE_BOUNDS.AMOUNT(1), below, 1e-4);
+    // Hidden modes leave the denominator; over the data intervals the
+    // caller's total divides.
+    core::FIT_RESULTS.MODE_SHOWN(2, 1) = 0;
+    EXPECT_NEAR(reports::FUN1(1e6f, 1.0f), 100.0f / 60.0f, 1e-5f);
+    core::STATS_RANGE_FLAG = 0;
+    EXPECT_NEAR(reports::FUN1(1e6f, -200.0f), 0.0f, 1e-6f);  // REPORT_PARAMS: no modes
+    core::FIT_RESULTS.REPORT_PARAMS = core::FIT_RESULTS.FIT_PARAMS;
+    EXPECT_NEAR(reports::FUN1(1e6f, -200.0f), 0.5f, 1e-6f);
+}
+
 TEST(ParabolTest, MeansOverTheThreeIntervalsAreMet) {
     const double x[4] = {0.0, 0.5, 2.0, 2.25};
     // p(s) = 1 + 2 s - 3 s^2: mean over [a, b] = 1 + (a + b) - (a^2 + ab + b^2)
