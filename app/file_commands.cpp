@@ -16,6 +16,7 @@
 #include "files/freeformat_dialog.h"
 #include "files/freeformat_template.h"
 #include "files/multiplot_file.h"
+#include "reports/text_report.h"
 #include "textio/logical.h"
 #include "textio/text.h"
 
@@ -34,6 +35,7 @@ constexpr Int kTemplate = 4;
 constexpr Int kReadSettings = 5;
 constexpr Int kSaveSettings = 6;
 constexpr Int kMultiPlot = 7;
+constexpr Int kTextReport = 8;  // the text data report (Save only)
 
 std::string lowerCase(std::string_view s) {
     std::string out(s);
@@ -90,6 +92,7 @@ std::string_view kindExtension(Int kind) {
         case kTemplate: return "fff";
         case kSaveSettings: return "PRM";
         case kMultiPlot: return "mpt";
+        case kTextReport: return "txt";
         default: return "";
     }
 }
@@ -110,7 +113,7 @@ std::optional<std::string> chooseSaveName(Int kind, std::string_view title, bool
     if (proposeCurrentFile) r.initialName = std::string(withoutExtension(core::APP_STATE.CURRENT_FILE.trimmed()));
     r.defaultExtension = std::string(kindExtension(kind));
     r.pathMustExist = true;
-    r.overwritePrompt = true;
+    r.overwritePrompt = kind != kTextReport;  // a report is simply written again
     std::optional<std::string> name = platform::runFileDialog(r);
     if (!name) return std::nullopt;
     if (extensionOf(*name) != upperCase(kindExtension(kind))) *name += "." + r.defaultExtension;
@@ -185,6 +188,7 @@ FilterList saveFilters(Int kind) {
         case kTemplate: return {{{"QUIBLEN free-format file template", "*.fff"}, kDataFiles, kTextFiles, kAllFiles}, 1};
         case kSaveSettings: return openFilters(kSaveSettings);
         case kMultiPlot: return {{{"QUIBLEN MultiPlot files", "*.mpt"}, kAllFiles}, 1};
+        case kTextReport: return {{kTextFiles, kAllFiles}, 1};
         default: return {};
     }
 }
@@ -290,5 +294,12 @@ void SAVE_QUIBLEN_PARAMETERS() {
 void SAVE_DIST_DATA_FILES() { saveAs(kDataFile, true); }
 void SAVE_FIT_PFL_FILES() { saveAs(kFitProfile, true); }
 void SAVE_FF_PFL_FILES() { saveAs(kTemplate, true); }
+
+logical SAVE_DATA_REPORT() {
+    const std::optional<std::string> name = chooseSaveName(kTextReport, "", false);
+    if (!name) return core::kFalse;
+    reports::REPORT(*name);
+    return core::kTrue;
+}
 
 }  // namespace app

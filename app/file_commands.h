@@ -27,7 +27,7 @@ struct FilterList {
 // "User Files" for the default extension when it is none of dat, qbl and
 // txt, and start on the last filter that names the default extension.
 FilterList openFilters(core::Int kind);
-// Save dialogs of kinds 1, 2, 4, 6 and 7.
+// Save dialogs of kinds 1, 2, 4, 6 and 7, and of the text data report (8).
 FilterList saveFilters(core::Int kind);
 
 // The extension of a file name: its text after the last "." of the name
@@ -66,5 +66,11 @@ void SAVE_QUIBLEN_PARAMETERS();
 void SAVE_DIST_DATA_FILES();
 void SAVE_FIT_PFL_FILES();
 void SAVE_FF_PFL_FILES();
+
+// The text data report of the current set saved under a name chosen in a
+// Save dialog (text files; "txt" added when the name lacks it; an existing
+// report is replaced without asking). TRUE when a name was chosen. No menu
+// item runs it.
+core::logical SAVE_DATA_REPORT();
 
 }  // namespace app

@@ -358,6 +358,26 @@ TEST(FileCommands, SettingsFilesAndFailedSaves) {
     EXPECT_EQ(core::APP_STATE.CURRENT_FILE.trimmed(), "");
 }
 
+// The text data report of the current set under a chosen name: "txt" added,
+// an existing report replaced without asking; Cancel writes nothing.
+TEST(FileCommands, TextDataReportIsSavedUnderTheChosenName) {
+    ProgramDriver program;
+    program.start();
+    ProgramDriver::loadLognormalSet(1);
+    program.answerFileDialog(program.folder() / "set one");
+    EXPECT_EQ(app::SAVE_DATA_REPORT(), core::kTrue);
+    const platform::FileDialogRequest& r = program.fileDialogRequests().at(0);
+    EXPECT_TRUE(r.save);
+    EXPECT_FALSE(r.overwritePrompt);
+    EXPECT_EQ(r.filters, (Filters{{"Text Files", "*.txt"}, {"All Files", "*.*"}}));
+    const std::string report = readBytes(program.folder() / "set one.txt");
+    EXPECT_NE(report.find("QUIBLEN REPORT FOR THE CONVERTED DATA"), std::string::npos);
+
+    program.answerFileDialog(std::nullopt);
+    EXPECT_EQ(app::SAVE_DATA_REPORT(), core::kFalse);
+    EXPECT_TRUE(program.messages().empty());
+}
+
 // The dialogs as the user meets them: the Open dialog of a component set
 // and the Save dialog of all sets, on the real widgets, pictured.
 TEST(FileDialogs, RealDialogsOfferTheirFilters) {
