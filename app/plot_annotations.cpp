@@ -27,6 +27,12 @@ using textio::isTrue;
 constexpr std::string_view kLineMark = "{\\n}";
 constexpr double kLineStep = 120.0;  // table and legend lines
 constexpr double kRightEdge = 10240.0;
+// Courier New, face 2 of the custom fonts, and the smallest height in
+// pixels the table and legend fall back on to fit.
+constexpr int kCourierNewFace = 2;
+constexpr int kSmallestFittedFont = 8;
+// Room the table's lines leave before its right border.
+constexpr double kTableRightMargin = 25.0;
 
 bool showFlag(int i) { return isTrue(core::PLOT_SETTINGS.SHOW_FLAGS(i)); }
 bool multiPlot() { return core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0; }
@@ -168,17 +174,21 @@ std::string_view functionName(Int result) {
     }
 }
 
-// The table's lines; returns the y of its last line.
-double drawTableText(const SetDrawing& d, const TableFrame& t) {
+// One line of the table: its text (mark-up) and the y of its middle.
+struct TableLine {
+    double y;
+    std::string text;
+};
+
+// The table's lines, each 120 units below the one before, and the hot spots
+// of its conditioning lines (5), fit lines (4) and mode blocks (1 to 3).
+std::vector<TableLine> tableLines(const SetDrawing& d, const TableFrame& t) {
     const auto& P = *d.plotParams;
-    platform::setColor(colourOr0(1));
-    plot::SCISETFONT(tableFont(), 0, 0);
     const double x = t.x0 + 50.0;
     double y = t.AY + 240.0;
-    double last = y;
-    auto line = [&](const std::string& text) {
-        writeLine(x, y, text);
-        last = y;
+    std::vector<TableLine> lines;
+    auto line = [&](std::string text) {
+        lines.push_back({y, std::move(text)});
         y += kLineStep;
     };
 
@@ -196,11 +206,9 @@ double drawTableText(const SetDrawing& d, const TableFrame& t) {
         line("Fitting Criterion");
     } else {
         line("Fit Parameters");
-        writeLine(x, y, " Target  :" + criterion(d.target));
-        last = y;
         setHotSpot(5, x, kRightEdge, y - 4 * kLineStep, y - 2 * kLineStep);
         setHotSpot(4, x, kRightEdge, y - 2 * kLineStep, y);
-        y += kLineStep;
+        line(" Target  :" + criterion(d.target));
         line(" From fit:" + criterion(P(1, 4)));
     }
 
@@ -210,11 +218,10 @@ double drawTableText(const SetDrawing& d, const TableFrame& t) {
         const bool lognormal = result == core::FUNCTION_LOGNORMAL;
         const bool rr = result == core::FUNCTION_ROSIN_RAMMLER;
         y += kLineStep;
-        const double header = y;
+        // Modes 1 to 3 take clicks over their whole block.
+        if (m <= 3) setHotSpot(m, x, kRightEdge, y, y + 4 * kLineStep);
         line("<b>--- MODE " + std::to_string(m) + " ---</b>");
         line(" Func:" + std::string(functionName(result)));
-        // Modes 1 to 3 take clicks over their whole block.
-        if (m <= 3) setHotSpot(m, x, kRightEdge, header, header + 4 * kLineStep);
         auto frozen = [&](int p, std::string text) {
             if (d.frozen(p, m) == 1 && !text.empty()) text[0] = '>';
             return text;
@@ -229,7 +236,52 @@ double drawTableText(const SetDrawing& d, const TableFrame& t) {
                                                   : " <sigma>   :";
         line(frozen(3, spreadLabel + general(P(m, 3), 15, 3)));
     }
-    return last;
+    return lines;
+}
+
+// A font as SCISETFONT takes it.
+struct FontChoice {
+    int kind = 2;
+    int face = 0;
+    int size = 0;
+    void select() const { plot::SCISETFONT(kind, face, size); }
+};
+
+// The font of lines 120 units apart that must end by xEnd: the font kind
+// the window's size calls for, unless its lines would not fit, that is run
+// past xEnd or stand in a character cell more than a fifth taller than the
+// line step (neighbouring lines then touch); then Courier New in the largest
+// height below the kind's in which they fit (the smallest tried when none
+// does). Leaves it selected.
+FontChoice fittingFont(int kind, const std::vector<TableLine>& lines, double x, double xEnd) {
+    const PlotModuleState& s = plotModule();
+    auto fits = [&](const FontChoice& f) {
+        f.select();
+        if (plot::SCIGETTEXTHEIGHT() * double(s.yscale) > 1.2 * kLineStep) return false;
+        for (const TableLine& l : lines)
+            if (writeLine(x, l.y, l.text, false) > xEnd) return false;
+        return true;
+    };
+    FontChoice f{kind};
+    if (fits(f)) return f;
+    for (int h = plot::SCIGETTEXTHEIGHT() - 1; h >= kSmallestFittedFont; --h) {
+        f = {11, kCourierNewFace, h};
+        if (fits(f)) return f;
+    }
+    f = {11, kCourierNewFace, kSmallestFittedFont};
+    f.select();
+    return f;
+}
+
+// The table's lines, in a font that keeps them inside the table's border;
+// returns the y of its last line.
+double drawTableText(const SetDrawing& d, const TableFrame& t) {
+    const std::vector<TableLine> lines = tableLines(d, t);
+    const double x = t.x0 + 50.0;
+    fittingFont(tableFont(), lines, x, t.x0 + t.w - kTableRightMargin);
+    platform::setColor(colourOr0(1));
+    for (const TableLine& l : lines) writeLine(x, l.y, l.text);
+    return lines.back().y;
 }
 
 // ---------------------------------------------------------------- legend
@@ -250,7 +302,10 @@ double drawLegendEntry(const SetDrawing& d) {
     label = label.substr(0, 25);
     const std::string title = "<b><u>" + std::to_string(e) + " " + label + "</u></b>";
 
-    std::vector<std::string> lines;
+    const double y1 = e == 1 ? 900.0 : s.MULTIPLOT_BOX[std::size_t(e - 1)][3] + 100.0;
+    const double y2 = y1 + (c + 1.5) * kLineStep;
+    std::vector<TableLine> lines{{y1 + 72.0, title}};
+    double y = y1 + 72.0 + 48.0;
     for (int m = 1; m <= core::kModes; ++m) {
         const Int result = d.modeResult(m);
         if (result == 0) continue;
@@ -261,13 +316,16 @@ double drawLegendEntry(const SetDrawing& d) {
         std::string text = prefix + (mean >= 10000.0 ? textio::format1PG(mean, 15, 2) : textio::formatF(mean, 8, 2)) +
                            "/" + textio::format1PG(P(m, 3), 15, 3) + "/" + textio::format1PG(P(m, 1), 15, 3);
         if (m == 1) text += "/" + textio::formatF(P(1, 4), 5, 3);
-        lines.push_back(withoutBlanks(text));
+        y += kLineStep;
+        lines.push_back({y, withoutBlanks(text)});
     }
 
-    const double y1 = e == 1 ? 900.0 : s.MULTIPLOT_BOX[std::size_t(e - 1)][3] + 100.0;
-    const double y2 = y1 + (c + 1.5) * kLineStep;
+    // Font kind 2, or 3 on a screen narrower than 1280 or lower than 1000
+    // pixels.
+    const auto& screen = core::SCREEN_METRICS;
+    const int kind = screen.SCREEN_WIDTH < 1280 || screen.SCREEN_HEIGHT < 1000 ? 3 : 2;
+    const FontChoice font = fittingFont(kind, lines, 1750.0, kRightEdge);
     double W = 0.0;
-    double last = y1 + 72.0;
     for (int pass = 1; pass <= 2; ++pass) {
         const bool draw = pass == 2;
         const double x2 = W + 100.0 + (narrow ? 600.0 : 0.0);
@@ -280,17 +338,11 @@ double drawLegendEntry(const SetDrawing& d) {
             borderRect(1700.0, y1, x2, y2, colourOr0(1));
             s.MULTIPLOT_BOX[std::size_t(e)] = {1700.0, y1, x2, y2};
         }
-        plot::SCISETFONT(annotationFont(), 0, 0);
+        font.select();
         platform::setColor(red ? 15 : colourOr0(1));
-        W = std::max(W, writeLine(1750.0, y1 + 72.0, title, draw));
-        double y = y1 + 72.0 + 48.0;
-        for (const std::string& l : lines) {
-            y += kLineStep;
-            W = std::max(W, writeLine(1750.0, y, l, draw));
-            last = y;
-        }
+        for (const TableLine& l : lines) W = std::max(W, writeLine(1750.0, l.y, l.text, draw));
     }
-    return last;
+    return lines.back().y;
 }
 
 }  // namespace

@@ -162,6 +162,63 @@ TEST_F(PlotdistTest, ParameterTable) {
     for (const char* s : {"1", "2", "3", "4", "C"}) EXPECT_TRUE(shown(s)) << s;
 }
 
+// The table's lines end inside its border and stand in cells that leave
+// them apart, in the plot window of each start-up screen, also with its
+// longest lines (a Rosin-Rammler mode, the criterion in exponent form);
+// where the font kind for the window fits, it is the one drawn.
+TEST_F(PlotdistTest, ParameterTableFitsItsBorder) {
+    struct Case {
+        int screenWidth, screenHeight, width, height;
+        bool longLines;
+        std::string keptFont;  // the font of the lines, when it is the window's kind
+    };
+    for (const Case& c : {Case{1024, 768, 814, 648, true, ""}, Case{1280, 1024, 980, 904, true, ""},
+                          Case{1600, 1200, 1280, 1024, true, ""}, Case{1280, 1024, 980, 904, false, ""},
+                          Case{1400, 1050, 1100, 975, false, "t'Courier New'h16w9"}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        core::SCREEN_METRICS.SCREEN_WIDTH = c.screenWidth;
+        core::SCREEN_METRICS.SCREEN_HEIGHT = c.screenHeight;
+        platform::WindowConfig w;
+        w.numxpixels = c.width;
+        w.numypixels = c.height;
+        platform::setWindowConfig(platform::kPlotUnit, w);
+        points(core::DATA_CLASSIFIED, {{0.1, 50}, {0.3, 200}, {1.0, 120}, {3.0, 30}, {10.0, 0}});
+        for (int m = 1; m <= 2; ++m) {
+            core::FIT_RESULTS.MODE_RESULT(m, 1) = c.longLines && m == 2 ? core::FUNCTION_ROSIN_RAMMLER : 2;
+            PLOT_PASS.PLOT_PARAMS(m, 1) = 1234.5;
+            PLOT_PASS.PLOT_PARAMS(m, 2) = 0.4 * m;
+            PLOT_PASS.PLOT_PARAMS(m, 3) = 1.5;
+        }
+        PLOT_PASS.PLOT_PARAMS(1, 4) = c.longLines ? 2.04e-9 : 0.0164;
+        core::FIT_RESULTS.N_MODES_FITTED(1) = 2;
+        PLOT_PASS.TARGET_COPY(1) = 0.02f;
+        rec->clear();
+        draw();
+
+        const double xscale = 10240.0 / c.width, yscale = 8000.0 / c.height;
+        int lines = 0;
+        for (const auto* t : calls("text")) {
+            if (t->args[0] < 8640.0 + 50.0 || t->args[1] < 800.0 + 150.0) continue;  // not in the table
+            // Character cells of the recording backend: the option string's
+            // height, and its width or half the height.
+            const auto at = [&](char key) {
+                const auto p = t->font.find(key, t->font.find('\'', t->font.find('\'') + 1));
+                return p == std::string::npos ? 0.0 : std::stod(t->font.substr(p + 1));
+            };
+            const double h = at('h');
+            const double cw = at('w') > 0 ? at('w') : std::floor(h / 2.0);
+            EXPECT_LE(t->args[0] + double(t->text.size()) * cw * xscale, 8640.0 + 1500.0) << t->text;
+            if (t->font.find("Symbol") != std::string::npos) continue;  // Greek letters keep their own size
+            EXPECT_LE(h * yscale, 1.2 * 120.0) << t->text << " " << t->font;
+            if (t->text == "Func:Lognormal") {
+                ++lines;
+                if (!c.keptFont.empty()) EXPECT_NE(t->font.find(c.keptFont), std::string::npos) << t->font;
+            }
+        }
+        EXPECT_GE(lines, 1);
+    }
+}
+
 // A text box of two lines: its box reaches one line step below the second
 // line's middle and at least 20 pixels past 1000 units right of its anchor.
 TEST_F(PlotdistTest, TextBoxOfTwoLines) {
