@@ -23,12 +23,27 @@ QString firstInstalled(std::initializer_list<const char*> candidates) {
     return {};
 }
 
+bool isCourier(const std::string& face) {
+    const QString f = QString::fromLatin1(face).trimmed().toLower();
+    return f.isEmpty() || f == "courier new" || f == "courier";
+}
+
+// Courier New's character width in a cell h pixels high: its em is 2048
+// units, its cell (ascent and descent) 2320, every character 1229 wide, at
+// a whole number of pixels to the em.
+int courierNewAdvance(int h) {
+    const double ppem = std::round(h * 2048.0 / 2320.0);
+    return std::max(1, int(std::lround(1229.0 * ppem / 2048.0)));
+}
+
 }  // namespace
 
 QString familyForFace(const std::string& face) {
     QString f = QString::fromLatin1(face).trimmed().toLower();
-    if (f.isEmpty() || f == "courier new" || f == "courier")
-        return firstInstalled({"Liberation Mono", "DejaVu Sans Mono"});
+    // DejaVu Sans Mono keeps every stem one pixel wide when drawn without
+    // anti-aliasing; Liberation Mono's come out one or two pixels wide, so
+    // that letters of a word look bold.
+    if (isCourier(face)) return firstInstalled({"DejaVu Sans Mono", "Liberation Mono"});
     if (f == "times new roman" || f == "roman" || f == "times")
         return firstInstalled({"Liberation Serif", "DejaVu Serif"});
     if (f == "arial" || f == "ms sans serif" || f == "helvetica")
@@ -75,11 +90,13 @@ bool QtGraphicsBackend::selectFont(const FontRequest& r, FontInfo& info) {
         double cell = pm.ascent() + pm.descent();
         int px = std::max(1, int(std::lround(h * 200.0 / std::max(1.0, cell))));
         f.setPixelSize(px);
-        if (r.width > 0) {
-            // A width stretches or narrows the face to that average
-            // character width.
+        // A width stretches or narrows the face to that average character
+        // width; Courier New without one keeps its own, so that lines are
+        // as long as the program's layouts count on.
+        const int width = r.width > 0 ? r.width : isCourier(r.face) ? courierNewAdvance(h) : 0;
+        if (width > 0) {
             double avg = QFontMetricsF(f).averageCharWidth();
-            if (avg > 0) f.setStretch(std::clamp(int(std::lround(100.0 * r.width / avg)), 1, 4000));
+            if (avg > 0) f.setStretch(std::clamp(int(std::lround(100.0 * width / avg)), 1, 4000));
         }
         QFontMetrics m(f);
         e.font = f;
@@ -88,7 +105,7 @@ bool QtGraphicsBackend::selectFont(const FontRequest& r, FontInfo& info) {
         e.info.ascent = m.ascent();
         e.info.pixheight = m.ascent() + m.descent();
         e.info.avgwidth = m.averageCharWidth();
-        e.info.pixwidth = r.width > 0 ? r.width : e.info.avgwidth;
+        e.info.pixwidth = width > 0 ? width : e.info.avgwidth;
         e.info.facename = family.toStdString();
         it = cache_.emplace(key, e).first;
     }

@@ -16,10 +16,11 @@
 namespace platform::qt {
 
 // The installed family that stands for a face the program names: Courier
-// New -> Liberation Mono, Times New Roman and Roman -> Liberation Serif,
-// Arial and MS Sans Serif -> Liberation Sans, Palatino -> a Palatino-like
-// face, Small Fonts -> a small sans, Symbol -> a face with the Greek and
-// mathematical characters. Empty when no installed family serves.
+// New -> DejaVu Sans Mono (drawn at Courier New's character widths), Times
+// New Roman and Roman -> Liberation Serif, Arial and MS Sans Serif ->
+// Liberation Sans, Palatino -> a Palatino-like face, Small Fonts -> a small
+// sans, Symbol -> a face with the Greek and mathematical characters. Empty
+// when no installed family serves.
 QString familyForFace(const std::string& face);
 
 // The text as the face's characters: Latin-1, or for the Symbol face the

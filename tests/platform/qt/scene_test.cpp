@@ -141,7 +141,9 @@ TEST_F(QtScene, DrawsTheTestSceneWithPaletteColoursOnly) {
 
 TEST_F(QtScene, FontCellsFollowTheOptionString) {
     struct Case { const char* options; int height; int width; };
-    for (Case k : {Case{"t'Courier New'h20", 20, 0}, Case{"t'Courier New'h16w9", 16, 9},
+    // Courier New without a width keeps its own: 11 pixels in a 20-pixel
+    // cell, 7 in a 12-pixel one.
+    for (Case k : {Case{"t'Courier New'h20", 20, 11}, Case{"t'Courier New'h12", 12, 7}, Case{"t'Courier New'h16w9", 16, 9},
                    Case{"t'Times New Roman'h26w13", 26, 13}, Case{"t'Small Fonts'h11w5", 11, 5},
                    Case{"t'Symbol'h16w9", 16, 9}, Case{"t'Arial'h17", 17, 0}}) {
         ASSERT_GE(setFont(k.options), 1) << k.options;
@@ -155,6 +157,8 @@ TEST_F(QtScene, FontCellsFollowTheOptionString) {
     // Courier New is fixed-pitch: ten characters are ten cells.
     setFont("t'Courier New'h16w9");
     EXPECT_NEAR(textExtent("0123456789"), 90, 5);
+    setFont("t'Courier New'h20");
+    EXPECT_EQ(textExtent("0123456789"), 110);
     EXPECT_EQ(textExtent(""), 0);
     // Bold text is at least as wide as plain.
     setFont("t'Arial'h20");
@@ -169,7 +173,7 @@ TEST_F(QtScene, FontCellsFollowTheOptionString) {
 TEST_F(QtScene, SymbolCodesBecomeTheirCharacters) {
     EXPECT_EQ(textForFace("a\xF2", true), QString::fromUtf8("\u03B1\u222B"));
     EXPECT_EQ(textForFace("a\xB5", false), QString::fromUtf8("a\u00B5"));
-    EXPECT_EQ(familyForFace("Courier New"), "Liberation Mono");
+    EXPECT_EQ(familyForFace("Courier New"), "DejaVu Sans Mono");
     EXPECT_EQ(familyForFace("Roman"), "Liberation Serif");
     EXPECT_EQ(familyForFace("MS Sans Serif"), "Liberation Sans");
     EXPECT_FALSE(familyForFace("Palatino Linotype").isEmpty());
