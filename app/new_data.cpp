@@ -222,9 +222,15 @@ void INPUT_DATA_DIALOG() {
     I.LAST(k) = I.FIRST(k) + intervals - 1;
     const Int f = I.FIRST(k);
     const Int l = I.LAST(k);
+    // A set entered anew, or with another number of rows, is fitted over all
+    // its intervals: its fitting boundaries go too, or the conversion would
+    // take the range back to an earlier set's boundaries that happen to
+    // meet the new sizes.
     if (!wasPresent || intervals != oldIntervals) {
         I.FIT_FIRST(k) = f;
         I.FIT_LAST(k) = l;
+        I.FIT_START(k) = 0.0f;
+        I.FIT_END(k) = 0.0f;
     }
     I.N_CONV(k) = intervals;
     core::SHIFTDATA(k);

@@ -128,7 +128,10 @@ struct Sample {
 // Writes sample set k as the tutorials give it: number-weighted geometric
 // diameters of density 1 gm/cm3, every point included with correction 1,
 // the conditioning of the samples, the title and blank captions; the set is
-// present. Its fit range is left to the caller.
+// present. It is fitted as after start-up whatever was loaded before: no
+// fitting boundaries (the conversion then takes the outermost sizes) and no
+// function in modes 4 to 6 (the defaults give modes 1 to 3 theirs). Its fit
+// range is left to the caller.
 void loadSample(Int k, const Sample& s) {
     auto& I = core::DATASET_INFO;
     auto& P = core::DATASET_POINTS;
@@ -173,6 +176,9 @@ void loadSample(Int k, const Sample& s) {
     C.MAXMIN_FREQ_RATIO(k) = 1000.0f;
     C.ZEROS_FLAG(k) = 1;
     C.TARGET_CRITERION(k) = 0.02f;
+    I.FIT_START(k) = 0.0f;
+    I.FIT_END(k) = 0.0f;
+    for (Int m = 4; m <= core::kModes; ++m) core::FIT_SETTINGS.FIT_FUNCTION(m, k) = 0;
 
     T.PLOT_TITLE(k) = s.title;
     T.X_CAPTION(k) = "";
@@ -231,8 +237,8 @@ void TUTORIAL2() {
     NEW_DATASET();
     core::RESTORE_DEFAULTS();
 
-    // Set 1. Without a fit range yet (-1), the conversion takes it from the
-    // fitting boundaries that the set holds.
+    // Set 1. Without a fit range yet (-1) and without fitting boundaries,
+    // the conversion takes every interval.
     I.CURRENT_SET = 1;
     core::PLOT_SETTINGS.CUSTOM_NUMBER_FORMAT = core::kFalse;
     core::PLOT_SETTINGS.CUSTOM_FONTS = core::kTrue;

@@ -226,9 +226,12 @@ TEST_F(InputData, CumulativeDataKeepTheirLastRowAsTheExtraBoundary) {
 TEST_F(InputData, TheFitRangeIsResetOnlyWhenTheRowCountChanges) {
     struct Case {
         int rows;
+        Real firstSize;  // sizes firstSize, 2 firstSize, 4 firstSize, ...
         Int fitFirst, fitLast;
     };
-    for (const Case c : {Case{10, 3, 7}, Case{9, 1, 9}, Case{12, 1, 12}}) {
+    // (1: the old boundaries 4 and 128 are sizes of the new rows too; the
+    // range is all of them all the same.)
+    for (const Case c : {Case{10, 1.5f, 3, 7}, Case{9, 1.5f, 1, 9}, Case{12, 1.5f, 1, 12}, Case{12, 1.0f, 1, 12}}) {
         core::resetInitialState();
         putSet(1, core::DATA_CLASSIFIED, doubling(11), counting(10));
         auto& I = DATASET_INFO;
@@ -238,9 +241,8 @@ TEST_F(InputData, TheFitRangeIsResetOnlyWhenTheRowCountChanges) {
         I.FIT_END(1) = DATASET_POINTS.POINT_SIZE(8);
         core::CONVERTDATA(1);
         ASSERT_EQ(I.FIT_FIRST(1), 3);
-        // New sizes, none of them on the old fitting boundaries.
         std::vector<std::string> rows;
-        for (int i = 0; i < c.rows; ++i) rows.push_back(row(1.5f * Real(1 << i), 2.0f, 1.0f));
+        for (int i = 0; i < c.rows; ++i) rows.push_back(row(c.firstSize * Real(1 << i), 2.0f, 1.0f));
         userTypes(rows);
         app::INPUT_DATA_DIALOG();
         EXPECT_EQ(DATASET_INFO.FIT_FIRST(1), c.fitFirst) << c.rows;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 
 #include "app/new_data.h"
 #include "app/tutorials.h"
@@ -182,12 +183,33 @@ TEST_F(Tutorials, TutorialOneAfterTwoShowsOneSet) {
     EXPECT_EQ(passes.back().set, 1);
 }
 
-TEST_F(Tutorials, TutorialTwoKeepsAFittingBoundaryTheUserMoved) {
+// Whatever an earlier load left (Tutorial 1's fitting boundary at 0.523
+// micron meets a boundary of Tutorial 2's set 1, a boundary the user moved,
+// a profile's fourth mode), Tutorial 2 fits as after start-up.
+TEST_F(Tutorials, TutorialTwoFitsAsAfterStartUpWhateverCameBefore) {
+    auto& I = DATASET_INFO;
+    auto& F = core::FIT_SETTINGS.FIT_FUNCTION;
+    // The fit ranges and boundaries of both sets, the function of mode 4.
+    auto fit = [&] {
+        return std::tuple(I.FIT_FIRST(1), I.FIT_LAST(1), I.FIT_FIRST(2), I.FIT_LAST(2), I.FIT_START(1), I.FIT_END(1),
+                          I.FIT_START(2), I.FIT_END(2), F(4, 1), F(4, 2));
+    };
     app::TUTORIAL2();
-    DATASET_INFO.FIT_START(1) = DATASET_POINTS.CONV_SIZE(20);
+    const auto fresh = fit();
+    EXPECT_EQ(std::get<0>(fresh), 1);
+    EXPECT_EQ(std::get<1>(fresh), 111);
+
+    // Tutorial 1, as its pass leaves it: fitted from its first size.
+    app::TUTORIAL1();
+    I.FIT_START(1) = 0.523f;
     app::TUTORIAL2();
-    EXPECT_EQ(DATASET_INFO.FIT_FIRST(1), 20);
-    EXPECT_EQ(DATASET_INFO.FIT_FIRST(2), 113);
+    EXPECT_EQ(fit(), fresh);
+
+    I.FIT_START(1) = DATASET_POINTS.CONV_SIZE(20);
+    I.FIT_END(2) = DATASET_POINTS.CONV_SIZE(140);
+    F(4, 1) = core::FUNCTION_LOGNORMAL;
+    app::TUTORIAL2();
+    EXPECT_EQ(fit(), fresh);
 }
 
 }  // namespace
