@@ -284,6 +284,21 @@ void FrameWindow::runBuiltin(MenuBuiltin command) {
 }
 
 void FrameWindow::setUnitCursor(CursorShape shape) {
+    // The hourglass covers every window of the program, and at once: the
+    // refresh that asks for it goes on working on this thread without
+    // taking events, so a shape that waits for the pointer to come over the
+    // plot, as the others do, would never show.
+    const bool busy = shape == CursorShape::Wait;
+    if (busy != busy_) {
+        busy_ = busy;
+        if (busy) {
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            // Hand the change to the window system before the work starts.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        } else {
+            QGuiApplication::restoreOverrideCursor();
+        }
+    }
     switch (shape) {
     case CursorShape::Arrow: cursor_ = Qt::ArrowCursor; break;
     case CursorShape::Wait: cursor_ = Qt::WaitCursor; break;

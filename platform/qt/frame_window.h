@@ -36,6 +36,8 @@ public:
     void showStatus(int message, const std::string& latin1);
     void rebuildMenus();
     void runBuiltin(MenuBuiltin command);
+    // The mouse cursor over the units' windows; the hourglass over all of
+    // the program's windows until another shape is set.
     void setUnitCursor(CursorShape shape);
 
     // The blocking wait for a mouse event of the mask in the focused unit.
@@ -69,6 +71,7 @@ private:
     bool closing_ = false;
     bool focusing_ = false;
     Qt::CursorShape cursor_ = Qt::ArrowCursor;
+    bool busy_ = false;  // the hourglass is set over the program
 };
 
 }  // namespace platform::qt

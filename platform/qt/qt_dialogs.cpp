@@ -23,6 +23,7 @@
 #include <map>
 
 #include "platform/qt/qt_graphics.h"
+#include "platform/qt/qt_platform.h"
 
 namespace platform::qt {
 namespace {
@@ -490,7 +491,10 @@ int QtDialogRunner::runModal(DialogRecord& dlg) {
             if (!dlg.closeRequested()) actThroughWidgets(window, dlg, DialogAction::cancel());
         });
     }
-    if (!dlg.closeRequested()) window.exec();
+    if (!dlg.closeRequested()) {
+        ArrowWhileModal arrow;
+        window.exec();
+    }
     // A dialog whose loop ended otherwise (the program is closing) counts
     // as cancelled.
     int result = dlg.closeRequested() ? dlg.result() : DLG_IDCANCEL;

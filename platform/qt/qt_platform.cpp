@@ -73,6 +73,7 @@ public:
 };
 
 std::optional<std::string> qtFileDialog(const FileDialogRequest& r) {
+    ArrowWhileModal arrow;
     QFileDialog dlg(g_frame, trimmed(r.title));
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
     dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -134,6 +135,7 @@ FrameWindow& installQtPlatform() {
     setCursorObserver([](CursorShape s) { g_frame->setUnitCursor(s); });
     setMessageBoxHandler([](std::string_view caption, std::string_view text) {
         if (g_frame->closing()) return;  // the process is ending
+        ArrowWhileModal arrow;
         QMessageBox box(QMessageBox::NoIcon, trimmed(caption), trimmed(text), QMessageBox::Ok, g_frame);
         box.exec();
     });
@@ -157,6 +159,14 @@ int runProgram(const std::function<void()>& mainRoutine) {
     }
     if (frame.closing() || endOfProgramBehaviour() == kEndCloses) return 0;
     return QApplication::exec();
+}
+
+ArrowWhileModal::ArrowWhileModal() : pushed_(QGuiApplication::overrideCursor() != nullptr) {
+    if (pushed_) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+}
+
+ArrowWhileModal::~ArrowWhileModal() {
+    if (pushed_) QGuiApplication::restoreOverrideCursor();
 }
 
 QImage unitImage(int unit) {

@@ -30,6 +30,19 @@ FrameWindow& installQtPlatform();
 // code.
 int runProgram(const std::function<void()>& mainRoutine);
 
+// While it lives, a modal window (a message box, a file or program dialog)
+// shows the arrow, also while the program is busy and shows the hourglass.
+class ArrowWhileModal {
+public:
+    ArrowWhileModal();
+    ~ArrowWhileModal();
+    ArrowWhileModal(const ArrowWhileModal&) = delete;
+    ArrowWhileModal& operator=(const ArrowWhileModal&) = delete;
+
+private:
+    bool pushed_ = false;
+};
+
 // A copy of a unit's canvas.
 QImage unitImage(int unit);
 // Saves a unit's canvas as a BMP file; returns whether it was written.

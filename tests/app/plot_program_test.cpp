@@ -3,10 +3,14 @@
 // the plot window in build/<config>/test_output/.
 #include <gtest/gtest.h>
 
+#include <QCursor>
+#include <QGuiApplication>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "app/distplot.h"
 #include "app/refresh.h"
 #include "core/state.h"
 #include "support/program_driver.h"
@@ -39,6 +43,24 @@ TEST(PlotProgram, SingleSetFittedDrawnAndReported) {
     EXPECT_NE(page.find("Fitting parameters for Component Data Set 1"), std::string::npos);
     EXPECT_NE(page.find("<td>Mean:</td><td>0.5"), std::string::npos);
     program.savePlotPng("plot_single_set");
+}
+
+// A refresh started from the menu: the hourglass is over the program for
+// each of its fitting passes, and the arrow is back once it ends.
+TEST(PlotProgram, HourglassWhileTheRefreshRuns) {
+    ProgramDriver program;
+    program.start();
+    std::vector<Qt::CursorShape> duringPasses;
+    replacePlotPass([&] {
+        const QCursor* c = QGuiApplication::overrideCursor();
+        duringPasses.push_back(c ? c->shape() : Qt::ArrowCursor);
+        DISTPLOT();
+    });
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 2 data"));
+    replacePlotPass({});
+    EXPECT_EQ(duringPasses, (std::vector<Qt::CursorShape>{Qt::WaitCursor, Qt::WaitCursor}));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(program.cursor(), platform::CursorShape::Arrow);
 }
 
 // Two sets with their modes apart, shown together (set 1's overlay Base).

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -109,6 +110,31 @@ TEST_F(FrameTest, MessageBoxIsModalWithTrimmedTexts) {
     showMessageBox("Fitting routines not found.   ", "  Problem with dll          ");
     EXPECT_EQ(caption, "Fitting routines not found.");
     EXPECT_EQ(text, "Problem with dll");
+}
+
+// The hourglass covers the program from the moment it is set (a busy
+// refresh takes no events to show it later); a message box opened while
+// busy shows the arrow; any other shape ends it, once however often the
+// hourglass was set.
+TEST_F(FrameTest, HourglassCoversTheProgramUntilAnotherShapeIsSet) {
+    auto shape = [] { return QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape() : Qt::BitmapCursor; };
+    auto* view = reinterpret_cast<QWidget*>(frame->viewOf(kPlotUnit));
+    setMouseCursor(CursorShape::Wait);
+    setMouseCursor(CursorShape::Wait);
+    EXPECT_EQ(shape(), Qt::WaitCursor);
+    Qt::CursorShape overBox = Qt::BitmapCursor;
+    QTimer::singleShot(20, [&] {
+        overBox = shape();
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
+    });
+    showMessageBox("Busy", "A message while busy");
+    EXPECT_EQ(overBox, Qt::ArrowCursor);
+    EXPECT_EQ(shape(), Qt::WaitCursor);
+    setMouseCursor(CursorShape::IBeam);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(view->cursor().shape(), Qt::IBeamCursor);
+    setMouseCursor(CursorShape::Arrow);
+    EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(FrameTest, UnitsArePlacedInCellsWithinTheFrameAndSavedAsBitmaps) {
