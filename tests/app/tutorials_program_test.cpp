@@ -12,6 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/page_setup_dialog.h"
+#include "app/refresh.h"
+#include "core/code_tables.h"
 #include "core/state.h"
 #include "platform/api/dialog.h"
 #include "platform/qt/qt_dialogs.h"
@@ -76,6 +79,69 @@ TEST(TutorialsInTheProgram, EachTutorialLoadsFitsAndDraws) {
     EXPECT_TRUE(program.menuEnabled("&Help", "&Load Tutorial 1 data"));
     program.savePlotPng("new_data_set");
 }
+
+// A user's session on the two largest start-up screens, pictured as
+// tour_<width>x<height>_<step>.png: Tutorial 1, Tutorial 2, Tutorial 1 again
+// (drawn exactly as the first time), colour and back to black and white,
+// the composite of the two sets merged (selector C), set 1 alone as
+// frequency and as cumulative data.
+class UserSession : public ::testing::TestWithParam<platform::ScreenSize> {};
+
+TEST_P(UserSession, TutorialsColoursCompositeAndDisplayTypes) {
+    test_support::ProgramOptions options;
+    options.screen = GetParam();
+    ProgramDriver program(options);
+    program.start();
+    const std::string prefix = "tour_" + std::to_string(options.screen.width) + "x" + std::to_string(options.screen.height) + "_";
+    auto picture = [&](const std::string& step) { program.savePlotPng(prefix + step); };
+
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+    const std::vector<std::string> first = program.drawingLines();
+    picture("tutorial_1");
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 2 data"));
+    picture("tutorial_2");
+    program.clearDrawing();
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+    EXPECT_EQ(program.drawingLines(), first);
+
+    namespace ps = app::page_setup;
+    program.dialogs().runs.push_back({ps::kDialog, {DialogAction::check(ps::kColor), DialogAction::press(1)}});
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Plot setup..."));
+    EXPECT_FALSE(textio::isTrue(core::PLOT_SETTINGS.COLOR_PLOTS));
+    picture("tutorial_1_colour");
+    program.dialogs().runs.push_back({ps::kDialog, {DialogAction::check(ps::kBlackAndWhite), DialogAction::press(1)}});
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Plot setup..."));
+    EXPECT_TRUE(textio::isTrue(core::PLOT_SETTINGS.COLOR_PLOTS));
+
+    // Merged, the two sets make the composite; its selector shows it.
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 2 data"));
+    core::DATASET_INFO.OVERLAY_MODE(2) = core::OVERLAY_MERGED;
+    app::PLOTREFRESH();
+    picture("tutorial_2_merged");
+    program.clearDrawing();
+    program.leftClick(10000, 875);
+    EXPECT_EQ(core::DATASET_INFO.CURRENT_SET, 5);
+    EXPECT_TRUE(drew(program, "Composite Data Set"));
+    picture("composite");
+
+    program.rightClick(8700, 875);  // set 1 alone
+    EXPECT_EQ(core::DATASET_INFO.CURRENT_SET, 1);
+    for (const core::Int type : {core::DATA_FREQUENCY, core::DATA_CUM_LESS}) {
+        core::DATASET_INFO.DATA_TYPE_DISP(1) = type;
+        program.clearDrawing();
+        app::PLOTREFRESH();
+        EXPECT_TRUE(drew(program, "Tutorial 2 Distribution"));
+        picture(type == core::DATA_FREQUENCY ? "frequency" : "cumulative");
+    }
+    EXPECT_TRUE(drew(program, "Cumulative number less than"));
+    EXPECT_TRUE(program.messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(LargestScreens, UserSession,
+                         ::testing::Values(platform::ScreenSize{1600, 1200}, platform::ScreenSize{1280, 1024}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 TEST(TutorialsInTheProgram, InputDataEditedInTheTextEditor) {
     ProgramDriver program;
