@@ -83,7 +83,7 @@ constexpr std::array<Real, 47> kT2Set2Data{
 // Eleven lines, each but the last ending in one blank before the mark.
 constexpr std::string_view kT1TextBox =
     "This is a sample text box. To edit the text, click in this text box, {\\n}"
-    "modify the text in Notepad when it comes up, and then close Notepad. {\\n}"
+    "modify the text in the editor when it comes up, and then close the editor. {\\n}"
     "To turn off this text box, either delete all of the text, or goto {\\n}"
     " {\\n}"
     "Edit <rightarrow> Plot setup... {\\n}"
