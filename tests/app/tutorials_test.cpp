@@ -75,7 +75,7 @@ TEST_F(Tutorials, TheSamplesAreThoseOfTheTables) {
     EXPECT_EQ(tutorial2Set2Data()[46], 0.0f);
     // Eleven lines, each but the last ending in one blank before the mark.
     const std::string_view box = tutorial1TextBox();
-    EXPECT_EQ(box.size(), 769u);
+    EXPECT_EQ(box.size(), 775u);
     std::size_t lines = 1;
     for (auto at = box.find("{\\n}"); at != std::string_view::npos; at = box.find("{\\n}", at + 1), ++lines)
         EXPECT_EQ(box[at - 1], ' ');
