@@ -131,6 +131,13 @@ void listFiles(std::string_view ext) {
         if (hasExtension(f, ext) && !addGridFile(f)) break;
 }
 
+// The files go into the current data set; while the composite is shown,
+// which no file can fill, into set 1, which then is shown.
+void fileSetFromCurrent() {
+    auto& k = core::DATASET_INFO.CURRENT_SET;
+    if (k < 1 || k > core::kComponentSets) k = 1;
+}
+
 // A pass for the current set, while there is data to plot.
 void plotCurrent() {
     if (core::DATASET_INFO.PRESENT(1) > 0) DISTPLOT();
@@ -278,6 +285,7 @@ void MULTIFIT_DIALOG() {
     const core::logical savedOption = option;
     option = core::kFalse;
     std::string extension;
+    fileSetFromCurrent();
     const bool chosen = isTrue(READ_DIALOG(kFirstFileDialog, extension, core::kFalse, "Select first data file to fit"));
     if (!isTrue(option)) option = savedOption;
     if (!chosen) return;
@@ -353,6 +361,7 @@ void MULTIFIT(Int column, Int row, std::string_view mode) {
 
     std::optional<BatchProgress> progress;
     if (all) progress.emplace(static_cast<Int>(cells.size()));
+    if (!cells.empty()) fileSetFromCurrent();
     const bool dataFile = textio::equalPadded(grid.MULTIFIT_EXTENSION.view(), "QBL") ||
                           textio::equalPadded(grid.MULTIFIT_EXTENSION.view(), "qbl");
     const std::filesystem::path folder(std::string(grid.MULTIFIT_FOLDER.trimmed()));

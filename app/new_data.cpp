@@ -148,7 +148,13 @@ void enterPointsAnew(Int first, Int last) {
 
 void NEW_DATASET() {
     auto& app = core::APP_STATE;
-    for (Int k = 1; k <= core::kComponentSets; ++k) core::DATASET_INFO.PRESENT(k) = 0;
+    auto& info = core::DATASET_INFO;
+    for (Int k = 1; k <= core::kComponentSets; ++k) info.PRESENT(k) = 0;
+    // The composite is built from the sets just forgotten: left present, it
+    // would be shown, reported and saved with the new data. The next data
+    // start again at set 1.
+    info.PRESENT(core::kCompositeSet) = 0;
+    info.CURRENT_SET = 1;
     app.MULTIFIT_WINDOW = core::kFalse;
     app.MULTIFIT_RUNNING = core::kFalse;
     app.TEXT_BOX_DEFAULTS_LOADED = core::kFalse;

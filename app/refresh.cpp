@@ -129,6 +129,9 @@ void singlePlotPasses() {
     }
     info.CURRENT_SET = info.PAGE_SET;
     mp.MULTIPLOT_MODE = 0;
+    // The passes updated the menus while the overlay borrowed the multi-plot
+    // mode; with MultiPlot off again, its items must say so.
+    if (g_hub.last > g_hub.first) SETMENUOPTIONS();
     range.DRAW_FLAG = kTrue;
     if (info.CURRENT_SET == core::kCompositeSet) {
         mp.MULTIPLOT_COUNT = 1;

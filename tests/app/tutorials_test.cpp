@@ -83,12 +83,13 @@ TEST_F(Tutorials, TheSamplesAreThoseOfTheTables) {
     EXPECT_NE(box.find(" {\\n}and uncheck the checkbox \"Show text box\". {\\n}Text can be"), std::string_view::npos);
 }
 
-TEST_F(Tutorials, NewDataSetForgetsTheSetsButNotTheirPoints) {
+TEST_F(Tutorials, NewDataSetForgetsTheSetsAndTheirCompositeButNotTheirPoints) {
     earlierData();
     DATASET_POINTS.POINT_DATA(5) = 42.0f;
     app::NEW_DATASET();
     for (Int k = 1; k <= core::kComponentSets; ++k) EXPECT_EQ(DATASET_INFO.PRESENT(k), 0) << k;
-    EXPECT_EQ(DATASET_INFO.PRESENT(5), 1);
+    EXPECT_EQ(DATASET_INFO.PRESENT(5), 0);  // built from the sets forgotten
+    EXPECT_EQ(DATASET_INFO.CURRENT_SET, 1);
     EXPECT_FALSE(isTrue(core::APP_STATE.MULTIFIT_RUNNING));
     EXPECT_TRUE(core::DATASET_TEXT.TEXT_BOX == "");
     EXPECT_TRUE(core::APP_STATE.CURRENT_FILE == "");

@@ -1,0 +1,113 @@
+// Sessions of the real program, offscreen, that cross several commands: what
+// one command leaves behind must be what the next one finds (the menus, the
+// composite, the current set). Pictures in build/<config>/test_output/.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/state.h"
+#include "files/data_file.h"
+#include "support/program_driver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::ProgramDriver;
+
+// The data-set selectors above the parameter table, in window units.
+constexpr double kSelectorY = 870;
+double selectorX(int k) { return 8640 + 150 + 300 * (k - 1); }  // k = 5: "C"
+
+std::string fileText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Tutorial 2 with its second set merged into set 1: sets 1 and 2 and the
+// composite built from them are present, set 1 shown.
+void tutorialTwoWithComposite(ProgramDriver& program) {
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 2 data"));
+    core::DATASET_INFO.OVERLAY_MODE(2) = 4;  // merged
+    program.leftClick(selectorX(1), kSelectorY);
+    ASSERT_EQ(core::DATASET_INFO.PRESENT(5), 1);
+}
+
+// Sets drawn over set 1 borrow the multi-plot mode for their passes; the
+// menus that the passes left must not offer the multi-plot list's items.
+TEST(ProgramSession, OverlaidSetsLeaveTheMultiPlotItemsGrayed) {
+    ProgramDriver program;
+    program.start();
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 2 data"));
+    ASSERT_GE(core::FIT_RESULTS.N_MODES_FITTED(2), 1);  // set 2 drawn over set 1
+    EXPECT_EQ(core::MULTIPLOT_LIST.MULTIPLOT_MODE, 0);
+    EXPECT_FALSE(program.menuEnabled("&File", "&Save Multiplot file..."));
+    EXPECT_FALSE(program.menuEnabled("&File", "&Read Multiplot file..."));
+    EXPECT_TRUE(program.menuEnabled("&File", "&Read component data set 3..."));
+}
+
+// New data set, and every tutorial through it, forget the composite with
+// the sets it was built from: it is neither shown nor saved with the data
+// that come next.
+TEST(ProgramSession, NewDataForgetTheCompositeOfTheSetsBefore) {
+    ProgramDriver program;
+    program.start();
+    tutorialTwoWithComposite(program);
+    program.leftClick(selectorX(5), kSelectorY);
+    ASSERT_EQ(core::DATASET_INFO.CURRENT_SET, 5);
+
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+    EXPECT_EQ(core::DATASET_INFO.PRESENT(5), 0);
+    EXPECT_EQ(core::DATASET_INFO.CURRENT_SET, 1);
+    program.leftClick(selectorX(5), kSelectorY);  // "C": nothing to show
+    EXPECT_EQ(core::DATASET_INFO.CURRENT_SET, 1);
+    EXPECT_EQ(fileText(program.folder() / "Fit_Report.htm").find("Composite"), std::string::npos);
+
+    const fs::path saved = program.folder() / "tutorial1.qbl";
+    program.answerFileDialog(saved);
+    ASSERT_TRUE(program.chooseMenu("&File", "&Save all data sets..."));
+    const std::string file = fileText(saved);
+    EXPECT_NE(file.find("DATA SET 1"), std::string::npos);
+    EXPECT_EQ(file.find("COMPOSITE DATA SET"), std::string::npos);
+    EXPECT_TRUE(program.messages().empty());
+    program.savePlotPng("session_tutorial_1_after_composite");
+}
+
+// The multi-fit window reads its files into the data set shown; with the
+// composite shown, which no file can fill, they go into set 1.
+TEST(ProgramSession, MultiFitWithTheCompositeShownReadsIntoSetOne) {
+    ProgramDriver program;
+    program.start();
+    const fs::path folder = program.folder() / "spectra";
+    fs::create_directories(folder);
+    ProgramDriver::loadLognormalSet(1, 30, 1000.0, 0.3, 1.6, 0.01, 40.0);
+    ASSERT_TRUE(files::WRITER((folder / "run1.qbl").string(), 1));
+    ProgramDriver::loadLognormalSet(1, 30, 1000.0, 2.0, 1.6, 0.01, 40.0);
+    ASSERT_TRUE(files::WRITER((folder / "run2.qbl").string(), 1));
+    tutorialTwoWithComposite(program);
+    program.leftClick(selectorX(5), kSelectorY);
+    ASSERT_EQ(core::DATASET_INFO.CURRENT_SET, 5);
+
+    program.answerFileDialog(folder / "run1.qbl");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Plot and fit multiple data sets (MultiPlot and MultiFit)..."));
+    EXPECT_EQ(core::DATASET_INFO.CURRENT_SET, 1);
+    EXPECT_EQ(core::DATASET_INFO.N_INTERVALS(1), 30);
+    EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 0.3, 0.01);
+
+    // A file clicked after the composite was shown again goes to set 1 too.
+    program.leftClick(selectorX(5), kSelectorY);
+    ASSERT_EQ(core::DATASET_INFO.CURRENT_SET, 5);
+    const auto& box = core::MULTIFIT_GRID.GRID_BOX;
+    program.clickWindow(platform::kMultiFitUnit, (box(1, 1, 4) + box(3, 1, 4)) / 2, (box(2, 1, 4) + box(4, 1, 4)) / 2);
+    EXPECT_EQ(core::APP_STATE.CURRENT_FILE.str(), "run2.qbl");
+    EXPECT_EQ(core::DATASET_INFO.CURRENT_SET, 1);
+    EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 2.0, 0.05);
+    EXPECT_TRUE(program.messages().empty());
+    program.saveFramePng("session_multifit_from_composite");
+}
+
+}  // namespace
