@@ -7,6 +7,7 @@
 // Caller's arrays (32-bit, 1-based, first index fastest): per set (NDS),
 // per mode and set (NM, NDS), per parameter, mode and set (NP, NM, NDS), and
 // the point-store columns edges, data and include.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -14,6 +15,7 @@
 
 #include "engine/autofit_setup.h"
 #include "engine/constants.h"
+#include "engine/datafit.h"
 #include "engine/exports.h"
 #include "engine/options.h"
 
@@ -76,26 +78,39 @@ struct Caller {
     std::size_t pms(int p, int m, int s) const { return (p - 1) + std::size_t(np) * ms(m, s); }
 };
 
-// The capacities the entry's storage has: a call beyond them is refused.
-bool withinCapacities(const Caller& a, int k, int L) {
+// What a call may ask of the entry's storage: a call beyond it is refused
+// before anything is read or written. Every index sum is formed in 64 bits,
+// so that no value of the caller's can wrap around a test.
+bool withinCapacities(const Caller& a, int k, int L, bool A) {
+    using Wide = std::int64_t;
     if (a.np != kParamRows || a.nm < 1 || a.nm > kMaxModes) return false;
     if (a.nds < 2 || a.nds > kMaxSets + 1) return false;
-    const auto rangeFits = [](int lo, int hi) {
-        // Intervals lo..hi, with the extra edge hi + 1, inside a work slot;
-        // an empty range is accepted.
-        return hi < lo || (lo >= 1 && hi + 1 <= kMaxEdges);
-    };
-    // The composite's include flags are staged on every call, from index 1.
-    const int nComp = a.last[a.nds - 1] - a.first[a.nds - 1] + 1;
-    if (nComp > kMaxIntervals || (nComp > 0 && a.first[a.nds - 1] < 1)) return false;
+    // The selector names a set: 1..NDS, or -1..-NDS for the composite alone.
+    if (k == 0 || Wide(k) < -Wide(a.nds) || k > a.nds) return false;
+    // Intervals lo..hi with the extra edge hi + 1 inside a work slot; an
+    // empty range (hi below lo) stages nothing.
+    const auto rangeFits = [](Wide lo, Wide hi) { return hi < lo || (lo >= 1 && hi + 1 <= kMaxEdges); };
+    // A first index that the entry reads from or writes at, with room for a
+    // whole composite after it.
+    const auto storeIndex = [](Wide i) { return i >= 1 && i <= INT32_MAX - Wide(kMaxEdges); };
+    // The composite's include flags are staged on every call, from its first
+    // index, and the composite may be written back there.
+    const Wide first5 = a.first[a.nds - 1], last5 = a.last[a.nds - 1];
+    if (!storeIndex(first5) || last5 - first5 + 1 > kMaxIntervals) return false;
+    for (int m = 1; m <= a.nm; ++m)
+        if (!isRequestCode(a.function[a.ms(m, a.nds)])) return false;
     if (k < 0) {
-        if (-k > a.nds) return false;
-        const int offset = a.first[-k - 1] - 1;
-        return rangeFits(a.first[a.nds - 1] - offset, a.last[a.nds - 1] - offset);
+        const Wide firstK = a.first[-Wide(k) - 1];
+        if (!storeIndex(firstK)) return false;
+        return rangeFits(first5 - (firstK - 1), last5 - (firstK - 1));
     }
     if (L < 1 || L >= a.nds || L > kMaxSets) return false;
-    for (int s = 1; s <= L; ++s)
+    // The sets this call stages: 1..L, or L alone without combining.
+    for (int s = A || k >= a.nds ? 1 : L; s <= L; ++s) {
         if (!rangeFits(a.first[s - 1], a.last[s - 1])) return false;
+        for (int m = 1; m <= a.nm; ++m)
+            if (!isRequestCode(a.function[a.ms(m, s)])) return false;
+    }
     return true;
 }
 
@@ -124,10 +139,11 @@ extern "C" QUIBLEN_EXPORT void AUTOFIT_SETUP(
     const bool A = textio::isTrue(*combine_all);
     const int nds = a.nds;
     const int nm = a.nm;
-    if (!withinCapacities(a, k, L)) {
+    if (!withinCapacities(a, k, L, A)) {
         std::fprintf(stderr,
                      "AUTOFIT_SETUP: call beyond the library's capacities (NP %d, NM %d, NDS %d, "
-                     "selector %d, last set %d); nothing fitted\n",
+                     "selector %d, last set %d, or a set's first and last index or a "
+                     "function code); nothing fitted\n",
                      a.np, nm, nds, k, L);
         return;
     }
@@ -136,9 +152,9 @@ extern "C" QUIBLEN_EXPORT void AUTOFIT_SETUP(
     CallWork& w = WORK;
     w = CallWork{};
 
-    // 1. The span since the previous call's selector.
-    SELECTOR_SPAN = L - REMEMBERED_SELECTOR + 1;
-    if (!A) SELECTOR_SPAN = 1;
+    // 1. The span since the previous call's selector (a composite-only call,
+    // whose last set is not read, has span 1: step 3).
+    SELECTOR_SPAN = A && k > 0 ? L - REMEMBERED_SELECTOR + 1 : 1;
 
     // 2. Engine options.
     USERFLAG();

@@ -235,18 +235,21 @@ void DATAFIT(const double* edges, const double* mids, const double* data,
 
         // 4.5 Held-back modes, lowest first, one per pass, while the
         //     criterion misses the target and the mode limit allows. A
-        //     criterion that is not a number misses every target.
+        //     criterion that is not a number misses every target. Each
+        //     activation gives its mode a slot in the next pass, so there
+        //     are at most six such passes: a code above 1000 that names no
+        //     function is held back for good, as 1000 is.
         if (slots < modeLimit && !(P(4, 1) <= target)) {
             bool activated = false;
             for (int m = 1; m <= 6; ++m) {
-                if (R(m) > DEFERRED_TYPE_OFFSET) {
-                    R(m) -= DEFERRED_TYPE_OFFSET;
-                    // The search is over: a held-back automatic mode (1999)
-                    // can no longer be chosen and is fitted as lognormal.
-                    if (R(m) == AUTO_TYPE) R(m) = LOGNORMAL;
-                    activated = true;
-                    break;
-                }
+                if (R(m) <= DEFERRED_TYPE_OFFSET) continue;
+                const std::int32_t function = R(m) - DEFERRED_TYPE_OFFSET;
+                if (function > ROSIN_RAMMLER && function != AUTO_TYPE) continue;
+                // The search is over: a held-back automatic mode (1999) can
+                // no longer be chosen and is fitted as lognormal.
+                R(m) = function == AUTO_TYPE ? LOGNORMAL : function;
+                activated = true;
+                break;
             }
             if (activated) continue;
         }

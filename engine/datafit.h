@@ -16,6 +16,14 @@ namespace engine {
 inline constexpr std::int32_t AUTO_TYPE = 999;
 inline constexpr std::int32_t DEFERRED_TYPE_OFFSET = 1000;
 
+// The request codes the library's entries accept: none, normal, lognormal,
+// Rosin-Rammler, automatic, and a held-back mode of each (1000 is held back
+// and never activated).
+constexpr bool isRequestCode(std::int32_t code) {
+    return (code >= 0 && code <= 3) || code == AUTO_TYPE ||
+           (code >= DEFERRED_TYPE_OFFSET && code <= DEFERRED_TYPE_OFFSET + 3);
+}
+
 //   edges(1..N+1), mids(1..N), data(1..N), include(1..N), n,
 //   requested(1..6) in/out, target, modeLimit, model(1..N) out,
 //   nModes out, types(1..6) out, params(1..4, 1..6) in/out, hasModel out,

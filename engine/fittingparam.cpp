@@ -1,5 +1,7 @@
 // FITTINGPARAM: how well given multimodal parameters describe a data set.
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <mutex>
 
 #include "engine/constants.h"
@@ -16,11 +18,23 @@ extern "C" QUIBLEN_EXPORT void FITTINGPARAM(const std::int32_t* NP, const std::i
                                             const float* DATA, const std::int32_t* INCLUDE,
                                             const float* PARAMS, float* CRITERION) {
     std::lock_guard lock(engineMutex());
+    // Only the count of intervals matters: the arrays start at the set's
+    // first interval. It is formed in 64 bits, so that no pair of indexes
+    // wraps around the test below.
+    const std::int64_t count = std::int64_t(*LAST) - *FIRST + 1;
+    // Rows 1 to 3 of each mode are read; a call beyond the library's rows,
+    // modes or intervals is refused and leaves CRITERION as it was.
+    if (*NP < 3 || *NP > kParamRows || *NM < 0 || *NM > kMaxModes || count < 0 ||
+        count > kMaxIntervals) {
+        std::fprintf(stderr,
+                     "FITTINGPARAM: call beyond the library's capacities (NP %d, NM %d, FIRST %d, "
+                     "LAST %d); nothing computed\n",
+                     *NP, *NM, *FIRST, *LAST);
+        return;
+    }
     const int np = *NP;
     const int nm = *NM;
-    // Only the count of intervals matters: the arrays start at the set's
-    // first interval.
-    const int n = *LAST - *FIRST + 1;
+    const int n = static_cast<int>(count);
 
     // The criterion is a 32-bit value throughout: each addition is rounded
     // to single precision, as is the final quotient. The sum of the data is

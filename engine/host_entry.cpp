@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/constants.h"
+#include "engine/datafit.h"
 #include "engine/driver.h"
 #include "engine/exports.h"
 #include "engine/host_entry.h"
@@ -125,18 +126,22 @@ extern "C" QUIBLEN_EXPORT void ZAV_QSB_INTERFACE(
                  *NComposite_DataDim};
     const std::int32_t* overlay = Component_OverlayMode;
 
-    // Limits the host must keep: refused calls write nothing back.
+    // Limits the host must keep: refused calls write nothing back. Index
+    // sums are formed in 64 bits, so that no value wraps around a test.
     bool fits = h.nd >= 1 && h.nd <= kMaxSets && h.np >= kParamRows && h.nm >= kMaxModes &&
                 h.ni >= 1 && h.nc >= 1;
     for (int k = 1; fits && k <= h.nd; ++k) {
         if (!used(overlay, k)) continue;
-        const int lo = Component_Start[k - 1], hi = Component_Stop[k - 1];
+        const std::int64_t lo = Component_Start[k - 1], hi = Component_Stop[k - 1];
         fits = lo >= 1 && hi >= lo - 1 && hi + 1 <= h.ni && hi + 1 <= kMaxEdges;
+        for (int j = 1; fits && j <= kMaxModes; ++j)
+            fits = isRequestCode(Component_FitFunction[h.jk(j, k)]);
     }
+    for (int j = 1; fits && j <= kMaxModes; ++j) fits = isRequestCode(Composite_FitFunction[j - 1]);
     if (!fits) {
         std::fprintf(stderr,
                      "ZAV_QSB_INTERFACE: call beyond the library's limits (NP %d, NM %d, ND %d, "
-                     "NI %d, NC %d, or a set's Start/Stop); nothing fitted\n",
+                     "NI %d, NC %d, or a set's Start/Stop or a function code); nothing fitted\n",
                      h.np, h.nm, h.nd, h.ni, h.nc);
         return;
     }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -84,12 +86,15 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(AutofitSetup, CompositeOnlyCallWritesNothingAndIsRemembered) {
-    ProgramCall c = threeSets();
-    engine::REMEMBERED_SELECTOR = 2;
-    const auto before = c.image();
-    c.call(-5, 3, true);
-    EXPECT_EQ(c.image(), before);
-    EXPECT_EQ(engine::REMEMBERED_SELECTOR, 5);
+    // Whatever the last set holds: the call does not read it.
+    for (std::int32_t lastSet : {3, INT32_MIN, INT32_MAX}) {
+        ProgramCall c = threeSets();
+        engine::REMEMBERED_SELECTOR = 2;
+        const auto before = c.image();
+        c.call(-5, lastSet, true);
+        EXPECT_EQ(c.image(), before) << lastSet;
+        EXPECT_EQ(engine::REMEMBERED_SELECTOR, 5) << lastSet;
+    }
 }
 
 TEST(AutofitSetup, WithoutCombiningOnlyTheLastSetChanges) {
@@ -185,29 +190,53 @@ TEST(AutofitSetup, CallersCompositeModesAreClosedUp) {
 }
 
 TEST(AutofitSetup, CallsBeyondTheCapacitiesAreRefused) {
+    // Each case spoils one value of a call that would fit sets 1 and 2 and
+    // write their composite back (set 2 right after set 1).
     struct Case {
         const char* what;
-        int np, nm, nds, lastSet, lastOf2;
+        void (*spoil)(ProgramCall&, std::int32_t& selector);
     };
-    const Case cases[] = {{"7 parameter rows", 7, 6, 5, 2, -1},
-                          {"7 modes", 6, 7, 5, 2, -1},
-                          {"6 data sets", 6, 6, 6, 2, -1},
-                          {"last set is the composite", 6, 6, 5, 5, -1},
-                          {"set beyond 4003 edges", 6, 6, 5, 2, 4100}};
-    for (const Case& k : cases) {
+    constexpr std::int32_t kMin = INT32_MIN, kMax = INT32_MAX;
+    const Case cases[] = {
+        {"7 parameter rows", [](ProgramCall& c, std::int32_t&) { c.NP = 7; }},
+        {"7 modes", [](ProgramCall& c, std::int32_t&) { c.NM = 7; }},
+        {"6 data sets", [](ProgramCall& c, std::int32_t&) { c.NDS = 6; }},
+        {"selector 0", [](ProgramCall&, std::int32_t& k) { k = 0; }},
+        {"selector beyond the sets", [](ProgramCall&, std::int32_t& k) { k = 6; }},
+        {"most negative selector", [](ProgramCall&, std::int32_t& k) { k = kMin; }},
+        {"set beyond 4003 edges", [](ProgramCall& c, std::int32_t&) { c.last[1] = 4100; }},
+        {"set ending at the largest index", [](ProgramCall& c, std::int32_t&) { c.last[1] = kMax; }},
+        {"set starting at 0", [](ProgramCall& c, std::int32_t&) { c.first[1] = 0; }},
+        {"composite from the most negative index",
+         [](ProgramCall& c, std::int32_t&) {
+             c.first[4] = kMin;
+             c.last[4] = 0;
+         }},
+        {"empty composite slot at index 0",
+         [](ProgramCall& c, std::int32_t&) {
+             c.first[4] = 0;
+             c.last[4] = -1;
+         }},
+        {"composite of 4003 intervals", [](ProgramCall& c, std::int32_t&) { c.last[4] = 4002 + 4002; }},
+        {"function code far beyond the held-back codes",
+         [](ProgramCall& c, std::int32_t&) { c.function[ProgramCall::ms(2, 2)] = 10001002; }},
+        {"held-back automatic code", [](ProgramCall& c, std::int32_t&) { c.function[ProgramCall::ms(2, 1)] = 1999; }},
+        {"negative function code", [](ProgramCall& c, std::int32_t&) { c.function[ProgramCall::ms(1, 1)] = -2; }},
+        {"function code 4 in the composite",
+         [](ProgramCall& c, std::int32_t&) { c.function[ProgramCall::ms(3, 5)] = 4; }},
+    };
+    for (const Case& t : cases) {
         ProgramCall c = threeSets();
-        c.NP = k.np;
-        c.NM = k.nm;
-        c.NDS = k.nds;
-        if (k.lastOf2 > 0) c.last[1] = k.lastOf2;
+        std::int32_t selector = 2;
+        t.spoil(c, selector);
         engine::REMEMBERED_SELECTOR = 1;
         const auto before = c.image();
         testing::internal::CaptureStderr();
-        c.call(k.lastSet, k.lastSet, true);
+        c.call(selector, 2, true);
         const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(c.image(), before) << k.what;
-        EXPECT_NE(err.find("AUTOFIT_SETUP"), std::string::npos) << k.what;
-        EXPECT_EQ(engine::REMEMBERED_SELECTOR, 1) << k.what;
+        EXPECT_EQ(c.image(), before) << t.what;
+        EXPECT_NE(err.find("AUTOFIT_SETUP"), std::string::npos) << t.what;
+        EXPECT_EQ(engine::REMEMBERED_SELECTOR, 1) << t.what;
     }
 }
 

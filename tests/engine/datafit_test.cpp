@@ -301,6 +301,14 @@ TEST_F(SearchTest, HeldBackModesJoinWhileTheTargetIsMissedAndTheLimitAllows) {
     EXPECT_EQ(order(), (std::vector<std::string>{"LN", "LN,LN", "LN,LN", "LN,LN"}));
     EXPECT_EQ(f.R(2), 2);
 
+    // A code above 1000 that names no function is held back for good, as
+    // 1000 is: one pass, however large the code.
+    trials.clear();
+    f.fit({2, 10001002, 1004, 1000}, 0.01, 6);
+    EXPECT_EQ(order(), (std::vector<std::string>{"LN"}));
+    EXPECT_EQ(f.R(2), 10001002);
+    EXPECT_EQ(f.R(3), 1004);
+
     // Several held back: lowest first, one per pass, after the automatic search.
     trials.clear();
     criterion = [](const Trial&, int) { return 0.5; };

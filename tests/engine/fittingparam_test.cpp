@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <climits>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/exports.h"
@@ -127,6 +129,33 @@ TEST(Fittingparam, CriterionOfEachFunction) {
         c.addMode(k.type, 100.0f, k.mean, k.spread);
         const double d = k.model - 30.0;
         EXPECT_NEAR(c(), d * d / 30.0 / 30.0, 2e-5) << k.type;
+    }
+}
+
+TEST(Fittingparam, CallsBeyondTheCapacitiesAreRefused) {
+    struct Case {
+        const char* what;
+        std::int32_t np, nm, first, last;
+    };
+    const Case cases[] = {
+        {"first and last at the ends of the integers", 6, 1, INT32_MAX, INT32_MIN},
+        {"last far below first", 6, 1, 10, -5},
+        {"4003 intervals", 6, 1, 1, 4003},
+        {"two parameter rows", 2, 1, 1, 3},
+        {"seven modes", 6, 7, 1, 3},
+        {"negative mode count", 6, -1, 1, 3},
+    };
+    // Arrays large enough for any call within the capacities.
+    std::vector<float> edges(4003, 1.0f), data(4002, 1.0f), params(6 * 6, 1.0f);
+    std::vector<std::int32_t> include(4002, -1), types(6, 2);
+    for (const Case& c : cases) {
+        float criterion = -3.0f;
+        testing::internal::CaptureStderr();
+        FITTINGPARAM(&c.np, &c.nm, &c.first, &c.last, types.data(), edges.data(), data.data(),
+                     include.data(), params.data(), &criterion);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(criterion, -3.0f) << c.what;
+        EXPECT_NE(err.find("FITTINGPARAM"), std::string::npos) << c.what;
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -236,6 +237,10 @@ TEST(HostEntry, CallsBeyondTheLimitsAreRefused) {
         {"five modes", [](HostCall& h) { h.NM = 5; }},
         {"stop beyond the rows", [](HostCall& h) { h.stop[1] = h.NI; }},
         {"start below 1", [](HostCall& h) { h.start[0] = 0; }},
+        {"stop at the largest index", [](HostCall& h) { h.stop[1] = INT32_MAX; }},
+        {"start at the most negative index", [](HostCall& h) { h.start[1] = INT32_MIN; }},
+        {"function code far beyond the held-back codes", [](HostCall& h) { h.function[1] = 10001002; }},
+        {"composite function code 4", [](HostCall& h) { h.compFunction[0] = 4; }},
     };
     for (const Case& c : cases) {
         HostCall h = twoSpectra(4);
