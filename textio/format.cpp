@@ -19,6 +19,11 @@ namespace {
 
 std::string stars(int w) { return std::string(static_cast<std::size_t>(std::max(w, 0)), '*'); }
 
+// Digit counts and scale factors beyond the bound give asterisks.
+bool beyondDigits(int d, int scale = 0) {
+    return d > kMaxDigits || scale > kMaxDigits || scale < -kMaxDigits;
+}
+
 // Right-aligns body in w characters, or w asterisks when it does not fit.
 // w <= 0 asks for the minimal width (the body as it stands).
 std::string rightAligned(const std::string& body, int w) {
@@ -61,10 +66,13 @@ struct Sig {
     int e10 = 0;
 };
 Sig significant(double a, int n) {
-    char buf[400];
-    auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific,
-                           std::max(n - 1, 0));
-    std::string s(buf, r.ptr);
+    // One digit, the point, n - 1 digits, "e", the sign and at most three
+    // exponent digits.
+    const int precision = std::max(n - 1, 0);
+    std::vector<char> buf(static_cast<std::size_t>(precision) + 8);
+    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), a, std::chars_format::scientific,
+                           precision);
+    std::string s(buf.data(), r.ptr);
     Sig out;
     const auto epos = s.find('e');
     for (std::size_t i = 0; i < epos; ++i)
@@ -143,6 +151,7 @@ std::string exponentBody(double v, int w, int d, int scale) {
 std::string formatI(std::int64_t v, int w) { return rightAligned(std::to_string(v), w); }
 
 std::string formatI(std::int64_t v, int w, int m) {
+    if (beyondDigits(m)) return stars(w);
     if (m <= 0 && v == 0) return blanks(w);  // Iw.0 writes zero as blanks
     const bool neg = v < 0;
     // Magnitude as unsigned so that the most negative value is safe.
@@ -155,11 +164,13 @@ std::string formatI(std::int64_t v, int w, int m) {
 
 std::string formatF(double v, int w, int d) {
     if (!std::isfinite(v)) return nonFinite(v, w);
+    if (beyondDigits(d)) return stars(w);
     return rightAligned(fixedBody(v, w, d), w);
 }
 
 std::string formatE(double v, int w, int d, int scale) {
     if (!std::isfinite(v)) return nonFinite(v, w);
+    if (beyondDigits(d, scale)) return stars(w);
     const std::string body = exponentBody(v, w, d, scale);
     if (body.empty()) return stars(w);
     return rightAligned(body, w);
@@ -167,6 +178,7 @@ std::string formatE(double v, int w, int d, int scale) {
 
 std::string formatG(double v, int w, int d, int scale) {
     if (!std::isfinite(v)) return nonFinite(v, w);
+    if (beyondDigits(d, scale)) return stars(w);
     if (d <= 0) return formatE(v, w, d, scale);
     const int fw = w > 0 ? w - 4 : 0;
     if (v == 0.0) {
@@ -256,7 +268,12 @@ bool formatByDescriptor(std::string_view descriptor, double v, std::string& out)
             return true;
         case 'f':
             if (d < 0 || scale < 0) return false;
-            out = std::isfinite(v) ? rightAligned(fixedBody(v, w, d, scale), w) : nonFinite(v, w);
+            if (!std::isfinite(v))
+                out = nonFinite(v, w);
+            else if (beyondDigits(d, scale))
+                out = stars(w);
+            else
+                out = rightAligned(fixedBody(v, w, d, scale), w);
             return true;
         case 'e':
             if (d < 0) return false;

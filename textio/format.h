@@ -20,6 +20,9 @@
 // and NaN are written "Infinity" (or "Inf" in a narrow field) and "NaN".
 //   Aw       text cut to w or padded with blanks on the left (output)
 //   nX       n blanks
+// A digit count (d, the m of Iw.m) or scale factor above kMaxDigits in
+// magnitude gives w asterisks: no field of a real file comes near it, and
+// the bound keeps the work and memory of one field small.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,6 +30,8 @@
 #include "textio/logical.h"
 
 namespace textio {
+
+inline constexpr int kMaxDigits = 1000;
 
 std::string formatI(std::int64_t v, int w);
 // Iw.m: at least m digits (leading zeros).

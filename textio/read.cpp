@@ -135,8 +135,10 @@ ReadStatus readInteger(std::string_view field, T& out, bool blanksIgnored) {
         }
         if (!isDigit(c)) return ReadStatus::Error;
         anyDigit = true;
-        mag = mag * 10 + static_cast<unsigned long long>(c - '0');
-        if (mag > limit) return ReadStatus::Error;
+        // Tested before the step, so that the magnitude never wraps.
+        const auto digit = static_cast<unsigned long long>(c - '0');
+        if (mag > (limit - digit) / 10) return ReadStatus::Error;
+        mag = mag * 10 + digit;
     }
     if (!anyDigit) {
         if (signSeen) return ReadStatus::Error;
@@ -259,6 +261,22 @@ RecordReader& RecordReader::T(int column) {
 // ---------------------------------------------------------------------------
 // List-directed input
 
+bool ListReader::push(Item item) {
+    if (values_ + item.count > kMaxListValues) {
+        // A line that asks for more values than any file holds is damaged:
+        // the values up to the cap stand, and the read after them is an
+        // error.
+        item.count = kMaxListValues - values_;
+        if (item.count > 0) items_.push_back(item);
+        items_.push_back({std::string(), Kind::Damaged, 1});
+        values_ = kMaxListValues + 1;
+        return false;
+    }
+    values_ += item.count;
+    items_.push_back(std::move(item));
+    return true;
+}
+
 ListReader::ListReader(std::string_view rec) {
     std::size_t i = 0;
     const std::size_t n = rec.size();
@@ -273,12 +291,13 @@ ListReader::ListReader(std::string_view rec) {
         skipBlanks();
         if (i >= n || rec[i] == '/') break;
         if (rec[i] == ',') {
-            if (valueDue) items_.push_back({std::string(), true});
+            if (valueDue && !push({std::string(), Kind::Null, 1})) return;
             valueDue = true;
             ++i;
             continue;
         }
         std::string text;
+        Item item;
         if (rec[i] == '\'' || rec[i] == '"') {
             // Quoted text, a doubled quote standing for one.
             const char q = rec[i++];
@@ -294,25 +313,26 @@ ListReader::ListReader(std::string_view rec) {
                 }
                 text.push_back(rec[i++]);
             }
-            items_.push_back({text, false});
+            item = {std::move(text), Kind::Value, 1};
         } else {
             while (i < n && !isBlank(rec[i]) && rec[i] != ',' && rec[i] != '/')
                 text.push_back(rec[i++]);
-            // r*c repeats the value c r times; r* gives r null values.
+            item = {text, Kind::Value, 1};
+            // r*c repeats the value c r times and r* gives r null values; a
+            // repeat is kept as its count.
             const std::size_t star = text.find('*');
-            bool repeated = false;
             if (star != std::string::npos && star > 0 && star <= 6) {
                 bool digits = true;
                 for (std::size_t k = 0; k < star; ++k) digits = digits && isDigit(text[k]);
                 const int r = digits ? std::stoi(text.substr(0, star)) : 0;
                 if (r > 0) {
-                    repeated = true;
-                    const std::string c = text.substr(star + 1);
-                    items_.push_back({c, c.empty(), static_cast<std::size_t>(r)});
+                    std::string c = text.substr(star + 1);
+                    const Kind kind = c.empty() ? Kind::Null : Kind::Value;
+                    item = {std::move(c), kind, static_cast<std::size_t>(r)};
                 }
             }
-            if (!repeated) items_.push_back({text, false});
         }
+        if (!push(std::move(item))) return;
         valueDue = false;
         skipBlanks();
         if (i < n && rec[i] == ',') {
@@ -322,77 +342,64 @@ ListReader::ListReader(std::string_view rec) {
     }
 }
 
-const ListReader::Item* ListReader::take() {
-    if (next_ >= items_.size()) return nullptr;
-    const Item* it = &items_[next_];
-    if (++takenOfNext_ == it->count) {
-        ++next_;
-        takenOfNext_ = 0;
-    }
-    return it;
-}
+std::size_t ListReader::remaining() const { return values_ - taken_; }
 
-std::size_t ListReader::remaining() const {
-    std::size_t n = 0;
-    for (std::size_t i = next_; i < items_.size(); ++i) n += items_[i].count;
-    return n - takenOfNext_;
+// The next value: End when none is left, Error past the cap of a damaged
+// line; otherwise Ok with item pointing at it (a null value leaves the
+// variable as it is).
+ReadStatus ListReader::next(const Item*& item) {
+    if (next_ >= items_.size()) return ReadStatus::End;
+    item = &items_[next_];
+    ++taken_;
+    if (++used_ == item->count) {
+        ++next_;
+        used_ = 0;
+    }
+    return item->kind == Kind::Damaged ? ReadStatus::Error : ReadStatus::Ok;
 }
 
 ReadStatus ListReader::read(std::int32_t& v) {
-    const Item* item = take();
-    if (!item) return ReadStatus::End;
-    const Item& it = *item;
-    if (it.empty) return ReadStatus::Ok;
+    const Item* it = nullptr;
+    const ReadStatus status = next(it);
+    if (status != ReadStatus::Ok || it->kind == Kind::Null) return status;
     std::int32_t t = 0;
-    if (it.text.empty() || readInteger(std::string_view(it.text), t, false) != ReadStatus::Ok)
+    if (it->text.empty() || readInteger(std::string_view(it->text), t, false) != ReadStatus::Ok)
         return ReadStatus::Error;
     v = t;
     return ReadStatus::Ok;
 }
 
-ReadStatus ListReader::read(float& v) {
-    const Item* item = take();
-    if (!item) return ReadStatus::End;
-    const Item& it = *item;
-    if (it.empty) return ReadStatus::Ok;
+template <typename T>
+ReadStatus ListReader::readReal(T& v) {
+    const Item* it = nullptr;
+    const ReadStatus status = next(it);
+    if (status != ReadStatus::Ok || it->kind == Kind::Null) return status;
     Decimal dec;
-    float t = 0;
-    if (it.text.empty() || !parseReal(it.text, 0, false, dec) || !toReal(dec, t))
+    T t = 0;
+    if (it->text.empty() || !parseReal(it->text, 0, false, dec) || !toReal(dec, t))
         return ReadStatus::Error;
     v = t;
     return ReadStatus::Ok;
 }
 
-ReadStatus ListReader::read(double& v) {
-    const Item* item = take();
-    if (!item) return ReadStatus::End;
-    const Item& it = *item;
-    if (it.empty) return ReadStatus::Ok;
-    Decimal dec;
-    double t = 0;
-    if (it.text.empty() || !parseReal(it.text, 0, false, dec) || !toReal(dec, t))
-        return ReadStatus::Error;
-    v = t;
-    return ReadStatus::Ok;
-}
+ReadStatus ListReader::read(float& v) { return readReal(v); }
+ReadStatus ListReader::read(double& v) { return readReal(v); }
 
 ReadStatus ListReader::readLogical(logical& v) {
-    const Item* item = take();
-    if (!item) return ReadStatus::End;
-    const Item& it = *item;
-    if (it.empty) return ReadStatus::Ok;
+    const Item* it = nullptr;
+    const ReadStatus status = next(it);
+    if (status != ReadStatus::Ok || it->kind == Kind::Null) return status;
     logical t = kFalse;
-    if (parseLogical(it.text, t) != ReadStatus::Ok) return ReadStatus::Error;
+    if (parseLogical(it->text, t) != ReadStatus::Ok) return ReadStatus::Error;
     v = t;
     return ReadStatus::Ok;
 }
 
 ReadStatus ListReader::read(std::string& v) {
-    const Item* item = take();
-    if (!item) return ReadStatus::End;
-    const Item& it = *item;
-    if (it.empty) return ReadStatus::Ok;
-    v = it.text;
+    const Item* it = nullptr;
+    const ReadStatus status = next(it);
+    if (status != ReadStatus::Ok || it->kind == Kind::Null) return status;
+    v = it->text;
     return ReadStatus::Ok;
 }
 

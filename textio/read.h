@@ -67,8 +67,13 @@ private:
 // strings ('...' or "...") are taken whole, a doubled quote standing for
 // one; r*c repeats the value c r times and r* gives r null values. Blanks
 // inside a number are not allowed; a text without a point is a whole number.
+// A repeat is kept as its count, and a line yields at most kMaxListValues
+// values: the read after the last of them is an error (a line that asks for
+// more is damaged; no file comes near the cap).
 class ListReader {
 public:
+    static constexpr std::size_t kMaxListValues = 1000000;
+
     explicit ListReader(std::string_view record);
 
     // Each read takes the next value. End when the line holds no more
@@ -79,20 +84,27 @@ public:
     // logical is a 32-bit integer type, so it cannot share the name read.
     ReadStatus readLogical(logical& v);
     ReadStatus read(std::string& v);
-    // Number of values left on the line.
+    // Number of values left on the line (a damaged line's error counts as
+    // one).
     std::size_t remaining() const;
 
 private:
+    enum class Kind { Value, Null, Damaged };
     struct Item {
         std::string text;
-        bool empty;             // a null value (two commas in a row)
-        std::size_t count = 1;  // r*c stands for r values, kept as one item
+        Kind kind = Kind::Value;
+        std::size_t count = 1;  // repeats of the value
     };
-    // The next value, or null at the end of the line.
-    const Item* take();
+    bool push(Item item);
+    ReadStatus next(const Item*& item);
+    template <typename T>
+    ReadStatus readReal(T& v);
+
     std::vector<Item> items_;
-    std::size_t next_ = 0;
-    std::size_t takenOfNext_ = 0;  // values already taken of items_[next_]
+    std::size_t values_ = 0;  // values of all items
+    std::size_t next_ = 0;    // item of the next value
+    std::size_t used_ = 0;    // repeats of items_[next_] read
+    std::size_t taken_ = 0;   // values read
 };
 
 }  // namespace textio

@@ -25,4 +25,11 @@ bool equalPadded(std::string_view a, std::string_view b) {
     return true;
 }
 
+std::string withoutLineEnds(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c == '\r' || c == '\n') c = ' ';
+    return out;
+}
+
 }  // namespace textio

@@ -18,6 +18,10 @@ std::size_t lenTrim(std::string_view s);
 std::string padded(std::string_view s, std::size_t n);
 // Equality with the shorter side padded with blanks.
 bool equalPadded(std::string_view a, std::string_view b);
+// s with every line-end character (carriage return, line feed) as a blank:
+// a text field written into a line of a text file neither ends nor splits
+// the line, and a field read from a line holds what such a writer wrote.
+std::string withoutLineEnds(std::string_view s);
 
 template <std::size_t N>
 class FixedString {

@@ -138,6 +138,30 @@ TEST(FormatByDescriptor, ParsesRunTimeFormats) {
         EXPECT_FALSE(formatByDescriptor(bad, 1.0, out)) << bad;
 }
 
+TEST(FormatDigits, CountsBeyondTheBoundGiveAsterisks) {
+    // Digit counts and scale factors above 1000 fill the field with
+    // asterisks, whatever the value.
+    const struct {
+        const char* desc;
+        const char* expected;
+    } cases[] = {
+        {"g5.491", "*****"},  {"G12.100000", "************"}, {"F9.1001", "*********"},
+        {"E8.5000", "********"}, {"1001PE9.2", "*********"}, {"2000PF7.1", "*******"},
+        {"I6.1001", "******"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        ASSERT_TRUE(formatByDescriptor(c.desc, 0.3, out)) << c.desc;
+        EXPECT_EQ(out, c.expected) << c.desc;
+    }
+    // Up to the bound every digit is the exact value's: 0.1 as a double
+    // to 1000 significant digits in a field of minimal width.
+    const std::string g = formatG(0.1, 0, 1000);
+    EXPECT_EQ(g.substr(0, 30), "0.1000000000000000055511151231");
+    EXPECT_EQ(g.size(), 1002u + 4u);  // "0." and 1000 digits, then 4 blanks
+    EXPECT_EQ(formatE(0.1, 0, 1000).size(), 1006u);  // 0.<1000 digits>E+00
+}
+
 TEST(RecordWriter, FieldsAndPositions) {
     RecordWriter w;
     w.A("key", -1).T(10).I(5, 3).X(2).PG(30.0, 15, 4).L(kFalse, 2);

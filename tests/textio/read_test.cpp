@@ -72,6 +72,14 @@ TEST(ReadI, BlanksIgnoredAndRange) {
     std::int64_t w = 0;
     EXPECT_EQ(readI("9223372036854775807", w), ReadStatus::Ok);
     EXPECT_EQ(w, std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(readI("-9223372036854775808", w), ReadStatus::Ok);
+    EXPECT_EQ(w, std::numeric_limits<std::int64_t>::min());
+    w = 5;
+    // Magnitudes that would wrap an unsigned 64-bit sum back into range.
+    for (const char* bad : {"9223372036854775808", "20000000000000000000", "18446744073709551616",
+                            "-18446744073709551617", "99999999999999999999"})
+        EXPECT_EQ(readI(bad, w), ReadStatus::Error) << bad;
+    EXPECT_EQ(w, 5);
 }
 
 TEST(ReadL, LettersAfterOptionalPoint) {
@@ -176,16 +184,16 @@ TEST(ListReader, SeparatorsNullsQuotesAndRepeats) {
 }
 
 // A repeat count stands for its values without making them: a line of large
-// counts costs what its text does.
+// counts costs what its text does (up to the cap on the values of a line).
 TEST(ListReader, RepeatsAreNotSpelledOut) {
     std::string line;
     for (int k = 0; k < 5000; ++k) line += "999999*2.5 ";
     ListReader r(line);
-    EXPECT_EQ(r.remaining(), std::size_t{5000} * 999999u);
+    EXPECT_EQ(r.remaining(), ListReader::kMaxListValues + 1);
     double d = 0;
     EXPECT_EQ(r.read(d), ReadStatus::Ok);
     EXPECT_EQ(d, 2.5);
-    EXPECT_EQ(r.remaining(), std::size_t{5000} * 999999u - 1u);
+    EXPECT_EQ(r.remaining(), ListReader::kMaxListValues);
 }
 
 TEST(ListReader, NumbersAndLineEnds) {
@@ -210,6 +218,30 @@ TEST(ListReader, NumbersAndLineEnds) {
     EXPECT_EQ(bad.read(d), ReadStatus::Error);
     EXPECT_EQ(ListReader("").remaining(), 0u);
     EXPECT_EQ(ListReader("   ").read(d), ReadStatus::End);
+}
+
+TEST(ListReader, RepeatsAreCountedAndCapped) {
+    // Forty repeats of 999999 values: the line yields the values up to the
+    // cap, then an error, without ever holding them.
+    std::string line;
+    for (int k = 0; k < 40; ++k) line += "999999*1 ";
+    ListReader r(line);
+    EXPECT_EQ(r.remaining(), ListReader::kMaxListValues + 1);
+    std::int32_t v = 0;
+    std::size_t ones = 0;
+    ReadStatus status;
+    while ((status = r.read(v)) == ReadStatus::Ok && v == 1) ++ones;
+    EXPECT_EQ(ones, ListReader::kMaxListValues);
+    EXPECT_EQ(status, ReadStatus::Error);
+    EXPECT_EQ(r.read(v), ReadStatus::End);
+
+    // Up to the cap a line reads as it stands.
+    ListReader full("999999*2 1*3");
+    EXPECT_EQ(full.remaining(), ListReader::kMaxListValues);
+    for (std::size_t k = 0; k + 1 < ListReader::kMaxListValues; ++k) full.read(v);
+    EXPECT_EQ(full.read(v), ReadStatus::Ok);
+    EXPECT_EQ(v, 3);
+    EXPECT_EQ(full.read(v), ReadStatus::End);
 }
 
 }  // namespace
