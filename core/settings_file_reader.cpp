@@ -84,7 +84,9 @@ public:
     bool text(textio::FixedString<20>& target) {
         std::string line;
         if (!next(line)) return false;
-        target = field(line, 51, 20);
+        // A carriage return left in the field (one of two at a line's end)
+        // is no text: the writer could not write it back in its place.
+        target = textio::withoutLineEnds(field(line, 51, 20));
         return true;
     }
     // Freeze flag from columns 51-54 and value from 55-69, where the writer

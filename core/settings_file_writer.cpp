@@ -29,7 +29,10 @@ public:
     void int8(std::string_view key, Int v) { lines_.push_back(keyField(key) + textio::formatI(v, 8)); }
     void real(std::string_view key, Real v) { lines_.push_back(keyField(key) + real15(v)); }
     void flag(std::string_view key, logical v) { lines_.push_back(keyField(key) + textio::formatL(v, 2)); }
-    void text(std::string_view key, std::string_view v) { lines_.push_back(keyField(key) + std::string(v)); }
+    // A line end inside a text would break the file's line layout.
+    void text(std::string_view key, std::string_view v) {
+        lines_.push_back(keyField(key) + textio::withoutLineEnds(v));
+    }
     void raw(std::string line) { lines_.push_back(std::move(line)); }
     std::vector<std::string> take() { return std::move(lines_); }
 

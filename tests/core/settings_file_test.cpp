@@ -249,6 +249,31 @@ TEST_F(SettingsFileTest, WriteReadWriteGivesIdenticalBytes) {
     EXPECT_EQ(a, readBytes(dir_ / "Quiblen.PRM"));
 }
 
+TEST_F(SettingsFileTest, LineEndsInTheExtensionFieldAreBlanks) {
+    // A carriage return in the extension's last column (a line that ends in
+    // two) and one inside it: the first rewrite holds blanks there, and
+    // reading it again rewrites the same bytes.
+    const fs::path first = dir_ / "first.PRM";
+    SAVE_QUIBLEN_PARAMS(first.string());
+    Lines lines = readLines(first);
+    lines[3] = key("Default data file extension") + "Q\rL" + std::string(16, ' ') + "\r";
+    writeLines(first, lines, "\r\n");
+    READ_QUIBLEN_PARAMS(first.string());
+    EXPECT_EQ(APP_STATE.DEFAULT_EXTENSION, "Q L");
+    const std::string once = readBytes(dir_ / "Quiblen.PRM");
+    EXPECT_EQ(readLines(dir_ / "Quiblen.PRM")[3], key("Default data file extension") + "Q L" + std::string(17, ' '));
+    const fs::path copy = dir_ / "copy.PRM";
+    fs::copy_file(dir_ / "Quiblen.PRM", copy);
+    READ_QUIBLEN_PARAMS(copy.string());
+    EXPECT_EQ(readBytes(dir_ / "Quiblen.PRM"), once);
+
+    // A line feed in the state's text does not split the line.
+    APP_STATE.DEFAULT_EXTENSION = "a\nb";
+    SAVE_QUIBLEN_PARAMS(first.string());
+    EXPECT_EQ(readLines(first).size(), 672u);
+    EXPECT_EQ(readLines(first)[3], key("Default data file extension") + "a b" + std::string(17, ' '));
+}
+
 // Reads `file` into the defaults and returns the rewritten settings file.
 Lines readIntoDefaults(const fs::path& dir, const Lines& file) {
     const fs::path in = dir / "in.PRM";
