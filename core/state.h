@@ -128,6 +128,12 @@ using PerModeSet = textio::Array<T, textio::Bounds{1, kModes}, textio::Bounds{1,
 template <typename T>
 using PerParamModeSet =
     textio::Array<T, textio::Bounds{1, kParams}, textio::Bounds{1, kModes}, textio::Bounds{1, kSets}>;
+// LAST(0:5): set 0 stands before set 1.
+template <typename T>
+using PerSetFrom0 = textio::Array<T, textio::Bounds{0, kSets}>;
+// (size type or weighting, set) of the remembered unit choices.
+template <typename T, int N>
+using PerKindSet = textio::Array<T, textio::Bounds{1, N}, textio::Bounds{1, kSets}>;
 template <typename T>
 using PointColumn = textio::Vec<T, kPointStoreSize>;
 template <typename T>
@@ -191,8 +197,7 @@ struct DATASET_INFO_t {
     Int PAGE_SET = 0;     // set on the page of the open tabbed dialog
     PerSet<Int> PRESENT{};  // 1 holds data, 0 not
     PerSet<Int> FIRST = listOf<PerSet<Int>>({1, 1, 1, 1, kCompositeFirst});
-    textio::Array<Int, textio::Bounds{0, kSets}> LAST =
-        listOf<textio::Array<Int, textio::Bounds{0, kSets}>>({-1, 1, 1, 1, 1, 1});
+    PerSetFrom0<Int> LAST = listOf<PerSetFrom0<Int>>({-1, 1, 1, 1, 1, 1});
     PerSet<Int> N_INTERVALS = listOf<PerSet<Int>>({10, 2, 2, 2, 2});
     PerSet<Int> N_CONV{};
     PerSet<Int> DISPLAY_DATA = filledWith<PerSet<Int>>(1);
@@ -279,12 +284,10 @@ extern UNITS_t UNITS;
 // The unit last chosen per size type and per weighting of each set.
 struct UNIT_FACTORS_t {
     // (size type 1..6, set)
-    textio::Array<Int, textio::Bounds{1, 6}, textio::Bounds{1, kSets}> SIZE_UNITS_BY_TYPE =
-        filledWith<textio::Array<Int, textio::Bounds{1, 6}, textio::Bounds{1, kSets}>>(2);
+    PerKindSet<Int, 6> SIZE_UNITS_BY_TYPE = filledWith<PerKindSet<Int, 6>>(2);
     // (weighting 1..5, set): 1, 3, 3, 3, 4 for number, length, surface, volume, mass
-    textio::Array<Int, textio::Bounds{1, 5}, textio::Bounds{1, kSets}> WEIGHT_UNITS_BY_WEIGHTING =
-        listOf<textio::Array<Int, textio::Bounds{1, 5}, textio::Bounds{1, kSets}>>(
-            {1, 3, 3, 3, 4, 1, 3, 3, 3, 4, 1, 3, 3, 3, 4, 1, 3, 3, 3, 4, 1, 3, 3, 3, 4});
+    PerKindSet<Int, 5> WEIGHT_UNITS_BY_WEIGHTING = listOf<PerKindSet<Int, 5>>(
+        {1, 3, 3, 3, 4, 1, 3, 3, 3, 4, 1, 3, 3, 3, 4, 1, 3, 3, 3, 4, 1, 3, 3, 3, 4});
 };
 extern UNIT_FACTORS_t UNIT_FACTORS;
 

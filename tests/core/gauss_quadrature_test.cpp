@@ -12,7 +12,7 @@ TEST(GaussQuadrature, TableHoldsTheSinglePrecisionRule) {
     EXPECT_EQ(g(40, 2), 0.0);  // empty until the first set-up
     core::GAUSCON();
     struct {
-        const decltype(g)& t;
+        decltype(g) t;  // a reference to the table
         double node(int i) const { return t(i, 1); }
         double weight(int i) const { return t(i, 2); }
     } t{g};

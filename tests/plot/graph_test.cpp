@@ -240,12 +240,13 @@ TEST_F(GraphTest, ZeroLineOnlyWhereZeroLiesOnTheAxis) {
 TEST_F(GraphTest, FrameClosesAndAxisChecksFail) {
     ASSERT_EQ(plot(), kDone);
     // Bottom, top, left and right frame lines, each three strokes.
-    for (auto [x1, y1, x2, y2] : {std::array<double, 4>{1600, 6032, 8640, 6032}, {1600, 800, 8640, 800},
-                                  {1600, 6032, 1600, 800}, {8640, 800, 8640, 6032}}) {
+    for (const auto& line : {std::array<double, 4>{1600, 6032, 8640, 6032}, {1600, 800, 8640, 800},
+                             {1600, 6032, 1600, 800}, {8640, 800, 8640, 6032}}) {
+        const std::vector<double> args(line.begin(), line.end());
         const bool found = std::any_of(rec->calls.begin(), rec->calls.end(), [&](const platform::GraphicsCall& c) {
-            return c.op == "line" && c.args == std::vector<double>{x1, y1, x2, y2};
+            return c.op == "line" && c.args == args;
         });
-        EXPECT_TRUE(found) << x1 << "," << y1 << "-" << x2 << "," << y2;
+        EXPECT_TRUE(found) << line[0] << "," << line[1] << "-" << line[2] << "," << line[3];
     }
     EXPECT_EQ(graph.graphDrawnCount, 1);
     EXPECT_EQ(graph.seriesAnnounced, 1);
