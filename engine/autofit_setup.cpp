@@ -92,7 +92,7 @@ bool withinCapacities(const Caller& a, int k, int L, bool A) {
     const auto rangeFits = [](Wide lo, Wide hi) { return hi < lo || (lo >= 1 && hi + 1 <= kMaxEdges); };
     // A first index that the entry reads from or writes at, with room for a
     // whole composite after it.
-    const auto storeIndex = [](Wide i) { return i >= 1 && i <= INT32_MAX - Wide(kMaxEdges); };
+    const auto storeIndex = [](Wide i) { return i >= 1 && i + kMaxIntervals <= kMaxStoreIndex; };
     // The composite's include flags are staged on every call, from its first
     // index, and the composite may be written back there.
     const Wide first5 = a.first[a.nds - 1], last5 = a.last[a.nds - 1];
@@ -182,15 +182,17 @@ extern "C" QUIBLEN_EXPORT void AUTOFIT_SETUP(
         const int q = slotOf(s);
         st.STAGE_TARGET(q) = a.target[s - 1];
         st.STAGE_MAX_MODES(q) = a.maxModes[s - 1];
-        const int lo = a.first[s - 1] - offset;
-        const int hi = a.last[s - 1] - offset;
+        // An empty range may hold any pair of indexes: it is told in 64 bits.
+        const std::int64_t wideLo = std::int64_t(a.first[s - 1]) - offset;
+        const std::int64_t wideHi = std::int64_t(a.last[s - 1]) - offset;
         st.STAGE_OVERLAY(q) = a.overlay[s - 1];
         st.STAGE_RESCALE(q) = a.rescale[s - 1];
-        if (hi < lo) {
+        if (wideHi < wideLo) {
             st.STAGE_FIRST(q) = 1;
             st.STAGE_LAST(q) = 0;
             continue;
         }
+        const int lo = static_cast<int>(wideLo), hi = static_cast<int>(wideHi);
         for (int i = lo; i <= hi; ++i) {
             st.STAGE_EDGES(i, q) = a.edges[i + offset - 1];
             st.STAGE_DATA(i, q) = a.data[i + offset - 1];

@@ -11,8 +11,8 @@
 
 namespace engine {
 
-// Capacities of the static working storage. The entries do not test them;
-// callers keep within them.
+// Capacities of the static working storage. The entries refuse a call
+// beyond them before they read or write anything.
 inline constexpr int kMaxSets = 4;          // component work-set slots
 inline constexpr int kMaxIntervals = 4002;  // intervals per work set and of the composite
 inline constexpr int kMaxEdges = 4003;      // one edge more than intervals
@@ -20,6 +20,10 @@ inline constexpr int kMaxModes = 6;
 inline constexpr int kParamRows = 6;        // rows per mode at the boundary
 inline constexpr int kFitRows = 4;          // total, mean, spread, criterion inside
 inline constexpr int kMaxVariables = 18;    // three minimiser variables per mode
+// The caller's point store that these bound: component sets within 1..4003
+// and the composite's 4002 intervals and extra edge behind them, so that no
+// index of a call lies beyond twice 4003.
+inline constexpr int kMaxStoreIndex = 2 * kMaxEdges;
 
 // The five settings that steer the engine; USERFLAG() sets them at the start
 // of every fitting entry. Only AUTO_ESTIMATE changes during a call.

@@ -86,9 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(AutofitSetup, CompositeOnlyCallWritesNothingAndIsRemembered) {
-    // Whatever the last set holds: the call does not read it.
+    // Whatever the last set holds: the call does not read it; an empty
+    // composite may end anywhere before its first index.
     for (std::int32_t lastSet : {3, INT32_MIN, INT32_MAX}) {
         ProgramCall c = threeSets();
+        c.last[4] = lastSet == 3 ? 4001 : INT32_MIN;
         engine::REMEMBERED_SELECTOR = 2;
         const auto before = c.image();
         c.call(-5, lastSet, true);
@@ -218,6 +220,11 @@ TEST(AutofitSetup, CallsBeyondTheCapacitiesAreRefused) {
              c.last[4] = -1;
          }},
         {"composite of 4003 intervals", [](ProgramCall& c, std::int32_t&) { c.last[4] = 4002 + 4002; }},
+        {"composite without room for 4002 intervals behind 4003 edges",
+         [](ProgramCall& c, std::int32_t&) {
+             c.first[4] = 4005;
+             c.last[4] = 4004;
+         }},
         {"function code far beyond the held-back codes",
          [](ProgramCall& c, std::int32_t&) { c.function[ProgramCall::ms(2, 2)] = 10001002; }},
         {"held-back automatic code", [](ProgramCall& c, std::int32_t&) { c.function[ProgramCall::ms(2, 1)] = 1999; }},
