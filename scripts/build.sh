@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
-# build.sh <release|asan>: configures (once) and builds one configuration
-# under build/<name>.
+# build.sh <release|asan|fuzz|clang>: configures (once) and builds one
+# configuration under build/<name>. fuzz builds only the fuzz targets
+# (clang, libFuzzer); clang the display-free modules and their tests with
+# clang.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 name=${1:-release}
 jobs=${JOBS:-$(nproc)}
+targets=()
 case "$name" in
   release) args=(-DCMAKE_BUILD_TYPE=Release -DQUIBLEN_BENCH=ON) ;;
-  asan)    args=(-DCMAKE_BUILD_TYPE=Debug -DQUIBLEN_SANITIZE=ON -DQUIBLEN_GUI=OFF) ;;
+  asan)    args=(-DCMAKE_BUILD_TYPE=Debug -DQUIBLEN_SANITIZE=ON) ;;
+  fuzz)    args=(-DCMAKE_BUILD_TYPE=Debug -DQUIBLEN_FUZZ=ON -DQUIBLEN_GUI=OFF
+                 -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+           targets=(--target fuzz) ;;
+  clang)   args=(-DCMAKE_BUILD_TYPE=Debug -DQUIBLEN_GUI=OFF
+                 -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
   *) echo "unknown configuration: $name" >&2; exit 2 ;;
 esac
 cmake -S "$root" -B "$root/build/$name" -G Ninja "${args[@]}" >/dev/null
-cmake --build "$root/build/$name" -j "$jobs"
+cmake --build "$root/build/$name" -j "$jobs" "${targets[@]}"

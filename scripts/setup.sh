@@ -2,12 +2,14 @@
 # Installs what a fresh Debian 12 machine lacks to build and test Quiblen.
 # Installs nothing when every package is already present.
 #   setup.sh [--test]   --test adds what the tests alone need (the browser
-#                       that opens the report pages, and Python to drive it)
+#                       that opens the report pages, Python to drive it, and
+#                       clang with libFuzzer for the fuzz targets)
 set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev fonts-liberation2 fonts-dejavu-core xdg-utils)
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(chromium python3)
+  # clang and its libFuzzer run the fuzz targets.
+  packages+=(chromium python3 clang libclang-rt-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do

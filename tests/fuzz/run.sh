@@ -1,0 +1,16 @@
+#!/bin/sh
+# run.sh [--fresh] <fuzzer> <seed folder> <work folder> <seconds> [libFuzzer options...]
+# Runs a fuzz target from its seeds and the inputs of earlier sessions in
+# <work folder>/corpus (emptied first with --fresh) for the given time. The
+# inputs it finds go to that corpus (the seeds stay as they are), an input
+# that crashes, hangs, leaks or runs out of memory to <work folder>/ as
+# crash-*, timeout-*, leak-* or oom-*; "<fuzzer> <file>" replays one.
+set -eu
+fresh=0
+if [ "$1" = --fresh ]; then fresh=1; shift; fi
+fuzzer=$1 seeds=$2 work=$3 seconds=$4
+shift 4
+if [ $fresh = 1 ]; then rm -rf "$work/corpus"; fi
+mkdir -p "$work/corpus"
+exec "$fuzzer" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
+  -print_final_stats=1 -artifact_prefix="$work/" "$@" "$work/corpus" "$seeds"

@@ -1,0 +1,28 @@
+// The settings-file reader on any bytes. It rewrites the program's settings
+// file from what it read; reading that rewrite again must give the same
+// bytes once more.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "core/defaults.h"
+#include "core/settings_file.h"
+#include "core/state.h"
+#include "fuzz_input.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    core::resetInitialState();
+    core::RESTORE_DEFAULTS();
+    const std::string own = (fuzz::scratchFolder() / "Quiblen.PRM").string();
+    core::APP_STATE.SETTINGS_PATH = own;
+
+    const std::string file =
+        fuzz::writeScratch("in.PRM", std::string_view(reinterpret_cast<const char*>(data), size));
+    core::READ_QUIBLEN_PARAMS(file);
+    const std::string once = fuzz::readScratch(own);
+
+    core::READ_QUIBLEN_PARAMS(fuzz::writeScratch("again.PRM", once));
+    if (fuzz::readScratch(own) != once) std::abort();
+    return 0;
+}
