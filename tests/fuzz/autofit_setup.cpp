@@ -3,7 +3,6 @@
 // counts, selector, set ranges and function codes from the edges of the
 // integers and from the codes, reals of every kind. A call is refused or
 // runs within the arrays.
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -15,46 +14,18 @@ namespace {
 
 constexpr int kStore = engine::kMaxStoreIndex;
 
-// An index or count near the values that matter, or any at all.
-std::int32_t hostileInt(fuzz::Input& in, std::int32_t usual) {
-    switch (in.byte() % 8) {
-        case 0: return INT32_MIN;
-        case 1: return INT32_MAX;
-        case 2: return in.inRange(-3, 8);
-        case 3: return in.inRange(4000, 4006);
-        case 4: return in.take<std::int32_t>();
-        default: return usual;
-    }
-}
-
-std::int32_t functionCode(fuzz::Input& in) {
-    static constexpr std::int32_t codes[] = {0, 1, 2, 3, 999, 1000, 1001, 1002, 1003, 1999,
-                                             4, -1, 10001002, INT32_MIN, INT32_MAX};
-    const std::uint8_t b = in.byte();
-    return b < 200 ? codes[b % (sizeof codes / sizeof codes[0])] : in.take<std::int32_t>();
-}
-
-float real(fuzz::Input& in, float usual) {
-    switch (in.byte() % 8) {
-        case 0: return in.take<float>();
-        case 1: return NAN;
-        case 2: return -usual;
-        default: return usual;
-    }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Input in(data, size);
     constexpr int kNP = 6, kNM = 6, kNDS = 5;
-    std::int32_t NP = hostileInt(in, kNP), NM = hostileInt(in, kNM), NDS = hostileInt(in, kNDS);
+    std::int32_t NP = fuzz::hostileInt(in, kNP), NM = fuzz::hostileInt(in, kNM), NDS = fuzz::hostileInt(in, kNDS);
     std::int32_t lastSet = in.inRange(1, 4);
     std::int32_t selector = in.flag() ? -kNDS : lastSet;
-    selector = hostileInt(in, selector);
-    lastSet = hostileInt(in, lastSet);
+    selector = fuzz::hostileInt(in, selector);
+    lastSet = fuzz::hostileInt(in, lastSet);
     const std::int32_t combineAll = in.flag() ? -1 : 0;
-    const std::int32_t source = hostileInt(in, in.flag());
+    const std::int32_t source = fuzz::hostileInt(in, in.flag());
     engine::REMEMBERED_SELECTOR = in.inRange(0, 5);
 
     // Short sets packed as the program packs them (at most 24 intervals
@@ -68,12 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         first[s] = s == 4 ? 4002 : next;
         last[s] = first[s] + n - 1;
         next = last[s] + 2;
-        first[s] = hostileInt(in, first[s]);
-        last[s] = hostileInt(in, last[s]);
-        overlay[s] = hostileInt(in, in.inRange(0, 7));
-        rescale[s] = hostileInt(in, in.inRange(0, 2));
-        maxModes[s] = hostileInt(in, in.inRange(1, 6));
-        target[s] = real(in, 0.02f);
+        first[s] = fuzz::hostileInt(in, first[s]);
+        last[s] = fuzz::hostileInt(in, last[s]);
+        overlay[s] = fuzz::hostileInt(in, in.inRange(0, 7));
+        rescale[s] = fuzz::hostileInt(in, in.inRange(0, 2));
+        maxModes[s] = fuzz::hostileInt(in, in.inRange(1, 6));
+        target[s] = fuzz::hostileReal(in, 0.02f);
     }
     std::vector<float> edges(kStore + 1), values(kStore + 1);
     std::vector<std::int32_t> include(kStore + 1);
@@ -82,18 +53,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         edges[i] = edge;
         edge *= 1.0f + (1 + in.byte() % 64) / 64.0f;
         if (edge > 1e6f) edge = 0.01f;
-        values[i] = real(in, static_cast<float>(1 + in.byte()));
+        values[i] = fuzz::hostileReal(in, static_cast<float>(1 + in.byte()));
         include[i] = in.byte() < 32 ? 0 : -1;
         if (in.left() == 0 && i > 200) break;
     }
     std::vector<std::int32_t> function(kNM * kNDS), modeResult(kNM * kNDS), freeze(kNP * kNM * kNDS);
     std::vector<float> fixed(kNP * kNM * kNDS), lower(kNP * kNM * kNDS, 1e-30f),
         upper(kNP * kNM * kNDS, 1e30f), params(kNP * kNM * kNDS, 1.0f);
-    for (auto& f : function) f = functionCode(in);
+    for (auto& f : function) f = fuzz::functionCode(in);
     for (std::size_t j = 0; j < freeze.size() && in.left() > 0; ++j) {
         freeze[j] = in.byte() < 16 ? 1 : 0;
-        fixed[j] = real(in, 1.0f);
-        params[j] = real(in, 1.0f);
+        fixed[j] = fuzz::hostileReal(in, 1.0f);
+        params[j] = fuzz::hostileReal(in, 1.0f);
     }
 
     AUTOFIT_SETUP(&NP, &NM, &NDS, &selector, &lastSet, present.data(), overlay.data(), rescale.data(),

@@ -3,6 +3,8 @@
 // small values, and a scratch file that a file reader can open.
 #include <unistd.h>
 
+#include <climits>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -51,6 +53,39 @@ private:
     const std::uint8_t* p_;
     std::size_t n_;
 };
+
+// An index, count or code near the values that matter to the fitting
+// library's entries (the ends of the integers, small values, the edges of
+// its 4002 intervals), any value at all, or the usual one.
+inline std::int32_t hostileInt(Input& in, std::int32_t usual) {
+    switch (in.byte() % 8) {
+        case 0: return INT32_MIN;
+        case 1: return INT32_MAX;
+        case 2: return in.inRange(-3, 8);
+        case 3: return in.inRange(4000, 4006);
+        case 4: return in.take<std::int32_t>();
+        default: return usual;
+    }
+}
+
+// A requested fitting-function code: mostly one of the codes the library
+// knows or one just beside them, else any value.
+inline std::int32_t functionCode(Input& in) {
+    static constexpr std::int32_t codes[] = {0, 1, 2, 3, 999, 1000, 1001, 1002, 1003, 1999,
+                                             4, -1, 10001002, INT32_MIN, INT32_MAX};
+    const std::uint8_t b = in.byte();
+    return b < 200 ? codes[b % (sizeof codes / sizeof codes[0])] : in.take<std::int32_t>();
+}
+
+// A real: the usual value, its negative, not a number, or any bits at all.
+inline float hostileReal(Input& in, float usual) {
+    switch (in.byte() % 8) {
+        case 0: return in.take<float>();
+        case 1: return NAN;
+        case 2: return -usual;
+        default: return usual;
+    }
+}
 
 // A folder of this process under the temporary folder, made at the first
 // use and removed when the process ends, and files in it.

@@ -4,41 +4,12 @@
 // (written in the scratch folder).
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "engine/exports.h"
 #include "fuzz_input.h"
 
-namespace {
-
-std::int32_t hostileInt(fuzz::Input& in, std::int32_t usual) {
-    switch (in.byte() % 8) {
-        case 0: return INT32_MIN;
-        case 1: return INT32_MAX;
-        case 2: return in.inRange(-3, 8);
-        case 3: return in.take<std::int32_t>();
-        default: return usual;
-    }
-}
-
-std::int32_t functionCode(fuzz::Input& in) {
-    static constexpr std::int32_t codes[] = {0, 1, 2, 3, 999, 1000, 1001, 1002, 1003, 1999,
-                                             4, -1, 10001002, INT32_MIN, INT32_MAX};
-    const std::uint8_t b = in.byte();
-    return b < 200 ? codes[b % (sizeof codes / sizeof codes[0])] : in.take<std::int32_t>();
-}
-
-float real(fuzz::Input& in, float usual) {
-    switch (in.byte() % 8) {
-        case 0: return in.take<float>();
-        case 1: return NAN;
-        default: return usual;
-    }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool inScratch = ::chdir(fuzz::scratchFolder().c_str()) == 0;
@@ -47,29 +18,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The counts size the arrays: they stay small enough to allocate.
     std::int32_t debug = in.byte() < 8 ? 1 : 0;
     std::int32_t NP = in.inRange(5, 8), NM = in.inRange(5, 8), ND = in.inRange(0, 5);
-    std::int32_t NI = in.inRange(1, 80), NC = in.inRange(1, 200), rescale = hostileInt(in, 0);
+    std::int32_t NI = in.inRange(1, 80), NC = in.inRange(1, 200), rescale = fuzz::hostileInt(in, 0);
     const int nd = ND > 0 ? ND : 1;
     std::vector<std::int32_t> overlay(nd), start(nd), stop(nd), include(NI * nd), compInclude(NC);
     std::vector<float> dp(NI * nd), values(NI * nd), compDp(NC), compData(NC), target(nd);
     for (int k = 0; k < nd; ++k) {
-        overlay[k] = hostileInt(in, in.inRange(0, 7));
-        start[k] = hostileInt(in, in.inRange(1, 5));
-        stop[k] = hostileInt(in, in.inRange(0, 35));
-        target[k] = real(in, 0.02f);
+        overlay[k] = fuzz::hostileInt(in, in.inRange(0, 7));
+        start[k] = fuzz::hostileInt(in, in.inRange(1, 5));
+        stop[k] = fuzz::hostileInt(in, in.inRange(0, 35));
+        target[k] = fuzz::hostileReal(in, 0.02f);
         float edge = 0.01f * (1 + in.byte());
         for (int i = 0; i < NI; ++i) {
             dp[i + NI * k] = edge;
             edge *= 1.0f + (1 + in.byte() % 64) / 64.0f;
-            values[i + NI * k] = real(in, static_cast<float>(1 + in.byte()));
+            values[i + NI * k] = fuzz::hostileReal(in, static_cast<float>(1 + in.byte()));
             include[i + NI * k] = in.byte() < 32 ? 0 : -1;
         }
     }
     std::vector<std::int32_t> function(NM * nd), modeResult(NM * nd), compFunction(NM), compModeResult(NM);
-    for (auto& f : function) f = functionCode(in);
-    for (auto& f : compFunction) f = functionCode(in);
+    for (auto& f : function) f = fuzz::functionCode(in);
+    for (auto& f : compFunction) f = fuzz::functionCode(in);
     std::vector<float> params(NP * NM * nd), criterion(nd), compParams(NP * NM);
     std::int32_t compStart = 0, compStop = 0, built = 0;
-    float compTarget = real(in, 0.02f), compCriterion = 0.0f;
+    float compTarget = fuzz::hostileReal(in, 0.02f), compCriterion = 0.0f;
     ZAV_QSB_INTERFACE(&debug, &NP, &NM, &ND, &NI, &NC, &rescale, overlay.data(), dp.data(), values.data(),
                       include.data(), start.data(), stop.data(), compDp.data(), compData.data(),
                       compInclude.data(), &compStart, &compStop, &built, function.data(), target.data(),
