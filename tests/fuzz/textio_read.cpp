@@ -58,11 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    // List-directed: every value as each kind in turn.
+    // List-directed: every value as each kind in turn (the first 20000 of a
+    // line that repeats values up to the cap).
     textio::ListReader list(line);
     const std::size_t announced = list.remaining();
     std::size_t taken = 0;
-    for (textio::ReadStatus status = textio::ReadStatus::Ok; status != textio::ReadStatus::End; ++taken) {
+    textio::ReadStatus status = textio::ReadStatus::Ok;
+    for (; status != textio::ReadStatus::End && taken < 20000; ++taken) {
         std::int32_t i = 0;
         switch (taken % 5) {
             case 0: status = list.read(i); break;
@@ -73,6 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         require(taken <= announced);
     }
-    require(taken == announced + 1);  // the last read was the end
+    // The values announced, then the end; or as many left as announced.
+    require(status == textio::ReadStatus::End ? taken == announced + 1
+                                              : list.remaining() == announced - taken);
     return 0;
 }

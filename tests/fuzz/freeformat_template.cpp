@@ -1,0 +1,26 @@
+// The free-format template reader on any bytes. The template it leaves,
+// written out and read back, must write the same bytes once more.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "core/defaults.h"
+#include "core/state.h"
+#include "files/freeformat_template.h"
+#include "fuzz_input.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    core::resetInitialState();
+    core::RESTORE_DEFAULTS();
+    files::READFFPFL(
+        fuzz::writeScratch("in.fff", std::string_view(reinterpret_cast<const char*>(data), size)));
+
+    const std::string once = (fuzz::scratchFolder() / "once.fff").string();
+    files::WRITEFFPFL(once);
+    files::READFFPFL(once);
+    const std::string twice = (fuzz::scratchFolder() / "twice.fff").string();
+    files::WRITEFFPFL(twice);
+    if (fuzz::readScratch(once) != fuzz::readScratch(twice)) std::abort();
+    return 0;
+}
