@@ -121,6 +121,9 @@ inline constexpr Real kTiny = 1e-30f;  // floor of sizes and data, the "empty" v
 inline constexpr Real kHuge = 1e30f;   // an absent upper bound
 
 // ---------------------------------------------------------------- array shapes
+// An array type with Bounds arguments is named through an alias before it
+// stands inside a member's initialiser: clang 14 cannot read
+// "filledWith<textio::Array<T, textio::Bounds{...}>>(...)" within a class.
 template <typename T>
 using PerSet = textio::Vec<T, kSets>;
 template <typename T>
@@ -377,12 +380,13 @@ inline constexpr int kGridRows = 510;
 template <typename T>
 using GridCells = textio::Array<T, textio::Bounds{1, kGridColumns}, textio::Bounds{1, kGridRows}>;
 
+using GridBoxes =
+    textio::Array<Int, textio::Bounds{1, 4}, textio::Bounds{1, kGridColumns}, textio::Bounds{1, kGridRows}>;
+
 struct MULTIFIT_GRID_t {
     // (edge, column, row): x-min, y-min, x-max, y-max in the window's pixels;
     // all -1 for a cell without content
-    textio::Array<Int, textio::Bounds{1, 4}, textio::Bounds{1, kGridColumns}, textio::Bounds{1, kGridRows}>
-        GRID_BOX = filledWith<textio::Array<Int, textio::Bounds{1, 4}, textio::Bounds{1, kGridColumns},
-                                            textio::Bounds{1, kGridRows}>>(-1);
+    GridBoxes GRID_BOX = filledWith<GridBoxes>(-1);
     GridCells<Text255> GRID_NAME{};  // the listed file's name before its last "."
     GridCells<Text255> GRID_FILE{};  // the listed file's name as it stands in its folder
     GridCells<logical> GRID_LISTED{};  // a cell that holds a listed file
@@ -482,6 +486,7 @@ template <typename T>
 using PerComponent = textio::Vec<T, kComponentSets>;
 using GenModeParams =
     textio::Array<Real, textio::Bounds{1, kParams}, textio::Bounds{1, kModes}, textio::Bounds{1, kComponentSets}>;
+using GenModeFunctions = textio::Array<Int, textio::Bounds{1, kModes}, textio::Bounds{1, kComponentSets}>;
 GenModeParams initialGenModeParams();
 struct DATA_GENERATION_t {
     PerComponent<Real> GEN_SIZE_MIN{};
@@ -491,8 +496,7 @@ struct DATA_GENERATION_t {
     PerComponent<Int> GEN_SIZE_SOURCE = filledWith<PerComponent<Int>>(1);      // 1 generated, 2 existing sizes
     PerComponent<Int> GEN_DIST_COUNT = filledWith<PerComponent<Int>>(10);
     PerComponent<Int> GEN_DIST_COUNT_KIND = filledWith<PerComponent<Int>>(1);
-    textio::Array<Int, textio::Bounds{1, kModes}, textio::Bounds{1, kComponentSets}> GEN_MODE_FUNCTION =
-        filledWith<textio::Array<Int, textio::Bounds{1, kModes}, textio::Bounds{1, kComponentSets}>>(1);
+    GenModeFunctions GEN_MODE_FUNCTION = filledWith<GenModeFunctions>(1);
     GenModeParams GEN_MODE_PARAMS = initialGenModeParams();  // (parameter, mode, set): total 0, mean 1, spread 1.5
     PerComponent<Real> GEN_SIZE_CORR_VALUE = filledWith<PerComponent<Real>>(1.0f);
     PerComponent<Real> GEN_DATA_CORR_VALUE = filledWith<PerComponent<Real>>(1.0f);
