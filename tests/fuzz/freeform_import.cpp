@@ -6,22 +6,12 @@
 #include <string>
 
 #include "core/code_tables.h"
-#include "core/defaults.h"
 #include "core/state.h"
 #include "files/freeform_import.h"
-#include "fuzz_input.h"
-#include "platform/api/message_box.h"
+#include "fresh_program.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        platform::setMessageBoxHandler([](std::string_view, std::string_view) {});
-        return true;
-    }();
-    (void)quiet;
-    core::resetInitialState();
-    core::RESTORE_DEFAULTS();
-    core::APP_STATE.SETTINGS_PATH = (fuzz::scratchFolder() / "Quiblen.PRM").string();
-
+    fuzz::freshProgram();
     fuzz::Input in(data, size);
     auto count = [&in] { return in.flag() ? in.inRange(0, 5) : fuzz::hostileInt(in, 0) & INT32_MAX; };
     auto& ff = core::FREEFORMAT;

@@ -5,14 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "core/defaults.h"
 #include "core/state.h"
 #include "files/freeformat_template.h"
-#include "fuzz_input.h"
+#include "fresh_program.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    core::resetInitialState();
-    core::RESTORE_DEFAULTS();
+    fuzz::freshProgram();
     files::READFFPFL(
         fuzz::writeScratch("in.fff", std::string_view(reinterpret_cast<const char*>(data), size)));
 

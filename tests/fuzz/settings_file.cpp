@@ -6,16 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "core/defaults.h"
 #include "core/settings_file.h"
 #include "core/state.h"
-#include "fuzz_input.h"
+#include "fresh_program.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    core::resetInitialState();
-    core::RESTORE_DEFAULTS();
-    const std::string own = (fuzz::scratchFolder() / "Quiblen.PRM").string();
-    core::APP_STATE.SETTINGS_PATH = own;
+    fuzz::freshProgram();
+    const std::string own = core::APP_STATE.SETTINGS_PATH.str();
 
     const std::string file =
         fuzz::writeScratch("in.PRM", std::string_view(reinterpret_cast<const char*>(data), size));
