@@ -253,8 +253,11 @@ void FrameWindow::runBuiltin(MenuBuiltin command) {
         r.defaultExtension = "bmp";
         r.overwritePrompt = true;
         r.keepCurrentFolder = true;
+        // The plot, whichever window has the focus (the multi-fit window's
+        // file list is no plot).
+        const int plot = subWindowOf(kPlotUnit) ? kPlotUnit : unit;
         if (auto name = runFileDialog(r))
-            if (!saveUnitAsBmp(unit, QFile::decodeName(QByteArray::fromStdString(*name))))
+            if (!saveUnitAsBmp(plot, QFile::decodeName(QByteArray::fromStdString(*name))))
                 showMessageBox("Save", "The bitmap could not be written: " + *name);
         break;
     }

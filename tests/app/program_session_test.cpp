@@ -3,6 +3,9 @@
 // composite, the current set). Pictures in build/<config>/test_output/.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QString>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +13,7 @@
 
 #include "core/state.h"
 #include "files/data_file.h"
+#include "platform/api/windows.h"
 #include "support/program_driver.h"
 
 namespace {
@@ -108,6 +112,29 @@ TEST(ProgramSession, MultiFitWithTheCompositeShownReadsIntoSetOne) {
     EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 2.0, 0.05);
     EXPECT_TRUE(program.messages().empty());
     program.saveFramePng("session_multifit_from_composite");
+}
+
+// "Save plot as BMP file..." saves the plot, also while the multi-fit
+// window's file list has the focus.
+TEST(ProgramSession, SavePlotSavesThePlotBesideTheFileList) {
+    ProgramDriver program;
+    program.start();
+    const fs::path folder = program.folder() / "spectra";
+    fs::create_directories(folder);
+    ProgramDriver::loadLognormalSet(1, 30, 1000.0, 0.3, 1.6, 0.01, 40.0);
+    ASSERT_TRUE(files::WRITER((folder / "run1.qbl").string(), 1));
+    core::DATASET_INFO.PRESENT(1) = 0;
+    program.answerFileDialog(folder / "run1.qbl");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Plot and fit multiple data sets (MultiPlot and MultiFit)..."));
+    ASSERT_EQ(platform::focusedWindowUnit(), platform::kMultiFitUnit);
+
+    const fs::path bmp = program.folder() / "plot.bmp";
+    program.answerFileDialog(bmp);
+    ASSERT_TRUE(program.chooseMenu("&File", "&Save plot as BMP file..."));
+    const QImage saved(QString::fromStdString(bmp.string()));
+    const QImage plot = program.plotImage().convertToFormat(saved.format());
+    EXPECT_EQ(saved.size(), plot.size());
+    EXPECT_TRUE(saved == plot);
 }
 
 }  // namespace
