@@ -124,6 +124,7 @@ void FrameWindow::openUnit(int unit, const std::string& titleLatin1) {
     u.scroll->setBackgroundRole(QPalette::Dark);
     u.sub = mdi_->addSubWindow(u.scroll);
     u.sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    u.sub->installEventFilter(this);
     u.sub->setWindowTitle(fromLatin1(titleLatin1).trimmed());
     u.sub->resize(640, 480);
     units_[unit] = u;
@@ -336,6 +337,14 @@ void FrameWindow::mouseEventFrom(const MouseEvent& e) {
     w->event = e;
     w->done = true;
     w->loop->quit();
+}
+
+bool FrameWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Close && qobject_cast<QMdiSubWindow*>(watched)) {
+        event->ignore();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void FrameWindow::closeEvent(QCloseEvent* event) {

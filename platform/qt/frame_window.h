@@ -51,6 +51,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The units' windows close when the program closes their units, never
+    // from their close boxes.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void placeSubWindow(int unit, QMdiSubWindow* sub, const WindowPlacement& placement);

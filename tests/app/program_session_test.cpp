@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QMdiSubWindow>
 #include <QString>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "core/state.h"
 #include "files/data_file.h"
 #include "platform/api/windows.h"
+#include "platform/qt/frame_window.h"
 #include "support/program_driver.h"
 
 namespace {
@@ -135,6 +137,20 @@ TEST(ProgramSession, SavePlotSavesThePlotBesideTheFileList) {
     const QImage plot = program.plotImage().convertToFormat(saved.format());
     EXPECT_EQ(saved.size(), plot.size());
     EXPECT_TRUE(saved == plot);
+}
+
+// The plot window's close box does not close it: nothing could bring the
+// plot back for the rest of the run.
+TEST(ProgramSession, ThePlotWindowStaysWhenItsCloseBoxIsPressed) {
+    ProgramDriver program;
+    program.start();
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+    QMdiSubWindow* plot = program.frame().subWindowOf(platform::kPlotUnit);
+    ASSERT_NE(plot, nullptr);
+    ASSERT_TRUE(plot->isVisible());
+    EXPECT_FALSE(plot->close());
+    EXPECT_TRUE(plot->isVisible());
+    EXPECT_TRUE(platform::isWindowUnitOpen(platform::kPlotUnit));
 }
 
 }  // namespace
