@@ -138,6 +138,32 @@ void fileSetFromCurrent() {
     if (k < 1 || k > core::kComponentSets) k = 1;
 }
 
+// The multi-plot list names its files; a grid built anew may hold them in
+// other cells or not at all (another folder, files added or removed, an
+// opening cancelled). While MultiPlot is on, each entry follows its file to
+// its cell, and an entry whose file is not listed is left out, so that no
+// entry plots another file, or the data last read, under its label.
+void followListedFiles() {
+    auto& mp = core::MULTIPLOT_LIST;
+    if (mp.MULTIPLOT_MODE == 0) return;
+    const Int count = std::clamp<Int>(mp.MULTIPLOT_COUNT, 0, core::kMultiPlotMax);
+    Int kept = 0;
+    for (Int i = 1; i <= count; ++i) {
+        const std::optional<GridCell> cell = gridCellNamed(mp.MULTIPLOT_FILE(i).trimmed());
+        if (!cell) continue;
+        ++kept;
+        mp.MULTIPLOT_FILE(kept) = std::string(mp.MULTIPLOT_FILE(i).trimmed());
+        mp.SET_LABEL(kept) = std::string(mp.SET_LABEL(i).trimmed());
+        mp.MULTIPLOT_ENTRY(kept) = entryCode(*cell);
+        drawEntryNumber(kept, cell->row);
+    }
+    for (Int i = kept + 1; i <= count; ++i) {
+        mp.MULTIPLOT_FILE(i) = "";
+        mp.SET_LABEL(i) = "";
+    }
+    mp.MULTIPLOT_COUNT = kept;
+}
+
 // A pass for the current set, while there is data to plot.
 void plotCurrent() {
     if (core::DATASET_INFO.PRESENT(1) > 0) DISTPLOT();
@@ -288,7 +314,10 @@ void MULTIFIT_DIALOG() {
     fileSetFromCurrent();
     const bool chosen = isTrue(READ_DIALOG(kFirstFileDialog, extension, core::kFalse, "Select first data file to fit"));
     if (!isTrue(option)) option = savedOption;
-    if (!chosen) return;
+    if (!chosen) {
+        followListedFiles();
+        return;
+    }
     grid.MULTIFIT_EXTENSION = extension;
     grid.MULTIFIT_FOLDER = std::filesystem::current_path().string();
 
@@ -297,6 +326,7 @@ void MULTIFIT_DIALOG() {
     sizeCanvas(listHeight);
     drawInWindow();
     drawGrid();
+    followListedFiles();
 
     // 9. The plot window beside the multi-fit window, set up first if it
     // has not been yet (its first drawing would otherwise place it anew).

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -151,6 +152,55 @@ TEST(ProgramSession, ThePlotWindowStaysWhenItsCloseBoxIsPressed) {
     EXPECT_FALSE(plot->close());
     EXPECT_TRUE(plot->isVisible());
     EXPECT_TRUE(platform::isWindowUnitOpen(platform::kPlotUnit));
+}
+
+// The multi-plot list outlives the multi-fit window; a window built anew
+// over a folder whose files moved to other cells keeps each entry with its
+// own file, and a cancelled opening, which lists nothing, leaves no entry
+// that would plot the data last read under its file's label.
+TEST(ProgramSession, MultiPlotEntriesFollowTheirFilesIntoANewFileList) {
+    ProgramDriver program;
+    program.start();
+    const fs::path folder = program.folder() / "spectra";
+    fs::create_directories(folder);
+    const double means[] = {0.3, 0.8, 2.0};
+    for (int i = 1; i <= 3; ++i) {
+        ProgramDriver::loadLognormalSet(1, 30, 1000.0, means[i - 1], 1.6, 0.01, 40.0);
+        ASSERT_TRUE(files::WRITER((folder / ("run" + std::to_string(i) + ".qbl")).string(), 1));
+    }
+    core::DATASET_INFO.PRESENT(1) = 0;
+    const auto& box = core::MULTIFIT_GRID.GRID_BOX;
+    auto click = [&](int column, int row) {
+        program.clickWindow(platform::kMultiFitUnit, (box(1, column, row) + box(3, column, row)) / 2,
+                            (box(2, column, row) + box(4, column, row)) / 2);
+    };
+    const std::string_view open = "&Plot and fit multiple data sets (MultiPlot and MultiFit)...";
+    program.answerFileDialog(folder / "run1.qbl");
+    ASSERT_TRUE(program.chooseMenu("&File", open));
+    click(2, 1);  // MultiPlot on
+    click(1, 3);  // run1
+    click(1, 5);  // run3
+    auto& mp = core::MULTIPLOT_LIST;
+    ASSERT_EQ(mp.MULTIPLOT_COUNT, 2);
+
+    // A file sorted before the others moves every file one row down.
+    ProgramDriver::loadLognormalSet(1, 30, 1000.0, 5.0, 1.6, 0.01, 40.0);
+    ASSERT_TRUE(files::WRITER((folder / "run0.qbl").string(), 1));
+    program.answerFileDialog(folder / "run1.qbl");
+    ASSERT_TRUE(program.chooseMenu("&File", open));
+    ASSERT_EQ(mp.MULTIPLOT_MODE, 1);
+    ASSERT_EQ(mp.MULTIPLOT_COUNT, 2);
+    EXPECT_EQ(mp.MULTIPLOT_ENTRY(1), 4);
+    EXPECT_EQ(mp.MULTIPLOT_ENTRY(2), 6);
+    click(3, 1);  // Refresh: both entries plotted again, run3 last
+    EXPECT_EQ(core::APP_STATE.CURRENT_FILE.str(), "run3.qbl");
+    EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 2.0, 0.05);
+
+    program.answerFileDialog(std::nullopt);  // an opening cancelled: nothing listed
+    ASSERT_TRUE(program.chooseMenu("&File", open));
+    EXPECT_EQ(mp.MULTIPLOT_COUNT, 0);
+    EXPECT_TRUE(mp.MULTIPLOT_FILE(1) == "");
+    EXPECT_TRUE(program.messages().empty());
 }
 
 }  // namespace
