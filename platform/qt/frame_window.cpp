@@ -240,8 +240,9 @@ void FrameWindow::rebuildMenus() {
 }
 
 void FrameWindow::runBuiltin(MenuBuiltin command) {
-    int unit = focusedWindowUnit();
-    if (!subWindowOf(unit)) unit = kPlotUnit;
+    // Save, Print and Copy take the plot, whichever window has the focus
+    // (the multi-fit window's file list is no plot).
+    const int unit = subWindowOf(kPlotUnit) ? kPlotUnit : focusedWindowUnit();
     switch (command) {
     case MenuBuiltin::Exit:
         close();
@@ -254,11 +255,8 @@ void FrameWindow::runBuiltin(MenuBuiltin command) {
         r.defaultExtension = "bmp";
         r.overwritePrompt = true;
         r.keepCurrentFolder = true;
-        // The plot, whichever window has the focus (the multi-fit window's
-        // file list is no plot).
-        const int plot = subWindowOf(kPlotUnit) ? kPlotUnit : unit;
         if (auto name = runFileDialog(r))
-            if (!saveUnitAsBmp(plot, QFile::decodeName(QByteArray::fromStdString(*name))))
+            if (!saveUnitAsBmp(unit, QFile::decodeName(QByteArray::fromStdString(*name))))
                 showMessageBox("Save", "The bitmap could not be written: " + *name);
         break;
     }

@@ -3,6 +3,8 @@
 // composite, the current set). Pictures in build/<config>/test_output/.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QMdiSubWindow>
 #include <QString>
@@ -117,9 +119,9 @@ TEST(ProgramSession, MultiFitWithTheCompositeShownReadsIntoSetOne) {
     program.saveFramePng("session_multifit_from_composite");
 }
 
-// "Save plot as BMP file..." saves the plot, also while the multi-fit
-// window's file list has the focus.
-TEST(ProgramSession, SavePlotSavesThePlotBesideTheFileList) {
+// "Save plot as BMP file..." and Copy take the plot, also while the
+// multi-fit window's file list has the focus.
+TEST(ProgramSession, SaveAndCopyTakeThePlotBesideTheFileList) {
     ProgramDriver program;
     program.start();
     const fs::path folder = program.folder() / "spectra";
@@ -138,6 +140,9 @@ TEST(ProgramSession, SavePlotSavesThePlotBesideTheFileList) {
     const QImage plot = program.plotImage().convertToFormat(saved.format());
     EXPECT_EQ(saved.size(), plot.size());
     EXPECT_TRUE(saved == plot);
+
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Copy"));
+    EXPECT_TRUE(QApplication::clipboard()->image().convertToFormat(saved.format()) == plot);
 }
 
 // The plot window's close box does not close it: nothing could bring the
