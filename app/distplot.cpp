@@ -95,7 +95,9 @@ void restoreRange(int copy, Int k) {
 // Step 14: the composite's converted values become its input, it is
 // converted and conditioned, the library is called for it alone, and it is
 // converted and conditioned again with set 1's display settings.
-void fitComposite(AutofitSetup autofit) {
+// Steps 14.1 and 14.2: the composite as the library built it (its
+// intervals and data in the converted columns) becomes its input.
+void takeCompositeAsInput() {
     constexpr Int k = core::kCompositeSet;
     auto& I = DATASET_INFO;
     auto& P = DATASET_POINTS;
@@ -112,7 +114,13 @@ void fitComposite(AutofitSetup autofit) {
     }
     P.POINT_SIZE(I.LAST(k) + 1) = P.CONV_SIZE(I.LAST(k) + 1);
     P.FIT_INCLUDE(I.LAST(k) + 1) = core::kFalse;
+}
 
+void fitComposite(AutofitSetup autofit) {
+    constexpr Int k = core::kCompositeSet;
+    auto& I = DATASET_INFO;
+    auto& P = DATASET_POINTS;
+    takeCompositeAsInput();
     core::CONVERTDATA(k);
     CONDITION_DATA();
     buildPlotPoints(k);
@@ -262,6 +270,10 @@ void DISTPLOT() {
         for (Int s = 1; s <= k; ++s) restoreRange(2, s);
         if (autofit) {
             callAutofit(autofit, k, k);
+            // Sets fitted together rebuild the composite; as its input it is
+            // converted like any set (the data report, the display-data
+            // dialog) also before the composite is shown.
+            if (isTrue(core::PLOT_RANGE.SHOW_ALL_SETS) && I.PRESENT(core::kCompositeSet) > 0) takeCompositeAsInput();
             if (FIT_RESULTS.FIT_PARAMS(4, 1, k) < kModeCriterionLimit) {
                 for (Int m = 1; m <= core::kModes; ++m) {
                     plotParamsFromFit(m, k);

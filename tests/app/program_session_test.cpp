@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QString>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -205,6 +206,37 @@ TEST(ProgramSession, MultiPlotEntriesFollowTheirFilesIntoANewFileList) {
     ASSERT_TRUE(program.chooseMenu("&File", open));
     EXPECT_EQ(mp.MULTIPLOT_COUNT, 0);
     EXPECT_TRUE(mp.MULTIPLOT_FILE(1) == "");
+    EXPECT_TRUE(program.messages().empty());
+}
+
+// The composite that sets fitted together build is kept as the data it
+// holds also while it is not shown: the data report, which converts every
+// set, must neither report nor leave behind (to be saved) anything else.
+TEST(ProgramSession, DataReportKeepsTheCompositeOfTheOverlaidSets) {
+    ProgramDriver program;
+    program.start();
+    tutorialTwoWithComposite(program);
+    ASSERT_EQ(core::DATASET_INFO.CURRENT_SET, 1);  // sets 1 and 2 overlaid, the composite not shown
+    const core::Int intervals = core::DATASET_INFO.N_CONV(5);
+    ASSERT_GT(intervals, 100);
+    auto compositeRows = [&](const fs::path& file) {
+        const std::string text = fileText(file);
+        const auto from = text.find("COMPOSITE DATA *");
+        const auto to = text.find("FITTING FUNCTION", from);
+        if (from == std::string::npos || to == std::string::npos) return std::size_t{0};
+        return static_cast<std::size_t>(std::count(text.begin() + from, text.begin() + to, '\n'));
+    };
+    program.answerFileDialog(program.folder() / "before.qbl");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Save all data sets..."));
+
+    ASSERT_TRUE(program.chooseMenu("&File", "&Show data report..."));
+    EXPECT_EQ(core::DATASET_INFO.N_CONV(5), intervals);
+    program.answerFileDialog(program.folder() / "after.qbl");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Save all data sets..."));
+    EXPECT_GT(compositeRows(program.folder() / "before.qbl"), std::size_t(intervals));
+    EXPECT_EQ(compositeRows(program.folder() / "after.qbl"), compositeRows(program.folder() / "before.qbl"));
+    // The composite's number total over its data, from the report's data.
+    EXPECT_GT(core::REPORT_STATS(1, 5, 1, 1), 0.5f * core::REPORT_STATS(1, 1, 1, 1));
     EXPECT_TRUE(program.messages().empty());
 }
 
