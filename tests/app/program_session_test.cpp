@@ -12,9 +12,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "core/state.h"
 #include "files/data_file.h"
@@ -45,6 +47,33 @@ void tutorialTwoWithComposite(ProgramDriver& program) {
     core::DATASET_INFO.OVERLAY_MODE(2) = 4;  // merged
     program.leftClick(selectorX(1), kSelectorY);
     ASSERT_EQ(core::DATASET_INFO.PRESENT(5), 1);
+}
+
+constexpr std::string_view kMultiFit = "&Plot and fit multiple data sets (MultiPlot and MultiFit)...";
+
+// A data file of one lognormal number spectrum (geometric mean in µm),
+// written through set 1, which is left without data.
+void writeSpectrum(const fs::path& file, double geometricMean) {
+    ProgramDriver::loadLognormalSet(1, 30, 1000.0, geometricMean, 1.6, 0.01, 40.0);
+    ASSERT_TRUE(files::WRITER(file.string(), 1));
+    core::DATASET_INFO.PRESENT(1) = 0;
+}
+
+// The folder "spectra" of the program folder with run1.qbl, run2.qbl, ...
+// of these geometric means.
+fs::path writeSpectra(const ProgramDriver& program, std::initializer_list<double> means) {
+    const fs::path folder = program.folder() / "spectra";
+    fs::create_directories(folder);
+    int n = 0;
+    for (double mean : means) writeSpectrum(folder / ("run" + std::to_string(++n) + ".qbl"), mean);
+    return folder;
+}
+
+// A click in the middle of a cell of the multi-fit window's grid.
+void clickCell(ProgramDriver& program, int column, int row) {
+    const auto& box = core::MULTIFIT_GRID.GRID_BOX;
+    program.clickWindow(platform::kMultiFitUnit, (box(1, column, row) + box(3, column, row)) / 2,
+                        (box(2, column, row) + box(4, column, row)) / 2);
 }
 
 // Sets drawn over set 1 borrow the multi-plot mode for their passes; the
@@ -92,18 +121,13 @@ TEST(ProgramSession, NewDataForgetTheCompositeOfTheSetsBefore) {
 TEST(ProgramSession, MultiFitWithTheCompositeShownReadsIntoSetOne) {
     ProgramDriver program;
     program.start();
-    const fs::path folder = program.folder() / "spectra";
-    fs::create_directories(folder);
-    ProgramDriver::loadLognormalSet(1, 30, 1000.0, 0.3, 1.6, 0.01, 40.0);
-    ASSERT_TRUE(files::WRITER((folder / "run1.qbl").string(), 1));
-    ProgramDriver::loadLognormalSet(1, 30, 1000.0, 2.0, 1.6, 0.01, 40.0);
-    ASSERT_TRUE(files::WRITER((folder / "run2.qbl").string(), 1));
+    const fs::path folder = writeSpectra(program, {0.3, 2.0});
     tutorialTwoWithComposite(program);
     program.leftClick(selectorX(5), kSelectorY);
     ASSERT_EQ(core::DATASET_INFO.CURRENT_SET, 5);
 
     program.answerFileDialog(folder / "run1.qbl");
-    ASSERT_TRUE(program.chooseMenu("&File", "&Plot and fit multiple data sets (MultiPlot and MultiFit)..."));
+    ASSERT_TRUE(program.chooseMenu("&File", kMultiFit));
     EXPECT_EQ(core::DATASET_INFO.CURRENT_SET, 1);
     EXPECT_EQ(core::DATASET_INFO.N_INTERVALS(1), 30);
     EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 0.3, 0.01);
@@ -111,8 +135,7 @@ TEST(ProgramSession, MultiFitWithTheCompositeShownReadsIntoSetOne) {
     // A file clicked after the composite was shown again goes to set 1 too.
     program.leftClick(selectorX(5), kSelectorY);
     ASSERT_EQ(core::DATASET_INFO.CURRENT_SET, 5);
-    const auto& box = core::MULTIFIT_GRID.GRID_BOX;
-    program.clickWindow(platform::kMultiFitUnit, (box(1, 1, 4) + box(3, 1, 4)) / 2, (box(2, 1, 4) + box(4, 1, 4)) / 2);
+    clickCell(program, 1, 4);  // run2
     EXPECT_EQ(core::APP_STATE.CURRENT_FILE.str(), "run2.qbl");
     EXPECT_EQ(core::DATASET_INFO.CURRENT_SET, 1);
     EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 2.0, 0.05);
@@ -125,13 +148,9 @@ TEST(ProgramSession, MultiFitWithTheCompositeShownReadsIntoSetOne) {
 TEST(ProgramSession, SaveAndCopyTakeThePlotBesideTheFileList) {
     ProgramDriver program;
     program.start();
-    const fs::path folder = program.folder() / "spectra";
-    fs::create_directories(folder);
-    ProgramDriver::loadLognormalSet(1, 30, 1000.0, 0.3, 1.6, 0.01, 40.0);
-    ASSERT_TRUE(files::WRITER((folder / "run1.qbl").string(), 1));
-    core::DATASET_INFO.PRESENT(1) = 0;
+    const fs::path folder = writeSpectra(program, {0.3});
     program.answerFileDialog(folder / "run1.qbl");
-    ASSERT_TRUE(program.chooseMenu("&File", "&Plot and fit multiple data sets (MultiPlot and MultiFit)..."));
+    ASSERT_TRUE(program.chooseMenu("&File", kMultiFit));
     ASSERT_EQ(platform::focusedWindowUnit(), platform::kMultiFitUnit);
 
     const fs::path bmp = program.folder() / "plot.bmp";
@@ -167,43 +186,29 @@ TEST(ProgramSession, ThePlotWindowStaysWhenItsCloseBoxIsPressed) {
 TEST(ProgramSession, MultiPlotEntriesFollowTheirFilesIntoANewFileList) {
     ProgramDriver program;
     program.start();
-    const fs::path folder = program.folder() / "spectra";
-    fs::create_directories(folder);
-    const double means[] = {0.3, 0.8, 2.0};
-    for (int i = 1; i <= 3; ++i) {
-        ProgramDriver::loadLognormalSet(1, 30, 1000.0, means[i - 1], 1.6, 0.01, 40.0);
-        ASSERT_TRUE(files::WRITER((folder / ("run" + std::to_string(i) + ".qbl")).string(), 1));
-    }
-    core::DATASET_INFO.PRESENT(1) = 0;
-    const auto& box = core::MULTIFIT_GRID.GRID_BOX;
-    auto click = [&](int column, int row) {
-        program.clickWindow(platform::kMultiFitUnit, (box(1, column, row) + box(3, column, row)) / 2,
-                            (box(2, column, row) + box(4, column, row)) / 2);
-    };
-    const std::string_view open = "&Plot and fit multiple data sets (MultiPlot and MultiFit)...";
+    const fs::path folder = writeSpectra(program, {0.3, 0.8, 2.0});
     program.answerFileDialog(folder / "run1.qbl");
-    ASSERT_TRUE(program.chooseMenu("&File", open));
-    click(2, 1);  // MultiPlot on
-    click(1, 3);  // run1
-    click(1, 5);  // run3
+    ASSERT_TRUE(program.chooseMenu("&File", kMultiFit));
+    clickCell(program, 2, 1);  // MultiPlot on
+    clickCell(program, 1, 3);  // run1
+    clickCell(program, 1, 5);  // run3
     auto& mp = core::MULTIPLOT_LIST;
     ASSERT_EQ(mp.MULTIPLOT_COUNT, 2);
 
     // A file sorted before the others moves every file one row down.
-    ProgramDriver::loadLognormalSet(1, 30, 1000.0, 5.0, 1.6, 0.01, 40.0);
-    ASSERT_TRUE(files::WRITER((folder / "run0.qbl").string(), 1));
+    writeSpectrum(folder / "run0.qbl", 5.0);
     program.answerFileDialog(folder / "run1.qbl");
-    ASSERT_TRUE(program.chooseMenu("&File", open));
+    ASSERT_TRUE(program.chooseMenu("&File", kMultiFit));
     ASSERT_EQ(mp.MULTIPLOT_MODE, 1);
     ASSERT_EQ(mp.MULTIPLOT_COUNT, 2);
     EXPECT_EQ(mp.MULTIPLOT_ENTRY(1), 4);
     EXPECT_EQ(mp.MULTIPLOT_ENTRY(2), 6);
-    click(3, 1);  // Refresh: both entries plotted again, run3 last
+    clickCell(program, 3, 1);  // Refresh: both entries plotted again, run3 last
     EXPECT_EQ(core::APP_STATE.CURRENT_FILE.str(), "run3.qbl");
     EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 2.0, 0.05);
 
     program.answerFileDialog(std::nullopt);  // an opening cancelled: nothing listed
-    ASSERT_TRUE(program.chooseMenu("&File", open));
+    ASSERT_TRUE(program.chooseMenu("&File", kMultiFit));
     EXPECT_EQ(mp.MULTIPLOT_COUNT, 0);
     EXPECT_TRUE(mp.MULTIPLOT_FILE(1) == "");
     EXPECT_TRUE(program.messages().empty());
