@@ -16,14 +16,6 @@
 #include "engine/options.h"
 #include "program_call.h"
 
-void ProgramCall::call(std::int32_t selector, std::int32_t lastSet, bool combineAll) {
-    const std::int32_t combine = combineAll ? -1 : 0;
-    AUTOFIT_SETUP(&NP, &NM, &NDS, &selector, &lastSet, present, overlay, rescale, first, last,
-                  points, edges.data(), data.data(), include.data(), function, mode_result,
-                  freeze, fixed, lower, upper, max_modes, target, modes_fitted, params, &combine,
-                  &source);
-}
-
 namespace {
 
 using spectra::binned;

@@ -6,89 +6,19 @@
 // host entry. Each case holds its arrays, runs its calls and shows what
 // they returned.
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "engine/exports.h"
 #include "engine/options.h"
+#include "program_call.h"
 #include "spectra.h"
 
 namespace bench_cases {
 
-// Appends the bytes of n values at p.
-template <typename T>
-void appendBytes(std::vector<unsigned char>& out, const T* p, std::size_t n) {
-    const auto* c = reinterpret_cast<const unsigned char*>(p);
-    out.insert(out.end(), c, c + n * sizeof(T));
-}
-
-// The program's arrays for AUTOFIT_SETUP (NP 6, NM 6, NDS 5, point store of
-// 8004 with the composite from 4002).
-struct ProgramArrays {
-    std::int32_t NP = 6, NM = 6, NDS = 5;
-    std::int32_t present[5] = {}, overlay[5] = {1, 4, 0, 0, 1}, rescale[5] = {};
-    std::int32_t first[5] = {1, 1, 1, 1, 4002}, last[5] = {0, 0, 0, 0, 4001}, points[5] = {};
-    std::vector<float> edges = std::vector<float>(8004, 0.0f);
-    std::vector<float> data = std::vector<float>(8004, 0.0f);
-    std::vector<std::int32_t> include = std::vector<std::int32_t>(8004, 0);
-    std::int32_t function[30] = {}, modeResult[30] = {}, freeze[180] = {};
-    float fixed[180] = {}, lower[180], upper[180], params[180] = {};
-    std::int32_t maxModes[5] = {6, 6, 6, 6, 6}, modesFitted[5] = {};
-    float target[5] = {};
-    std::int32_t source = 1;
-
-    ProgramArrays() {
-        for (int i = 0; i < 180; ++i) {
-            lower[i] = 1e-30f;
-            upper[i] = 1e30f;
-        }
-    }
-    void addSet(int k, const spectra::Spectrum& s, std::vector<std::int32_t> functions,
-                float targetCriterion) {
-        const int start = k == 1 ? 1 : last[k - 2] + 2;
-        const int n = static_cast<int>(s.data.size());
-        first[k - 1] = start;
-        last[k - 1] = start + n - 1;
-        points[k - 1] = n;
-        present[k - 1] = 1;
-        target[k - 1] = targetCriterion;
-        for (int i = 0; i < n; ++i) {
-            data[start + i - 1] = static_cast<float>(s.data[i]);
-            include[start + i - 1] = -1;
-        }
-        for (int i = 0; i <= n; ++i) edges[start + i - 1] = static_cast<float>(s.edges[i]);
-        for (std::size_t m = 0; m < functions.size(); ++m) function[m + 6 * (k - 1)] = functions[m];
-    }
-    void call(std::int32_t selector, std::int32_t lastSet, bool combineAll) {
-        const std::int32_t combine = combineAll ? -1 : 0;
-        AUTOFIT_SETUP(&NP, &NM, &NDS, &selector, &lastSet, present, overlay, rescale, first, last,
-                      points, edges.data(), data.data(), include.data(), function, modeResult,
-                      freeze, fixed, lower, upper, maxModes, target, modesFitted, params, &combine,
-                      &source);
-    }
-    // Every array a call may write.
-    std::vector<unsigned char> outputs() const {
-        std::vector<unsigned char> out;
-        appendBytes(out, present, 5);
-        appendBytes(out, first, 5);
-        appendBytes(out, last, 5);
-        appendBytes(out, points, 5);
-        appendBytes(out, edges.data(), edges.size());
-        appendBytes(out, data.data(), data.size());
-        appendBytes(out, include.data(), include.size());
-        appendBytes(out, modeResult, 30);
-        appendBytes(out, freeze, 180);
-        appendBytes(out, fixed, 180);
-        appendBytes(out, params, 180);
-        appendBytes(out, modesFitted, 5);
-        return out;
-    }
-};
-
 // One set: the trimodal spectrum with 3 % noise over n intervals, fitted as
 // the program fits a single set.
 struct SingleSet {
-    ProgramArrays a;
+    ProgramCall a;
     SingleSet(const spectra::Spectrum& s, std::vector<std::int32_t> request, float target) {
         a.addSet(1, s, std::move(request), target);
     }
@@ -96,7 +26,7 @@ struct SingleSet {
         engine::REMEMBERED_SELECTOR = 0;
         a.call(1, 1, false);
     }
-    std::vector<unsigned char> outputs() const { return a.outputs(); }
+    std::vector<unsigned char> outputs() const { return a.image(); }
 };
 
 inline SingleSet trimodal(int n, std::vector<std::int32_t> request, float target) {
@@ -119,7 +49,7 @@ inline spectra::Spectrum aerosolSet(int k) {
 // The program's composite view: calls for set 1 and set 2 with the combine
 // flag, then the composite-only call (three calls per run).
 struct CompositeProgram {
-    ProgramArrays a;
+    ProgramCall a;
     explicit CompositeProgram(int rescale) {
         a.addSet(1, aerosolSet(1), {2, 2}, 0.0f);
         a.addSet(2, aerosolSet(2), {2, 2}, 0.0f);
@@ -131,7 +61,7 @@ struct CompositeProgram {
         a.call(2, 2, true);
         a.call(-5, 2, true);
     }
-    std::vector<unsigned char> outputs() const { return a.outputs(); }
+    std::vector<unsigned char> outputs() const { return a.image(); }
 };
 
 // The same two sets through the host entry. The host's arrays come back

@@ -50,7 +50,7 @@ struct EngineState {
 
 template <typename T>
 void appendObject(std::vector<unsigned char>& out, const T& object) {
-    bench_cases::appendBytes(out, &object, 1);
+    appendBytes(out, &object, 1);
 }
 
 struct Outcome {

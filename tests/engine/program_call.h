@@ -4,10 +4,17 @@
 // the composite from index 4002), filled with sentinels so that every value
 // the entry writes shows.
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
+#include "engine/exports.h"
 #include "spectra.h"
+
+// Appends the bytes of n values at p.
+template <typename T>
+void appendBytes(std::vector<unsigned char>& out, const T* p, std::size_t n) {
+    const auto* c = reinterpret_cast<const unsigned char*>(p);
+    out.insert(out.end(), c, c + n * sizeof(T));
+}
 
 struct ProgramCall {
     static constexpr int kNP = 6, kNM = 6, kNDS = 5, kStore = 8004;
@@ -46,13 +53,15 @@ struct ProgramCall {
 
     // Component set k right after the previous one, as the program packs
     // them; every interval included.
-    void addSet(int k, const spectra::Spectrum& s, std::vector<std::int32_t> functions) {
+    void addSet(int k, const spectra::Spectrum& s, std::vector<std::int32_t> functions,
+                float targetCriterion = 0.0f) {
         const int start = k == 1 ? 1 : last[k - 2] + 2;
         const int n = static_cast<int>(s.data.size());
         first[k - 1] = start;
         last[k - 1] = start + n - 1;
         points[k - 1] = n;
         present[k - 1] = 1;
+        target[k - 1] = targetCriterion;
         for (int i = 0; i < n; ++i) {
             data[start + i - 1] = static_cast<float>(s.data[i]);
             include[start + i - 1] = -1;
@@ -62,26 +71,29 @@ struct ProgramCall {
             function[ms(static_cast<int>(m) + 1, k)] = functions[m];
     }
 
-    void call(std::int32_t selector, std::int32_t lastSet, bool combineAll);
+    void call(std::int32_t selector, std::int32_t lastSet, bool combineAll) {
+        const std::int32_t combine = combineAll ? -1 : 0;
+        AUTOFIT_SETUP(&NP, &NM, &NDS, &selector, &lastSet, present, overlay, rescale, first, last,
+                      points, edges.data(), data.data(), include.data(), function, mode_result,
+                      freeze, fixed, lower, upper, max_modes, target, modes_fitted, params, &combine,
+                      &source);
+    }
 
-    // A byte image of every array, to see what a call changed.
+    // A byte image of every array a call may write, to see what it changed.
     std::vector<unsigned char> image() const {
         std::vector<unsigned char> b;
-        auto put = [&b](const void* p, std::size_t n) {
-            const auto* c = static_cast<const unsigned char*>(p);
-            b.insert(b.end(), c, c + n);
-        };
-        put(present, sizeof present);
-        put(last, sizeof last);
-        put(points, sizeof points);
-        put(edges.data(), edges.size() * sizeof(float));
-        put(data.data(), data.size() * sizeof(float));
-        put(include.data(), include.size() * sizeof(std::int32_t));
-        put(mode_result, sizeof mode_result);
-        put(freeze, sizeof freeze);
-        put(fixed, sizeof fixed);
-        put(modes_fitted, sizeof modes_fitted);
-        put(params, sizeof params);
+        appendBytes(b, present, kNDS);
+        appendBytes(b, first, kNDS);
+        appendBytes(b, last, kNDS);
+        appendBytes(b, points, kNDS);
+        appendBytes(b, edges.data(), edges.size());
+        appendBytes(b, data.data(), data.size());
+        appendBytes(b, include.data(), include.size());
+        appendBytes(b, mode_result, kNM * kNDS);
+        appendBytes(b, freeze, kNP * kNM * kNDS);
+        appendBytes(b, fixed, kNP * kNM * kNDS);
+        appendBytes(b, modes_fitted, kNDS);
+        appendBytes(b, params, kNP * kNM * kNDS);
         return b;
     }
 };
