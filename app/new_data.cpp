@@ -134,18 +134,6 @@ std::optional<EditedTable> readTable(const fs::path& file, Int type) {
 
 }  // namespace
 
-void enterPointsAnew(Int first, Int last) {
-    auto& P = core::DATASET_POINTS;
-    first = std::max<Int>(first, 1);
-    last = std::min<Int>(last, core::kComponentLastIndex);
-    for (Int i = first; i <= last; ++i) {
-        P.SIZE_CORR(i) = 1.0f;
-        P.POINT_ERROR(i) = 0.0f;
-        P.POINT_BLANK(i) = 0.0f;
-        P.POINT_INCLUDE(i) = core::kTrue;
-    }
-}
-
 void NEW_DATASET() {
     auto& app = core::APP_STATE;
     auto& info = core::DATASET_INFO;
@@ -243,7 +231,7 @@ void INPUT_DATA_DIALOG() {
 
     // The rows into the store; elements the set did not hold before get the
     // per-point values of a point entered anew.
-    enterPointsAnew(oldEnd + 1, l + 1);
+    core::enterPointsAnew(oldEnd + 1, l + 1);
     auto& sizes = sizeColumn(type);
     for (Int j = 0; j < n; ++j) {
         const Row& r = table->rows[std::size_t(j)];

@@ -22,11 +22,4 @@ void INPUT_DATA_DIALOG();
 // The working file of INPUT_DATA_DIALOG.
 inline constexpr std::string_view kInputDataFile = "InputData.edt";
 
-// Points first..last (within the component part of the store) as a point
-// entered anew has them in the columns that a table of sizes, data and
-// corrections does not carry: size correction 1, no error, no blank, the
-// user's include flag true. Loading a set over elements that another set
-// or earlier data held leaves none of their values behind.
-void enterPointsAnew(core::Int first, core::Int last);
-
 }  // namespace app

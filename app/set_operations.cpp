@@ -6,7 +6,6 @@
 #include <random>
 #include <vector>
 
-#include "app/new_data.h"
 #include "core/code_tables.h"
 #include "core/distributions.h"
 #include "core/shiftdata.h"
@@ -74,7 +73,7 @@ bool RANDOMPARTITION() {
     const Int f2 = I.FIRST(2);
     I.PRESENT(2) = 1;
     core::SHIFTDATA(2);
-    enterPointsAnew(f2, I.LAST(2) + 1);
+    core::enterPointsAnew(f2, I.LAST(2) + 1);
 
     // Boundaries and halves of every interval of set 1, then as many as
     // the store took.
@@ -96,7 +95,6 @@ bool RANDOMPARTITION() {
     }
     std::copy_n(sizes.begin(), n2 + 1, P.POINT_SIZE.at(f2));
     std::copy_n(data.begin(), n2, P.POINT_DATA.at(f2));
-    for (Int i = f2; i <= I.LAST(2) + 1; ++i) P.DATA_CORR(i) = 1.0f;
 
     I.DATA_TYPE_IN(2) = core::DATA_CLASSIFIED;
     I.DATA_TYPE_DISP(2) = core::DATA_CLASSIFIED;

@@ -161,11 +161,8 @@ void loadSample(Int k, const Sample& s) {
     auto& sizes = s.dataType == core::DATA_FREQUENCY ? P.POINT_SIZE2 : P.POINT_SIZE;
     std::copy(s.sizes.begin(), s.sizes.end(), sizes.at(s.first));
     std::copy(s.data.begin(), s.data.end(), P.POINT_DATA.at(s.first));
-    enterPointsAnew(s.first, s.first + n);
-    for (Int i = s.first; i <= s.first + n; ++i) {
-        P.DATA_CORR(i) = 1.0f;
-        P.FIT_INCLUDE(i) = core::kTrue;
-    }
+    core::enterPointsAnew(s.first, s.first + n);
+    for (Int i = s.first; i <= s.first + n; ++i) P.FIT_INCLUDE(i) = core::kTrue;
 
     C.MAX_INT_PER_DECADE(k) = 100;
     C.AVG_INT_PER_DECADE(k) = 100;

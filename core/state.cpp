@@ -105,6 +105,19 @@ void rebuildFreeFormatColumnMap() {
             if (ff.FF_KIND_COLUMN(n) == j) ff.FF_COLUMN_KIND(j) = n;
 }
 
+void enterPointsAnew(Int first, Int last) {
+    auto& P = DATASET_POINTS;
+    first = std::max<Int>(first, 1);
+    last = std::min<Int>(last, kComponentLastIndex);
+    for (Int i = first; i <= last; ++i) {
+        P.SIZE_CORR(i) = 1.0f;
+        P.DATA_CORR(i) = 1.0f;
+        P.POINT_ERROR(i) = 0.0f;
+        P.POINT_BLANK(i) = 0.0f;
+        P.POINT_INCLUDE(i) = kTrue;
+    }
+}
+
 void resetFitResultSlots(int k) {
     for (int m = 1; m <= kModes; ++m) {
         for (auto* a : {&FIT_RESULTS.FIT_PARAMS, &FIT_RESULTS.REPORT_PARAMS}) {

@@ -728,6 +728,14 @@ Int placeComponentSet(int k, Int n);
 // free-format dialog).
 void rebuildFreeFormatColumnMap();
 
+// Points first..last (clipped to 1..4001, the component part of the store)
+// as a point entered anew has them in the columns that sizes and data do
+// not set: size and data corrections 1, no error, no blank, the user's
+// include flag true. Loading a set over elements that another set or
+// earlier data held leaves none of their values behind; a reader that has
+// corrections, errors or include flags of its own writes them afterwards.
+void enterPointsAnew(Int first, Int last);
+
 // Slots 4, 5 and 6 of every mode of set k in FIT_PARAMS and REPORT_PARAMS
 // reset to 0, -1e30 and 1e30, as a set entered anew has them; slots 1..3
 // stay.

@@ -157,10 +157,11 @@ bool commitEditorRows(int k) {
     I.N_CONV(k) = I.N_INTERVALS(k);
     makeRoomBehind(k);
 
-    // 8. The points.
+    // 8. The points; those of a changed set as entered anew first.
     auto& size = form == core::DATA_FREQUENCY ? P.POINT_SIZE2 : P.POINT_SIZE;
     const Int first = I.FIRST(k);
     const Int rows = I.LAST(k) - first + 1;
+    if (changed) core::enterPointsAnew(first, first + rows);
     for (Int r = 1; r <= rows; ++r) {
         const Int i = first + r - 1;
         size(i) = E.EDITOR_SIZE(r);
@@ -168,7 +169,6 @@ bool commitEditorRows(int k) {
         P.SIZE_CORR(i) = E.EDITOR_SIZE_CORR(r);
         P.DATA_CORR(i) = E.EDITOR_DATA_CORR(r);
         P.POINT_ERROR(i) = E.EDITOR_ERROR(r);
-        if (changed) P.POINT_INCLUDE(i) = core::kTrue;
     }
     // 9. The extra boundary; the cumulative forms keep a value there.
     const Int r = rows + 1;

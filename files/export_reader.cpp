@@ -181,6 +181,8 @@ bool loadSpectrum(const Spectrum& s, Int k, const std::string& name) {
     I.N_INTERVALS(k) = n;
     core::SHIFTDATA(k);
 
+    // The export has neither corrections nor errors.
+    core::enterPointsAnew(first, first + n);
     P.POINT_SIZE(first) = s.lower;
     for (Int j = 1; j <= n; ++j) {
         const Int i = first + j - 1;
@@ -189,9 +191,6 @@ bool loadSpectrum(const Spectrum& s, Int k, const std::string& name) {
         P.POINT_SIZE(i + 1) = s.upper[c];
         P.POINT_SIZE2(i) = s.mid[c];
         P.POINT_DATA(i) = s.concentration[c] * std::log10(P.POINT_SIZE(i + 1) / P.POINT_SIZE(i));
-        P.DATA_CORR(i) = 1.0f;
-        P.SIZE_CORR(i) = 1.0f;  // the export has neither corrections nor errors
-        P.POINT_ERROR(i) = 0.0f;
     }
 
     // Classified number concentrations in nm and #/cc, density 1 gm/cm3,

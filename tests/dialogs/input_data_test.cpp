@@ -73,6 +73,8 @@ TEST_F(InputDataTest, TheSameCountKeepsTheSetsSettingsAChangedCountResetsThem) {
     core::CONDITIONING.MIN_FREQ_VALUE(1) = 0.5f;
     I.DATA_TYPE_DISP(1) = core::DATA_FREQUENCY;
     I.FIT_FIRST(1) = 2;
+    P.POINT_BLANK(2) = 0.5f;
+    P.POINT_INCLUDE(2) = core::kFalse;
     const core::DATASET_POINTS_t before = P;
 
     // Opening and accepting stores the points back to the bit.
@@ -82,6 +84,8 @@ TEST_F(InputDataTest, TheSameCountKeepsTheSetsSettingsAChangedCountResetsThem) {
         EXPECT_EQ(std::bit_cast<std::uint32_t>(P.POINT_SIZE(i)), std::bit_cast<std::uint32_t>(before.POINT_SIZE(i))) << i;
         EXPECT_EQ(P.POINT_DATA(i), before.POINT_DATA(i)) << i;
     }
+    EXPECT_EQ(P.POINT_BLANK(2), 0.5f);
+    EXPECT_EQ(P.POINT_INCLUDE(2), core::kFalse);
     EXPECT_EQ(core::DATASET_TEXT.PLOT_TITLE(1).str(), "Morning");
     EXPECT_EQ(core::CONDITIONING.MAX_INT_PER_DECADE(1), 17);
     EXPECT_EQ(I.DATA_TYPE_DISP(1), core::DATA_FREQUENCY);
@@ -99,6 +103,9 @@ TEST_F(InputDataTest, TheSameCountKeepsTheSetsSettingsAChangedCountResetsThem) {
     EXPECT_EQ(I.DATA_TYPE_DISP(1), core::DATA_CLASSIFIED);  // the input form
     EXPECT_EQ(core::FIT_RESULTS.FIT_PARAMS(5, 1, 1), -1e30f);
     EXPECT_EQ(P.POINT_SIZE(5), 0.6f);
+    // Its points as entered anew: nothing of the earlier set stays.
+    EXPECT_EQ(P.POINT_BLANK(2), 0.0f);
+    EXPECT_EQ(P.POINT_INCLUDE(2), core::kTrue);
 }
 
 TEST_F(InputDataTest, CommittingASetMovesTheLaterSetsAndAbsentSetsTakeNoRoom) {

@@ -100,6 +100,29 @@ TEST_F(ExportReader, ReadsBothSpectraIntoSetsOneAndTwo) {
     EXPECT_EQ(PLOT_RANGE.SHOW_ALL_SETS, kTrue);
 }
 
+// Elements that earlier data held keep none of their per-point values: the
+// closing boundary's size correction would move the last size, a blank
+// would be saved with the set.
+TEST_F(ExportReader, EarlierPointValuesDoNotStay) {
+    auto& P = DATASET_POINTS;
+    for (Int i = 1; i <= 5; ++i) {
+        P.SIZE_CORR(i) = 2.0f;
+        P.DATA_CORR(i) = 3.0f;
+        P.POINT_BLANK(i) = 0.5f;
+        P.POINT_ERROR(i) = 0.1f;
+    }
+    READ_JQX_ZAV(exportFile(Sections().file()), 1, kTrue);
+    for (Int i = 1; i <= 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(P.SIZE_CORR(i), 1.0f);
+        EXPECT_EQ(P.DATA_CORR(i), 1.0f);
+        EXPECT_EQ(P.POINT_BLANK(i), 0.0f);
+        EXPECT_EQ(P.POINT_ERROR(i), 0.0f);
+    }
+    EXPECT_EQ(P.POINT_INCLUDE(3), kFalse);  // the file's flag
+    EXPECT_FLOAT_EQ(P.CONV_SIZE(DATASET_INFO.FIRST(1) + DATASET_INFO.N_CONV(1)), 160.0f);
+}
+
 // The ways an export may write its values.
 TEST_F(ExportReader, ValueForms) {
     struct Case {
