@@ -58,6 +58,21 @@ constexpr Column kColumns[] = {
     {errorCell, &core::EDITOR_BUFFERS_t::EDITOR_ERROR, "Data error"},
 };
 
+// Calls visit(page, column, grid row r, buffer value, buffer row i) for
+// every cell of the rows the grid shows; false when the page has no grid.
+template <typename Visit>
+bool forEachShownCell(Visit visit) {
+    DialogRecord& p = page();
+    if (!pageHasEditor(p)) return false;
+    auto& E = core::EDITOR_BUFFERS;
+    const int first = firstRowShown();
+    for (int r = 1; r <= kRows; ++r) {
+        const int i = first + r - 1;
+        for (const Column& c : kColumns) visit(p, c, r, (E.*c.buffer)(i), i);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool pageHasEditor(DialogRecord& p) { return hasControl(p, kScrollBar); }
@@ -118,30 +133,20 @@ void setUpEditorGrid(DialogRecord& p, int k) {
 }
 
 void WRITE_DATA_GROUP() {
-    DialogRecord& p = page();
-    if (!pageHasEditor(p)) return;
-    auto& E = core::EDITOR_BUFFERS;
+    const bool shown = forEachShownCell([](DialogRecord& p, const Column& c, int r, Real& value, int) {
+        setNumberText(p, c.cell(r), value, kPG20_5);
+    });
+    if (!shown) return;
     const int first = firstRowShown();
-    for (int r = 1; r <= kRows; ++r) {
-        const int i = first + r - 1;
-        for (const Column& c : kColumns) setNumberText(p, c.cell(r), (E.*c.buffer)(i), kPG20_5);
-    }
     for (int r = 1; r <= kRows; ++r)
-        platform::DLGSETCHAR(p, rowLabel(r), "Data " + std::to_string(first + r - 1));
+        platform::DLGSETCHAR(page(), rowLabel(r), "Data " + std::to_string(first + r - 1));
 }
 
 void READ_DATA_GROUP() {
-    DialogRecord& p = page();
-    if (!pageHasEditor(p)) return;
-    auto& E = core::EDITOR_BUFFERS;
-    const int first = firstRowShown();
-    for (int r = 1; r <= kRows; ++r) {
-        const int i = first + r - 1;
-        for (const Column& c : kColumns) {
-            const std::string label = std::string(c.name) + " of Data " + std::to_string(i);
-            readNumberText(p, c.cell(r), (E.*c.buffer)(i), {label, E.EDITOR_SET});
-        }
-    }
+    forEachShownCell([](DialogRecord& p, const Column& c, int r, Real& value, int i) {
+        const std::string label = std::string(c.name) + " of Data " + std::to_string(i);
+        readNumberText(p, c.cell(r), value, {label, core::EDITOR_BUFFERS.EDITOR_SET});
+    });
 }
 
 void CHANGESCROLLBARSUB(DialogRecord& dlg, int, int) {
