@@ -6,33 +6,11 @@
 #include <string>
 
 #include "fuzz_input.h"
-#include "platform/api/graphics.h"
-#include "platform/api/recording_graphics.h"
-#include "platform/api/windows.h"
-#include "plot/lowlevel.h"
 #include "plot/markup.h"
-
-namespace {
-
-// Unit 40 of 1280 x 1024 pixels showing the 10240 x 8000 window.
-std::shared_ptr<platform::RecordingGraphics> plotWindow() {
-    platform::resetWindows();
-    auto rec = platform::installRecordingGraphics();
-    platform::overrideScreenSize({1280, 1024});
-    platform::WindowConfig c;
-    c.numxpixels = 1280;
-    c.numypixels = 1024;
-    platform::setWindowConfig(platform::kPlotUnit, c);
-    platform::focusWindowUnit(platform::kPlotUnit);
-    platform::setViewport(0, 0, 1279, 999);
-    platform::setWindow(false, 0, 0, plot::kWindowWidth, plot::kWindowHeight);
-    return rec;
-}
-
-}  // namespace
+#include "tests/plot/plot_window.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::shared_ptr<platform::RecordingGraphics> rec = plotWindow();
+    static const std::shared_ptr<platform::RecordingGraphics> rec = plot::test::openRecordingPlotWindow();
     fuzz::Input in(data, size);
     const int kind = in.inRange(0, 12);
     const bool turned = in.flag();
