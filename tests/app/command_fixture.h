@@ -5,7 +5,6 @@
 // scripted text editor, and the refresh's passes recorded instead of
 // drawn.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +20,7 @@
 #include "platform/api/dialog.h"
 #include "platform/api/editor.h"
 #include "platform/api/message_box.h"
+#include "tests/temp_folder.h"
 #include "textio/logical.h"
 
 namespace app::testing {
@@ -34,11 +34,7 @@ class CommandFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         core::resetInitialState();
-        static int counter = 0;
-        folder = std::filesystem::temp_directory_path() /
-                 ("quiblen_commands_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder = test_support::makeTempFolder("quiblen_commands_");
         previousFolder_ = std::filesystem::current_path();
         std::filesystem::current_path(folder);
         settingsFile = folder / "Quiblen.PRM";

@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <unistd.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +21,7 @@
 #include "platform/api/os_services.h"
 #include "platform/qt/qt_platform.h"
 #include "support/program_driver.h"
+#include "tests/temp_folder.h"
 
 namespace platform {
 bool operator==(const FileFilter& a, const FileFilter& b) {
@@ -164,8 +164,7 @@ TEST(FileCommands, SaveAllSetsStartAgainReadThemBack) {
     fs::path saved;
     std::unique_ptr<SetsState> before;
     std::vector<std::string> drawnBefore;
-    const fs::path keep = fs::temp_directory_path() / ("quiblen_saved_sets_" + std::to_string(::getpid()));
-    fs::create_directories(keep);
+    const fs::path keep = test_support::makeTempFolder("quiblen_saved_sets_");
     static const platform::DateTime fixed{2024, 3, 7, 9, 5, 0, 0};
     platform::overrideDateTime(&fixed);
     {

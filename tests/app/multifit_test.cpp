@@ -19,6 +19,7 @@
 #include "platform/api/mouse.h"
 #include "platform/api/windows.h"
 #include "reports/fit_report.h"
+#include "tests/temp_folder.h"
 #include "textio/logical.h"
 
 namespace app {
@@ -41,10 +42,7 @@ protected:
         previousBox_ = platform::setMessageBoxHandler(
             [this](std::string_view c, std::string_view t) { messages.push_back({std::string(c), std::string(t)}); });
         previousFolder_ = fs::current_path();
-        folder = fs::temp_directory_path() /
-                 ("quiblen_multifit_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        folder = test_support::makeTempFolder("quiblen_multifit_");
         fs::current_path(folder);
         clearGrid();
         placeGridButtons();

@@ -26,6 +26,7 @@
 #include "plot/lowlevel.h"
 #include "reports/fit_report.h"
 #include "tests/app/fake_fitting_library.h"
+#include "tests/temp_folder.h"
 
 namespace app::test {
 
@@ -83,10 +84,7 @@ protected:
                 messages.push_back({std::string(caption), std::string(text)});
             });
         previousFolder_ = fs::current_path();
-        folder = fs::temp_directory_path() /
-                 ("quiblen_plotpass_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        folder = test_support::makeTempFolder("quiblen_plotpass_");
         fs::current_path(folder);
         core::APP_STATE.PROGRAM_FOLDER = folder.string() + "/";
         useLibrary(Library::Whole);

@@ -2,7 +2,6 @@
 // the current folder and handed, through the fitting library's SHELLEXEC,
 // to a stand-in for the desktop's opener that records what it receives.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +14,7 @@
 
 #include "core/state.h"
 #include "support/program_driver.h"
+#include "tests/temp_folder.h"
 
 namespace {
 
@@ -34,8 +34,7 @@ std::string fileText(const fs::path& p) {
 class Opener {
 public:
     Opener() {
-        dir_ = fs::temp_directory_path() / ("quiblen_opener_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
+        dir_ = test_support::makeTempFolder("quiblen_opener_");
         log_ = dir_ / "opened.txt";
         const fs::path script = dir_ / "xdg-open";
         std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << log_.string() << "'\n";

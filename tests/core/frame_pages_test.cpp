@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/state.h"
+#include "tests/temp_folder.h"
 
 namespace core {
 namespace {
@@ -25,9 +26,7 @@ std::vector<std::string> lines(const fs::path& p) {
 class FramePagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("quiblen_frames_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ = test_support::makeTempFolder("quiblen_frames_");
         // A folder name with a blank and a character that URLs must encode.
         folder_ = root_ / "My Q#data" / "HTML_Report_Files";
         fs::create_directories(folder_);

@@ -9,12 +9,12 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "core/code_tables.h"
 #include "core/defaults.h"
 #include "core/state.h"
+#include "tests/temp_folder.h"
 #include "textio/format.h"
 
 namespace {
@@ -23,14 +23,7 @@ namespace fs = std::filesystem;
 using namespace core;
 using Lines = std::vector<std::string>;
 
-fs::path freshFolder(const std::string& tag) {
-    static int counter = 0;
-    const fs::path p = fs::temp_directory_path() /
-                       ("quiblen_settings_" + tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p;
-}
+fs::path freshFolder(const std::string& tag) { return test_support::makeTempFolder("quiblen_settings_" + tag + "_"); }
 
 std::string readBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

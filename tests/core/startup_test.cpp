@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "core/code_tables.h"
 #include "core/defaults.h"
 #include "core/settings_file.h"
 #include "core/state.h"
+#include "tests/temp_folder.h"
 
 namespace {
 
@@ -31,10 +31,7 @@ protected:
     void SetUp() override {
         resetInitialState();
         previous_ = fs::current_path();
-        dir_ = fs::temp_directory_path() / ("quiblen_start_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        dir_ = fs::canonical(dir_);
+        dir_ = fs::canonical(test_support::makeTempFolder("quiblen_start_"));
         fs::current_path(dir_);
     }
     void TearDown() override {

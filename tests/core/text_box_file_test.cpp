@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/state.h"
+#include "tests/temp_folder.h"
 #include "textio/text.h"
 
 namespace core {
@@ -17,10 +18,7 @@ namespace fs = std::filesystem;
 class TextBoxFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("quiblen_textbox_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
+        dir_ = test_support::makeTempFolder("quiblen_textbox_");
     }
     void TearDown() override { fs::remove_all(dir_); }
     std::string write(const std::string& contents, const std::string& name = "box.edt") {

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_dialogs.h"
 #include "support/program_driver.h"
+#include "tests/temp_folder.h"
 
 namespace dialogs::testing {
 
@@ -32,11 +32,7 @@ protected:
         platform::installScriptedDialogs(script);
         previousBox = platform::setMessageBoxHandler(
             [this](std::string_view c, std::string_view t) { messages.emplace_back(c, t); });
-        static int counter = 0;
-        folder = std::filesystem::temp_directory_path() /
-                 ("quiblen_dialogs_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder = test_support::makeTempFolder("quiblen_dialogs_");
         settingsFile = folder / "Quiblen.PRM";
         core::APP_STATE.SETTINGS_PATH = settingsFile.string();
     }

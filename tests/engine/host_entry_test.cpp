@@ -3,8 +3,6 @@
 // and refused calls.
 #include "engine/host_entry.h"
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -18,6 +16,7 @@
 #include "engine/constants.h"
 #include "engine/exports.h"
 #include "spectra.h"
+#include "tests/temp_folder.h"
 
 namespace {
 
@@ -174,8 +173,7 @@ protected:
     fs::path dir, saved;
     void SetUp() override {
         saved = fs::current_path();
-        dir = fs::temp_directory_path() / ("quiblen_qsb_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
+        dir = test_support::makeTempFolder("quiblen_qsb_");
         fs::current_path(dir);
     }
     void TearDown() override {

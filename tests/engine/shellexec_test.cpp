@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "engine/exports.h"
+#include "tests/temp_folder.h"
 
 namespace {
 
@@ -45,10 +46,7 @@ protected:
     fs::path savedCwd;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("quiblen_shellexec_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        dir = test_support::makeTempFolder("quiblen_shellexec_");
         bin = dir / "bin";
         fs::create_directories(bin);
         out = dir / "received.txt";

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "core/defaults.h"
 #include "core/state.h"
 #include "platform/api/message_box.h"
+#include "tests/temp_folder.h"
 
 namespace files::testing {
 
@@ -29,10 +29,7 @@ struct Message {
 class FilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int counter = 0;
-        dir = fs::temp_directory_path() / ("quiblen_files_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = test_support::makeTempFolder("quiblen_files_");
         core::resetInitialState();
         core::RESTORE_DEFAULTS();
         core::APP_STATE.SETTINGS_PATH = (dir / "Quiblen.PRM").string();

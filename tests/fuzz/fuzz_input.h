@@ -1,8 +1,6 @@
 #pragma once
 // Helpers of the fuzz targets: the fuzzer's bytes taken as a stream of
 // small values, and a scratch file that a file reader can open.
-#include <unistd.h>
-
 #include <climits>
 #include <cmath>
 #include <cstddef>
@@ -13,6 +11,8 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "tests/temp_folder.h"
 
 namespace fuzz {
 
@@ -91,9 +91,7 @@ inline float hostileReal(Input& in, float usual) {
 // use and removed when the process ends, and files in it.
 inline const std::filesystem::path& scratchFolder() {
     static const std::filesystem::path folder = [] {
-        const auto f = std::filesystem::temp_directory_path() /
-                       ("quiblen_fuzz_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(f);
+        const auto f = test_support::makeTempFolder("quiblen_fuzz_");
         std::atexit([] {
             std::error_code ec;
             std::filesystem::remove_all(scratchFolder(), ec);

@@ -9,6 +9,7 @@
 
 #include "core/state.h"
 #include "platform/api/windows.h"
+#include "tests/temp_folder.h"
 
 namespace reports {
 namespace {
@@ -43,10 +44,7 @@ protected:
         core::resetInitialState();
         resetFitReportUnits();
         platform::resetWindows();
-        folder_ = fs::temp_directory_path() /
-                  ("quiblen_fit_report_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        folder_ = test_support::makeTempFolder("quiblen_fit_report_");
         page_ = (folder_ / "Fit_Report.htm").string();
 
         // Set 1: a lognormal fit of two modes requested as (2, 1002, 1002);

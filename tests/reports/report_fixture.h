@@ -3,7 +3,6 @@
 // classified input in micrometres, converted by the program's own
 // conversion, with fitted modes written as the fitting library leaves them.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "core/convert_data.h"
 #include "core/distributions.h"
 #include "core/state.h"
+#include "tests/temp_folder.h"
 
 namespace reports_test {
 
@@ -77,11 +77,7 @@ inline void setMode(Int k, Int m, Int code, Real total, Real mean, Real spread) 
 class TempFolder {
 public:
     explicit TempFolder(const std::string& tag) {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = std::filesystem::temp_directory_path() /
-                ("quiblen_reports_" + tag + "_" + info->name() + "_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_);
+        root_ = test_support::makeTempFolder("quiblen_reports_" + tag + "_");
         saved_ = std::filesystem::current_path();
         std::filesystem::current_path(root_);
     }

@@ -28,6 +28,7 @@
 #include "platform/qt/qt_graphics.h"
 #include "platform/qt/qt_platform.h"
 #include "plot/lowlevel.h"
+#include "tests/temp_folder.h"
 
 namespace test_support {
 namespace fs = std::filesystem;
@@ -64,12 +65,6 @@ std::string trimmed(std::string_view s) {
     const std::size_t a = s.find_first_not_of(blanks);
     if (a == std::string_view::npos) return {};
     return std::string(s.substr(a, s.find_last_not_of(blanks) - a + 1));
-}
-
-fs::path makeProgramFolder() {
-    std::string pattern = (fs::temp_directory_path() / "quiblen-program-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a program folder");
-    return pattern;
 }
 
 }  // namespace
@@ -137,7 +132,7 @@ ProgramDriver::ProgramDriver(ProgramOptions options)
       fileDialogs_(std::make_shared<platform::ScriptedFileDialogs>()),
       dialogScript_(std::make_shared<platform::DialogScript>()) {
     if (options_.folder.empty()) {
-        folder_ = makeProgramFolder();
+        folder_ = makeTempFolder("quiblen-program-");
     } else {
         folder_ = fs::absolute(options_.folder);
         fs::remove_all(folder_);
