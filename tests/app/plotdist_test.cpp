@@ -212,7 +212,9 @@ TEST_F(PlotdistTest, ParameterTableFitsItsBorder) {
             EXPECT_LE(h * yscale, 1.2 * 120.0) << t->text << " " << t->font;
             if (t->text == "Func:Lognormal") {
                 ++lines;
-                if (!c.keptFont.empty()) EXPECT_NE(t->font.find(c.keptFont), std::string::npos) << t->font;
+                if (!c.keptFont.empty()) {
+                    EXPECT_NE(t->font.find(c.keptFont), std::string::npos) << t->font;
+                }
             }
         }
         EXPECT_GE(lines, 1);
