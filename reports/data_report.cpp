@@ -1,6 +1,7 @@
 #include "reports/data_report.h"
 
 #include <string>
+#include <string_view>
 
 #include "core/code_tables.h"
 #include "core/convert_data.h"
@@ -100,10 +101,18 @@ std::string sizeUnitName(Int k) {
     return std::string(textio::trimRight(core::UNIT_NAMES.SIZE_UNIT_NAMES_HTML(core::SIZE_DP, u).view().substr(0, 10)));
 }
 
+// What a cell shows in place of a statistic whose integral does not
+// converge (the fitted modes from 0 to infinity in a weighting that grows
+// without bound towards size 0).
+constexpr std::string_view kDivergentCell =
+    "<span title=\"The integral from 0 to infinity does not converge in this weighting\">diverges</span>";
+
 // The 50-character cell text of statistic s of weighting w, set k, source c;
-// a total carries its unit.
+// a total carries its unit. A statistic that diverges shows the marker.
 std::string cellText(Int w, Int k, int s, int c) {
-    std::string text = numberText(core::REPORT_STATS(w, k, s, c));
+    const Real value = core::REPORT_STATS(w, k, s, c);
+    if (isDivergent(value)) return std::string(kDivergentCell);
+    std::string text = numberText(value);
     if (s == 1) {
         text = std::string(textio::trimRight(text)) + " " +
                weightUnitName(w, core::UNIT_FACTORS.WEIGHT_UNITS_BY_WEIGHTING(w, k));

@@ -31,9 +31,10 @@ void SAVESETTINGS(core::Int mode);
 // tables per present set (from the data, fit over the data intervals, fit
 // from 0 to infinity) named "RawStats_Table", "AnalytStats_Table" and
 // "FunctionStats_Table" followed by the set's digit (as name and id), each
-// after its anchor ("RawStats1" ...). The page answers the controls page's
-// requests to highlight a table. Returns false when the page cannot be
-// written.
+// after its anchor ("RawStats1" ...). A statistic whose integral does not
+// converge (reports::isDivergent) shows "diverges" in place of a number.
+// The page answers the controls page's requests to highlight a table.
+// Returns false when the page cannot be written.
 bool MAKEMAINFRAMEFILE();
 
 }  // namespace reports

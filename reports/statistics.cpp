@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "core/code_tables.h"
@@ -265,12 +266,206 @@ bool modeSpan(Int code, double mean, double spread, double q, Span& s) {
     return s.hi > s.lo;
 }
 
-// Nodes of the last call: ln size and quadrature weight times integrand.
-struct Node {
-    double u;
-    double wf;
+// Whether the amount of a mode, moved into another weighting by the factor
+// d^q, grows so fast towards size 0 that its integral from 0 does not
+// converge. A Rosin-Rammler mode's amount per ln size goes as u^(1 + q/b)
+// for small u = (d/a)^b; a normal mode whose span reaches size 0 keeps a
+// finite amount per size there, which d^q turns into d^q per size; a
+// lognormal mode always converges.
+bool divergesAtZero(Int code, double mean, double spread, double q) {
+    switch (code) {
+        case core::FUNCTION_ROSIN_RAMMLER:
+            return spread > 0.0 && 1.0 + q / spread <= 0.0;
+        case core::FUNCTION_NORMAL:
+            return spread > 0.0 && q <= -1.0 && mean - 8.0 * spread <= 0.0;
+        default:
+            return false;
+    }
+}
+
+// The fitted modes of a set as one integrand in ln size: each mode in the
+// report's weighting (its amount per ln size times the factor between the
+// two weightings), and the mode's span cut into Gauss-Legendre panels of
+// width 2h with the integral of each.
+class FittedModel {
+public:
+    struct Mode {
+        Int code = 0;
+        Real total = 0.0f;
+        Real mean = 0.0f;
+        Real spread = 0.0f;
+        double lo = 0.0;
+        double hi = 0.0;
+        Real h = 0.0f;
+        std::vector<double> before;  // before[p]: the integral over panels 0 .. p-1
+    };
+
+    FittedModel(Int k, Int fitWeighting, const core::PerParamModeSet<Real>& params)
+        : k_(k), metresPerUnit_(CONVERSION_TABLES.SIZE_UNIT_FACTOR(core::SIZE_DP, UNITS.SIZE_UNITS_DISP(k))) {
+        const auto& P = DATASET_POINTS;
+        const auto& ct = CONVERSION_TABLES;
+        // Weighting of the fit (v) and of the report (r): the factor between
+        // them at each size; 1 when either is not a weighting 1..5.
+        v_ = fitWeighting;
+        r_ = DATASET_INFO.WEIGHTING_DISP(k);
+        uv_ = validWeighting(v_) ? UNIT_FACTORS.WEIGHT_UNITS_BY_WEIGHTING(v_, k) : 0;
+        ur_ = validWeighting(r_) ? UNIT_FACTORS.WEIGHT_UNITS_BY_WEIGHTING(r_, k) : 0;
+        convert_ = validWeighting(v_) && validWeighting(r_) && validWeightUnit(uv_) && validWeightUnit(ur_);
+        needsDensity_ = convert_ && (v_ == core::WEIGHT_MASS || r_ == core::WEIGHT_MASS);
+        q_ = convert_ ? double(ct.WEIGHT_EXPONENT(r_)) - double(ct.WEIGHT_EXPONENT(v_)) : 0.0;
+
+        // The density table: the set's mid sizes and densities over its range.
+        const Int fitFirst = std::max(DATASET_INFO.FIT_FIRST(k), 1);
+        const Int fitLast = std::min(DATASET_INFO.FIT_LAST(k), core::kPointStoreSize - 1);
+        const std::size_t nTable = fitLast >= fitFirst ? static_cast<std::size_t>(fitLast - fitFirst + 1) : 0;
+        sizeTable_ = std::span<const Real>(P.CONV_SIZE2.at(fitFirst), nTable);
+        rhoTable_ = std::span<const Real>(P.POINT_DENSITY.at(fitFirst), nTable);
+        hasRange_ = nTable > 0;
+        if (hasRange_) {
+            rangeLo_ = ln(P.CONV_SIZE(fitFirst));
+            rangeHi_ = ln(P.CONV_SIZE(fitLast + 1));
+        }
+
+        const Int nModes = std::clamp(FIT_RESULTS.N_MODES_FITTED(k), 0, core::kModes);
+        for (int m = 1; m <= nModes; ++m) {
+            Mode mode;
+            mode.code = FIT_RESULTS.MODE_RESULT(m, k);
+            mode.total = params(1, m, k);
+            mode.mean = params(2, m, k);
+            mode.spread = params(3, m, k);
+            if (mode.total > kTiny && divergesAtZero(mode.code, mode.mean, mode.spread, q_)) divergent_ = true;
+            modes_.push_back(mode);
+        }
+    }
+
+    // Whether some mode's integral from size 0 does not converge.
+    bool divergent() const { return divergent_; }
+    bool hasRange() const { return hasRange_; }
+
+    // Cuts every mode's span, within the data intervals when `dataRange`,
+    // into panels and integrates them; returns the total.
+    double integrate(bool dataRange) {
+        double total = 0.0;
+        for (Mode& mode : modes_) {
+            Span span;
+            mode.before.assign(1, 0.0);
+            if (!modeSpan(mode.code, mode.mean, mode.spread, q_, span)) continue;
+            if (dataRange) {
+                span.lo = std::max(span.lo, rangeLo_);
+                span.hi = std::min(span.hi, rangeHi_);
+            }
+            if (!(span.hi > span.lo)) continue;
+            // Panels about two natural widths wide, at least four per mode.
+            const int panels =
+                static_cast<int>(std::clamp(std::ceil((span.hi - span.lo) / (2.0 * span.scale)), 4.0, 256.0));
+            mode.lo = span.lo;
+            mode.hi = span.hi;
+            mode.h = static_cast<Real>((span.hi - span.lo) / (2.0 * panels));
+            for (int p = 0; p < panels; ++p) {
+                const Real centre = static_cast<Real>(span.lo + (2.0 * p + 1.0) * double(mode.h));
+                double panel = 0.0;
+                for (int n = 1; n <= 40; ++n) {
+                    const double u = static_cast<Real>(mode.h * CONVERSION_TABLES.GAUSS_TABLE(n, 1) + centre);
+                    const double wf = double(mode.h) * CONVERSION_TABLES.GAUSS_TABLE(n, 2) * at(mode, u);
+                    nodes_.push_back({u, wf});
+                    panel += wf;
+                }
+                mode.before.push_back(mode.before.back() + panel);
+            }
+            total += mode.before.back();
+        }
+        return total;
+    }
+
+    // The nodes of the last integration: ln size and weight times integrand.
+    struct Node {
+        double u;
+        double wf;
+    };
+    const std::vector<Node>& nodes() const { return nodes_; }
+
+    // The integral of the modes from the lower end of their spans up to ln
+    // size t: the whole panels below t, and the panel that holds t from its
+    // lower end to t by the same 40-point rule.
+    double cumulative(double t) const {
+        double sum = 0.0;
+        for (const Mode& mode : modes_) {
+            const int panels = static_cast<int>(mode.before.size()) - 1;
+            if (panels < 1 || t <= mode.lo) continue;
+            if (t >= mode.hi) {
+                sum += mode.before.back();
+                continue;
+            }
+            const int p = std::clamp(static_cast<int>((t - mode.lo) / (2.0 * double(mode.h))), 0, panels - 1);
+            const double a = mode.lo + 2.0 * p * double(mode.h);
+            const double half = (t - a) / 2.0;
+            double part = 0.0;
+            for (int n = 1; n <= 40; ++n) {
+                const double u = half * CONVERSION_TABLES.GAUSS_TABLE(n, 1) + a + half;
+                part += half * CONVERSION_TABLES.GAUSS_TABLE(n, 2) * at(mode, u);
+            }
+            sum += mode.before[static_cast<std::size_t>(p)] + part;
+        }
+        return sum;
+    }
+
+    // The ln size at which the cumulative reaches `amount`, by bisection
+    // between the lowest and the highest end of the spans, to 1e-12 in ln
+    // size (far below the 32-bit result).
+    double sizeReaching(double amount) const {
+        double lo = kLnSizeLimit, hi = -kLnSizeLimit;
+        for (const Mode& mode : modes_) {
+            if (mode.before.size() < 2) continue;
+            lo = std::min(lo, mode.lo);
+            hi = std::max(hi, mode.hi);
+        }
+        if (!(hi > lo)) return 0.0;
+        for (int i = 0; i < 200 && hi - lo > 1e-12; ++i) {
+            const double mid = 0.5 * (lo + hi);
+            if (cumulative(mid) < amount)
+                lo = mid;
+            else
+                hi = mid;
+        }
+        return 0.5 * (lo + hi);
+    }
+
+private:
+    // The integrand at ln size u: mode's amount per ln size in the fit's
+    // weighting times the factor to the report's weighting.
+    double at(const Mode& mode, double u) const {
+        const Real d = static_cast<Real>(std::exp(u));
+        double G = 1.0;
+        if (convert_) {
+            const double D = double(d) * metresPerUnit_;
+            const double rho =
+                needsDensity_ ? RHOPINTERP(d, sizeTable_, rhoTable_, DATASET_INFO.DENSITY_KGM3(k_)) : 0.0;
+            const double av = amountPerParticle(v_, uv_, D, rho);
+            G = av > 0.0 ? amountPerParticle(r_, ur_, D, rho) / av : 0.0;
+        }
+        Real f = 0.0f;
+        switch (mode.code) {
+            case core::FUNCTION_NORMAL: f = core::NORM4(mode.total, mode.mean, mode.spread, d, "LOG"); break;
+            case core::FUNCTION_LOGNORMAL: f = core::LNDF(mode.total, mode.mean, mode.spread, d, "LOG"); break;
+            case core::FUNCTION_ROSIN_RAMMLER: f = core::RSRM4(mode.total, mode.mean, mode.spread, d, "LOG"); break;
+            default: break;
+        }
+        return G * double(f);
+    }
+
+    Int k_;
+    double metresPerUnit_;
+    Int v_ = 0, r_ = 0, uv_ = 0, ur_ = 0;
+    bool convert_ = false;
+    bool needsDensity_ = false;
+    double q_ = 0.0;
+    std::span<const Real> sizeTable_, rhoTable_;
+    bool hasRange_ = false;
+    double rangeLo_ = -kLnSizeLimit, rangeHi_ = kLnSizeLimit;
+    bool divergent_ = false;
+    std::vector<Mode> modes_;
+    std::vector<Node> nodes_;
 };
-std::vector<Node> nodes;
 
 }  // namespace
 
@@ -301,7 +496,6 @@ void REPORT2(std::string_view kind) {
 
 FittedStats ANYLPARM(Int fitWeighting, Int selector) {
     FittedStats out;
-    nodes.clear();
     const Int k = DATASET_INFO.CURRENT_SET;
     if (k < 1 || k > core::kSets) return out;
     const auto& params = selector == 1 ? FIT_RESULTS.FIT_PARAMS : FIT_RESULTS.REPORT_PARAMS;
@@ -313,97 +507,40 @@ FittedStats ANYLPARM(Int fitWeighting, Int selector) {
     }
     if (!anyTotal || !anyShown) return out;
 
-    const auto& P = DATASET_POINTS;
-    const auto& ct = CONVERSION_TABLES;
-    const Int unit = UNITS.SIZE_UNITS_DISP(k);
-    const double metresPerUnit = ct.SIZE_UNIT_FACTOR(core::SIZE_DP, unit);
+    FittedModel model(k, fitWeighting, params);
+    const bool dataRange = core::STATS_RANGE_FLAG == 0;
+    if (dataRange && !model.hasRange()) return out;
 
-    // Weighting of the fit (v) and of the report (r): the factor between
-    // them at each size; 1 when either is not a weighting 1..5.
-    const Int v = fitWeighting;
-    const Int r = DATASET_INFO.WEIGHTING_DISP(k);
-    const Int uv = validWeighting(v) ? UNIT_FACTORS.WEIGHT_UNITS_BY_WEIGHTING(v, k) : 0;
-    const Int ur = validWeighting(r) ? UNIT_FACTORS.WEIGHT_UNITS_BY_WEIGHTING(r, k) : 0;
-    const bool convert = validWeighting(v) && validWeighting(r) && validWeightUnit(uv) && validWeightUnit(ur);
-    const bool needsDensity = convert && (v == core::WEIGHT_MASS || r == core::WEIGHT_MASS);
-    const double q = convert ? double(ct.WEIGHT_EXPONENT(r)) - double(ct.WEIGHT_EXPONENT(v)) : 0.0;
-
-    // The density table: the set's mid sizes and densities over its range.
-    const Int fitFirst = std::max(DATASET_INFO.FIT_FIRST(k), 1);
-    const Int fitLast = std::min(DATASET_INFO.FIT_LAST(k), core::kPointStoreSize - 1);
-    const std::size_t nTable = fitLast >= fitFirst ? static_cast<std::size_t>(fitLast - fitFirst + 1) : 0;
-    const std::span<const Real> sizeTable(P.CONV_SIZE2.at(fitFirst), nTable);
-    const std::span<const Real> rhoTable(P.POINT_DENSITY.at(fitFirst), nTable);
-
-    // The range of the data intervals (flag 0) bounds every span.
-    double rangeLo = -kLnSizeLimit, rangeHi = kLnSizeLimit;
-    if (core::STATS_RANGE_FLAG == 0) {
-        if (nTable == 0) return out;
-        rangeLo = ln(P.CONV_SIZE(fitFirst));
-        rangeHi = ln(P.CONV_SIZE(fitLast + 1));
-    }
-
-    core::GAUSCON();
-    double total = 0.0, sumLn = 0.0, sumLnEff = 0.0, sumPolEff = 0.0;
-    const Int nModes = std::clamp(FIT_RESULTS.N_MODES_FITTED(k), 0, core::kModes);
-    for (int m = 1; m <= nModes; ++m) {
-        const Int code = FIT_RESULTS.MODE_RESULT(m, k);
-        const Real tot = params(1, m, k);
-        const Real mean = params(2, m, k);
-        const Real spread = params(3, m, k);
-        Span span;
-        if (!modeSpan(code, mean, spread, q, span)) continue;
-        span.lo = std::max(span.lo, rangeLo);
-        span.hi = std::min(span.hi, rangeHi);
-        if (!(span.hi > span.lo)) continue;
-        // Panels about two natural widths wide, at least four per mode.
-        const int panels = static_cast<int>(std::clamp(std::ceil((span.hi - span.lo) / (2.0 * span.scale)), 4.0, 256.0));
-        const Real h = static_cast<Real>((span.hi - span.lo) / (2.0 * panels));
-        for (int p = 0; p < panels; ++p) {
-            const Real centre = static_cast<Real>(span.lo + (2.0 * p + 1.0) * double(h));
-            for (int n = 1; n <= 40; ++n) {
-                const double u = static_cast<Real>(h * ct.GAUSS_TABLE(n, 1) + centre);
-                const Real d = static_cast<Real>(std::exp(u));
-                const double D = double(d) * metresPerUnit;
-                double G = 1.0;
-                if (convert) {
-                    const double rho =
-                        needsDensity ? RHOPINTERP(d, sizeTable, rhoTable, DATASET_INFO.DENSITY_KGM3(k)) : 0.0;
-                    const double av = amountPerParticle(v, uv, D, rho);
-                    G = av > 0.0 ? amountPerParticle(r, ur, D, rho) / av : 0.0;
-                }
-                Real f = 0.0f;
-                switch (code) {
-                    case core::FUNCTION_NORMAL: f = core::NORM4(tot, mean, spread, d, "LOG"); break;
-                    case core::FUNCTION_LOGNORMAL: f = core::LNDF(tot, mean, spread, d, "LOG"); break;
-                    case core::FUNCTION_ROSIN_RAMMLER: f = core::RSRM4(tot, mean, spread, d, "LOG"); break;
-                    default: break;
-                }
-                const double wf = double(h) * ct.GAUSS_TABLE(n, 2) * (G * double(f));
-                nodes.push_back({u, wf});
-                total += wf;
-                sumLn += wf * u;
-                sumLnEff += wf * ACGIHLN(u, 1);
-                sumPolEff += wf * ACGIHPOL(u, 1);
-            }
+    if (!dataRange && model.divergent()) {
+        // From 0 to infinity the sum has no total in this weighting, and so
+        // no mean, median, spread or efficiency-weighted share either.
+        out.total = out.geoMean = out.median = out.geoStd = out.acgihLn = out.acgihPol = kDivergent;
+    } else {
+        core::GAUSCON();
+        const double total = model.integrate(dataRange);
+        double sumLn = 0.0, sumLnEff = 0.0, sumPolEff = 0.0;
+        for (const FittedModel::Node& node : model.nodes()) {
+            sumLn += node.wf * node.u;
+            sumLnEff += node.wf * ACGIHLN(node.u, 1);
+            sumPolEff += node.wf * ACGIHPOL(node.u, 1);
         }
+        const double s = total + kTiny;
+        if (total > kTiny) {
+            const double meanLn = sumLn / s;
+            double variance = 0.0;
+            for (const FittedModel::Node& node : model.nodes())
+                variance += node.wf * (node.u - meanLn) * (node.u - meanLn);
+            out.geoMean = static_cast<Real>(std::exp(meanLn));
+            out.geoStd = static_cast<Real>(std::exp(std::sqrt(std::max(variance, 0.0) / s)));
+            out.acgihLn = static_cast<Real>(sumLnEff / s);
+            out.acgihPol = static_cast<Real>(sumPolEff / s);
+            out.median = static_cast<Real>(std::exp(model.sizeReaching(0.5 * total)));
+        }
+        out.total = static_cast<Real>(total);
     }
-
-    const double s = total + kTiny;
-    if (total > kTiny) {
-        const double meanLn = sumLn / s;
-        double variance = 0.0;
-        for (const Node& node : nodes) variance += node.wf * (node.u - meanLn) * (node.u - meanLn);
-        out.geoMean = static_cast<Real>(std::exp(meanLn));
-        out.geoStd = static_cast<Real>(std::exp(std::sqrt(std::max(variance, 0.0) / s)));
-        out.acgihLn = static_cast<Real>(sumLnEff / s);
-        out.acgihPol = static_cast<Real>(sumPolEff / s);
-    }
-    out.total = static_cast<Real>(total);
-    out.median = out.geoMean;
 
     // Fractions below and above 1 micrometre in the fit's own weighting.
-    const Real phi = static_cast<Real>(metresPerUnit);
+    const Real phi = static_cast<Real>(CONVERSION_TABLES.SIZE_UNIT_FACTOR(core::SIZE_DP, UNITS.SIZE_UNITS_DISP(k)));
     Real edges[3] = {1e-10f / phi, 1e-6f / phi, 1e10f / phi};
     Real amounts[2] = {0.0f, 0.0f};
     core::DISCPAR(edges, params.at(1, 1, k), amounts, 2, FIT_RESULTS.MODE_RESULT.at(1, k));

@@ -19,6 +19,8 @@
 //   core::CONVERTDATA(k);
 //   reports::PARTSTATS(core::DATASET_INFO.WEIGHTING_DISP(k));
 //   float gm = core::SIZE_STATS.DATA_GEO_MEAN;
+#include <cmath>
+#include <limits>
 #include <span>
 #include <string_view>
 
@@ -67,11 +69,22 @@ Real FUN1(Real x, Real t);
 // its own span: the geometric mean shifted to the display weighting, +-8
 // ln sigma for a lognormal mode, the corresponding tails for the others).
 // Each span is integrated by 40-point Gauss-Legendre panels in ln size.
-// selector 1 takes FIT_PARAMS, any other value REPORT_PARAMS. The median
-// reported is the geometric mean. The fractions below and above 1
-// micrometre are those of the modes in the fit's own weighting; their sizes
-// and amounts stay in CUMULATIVE_BOUNDS. All outputs are 0 for a set with
-// no mode total above 1e-30 or no mode shown.
+// selector 1 takes FIT_PARAMS, any other value REPORT_PARAMS. The median is
+// the size at which the cumulative of the modes' sum reaches half its total
+// over the same range (a root search on the same quadrature). From 0 to
+// infinity, a weighting in which some mode's amount does not integrate
+// down to size 0 (a Rosin-Rammler mode with 1 + q/b <= 0, a normal mode
+// reaching size 0 with q <= -1, q the difference of the weighting
+// exponents) gives kDivergent for the total, mean, median, spread and the
+// ACGIH fractions. The fractions below and above 1 micrometre are those of
+// the modes in the fit's own weighting; their sizes and amounts stay in
+// CUMULATIVE_BOUNDS. All outputs are 0 for a set with no mode total above
+// 1e-30 or no mode shown.
+// A statistic of the fitted modes whose integral does not converge; the
+// reports print a marker in its place.
+inline constexpr Real kDivergent = std::numeric_limits<Real>::infinity();
+inline bool isDivergent(Real v) { return std::isinf(v); }
+
 struct FittedStats {
     Real total = 0.0f;
     Real geoMean = 0.0f;

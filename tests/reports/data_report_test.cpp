@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,8 @@ TEST_F(DataReport, EveryPresentSetInEveryWeightingAndTheSettingsComeBack) {
         for (Int k = 1; k <= 2; ++k) {
             EXPECT_EQ(REPORT_STATS(w, k, 4, 2), REPORT_STATS(w, k, 4, 1));
             EXPECT_EQ(REPORT_STATS(w, k, 4, 3), REPORT_STATS(w, k, 4, 1));
-            EXPECT_EQ(REPORT_STATS(w, k, 3, 3), REPORT_STATS(w, k, 2, 3));  // median = geometric mean
+            // one lognormal mode: its median is its geometric mean
+            EXPECT_NEAR(REPORT_STATS(w, k, 3, 3), REPORT_STATS(w, k, 2, 3), 1e-6 * REPORT_STATS(w, k, 2, 3));
         }
         for (int s = 1; s <= 5; ++s)
             for (int c = 1; c <= 3; ++c) EXPECT_EQ(REPORT_STATS(w, 3, s, c), -7.0f);
@@ -154,6 +156,71 @@ TEST_F(DataReportPage, NumberTextsAndUnitsOfTheCells) {
                          pad50("       1.23 &micro;m<sup>2</sup>/cc") + v +
                          pad50("      5.679E+04 &micro;m<sup>3</sup>/cc") + v +
                          pad50("      1.000E-30 &micro;g/m<sup>3</sup>") + "</td></tr>");
+}
+
+// The five value cells (number to mass) of the rows of one table, tags
+// and blanks taken out; the rows in the page's order (total, mean, median,
+// mode, deviation).
+std::vector<std::vector<std::string>> valueCells(const std::vector<std::string>& page, const std::string& table) {
+    std::vector<std::vector<std::string>> rows;
+    bool inside = false;
+    for (const std::string& l : page) {
+        if (l.rfind("<table name=\"" + table + "\"", 0) == 0) inside = true;
+        if (!inside) continue;
+        if (l.rfind("</table>", 0) == 0) break;
+        if (l.find("class=\"Label1\">Weighting") != std::string::npos || l.find("<td") == std::string::npos ||
+            l.find("Header") != std::string::npos)
+            continue;
+        std::vector<std::string> cells;
+        std::size_t at = 0;
+        while ((at = l.find("<td", at)) != std::string::npos) {
+            const std::size_t open = l.find('>', at);
+            const std::size_t close = l.find("</td>", open);
+            std::string text, raw = l.substr(open + 1, close - open - 1);
+            for (std::size_t i = 0; i < raw.size(); ++i) {
+                if (raw[i] == '<') i = raw.find('>', i);
+                else if (raw[i] != ' ') text += raw[i];
+            }
+            cells.push_back(text);
+            at = close;
+        }
+        rows.emplace_back(cells.end() - 5, cells.end());
+    }
+    return rows;
+}
+
+// A Rosin-Rammler mode fitted in volume weighting (13.23 um, shape 2.431):
+// from 0 to infinity its number weighting has no total, no mean, median or
+// spread: the page says so in their cells; every other cell is a number.
+TEST_F(DataReportPage, StatisticsOfADivergentIntegralAreMarked) {
+    TempFolder folder("divergent");
+    const std::vector<Real> edges = logEdges(0.5, 50.0, 20);
+    placeSet(1, edges, modeAmounts(edges, core::FUNCTION_ROSIN_RAMMLER, 1e5f, 13.23f, 2.431f), core::WEIGHT_VOLUME);
+    setMode(1, 1, core::FUNCTION_ROSIN_RAMMLER, 1e5f, 13.23f, 2.431f);
+    reports::REPORT_HTML();
+    ASSERT_TRUE(reports::MAKEMAINFRAMEFILE());
+    const std::vector<std::string> page = fileLines("Dat_Report.htm");
+    const std::string marker = "diverges";
+    for (const char* table : {"RawStats_Table1", "AnalytStats_Table1", "FunctionStats_Table1"}) {
+        const auto rows = valueCells(page, table);
+        ASSERT_EQ(rows.size(), 5u) << table;
+        for (std::size_t s = 0; s < 5; ++s) {
+            for (std::size_t w = 0; w < 5; ++w) {
+                SCOPED_TRACE(testing::Message() << table << ", row " << s + 1 << ", weighting " << w + 1);
+                const std::string& cell = rows[s][w];
+                // the mode row is the data's mode in every table
+                const bool diverges = std::string(table) == "FunctionStats_Table1" && w == 0 && s != 3;
+                if (diverges) {
+                    EXPECT_EQ(cell, marker);
+                } else {
+                    char* end = nullptr;
+                    const double v = std::strtod(cell.c_str(), &end);
+                    EXPECT_GT(v, 0.0) << cell;
+                    EXPECT_TRUE(s == 0 || *end == '\0') << cell;  // a total carries its unit
+                }
+            }
+        }
+    }
 }
 
 TEST_F(DataReportPage, NoSetPresentAndUnwritableFolder) {

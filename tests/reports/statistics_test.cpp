@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -136,7 +137,8 @@ TEST_F(Statistics, LognormalModeInEveryWeightingFromZeroToInfinity) {
         reports::PARTSTATS(core::WEIGHT_NUMBER);
         EXPECT_NEAR(SIZE_STATS.FITINF_TOTAL, totals[w - 1], 1e-5 * totals[w - 1]);
         EXPECT_NEAR(SIZE_STATS.FITINF_GEO_MEAN, means[w - 1], 1e-5);
-        EXPECT_EQ(SIZE_STATS.FITINF_MEDIAN, SIZE_STATS.FITINF_GEO_MEAN);
+        // one lognormal mode: the median is its geometric mean
+        EXPECT_NEAR(SIZE_STATS.FITINF_MEDIAN, SIZE_STATS.FITINF_GEO_MEAN, 1e-6 * SIZE_STATS.FITINF_GEO_MEAN);
         EXPECT_NEAR(SIZE_STATS.FITINF_GEO_STD, 1.5, 1e-5);
         // the data range 0.01 .. 100 um holds the whole mode as well
         EXPECT_NEAR(SIZE_STATS.FIT_TOTAL, totals[w - 1], 1e-4 * totals[w - 1]);
@@ -173,6 +175,119 @@ TEST_F(Statistics, BroadVolumeModeKeepsItsWholeTotalInEveryWeighting) {
         EXPECT_NEAR(SIZE_STATS.FITINF_TOTAL, expected[w - 1], 1e-4 * expected[w - 1]);
         EXPECT_NEAR(std::log(SIZE_STATS.FITINF_GEO_MEAN), lnDgN + (w == 5 ? 3 : w - 1) * s * s, 1e-4);
         EXPECT_NEAR(SIZE_STATS.FITINF_GEO_STD, 3.0, 3e-4);
+    }
+}
+
+// The median of a sum of lognormal modes (total, Dg, sigma): where the sum
+// of their cumulatives between lo and hi reaches half its amount there.
+struct Lognormal {
+    double total, dg, sigma;
+};
+double lognormalSumMedian(const std::vector<Lognormal>& modes, double lo, double hi) {
+    auto cumulative = [&](double x) {
+        double c = 0.0;
+        for (const Lognormal& m : modes)
+            c += m.total * 0.5 * std::erfc(-std::log(x / m.dg) / std::log(m.sigma) / std::sqrt(2.0));
+        return c;
+    };
+    const double half = (cumulative(lo) + cumulative(hi)) / 2.0;
+    double a = std::log(lo), b = std::log(hi);
+    for (int i = 0; i < 200; ++i) {
+        const double mid = (a + b) / 2.0;
+        (cumulative(std::exp(mid)) < half ? a : b) = mid;
+    }
+    return std::exp((a + b) / 2.0);
+}
+
+// Two number modes far apart, 3 #/cc at 1 um and 1 #/cc at 100 um, sigma
+// 1.5: the median lies inside the larger mode, where the geometric mean
+// (about 3.2 um) does not. In volume weighting each mode stays lognormal,
+// its Dg moved by exp(3 ln^2 sigma) and its amount scaled by Dg^3 exp(4.5
+// ln^2 sigma) (pi/6 and the unit cancel in the median).
+TEST_F(Statistics, MedianOfTheFittedModesIsWhereTheirCumulativeReachesHalf) {
+    load(logEdges(1.0, 1000.0, 10), std::vector<Real>(30, 1.0f));
+    setMode(1, 1, core::FUNCTION_LOGNORMAL, 3.0f, 1.0f, 1.5f);
+    setMode(1, 2, core::FUNCTION_LOGNORMAL, 1.0f, 100.0f, 1.5f);
+    const double s2 = std::log(1.5) * std::log(1.5);
+    auto inVolume = [&](Lognormal m) {
+        return Lognormal{m.total * std::pow(m.dg, 3.0) * std::exp(4.5 * s2), m.dg * std::exp(3.0 * s2), m.sigma};
+    };
+    const std::vector<Lognormal> number = {{3.0, 1.0, 1.5}, {1.0, 100.0, 1.5}};
+    const std::vector<Lognormal> volume = {inVolume(number[0]), inVolume(number[1])};
+    struct Case {
+        Int weighting;
+        Int rangeFlag;  // 0 over the data, 1 from 0 to infinity
+        double expected;
+        bool apartFromGeoMean;
+    };
+    const double lo = DATASET_POINTS.CONV_SIZE(1), hi = DATASET_POINTS.CONV_SIZE(31);
+    for (const Case& c : {
+             Case{core::WEIGHT_NUMBER, 1, std::pow(1.5, 0.43072729929545733), true},  // Phi^-1(2/3)
+             Case{core::WEIGHT_NUMBER, 0, lognormalSumMedian(number, lo, hi), true},  // half of mode 1 cut at 1 um
+             // the coarse mode holds nearly all the volume
+             Case{core::WEIGHT_VOLUME, 1, lognormalSumMedian(volume, 1e-3, 1e6), false},
+             Case{core::WEIGHT_VOLUME, 0, lognormalSumMedian(volume, lo, hi), false},
+         }) {
+        SCOPED_TRACE(testing::Message() << "weighting " << c.weighting << ", range " << c.rangeFlag);
+        DATASET_INFO.WEIGHTING_DISP(1) = c.weighting;
+        core::CONVERTDATA(1);
+        core::STATS_RANGE_FLAG = c.rangeFlag;
+        const reports::FittedStats f = reports::ANYLPARM(core::WEIGHT_NUMBER);
+        EXPECT_NEAR(f.median, c.expected, 2e-6 * c.expected);
+        if (c.apartFromGeoMean) {
+            EXPECT_GT(std::fabs(f.geoMean - f.median), 0.1 * c.expected);
+        }
+    }
+    const double cut = std::pow(1.5, 1.382994127100638);  // Phi^-1(11/12): 1.25 of 2.5 above 1 um
+    EXPECT_NEAR(lognormalSumMedian(number, lo, hi), cut, 1e-7 * cut);
+}
+
+// A Rosin-Rammler mode fitted in volume weighting (13.23 um, shape 2.431):
+// in number weighting its amount per ln size grows as d^(b - 3) towards
+// size 0, so nothing of it from 0 to infinity exists there; in the other
+// weightings it converges. A normal mode reaching size 0 diverges once the
+// weighting's exponent is at least one below the fit's; one that stays
+// clear of size 0, and a lognormal mode, never do. Over the data intervals
+// every statistic is a number.
+TEST_F(Statistics, DivergentIntegralsFromZeroAreMarkedNotComputed) {
+    const std::vector<Real> edges = logEdges(0.1, 100.0, 20);
+    struct Case {
+        const char* name;
+        Int code;
+        Real mean, spread;
+        std::vector<Int> divergent;  // weightings in which the integral from 0 diverges
+    };
+    for (const Case& c : {
+             Case{"Rosin-Rammler", core::FUNCTION_ROSIN_RAMMLER, 13.23f, 2.431f, {core::WEIGHT_NUMBER}},
+             Case{"steep Rosin-Rammler", core::FUNCTION_ROSIN_RAMMLER, 13.23f, 3.5f, {}},
+             Case{"normal reaching 0", core::FUNCTION_NORMAL, 10.0f, 3.0f,
+                  {core::WEIGHT_NUMBER, core::WEIGHT_LENGTH, core::WEIGHT_SURFACE}},
+             Case{"normal clear of 0", core::FUNCTION_NORMAL, 10.0f, 1.0f, {}},
+             Case{"lognormal", core::FUNCTION_LOGNORMAL, 13.23f, 3.0f, {}},
+         }) {
+        core::resetInitialState();
+        load(edges, modeAmounts(edges, c.code, 1000.0f, c.mean, c.spread));
+        setMode(1, 1, c.code, 1000.0f, c.mean, c.spread);
+        for (Int w = 1; w <= 5; ++w) {
+            SCOPED_TRACE(testing::Message() << c.name << ", weighting " << w);
+            DATASET_INFO.WEIGHTING_DISP(1) = w;
+            core::CONVERTDATA(1);
+            reports::PARTSTATS(core::WEIGHT_VOLUME);
+            const auto& S = SIZE_STATS;
+            const bool diverges = std::find(c.divergent.begin(), c.divergent.end(), w) != c.divergent.end();
+            for (Real v : {S.FITINF_TOTAL, S.FITINF_GEO_MEAN, S.FITINF_MEDIAN, S.FITINF_GEO_STD}) {
+                EXPECT_EQ(reports::isDivergent(v), diverges) << v;
+                if (!diverges) {
+                    EXPECT_GT(v, 0.0f);
+                }
+            }
+            for (Real v : {S.FIT_TOTAL, S.FIT_GEO_MEAN, S.FIT_MEDIAN, S.FIT_GEO_STD}) {
+                EXPECT_TRUE(std::isfinite(v));
+                EXPECT_GT(v, 0.0f);
+            }
+            // the shares below and above 1 um are the fit's own
+            EXPECT_NEAR(S.FITINF_BELOW_1UM + S.FITINF_ABOVE_1UM, 1.0f, 1e-6f);
+        }
     }
 }
 

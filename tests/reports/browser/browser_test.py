@@ -186,17 +186,28 @@ def data_report(browser, work):
     browser.wait_until(lit("AnalytStats_Table2"), "set 2's table highlighted")
     check(table_state(browser, "AnalytStats_Table1") == "Silver/void", "set 1's table back to its colour")
     check(browser.evaluate("Main", "window.scrollY") > 0, "the main frame scrolled to set 2")
-    check(browser.evaluate("Files", "document.links.length") == 3, "three data sets listed")
+    check(browser.evaluate("Files", "document.links.length") == 4, "four data sets listed")
     browser.screenshot("data_report")
+
+    # Set 3's fit from 0 to infinity has no number total, mean, median or
+    # spread, and says so; its mode is the data's.
+    browser.evaluate("Files", "document.links[2].click()")
+    browser.wait_until(lambda: browser.evaluate("Main", "location.hash") == "#RawStats3", "main frame at set 3")
+    number = browser.evaluate("Main", "Array.from(document.getElementById('FunctionStats_Table3').rows).slice(2)"
+                                      ".map(function(r){return r.cells[r.cells.length - 5].textContent.trim();})")
+    check([number[i] for i in (0, 1, 2, 4)] == ["diverges"] * 4 and number[3] != "diverges",
+          "set 3's number statistics from 0 to infinity marked: " + ", ".join(number))
+    browser.evaluate("Main", "document.getElementById('AnalytStats_Table3').scrollIntoView()")
+    browser.screenshot("data_report_divergent")
 
 
 def fit_report(browser, work):
     browser.open("file://" + os.path.join(work, "FitReport_Frame.htm"))
-    check(browser.evaluate("Files", "document.links.length") == 3, "three fit tables listed")
-    browser.evaluate("Files", "document.links[2].click()")
-    browser.wait_until(lambda: browser.evaluate("Main", "location.hash") == "#File3", "main frame at table 3")
-    browser.wait_until(lambda: browser.evaluate("Main", "document.getElementById('File3_Table').bgColor") == "White",
-                       "table 3 highlighted")
+    check(browser.evaluate("Files", "document.links.length") == 4, "four fit tables listed")
+    browser.evaluate("Files", "document.links[3].click()")
+    browser.wait_until(lambda: browser.evaluate("Main", "location.hash") == "#File4", "main frame at table 4")
+    browser.wait_until(lambda: browser.evaluate("Main", "document.getElementById('File4_Table').bgColor") == "White",
+                       "table 4 highlighted")
     check(browser.evaluate("Main", "document.getElementById('File1_Table').bgColor") == "Silver",
           "table 1 back to its colour")
     browser.wait_until(lambda: browser.evaluate("Logo", "document.images[0].naturalWidth > 0"), "fit logo loaded")

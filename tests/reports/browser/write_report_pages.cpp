@@ -1,5 +1,5 @@
 // Writes both report framesets for the browser test, as the report commands
-// do, for data sets 1, 2 and the composite:
+// do, for data sets 1, 2, 3 and the composite:
 //   write_report_pages <folder>
 // <folder>/program/ plays the program folder (with its HTML report folder
 // and the installed images, copied from the resource folder given as the
@@ -24,7 +24,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void placeLognormalSet(int k, double lo, double hi, float total, float dg, float gsd) {
+// Set k: one mode (function code, total, mean, spread) in weighting w as
+// data on 20 intervals a decade from lo to hi, and as its fit.
+void placeSet(int k, double lo, double hi, std::int32_t code, float total, float dg, float gsd,
+              int w = core::WEIGHT_NUMBER) {
     auto& I = core::DATASET_INFO;
     auto& P = core::DATASET_POINTS;
     std::vector<float> edges;
@@ -34,15 +37,17 @@ void placeLognormalSet(int k, double lo, double hi, float total, float dg, float
     params[0] = total;
     params[1] = dg;
     params[2] = gsd;
-    const std::int32_t codes[6] = {core::FUNCTION_LOGNORMAL, 0, 0, 0, 0, 0};
+    const std::int32_t codes[6] = {code, 0, 0, 0, 0, 0};
     std::vector<float> amounts(static_cast<std::size_t>(n));
     core::DISCPAR(edges.data(), params, amounts.data(), n, codes);
     core::placeComponentSet(k, n);
     I.PRESENT(k) = 1;
+    I.WEIGHTING_IN(k) = I.WEIGHTING_DISP(k) = w;
+    core::UNITS.WEIGHT_UNITS_IN(k) = core::UNIT_FACTORS.WEIGHT_UNITS_BY_WEIGHTING(w, k);
     for (int j = 0; j <= n; ++j) P.POINT_SIZE(I.FIRST(k) + j) = edges[static_cast<std::size_t>(j)];
     for (int j = 0; j < n; ++j) P.POINT_DATA(I.FIRST(k) + j) = amounts[static_cast<std::size_t>(j)];
     auto& R = core::FIT_RESULTS;
-    R.MODE_RESULT(1, k) = core::FUNCTION_LOGNORMAL;
+    R.MODE_RESULT(1, k) = code;
     R.FIT_PARAMS(1, 1, k) = total;
     R.FIT_PARAMS(2, 1, k) = dg;
     R.FIT_PARAMS(3, 1, k) = gsd;
@@ -76,9 +81,13 @@ int main(int argc, char** argv) {
     core::MAKEDATCONTROLSFRAMEFILE();
 
     fs::current_path(work);
-    placeLognormalSet(1, 0.01, 10.0, 100.0f, 0.1f, 1.6f);
-    placeLognormalSet(2, 0.1, 100.0, 20.0f, 3.0f, 1.8f);
-    core::DATASET_INFO.N_SETS = 2;
+    placeSet(1, 0.01, 10.0, core::FUNCTION_LOGNORMAL, 100.0f, 0.1f, 1.6f);
+    placeSet(2, 0.1, 100.0, core::FUNCTION_LOGNORMAL, 20.0f, 3.0f, 1.8f);
+    // A Rosin-Rammler volume fit: from 0 to infinity it has no number total.
+    // (Its display weighting is its own, not pegged to set 1's.)
+    core::DATASET_INFO.PEG_DISPLAY = 0;
+    placeSet(3, 0.5, 50.0, core::FUNCTION_ROSIN_RAMMLER, 1.2e7f, 13.23f, 2.431f, core::WEIGHT_VOLUME);
+    core::DATASET_INFO.N_SETS = 3;
     core::DATASET_INFO.PRESENT(5) = 0;
     core::MULTIPLOT_LIST.SET_LABEL(1) = "Fine <mode>";
     core::MULTIPLOT_LIST.SET_LABEL(2) = "Coarse mode";
@@ -94,12 +103,14 @@ int main(int argc, char** argv) {
     ok = reports::MAKEMULTIFITFILEFRAME(" ", 1) && ok;
     ok = reports::MAKEMULTIFITFILEFRAME("Component data set 1", 0) && ok;
     ok = reports::MAKEMULTIFITFILEFRAME("Component data set 2", 0) && ok;
+    ok = reports::MAKEMULTIFITFILEFRAME("Component data set 3", 0) && ok;
     ok = reports::MAKEMULTIFITFILEFRAME("Composite data set", 0) && ok;
     ok = reports::MAKEMULTIFITFILEFRAME(" ", -1) && ok;
     // the fit report page as the plot pass writes it
-    reports::FIT_REPORT("Fit_Report.htm", "sample.qbl", 5, 1, 1, 3);
-    reports::FIT_REPORT("Fit_Report.htm", "sample.qbl", 5, 0, 2, 3);
-    reports::FIT_REPORT("Fit_Report.htm", "sample.qbl", 5, 0, 5, 3);
-    reports::FIT_REPORT("Fit_Report.htm", "sample.qbl", 5, -1, 5, 3);
+    reports::FIT_REPORT("Fit_Report.htm", "sample.qbl", 5, 1, 1, 4);
+    reports::FIT_REPORT("Fit_Report.htm", "sample.qbl", 5, 0, 2, 4);
+    reports::FIT_REPORT("Fit_Report.htm", "sample.qbl", 5, 0, 3, 4);
+    reports::FIT_REPORT("Fit_Report.htm", "sample.qbl", 5, 0, 5, 4);
+    reports::FIT_REPORT("Fit_Report.htm", "sample.qbl", 5, -1, 5, 4);
     return ok ? 0 : 1;
 }
