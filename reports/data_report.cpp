@@ -205,14 +205,17 @@ bool MAKEMAINFRAMEFILE() {
             // One row per statistic: its heads, then the five weightings.
             const std::string diameterUnit = "</td><td>" + unit + "</td><td valign=\"bottom\">";
             const std::string rowHeads[kStatistics] = {
-                "<tr><td colspan=2 class=\"Label1\">Total</td><td valign=\"bottom\">",
+                "<tr><td colspan=2 class=\"Label1\">Total</td><td valign=\"bottom\" nowrap>",
                 "<tr><td class=\"Label1\" nowrap>Geom. mean diam. " + diameterUnit,
                 "<tr><td class=\"Label1\" nowrap>Median diam. " + diameterUnit,
                 "<tr><td class=\"Label1\" nowrap>Mode diam. " + diameterUnit,
                 "<tr><td class=\"Label1\" nowrap>Geom. std. dev.</td><td>[---]</td><td>",
             };
             for (int s = 1; s <= kStatistics; ++s) {
-                const std::string between = s == kStatistics ? "</td><td>" : "</td><td valign=\"bottom\">";
+                // A total keeps its number and unit on one line.
+                const std::string between = s == kStatistics ? "</td><td>"
+                                            : s == 1         ? "</td><td valign=\"bottom\" nowrap>"
+                                                             : "</td><td valign=\"bottom\">";
                 std::string row = rowHeads[s - 1] + cellText(1, k, s, c);
                 for (Int w = 2; w <= core::kWeightings; ++w) row += between + cellText(w, k, s, c);
                 line(row + "</td></tr>");

@@ -150,8 +150,8 @@ TEST_F(DataReportPage, NumberTextsAndUnitsOfTheCells) {
                              pad50("       0.00    ") + "</td><td>" + pad50("      0.123    ") + "</td><td>" +
                              pad50("       1.23    ") + "</td><td>" + pad50("      5.679E+04") + "</td><td>" +
                              pad50("      1.000E-30") + "</td></tr>");
-    const std::string v = "</td><td valign=\"bottom\">";
-    EXPECT_EQ(total, "<tr><td colspan=2 class=\"Label1\">Total</td><td valign=\"bottom\">" +
+    const std::string v = "</td><td valign=\"bottom\" nowrap>";
+    EXPECT_EQ(total, "<tr><td colspan=2 class=\"Label1\">Total</td><td valign=\"bottom\" nowrap>" +
                          pad50("       0.00 #/cc") + v + pad50("      0.123 &micro;m/cc") + v +
                          pad50("       1.23 &micro;m<sup>2</sup>/cc") + v +
                          pad50("      5.679E+04 &micro;m<sup>3</sup>/cc") + v +

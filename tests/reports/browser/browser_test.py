@@ -189,6 +189,26 @@ def data_report(browser, work):
     check(browser.evaluate("Files", "document.links.length") == 4, "four data sets listed")
     browser.screenshot("data_report")
 
+    # Every total keeps its number and unit on one line (a superscript
+    # shares its line).
+    wrapped = browser.evaluate("Main", """(function(){
+        var wrapped = [];
+        for (var row of document.querySelectorAll('tr')) {
+            if (!row.cells.length || row.cells[0].textContent.trim() != 'Total') continue;
+            for (var i = 1; i < row.cells.length; i++) {
+                var range = document.createRange();
+                range.selectNodeContents(row.cells[i]);
+                var rects = Array.from(range.getClientRects()).filter(function(r){return r.height > 0;});
+                rects.sort(function(a, b){return a.top - b.top;});
+                var lines = 0, bottom = -1e9;
+                for (var r of rects) { if (r.top >= bottom - 1) lines++; bottom = Math.max(bottom, r.bottom); }
+                if (lines > 1) wrapped.push(row.cells[i].textContent.trim());
+            }
+        }
+        return wrapped.join(' | ');
+    })()""")
+    check(wrapped == "", "totals wrapped onto a second line: " + wrapped)
+
     # Set 3's fit from 0 to infinity has no number total, mean, median or
     # spread, and says so; its mode is the data's.
     browser.evaluate("Files", "document.links[2].click()")
