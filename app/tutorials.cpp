@@ -205,6 +205,8 @@ void TUTORIAL1() {
     page.NUMBER_DIGITS(1) = 3;
     page.NUMBER_DIGITS(2) = 1;
     loadSample(1, {1, core::DATA_FREQUENCY, 2, tutorial1Sizes(), tutorial1Data(), "Tutorial 1 Distribution"});
+    // The sample has no label: none of earlier data stays on it.
+    core::MULTIPLOT_LIST.SET_LABEL(1) = "";
 
     // Fit range: every interval. The upper fitting boundary is left open
     // (at or below 1e-29 it stands for the outermost converted boundary),
@@ -256,6 +258,8 @@ void TUTORIAL2() {
     I.FIT_LAST(2) = -1;
     core::DATASET_TEXT.PLOT_TITLE(core::kCompositeSet) = "Composite Data Set";
     labels(2) = "KLN Data Set";
+    // The composite the two sets form has no label of its own.
+    labels(core::kCompositeSet) = "";
     I.RESCALE_MODE(2) = core::RESCALE_OVERLAPPING_FUNCTIONS;
     convertSample(2);
 

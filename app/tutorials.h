@@ -11,13 +11,14 @@ namespace app {
 
 // One number-weighted frequency distribution of 34 points in micron with a
 // sample text box in the label mark-up, fitted with a lognormal mode, a
-// held-back lognormal mode and a mode of automatic choice.
+// held-back lognormal mode and a mode of automatic choice. The set has no
+// label.
 void TUTORIAL1();
 
 // Two classified number spectra in metres shown in micron: a
 // scanning-mobility spectrum of 111 intervals ("VRDQ Data Set") and an
 // aerodynamic one of 47 intervals ("KLN Data Set"), fitted and drawn
-// overlaid in the composite view.
+// overlaid in the composite view. The composite has no label.
 void TUTORIAL2();
 
 // The compiled-in samples.

@@ -184,6 +184,33 @@ TEST_F(Tutorials, TutorialOneAfterTwoShowsOneSet) {
     EXPECT_EQ(passes.back().set, 1);
 }
 
+// A tutorial names the sets it loads or leaves them unnamed, whatever the
+// sets were called before: no label of earlier data heads its sets in the
+// data report or goes into a file saved from it.
+TEST_F(Tutorials, LabelsOfTheLoadedSetsAreTheTutorials) {
+    auto& labels = core::MULTIPLOT_LIST.SET_LABEL;
+    using Labels = std::tuple<std::string, std::string, std::string>;  // sets 1, 2 and the composite
+    auto shown = [&] {
+        return Labels(labels(1).trimmed(), labels(2).trimmed(), labels(core::kCompositeSet).trimmed());
+    };
+    struct Case {
+        void (*before)();
+        void (*tutorial)();
+        Labels expected;
+    };
+    for (const Case& c : {
+             Case{app::TUTORIAL2, app::TUTORIAL1, {"", "KLN Data Set", ""}},
+             Case{app::TUTORIAL1, app::TUTORIAL2, {"VRDQ Data Set", "KLN Data Set", ""}},
+             Case{app::TUTORIAL2, app::TUTORIAL2, {"VRDQ Data Set", "KLN Data Set", ""}},
+         }) {
+        labels(core::kCompositeSet) = "Earlier composite";
+        c.before();
+        c.tutorial();
+        // Set 2 after Tutorial 1 is absent: its label is never shown.
+        EXPECT_EQ(shown(), c.expected);
+    }
+}
+
 // Whatever an earlier load left (Tutorial 1's fitting boundary at 0.523
 // micron meets a boundary of Tutorial 2's set 1, a boundary the user moved,
 // a profile's fourth mode), Tutorial 2 fits as after start-up.
