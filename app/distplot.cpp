@@ -76,6 +76,37 @@ Int includedInFit(Int k) {
     return n;
 }
 
+// The library fits each set over the intervals of its stretch FIRST..LAST
+// whose include flag is set; for the composite it builds, over those it
+// hands back with the flag set (its empty intervals left out).
+Int intervalsTheLibraryFits(Int k) {
+    const Int first = std::max(DATASET_INFO.FIRST(k), 1);
+    const Int last = std::min(DATASET_INFO.LAST(k), core::kPointStoreSize - 1);
+    Int n = 0;
+    for (Int i = first; i <= last; ++i)
+        if (isTrue(DATASET_POINTS.FIT_INCLUDE(i))) ++n;
+    return n;
+}
+
+// Step 13's library call for sets 1 to k (k alone unless all sets are
+// shown), after which every set it refit, and the composite when the call
+// built one, counts the intervals of that fit. The library hands back the
+// composite's number of modes only when it builds the composite.
+void fitComponentSets(AutofitSetup autofit, Int k) {
+    auto& modesOut = PLOT_PASS.MODES_FITTED_OUT;
+    const Int compositeModesBefore = modesOut(core::kCompositeSet);
+    modesOut(core::kCompositeSet) = -1;
+    callAutofit(autofit, k, k);
+    const bool compositeBuilt = modesOut(core::kCompositeSet) >= 0;
+    if (!compositeBuilt) modesOut(core::kCompositeSet) = compositeModesBefore;
+    const bool joint = isTrue(core::PLOT_RANGE.SHOW_ALL_SETS);
+    for (Int s = joint ? 1 : k; s <= k; ++s)
+        if (DATASET_INFO.PRESENT(s) > 0) FIT_RESULTS.INTERVALS_IN_FIT(s) = intervalsTheLibraryFits(s);
+    if (compositeBuilt) {
+        FIT_RESULTS.INTERVALS_IN_FIT(core::kCompositeSet) = intervalsTheLibraryFits(core::kCompositeSet);
+    }
+}
+
 void plotParamsFromFit(Int m, Int k) {
     for (int p = 1; p <= 4; ++p) PLOT_PASS.PLOT_PARAMS(m, p) = FIT_RESULTS.FIT_PARAMS(p, m, k);
 }
@@ -134,7 +165,8 @@ void fitComposite(AutofitSetup autofit) {
 
     core::CONVERTDATA(k);
     CONDITION_DATA();
-    FIT_RESULTS.INTERVALS_IN_FIT(k) = includedInFit(k);
+    // The composite was fitted when the component pass built it; the count
+    // of that fit stays.
     const bool frequency = I.DATA_TYPE_DISP(k) == core::DATA_FREQUENCY;
     MOUSE_STATE.FIT_LOW_X = frequency ? P.CONV_SIZE2(I.FIT_FIRST(k)) : P.CONV_SIZE(I.FIT_FIRST(k));
     MOUSE_STATE.FIT_HIGH_X = frequency ? P.CONV_SIZE2(I.FIT_LAST(k)) : P.CONV_SIZE(I.FIT_LAST(k) + 1);
@@ -252,14 +284,15 @@ void DISTPLOT() {
         setFitBoundaries(k);
         I.FIT_START(k) = static_cast<core::Real>(M.FIT_LOW_X);
         I.FIT_END(k) = static_cast<core::Real>(M.FIT_HIGH_X);
-        FIT_RESULTS.INTERVALS_IN_FIT(k) = includedInFit(k);
     }
+    // The intervals this pass's fit will use; INTERVALS_IN_FIT keeps the
+    // count of the fit whose results are shown until a fit replaces them.
+    const Int intervals = present ? includedInFit(k) : FIT_RESULTS.INTERVALS_IN_FIT(k);
 
     // 12. The most modes the library may fit.
     PLOT_PASS.MODE_LIMIT(k) = FIT_SETTINGS.MAX_MODES(k);
     if (FIT_SETTINGS.FIT_MODE_FLAG(k) == 1)
-        PLOT_PASS.MODE_LIMIT(k) =
-            std::min((FIT_RESULTS.INTERVALS_IN_FIT(k) - 1) / 3, FIT_SETTINGS.MAX_MODES(k));
+        PLOT_PASS.MODE_LIMIT(k) = std::min((intervals - 1) / 3, FIT_SETTINGS.MAX_MODES(k));
 
     const bool fitting = isTrue(core::PLOT_RANGE.REFIT_FLAG) &&
                          (isTrue(core::PLOT_SETTINGS.SHOW_FLAGS(2)) || isTrue(core::PLOT_SETTINGS.SHOW_FLAGS(3)));
@@ -269,7 +302,7 @@ void DISTPLOT() {
         saveRange(2, k);
         for (Int s = 1; s <= k; ++s) restoreRange(2, s);
         if (autofit) {
-            callAutofit(autofit, k, k);
+            fitComponentSets(autofit, k);
             // Sets fitted together rebuild the composite; as its input it is
             // converted like any set (the data report, the display-data
             // dialog) also before the composite is shown.

@@ -196,6 +196,39 @@ TEST_F(DistplotTest, UserRangeKeptThroughConditioning) {
     EXPECT_EQ(DATASET_INFO.FIT_RANGE_SAVE(2, 2, 1), 21);  // the range the fit used
 }
 
+// The count beside a fit is the number of intervals that fit used. Sets 1
+// and 2 shown together: set 2's pass refits both, with set 1's include
+// flags as they lie by then (here one interval of set 1 excluded since its
+// own pass); a pass that does not fit leaves the count of the last fit.
+TEST_F(DistplotTest, IntervalsInFitAreThoseOfTheLastFit) {
+    loadLognormalSet(2, 12, 500.0, 3.0, 1.5, 1.0, 20.0);
+    fitResult();
+    core::PLOT_RANGE.SHOW_ALL_SETS = core::kTrue;
+    DISTPLOT();
+    ASSERT_EQ(fakeCalls().size(), 1u);
+    EXPECT_EQ(FIT_RESULTS.INTERVALS_IN_FIT(1), fakeCalls().back().includedCount[0]);
+
+    DATASET_POINTS.POINT_INCLUDE(DATASET_INFO.FIRST(1) + 5) = core::kFalse;
+    DATASET_INFO.CURRENT_SET = 2;
+    DISTPLOT();
+    ASSERT_EQ(fakeCalls().size(), 2u);
+    const FakeAutofitCall& joint = fakeCalls().back();
+    EXPECT_EQ(joint.combineAll & 1, 1);
+    EXPECT_EQ(joint.includedCount[0], 23);
+    EXPECT_EQ(FIT_RESULTS.INTERVALS_IN_FIT(1), joint.includedCount[0]);
+    EXPECT_EQ(FIT_RESULTS.INTERVALS_IN_FIT(2), joint.includedCount[1]);
+
+    // Set 1 replotted without a fit, its interval included again: the
+    // results shown are still those of the joint fit.
+    DATASET_POINTS.POINT_INCLUDE(DATASET_INFO.FIRST(1) + 5) = core::kTrue;
+    core::PLOT_RANGE.REFIT_FLAG = core::kFalse;
+    DATASET_INFO.CURRENT_SET = 1;
+    DISTPLOT();
+    EXPECT_EQ(fakeCalls().size(), 2u);
+    EXPECT_EQ(FIT_RESULTS.INTERVALS_IN_FIT(1), 23);
+    EXPECT_NE(page().find("Data intervals in fit:</td><td colspan=2>23<"), std::string::npos);
+}
+
 // Without refitting, or with no curves shown, the library is not called;
 // the plot and the report are made from the results at hand.
 TEST_F(DistplotTest, NoFitWithoutRefitOrCurves) {

@@ -43,6 +43,9 @@ __attribute__((visibility("default"))) void AUTOFIT_SETUP(
     c.modeLimit = max_modes[k - 1];
     for (int i = k >= 1 && k <= *NDS ? first[k - 1] : 1; k >= 1 && k <= *NDS && i <= last[k - 1]; ++i)
         if (include[i - 1] & 1) c.included.push_back(i);
+    for (int s = 1; s <= *NDS && s <= 5; ++s)
+        for (int i = first[s - 1]; i >= 1 && i <= last[s - 1] && i <= 8004; ++i)
+            if (include[i - 1] & 1) ++c.includedCount[static_cast<std::size_t>(s - 1)];
     calls().push_back(c);
 
     // The result: the modes of `result()` for the selected component set.
