@@ -2,6 +2,7 @@
 #include "app/distplot.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/include_flags.h"
 #include "app/krvplot.h"
@@ -174,14 +175,23 @@ void fitComposite(AutofitSetup autofit) {
     I.FIT_END(k) = static_cast<core::Real>(MOUSE_STATE.FIT_HIGH_X);
 }
 
-// Step 15: the fit report, one table per set that holds data.
+bool& fitReportKept() {
+    static bool kept = false;
+    return kept;
+}
+
+// Step 15: the fit report, one table per set that holds data: appended to a
+// batch fit's report while that is open, else the page of the plots
+// written anew.
 void writeFitReport() {
+    if (fitReportKept()) return;
     const auto& I = DATASET_INFO;
     const std::string name(core::APP_STATE.CURRENT_FILE.trimmed());
     Int present = 0;
     for (Int s = 1; s <= core::kSets; ++s)
         if (I.PRESENT(s) > 0) ++present;
-    const bool multifit = isTrue(core::APP_STATE.MULTIFIT_RUNNING);
+    const bool multifit =
+        isTrue(core::APP_STATE.MULTIFIT_RUNNING) && reports::fitReportOpen(kMultiFitReportUnit);
     bool opened = false;
     for (Int s = 1; s <= core::kSets; ++s) {
         if (I.PRESENT(s) <= 0) continue;
@@ -217,6 +227,9 @@ void modesForDrawing(Int k) {
 }
 
 }  // namespace
+
+KeepFitReport::KeepFitReport() : previous_(std::exchange(fitReportKept(), true)) {}
+KeepFitReport::~KeepFitReport() { fitReportKept() = previous_; }
 
 void DISTPLOT() {
     auto& I = DATASET_INFO;

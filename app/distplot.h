@@ -3,8 +3,9 @@
 // library, applies a pending plot-area click, prepares the plot texts and
 // points, conditions the include flags, has the library fit the set (or,
 // for the composite, the composite), keeps the fitted modes and parameters,
-// rewrites the HTML fit report page "Fit_Report.htm" (or appends to the
-// multi-fit report), converts the data to the display form, draws data and
+// rewrites the HTML fit report page "Fit_Report.htm" (or, while a batch
+// fit has its report open, appends to that), converts the data to the
+// display form, draws data and
 // curves (KRVPLOT) and updates the menus. The refresh hub runs it once per
 // set to be fitted or shown; the text-box edit and the multi-fit window call
 // it directly.
@@ -17,5 +18,18 @@
 namespace app {
 
 void DISTPLOT();
+
+// While one lives, the passes leave the fit report as it is: the replot
+// that ends a batch fit keeps the batch's report the fit report.
+class KeepFitReport {
+public:
+    KeepFitReport();
+    ~KeepFitReport();
+    KeepFitReport(const KeepFitReport&) = delete;
+    KeepFitReport& operator=(const KeepFitReport&) = delete;
+
+private:
+    bool previous_;
+};
 
 }  // namespace app

@@ -212,6 +212,10 @@ void fitAll() {
         clearEntryNumbers();  // the list is empty now
     }
     MULTIFIT(1, 1, "doall");
+    // The replot of the last file leaves the batch's report, when it holds
+    // a table, the fit report until something else is plotted.
+    std::optional<KeepFitReport> keep;
+    if (reports::fitTableCount(kMultiFitReportUnit) > 0) keep.emplace();
     plotCurrent();
 }
 

@@ -7,17 +7,21 @@
 #include <string_view>
 #include <vector>
 
+#include "core/frame_pages.h"
 #include "core/messages.h"
 #include "platform/api/library.h"
 #include "reports/data_report.h"
+#include "reports/fit_report.h"
 #include "reports/report_frames.h"
-#include "textio/logical.h"
 
 namespace app {
 
 namespace {
 
 using ShellExec = void (*)(const char* file, std::int32_t length);
+
+// The unit of a batch fit's report (reports/fit_report.h).
+constexpr std::int32_t kMultiFitReportUnit = 13;
 
 // The library's SHELLEXEC, bound by absolute path; null (and the box) when
 // the library or the entry cannot be found.
@@ -64,6 +68,35 @@ private:
     std::vector<std::string> failed_;
 };
 
+// What the fit report shows: the page of the last plot or batch fit, or an
+// empty one while no data set is present; the list that goes with it is
+// the batch's own, or one entry per table.
+struct FitReportShown {
+    std::string page;
+    bool batch = false;
+    std::vector<core::Int> sets;
+};
+
+FitReportShown shownFitReport() {
+    bool anyPresent = false;
+    for (core::Int k = 1; k <= core::kSets; ++k) anyPresent = anyPresent || core::DATASET_INFO.PRESENT(k) > 0;
+    const reports::FitReportPage& last = reports::lastFitReportPage();
+    if (!anyPresent || last.text.empty()) return {reports::emptyFitReportPage(), false, {}};
+    return {last.text, last.unit == kMultiFitReportUnit, last.sets};
+}
+
+// "Fit_Files.htm": the batch fit's list, or one entry per table of the page.
+bool writeFitFileList(const FitReportShown& shown) {
+    if (shown.batch) return core::writeHtmlPage("Fit_Files.htm", reports::lastFitFileList());
+    bool list = reports::MAKEMULTIFITFILEFRAME("", 1);
+    for (const core::Int k : shown.sets) {
+        const std::string name =
+            k == core::kCompositeSet ? "Composite data set" : "Component data set " + std::to_string(k);
+        list = reports::MAKEMULTIFITFILEFRAME(name, 0) && list;
+    }
+    return reports::MAKEMULTIFITFILEFRAME("", -1) && list;
+}
+
 }  // namespace
 
 void SHOW_DATA_REPORT() {
@@ -83,23 +116,15 @@ void SHOW_REPORT(core::Int kind) {
     forwardSlashes(core::APP_STATE.PROGRAM_FOLDER);
     PageCheck check;
     check(reports::MAKEREPORTFRAME_("fit"), "FitReport_Frame.htm");
+    // The fit report is the page the last plot (or batch fit) wrote,
+    // written again here beside the frameset, wherever the plot wrote it.
+    const FitReportShown shown = shownFitReport();
     std::string page = "Fit_Report.htm";
     if (kind == 1) {
-        if (!textio::isTrue(core::APP_STATE.MULTIFIT_RUNNING)) {
-            bool list = reports::MAKEMULTIFITFILEFRAME("", 1);
-            for (core::Int k = 1; k <= core::kSets; ++k) {
-                if (core::DATASET_INFO.PRESENT(k) <= 0) continue;
-                const std::string name =
-                    k == core::kCompositeSet ? "Composite data set" : "Component data set " + std::to_string(k);
-                list = reports::MAKEMULTIFITFILEFRAME(name, 0) && list;
-            }
-            list = reports::MAKEMULTIFITFILEFRAME("", -1) && list;
-            check(list, "Fit_Files.htm");
-        }
-        check(reports::MAKEFILEFRAMEFILE(), "Dat_Files.htm");
-        check(reports::MAKEMAINFRAMEFILE(), "Dat_Report.htm");
+        check(writeFitFileList(shown), "Fit_Files.htm");
         page = "FitReport_Frame.htm";
     }
+    check(core::writeHtmlPage("Fit_Report.htm", shown.page), "Fit_Report.htm");
     check.report();
     if (check.wrote(page)) openPage(shellExec, page);
 }

@@ -19,10 +19,11 @@ void SHOW_FIT_REPORT();
 // The same, as the multi-fit window calls it.
 void SHOW_MULTIFIT_REPORT();
 
-// kind 1: the fit report's frameset, its file list (one entry per present
-// data set, unless a multi-fit run's list is in use) and the data report's
-// list and page from the statistics of the last data report; opens
-// "FitReport_Frame.htm". kind 2: opens "Fit_Report.htm" alone.
+// The fit report as the plot shows it: its frameset, and beside it the
+// page "Fit_Report.htm" that the last plot wrote (or, right after "Fit
+// All", the batch fit's) with its file list (one entry per table, or the
+// batch's list of files); an empty page while no data set is present.
+// kind 1 opens "FitReport_Frame.htm", kind 2 "Fit_Report.htm" alone.
 void SHOW_REPORT(core::Int kind);
 
 // Opens "QuiblenHELP/Help_Viewer.htm" of the program folder.

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <memory>
+#include <filesystem>
 #include <vector>
 
 #include "core/code_tables.h"
+#include "core/frame_pages.h"
 #include "core/state.h"
 #include "core/strings.h"
 #include "platform/api/windows.h"
@@ -20,14 +20,25 @@ namespace {
 
 constexpr int kUnits = 100;
 
+// A unit's page is composed here from its opening to its closing and then
+// written whole.
 struct Unit {
-    std::unique_ptr<std::ofstream> out;
+    bool open = false;
+    std::string file;                 // the page's file as given
+    std::string path;                 // the same, made absolute when opened
+    std::string page;                 // the page so far
+    std::vector<std::int32_t> sets;   // the data set of each table
     std::int32_t tables = 0;
 };
 
 std::array<Unit, kUnits + 1>& units() {
     static std::array<Unit, kUnits + 1> u;
     return u;
+}
+
+FitReportPage& lastPage() {
+    static FitReportPage page;
+    return page;
 }
 
 // Whether the status text currently tells of a page that could not be
@@ -40,8 +51,9 @@ bool& failureShown() {
 using core::Int;
 using core::NAME_TABLES;
 
-void line(std::ofstream& out, std::string_view text) {
-    out << text << '\n';
+void line(std::string& out, std::string_view text) {
+    out += text;
+    out += '\n';
 }
 
 // A colour name of the report tables (Silver, White) without trailing
@@ -92,7 +104,7 @@ std::string weightUnitName(Int w, Int unit) {
     return std::string(core::UNIT_NAMES.WEIGHT_UNIT_NAMES_HTML(w, unit).trimmed());
 }
 
-void writeHead(std::ofstream& out) {
+void writeHead(std::string& out) {
     const std::string c1 = reportColor(1);
     const std::string c2 = reportColor(2);
     line(out, "<style>");
@@ -123,7 +135,7 @@ void writeHead(std::ofstream& out) {
     line(out, "<table><tr><td>");
 }
 
-void writeTable(std::ofstream& out, Unit& u, std::string_view name, Int k) {
+void writeTable(std::string& out, Unit& u, std::string_view name, Int k) {
     using core::CONDITIONING;
     using core::DATASET_INFO;
     using core::FIT_RESULTS;
@@ -202,6 +214,12 @@ void writeTable(std::ofstream& out, Unit& u, std::string_view name, Int k) {
     line(out, " </table></td></tr><tr><td><br></td></tr><tr><td><BR>");
 }
 
+// The end of a page: the outer table and the body closed.
+void writeTail(std::string& out) {
+    line(out, "</td></tr></table>");
+    line(out, "</body>");
+}
+
 void setFailureStatus(std::string_view file) {
     platform::setStatusText(platform::kStatusMouseWait, fitReportFailureText(file));
     failureShown() = true;
@@ -225,30 +243,39 @@ void FIT_REPORT(std::string_view file, std::string_view name, std::int32_t unit,
     Unit& u = units()[static_cast<std::size_t>(unit)];
 
     if (mode < 0) {
-        if (!u.out) return;
-        line(*u.out, "</td></tr></table>");
-        line(*u.out, "</body>");
-        u.out.reset();
+        if (!u.open) return;
+        writeTail(u.page);
+        if (core::writeHtmlPage(u.path, u.page)) {
+            clearFailureStatus();
+        } else {
+            setFailureStatus(u.file);
+        }
+        lastPage() = {unit, std::move(u.page), std::move(u.sets)};
+        u.open = false;
+        u.page.clear();
+        u.sets.clear();
         return;
     }
 
     if (mode == 1) {
-        u.out.reset();
-        auto out = std::make_unique<std::ofstream>(std::string(textio::trimRight(file)),
-                                                   std::ios::binary | std::ios::trunc);
-        if (!*out) {
-            setFailureStatus(file);
-            return;
-        }
-        clearFailureStatus();
-        u.out = std::move(out);
-        writeHead(*u.out);
+        // A bare name lands in the folder current now, wherever the current
+        // folder is when the page is closed.
+        const std::string given(textio::trimRight(file));
+        std::error_code ec;
+        const std::filesystem::path absolute = std::filesystem::absolute(given, ec);
+        u.open = true;
+        u.file = given;
+        u.path = ec ? given : absolute.string();
+        u.page.clear();
+        u.sets.clear();
+        writeHead(u.page);
         u.tables = 0;
     }
 
-    if (!u.out || n <= 0) return;
+    if (!u.open || n <= 0) return;
     if (k < 1 || k > core::kSets) return;
-    writeTable(*u.out, u, name, k);
+    writeTable(u.page, u, name, k);
+    u.sets.push_back(k);
 }
 
 std::int32_t fitTableCount(std::int32_t unit) {
@@ -258,14 +285,21 @@ std::int32_t fitTableCount(std::int32_t unit) {
 
 bool fitReportOpen(std::int32_t unit) {
     if (unit < 1 || unit > kUnits) return false;
-    return static_cast<bool>(units()[static_cast<std::size_t>(unit)].out);
+    return units()[static_cast<std::size_t>(unit)].open;
+}
+
+const FitReportPage& lastFitReportPage() { return lastPage(); }
+
+std::string emptyFitReportPage() {
+    std::string page;
+    writeHead(page);
+    writeTail(page);
+    return page;
 }
 
 void resetFitReportUnits() {
-    for (Unit& u : units()) {
-        u.out.reset();
-        u.tables = 0;
-    }
+    for (Unit& u : units()) u = Unit{};
+    lastPage() = FitReportPage{};
     failureShown() = false;
 }
 

@@ -15,22 +15,23 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace reports {
 
-// mode 1: creates or replaces the page `file` (trailing blanks dropped, a
-// bare name lands in the current folder) on the unit, writes its head and
-// sets the unit's table count to 0, then goes on as mode 0; mode 0 (and any
-// other non-negative mode): when n > 0 appends the table of data set k
-// (1..4 components, 5 the composite); a negative mode writes the page's end
-// and closes the unit. `name` is the current data file's name; it heads the
-// tables while MULTIFIT_RUNNING is set.
+// mode 1: opens the page `file` (trailing blanks dropped, a bare name in
+// the folder current at this call) on the unit, with its head, and sets the
+// unit's table count to 0, then goes on as mode 0; mode 0 (and any other
+// non-negative mode): when n > 0 appends the table of data set k (1..4
+// components, 5 the composite); a negative mode ends the page, writes it
+// whole (core::writeHtmlPage: created or replaced) and closes the unit.
+// `name` is the current data file's name; it heads the tables while
+// MULTIFIT_RUNNING is set.
 //
-// A page that cannot be created is tried once: the unit stays closed (so
-// that the pass's later calls on it write nothing) and the frame's status
-// text says that the report could not be written, once until a page is
-// written again. Mode 0 or a negative mode on a unit that is not open does
-// nothing. A unit outside 1..100 does nothing.
+// A page that cannot be written is tried once, at the closing call, and the
+// frame's status text says that the report could not be written, once
+// until a page is written again. Mode 0 or a negative mode on a unit that
+// is not open does nothing. A unit outside 1..100 does nothing.
 void FIT_REPORT(std::string_view file, std::string_view name, std::int32_t unit, std::int32_t mode,
                 std::int32_t k, std::int32_t n);
 
@@ -38,7 +39,21 @@ void FIT_REPORT(std::string_view file, std::string_view name, std::int32_t unit,
 std::int32_t fitTableCount(std::int32_t unit);
 // Whether a unit has its page open.
 bool fitReportOpen(std::int32_t unit);
-// Closes every unit without writing and zeroes the counts (tests).
+
+// The page that the last closing call completed, on whichever unit, as it
+// was written: its unit, its text and the data set of each of its tables in
+// order. Unit 0 and no text before the first.
+struct FitReportPage {
+    std::int32_t unit = 0;
+    std::string text;
+    std::vector<std::int32_t> sets;
+};
+const FitReportPage& lastFitReportPage();
+// A page with no table, as a pass over no data set writes it.
+std::string emptyFitReportPage();
+
+// Closes every unit without writing, zeroes the counts and forgets the last
+// page (tests).
 void resetFitReportUnits();
 
 // The status text shown while a page could not be written.

@@ -1,6 +1,6 @@
 #include "reports/report_frames.h"
 
-#include <fstream>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -41,13 +41,14 @@ std::string postingFunction(std::string_view function, std::string_view argument
     return s;
 }
 
-// The open fit file list.
+// The open fit file list, composed here and written whole when closed.
 struct FileList {
-    std::ofstream page;
+    std::string path;  // "Fit_Files.htm" in the folder current at the opening
+    std::string page;
     int links = 0;
-    bool ok = false;
 };
 std::unique_ptr<FileList> fileList;
+std::string lastList;
 
 }  // namespace
 
@@ -91,37 +92,32 @@ bool MAKEFILEFRAMEFILE() {
 bool MAKEMULTIFITFILEFRAME(std::string_view name, core::Int mode) {
     if (mode == 1) {
         fileList = std::make_unique<FileList>();
-        fileList->page.open("Fit_Files.htm", std::ios::binary | std::ios::trunc);
-        fileList->ok = static_cast<bool>(fileList->page);
-        if (!fileList->ok) return false;
-        fileList->page << kListStyle << "\n"
-                       << "<script language=\"javascript\">\n"
-                       << postingFunction("JumpToFile", "file", "Main", "{quiblen: \"JumpToFile\", file: file}")
-                       << "</script>\n";
-        fileList->ok = !fileList->page.fail();
-        return fileList->ok;
+        std::error_code ec;
+        const std::filesystem::path absolute = std::filesystem::absolute("Fit_Files.htm", ec);
+        fileList->path = ec ? std::string("Fit_Files.htm") : absolute.string();
+        fileList->page = std::string(kListStyle) + "\n" + "<script language=\"javascript\">\n" +
+                         postingFunction("JumpToFile", "file", "Main", "{quiblen: \"JumpToFile\", file: file}") +
+                         "</script>\n";
+        return true;
     }
     if (!fileList) return true;
     if (mode == -1) {
-        bool ok = fileList->ok;
-        if (fileList->page.is_open()) {
-            fileList->page.close();
-            ok = ok && !fileList->page.fail();
-        }
+        const bool written = core::writeHtmlPage(fileList->path, fileList->page);
+        lastList = std::move(fileList->page);
         fileList.reset();
-        return ok;
+        return written;
     }
-    if (!fileList->page.is_open()) return false;
     const std::string anchor = "File" + std::to_string(++fileList->links);
     // Leading blanks move behind the name, within its length.
     const std::string_view trimmed = textio::trimRight(name);
     const std::size_t lead = trimmed.find_first_not_of(' ');
     std::string shown = lead == std::string_view::npos ? std::string(trimmed) : std::string(trimmed.substr(lead));
     shown.resize(trimmed.size(), ' ');
-    fileList->page << "<a href=\"Fit_Report.htm#" << anchor << "\" target=\"Main\" onclick=\"JumpToFile('" << anchor
-                   << "')\">" << core::htmlEscape(shown) << "</a><br>\n";
-    fileList->ok = fileList->ok && !fileList->page.fail();
-    return fileList->ok;
+    fileList->page += "<a href=\"Fit_Report.htm#" + anchor + "\" target=\"Main\" onclick=\"JumpToFile('" + anchor +
+                      "')\">" + core::htmlEscape(shown) + "</a><br>\n";
+    return true;
 }
+
+const std::string& lastFitFileList() { return lastList; }
 
 }  // namespace reports

@@ -12,6 +12,7 @@
 // was chosen, by window messages, so that the chosen table is highlighted:
 // {quiblen: "SetActiveFile", set} to the controls page, {quiblen:
 // "JumpToFile", file} to the fit report page.
+#include <string>
 #include <string_view>
 
 #include "core/state.h"
@@ -29,11 +30,16 @@ bool MAKEREPORTFRAME_(std::string_view kind);
 bool MAKEFILEFRAMEFILE();
 
 // "Fit_Files.htm", the one page that stays open between calls: mode 1
-// creates it and writes its head, mode -1 closes it, any other mode appends
-// link n (n counting from 1 since the opening) to the fit report's table
-// "File<n>", shown as name without its trailing blanks, left-adjusted.
-// Links and closing do nothing while no list is open. Returns false when
-// the page cannot be created or written.
+// opens it (in the folder current then) with its head, any other mode but
+// -1 appends link n (n counting from 1 since the opening) to the fit
+// report's table "File<n>", shown as name without its trailing blanks,
+// left-adjusted, and mode -1 writes the page whole (core::writeHtmlPage)
+// and closes it. Links and closing do nothing while no list is open.
+// Returns false when the closing call cannot write the page.
 bool MAKEMULTIFITFILEFRAME(std::string_view name, core::Int mode);
+
+// The text of the list that the last closing call completed (empty before
+// the first).
+const std::string& lastFitFileList();
 
 }  // namespace reports

@@ -153,7 +153,8 @@ TEST_F(DistplotTest, ReportOfEverySetThatHoldsData) {
 }
 
 // During a multi-fit run the tables go to the open multi-fit report and
-// "Fit_Report.htm" of the plots is left alone.
+// "Fit_Report.htm" of the plots is left alone; afterwards the plots write
+// their page again.
 TEST_F(DistplotTest, MultiFitRunAppendsToItsReport) {
     fs::create_directories(folder / "run");
     reports::FIT_REPORT((folder / "run" / "Fit_Report.htm").string(), "", 13, 1, 1, 0);
@@ -168,6 +169,20 @@ TEST_F(DistplotTest, MultiFitRunAppendsToItsReport) {
     EXPECT_NE(run.find("Fitting parameters for first.qbl"), std::string::npos);
     EXPECT_NE(run.find("Fitting parameters for second.qbl"), std::string::npos);
     EXPECT_NE(run.find("<a name=\"File2\">"), std::string::npos);
+
+    // The run over, the flag still set: the replot that ends the run keeps
+    // the run's report the fit report; any later pass writes the page of
+    // the plots again.
+    {
+        const KeepFitReport keep;
+        DISTPLOT();
+    }
+    EXPECT_FALSE(fs::exists(folder / "Fit_Report.htm"));
+    EXPECT_EQ(reports::lastFitReportPage().unit, 13);
+    DISTPLOT();
+    EXPECT_NE(page().find("Fitting parameters for second.qbl"), std::string::npos);
+    EXPECT_EQ(reports::lastFitReportPage().unit, 5);
+    EXPECT_EQ(page("run/Fit_Report.htm"), run);
 }
 
 // A folder where the page cannot be written: no hang, the plot is drawn and

@@ -20,6 +20,7 @@
 #include "platform/api/windows.h"
 #include "platform/qt/frame_window.h"
 #include "support/program_driver.h"
+#include "tests/app/report_pages.h"
 
 namespace app {
 namespace {
@@ -29,18 +30,8 @@ using test_support::ProgramDriver;
 
 constexpr std::string_view kOpen = "&Plot and fit multiple data sets (MultiPlot and MultiFit)...";
 
-std::string fileText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::size_t count(const std::string& text, std::string_view what) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
+using report_pages::count;
+using report_pages::fileText;
 
 // A data file of one lognormal number spectrum (geometric mean in µm).
 void writeSpectrum(const fs::path& file, double geometricMean) {
@@ -160,6 +151,53 @@ TEST_F(MultiFitProgram, FitAllCollectsEveryListedFileInOneReport) {
     EXPECT_NE(std::find(cursors.begin(), cursors.end(), platform::CursorShape::Wait), cursors.end());
     EXPECT_EQ(cursors.back(), platform::CursorShape::Arrow);
     program.saveFramePng("multifit_after_fit_all");
+}
+
+// Right after "Fit All" the fit report is the batch's: its tables and its
+// list of files. Once anything else is plotted (a click on one file, a
+// tutorial), the fit report describes that, on disk and in the frameset
+// that "Show fit report..." opens.
+TEST_F(MultiFitProgram, AfterFitAllTheFitReportIsTheBatchsUntilSomethingElseIsPlotted) {
+    report_pages::Opener opener;
+    writeSpectrum(data / "run1.qbl", 0.3);
+    writeSpectrum(data / "run2.qbl", 0.8);
+    writeSpectrum(data / "run3.qbl", 2.0);
+    open(data / "run1.qbl");
+    std::size_t shown = 0;
+    // The main page and the list of the fit report the command opens.
+    auto fitReport = [&] {
+        EXPECT_TRUE(program.chooseMenu("&File", "&Show fit report..."));
+        const std::vector<std::string> opened = opener.opened(++shown);
+        EXPECT_EQ(opened.size(), shown);
+        auto frames = report_pages::framesOf(opened.back());
+        return std::pair(fileText(frames["Main"]), fileText(frames["Files"]));
+    };
+
+    click({1, 1});  // "Fit All"
+    auto [page, list] = fitReport();
+    EXPECT_EQ(count(page, "<a name=\"File"), 3u);
+    EXPECT_NE(page.find("Fitting parameters for run2.qbl<"), std::string::npos);
+    EXPECT_EQ(count(list, "<a href"), 3u);
+    EXPECT_NE(list.find(">run3.qbl</a>"), std::string::npos);
+    EXPECT_EQ(fileText(data / "Fit_Report.htm"), page);
+
+    const std::optional<GridCell> second = gridCellNamed("run2");
+    ASSERT_TRUE(second);
+    click(*second);
+    EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 0.8, 0.02);
+    std::tie(page, list) = fitReport();
+    EXPECT_EQ(count(page, "<a name=\"File"), 1u);
+    EXPECT_NE(page.find("Fitting parameters for run2.qbl<"), std::string::npos);
+    EXPECT_EQ(count(list, "<a href"), 1u);
+    EXPECT_NE(list.find(">Component data set 1</a>"), std::string::npos);
+    EXPECT_EQ(fileText(data / "Fit_Report.htm"), page);
+
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+    std::tie(page, list) = fitReport();
+    EXPECT_EQ(count(page, "<a name=\"File"), 1u);
+    EXPECT_NE(page.find("Fitting parameters for Component Data Set 1<"), std::string::npos);
+    EXPECT_NE(page.find("<td>Full Auto</td>"), std::string::npos);
+    EXPECT_TRUE(program.messages().empty());
 }
 
 TEST_F(MultiFitProgram, MultiPlotOfThreeFilesSavedReadBackAndDrawn) {

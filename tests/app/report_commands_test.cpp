@@ -5,64 +5,29 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
+#include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "app/refresh.h"
+#include "core/code_tables.h"
 #include "core/state.h"
 #include "support/program_driver.h"
-#include "tests/temp_folder.h"
+#include "tests/app/report_pages.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using report_pages::count;
+using report_pages::fileText;
+using report_pages::framesOf;
+using report_pages::Opener;
+using report_pages::statisticCells;
 using test_support::Message;
 using test_support::ProgramDriver;
 using test_support::ProgramOptions;
-
-std::string fileText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// xdg-open replaced on PATH by a script that appends its argument to a file.
-class Opener {
-public:
-    Opener() {
-        dir_ = test_support::makeTempFolder("quiblen_opener_");
-        log_ = dir_ / "opened.txt";
-        const fs::path script = dir_ / "xdg-open";
-        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << log_.string() << "'\n";
-        fs::permissions(script, fs::perms::owner_all);
-        savedPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
-        ::setenv("PATH", (dir_.string() + ":" + savedPath_).c_str(), 1);
-    }
-    ~Opener() {
-        ::setenv("PATH", savedPath_.c_str(), 1);
-        fs::remove_all(dir_);
-    }
-    // The pages opened so far, waiting up to five seconds for `count`.
-    std::vector<std::string> opened(std::size_t count) const {
-        std::vector<std::string> pages;
-        for (int i = 0; i < 500; ++i) {
-            pages.clear();
-            std::ifstream in(log_);
-            for (std::string l; std::getline(in, l);) pages.push_back(l);
-            if (pages.size() >= count) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return pages;
-    }
-
-private:
-    fs::path dir_, log_;
-    std::string savedPath_;
-};
 
 // Set k as fitted: one lognormal number mode.
 void fitted(int k, float total, float dg, float gsd) {
@@ -94,43 +59,173 @@ TEST(ReportCommands, DataReportIsComputedWrittenAndOpened) {
     EXPECT_EQ(core::APP_STATE.PROGRAM_FOLDER.trimmed(), program.folder().string() + "/sub/");
 }
 
-TEST(ReportCommands, FitReportListsThePresentSetsAndShowsTheLastStatistics) {
+// The fit report shows what the plot shows, in whichever folder the last
+// file dialog left the program: Tutorial 2 saved into one folder, Tutorial
+// 1 into the start folder, then "Show fit report..." opens Tutorial 1's
+// page and list beside its frameset (the plot wrote its page into the other
+// folder); Tutorial 2 saved into a third, empty folder shows there too.
+// The fit report writes no page of the data report.
+TEST(ReportCommands, FitReportShowsThePlottedDataWhereverItIsOpened) {
+    Opener opener;
+    ProgramDriver program;
+    program.start();
+    const fs::path start = program.folder(), elsewhere = start / "elsewhere", empty = start / "empty";
+    fs::create_directories(elsewhere);
+    fs::create_directories(empty);
+    auto saveInto = [&](const fs::path& file) {
+        program.answerFileDialog(file);
+        ASSERT_TRUE(program.chooseMenu("&File", "&Save all data sets..."));
+    };
+
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 2 data"));
+    saveInto(elsewhere / "tutorial 2.qbl");
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+    const std::string tutorial1 = fileText(elsewhere / "Fit_Report.htm");  // the plot's page
+    saveInto(start / "tutorial 1.qbl");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Show fit report..."));
+    EXPECT_TRUE(program.messages().empty());
+    ASSERT_EQ(opener.opened(1), std::vector<std::string>{(start / "FitReport_Frame.htm").string()});
+    auto frames = framesOf(start / "FitReport_Frame.htm");
+    EXPECT_EQ(frames.size(), 3u);  // Logo, Files and Main; no controls
+    EXPECT_EQ(fileText(frames["Main"]), tutorial1);
+    EXPECT_EQ(count(tutorial1, "<a name=\"File"), 1u);
+    EXPECT_NE(tutorial1.find("<td>Full Auto</td>"), std::string::npos);  // Tutorial 1's third mode
+    const std::string list = fileText(frames["Files"]);
+    EXPECT_EQ(count(list, "<a href"), 1u);
+    EXPECT_NE(list.find("#File1\" target=\"Main\" onclick=\"JumpToFile('File1')\">Component data set 1</a>"),
+              std::string::npos);
+    for (const char* page : {"Dat_Files.htm", "Dat_Report.htm"}) EXPECT_FALSE(fs::exists(start / page)) << page;
+
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 2 data"));
+    const std::string tutorial2 = fileText(start / "Fit_Report.htm");
+    saveInto(empty / "tutorial 2.qbl");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Show fit report..."));
+    ASSERT_EQ(opener.opened(2).size(), 2u);
+    EXPECT_EQ(opener.opened(2)[1], (empty / "FitReport_Frame.htm").string());
+    frames = framesOf(empty / "FitReport_Frame.htm");
+    EXPECT_EQ(fileText(frames["Main"]), tutorial2);
+    EXPECT_EQ(count(tutorial2, "<a name=\"File"), 2u);
+    EXPECT_EQ(count(fileText(frames["Files"]), "<a href"), 2u);
+    EXPECT_TRUE(program.messages().empty());
+}
+
+// Sets 1 and 3 plotted together: the list names the tables after their sets.
+TEST(ReportCommands, FitReportListNamesTheTablesAfterTheirSets) {
     Opener opener;
     ProgramDriver program;
     program.start();
     ProgramDriver::loadLognormalSet(1);
-    fitted(1, 1000.0f, 0.5f, 1.8f);
-    ASSERT_TRUE(program.chooseMenu("&File", "&Show data report..."));
-    const std::string dataReport = fileText(program.folder() / "Dat_Report.htm");
-
-    // Set 3 joins and set 1 changes; the fit report shows the earlier data
-    // report's statistics.
-    ProgramDriver::loadLognormalSet(3);
-    for (int i = core::DATASET_INFO.FIRST(1); i <= core::DATASET_INFO.LAST(1); ++i)
-        core::DATASET_POINTS.POINT_DATA(i) *= 2.0f;
+    ProgramDriver::loadLognormalSet(3, 30, 500.0, 3.0, 1.5, 0.1, 40.0);
+    app::PLOTREFRESH();
     ASSERT_TRUE(program.chooseMenu("&File", "&Show fit report..."));
-
     EXPECT_TRUE(program.messages().empty());
-    // The opener runs detached, so the two pages may be logged in either order.
-    auto opened = opener.opened(2);
-    std::sort(opened.begin(), opened.end());
-    EXPECT_EQ(opened, (std::vector<std::string>{(program.folder() / "DatReport_Frame.htm").string(),
-                                                (program.folder() / "FitReport_Frame.htm").string()}));
     const std::string list = fileText(program.folder() / "Fit_Files.htm");
     EXPECT_NE(list.find("#File1\" target=\"Main\" onclick=\"JumpToFile('File1')\">Component data set 1</a>"),
               std::string::npos);
     EXPECT_NE(list.find("#File2\" target=\"Main\" onclick=\"JumpToFile('File2')\">Component data set 3</a>"),
               std::string::npos);
     EXPECT_EQ(list.find("Composite"), std::string::npos);
-    const std::string rewritten = fileText(program.folder() / "Dat_Report.htm");
-    EXPECT_EQ(rewritten.substr(rewritten.find("RawStats1"), 2000), dataReport.substr(dataReport.find("RawStats1"), 2000));
-    EXPECT_NE(rewritten.find("RawStats3"), std::string::npos);
+}
 
-    // While a multi-fit run's list is in use it stays as that run wrote it.
-    fs::remove(program.folder() / "Fit_Files.htm");
-    core::APP_STATE.MULTIFIT_RUNNING = core::kTrue;
-    ASSERT_TRUE(program.chooseMenu("&File", "&Show fit report..."));
-    EXPECT_FALSE(fs::exists(program.folder() / "Fit_Files.htm"));
+// The median of a sum of lognormal modes (total, Dg, sigma) between lo and
+// hi, where the sum of their cumulatives reaches half its amount there.
+struct Lognormal {
+    double total, dg, sigma;
+};
+double lognormalSumMedian(const std::vector<Lognormal>& modes, double lo, double hi) {
+    auto cumulative = [&](double x) {
+        double c = 0.0;
+        for (const Lognormal& m : modes)
+            c += m.total * 0.5 * std::erfc(-std::log(x / m.dg) / std::log(m.sigma) / std::sqrt(2.0));
+        return c;
+    };
+    const double half = (cumulative(lo) + cumulative(hi)) / 2.0;
+    double a = std::log(lo), b = std::log(hi);
+    for (int i = 0; i < 200; ++i) {
+        const double mid = (a + b) / 2.0;
+        (cumulative(std::exp(mid)) < half ? a : b) = mid;
+    }
+    return std::exp((a + b) / 2.0);
+}
+
+// The lognormal modes of set k as fitted, moved to the weighting with the
+// exponent q above the fit's (its amounts per particle as d^q: each Dg
+// shifts by exp(q ln^2 sigma), each total scales by Dg^q exp(q^2/2 ln^2
+// sigma); the common factor cancels in a median).
+std::vector<Lognormal> fittedLognormals(int k, double q = 0.0) {
+    std::vector<Lognormal> modes;
+    const auto& R = core::FIT_RESULTS;
+    for (int m = 1; m <= R.N_MODES_FITTED(k); ++m) {
+        EXPECT_EQ(R.MODE_RESULT(m, k), core::FUNCTION_LOGNORMAL);
+        const double t = R.FIT_PARAMS(1, m, k), dg = R.FIT_PARAMS(2, m, k), s = R.FIT_PARAMS(3, m, k);
+        const double s2 = std::log(s) * std::log(s);
+        modes.push_back({t * std::pow(dg, q) * std::exp(q * q / 2.0 * s2), dg * std::exp(q * s2), s});
+    }
+    return modes;
+}
+
+// The tutorials' data reports as a user makes them: every statistic is the
+// one its row names, or says that it has none.
+TEST(ReportCommands, TutorialStatisticsAreThoseTheirRowsName) {
+    Opener opener;
+    ProgramDriver program;
+    program.start();
+    auto dataReport = [&] {
+        EXPECT_TRUE(program.chooseMenu("&File", "&Show data report..."));
+        return fileText(program.folder() / "Dat_Report.htm");
+    };
+    const auto& I = core::DATASET_INFO;
+    const auto& P = core::DATASET_POINTS;
+
+    // Tutorial 1, three lognormal number modes: the median of their sum
+    // from 0 to infinity and over the data intervals.
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+    std::string page = dataReport();
+    const std::vector<Lognormal> tutorial1 = fittedLognormals(1);
+    ASSERT_EQ(tutorial1.size(), 3u);
+    const double inf = lognormalSumMedian(tutorial1, 1e-6, 1e6);
+    const double data = lognormalSumMedian(tutorial1, P.CONV_SIZE(I.FIT_FIRST(1)), P.CONV_SIZE(I.FIT_LAST(1) + 1));
+    EXPECT_NEAR(core::REPORT_STATS(1, 1, 3, 3), inf, 1e-5 * inf);
+    EXPECT_NEAR(core::REPORT_STATS(1, 1, 3, 2), data, 1e-5 * data);
+    EXPECT_EQ(statisticCells(page, "FunctionStats_Table1", "Median diam.")[0], "1.69");
+    EXPECT_EQ(statisticCells(page, "AnalytStats_Table1", "Median diam.")[0], "1.82");
+
+    // Shown in volume weighting, Tutorial 1 is fitted with a Rosin-Rammler
+    // mode whose number weighting from 0 to infinity diverges.
+    core::DATASET_INFO.WEIGHTING_DISP(1) = core::WEIGHT_VOLUME;
+    app::PLOTREFRESH();
+    EXPECT_EQ(core::FIT_RESULTS.MODE_RESULT(3, 1), core::FUNCTION_ROSIN_RAMMLER);
+    EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 3, 1), 13.23, 0.01);
+    page = dataReport();
+    for (const char* row : {"Total", "Geom. mean diam.", "Median diam.", "Geom. std. dev."}) {
+        SCOPED_TRACE(row);
+        const std::vector<std::string> fromZero = statisticCells(page, "FunctionStats_Table1", row);
+        ASSERT_EQ(fromZero.size(), 5u);
+        EXPECT_EQ(fromZero[0], "diverges");
+        for (std::size_t w = 1; w < 5; ++w) EXPECT_GT(std::strtod(fromZero[w].c_str(), nullptr), 0.0) << fromZero[w];
+        EXPECT_GT(std::strtod(statisticCells(page, "AnalytStats_Table1", row)[0].c_str(), nullptr), 0.0);
+    }
+
+    // Tutorial 2 with set 2 merged into the composite, shown in the
+    // composite view: the composite's volume median from its number fit,
+    // and its fit over the 101 intervals that hold data.
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 2 data"));
+    core::DATASET_INFO.OVERLAY_MODE(2) = core::OVERLAY_MERGED;
+    core::DATASET_INFO.CURRENT_SET = core::kCompositeSet;
+    app::PLOTREFRESH();
+    ASSERT_EQ(I.PRESENT(core::kCompositeSet), 1);
+    int holdingData = 0;
+    for (int i = I.FIRST(core::kCompositeSet); i <= I.LAST(core::kCompositeSet); ++i) holdingData += P.POINT_DATA(i) > 1e-30f;
+    EXPECT_EQ(holdingData, 101);
+    EXPECT_EQ(core::FIT_RESULTS.INTERVALS_IN_FIT(core::kCompositeSet), holdingData);
+    const std::string fitPage = fileText(program.folder() / "Fit_Report.htm");
+    EXPECT_NE(fitPage.find("Data intervals in fit:</td><td colspan=2>101<"), std::string::npos);
+    EXPECT_EQ(fitPage.find("Data intervals in fit:</td><td colspan=2>131<"), std::string::npos);
+    page = dataReport();
+    const double volume = lognormalSumMedian(fittedLognormals(core::kCompositeSet, 3.0), 1e-6, 1e6);
+    EXPECT_NEAR(core::REPORT_STATS(4, 5, 3, 3), volume, 1e-5 * volume);
+    EXPECT_EQ(statisticCells(page, "FunctionStats_Table5", "Median diam.")[3], "1.29");
+    EXPECT_TRUE(program.messages().empty());
 }
 
 TEST(ReportCommands, HelpOpensTheInstalledHelpViewer) {

@@ -111,9 +111,11 @@ TEST_F(ReportFrames, PagesThatCannotBeCreatedAreReported) {
         std::filesystem::create_directory(page);
     EXPECT_FALSE(reports::MAKEREPORTFRAME_("dat"));
     EXPECT_FALSE(reports::MAKEFILEFRAMEFILE());
-    EXPECT_FALSE(reports::MAKEMULTIFITFILEFRAME(" ", 1));
-    EXPECT_FALSE(reports::MAKEMULTIFITFILEFRAME("x", 0));
+    // The list is written whole when it is closed.
+    EXPECT_TRUE(reports::MAKEMULTIFITFILEFRAME(" ", 1));
+    EXPECT_TRUE(reports::MAKEMULTIFITFILEFRAME("x", 0));
     EXPECT_FALSE(reports::MAKEMULTIFITFILEFRAME(" ", -1));
+    EXPECT_NE(reports::lastFitFileList().find(">x</a>"), std::string::npos);
 }
 
 }  // namespace
