@@ -86,7 +86,10 @@ void store(DialogRecord& dlg) {
 
 core::logical PAGE_SETUP_DIALOG() {
     DialogRecord& dlg = record();
-    if (!platform::DLGINIT(kDialog, dlg)) return core::kFalse;
+    if (!platform::DLGINIT(kDialog, dlg)) {
+        dialogs::reportMissingLayout(kDialog);
+        return core::kFalse;
+    }
     show(dlg);
     const bool accepted = platform::DLGMODAL(dlg) == platform::DLG_IDOK;
     if (accepted) store(dlg);

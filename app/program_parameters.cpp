@@ -35,7 +35,10 @@ struct CheckedSwitch {
 core::logical QUIBLEN_PARAMETERS_DIALOG() {
     auto& app = core::APP_STATE;
     DialogRecord& dlg = record();
-    if (!platform::DLGINIT(kDialog, dlg)) return core::kFalse;
+    if (!platform::DLGINIT(kDialog, dlg)) {
+        dialogs::reportMissingLayout(kDialog);
+        return core::kFalse;
+    }
     const CheckedSwitch boxes[] = {
         {kPageSetup, app.SAVE_FLAGS(2)},          {kColorScheme, app.SAVE_COLOR_SCHEME},
         {kPlotComponents, app.SAVE_PLOT_COMPONENTS}, {kGraphicsParams, app.SAVE_GRAPHICS_PARAMS},
@@ -68,7 +71,10 @@ core::logical QUIBLEN_DEFAULT_PARAMETERS() {
 
 core::logical HELP_DIALOG() {
     DialogRecord dlg;
-    if (!platform::DLGINIT(about_box::kDialog, dlg)) return core::kTrue;
+    if (!platform::DLGINIT(about_box::kDialog, dlg)) {
+        dialogs::reportMissingLayout(about_box::kDialog);
+        return core::kTrue;
+    }
     platform::DLGSETCHAR(dlg, about_box::kText, "Quiblen, version " QUIBLEN_VERSION);
     platform::DLGSETSUB(dlg, 1, DIALOG_EXIT);
     platform::DLGMODAL(dlg);

@@ -68,6 +68,17 @@ private:
     std::vector<std::string> failed_;
 };
 
+// Says which of the files that a report's frameset shows besides its
+// written pages are missing (the fixed pages, the installed images); the
+// report is shown without them.
+void reportMissingFiles(std::string_view kind) {
+    const std::vector<std::string> missing = core::missingReportFiles(kind);
+    if (missing.empty()) return;
+    std::string text = "The report is shown without these files, which were not found: ";
+    for (std::size_t i = 0; i < missing.size(); ++i) text += (i ? ", " : "") + missing[i];
+    core::POPUP_MESSAGE("Report files not found", text + ".");
+}
+
 // What the fit report shows: the page of the last plot or batch fit, or an
 // empty one while no data set is present; the list that goes with it is
 // the batch's own, or one entry per table.
@@ -108,6 +119,7 @@ void SHOW_DATA_REPORT() {
     check(reports::MAKEFILEFRAMEFILE(), "Dat_Files.htm");
     check(reports::MAKEMAINFRAMEFILE(), "Dat_Report.htm");
     check.report();
+    reportMissingFiles("dat");
     if (check.wrote("DatReport_Frame.htm")) openPage(shellExec, "DatReport_Frame.htm");
 }
 
@@ -126,6 +138,7 @@ void SHOW_REPORT(core::Int kind) {
     }
     check(core::writeHtmlPage("Fit_Report.htm", shown.page), "Fit_Report.htm");
     check.report();
+    if (kind == 1) reportMissingFiles("fit");
     if (check.wrote(page)) openPage(shellExec, page);
 }
 
@@ -138,7 +151,14 @@ void QUIBLENHTMLHELP() {
     auto& app = core::APP_STATE;
     app.PROGRAM_FOLDER = app.PROGRAM_FOLDER_URL.view();
     forwardSlashes(app.PROGRAM_FOLDER);
-    openPage(shellExec, std::string(app.PROGRAM_FOLDER_URL.trimmed()) + "QuiblenHELP/Help_Viewer.htm");
+    // The help is installed beside the program, wherever it was started.
+    const std::string viewer = platform::programFolder() + "QuiblenHELP/Help_Viewer.htm";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(viewer, ec)) {
+        core::POPUP_MESSAGE("Help not found", "The help page " + viewer + " was not found.");
+        return;
+    }
+    openPage(shellExec, viewer);
 }
 
 }  // namespace app

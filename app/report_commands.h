@@ -5,7 +5,9 @@
 // absolute path at every command), which opens it in the user's browser.
 // A missing library or entry is reported ("cannot find ShellExec") and the
 // pages are still written; pages that cannot be written are reported in one
-// message and a frameset that was not written is not opened.
+// message and a frameset that was not written is not opened. The help and
+// the reports' images are found beside the program, wherever it was
+// started; what is missing of them is said in a message.
 #include "core/state.h"
 
 namespace app {
@@ -26,7 +28,8 @@ void SHOW_MULTIFIT_REPORT();
 // kind 1 opens "FitReport_Frame.htm", kind 2 "Fit_Report.htm" alone.
 void SHOW_REPORT(core::Int kind);
 
-// Opens "QuiblenHELP/Help_Viewer.htm" of the program folder.
+// Opens "QuiblenHELP/Help_Viewer.htm" beside the program; says so when it
+// is not there.
 void QUIBLENHTMLHELP();
 
 }  // namespace app

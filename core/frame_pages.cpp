@@ -1,16 +1,22 @@
 // Fixed frame pages of the HTML reports.
 //
-// The pages' base address is the HTML report folder as a file URL
-// (percent-encoded), so the relative image names resolve wherever the
-// program folder lies, blanks and other characters in its name included.
+// The pages' base address is the report folder installed beside the
+// program as a file URL (percent-encoded), so the relative image names
+// resolve wherever the program lies and whichever folder it was started
+// from, blanks and other characters in the names included.
 #include "core/frame_pages.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/code_tables.h"
+#include "core/startup.h"
 #include "core/state.h"
 #include "core/strings.h"
+#include "platform/api/library.h"
 #include "textio/text.h"
 
 namespace core {
@@ -19,7 +25,21 @@ namespace {
 
 std::string htmlFolder() { return std::string(APP_STATE.HTML_FOLDER.trimmed()); }
 
-std::string baseLine() { return "<base href=\"" + htmlEscape(fileUrl(htmlFolder())) + "\">"; }
+// The report folder installed beside the program, which holds the images:
+// the pages' relative image names resolve there, wherever the program was
+// started and its own report folder lies.
+std::string installedReportFolder() { return platform::programFolder() + std::string(kHtmlFolderName); }
+
+std::string baseLine() { return "<base href=\"" + htmlEscape(fileUrl(installedReportFolder())) + "\">"; }
+
+// The installed images a kind's fixed pages show.
+std::vector<std::string> reportImages(std::string_view kind) {
+    std::vector<std::string> images{"QuiblenLogo.gif"};
+    if (kind == "dat")
+        for (const char* button : {"RawStats", "AnalytStats", "FunctionStats"})
+            for (const char* state : {"_up.jpg", "_down.jpg"}) images.push_back(std::string(button) + state);
+    return images;
+}
 
 // The script block of the controls page. The frames of a report are files
 // of their own, which current browsers keep apart as separate origins: the
@@ -92,6 +112,24 @@ std::string reportColorName(int which) {
     for (char c : NAME_TABLES.HTML_COLOR_NAMES(index).trimmed())
         if (c != '"' && c != '\\' && c != '<' && c != '>' && c != '\'') name.push_back(c);
     return name;
+}
+
+std::vector<std::string> missingReportFiles(std::string_view kind) {
+    const std::string_view k = kind.substr(0, std::min<std::size_t>(kind.size(), 3));
+    if (k != "dat" && k != "fit") return {};
+    std::vector<std::string> files;
+    if (k == "dat") {
+        files = {htmlFolder() + "Dat_Logo.htm", htmlFolder() + "Dat_Controls.htm"};
+    } else {
+        files = {htmlFolder() + "Fit_Logo.htm"};
+    }
+    for (const std::string& image : reportImages(k)) files.push_back(installedReportFolder() + "images/" + image);
+    std::vector<std::string> missing;
+    for (const std::string& f : files) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(f, ec)) missing.push_back(f);
+    }
+    return missing;
 }
 
 bool writeHtmlPage(const std::string& fileName, std::string_view text) {

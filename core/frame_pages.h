@@ -2,13 +2,20 @@
 // The fixed frame pages of the HTML reports, written once at start-up into
 // the HTML report folder (APP_STATE.HTML_FOLDER): the logo pages
 // "Dat_Logo.htm" and "Fit_Logo.htm" and the data report's controls page
-// "Dat_Controls.htm". The pages name installed images under "images/" of
-// that folder; the program writes none of them. A page that cannot be
-// created is not written and nothing is reported.
+// "Dat_Controls.htm". The pages show installed images, found under
+// "HTML_Report_Files/images/" beside the program (not in the report folder
+// of the folder it was started from); the program writes none of them. A
+// page that cannot be created is not written and nothing is reported.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace core {
+
+// The files that the frameset of report kind "fit" or "dat" shows besides
+// the pages its command writes, missing by their full paths: the kind's
+// fixed pages in the HTML report folder and the installed images they show.
+std::vector<std::string> missingReportFiles(std::string_view kind);
 
 // Creates or replaces the file and writes the text; false when the file
 // cannot be created or written.

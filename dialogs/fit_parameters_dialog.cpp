@@ -52,7 +52,7 @@ bool FIT_PARAMETERS_DIALOG2() {
     FitDialogRecords& r = fitDialogRecords();
     if (!openTabbedDialog(r.tabbed, kLayout, SHOWFITSUB, CHANGETABSUB)) return false;
     forgetNumberTexts(r.targetPage);
-    platform::DLGINIT(kTargetPageDialog, r.targetPage);
+    if (!platform::DLGINIT(kTargetPageDialog, r.targetPage)) reportMissingLayout(kTargetPageDialog);
     WRITEDIALOGFITPARAMS(1);
     const bool accepted = runTabbedDialog(r.tabbed);
     if (accepted) READDIALOGFITPARAMS(core::DATASET_INFO.PAGE_SET);

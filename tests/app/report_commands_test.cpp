@@ -239,6 +239,50 @@ TEST(ReportCommands, HelpOpensTheInstalledHelpViewer) {
     EXPECT_TRUE(program.messages().empty());
 }
 
+// Started from another folder, the program opens the help installed beside
+// itself, and its report pages show the images installed there; what is
+// missing of them a message names.
+TEST(ReportCommands, HelpAndReportImagesAreFoundBesideTheProgram) {
+    Opener opener;
+    const fs::path start = test_support::makeTempFolder("quiblen_start_");
+    ProgramOptions options;
+    options.startFolder = start;
+    ProgramDriver program(options);
+    program.start();
+    const fs::path viewer = program.folder() / "QuiblenHELP" / "Help_Viewer.htm";
+    const fs::path logo = program.folder() / "HTML_Report_Files" / "images" / "QuiblenLogo.gif";
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Quiblen HTML Help"));
+    EXPECT_EQ(opener.opened(1), std::vector<std::string>{viewer.string()});
+
+    // The logo page, written into the start folder's report folder, takes
+    // its images from beside the program.
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+    ASSERT_TRUE(program.chooseMenu("&File", "&Show fit report..."));
+    EXPECT_EQ(opener.opened(2).back(), (start / "FitReport_Frame.htm").string());
+    const fs::path logoPage = framesOf(start / "FitReport_Frame.htm")["Logo"];
+    EXPECT_EQ(logoPage, start / "HTML_Report_Files" / "Fit_Logo.htm");
+    const std::string page = fileText(logoPage);
+    const std::size_t base = page.find("<base href=\"") + 12;
+    const fs::path images = report_pages::fromFileUrl(page.substr(base, page.find('"', base) - base));
+    EXPECT_EQ(images / "images" / "QuiblenLogo.gif", logo);
+    EXPECT_TRUE(fs::exists(logo));
+    EXPECT_TRUE(program.messages().empty());
+
+    fs::remove_all(viewer.parent_path());
+    fs::remove(logo);
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Quiblen HTML Help"));
+    ASSERT_TRUE(program.chooseMenu("&File", "&Show fit report..."));
+    EXPECT_EQ(program.messages(),
+              (std::vector<Message>{{"Help not found", "The help page " + viewer.string() + " was not found."},
+                                    {"Report files not found",
+                                     "The report is shown without these files, which were not found: " +
+                                         logo.string() + "."}}));
+    EXPECT_EQ(opener.opened(3).size(), 3u);  // the report, not the help
+    EXPECT_EQ(opener.opened(3).back(), (start / "FitReport_Frame.htm").string());
+    program.end();
+    fs::remove_all(start);
+}
+
 TEST(ReportCommands, WithoutTheLibraryThePagesAreWrittenButNotOpened) {
     Opener opener;
     ProgramOptions options;

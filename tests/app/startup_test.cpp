@@ -4,8 +4,10 @@
 
 #include <QImage>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/plot_window.h"
 #include "core/state.h"
@@ -13,6 +15,7 @@
 #include "platform/api/windows.h"
 #include "platform/qt/frame_window.h"
 #include "support/program_driver.h"
+#include "tests/temp_folder.h"
 
 namespace {
 
@@ -79,6 +82,38 @@ struct ScreenCase {
     int plotWidth, plotHeight;
     int frameWidth, frameHeight;
 };
+
+// Started from another folder, the program keeps its settings there but
+// finds its dialog layouts beside itself, and names a layout that is
+// missing.
+TEST(StartUp, FromAnotherFolderFindsItsDialogsBesideItself) {
+    namespace fs = std::filesystem;
+    const fs::path start = test_support::makeTempFolder("quiblen_start_");
+    ProgramOptions options;
+    options.startFolder = start;
+    ProgramDriver program(options);
+    for (const char* layout : {"114.dlg", "137.dlg"}) fs::remove(program.folder() / "dialogs" / layout);
+    program.start();
+    EXPECT_TRUE(fs::exists(start / "Quiblen.PRM"));
+    EXPECT_FALSE(fs::exists(start / "dialogs"));
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+    ASSERT_TRUE(program.chooseMenu("&Help", "&About Quiblen"));  // found, shown and closed
+    EXPECT_TRUE(program.messages().empty());
+    struct Case {
+        const char* menu;
+        const char* item;
+        std::string layout;
+    };
+    for (const Case& c : {Case{"&Edit", "&Plot setup...", "114"}, Case{"&Edit", "&Edit Quiblen parameters...", "137"}}) {
+        program.clearMessages();
+        ASSERT_TRUE(program.chooseMenu(c.menu, c.item));
+        EXPECT_EQ(program.messages(),
+                  (std::vector<Message>{{"Dialog not found", "The layout of dialog " + c.layout + " is missing in " +
+                                                                 program.folder().string() + "/dialogs/."}}));
+    }
+    program.end();
+    fs::remove_all(start);
+}
 
 TEST(StartUp, SizesTheWindowsFromTheScreen) {
     const ScreenCase cases[] = {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/state.h"
+#include "platform/api/library.h"
 #include "tests/temp_folder.h"
 
 namespace core {
@@ -27,14 +28,19 @@ class FramePagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         root_ = test_support::makeTempFolder("quiblen_frames_");
-        // A folder name with a blank and a character that URLs must encode.
-        folder_ = root_ / "My Q#data" / "HTML_Report_Files";
+        // The pages go into the report folder of the folder the program was
+        // started from; their images are those installed beside the program,
+        // in a folder whose name has a blank and a character that URLs must
+        // encode.
+        folder_ = root_ / "start" / "HTML_Report_Files";
         fs::create_directories(folder_);
+        platform::overrideProgramFolder((root_ / "My Q#data").string());
         saved_ = APP_STATE.HTML_FOLDER;
         APP_STATE.HTML_FOLDER = folder_.string() + "/";
     }
     void TearDown() override {
         APP_STATE.HTML_FOLDER = saved_;
+        platform::overrideProgramFolder("");
         fs::remove_all(root_);
     }
     std::string baseLine() const {

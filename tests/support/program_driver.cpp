@@ -67,6 +67,9 @@ std::string trimmed(std::string_view s) {
     return std::string(s.substr(a, s.find_last_not_of(blanks) - a + 1));
 }
 
+// The report images beside the program.
+constexpr const char* kHtmlImages = "HTML_Report_Files/images";
+
 }  // namespace
 
 void installProgram(const fs::path& folder, bool withLibrary) {
@@ -79,6 +82,12 @@ void installProgram(const fs::path& folder, bool withLibrary) {
         fs::create_directories((folder / rel).parent_path());
         fs::copy_file(installed, folder / rel, fs::copy_options::overwrite_existing);
     }
+    // The report images, drawn by the build into the report folder beside
+    // the program.
+    const fs::path images = fs::path(kHtmlImages);
+    fs::create_directories(folder / images);
+    for (const auto& entry : fs::directory_iterator(bin / images))
+        fs::copy_file(entry.path(), folder / images / entry.path().filename(), fs::copy_options::overwrite_existing);
     if (withLibrary) fs::create_symlink(bin / "libquiblen_sablon.so", folder / "libquiblen_sablon.so");
 }
 
@@ -158,7 +167,7 @@ void ProgramDriver::start() {
     if (started_) throw std::logic_error("the program is already running");
     application();
     previousFolder_ = fs::current_path();
-    fs::current_path(folder_);
+    fs::current_path(options_.startFolder.empty() ? folder_ : fs::absolute(options_.startFolder));
     frame_ = &platform::qt::installQtPlatform();
     resetProgramState();
     platform::overrideScreenSize(options_.screen);

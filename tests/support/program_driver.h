@@ -18,11 +18,11 @@
 //       program.savePlotPng("read_set_1");           // build/<config>/test_output/read_set_1.png
 //   }                                                 // the program ends here
 //
-// How it runs. The program folder is a new temporary folder (the current
-// folder while the program runs, so "Quiblen.PRM" and "HTML_Report_Files/"
-// go there) holding the fitting library and a copy of the installed
-// resources (dialog layouts, images, help pages), as the program finds them
-// beside itself. Every call runs on the test's (the GUI) thread and returns
+// How it runs. The program folder is a new temporary folder (unless a
+// start folder is given, also the current folder while the program runs, so
+// "Quiblen.PRM" and "HTML_Report_Files/" go there) holding the fitting
+// library and a copy of the installed resources (dialog layouts, report
+// images, help pages), as the program finds them beside itself. Every call runs on the test's (the GUI) thread and returns
 // when the program has finished with it, as after a user's action: a menu
 // command runs to its end, a click runs the mouse loop until it waits again.
 // A command that opens a message box, file dialog, dialog or the editor
@@ -62,6 +62,10 @@ struct ProgramOptions {
     // The program folder: empty for a new temporary folder; a given folder
     // is emptied first.
     std::filesystem::path folder;
+    // The folder the program is started from, the current folder at its
+    // start (where it keeps "Quiblen.PRM" and "HTML_Report_Files/"): empty
+    // for the program folder. A given folder must exist and is left as it is.
+    std::filesystem::path startFolder;
     // Keep the program folder after the test (its path is printed).
     bool keepFolder = false;
 };
@@ -80,7 +84,8 @@ public:
     ProgramDriver(const ProgramDriver&) = delete;
     ProgramDriver& operator=(const ProgramDriver&) = delete;
 
-    // The program folder (also the current folder while the driver lives).
+    // The program folder (also the current folder while the driver lives,
+    // unless a start folder was given).
     const std::filesystem::path& folder() const { return folder_; }
 
     // Runs the program's main routine until it first waits for the mouse:

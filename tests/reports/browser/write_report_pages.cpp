@@ -16,6 +16,7 @@
 #include "core/distributions.h"
 #include "core/frame_pages.h"
 #include "core/state.h"
+#include "platform/api/library.h"
 #include "reports/data_report.h"
 #include "reports/fit_report.h"
 #include "reports/report_frames.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
         if (fs::exists(images))
             fs::copy(images, html / "images", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
+    platform::overrideProgramFolder(program.string());
     core::APP_STATE.PROGRAM_FOLDER = program.string() + "/";
     core::APP_STATE.PROGRAM_FOLDER_URL = program.string() + "/";
     core::APP_STATE.HTML_FOLDER = html.string() + "/";
