@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/menus.h"
+#include "app/plot_annotations.h"
 #include "app/plot_window.h"
 #include "app/refresh.h"
 #include "core/code_tables.h"
@@ -150,6 +151,7 @@ void NEW_DATASET() {
     platform::closeWindowUnit(platform::kMultiFitUnit);
     platform::focusWindowUnit(platform::kPlotUnit);
     CLEARGRAPHICS();
+    clearHotSpots();  // nothing on screen answers clicks
     app.CURRENT_FILE = "";
     app.CURRENT_FILE_TITLE = "";
     // Without data set 1 the commands that need it are grayed at once.

@@ -9,7 +9,7 @@ namespace app {
 
 // Marks component sets 1 to 4 absent, ends the multi-fit state, blanks the
 // text box and the current file's name, closes the multi-fit window, clears
-// the plot window and updates the menus. The point store and the per-set
+// the plot window and its hot spots and updates the menus. The point store and the per-set
 // settings stay; nothing is redrawn.
 void NEW_DATASET();
 
