@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <utility>
 
 #include "app/menus.h"
 #include "app/multiplot.h"
@@ -254,10 +255,14 @@ logical SAVE_DIALOG(Int kind) { return saveAs(kind, kind == kDataFile); }
 
 void READ_DIST_DATA_FILES(Int n) {
     auto& I = core::DATASET_INFO;
-    I.CURRENT_SET = n;
+    // The dialog reads into the current set; a read cancelled (file or
+    // free-format dialog) leaves the set shown as it was.
+    const Int shown = std::exchange(I.CURRENT_SET, n);
     std::string extension;
-    if (!textio::isTrue(READ_DIALOG(kDataFile, extension, textio::toLogical(I.PRESENT(n) != 1), "Select data file")))
+    if (!textio::isTrue(READ_DIALOG(kDataFile, extension, textio::toLogical(I.PRESENT(n) != 1), "Select data file"))) {
+        I.CURRENT_SET = shown;
         return;
+    }
     // The next set's item (or, after set 4, saving) follows from the sets
     // now present.
     SETMENUOPTIONS();

@@ -54,7 +54,7 @@ core::logical READ_DIALOG(core::Int kind, std::string& extension, core::logical 
 core::logical SAVE_DIALOG(core::Int kind);
 
 // ---- menu commands of the File menu
-void READ_DIST_DATA_FILES(core::Int n);  // reads component data set n
+void READ_DIST_DATA_FILES(core::Int n);  // reads component data set n (a cancel changes nothing shown)
 void READ_DIST_DATA_FILES1();
 void READ_DIST_DATA_FILES2();
 void READ_DIST_DATA_FILES3();

@@ -1,10 +1,12 @@
 #include "app/multifit.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/distplot.h"
@@ -104,13 +106,43 @@ void drawGrid() {
     const platform::WindowConfig c = platform::getWindowConfig(kMultiFitUnit);
     fillWhite(0, 0, c.numxpixels, c.numypixels);
     drawButton(kFitAllButton, "Fit All");
-    drawButton(kMultiPlotButton, "MultiPlot Off");
+    drawButton(kMultiPlotButton, core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0 ? "MultiPlot On" : "MultiPlot Off");
     drawButton(kRefreshButton, "Refresh");
     const auto& g = core::MULTIFIT_GRID;
     for (Int col = 1; col <= core::kGridColumns; ++col)
         for (Int row = 2; row <= core::kGridRows; ++row)
             if (isTrue(g.GRID_LISTED(col, row)))
                 writeAt(box(1, {col, row}), box(2, {col, row}), "  " + std::string(g.GRID_NAME(col, row).trimmed()));
+}
+
+// The cells the window shows highlighted: those of the files the plot
+// shows.
+std::vector<GridCell>& highlightedCells() {
+    static std::vector<GridCell> cells;
+    return cells;
+}
+
+// A listed file's name, highlighted (white on dark blue) or plain.
+void drawFileCell(GridCell c, bool highlighted) {
+    const std::string name(core::MULTIFIT_GRID.GRID_NAME(c.column, c.row).trimmed());
+    const int lead = platform::textExtent("  ");
+    const int x1 = box(1, c) + lead - 2, x2 = box(1, c) + lead + platform::textExtent(name) + 2;
+    platform::setColor(highlighted ? 1 : 15);
+    platform::rectangleViewport(platform::Shape::FillInterior, x1, box(2, c), x2, box(4, c) - 1);
+    platform::setColor(highlighted ? 15 : 0);
+    platform::moveToViewport(box(1, c), box(2, c));
+    platform::outText("  " + name);
+    platform::setColor(0);
+}
+
+// The listed cell of a file (its name as it stands in the folder).
+std::optional<GridCell> cellOfFile(std::string_view file) {
+    const auto& g = core::MULTIFIT_GRID;
+    if (file.empty()) return std::nullopt;
+    for (Int col = 1; col <= core::kGridColumns; ++col)
+        for (Int row = 2; row <= core::kGridRows; ++row)
+            if (isTrue(g.GRID_LISTED(col, row)) && g.GRID_FILE(col, row).trimmed() == file) return GridCell{col, row};
+    return std::nullopt;
 }
 
 // Whether the file's extension (after its last ".") is ext, in any case.
@@ -162,6 +194,45 @@ void followListedFiles() {
         mp.SET_LABEL(i) = "";
     }
     mp.MULTIPLOT_COUNT = kept;
+}
+
+// What a file read for the window replaces: the sets held, the set shown
+// and the file's name.
+struct HeldSets {
+    std::array<Int, core::kSets> present{};
+    Int currentSet = 1;
+    core::PathText file, fileTitle;
+};
+
+// Before a file is read: every set absent, set 1 the one to read into.
+HeldSets forgetSets() {
+    auto& info = core::DATASET_INFO;
+    HeldSets held;
+    for (Int s = 1; s <= core::kSets; ++s) held.present[std::size_t(s - 1)] = std::exchange(info.PRESENT(s), 0);
+    held.currentSet = std::exchange(info.CURRENT_SET, 1);
+    held.file = core::APP_STATE.CURRENT_FILE;
+    held.fileTitle = core::APP_STATE.CURRENT_FILE_TITLE;
+    return held;
+}
+
+// After the read: the sets the file provided are the data sets, plotted on
+// the range of set 1 (not on one left from another refresh). A file that
+// provided none gives the held sets back; false then.
+bool takeFileSets(const HeldSets& held) {
+    auto& info = core::DATASET_INFO;
+    Int sets = 0;
+    for (Int s = 1; s <= core::kComponentSets; ++s)
+        if (info.PRESENT(s) > 0) ++sets;
+    if (sets == 0) {
+        for (Int s = 1; s <= core::kSets; ++s) info.PRESENT(s) = held.present[std::size_t(s - 1)];
+        info.CURRENT_SET = held.currentSet;
+        core::APP_STATE.CURRENT_FILE = held.file;
+        core::APP_STATE.CURRENT_FILE_TITLE = held.fileTitle;
+        return false;
+    }
+    info.N_SETS = sets;
+    takeCommonRangeOf(1);
+    return true;
 }
 
 // A pass for the current set, while there is data to plot.
@@ -217,6 +288,7 @@ void fitAll() {
     std::optional<KeepFitReport> keep;
     if (reports::fitTableCount(kMultiFitReportUnit) > 0) keep.emplace();
     plotCurrent();
+    markShownFiles();
 }
 
 void toggleMultiPlot() {
@@ -254,6 +326,16 @@ void fileClicked(GridCell cell) {
     }
     MULTIFIT(cell.column, cell.row, "doone");
     plotCurrent();
+    markShownFiles();
+}
+
+// The window's close box: the multi-fit work ends, and a plot of the
+// multi-plot list gives way to the data set held.
+void closeMultiFitWindow() {
+    const bool multiPlot = core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0;
+    endMultiFitWork();
+    SETMENUOPTIONS();
+    if (multiPlot && core::DATASET_INFO.PRESENT(1) > 0) PLOTREFRESH();
 }
 
 }  // namespace
@@ -276,24 +358,83 @@ void drawEntryNumber(Int k, Int row) {
     writeAt(0, (row - 2) * kGridRowHeight, digits.size() < 2 ? " " + digits : digits);
 }
 
+void markShownFiles() {
+    if (!drawInWindow()) return;
+    const auto& mp = core::MULTIPLOT_LIST;
+    std::vector<GridCell> shown;
+    if (mp.MULTIPLOT_MODE != 0) {
+        for (Int i = 1; i <= std::clamp<Int>(mp.MULTIPLOT_COUNT, 0, core::kMultiPlotMax); ++i) {
+            const GridCell c = cellOfEntry(mp.MULTIPLOT_ENTRY(i));
+            if (gridCellNamed(mp.MULTIPLOT_FILE(i).trimmed()) == c) shown.push_back(c);
+        }
+    } else {
+        const std::string_view file = core::APP_STATE.CURRENT_FILE.trimmed();
+        if (const auto c = cellOfFile(file.substr(file.find_last_of('/') + 1))) shown.push_back(*c);
+    }
+    auto& highlighted = highlightedCells();
+    for (const GridCell& c : highlighted)
+        if (std::find(shown.begin(), shown.end(), c) == shown.end()) drawFileCell(c, false);
+    for (const GridCell& c : shown) drawFileCell(c, true);
+    highlighted = std::move(shown);
+}
+
+void endMultiFitWork() {
+    auto& mp = core::MULTIPLOT_LIST;
+    mp.MULTIPLOT_MODE = 0;
+    mp.MULTIPLOT_COUNT = 0;
+    core::APP_STATE.MULTIFIT_WINDOW = core::kFalse;
+    highlightedCells().clear();
+    if (!platform::isWindowUnitOpen(kMultiFitUnit)) return;
+    platform::closeWindowUnit(kMultiFitUnit);
+    // The plot window, beside the list while it was open, back in its place.
+    placePlotWindow();
+    platform::focusWindowUnit(kPlotUnit);
+}
+
 void MULTIFIT_DIALOG() {
     auto& app = core::APP_STATE;
     auto& grid = core::MULTIFIT_GRID;
     const auto& screen = core::SCREEN_METRICS;
-    // 1-2. The window's state, the menus, the grid emptied.
+
+    // The first file comes first, read into the current set (the next pass
+    // loads the saved default text box unless the file brings its own). A
+    // foreign file always meets the free-format dialog (a "Don't show this
+    // dialog again" ticked there stays ticked). A choice cancelled changes
+    // nothing: no window opens, an open one stays as it is.
+    auto& option = core::DIALOG_STATE.FF_DIALOG_OPTION;
+    const core::logical savedOption = option;
+    const core::logical savedTextBoxFlag = app.TEXT_BOX_DEFAULTS_LOADED;
+    const Int savedSet = core::DATASET_INFO.CURRENT_SET;
+    option = core::kFalse;
+    app.TEXT_BOX_DEFAULTS_LOADED = core::kFalse;
+    std::string extension;
+    fileSetFromCurrent();
+    const bool chosen = isTrue(READ_DIALOG(kFirstFileDialog, extension, core::kFalse, "Select first data file to fit"));
+    if (!isTrue(option)) option = savedOption;
+    if (!chosen) {
+        app.TEXT_BOX_DEFAULTS_LOADED = savedTextBoxFlag;
+        core::DATASET_INFO.CURRENT_SET = savedSet;
+        return;
+    }
+
+    // The window's state, the menus, the grid emptied.
     app.MULTIFIT_WINDOW = core::kTrue;
     SETMENUOPTIONS();
-    app.TEXT_BOX_DEFAULTS_LOADED = core::kFalse;
     clearGrid();
+    highlightedCells().clear();
+    grid.MULTIFIT_EXTENSION = extension;
+    grid.MULTIFIT_FOLDER = std::filesystem::current_path().string();
 
-    // 3. The frame at the screen's top-left corner, up to 1600 wide.
+    // The frame at the screen's top-left corner, up to 1600 wide.
     const platform::WindowPlacement frame = platform::windowPlacement(platform::kFrameWindow);
     platform::placeWindow(platform::kFrameWindow, {platform::kPlaceRestore, 0, 0, frame.height,
                                                    std::min<int>(screen.SCREEN_WIDTH, kMaxFrameWidth)});
 
-    // 4. The window, opened anew, white, at the frame's top-left corner.
+    // The window, opened anew at the frame's top-left corner; its close box
+    // ends the multi-fit work.
     platform::closeWindowUnit(kMultiFitUnit);
     platform::openWindowUnit(kMultiFitUnit, kWindowTitle);
+    platform::setCloseBoxRoutine(kMultiFitUnit, closeMultiFitWindow);
     platform::registerMouseEvent(kMultiFitUnit, platform::kMouseLeftDown, DOLEFTMOUSEBUTTONMULTI);
     platform::WindowConfig config;
     config.numxpixels = kWindowWidth;
@@ -302,38 +443,19 @@ void MULTIFIT_DIALOG() {
     config.title = "MultiFit";
     platform::setWindowConfig(kMultiFitUnit, config);
     const int listHeight = platform::getWindowConfig(kMultiFitUnit).numypixels;
-    drawInWindow();
-    fillWhite(0, 0, kWindowWidth, listHeight);
     platform::placeWindow(kMultiFitUnit,
                           {platform::kPlaceRestore, 0, 0, listHeight / (kWindowFont & 0xFFFF), kWindowColumns});
     platform::focusWindowUnit(kMultiFitUnit);
 
-    // 5. The first file, read into the current set; a foreign file always
-    // meets the free-format dialog (a "Don't show this dialog again" ticked
-    // there stays ticked).
-    auto& option = core::DIALOG_STATE.FF_DIALOG_OPTION;
-    const core::logical savedOption = option;
-    option = core::kFalse;
-    std::string extension;
-    fileSetFromCurrent();
-    const bool chosen = isTrue(READ_DIALOG(kFirstFileDialog, extension, core::kFalse, "Select first data file to fit"));
-    if (!isTrue(option)) option = savedOption;
-    if (!chosen) {
-        followListedFiles();
-        return;
-    }
-    grid.MULTIFIT_EXTENSION = extension;
-    grid.MULTIFIT_FOLDER = std::filesystem::current_path().string();
-
-    // 6-8. Buttons and names.
+    // Buttons and names.
     listFiles(extension);
     sizeCanvas(listHeight);
     drawInWindow();
     drawGrid();
     followListedFiles();
 
-    // 9. The plot window beside the multi-fit window, set up first if it
-    // has not been yet (its first drawing would otherwise place it anew).
+    // The plot window beside the multi-fit window, set up first if it has
+    // not been yet (its first drawing would otherwise place it anew).
     auto& cursor = core::CURSOR_STATE;
     if (isTrue(cursor.PLOT_WINDOW_UNTOUCHED)) {
         INITIALIZEGRAPHICS();
@@ -343,13 +465,14 @@ void MULTIFIT_DIALOG() {
     platform::placeWindow(kPlotUnit,
                           {platform::kPlaceRestore, kPlotColumn, 0, placed.height, placed.width - kPlotColumn});
 
-    // 10. The first opening of a run shows the plot.
+    // The first opening of a run shows the plot.
     if (!isTrue(grid.MULTIFIT_REFRESHED)) {
         if (core::DATASET_INFO.PRESENT(1) > 0) PLOTREFRESH();
         platform::focusWindowUnit(kMultiFitUnit);
         DOWAIT(core::kFalse);
         grid.MULTIFIT_REFRESHED = core::kTrue;
     }
+    markShownFiles();
 }
 
 void DOLEFTMOUSEBUTTONMULTI(Int, Int, Int, Int x, Int y) {
@@ -362,6 +485,7 @@ void DOLEFTMOUSEBUTTONMULTI(Int, Int, Int, Int x, Int y) {
             if (core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0) {
                 core::DATASET_INFO.CURRENT_SET = 1;
                 replotMultiPlotList();
+                markShownFiles();
             }
         } else if (cell->row >= 2) {
             fileClicked(*cell);
@@ -395,7 +519,6 @@ void MULTIFIT(Int column, Int row, std::string_view mode) {
 
     std::optional<BatchProgress> progress;
     if (all) progress.emplace(static_cast<Int>(cells.size()));
-    if (!cells.empty()) fileSetFromCurrent();
     const bool dataFile = textio::equalPadded(grid.MULTIFIT_EXTENSION.view(), "QBL") ||
                           textio::equalPadded(grid.MULTIFIT_EXTENSION.view(), "qbl");
     const std::filesystem::path folder(std::string(grid.MULTIFIT_FOLDER.trimmed()));
@@ -405,18 +528,20 @@ void MULTIFIT(Int column, Int row, std::string_view mode) {
         const std::string file(grid.GRID_FILE(cell.column, cell.row).trimmed());
         const std::string path = (folder / file).string();
         if (!readable(path)) continue;  // gone since it was listed
+        const HeldSets held = forgetSets();
         app.CURRENT_FILE = file;
         app.CURRENT_FILE_TITLE = std::string(grid.GRID_NAME(cell.column, cell.row).trimmed()) + ".htm";
-        const Int k = core::DATASET_INFO.CURRENT_SET;
         // While MultiPlot is on, labels 1 to 15 are the list's: the data
         // file's own label does not replace the entry's.
-        const bool keepLabel = core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0 && k >= 1 && k <= core::kMultiPlotMax;
+        constexpr Int k = 1;
+        const bool keepLabel = core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0;
         const core::Text255 label = keepLabel ? core::MULTIPLOT_LIST.SET_LABEL(k) : core::Text255();
         if (dataFile)
             files::READER(path, k);
         else
             files::READFREEFORM(path, k, core::kFalse);
         if (keepLabel) core::MULTIPLOT_LIST.SET_LABEL(k) = label;
+        if (!takeFileSets(held)) continue;
         platform::focusWindowUnit(kPlotUnit);
         if (all) {
             app.MULTIFIT_RUNNING = core::kTrue;

@@ -15,11 +15,22 @@
 namespace app {
 
 // File menu "&Plot and fit multiple data sets (MultiPlot and MultiFit)...":
-// opens the window, asks for the first data file (read into the current
-// set), lists the files of its folder with its extension, sorted by name,
-// and places the plot window beside the window. The first opening of a run
-// refreshes the plot.
+// asks for the first data file (read into the current set; a cancelled
+// choice changes nothing), opens the window, lists the files of its folder
+// with its extension, sorted by name, and places the plot window beside the
+// window. The first opening of a run refreshes the plot. The window's close
+// box ends the multi-fit work (endMultiFitWork), after which a plot of the
+// multi-plot list gives way to the data set held.
 void MULTIFIT_DIALOG();
+
+// Leaving the multi-fit work (New data set, a tutorial, the window's close
+// box): MultiPlot off with its list emptied, the window closed and the plot
+// window back in its own place.
+void endMultiFitWork();
+
+// Highlights in the window the names of the files the plot shows: the
+// multi-plot list's while MultiPlot is on, else the file last read.
+void markShownFiles();
 
 // The window's left-button-press routine; (x, y) in the window's pixels.
 void DOLEFTMOUSEBUTTONMULTI(core::Int unit, core::Int event, core::Int keystate, core::Int x, core::Int y);
@@ -29,10 +40,14 @@ void DOLEFTMOUSEBUTTONMULTI(core::Int unit, core::Int event, core::Int keystate,
 // multi-fit report "Fit_Report.htm" and a link to them to "Fit_Files.htm"
 // (both opened first and closed at the end), with the busy cursor and
 // "file n of N" in the status bar. Any other mode: the one cell (column,
-// max(row, 1)), only read; the caller plots it. A listed file that cannot
-// be opened any more is passed over. While MultiPlot is on the label of
-// the set read (SET_LABEL, the list's label of the same number) stays. Sets
-// MULTIFIT_RUNNING after each file read.
+// max(row, 1)), only read; the caller plots it. A file's sets replace the
+// data sets held: it is read from set 1 on, and every set it does not
+// provide (the composite included) is absent, so that its fit, drawing and
+// report hold its own sets alone. A listed file that cannot be opened any
+// more, or that provides no set, is passed over and the sets stay as they
+// were. While MultiPlot is on the label of the set read (SET_LABEL, the
+// list's label of the same number) stays. Sets MULTIFIT_RUNNING after each
+// file read.
 void MULTIFIT(core::Int column, core::Int row, std::string_view mode);
 
 // The status text of a "doall" run while it fits file n of N.

@@ -30,6 +30,7 @@ void MULTIPLOT_READDIALOG() {
     READ_DIALOG(kMultiPlotDialog, extension, core::kFalse, "");
     core::DATASET_INFO.CURRENT_SET = 1;
     replotMultiPlotList();
+    markShownFiles();
     SETMENUOPTIONS();  // "&Save Multiplot file..." follows the mode read
 }
 

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/menus.h"
+#include "app/multifit.h"
+#include "app/plot_annotations.h"
 #include "app/plot_window.h"
 #include "app/refresh.h"
 #include "core/code_tables.h"
@@ -143,13 +145,14 @@ void NEW_DATASET() {
     // start again at set 1.
     info.PRESENT(core::kCompositeSet) = 0;
     info.CURRENT_SET = 1;
-    app.MULTIFIT_WINDOW = core::kFalse;
     app.MULTIFIT_RUNNING = core::kFalse;
     app.TEXT_BOX_DEFAULTS_LOADED = core::kFalse;
     core::DATASET_TEXT.TEXT_BOX = "";
-    platform::closeWindowUnit(platform::kMultiFitUnit);
+    // MultiPlot off, the multi-fit window closed, the plot window back.
+    endMultiFitWork();
     platform::focusWindowUnit(platform::kPlotUnit);
     CLEARGRAPHICS();
+    clearHotSpots();  // nothing on screen answers clicks
     app.CURRENT_FILE = "";
     app.CURRENT_FILE_TITLE = "";
     // Without data set 1 the commands that need it are grayed at once.

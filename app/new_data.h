@@ -7,9 +7,10 @@
 
 namespace app {
 
-// Marks component sets 1 to 4 absent, ends the multi-fit state, blanks the
-// text box and the current file's name, closes the multi-fit window, clears
-// the plot window and updates the menus. The point store and the per-set
+// Marks component sets 1 to 4 absent, ends the multi-fit work (MultiPlot
+// off, the multi-fit window closed, the plot window back in its place),
+// blanks the text box and the current file's name, clears the plot window
+// and its hot spots and updates the menus. The point store and the per-set
 // settings stay; nothing is redrawn.
 void NEW_DATASET();
 

@@ -347,6 +347,10 @@ double drawLegendEntry(const SetDrawing& d) {
 
 }  // namespace
 
+void clearHotSpots() {
+    for (int entry = 1; entry <= 16; ++entry) setHotSpot(entry, 0.0, 0.0, 0.0, 0.0);
+}
+
 void setHotSpot(int entry, double xmin, double xmax, double ymin, double ymax) {
     HOT_SPOTS(1, entry) = xmin;
     HOT_SPOTS(2, entry) = xmax;

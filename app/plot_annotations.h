@@ -33,6 +33,10 @@ void setFixedHotSpots(const CaptionBoxes& drawn);
 // and their hot spots, for the set being drawn.
 void drawAnnotations(const SetDrawing& d);
 
+// Empties entries 1 to 16 (all bounds 0, as at start-up): a new graph, or
+// a cleared plot window, keeps no hot spot of the drawing before it.
+void clearHotSpots();
+
 // Sets one hot-spot entry.
 void setHotSpot(int entry, double xmin, double xmax, double ymin, double ymax);
 // The first entry of 1 to 16 that contains the point (bounds included), 0

@@ -49,7 +49,7 @@ void INITIALIZEGRAPHICS() {
     // 5-6. Placement and viewport.
     const int width = std::min(config.numxpixels, kMaxWidth);
     const int height = std::min(config.numypixels, kMaxHeight);
-    platform::placeWindow(platform::kPlotUnit, {platform::kPlaceRestore, 0, 0, height, width});
+    placePlotWindow();
     core::PLOT_VIEWPORT = {0, 0, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)};
     platform::setViewport(0, 0, width, height);
     // 7-9. Mouse moves, unit 0 out of the way, the focus.
@@ -59,6 +59,12 @@ void INITIALIZEGRAPHICS() {
     // 10. The banner, once.
     if (core::PLOT_WINDOW_OPENED == 0) COPYRIGHTNOTICE();
     core::PLOT_WINDOW_OPENED = 1;
+}
+
+void placePlotWindow() {
+    const platform::WindowConfig config = platform::getWindowConfig(platform::kPlotUnit);
+    platform::placeWindow(platform::kPlotUnit, {platform::kPlaceRestore, 0, 0, std::min(config.numypixels, kMaxHeight),
+                                                std::min(config.numxpixels, kMaxWidth)});
 }
 
 void CLEARGRAPHICS() {

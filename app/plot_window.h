@@ -12,6 +12,10 @@ namespace app {
 // mouse moves, minimises unit 0 and writes the banner (once).
 void INITIALIZEGRAPHICS();
 
+// Places the plot window as start-up does: at the top-left corner of the
+// frame, at its own size.
+void placePlotWindow();
+
 // Paints the whole plot window in the background of the colour scheme
 // (white for black-and-white plots, black for colour plots).
 void CLEARGRAPHICS();

@@ -445,6 +445,9 @@ void PLOTDIST(const SetDrawing& d, const CurveTable& table) {
 
     // 9. The graph, axes and value scale, for the first set of a graph.
     if (first) {
+        // Only what this graph shows answers clicks: the places of the
+        // drawing before it go with it.
+        clearHotSpots();
         const auto& S = PLOT_SETTINGS;
         const bool custom = isTrue(S.CUSTOM_FONTS);
         plot::GETGRAPHDEFAULTS(plot::kXYMarkers, s.graph);

@@ -73,6 +73,19 @@ Real largestPlotted(Int k, Real ymax) {
     return ymax;
 }
 
+// The common range of set k alone.
+void commonRangeOf(Int k) {
+    const auto& info = core::DATASET_INFO;
+    const auto& pts = core::DATASET_POINTS;
+    auto& range = core::PLOT_RANGE;
+    range.COMMON_RANGE(1) = pts.CONV_SIZE(info.FIRST(k));
+    range.COMMON_RANGE(2) = pts.CONV_SIZE(info.LAST(k) + 1);
+    range.COMMON_RANGE(3) = 0.0f;
+    range.COMMON_RANGE(4) = -1.0f;
+    g_hub.factor = isTrue(core::PLOT_SETTINGS.NORMALIZE_LOG10) ? kLn10 : 1.0f;
+    range.COMMON_RANGE(4) = largestPlotted(k, range.COMMON_RANGE(4));
+}
+
 void singlePlotPasses() {
     auto& info = core::DATASET_INFO;
     auto& range = core::PLOT_RANGE;
@@ -93,12 +106,7 @@ void singlePlotPasses() {
 
     // 5. Common range of the set.
     const Int k = info.CURRENT_SET;
-    range.COMMON_RANGE(1) = pts.CONV_SIZE(info.FIRST(k));
-    range.COMMON_RANGE(2) = pts.CONV_SIZE(info.LAST(k) + 1);
-    range.COMMON_RANGE(3) = 0.0f;
-    range.COMMON_RANGE(4) = -1.0f;
-    g_hub.factor = isTrue(core::PLOT_SETTINGS.NORMALIZE_LOG10) ? kLn10 : 1.0f;
-    range.COMMON_RANGE(4) = largestPlotted(k, range.COMMON_RANGE(4));
+    commonRangeOf(k);
 
     // 6. Later present sets join a Base set shown with all sets.
     if (isTrue(range.SHOW_ALL_SETS) && info.CURRENT_SET < 4 && info.OVERLAY_MODE(k) == 1) {
@@ -145,6 +153,13 @@ void singlePlotPasses() {
 }  // namespace
 
 PlotPass replacePlotPass(PlotPass pass) { return std::exchange(plotPass(), std::move(pass)); }
+
+void takeCommonRangeOf(Int k) {
+    core::CONVERTDATA(k);
+    commonRangeOf(k);
+    core::PLOT_RANGE.USE_COMMON_RANGE(1) = kTrue;
+    core::PLOT_RANGE.USE_COMMON_RANGE(2) = kTrue;
+}
 
 MultiPlotEntryReader replaceMultiPlotEntryReader(MultiPlotEntryReader reader) {
     return std::exchange(entryReader(), std::move(reader));

@@ -25,6 +25,11 @@ void PLOTREFRESH();
 // the passes and is left at least 1. No wait state of its own.
 void MULTIPLOTREFRESH();
 
+// Set k converted, and the range a single refresh of it plots on taken as
+// the common range (its sizes, 0 up to its largest value as plotted), for
+// passes run on their own.
+void takeCommonRangeOf(core::Int k);
+
 // Sets (lowest bit of flag set) or ends the wait state: the plot window's
 // mouse-move routine and cursor (hourglass or arrow).
 void DOWAIT(core::logical flag);

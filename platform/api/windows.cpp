@@ -16,6 +16,7 @@ struct UnitModel {
     WindowPlacement placement;
     bool minimized = false;
     std::vector<std::string> lines;
+    std::function<void()> closeBox;
 };
 
 struct Model {
@@ -94,6 +95,26 @@ bool closeWindowUnit(int unit) {
     detail::dropUnitGraphics(unit);
     if (model().host) model().host->unitClosed(unit);
     return true;
+}
+
+void setCloseBoxRoutine(int unit, std::function<void()> routine) {
+    auto it = model().units.find(unit);
+    if (it == model().units.end() || !it->second.open) return;
+    const bool offered = static_cast<bool>(routine);
+    it->second.closeBox = std::move(routine);
+    if (model().host) model().host->closeBoxChanged(unit, offered);
+}
+
+bool hasCloseBox(int unit) {
+    auto it = model().units.find(unit);
+    return it != model().units.end() && it->second.open && it->second.closeBox;
+}
+
+void closeBoxClicked(int unit) {
+    if (!hasCloseBox(unit)) return;
+    // A copy: the routine may close the unit, and the model with it.
+    const std::function<void()> routine = model().units[unit].closeBox;
+    routine();
 }
 
 bool setWindowConfig(int unit, const WindowConfig& config) {

@@ -56,6 +56,15 @@ bool isWindowUnitOpen(int unit);
 // Closes a unit's window; its canvas and registrations of the model go.
 bool closeWindowUnit(int unit);
 
+// The close box of a unit's window. A unit with a close routine offers its
+// close box, and a click on it runs the routine (which closes the unit, or
+// keeps it open); a unit without one offers none: its window cannot be
+// closed by the user. Closing the unit forgets the routine.
+void setCloseBoxRoutine(int unit, std::function<void()> routine);
+bool hasCloseBox(int unit);
+// The host's report of a click on a unit's close box.
+void closeBoxClicked(int unit);
+
 // Sets a window's configuration, -1 fields taking their defaults; the
 // pixel size is limited to 1 .. 10000. Returns true (false for a size of 0
 // or less other than -1). The frame window accepts the same record.
@@ -107,6 +116,8 @@ public:
     virtual void focused(int unit) = 0;
     virtual void lineWritten(int unit, const std::string& latin1) = 0;
     virtual void statusChanged(int message, const std::string& latin1) = 0;
+    // Whether the unit's window offers its close box (see setCloseBoxRoutine).
+    virtual void closeBoxChanged(int /*unit*/, bool /*offered*/) {}
 };
 
 std::shared_ptr<WindowHost> setWindowHost(std::shared_ptr<WindowHost> host);

@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -26,6 +27,18 @@
 namespace platform::qt {
 
 QString fromLatin1(const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+
+namespace {
+
+// A unit window's title bar: title, minimise and maximise always; the close
+// box and the window menu (which also closes) only where offered.
+Qt::WindowFlags windowFlagsFor(bool closeBox) {
+    Qt::WindowFlags f = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint;
+    if (closeBox) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    return f;
+}
+
+}  // namespace
 
 // Shows one unit's canvas at its pixel size and turns mouse input into the
 // layer's events (positions in canvas pixels).
@@ -122,7 +135,7 @@ void FrameWindow::openUnit(int unit, const std::string& titleLatin1) {
     u.scroll->setWidget(u.view);
     u.scroll->setWidgetResizable(false);
     u.scroll->setBackgroundRole(QPalette::Dark);
-    u.sub = mdi_->addSubWindow(u.scroll);
+    u.sub = mdi_->addSubWindow(u.scroll, windowFlagsFor(false));
     u.sub->setAttribute(Qt::WA_DeleteOnClose, false);
     u.sub->installEventFilter(this);
     u.sub->setWindowTitle(fromLatin1(titleLatin1).trimmed());
@@ -130,6 +143,22 @@ void FrameWindow::openUnit(int unit, const std::string& titleLatin1) {
     units_[unit] = u;
     focusing_ = true;
     u.sub->show();
+    focusing_ = false;
+    focusUnit(focusedWindowUnit());
+}
+
+void FrameWindow::offerCloseBox(int unit, bool offered) {
+    QMdiSubWindow* sub = subWindowOf(unit);
+    if (!sub || sub->windowFlags() == windowFlagsFor(offered)) return;
+    // A sub-window's title bar keeps the buttons it was added with: it is
+    // added again with the new ones, where it was.
+    const QRect geometry = sub->geometry();
+    const bool shown = sub->isVisible();
+    focusing_ = true;
+    mdi_->removeSubWindow(sub);
+    mdi_->addSubWindow(sub, windowFlagsFor(offered));
+    sub->setGeometry(geometry);
+    if (shown) sub->show();
     focusing_ = false;
     focusUnit(focusedWindowUnit());
 }
@@ -319,27 +348,77 @@ MouseEvent FrameWindow::waitForMouse(int mask) {
     w.mask = mask;
     w.loop = &loop;
     waits_.push_back(&w);
+    offerButtonEvents();
     std::string text = statusText(kStatusMouseWait);
     statusBar()->showMessage(fromLatin1(text).trimmed());
-    while (!w.done && !closing_) loop.exec();
+    if (waitsEndWhenIdle_) {
+        constexpr int kRounds = 5;
+        for (int i = 0; i < kRounds && !w.done && !closing_; ++i) QCoreApplication::processEvents();
+    } else {
+        while (!w.done && !closing_) loop.exec();
+    }
     waits_.erase(std::find(waits_.begin(), waits_.end(), &w));
-    if (!w.done) throw ApplicationClosing();
-    return w.event;
+    if (w.done) return w.event;
+    if (closing_) throw ApplicationClosing();
+    throw MouseScriptExhausted();
 }
 
 void FrameWindow::mouseEventFrom(const MouseEvent& e) {
     dispatchMouseEvent(e);
+    switch (e.event) {
+    case kMouseLeftDown:
+        // Every press has its release. A release that no view saw (the
+        // press opened a modal dialog, which took the input until the
+        // button was up) is given back before the next press, so that the
+        // program sees each press and release once, in order.
+        if (leftHeld_) queueButtonEvent({leftHeld_->unit, kMouseLeftUp, 0, e.x, e.y});
+        leftHeld_ = e;
+        break;
+    case kMouseLeftUp:
+        leftHeld_.reset();
+        break;
+    case kMouseRightDown:
+    case kMouseRightUp:
+        break;
+    default:
+        return;  // moves and double clicks go to the registered routines alone
+    }
+    queueButtonEvent(e);
+}
+
+void FrameWindow::queueButtonEvent(const MouseEvent& e) {
+    // The wait takes the events of the window that has the focus.
+    if (e.unit != focusedWindowUnit()) return;
+    buttonEvents_.push_back(e);
+    offerButtonEvents();
+}
+
+void FrameWindow::offerButtonEvents() {
     if (waits_.empty()) return;
     PendingWait* w = waits_.back();
-    if (w->done || !(e.event & w->mask) || e.unit != focusedWindowUnit()) return;
-    w->event = e;
-    w->done = true;
-    w->loop->quit();
+    while (!w->done && !buttonEvents_.empty()) {
+        const MouseEvent e = buttonEvents_.front();
+        buttonEvents_.pop_front();
+        if (!(e.event & w->mask)) continue;  // the wait ignores it
+        w->event = e;
+        w->done = true;
+        w->loop->quit();
+    }
+}
+
+void FrameWindow::discardMouseEvents() {
+    buttonEvents_.clear();
+    leftHeld_.reset();
 }
 
 bool FrameWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Close && qobject_cast<QMdiSubWindow*>(watched)) {
         event->ignore();
+        // The program decides, once the window's own event is over (its
+        // routine may close the unit and so delete this window).
+        for (const auto& [unit, u] : units_)
+            if (u.sub == watched && hasCloseBox(unit))
+                QTimer::singleShot(0, this, [unit = unit] { closeBoxClicked(unit); });
         return true;
     }
     return QMainWindow::eventFilter(watched, event);

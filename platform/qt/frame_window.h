@@ -5,7 +5,9 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <deque>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/api/menus.h"
@@ -34,6 +36,9 @@ public:
     void focusUnit(int unit);
     void repaintUnit(int unit);
     void showStatus(int message, const std::string& latin1);
+    // Offers a unit window's close box, or shows that the window cannot be
+    // closed (no close box, no Close in its window menu).
+    void offerCloseBox(int unit, bool offered);
     void rebuildMenus();
     void runBuiltin(MenuBuiltin command);
     // The mouse cursor over the units' windows; the hourglass over all of
@@ -41,9 +46,17 @@ public:
     void setUnitCursor(CursorShape shape);
 
     // The blocking wait for a mouse event of the mask in the focused unit.
+    // Button events that came while no wait was there to take them (the
+    // program was busy, or a dialog that a press opened was running) are
+    // taken first, in the order they came.
     MouseEvent waitForMouse(int mask);
     // From the unit views: every mouse event.
     void mouseEventFrom(const MouseEvent& e);
+    // Tests: a wait that finds no event once the pending events are
+    // processed throws MouseScriptExhausted instead of blocking.
+    void setWaitsEndWhenIdle(bool on) { waitsEndWhenIdle_ = on; }
+    // Forgets the button events no wait has taken.
+    void discardMouseEvents();
 
     bool closing() const { return closing_; }
     UnitView* viewOf(int unit) const;
@@ -51,12 +64,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // The units' windows close when the program closes their units, never
-    // from their close boxes.
+    // The units' windows close when the program closes their units; a
+    // click on an offered close box is handed to the program.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void placeSubWindow(int unit, QMdiSubWindow* sub, const WindowPlacement& placement);
+    void queueButtonEvent(const MouseEvent& e);
+    void offerButtonEvents();
     struct Unit {
         QPointer<QMdiSubWindow> sub;
         UnitView* view = nullptr;
@@ -71,6 +86,11 @@ private:
     QMdiArea* mdi_ = nullptr;
     std::map<int, Unit> units_;
     std::vector<PendingWait*> waits_;
+    // Button events of the focused unit not yet taken by a wait.
+    std::deque<MouseEvent> buttonEvents_;
+    // The last left press seen while no release has come since.
+    std::optional<MouseEvent> leftHeld_;
+    bool waitsEndWhenIdle_ = false;
     bool closing_ = false;
     bool focusing_ = false;
     Qt::CursorShape cursor_ = Qt::ArrowCursor;

@@ -48,6 +48,7 @@ public:
     void focused(int unit) override { g_frame->focusUnit(unit); }
     void lineWritten(int unit, const std::string&) override { g_frame->repaintUnit(unit); }
     void statusChanged(int message, const std::string& text) override { g_frame->showStatus(message, text); }
+    void closeBoxChanged(int unit, bool offered) override { g_frame->offerCloseBox(unit, offered); }
 };
 
 class MenuHostQt : public MenuHost {

@@ -257,7 +257,7 @@ TEST(FileCommands, CancelLeavesTheDataAsItWas) {
     const SetsState before;
     program.answerFileDialog(std::nullopt);
     ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 3..."));
-    EXPECT_EQ(core::DATASET_INFO.CURRENT_SET, 3);
+    EXPECT_EQ(core::DATASET_INFO.CURRENT_SET, 1);  // the set shown stays
     expectSameSets(before, SetsState());
     EXPECT_EQ(readBytes(settings), settingsBefore);
 
@@ -265,6 +265,7 @@ TEST(FileCommands, CancelLeavesTheDataAsItWas) {
     program.answerFileDialog(program.folder() / "table.txt");
     ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 3..."));  // the free-format dialog: no script, cancelled
     EXPECT_EQ(core::DATASET_INFO.PRESENT(3), 0);
+    EXPECT_EQ(core::DATASET_INFO.CURRENT_SET, 1);
     EXPECT_FALSE(program.menuEnabled("&File", "&Read component data set 4..."));
     EXPECT_EQ(core::APP_STATE.DEFAULT_EXTENSION, "TXT");
     EXPECT_NE(readBytes(settings).find("TXT"), std::string::npos);

@@ -4,6 +4,9 @@
 // multi-plot list saved and read back; pictures in build/<config>/test_output/.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMdiSubWindow>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -13,12 +16,16 @@
 #include <vector>
 
 #include "app/multifit.h"
+#include "app/plotdist.h"
+#include "app/refresh.h"
 #include "app/multifit_grid.h"
 #include "core/state.h"
 #include "files/data_file.h"
+#include "platform/api/graphics.h"
 #include "platform/api/mouse.h"
 #include "platform/api/windows.h"
 #include "platform/qt/frame_window.h"
+#include "platform/qt/qt_platform.h"
 #include "support/program_driver.h"
 #include "tests/app/report_pages.h"
 
@@ -247,17 +254,178 @@ TEST_F(MultiFitProgram, MultiPlotOfThreeFilesSavedReadBackAndDrawn) {
     program.saveFramePng("multiplot_frame");
 }
 
-TEST_F(MultiFitProgram, CancelledOpeningLeavesAnEmptyWindow) {
+TEST_F(MultiFitProgram, FitAllReportsAndDrawsEachFileWithItsOwnSetsAlone) {
+    writeSpectrum(data / "run1.qbl", 0.3);
+    writeSpectrum(data / "run2.qbl", 0.8);
+    // Two sets held (a saved Tutorial 2 read back), then a one-set file
+    // read into set 1: the old set 2 stays beside it.
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 2 data"));
+    const fs::path two = program.folder() / "two sets.qbl";
+    program.answerFileDialog(two);
+    ASSERT_TRUE(program.chooseMenu("&File", "&Save all data sets..."));
+    ASSERT_TRUE(program.chooseMenu("&File", "&New data set..."));
+    program.answerFileDialog(two);
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
+    program.answerFileDialog(data / "run1.qbl");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
+    ASSERT_EQ(core::DATASET_INFO.PRESENT(2), 1);
+    // The top of the y axis, in the data's units.
+    auto yTop = [] { return plotModule().dataSeries.yMax * plotModule().SCALE_POWER; };
+    const double twoSetsTop = yTop();
+
+    open(data / "run1.qbl");
+    click({1, 1});  // "Fit All"
+    EXPECT_TRUE(program.messages().empty());
+    // One table for each file, of its own set.
+    const std::string report = fileText(data / "Fit_Report.htm");
+    EXPECT_EQ(count(report, "Fitting parameters for "), 2u);
+    EXPECT_EQ(count(report, "Fitting parameters for run1.qbl<"), 1u);
+    EXPECT_EQ(count(report, "Fitting parameters for run2.qbl<"), 1u);
+    // The sets held hold the last file alone, drawn on its own range.
+    EXPECT_EQ(core::DATASET_INFO.PRESENT(1), 1);
+    EXPECT_EQ(core::DATASET_INFO.PRESENT(2), 0);
+    EXPECT_EQ(core::DATASET_INFO.PRESENT(5), 0);
+    EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 0.8, 0.02);
+    const double ownTop = yTop();
+    EXPECT_LT(ownTop, 0.9 * twoSetsTop);
+    PLOTREFRESH();  // as a refresh of the file's set alone draws it
+    EXPECT_DOUBLE_EQ(yTop(), ownTop);
+    program.savePlotPng("multifit_own_sets_last_file");
+}
+
+TEST_F(MultiFitProgram, ACancelledChoiceOpensNoWindow) {
+    program.answerFileDialog(std::nullopt);
+    ASSERT_TRUE(program.chooseMenu("&File", kOpen));
+    EXPECT_FALSE(platform::isWindowUnitOpen(platform::kMultiFitUnit));
+    EXPECT_FALSE(textio::isTrue(core::APP_STATE.MULTIFIT_WINDOW));
+    EXPECT_FALSE(program.menuEnabled("&File", "&Read Multiplot file..."));
+
+    // An open window stays as it was when another opening is cancelled.
+    writeSpectrum(data / "run1.qbl", 0.3);
+    writeSpectrum(data / "run2.qbl", 0.8);
+    open(data / "run1.qbl");
     program.answerFileDialog(std::nullopt);
     ASSERT_TRUE(program.chooseMenu("&File", kOpen));
     EXPECT_TRUE(platform::isWindowUnitOpen(platform::kMultiFitUnit));
-    EXPECT_TRUE(textio::isTrue(core::APP_STATE.MULTIFIT_WINDOW));
-    EXPECT_EQ(listedCount(), 0);
-    EXPECT_FALSE(gridCellAt(20, 6));  // no buttons either
-    // "New data set" closes it.
+    EXPECT_EQ(listedCount(), 2);
+    EXPECT_TRUE(program.menuEnabled("&File", "&Read Multiplot file..."));
+}
+
+// The plot window's place while the multi-fit window is open, and its own.
+QRect plotWindowGeometry(const ProgramDriver& program) {
+    return program.frame().subWindowOf(platform::kPlotUnit)->geometry();
+}
+
+// MultiPlot on with three files, then New data set and Tutorial 1: the
+// tutorial is plotted alone, in the plot window's own place.
+TEST_F(MultiFitProgram, LeavingTheMultiFitWorkTurnsMultiPlotOffAndPutsThePlotBack) {
+    writeSpectrum(data / "run1.qbl", 0.2);
+    writeSpectrum(data / "run2.qbl", 0.7);
+    writeSpectrum(data / "run3.qbl", 2.5);
+    const QRect ownPlace = plotWindowGeometry(program);
+    open(data / "run1.qbl");
+    EXPECT_NE(plotWindowGeometry(program), ownPlace);  // beside the list
+    click({2, 1});  // MultiPlot on
+    for (core::Int row : {3, 4, 5}) click({1, row});
+    ASSERT_EQ(core::MULTIPLOT_LIST.MULTIPLOT_COUNT, 3);
+
     ASSERT_TRUE(program.chooseMenu("&File", "&New data set..."));
+    EXPECT_EQ(core::MULTIPLOT_LIST.MULTIPLOT_MODE, 0);
     EXPECT_FALSE(platform::isWindowUnitOpen(platform::kMultiFitUnit));
+    EXPECT_EQ(plotWindowGeometry(program), ownPlace);
+    program.clearDrawing();
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+    bool tutorial = false, listed = false;
+    for (const std::string& l : program.drawingLines()) {
+        tutorial = tutorial || l.find("Tutorial 1 Distribution") != std::string::npos;
+        listed = listed || l.find("run2") != std::string::npos;
+    }
+    EXPECT_TRUE(tutorial);
+    EXPECT_FALSE(listed);
+    EXPECT_FALSE(program.menuEnabled("&File", "&Save Multiplot file..."));
+    program.saveFramePng("multifit_left_for_tutorial_1");
+}
+
+// The MultiPlot button shows the mode, also in a window built anew.
+TEST_F(MultiFitProgram, TheMultiPlotButtonShowsTheModeInAWindowBuiltAnew) {
+    writeSpectrum(data / "run1.qbl", 0.2);
+    open(data / "run1.qbl");
+    click({2, 1});  // MultiPlot on
+    program.clearDrawing();
+    open(data / "run1.qbl");
+    ASSERT_EQ(core::MULTIPLOT_LIST.MULTIPLOT_MODE, 1);
+    bool on = false, off = false;
+    for (const std::string& l : program.drawingLines()) {
+        on = on || l.find("\"MultiPlot On\"") != std::string::npos;
+        off = off || l.find("\"MultiPlot Off\"") != std::string::npos;
+    }
+    EXPECT_TRUE(on);
+    EXPECT_FALSE(off);
+}
+
+// The multi-fit window's close box ends the multi-fit work like New data
+// set, but keeps the data: the plot shows the file last read alone.
+TEST_F(MultiFitProgram, TheCloseBoxEndsTheMultiFitWork) {
+    writeSpectrum(data / "run1.qbl", 0.2);
+    writeSpectrum(data / "run2.qbl", 0.7);
+    const QRect ownPlace = plotWindowGeometry(program);
+    open(data / "run1.qbl");
+    click({2, 1});  // MultiPlot on
+    click({1, 3});
+    click({1, 4});
+    QMdiSubWindow* list = program.frame().subWindowOf(platform::kMultiFitUnit);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->windowFlags() & Qt::WindowCloseButtonHint);
+    program.saveFramePng("multifit_close_box");
+
+    program.clearDrawing();
+    list->close();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    EXPECT_FALSE(platform::isWindowUnitOpen(platform::kMultiFitUnit));
+    EXPECT_EQ(core::MULTIPLOT_LIST.MULTIPLOT_MODE, 0);
+    EXPECT_FALSE(textio::isTrue(core::APP_STATE.MULTIFIT_WINDOW));
+    EXPECT_EQ(plotWindowGeometry(program), ownPlace);
+    EXPECT_TRUE(program.menuEnabled("&File", "&Show data report..."));
     EXPECT_FALSE(program.menuEnabled("&File", "&Read Multiplot file..."));
+    bool legend = false;
+    for (const std::string& l : program.drawingLines()) legend = legend || l.find("run1") != std::string::npos;
+    EXPECT_FALSE(legend);  // replotted as one set, without the list's legend
+    EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 0.7, 0.02);
+    EXPECT_TRUE(program.messages().empty());
+    program.saveFramePng("multifit_closed");
+}
+
+// The file shown is highlighted in the list; the one shown before is not
+// any more.
+TEST_F(MultiFitProgram, TheListHighlightsTheFileShown) {
+    writeSpectrum(data / "run1.qbl", 0.2);
+    writeSpectrum(data / "run2.qbl", 0.7);
+    writeSpectrum(data / "run3.qbl", 2.5);
+    open(data / "run1.qbl");
+    // A cell's name shows in white on dark blue when highlighted.
+    auto highlighted = [&](GridCell c) {
+        const QImage canvas = platform::qt::unitImage(platform::kMultiFitUnit);
+        const auto& b = core::MULTIFIT_GRID.GRID_BOX;
+        const QRgb blue = platform::paletteColor(1).argb();
+        int count = 0;
+        for (int y = b(2, c.column, c.row); y < b(4, c.column, c.row); ++y)
+            for (int x = b(1, c.column, c.row); x < b(3, c.column, c.row); ++x)
+                if (canvas.pixel(x, y) == blue) ++count;
+        return count > 20;
+    };
+    EXPECT_TRUE(highlighted({1, 3}));  // the first file, read on opening
+    click({1, 4});
+    EXPECT_FALSE(highlighted({1, 3}));
+    EXPECT_TRUE(highlighted({1, 4}));
+    program.saveUnitPng(platform::kMultiFitUnit, "multifit_file_shown");
+    // MultiPlot: the files of the list.
+    click({2, 1});
+    click({1, 3});
+    click({1, 5});
+    EXPECT_TRUE(highlighted({1, 3}));
+    EXPECT_FALSE(highlighted({1, 4}));
+    EXPECT_TRUE(highlighted({1, 5}));
+    program.saveUnitPng(platform::kMultiFitUnit, "multiplot_files_shown");
 }
 
 }  // namespace

@@ -165,8 +165,9 @@ TEST(ProgramSession, SaveAndCopyTakeThePlotBesideTheFileList) {
     EXPECT_TRUE(QApplication::clipboard()->image().convertToFormat(saved.format()) == plot);
 }
 
-// The plot window's close box does not close it: nothing could bring the
-// plot back for the rest of the run.
+// The plot window cannot be closed: nothing could bring the plot back for
+// the rest of the run. It offers no close box, and a close asked for
+// otherwise (the keyboard) leaves it.
 TEST(ProgramSession, ThePlotWindowStaysWhenItsCloseBoxIsPressed) {
     ProgramDriver program;
     program.start();
@@ -174,15 +175,17 @@ TEST(ProgramSession, ThePlotWindowStaysWhenItsCloseBoxIsPressed) {
     QMdiSubWindow* plot = program.frame().subWindowOf(platform::kPlotUnit);
     ASSERT_NE(plot, nullptr);
     ASSERT_TRUE(plot->isVisible());
+    EXPECT_FALSE(plot->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(plot->windowFlags() & Qt::WindowSystemMenuHint);
     EXPECT_FALSE(plot->close());
     EXPECT_TRUE(plot->isVisible());
     EXPECT_TRUE(platform::isWindowUnitOpen(platform::kPlotUnit));
 }
 
-// The multi-plot list outlives the multi-fit window; a window built anew
-// over a folder whose files moved to other cells keeps each entry with its
-// own file, and a cancelled opening, which lists nothing, leaves no entry
-// that would plot the data last read under its file's label.
+// The multi-plot list lives as long as the multi-fit window; a window
+// built anew over a folder whose files moved to other cells keeps each entry
+// with its own file, and a cancelled opening leaves window and list as they
+// were.
 TEST(ProgramSession, MultiPlotEntriesFollowTheirFilesIntoANewFileList) {
     ProgramDriver program;
     program.start();
@@ -207,10 +210,12 @@ TEST(ProgramSession, MultiPlotEntriesFollowTheirFilesIntoANewFileList) {
     EXPECT_EQ(core::APP_STATE.CURRENT_FILE.str(), "run3.qbl");
     EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 2.0, 0.05);
 
-    program.answerFileDialog(std::nullopt);  // an opening cancelled: nothing listed
+    program.answerFileDialog(std::nullopt);  // an opening cancelled: nothing changes
     ASSERT_TRUE(program.chooseMenu("&File", kMultiFit));
-    EXPECT_EQ(mp.MULTIPLOT_COUNT, 0);
-    EXPECT_TRUE(mp.MULTIPLOT_FILE(1) == "");
+    EXPECT_EQ(mp.MULTIPLOT_COUNT, 2);
+    EXPECT_EQ(mp.MULTIPLOT_ENTRY(1), 4);
+    EXPECT_TRUE(mp.MULTIPLOT_FILE(1) == "run1");
+    EXPECT_TRUE(platform::isWindowUnitOpen(platform::kMultiFitUnit));
     EXPECT_TRUE(program.messages().empty());
 }
 

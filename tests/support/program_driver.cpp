@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <deque>
 #include <iostream>
 #include <stdexcept>
 #include <system_error>
@@ -112,22 +111,16 @@ public:
     platform::RecordingGraphics recorder;
 };
 
-// The mouse wait served from the driver's events: each event goes to the
-// routines registered for it, as the platform's wait does; the first that
-// the wait asks for ends it. With no event left the loop is left
-// (MouseScriptExhausted), which hands control back to the test.
+// The mouse wait of the frame window, as the program has it, but ending
+// (MouseScriptExhausted) once the events the driver posted are processed
+// and none is left for it, which hands control back to the test.
 class ProgramDriver::Mouse : public platform::MouseWaitSource {
 public:
-    platform::MouseEvent wait(int mask) override {
-        while (!events.empty()) {
-            const platform::MouseEvent e = events.front();
-            events.pop_front();
-            platform::dispatchMouseEvent(e);
-            if ((e.event & mask) && e.unit == platform::focusedWindowUnit()) return e;
-        }
-        throw platform::MouseScriptExhausted();
-    }
-    std::deque<platform::MouseEvent> events;
+    explicit Mouse(platform::qt::FrameWindow& frame) : frame_(frame) {}
+    platform::MouseEvent wait(int mask) override { return frame_.waitForMouse(mask); }
+
+private:
+    platform::qt::FrameWindow& frame_;
 };
 
 fs::path testOutputFolder() {
@@ -178,8 +171,10 @@ void ProgramDriver::start() {
     graphics_ = std::make_shared<Graphics>();
     graphics_->onCanvasChanged = [frame = frame_](int unit) { frame->repaintUnit(unit); };
     g_saved.graphics = platform::setGraphicsBackend(graphics_);
-    mouse_ = std::make_shared<Mouse>();
+    mouse_ = std::make_shared<Mouse>(*frame_);
     platform::setMouseWaitSource(mouse_);
+    frame_->discardMouseEvents();
+    frame_->setWaitsEndWhenIdle(true);
     g_saved.messageBox = platform::setMessageBoxHandler(
         [this](std::string_view caption, std::string_view text) { messages_.push_back({trimmed(caption), trimmed(text)}); });
     g_saved.fileDialog = platform::setFileDialogHandler(nullptr);
@@ -213,6 +208,8 @@ void ProgramDriver::end() {
     if (!started_) return;
     started_ = false;
     processEvents();
+    frame_->setWaitsEndWhenIdle(false);
+    frame_->discardMouseEvents();
     platform::closeWindowUnit(platform::kMultiFitUnit);
     platform::closeWindowUnit(platform::kPlotUnit);
     resetProgramState();
@@ -288,8 +285,40 @@ platform::PixelPoint ProgramDriver::toPixels(double x, double y) const {
 }
 
 void ProgramDriver::sendMouse(std::vector<platform::MouseEvent> events) {
-    mouse_->events.insert(mouse_->events.end(), events.begin(), events.end());
+    // Posted to the unit's view as the window system hands the user's
+    // mouse to it: all of them queued at once, each taken by whichever
+    // event loop runs when it comes (the mouse wait, or a dialog that a
+    // press opened).
+    for (const platform::MouseEvent& e : events) {
+        QWidget* view = unitView(e.unit);
+        QEvent::Type type = QEvent::MouseMove;
+        Qt::MouseButton button = Qt::NoButton;
+        switch (e.event) {
+        case platform::kMouseLeftDown: type = QEvent::MouseButtonPress; button = Qt::LeftButton; break;
+        case platform::kMouseLeftUp: type = QEvent::MouseButtonRelease; button = Qt::LeftButton; break;
+        case platform::kMouseRightDown: type = QEvent::MouseButtonPress; button = Qt::RightButton; break;
+        case platform::kMouseRightUp: type = QEvent::MouseButtonRelease; button = Qt::RightButton; break;
+        case platform::kMouseMove: break;
+        default: throw std::invalid_argument("no such mouse event: " + std::to_string(e.event));
+        }
+        Qt::MouseButtons held;
+        if (e.keystate & platform::kKeyLeftButton) held |= Qt::LeftButton;
+        if (e.keystate & platform::kKeyRightButton) held |= Qt::RightButton;
+        Qt::KeyboardModifiers keys;
+        if (e.keystate & platform::kKeyShift) keys |= Qt::ShiftModifier;
+        if (e.keystate & platform::kKeyControl) keys |= Qt::ControlModifier;
+        const QPointF local(e.x, e.y);
+        QCoreApplication::postEvent(view, new QMouseEvent(type, local, view->mapToGlobal(local), button, held, keys));
+    }
     runLoop();
+}
+
+QWidget* ProgramDriver::unitView(int unit) const {
+    QMdiSubWindow* sub = frame_->subWindowOf(unit);
+    auto* scroll = sub ? qobject_cast<QScrollArea*>(sub->widget()) : nullptr;
+    QWidget* view = scroll ? scroll->widget() : nullptr;
+    if (!view) throw std::logic_error("unit " + std::to_string(unit) + " has no window");
+    return view;
 }
 
 void ProgramDriver::runLoop() {
@@ -321,7 +350,9 @@ void ProgramDriver::rightClick(double x, double y) {
 
 void ProgramDriver::drag(double x1, double y1, double x2, double y2) {
     constexpr int kSteps = 4;
-    std::vector<platform::MouseEvent> events{plotEvent(platform::kMouseLeftDown, platform::kKeyLeftButton, toPixels(x1, y1))};
+    // The press is taken before the hand moves on.
+    sendMouse({plotEvent(platform::kMouseLeftDown, platform::kKeyLeftButton, toPixels(x1, y1))});
+    std::vector<platform::MouseEvent> events;
     for (int i = 1; i <= kSteps; ++i) {
         const double t = double(i) / kSteps;
         events.push_back(plotEvent(platform::kMouseMove, platform::kKeyLeftButton,
@@ -342,10 +373,7 @@ void ProgramDriver::moveMouse(double x, double y) { sendMouse({plotEvent(platfor
 platform::CursorShape ProgramDriver::cursor() const { return platform::currentMouseCursor(); }
 
 void ProgramDriver::clickWindow(int unit, int x, int y) {
-    QMdiSubWindow* sub = frame_->subWindowOf(unit);
-    auto* scroll = sub ? qobject_cast<QScrollArea*>(sub->widget()) : nullptr;
-    QWidget* view = scroll ? scroll->widget() : nullptr;
-    if (!view) throw std::logic_error("unit " + std::to_string(unit) + " has no window");
+    QWidget* view = unitView(unit);
     const QPointF local(x, y);
     const QPointF global = view->mapToGlobal(local);
     QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);

@@ -34,6 +34,8 @@
 // another in the same process starts from the initial state again.
 #include <QImage>
 
+class QWidget;
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -133,13 +135,17 @@ public:
     // the mouse loop and returns when the loop waits again.
     void leftClick(double x, double y);
     void rightClick(double x, double y);
-    // Left press at the start, mouse moves along the way, release at the end.
+    // Left press at the start (taken by the loop before the hand moves on),
+    // mouse moves along the way, release at the end.
     void drag(double x1, double y1, double x2, double y2);
     void leftPress(double x, double y);
     void leftRelease(double x, double y);
     // A mouse move (the plot window's mouse-move routine runs).
     void moveMouse(double x, double y);
-    // Events as the platform delivers them (pixels of the plot window).
+    // Events of a unit's window (pixels of its view), handed to the view
+    // together as the window system hands the user's mouse to it; the
+    // program takes them as they come (a release may come while a dialog
+    // that its press opened runs).
     void sendMouse(std::vector<platform::MouseEvent> events);
     platform::PixelPoint toPixels(double x, double y) const;
     platform::CursorShape cursor() const;
@@ -178,6 +184,7 @@ private:
     class Graphics;
     class Mouse;
     void runLoop();
+    QWidget* unitView(int unit) const;
     int findItem(std::string_view menu, std::string_view item, int& menuNo) const;
 
     ProgramOptions options_;

@@ -55,5 +55,31 @@ TEST(Windows, DefaultsFollowTheScreenAndFocusPicksTheGraphicsUnit) {
     resetWindows();
 }
 
+// A close box belongs to the unit as long as it is open: its routine runs
+// on a click, and a unit opened anew offers none until it gets one again.
+TEST(Windows, CloseBoxRoutineLivesAsLongAsTheUnitIsOpen) {
+    resetWindows();
+    int clicks = 0;
+    setCloseBoxRoutine(kMultiFitUnit, [&] { ++clicks; });  // not open: nothing to offer it on
+    EXPECT_FALSE(hasCloseBox(kMultiFitUnit));
+    openWindowUnit(kMultiFitUnit, "MultiFit files");
+    EXPECT_FALSE(hasCloseBox(kMultiFitUnit));
+    closeBoxClicked(kMultiFitUnit);
+    EXPECT_EQ(clicks, 0);
+
+    setCloseBoxRoutine(kMultiFitUnit, [&] {
+        ++clicks;
+        closeWindowUnit(kMultiFitUnit);  // the routine closes its own unit
+    });
+    EXPECT_TRUE(hasCloseBox(kMultiFitUnit));
+    EXPECT_FALSE(hasCloseBox(kPlotUnit));
+    closeBoxClicked(kMultiFitUnit);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(isWindowUnitOpen(kMultiFitUnit));
+    openWindowUnit(kMultiFitUnit, "MultiFit files");
+    EXPECT_FALSE(hasCloseBox(kMultiFitUnit));
+    resetWindows();
+}
+
 }  // namespace
 }  // namespace platform

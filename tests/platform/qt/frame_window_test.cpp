@@ -4,15 +4,18 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/api/graphics.h"
@@ -157,6 +160,35 @@ TEST_F(FrameTest, UnitsArePlacedInCellsWithinTheFrameAndSavedAsBitmaps) {
     EXPECT_EQ(back.pixel(5, 5), paletteColor(12).argb());
 }
 
+TEST_F(FrameTest, OnlyAWindowWithACloseRoutineClosesFromItsCloseBox) {
+    openWindowUnit(kMultiFitUnit, "MultiFit files");
+    placeWindow(kMultiFitUnit, {kPlaceRestore, 0, 0, 20, 30});
+    placeWindow(kPlotUnit, {kPlaceRestore, 40, 0, 40, 80});
+    int asked = 0;
+    setCloseBoxRoutine(kMultiFitUnit, [&] {
+        ++asked;
+        closeWindowUnit(kMultiFitUnit);
+    });
+    QMdiSubWindow* plot = frame->subWindowOf(kPlotUnit);
+    QMdiSubWindow* list = frame->subWindowOf(kMultiFitUnit);
+    ASSERT_TRUE(plot && list);
+    EXPECT_FALSE(plot->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(list->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(list->isVisible());
+    QApplication::processEvents();
+    frame->grab().toImage().save(QUIBLEN_BINARY_DIR "/test_output/frame_close_boxes.png");
+
+    // The plot window stays; the multi-fit window's routine closes it.
+    plot->close();
+    list->close();
+    QTest::qWait(20);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(isWindowUnitOpen(kPlotUnit));
+    EXPECT_NE(frame->subWindowOf(kPlotUnit), nullptr);
+    EXPECT_FALSE(isWindowUnitOpen(kMultiFitUnit));
+    EXPECT_EQ(frame->subWindowOf(kMultiFitUnit), nullptr);
+}
+
 TEST_F(FrameTest, UnitWindowShowsItsCanvasAndTheBanner) {
     overrideScreenSize({1024, 768});
     setColor(9);
@@ -179,6 +211,66 @@ TEST_F(FrameTest, UnitWindowShowsItsCanvasAndTheBanner) {
 
 // Closing the frame window while the program waits for the mouse unwinds
 // the wait (the process would then end); runs last in its own process.
+// Waits one after another, as the program's mouse loop does: each event
+// as "event,keystate,x". A wait that nothing answers gets a right press at
+// x = -1 after two seconds, rather than blocking for ever.
+std::vector<std::string> nextWaits(QWidget* view, int n) {
+    std::vector<std::string> taken;
+    for (int i = 0; i < n; ++i) {
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, view, [view] {
+            QApplication::postEvent(view, new QMouseEvent(QEvent::MouseButtonPress, QPointF(-1, 0), QPointF(-1, 0),
+                                                          Qt::RightButton, Qt::RightButton, Qt::NoModifier));
+        });
+        guard.start(2000);
+        int k = -1, x = -1, y = -1;
+        const int e = waitOnMouseEvent(kMouseLeftDown | kMouseLeftUp | kMouseRightDown, k, x, y);
+        taken.push_back(std::to_string(e) + "," + std::to_string(k) + "," + std::to_string(x));
+    }
+    return taken;
+}
+
+TEST_F(FrameTest, ButtonEventsNoWaitTookComeToTheNextWaitsInOrder) {
+    auto* view = reinterpret_cast<QWidget*>(frame->viewOf(kPlotUnit));
+    ASSERT_NE(view, nullptr);
+    // A press and its release handed over together, and a right click, all
+    // while the program is busy: none is lost.
+    for (auto [type, button, buttons, x] :
+         {std::tuple{QEvent::MouseButtonPress, Qt::LeftButton, Qt::MouseButtons(Qt::LeftButton), 10},
+          std::tuple{QEvent::MouseButtonRelease, Qt::LeftButton, Qt::MouseButtons(), 11},
+          std::tuple{QEvent::MouseButtonPress, Qt::RightButton, Qt::MouseButtons(Qt::RightButton), 12},
+          std::tuple{QEvent::MouseButtonRelease, Qt::RightButton, Qt::MouseButtons(), 13}})
+        QApplication::postEvent(view, new QMouseEvent(type, QPointF(x, 5), view->mapToGlobal(QPointF(x, 5)), button,
+                                                      buttons, Qt::NoModifier));
+    QApplication::processEvents();
+    EXPECT_EQ(nextWaits(view, 3), (std::vector<std::string>{"1,1,10", "2,0,11", "8,2,12"}));
+}
+
+TEST_F(FrameTest, AReleaseAModalDialogTookComesBackBeforeTheNextPress) {
+    auto* view = reinterpret_cast<QWidget*>(frame->viewOf(kPlotUnit));
+    ASSERT_NE(view, nullptr);
+    QWindow* window = frame->windowHandle();
+    ASSERT_NE(window, nullptr);
+    auto at = [&](int x) { return view->mapTo(frame, QPoint(x, 5)); };
+    // The press opens a dialog; the button comes up while the dialog has the
+    // input, so the plot never hears of it.
+    QTimer::singleShot(0, [&] { QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at(20)); });
+    EXPECT_EQ(nextWaits(view, 1), std::vector<std::string>{"1,1,20"});
+    QDialog dialog(frame);
+    QTimer::singleShot(0, &dialog, [&] {
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at(21));
+        dialog.reject();
+    });
+    dialog.exec();
+    // The next click: its press brings the lost release first.
+    QTimer::singleShot(0, [&] {
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at(30));
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at(31));
+    });
+    EXPECT_EQ(nextWaits(view, 3), (std::vector<std::string>{"2,0,30", "1,1,30", "2,0,31"}));
+}
+
 TEST_F(FrameTest, ClosingTheFrameEndsTheWait) {
     QTimer::singleShot(20, [&] { frame->close(); });
     int k, x, y;
