@@ -4,6 +4,7 @@
 #include "files/fit_profile.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -259,33 +260,61 @@ bool WRITEFITPFL(std::string_view name, Int /*set*/) {
     return writeLinesReplacing(fileNameOf(name), out);
 }
 
-void READFITPFL(std::string_view name, Int /*set*/) {
-    std::string line;
-    {
-        LineInput in(name);
-        if (!in.next(line)) return;
-    }
-    if (versionOf(line) <= 4)
-        READFITPFL_V1(name);
-    else
-        READFITPFL_V2005(name);
-}
+namespace {
 
-void READFITPFL_V2005(std::string_view name) {
-    LineInput in(name);
+void readProfile2005(LineInput& in) {
     if (!in.skip(2)) return;
     for (Int k = 1; k <= kSets; ++k)
         if (!readBlock2005(in, k)) return;
 }
 
-void READFITPFL_V1(std::string_view name) {
-    LineInput in(name);
+void readProfileV1(LineInput& in) {
     std::string line;
     if (!in.next(line) || !in.skip()) return;
     const Int version = versionOf(line);
     const Int sets = version >= 4 ? kSets : 1;
     for (Int k = 1; k <= sets; ++k)
         if (!readBlockV1(in, k, version)) return;
+}
+
+// The profile read whole, or nothing when it cannot be (the user told).
+std::optional<std::string> profileText(std::string_view name) {
+    const std::string file = fileNameOf(name);
+    TextFileContents contents = readTextFile(file, kDataFileLimits);
+    if (!contents.ok()) {
+        tellNotRead(file, contents);
+        return std::nullopt;
+    }
+    return std::move(contents.text);
+}
+
+}  // namespace
+
+bool READFITPFL(std::string_view name, Int /*set*/) {
+    std::optional<std::string> text = profileText(name);
+    if (!text) return false;
+    std::string line;
+    LineInput(*text).next(line);
+    LineInput in(std::move(*text));
+    if (versionOf(line) <= 4)
+        readProfileV1(in);
+    else
+        readProfile2005(in);
+    return true;
+}
+
+void READFITPFL_V2005(std::string_view name) {
+    if (std::optional<std::string> text = profileText(name)) {
+        LineInput in(std::move(*text));
+        readProfile2005(in);
+    }
+}
+
+void READFITPFL_V1(std::string_view name) {
+    if (std::optional<std::string> text = profileText(name)) {
+        LineInput in(std::move(*text));
+        readProfileV1(in);
+    }
 }
 
 void LOADCOMPOSITEPARAMS() {

@@ -54,6 +54,16 @@ std::string text255(std::string_view name) { return std::string(name.substr(0, s
 
 using namespace core;
 
+std::optional<std::string> readDataFileText(std::string_view name) {
+    const std::string file = fileNameOf(name);
+    TextFileContents contents = readTextFile(file, kDataFileLimits);
+    if (!contents.ok()) {
+        tellNotRead(file, contents);
+        return std::nullopt;
+    }
+    return std::move(contents.text);
+}
+
 namespace {
 
 // One input row as the file gives it.

@@ -1,10 +1,12 @@
 #pragma once
 // What the readers of data files and foreign files share when they load a
 // component set.
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/state.h"
+#include "core/text_file.h"
 
 namespace files {
 
@@ -37,6 +39,11 @@ void convertLoadedSet(core::Int k);
 std::string text255(std::string_view name);
 
 // ---------------------------------------------------------------- data files
+
+// A data file's text, read whole within the limits of data files; nothing,
+// and the user told why ("File not read"), when it cannot be read.
+std::optional<std::string> readDataFileText(std::string_view name);
+
 // The steps that every data-file reader takes on the component set it
 // fills, in this order: place the set in the point store, reset its fit
 // state, read its points, and finish it (density, conversion). When a line

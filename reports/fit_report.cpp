@@ -3,13 +3,14 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "core/code_tables.h"
 #include "core/state.h"
 #include "core/strings.h"
+#include "core/text_file.h"
 #include "platform/api/windows.h"
 #include "textio/format.h"
 #include "textio/text.h"
@@ -20,8 +21,12 @@ namespace {
 
 constexpr int kUnits = 100;
 
+// A unit's page is written under a temporary name and put in place of the
+// page when the unit is closed, so that a page that cannot be written whole
+// (a full disk) leaves the earlier page as it was.
 struct Unit {
-    std::unique_ptr<std::ofstream> out;
+    std::unique_ptr<core::ReplacingFile> page;
+    std::string file;
     std::int32_t tables = 0;
 };
 
@@ -40,7 +45,7 @@ bool& failureShown() {
 using core::Int;
 using core::NAME_TABLES;
 
-void line(std::ofstream& out, std::string_view text) {
+void line(std::ostream& out, std::string_view text) {
     out << text << '\n';
 }
 
@@ -92,7 +97,7 @@ std::string weightUnitName(Int w, Int unit) {
     return std::string(core::UNIT_NAMES.WEIGHT_UNIT_NAMES_HTML(w, unit).trimmed());
 }
 
-void writeHead(std::ofstream& out) {
+void writeHead(std::ostream& out) {
     const std::string c1 = reportColor(1);
     const std::string c2 = reportColor(2);
     line(out, "<style>");
@@ -123,7 +128,7 @@ void writeHead(std::ofstream& out) {
     line(out, "<table><tr><td>");
 }
 
-void writeTable(std::ofstream& out, Unit& u, std::string_view name, Int k) {
+void writeTable(std::ostream& out, Unit& u, std::string_view name, Int k) {
     using core::CONDITIONING;
     using core::DATASET_INFO;
     using core::FIT_RESULTS;
@@ -225,30 +230,34 @@ void FIT_REPORT(std::string_view file, std::string_view name, std::int32_t unit,
     Unit& u = units()[static_cast<std::size_t>(unit)];
 
     if (mode < 0) {
-        if (!u.out) return;
-        line(*u.out, "</td></tr></table>");
-        line(*u.out, "</body>");
-        u.out.reset();
+        if (!u.page) return;
+        line(u.page->out(), "</td></tr></table>");
+        line(u.page->out(), "</body>");
+        const bool written = u.page->commit();
+        u.page.reset();
+        if (written)
+            clearFailureStatus();
+        else
+            setFailureStatus(u.file);
         return;
     }
 
     if (mode == 1) {
-        u.out.reset();
-        auto out = std::make_unique<std::ofstream>(std::string(textio::trimRight(file)),
-                                                   std::ios::binary | std::ios::trunc);
-        if (!*out) {
-            setFailureStatus(file);
+        u.page.reset();  // a page not closed is dropped: the earlier one stays
+        u.file = std::string(textio::trimRight(file));
+        auto page = std::make_unique<core::ReplacingFile>(u.file, core::ReplacingFile::Sync::No);
+        if (!page->isOpen()) {
+            setFailureStatus(u.file);
             return;
         }
-        clearFailureStatus();
-        u.out = std::move(out);
-        writeHead(*u.out);
+        u.page = std::move(page);
+        writeHead(u.page->out());
         u.tables = 0;
     }
 
-    if (!u.out || n <= 0) return;
+    if (!u.page || n <= 0) return;
     if (k < 1 || k > core::kSets) return;
-    writeTable(*u.out, u, name, k);
+    writeTable(u.page->out(), u, name, k);
 }
 
 std::int32_t fitTableCount(std::int32_t unit) {
@@ -258,12 +267,12 @@ std::int32_t fitTableCount(std::int32_t unit) {
 
 bool fitReportOpen(std::int32_t unit) {
     if (unit < 1 || unit > kUnits) return false;
-    return static_cast<bool>(units()[static_cast<std::size_t>(unit)].out);
+    return static_cast<bool>(units()[static_cast<std::size_t>(unit)].page);
 }
 
 void resetFitReportUnits() {
     for (Unit& u : units()) {
-        u.out.reset();
+        u.page.reset();
         u.tables = 0;
     }
     failureShown() = false;

@@ -26,11 +26,14 @@ namespace reports {
 // and closes the unit. `name` is the current data file's name; it heads the
 // tables while MULTIFIT_RUNNING is set.
 //
-// A page that cannot be created is tried once: the unit stays closed (so
-// that the pass's later calls on it write nothing) and the frame's status
-// text says that the report could not be written, once until a page is
-// written again. Mode 0 or a negative mode on a unit that is not open does
-// nothing. A unit outside 1..100 does nothing.
+// The page is written under a temporary name and put in place of the
+// earlier page when the unit is closed (a negative mode), so that a page
+// that cannot be written whole leaves the earlier one. A page that cannot
+// be created is tried once: the unit stays closed (so that the pass's later
+// calls on it write nothing). Either failure makes the frame's status text
+// say that the report could not be written, once until a page is written
+// again. Mode 0 or a negative mode on a unit that is not open does nothing.
+// A unit outside 1..100 does nothing.
 void FIT_REPORT(std::string_view file, std::string_view name, std::int32_t unit, std::int32_t mode,
                 std::int32_t k, std::int32_t n);
 

@@ -1,11 +1,11 @@
 #include "reports/report_frames.h"
 
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "core/frame_pages.h"
 #include "core/strings.h"
+#include "core/text_file.h"
 #include "textio/text.h"
 
 namespace reports {
@@ -41,9 +41,9 @@ std::string postingFunction(std::string_view function, std::string_view argument
     return s;
 }
 
-// The open fit file list.
+// The open fit file list, put in place of the page when it is ended.
 struct FileList {
-    std::ofstream page;
+    std::unique_ptr<core::ReplacingFile> page;
     int links = 0;
     bool ok = false;
 };
@@ -91,36 +91,32 @@ bool MAKEFILEFRAMEFILE() {
 bool MAKEMULTIFITFILEFRAME(std::string_view name, core::Int mode) {
     if (mode == 1) {
         fileList = std::make_unique<FileList>();
-        fileList->page.open("Fit_Files.htm", std::ios::binary | std::ios::trunc);
-        fileList->ok = static_cast<bool>(fileList->page);
+        fileList->page = std::make_unique<core::ReplacingFile>("Fit_Files.htm", core::ReplacingFile::Sync::No);
+        fileList->ok = fileList->page->isOpen();
         if (!fileList->ok) return false;
-        fileList->page << kListStyle << "\n"
-                       << "<script language=\"javascript\">\n"
-                       << postingFunction("JumpToFile", "file", "Main", "{quiblen: \"JumpToFile\", file: file}")
-                       << "</script>\n";
-        fileList->ok = !fileList->page.fail();
+        fileList->page->out() << kListStyle << "\n"
+                              << "<script language=\"javascript\">\n"
+                              << postingFunction("JumpToFile", "file", "Main", "{quiblen: \"JumpToFile\", file: file}")
+                              << "</script>\n";
+        fileList->ok = !fileList->page->out().fail();
         return fileList->ok;
     }
     if (!fileList) return true;
     if (mode == -1) {
-        bool ok = fileList->ok;
-        if (fileList->page.is_open()) {
-            fileList->page.close();
-            ok = ok && !fileList->page.fail();
-        }
+        const bool ok = fileList->ok && fileList->page->commit();
         fileList.reset();
         return ok;
     }
-    if (!fileList->page.is_open()) return false;
+    if (!fileList->page->isOpen()) return false;
     const std::string anchor = "File" + std::to_string(++fileList->links);
     // Leading blanks move behind the name, within its length.
     const std::string_view trimmed = textio::trimRight(name);
     const std::size_t lead = trimmed.find_first_not_of(' ');
     std::string shown = lead == std::string_view::npos ? std::string(trimmed) : std::string(trimmed.substr(lead));
     shown.resize(trimmed.size(), ' ');
-    fileList->page << "<a href=\"Fit_Report.htm#" << anchor << "\" target=\"Main\" onclick=\"JumpToFile('" << anchor
-                   << "')\">" << core::htmlEscape(shown) << "</a><br>\n";
-    fileList->ok = fileList->ok && !fileList->page.fail();
+    fileList->page->out() << "<a href=\"Fit_Report.htm#" << anchor << "\" target=\"Main\" onclick=\"JumpToFile('"
+                          << anchor << "')\">" << core::htmlEscape(shown) << "</a><br>\n";
+    fileList->ok = fileList->ok && !fileList->page->out().fail();
     return fileList->ok;
 }
 
