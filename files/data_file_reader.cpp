@@ -184,13 +184,18 @@ bool NumberedReader::readTail(Int k) {
         return false;
 
     // The table of fitted parameters: the totals, second- and third-
-    // parameter rows of modes 1 to 3; then the freeze flags.
+    // parameter rows of modes 1 to 3; then the freeze flags. The writer puts
+    // mode 1's value from column 14 and mode m's from column 17m - 4, at
+    // most 11 characters; modes 2 and 3 are read from two columns before
+    // that (where older readers began) to the field's last column, 40 and 57.
     if (!in_.skip(2)) return false;
     const int valueColumns[3] = {14, 28, 45};
+    const int valueWidths[3] = {12, 13, 13};
     for (int p = 1; p <= 3; ++p) {
         if (!in_.next(line)) return false;
         for (int m = 1; m <= 3; ++m)
-            if (!readReal(columns(line, valueColumns[m - 1], 12), 0, FIT_RESULTS.FIT_PARAMS(p, m, k))) return false;
+            if (!readReal(columns(line, valueColumns[m - 1], valueWidths[m - 1]), 0, FIT_RESULTS.FIT_PARAMS(p, m, k)))
+                return false;
     }
     if (!in_.skip()) return false;
     for (int p = 1; p <= 3; ++p) {

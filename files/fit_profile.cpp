@@ -99,9 +99,11 @@ bool readFreezeLines(LineInput& in, Int k, int modes) {
 }
 
 // The fitted-interval indices of a present set from its fitting boundaries
-// and its converted sizes as loaded: the last index whose lower size lies
-// within 0.1 % of the lower boundary, and the last whose upper size lies
-// within 0.1 % of the upper one; an index that no size matches is kept.
+// and its converted intervals as loaded: the last index whose lower size
+// lies within 0.1 % of the lower boundary, and the last whose upper size
+// lies within 0.1 % of the upper one; an index that no size matches is
+// kept. Only the N_CONV converted intervals count: sizes beyond them are
+// left from an earlier conversion of more intervals.
 void deriveFitRange(Int k) {
     auto& I = DATASET_INFO;
     if (I.PRESENT(k) != 1) return;
@@ -109,7 +111,7 @@ void deriveFitRange(Int k) {
     const Real s = I.FIT_START(k);
     const Real e = I.FIT_END(k);
     auto near = [](Real x, Real target) { return x > 0.999f * target && x < 1.001f * target; };
-    const Int last = std::min<Int>(rowLast(k), kPointStoreSize - 1);
+    const Int last = std::min<Int>({rowLast(k), rowFirst(k) + I.N_CONV(k) - 1, kPointStoreSize - 1});
     for (Int i = rowFirst(k); i <= last; ++i) {
         if (near(P.CONV_SIZE(i), s) || near(P.CONV_SIZE2(i), s)) I.FIT_FIRST(k) = i;
         if (near(P.CONV_SIZE2(i), e) || near(P.CONV_SIZE(i + 1), e)) I.FIT_LAST(k) = i;

@@ -263,6 +263,9 @@ bool READFREEFORM(std::string_view fileName, Int k, logical newSet) {
     I.N_INTERVALS(k) = intervals;
     I.N_CONV(k) = intervals;
     core::SHIFTDATA(k);
+    // A new or resized set holds nothing of earlier data; a kept one (a
+    // batch fit's file of the same size) keeps its flags and corrections.
+    if (resized) enterSetAnew(first, first + intervals);
 
     // The template's types and units.
     I.SIZE_TYPE_IN(k) = ff.FF_SIZE_TYPE;

@@ -376,8 +376,8 @@ TEST_F(DataFileReaderTest, MissingBlocksAreReported) {
 }
 
 // A blank label takes the title's name after its last folder separator; a
-// text box of less than two characters comes back empty and leaves the
-// loaded-text-box flag alone; the composite's texts and mode source.
+// text box of one character comes back; the composite's texts and mode
+// source.
 TEST_F(DataFileReaderTest, LabelTextBoxAndCompositeTexts) {
     loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f}, {5.0f, 6.0f});
     DATASET_TEXT.PLOT_TITLE(1) = "/data/run.txt";
@@ -391,8 +391,8 @@ TEST_F(DataFileReaderTest, LabelTextBoxAndCompositeTexts) {
     files::READER(path("c.qbl"), 1);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(MULTIPLOT_LIST.SET_LABEL(1), "/run.txt");
-    EXPECT_EQ(DATASET_TEXT.TEXT_BOX, "");
-    EXPECT_EQ(APP_STATE.TEXT_BOX_DEFAULTS_LOADED, kFalse);
+    EXPECT_EQ(DATASET_TEXT.TEXT_BOX, "X");
+    EXPECT_EQ(APP_STATE.TEXT_BOX_DEFAULTS_LOADED, kTrue);
     EXPECT_EQ(DATASET_TEXT.PLOT_TITLE(5), "All sets");
     EXPECT_EQ(DATASET_TEXT.Y_CAPTION(5), "dN/dlogD");
     EXPECT_EQ(FIT_SETTINGS.COMPOSITE_MODE_SOURCE, 0);
