@@ -285,8 +285,7 @@ bool READER(std::string_view name, Int slot) {
     if (!validSlot(slot)) return false;
     std::optional<std::string> text = readDataFileText(name);
     if (!text) return false;
-    std::string line;
-    LineInput(*text).next(line);
+    const std::string line = firstLineOf(*text);
     // The generation by the first line: a character and a digit, then (for
     // the numbered ones) the version in its first five characters.
     Int digit = 0, version = 0;

@@ -45,6 +45,12 @@ bool LineInput::skip(Int n) {
     return true;
 }
 
+std::string firstLineOf(std::string_view text) {
+    std::string_view line = text.substr(0, text.find('\n'));
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return std::string(line.substr(0, LineInput::kLineWidth));
+}
+
 std::string columns(std::string_view line, int first, int width) {
     const auto start = static_cast<std::size_t>(first - 1);
     std::string f = start < line.size() ? std::string(line.substr(start, static_cast<std::size_t>(width))) : "";

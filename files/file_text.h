@@ -57,6 +57,10 @@ private:
     core::LineReader lines_{in_, kLineWidth};
 };
 
+// The first line of a text, without its line end and cut as LineInput
+// cuts lines.
+std::string firstLineOf(std::string_view text);
+
 // Columns first .. first + width - 1 of the line (1-based), blank-padded
 // past its end.
 std::string columns(std::string_view line, int first, int width);

@@ -295,8 +295,7 @@ std::optional<std::string> profileText(std::string_view name) {
 bool READFITPFL(std::string_view name, Int /*set*/) {
     std::optional<std::string> text = profileText(name);
     if (!text) return false;
-    std::string line;
-    LineInput(*text).next(line);
+    const std::string line = firstLineOf(*text);
     LineInput in(std::move(*text));
     if (versionOf(line) <= 4)
         readProfileV1(in);
