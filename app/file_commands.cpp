@@ -11,6 +11,7 @@
 #include "core/convert_data.h"
 #include "core/messages.h"
 #include "core/settings_file.h"
+#include "core/text_file.h"
 #include "files/data_file.h"
 #include "files/fit_profile.h"
 #include "files/freeform_import.h"
@@ -144,22 +145,31 @@ logical saveAs(Int kind, bool proposeCurrentFile) {
     return core::kTrue;
 }
 
-// A data file or a foreign table chosen for the current set. The settings
-// file is written first, so that the default extension (and every other
-// setting) is kept even when the read fails. False when the user cancels
-// the free-format dialog.
+// A data file or a foreign table chosen for the current set. A file that
+// cannot be read at all (a folder, a device, a pipe, one beyond the limits
+// of its kind, a read error) is refused first, changing nothing, not even
+// the settings. Otherwise the settings file is written first, so that the
+// default extension (and every other setting) is kept even when the read
+// fails. False when the file is refused, the user cancels the free-format
+// dialog or nothing could be read from the file.
 bool readDataFile(const std::string& name, const std::string& extension, logical newSet) {
+    const bool foreign = extension != "QBL";
+    const core::TextFileContents check =
+        core::readTextFile(name, foreign ? core::kTableFileLimits : core::kDataFileLimits);
+    if (!check.ok()) {
+        core::tellNotRead(name, check);
+        return false;
+    }
     auto& app = core::APP_STATE;
     app.DEFAULT_EXTENSION = extension;
-    core::SAVE_QUIBLEN_PARAMS(app.SETTINGS_PATH.view());
+    core::saveSettingsFile();
     const Int k = core::DATASET_INFO.CURRENT_SET;
-    const bool foreign = extension != "QBL";
     if (foreign) {
         if (!textio::isTrue(core::DIALOG_STATE.FF_DIALOG_OPTION) && !textio::isTrue(files::FREEFORMAT_FILE_DIALOG()))
             return false;
-        files::READFREEFORM(name, k, newSet);
-    } else {
-        files::READER(name, k);
+        if (!files::READFREEFORM(name, k, newSet)) return false;
+    } else if (!files::READER(name, k)) {
+        return false;
     }
     app.CURRENT_FILE = name;
     app.CURRENT_FILE_TITLE = "";
@@ -238,15 +248,19 @@ logical READ_DIALOG(Int kind, std::string& extension, logical newSet, std::strin
             break;
         case kFitProfile:
             if (extension == "PFL") {
-                files::READFITPFL(name, set);
+                if (!files::READFITPFL(name, set)) return core::kFalse;
                 core::CONVERTDATA(set);
             }
             break;
         case kTemplate:
-            if (extension == "FFF") files::READFFPFL(name, set);
+            if (extension == "FFF" && !files::READFFPFL(name, set)) return core::kFalse;
             break;
-        case kReadSettings: core::READ_QUIBLEN_PARAMS(name); break;
-        case kMultiPlot: READMULTIPLOT(name); break;
+        case kReadSettings:
+            if (!core::READ_QUIBLEN_PARAMS(name)) return core::kFalse;
+            break;
+        case kMultiPlot:
+            if (!READMULTIPLOT(name)) return core::kFalse;
+            break;
     }
     return core::kTrue;
 }

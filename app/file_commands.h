@@ -39,10 +39,12 @@ std::string extensionOf(std::string_view name);
 // before replacing a file). Kinds 1 and 3 first take the file's extension
 // as the default extension and write the settings file; a data file (qbl)
 // goes to READER, any other file, after the free-format dialog unless the
-// user turned it off, to READFREEFORM with newSet. Returns TRUE when a file
-// was chosen and handed on; FALSE when the dialog was cancelled or failed,
-// the free-format dialog was cancelled, or a settings file could not be
-// written. `extension` receives the chosen name's extension (not for kind
+// user turned it off, to READFREEFORM with newSet. A file that cannot be
+// read (a folder, a device, a pipe, one beyond the limits of its kind, a
+// read error) is refused with a message and changes nothing. Returns TRUE
+// when a file was chosen and read; FALSE when the dialog was cancelled or
+// failed, the free-format dialog was cancelled, the file could not be read
+// (nothing of it was taken), or a settings file could not be written. `extension` receives the chosen name's extension (not for kind
 // 7, whose file goes to READMULTIPLOT whatever its extension).
 core::logical READ_DIALOG(core::Int kind, std::string& extension, core::logical newSet, std::string_view title);
 

@@ -34,19 +34,21 @@ void MULTIPLOT_READDIALOG() {
     SETMENUOPTIONS();  // "&Save Multiplot file..." follows the mode read
 }
 
-void READMULTIPLOT(std::string_view name) {
+bool READMULTIPLOT(std::string_view name) {
     using Status = files::MultiPlotFile::Status;
     const files::MultiPlotFile file = files::readMultiPlotFile(name);
     const std::string shown = core::fileNameOf(name);
     switch (file.status) {
-        case Status::NotOpened: return;
+        case Status::NotOpened:
+            core::POPUP_MESSAGE("File not read", file.notRead);
+            return false;
         case Status::Malformed:
             core::POPUP_MESSAGE(kCaption, "The file " + shown + " is not a MultiPlot file.");
-            return;
+            return false;
         case Status::TooMany:
             core::POPUP_MESSAGE(kCaption, "The file " + shown + " lists " + std::to_string(file.announced) +
                                               " plots; a MultiPlot list holds at most 15.");
-            return;
+            return false;
         case Status::Read: break;
     }
 
@@ -78,6 +80,7 @@ void READMULTIPLOT(std::string_view name) {
     platform::focusWindowUnit(platform::kPlotUnit);
     if (!missing.empty())
         core::POPUP_MESSAGE(kCaption, "Not listed in the MultiFit window, so left out of the MultiPlot list: " + missing);
+    return true;
 }
 
 void replotMultiPlotList() {

@@ -19,10 +19,11 @@ void MULTIPLOT_READDIALOG();
 // Reads a multi-plot file into the list: MultiPlot on, one entry per saved
 // name that the grid lists (its cell's code, its number written beside the
 // row in the window), with its label. Names the grid does not list are left
-// out and named in a message. A file that cannot be opened changes
-// nothing; one that is no multi-plot file, or that lists more than 15
-// plots, is refused with a message and changes nothing either.
-void READMULTIPLOT(std::string_view name);
+// out and named in a message. A file that cannot be read (a folder, a
+// device, a pipe, beyond 1 MB, a read error), one that is no multi-plot
+// file, or one that lists more than 15 plots, is refused with a message and
+// changes nothing. True when the list was read.
+bool READMULTIPLOT(std::string_view name);
 
 // Replots the list (MULTIPLOTREFRESH) with the busy cursor.
 void replotMultiPlotList();

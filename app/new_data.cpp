@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -108,10 +108,18 @@ struct EditedTable {
     std::optional<Real> boundary;  // classified data: the line of one value
 };
 
-// The table as the editor left it; nothing when the file is gone.
+// The table as the editor left it; nothing (and the user told why) when
+// the file cannot be read.
 std::optional<EditedTable> readTable(const fs::path& file, Int type) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
+    const core::TextFileContents contents = core::readTextFile(file.string(), core::kDataFileLimits);
+    if (!contents.ok()) {
+        if (contents.failure == core::TextFileContents::Failure::Missing)
+            core::POPUP_MESSAGE(kCaption, file.string() + " is gone; the data set is left as it was.");
+        else
+            core::tellNotRead(file.string(), contents);
+        return std::nullopt;
+    }
+    std::istringstream in(contents.text);
     core::LineReader reader(in, kLineWidth);
     EditedTable table;
     std::string line;
@@ -186,10 +194,7 @@ void INPUT_DATA_DIALOG() {
     }
     if (platform::runTextEditor(file.string()) < 0) return;
     std::optional<EditedTable> table = readTable(file, type);
-    if (!table) {
-        core::POPUP_MESSAGE(kCaption, file.string() + " is gone; the data set is left as it was.");
-        return;
-    }
+    if (!table) return;
 
     // The rows the store can take: the set, its extra element included,
     // ends at index 4001, before the composite's part of the store. When

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/refresh.h"
+#include "core/messages.h"
 #include "core/startup.h"
 #include "core/state.h"
 #include "core/text_box_file.h"
@@ -14,24 +15,39 @@
 
 namespace app {
 
+namespace {
+
+void tellNotWritten(const std::string& name) {
+    core::POPUP_MESSAGE("File not written", "The file " + name + " could not be written.");
+}
+
+}  // namespace
+
 int PLOT_TEXT_BOX_DIALOG() {
     auto& box = core::DATASET_TEXT.TEXT_BOX;
     const std::span<char> text(box.data(), box.size());
 
-    // 1. The working file in the current folder, named whole for the editor.
-    core::WRITEPLOTTEXTBOXINFOTOFILE(box.view(), kTextBoxFileName);
+    // 1. The working file in the current folder, named whole for the editor
+    // and in messages. One that cannot be written is said, and the editor
+    // is not started: the text box stays as it was.
     std::error_code ec;
     std::filesystem::path file = std::filesystem::absolute(kTextBoxFileName, ec);
     if (ec) file = kTextBoxFileName;
+    if (!core::WRITEPLOTTEXTBOXINFOTOFILE(box.view(), file.string())) {
+        tellNotWritten(file.string());
+        return core::kTrue;
+    }
 
     // 2. The editor, waited for. One that cannot be started is reported by
     // the platform and leaves everything as it was.
     if (platform::runTextEditor(file.string()) < 0) return core::kTrue;
 
-    // 3. Read back; 4. kept for the next run.
-    core::READPLOTTEXTBOXINFOFROMFILE(text, kTextBoxFileName);
-    core::WRITEPLOTTEXTBOXINFOTOFILE(box.view(), std::string(core::APP_STATE.PROGRAM_FOLDER.trimmed()) +
-                                                      std::string(core::kDefaultTextBoxFileName));
+    // 3. Read back (a file that cannot be read is said and leaves the text
+    // box as it was); 4. kept for the next run.
+    if (!core::READPLOTTEXTBOXINFOFROMFILE(text, file.string())) return core::kTrue;
+    const std::string kept =
+        std::string(core::APP_STATE.PROGRAM_FOLDER.trimmed()) + std::string(core::kDefaultTextBoxFileName);
+    if (!core::WRITEPLOTTEXTBOXINFOTOFILE(box.view(), kept)) tellNotWritten(kept);
 
     // 5. The plot again, with the new text box. A refresh rather than a
     // single pass, so that an overlay of several sets is drawn as a whole.

@@ -59,7 +59,7 @@ core::logical QUIBLEN_PARAMETERS_DIALOG() {
     }
     platform::DLGUNINIT(dlg);
     if (!accepted) return core::kFalse;
-    core::SAVE_QUIBLEN_PARAMS(app.SETTINGS_PATH.trimmed());
+    core::saveSettingsFile();
     return core::kTrue;
 }
 

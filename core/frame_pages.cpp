@@ -8,14 +8,15 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/code_tables.h"
+#include "core/messages.h"
 #include "core/startup.h"
 #include "core/state.h"
 #include "core/strings.h"
+#include "core/text_file.h"
 #include "platform/api/library.h"
 #include "textio/text.h"
 
@@ -133,14 +134,11 @@ std::vector<std::string> missingReportFiles(std::string_view kind) {
 }
 
 bool writeHtmlPage(const std::string& fileName, std::string_view text) {
-    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << text;
-    out.close();
-    return !out.fail();
+    // Pages are written again at every report: no need to force them to disk.
+    return writeFileReplacing(fileName, text, ReplacingFile::Sync::No);
 }
 
-void MAKELOGOFRAMEFILE_(std::string_view kind) {
+bool MAKELOGOFRAMEFILE_(std::string_view kind) {
     const std::string_view k = kind.substr(0, std::min<std::size_t>(kind.size(), 3));
     std::string name, caption;
     if (k == "dat") {
@@ -150,7 +148,7 @@ void MAKELOGOFRAMEFILE_(std::string_view kind) {
         name = "Fit_Logo.htm";
         caption = "Fitting Report";
     } else {
-        return;
+        return false;
     }
     std::string page;
     page += "<head>\n";
@@ -160,10 +158,10 @@ void MAKELOGOFRAMEFILE_(std::string_view kind) {
     page += "<img src=\"images/QuiblenLogo.gif\" width=\"200\">\n";
     page += "</body>\n";
     page += "<div style=\"font-size: 14pt; font-family: Arial;\">" + caption + "</div>\n";
-    writeHtmlPage(htmlFolder() + name, page);
+    return writeHtmlPage(htmlFolder() + name, page);
 }
 
-void MAKEDATCONTROLSFRAMEFILE() {
+bool MAKEDATCONTROLSFRAMEFILE() {
     std::string page;
     page += "<head>\n";
     page += baseLine() + "\n";
@@ -178,7 +176,14 @@ void MAKEDATCONTROLSFRAMEFILE() {
     page += "<img src=\"images/FunctionStats_up.jpg\" name=\"FunctionStats\" alt=\"Statics for the "
             "fitted function integrated from 0 to infinity.\"  onclick=\"javascript:changebutton(3)\">\n";
     page += "</body>\n";
-    writeHtmlPage(htmlFolder() + "Dat_Controls.htm", page);
+    return writeHtmlPage(htmlFolder() + "Dat_Controls.htm", page);
+}
+
+void tellPagesNotWritten(const std::string& folder, const std::vector<std::string>& pages) {
+    if (pages.empty()) return;
+    std::string text = "The report could not be written in " + folder + ": ";
+    for (std::size_t i = 0; i < pages.size(); ++i) text += (i ? ", " : "") + pages[i];
+    POPUP_MESSAGE("Report not written", text + ".");
 }
 
 }  // namespace core

@@ -4,8 +4,10 @@
 // "Dat_Logo.htm" and "Fit_Logo.htm" and the data report's controls page
 // "Dat_Controls.htm". The pages show installed images, found under
 // "HTML_Report_Files/images/" beside the program (not in the report folder
-// of the folder it was started from); the program writes none of them. A
-// page that cannot be created is not written and nothing is reported.
+// of the folder it was started from); the program writes none of them.
+// Every page replaces the earlier one in one step (core::ReplacingFile); a
+// page that cannot be written leaves the earlier one, and its writer says
+// false.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,9 +19,13 @@ namespace core {
 // fixed pages in the HTML report folder and the installed images they show.
 std::vector<std::string> missingReportFiles(std::string_view kind);
 
-// Creates or replaces the file and writes the text; false when the file
-// cannot be created or written.
+// Creates or replaces the file with the text, in one step; false, with the
+// earlier file as it was, when it cannot be written whole.
 bool writeHtmlPage(const std::string& fileName, std::string_view text);
+
+// "Report not written": the pages that could not be written in the folder.
+// Nothing when none failed.
+void tellPagesNotWritten(const std::string& folder, const std::vector<std::string>& pages);
 
 // The colour name of the report tables: which 1 the tables' colour, 2 the
 // highlight (HTML_COLOR_NAMES by REPORT_COLORS), without trailing blanks
@@ -27,13 +33,14 @@ bool writeHtmlPage(const std::string& fileName, std::string_view text);
 std::string reportColorName(int which);
 
 // kind "dat" (data report) or "fit" (fit report), told by its first three
-// characters; any other kind writes nothing.
-void MAKELOGOFRAMEFILE_(std::string_view kind);
+// characters; any other kind writes nothing. True when the page was written.
+bool MAKELOGOFRAMEFILE_(std::string_view kind);
 // The controls page with its script: three buttons that highlight the
 // statistics tables of the data report shown in the frame named Main. The
 // frames talk by window messages: {quiblen: "HighlightTable", table} to the
 // data report page, {quiblen: "GetMainFile"} and {quiblen: "SetActiveFile",
-// set} from the data report page and the data-set list.
-void MAKEDATCONTROLSFRAMEFILE();
+// set} from the data report page and the data-set list. True when the page
+// was written.
+bool MAKEDATCONTROLSFRAMEFILE();
 
 }  // namespace core

@@ -28,13 +28,24 @@ inline constexpr int kSettingsLines = 672;
 // is left as it was; the result tells whether the file was written.
 bool SAVE_QUIBLEN_PARAMS(std::string_view fileName);
 
+// Writes the program's own settings file (SETTINGS_PATH) from the current
+// state, as every dialog's OK and every data read do; when it cannot be
+// written the box "Settings not saved" names the file, which keeps what was
+// saved before. Returns whether it was written.
+bool saveSettingsFile();
+
 // Reads a settings file of version 20089 or any earlier one into the state,
-// keeping out the sections that the file marks as not kept, then always
-// rewrites the program's own settings file (SETTINGS_PATH) from the state
-// that results. A missing file, the end of the file or a read error ends the
-// reading silently and keeps what was read; a code or count outside its
-// domain keeps the current value.
-void READ_QUIBLEN_PARAMS(std::string_view fileName);
+// keeping out the sections that the file marks as not kept, then rewrites
+// the program's own settings file (saveSettingsFile) from the state that
+// results. The file is read whole first: one that cannot be read (a
+// folder, a device, a pipe, beyond 1 MB or a line beyond 64 KB, a read
+// error) changes nothing, the settings file neither, and the user is told
+// why ("File not read"); but the program's own settings file missing (its
+// first start) is read as empty, silently, and the file written. The
+// end of the file or a value that does not read ends the reading silently
+// and keeps what was read; a code or count outside its domain keeps the
+// current value. True when the file was read.
+bool READ_QUIBLEN_PARAMS(std::string_view fileName);
 
 // The 672 lines of the settings file as the current state gives them,
 // without line ends.

@@ -5,13 +5,14 @@
 // version gates below name the version at which each line entered the
 // layout. The first end of file or unreadable value ends the reading; what
 // was read stays.
-#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "core/code_tables.h"
 #include "core/settings_file.h"
 #include "core/state.h"
+#include "core/text_file.h"
 #include "textio/read.h"
 #include "textio/text.h"
 
@@ -51,7 +52,7 @@ bool modeCount(Int v) { return v >= 1 && v <= kModes; }
 // file or on a value that cannot be read, and the caller stops there.
 class SettingsReader {
 public:
-    explicit SettingsReader(std::ifstream& in) : in_(in) {}
+    explicit SettingsReader(std::istream& in) : in_(in) {}
 
     bool skip(int n = 1) {
         std::string line;
@@ -144,7 +145,7 @@ private:
         return true;
     }
 
-    std::ifstream& in_;
+    std::istream& in_;
 };
 
 void readHead(SettingsReader& r, Int& version, bool& ok) {
@@ -238,22 +239,28 @@ void readPageSection(SettingsReader& r, Int v) {
 
 }  // namespace
 
-void READ_QUIBLEN_PARAMS(std::string_view fileName) {
+bool READ_QUIBLEN_PARAMS(std::string_view fileName) {
     const std::string name(textio::trimRight(fileName));
-    {
-        std::ifstream in(name, std::ios::binary);
-        if (in) {
-            SettingsReader r(in);
-            Int version = 0;
-            bool ok = false;
-            readHead(r, version, ok);
-            if (ok && readFreeFormatSection(r, version) && readFitSection(r, version)) readPageSection(r, version);
-        }
+    const TextFileContents file = readTextFile(name, kSettingsFileLimits);
+    if (file.ok()) {
+        std::istringstream in(file.text);
+        SettingsReader r(in);
+        Int version = 0;
+        bool ok = false;
+        readHead(r, version, ok);
+        if (ok && readFreeFormatSection(r, version) && readFitSection(r, version)) readPageSection(r, version);
+    } else if (!(file.failure == TextFileContents::Failure::Missing && name == APP_STATE.SETTINGS_PATH.trimmed())) {
+        // A file that cannot be read changes nothing, on disk neither. (A
+        // program without its settings file yet, at its first start, goes
+        // by the built-in defaults without a word and writes the file.)
+        tellNotRead(name, file);
+        return false;
     }
     // The import goes by the column map, which follows the columns read.
     rebuildFreeFormatColumnMap();
-    // Always: the program's own settings file takes the state as it now is.
-    SAVE_QUIBLEN_PARAMS(APP_STATE.SETTINGS_PATH.view());
+    // The program's own settings file takes the state as it now is.
+    saveSettingsFile();
+    return file.ok();
 }
 
 }  // namespace core

@@ -1,5 +1,6 @@
 // Writer of the settings file: the 672 lines of version 20089, in the order
 // the reader expects them.
+#include "core/messages.h"
 #include "core/settings_file.h"
 #include "core/state.h"
 #include "core/text_file.h"
@@ -135,6 +136,14 @@ std::vector<std::string> settingsFileLines() {
 bool SAVE_QUIBLEN_PARAMS(std::string_view fileName) {
     const std::string name(textio::trimRight(fileName));
     return writeLinesReplacing(name, settingsFileLines());
+}
+
+bool saveSettingsFile() {
+    const std::string name(APP_STATE.SETTINGS_PATH.trimmed());
+    if (SAVE_QUIBLEN_PARAMS(name)) return true;
+    POPUP_MESSAGE("Settings not saved",
+                  "The settings could not be written to " + name + "; the file keeps the settings saved before.");
+    return false;
 }
 
 }  // namespace core

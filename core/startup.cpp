@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "core/code_tables.h"
 #include "core/defaults.h"
@@ -40,10 +41,13 @@ void LOADCHARS() {
     // folder is the current folder, which seldom holds a report folder
     // already, so it is created when missing (its images come with the
     // installation; without them the pages still work, with empty images).
-    std::filesystem::create_directories(std::string(APP_STATE.HTML_FOLDER.trimmed()), ec);
-    MAKELOGOFRAMEFILE_("dat");
-    MAKELOGOFRAMEFILE_("fit");
-    MAKEDATCONTROLSFRAMEFILE();
+    const std::string htmlFolder(APP_STATE.HTML_FOLDER.trimmed());
+    std::filesystem::create_directories(htmlFolder, ec);
+    std::vector<std::string> notWritten;
+    if (!MAKELOGOFRAMEFILE_("dat")) notWritten.emplace_back("Dat_Logo.htm");
+    if (!MAKELOGOFRAMEFILE_("fit")) notWritten.emplace_back("Fit_Logo.htm");
+    if (!MAKEDATCONTROLSFRAMEFILE()) notWritten.emplace_back("Dat_Controls.htm");
+    tellPagesNotWritten(htmlFolder, notWritten);
 
     // 7. Built-in defaults.
     RESTORE_DEFAULTS();

@@ -2,9 +2,10 @@
 #include "core/text_box_file.h"
 
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "core/text_file.h"
 #include "textio/latin1.h"
 #include "textio/text.h"
 
@@ -16,10 +17,15 @@ constexpr std::size_t kMaxLineLength = 2000;
 constexpr std::string_view kLineMark = "{\\n}";
 }  // namespace
 
-void READPLOTTEXTBOXINFOFROMFILE(std::span<char> text, std::string_view fileName) {
+bool READPLOTTEXTBOXINFOFROMFILE(std::span<char> text, std::string_view fileName) {
+    const std::string name(textio::trimRight(fileName));
+    const TextFileContents file = readTextFile(name, kDataFileLimits);
+    if (!file.ok() && file.failure != TextFileContents::Failure::Missing) {
+        tellNotRead(name, file);
+        return false;
+    }
     std::fill(text.begin(), text.end(), ' ');
-    std::ifstream in(std::string(textio::trimRight(fileName)), std::ios::binary);
-    if (!in) return;
+    std::istringstream in(file.text);
 
     const std::size_t size = text.size();
     // 1-based position of the text's last non-blank character (0 when blank),
@@ -52,11 +58,13 @@ void READPLOTTEXTBOXINFOFROMFILE(std::span<char> text, std::string_view fileName
         // the next line starts one place after this one's end.
         put(static_cast<std::size_t>(p - 1), textio::trimRight(line));
     }
+    return true;
 }
 
 bool WRITEPLOTTEXTBOXINFOTOFILE(std::string_view text, std::string_view fileName) {
-    std::ofstream out(std::string(textio::trimRight(fileName)), std::ios::binary | std::ios::trunc);
-    if (!out) return false;
+    ReplacingFile file{std::string(textio::trimRight(fileName))};
+    if (!file.isOpen()) return false;
+    std::ostream& out = file.out();
     std::size_t p = 0;
     for (;;) {
         const std::size_t q = text.find(kLineMark, p);
@@ -66,7 +74,7 @@ bool WRITEPLOTTEXTBOXINFOTOFILE(std::string_view text, std::string_view fileName
     }
     const std::size_t end = std::max(textio::lenTrim(text), p);
     out << textio::latin1ToUtf8(text.substr(p, end - p)) << '\n';
-    return static_cast<bool>(out);
+    return file.commit();
 }
 
 }  // namespace core

@@ -1,9 +1,20 @@
 #include "core/text_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <mutex>
+#include <random>
 #include <system_error>
 
+#include "core/messages.h"
 #include "textio/text.h"
 
 namespace core {
@@ -22,47 +33,352 @@ std::string keyField(std::string_view text, std::size_t width) {
 bool LineReader::next(std::string& line) {
     line.clear();
     std::streambuf* buf = in_.rdbuf();
-    if (!in_.good() || buf == nullptr) return false;
+    if (failed_ || !in_.good() || buf == nullptr) return false;
     bool any = false;
-    for (;;) {
-        const auto c = buf->sbumpc();
-        if (c == std::char_traits<char>::eof()) {
-            in_.setstate(std::ios::eofbit);
-            break;
+    try {
+        for (;;) {
+            const auto c = buf->sbumpc();
+            if (c == std::char_traits<char>::eof()) {
+                in_.setstate(std::ios::eofbit);
+                break;
+            }
+            any = true;
+            if (c == '\n') break;
+            if (line.size() < width_ + 1) line.push_back(static_cast<char>(c));  // one more: a CR before LF
         }
-        any = true;
-        if (c == '\n') break;
-        if (line.size() < width_ + 1) line.push_back(static_cast<char>(c));  // one more: a CR before LF
+    } catch (const std::exception&) {
+        // A file buffer throws when the system's read fails (a failing disk,
+        // a file that cannot be read from where it is opened).
+        failed_ = true;
+        line.clear();
+        in_.setstate(std::ios::badbit);
+        return false;
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.size() > width_) line.resize(width_);
     return any;
 }
 
-bool writeLinesReplacing(const std::string& path, const std::vector<std::string>& lines) {
+// ---------------------------------------------------------------- reading whole files
+
+namespace {
+
+using Failure = TextFileContents::Failure;
+
+// Closes a descriptor when it goes out of scope.
+struct Descriptor {
+    int fd = -1;
+    explicit Descriptor(int f) : fd(f) {}
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+};
+
+// Whether some line of the text is longer than `limit` characters (its end,
+// LF or CR LF, not counted).
+bool hasLineLongerThan(std::string_view text, std::size_t limit) {
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::size_t length = end - start;
+        if (length > 0 && end < text.size() && text[end - 1] == '\r') --length;
+        if (length > limit) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// A size in words: "16 MB", "64 KB", or bytes.
+std::string sizeText(std::size_t bytes) {
+    if (bytes >= (std::size_t{1} << 20) && bytes % (std::size_t{1} << 20) == 0)
+        return std::to_string(bytes >> 20) + " MB";
+    if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KB";
+    return std::to_string(bytes) + " bytes";
+}
+
+// The system's text for an error number, starting in lower case unless it
+// starts with an abbreviation.
+std::string errorText(int error) {
+    std::string s = std::strerror(error);
+    if (s.size() > 1 && std::isupper(static_cast<unsigned char>(s[0])) &&
+        std::islower(static_cast<unsigned char>(s[1])))
+        s[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(s[0])));
+    return s;
+}
+
+}  // namespace
+
+TextFileContents readTextFile(const std::string& name, FileLimits limits) {
+    TextFileContents r;
+    r.limits = limits;
+    auto fail = [&r](Failure f, int error = 0) {
+        r.text.clear();
+        r.text.shrink_to_fit();
+        r.failure = f;
+        r.error = error;
+        return r;
+    };
+    if (name.empty()) return fail(Failure::Missing);
+    // Without waiting: a pipe opens at once (no writer needed), and is then
+    // refused as not being a regular file.
+    Descriptor file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.fd < 0) return fail(errno == ENOENT || errno == ENOTDIR ? Failure::Missing : Failure::CannotOpen, errno);
+    struct stat st {};
+    if (::fstat(file.fd, &st) != 0) return fail(Failure::ReadError, errno);
+    if (S_ISDIR(st.st_mode)) return fail(Failure::Folder);
+    if (!S_ISREG(st.st_mode)) return fail(Failure::NotAFile);
+    if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > limits.bytes) return fail(Failure::TooLarge);
+
+    // Read until the end, never beyond the limit (a file that grows, or one
+    // of the system's files that tell no size, stops there).
+    r.text.resize(static_cast<std::size_t>(st.st_size) + 1);
+    std::size_t have = 0;
+    for (;;) {
+        if (have == r.text.size()) {
+            if (have > limits.bytes) return fail(Failure::TooLarge);
+            r.text.resize(std::min(std::max<std::size_t>(2 * have, 4096), limits.bytes + 1));
+        }
+        const ssize_t n = ::read(file.fd, r.text.data() + have, r.text.size() - have);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail(Failure::ReadError, errno);
+        }
+        if (n == 0) break;
+        have += static_cast<std::size_t>(n);
+    }
+    if (have > limits.bytes) return fail(Failure::TooLarge);
+    r.text.resize(have);
+    if (hasLineLongerThan(r.text, limits.lineLength)) return fail(Failure::LineTooLong);
+    return r;
+}
+
+std::string notReadText(const std::string& name, const TextFileContents& c) {
+    std::string why;
+    switch (c.failure) {
+        case Failure::None: why = "nothing went wrong"; break;
+        case Failure::Missing: why = "there is no such file"; break;
+        case Failure::CannotOpen: why = errorText(c.error); break;
+        case Failure::Folder: why = "it is a folder"; break;
+        case Failure::NotAFile: why = "it is a device or a pipe, not a file"; break;
+        case Failure::TooLarge:
+            why = "it is larger than " + sizeText(c.limits.bytes) + ", more than any file of its kind holds";
+            break;
+        case Failure::LineTooLong:
+            why = "it has a line longer than " + sizeText(c.limits.lineLength) + ", more than any file of its kind holds";
+            break;
+        case Failure::ReadError: why = errorText(c.error); break;
+    }
+    return "The file " + name + " could not be read: " + why + ".";
+}
+
+void tellNotRead(const std::string& name, const TextFileContents& contents) {
+    POPUP_MESSAGE("File not read", notReadText(name, contents));
+}
+
+// ---------------------------------------------------------------- replacing files
+
+namespace {
+
+std::atomic<WriteFault> g_writeFault{WriteFault::None};
+
+// Creates a new file "<name>.<six letters or digits>.tmp" that did not
+// exist before (as mkstemp does, but with the permission bits a new file
+// gets under the process's umask). Returns its descriptor, or -1.
+int createTemporaryFile(const std::string& name, std::string& temp) {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::mt19937_64 random{std::random_device{}()};
+    static std::mutex randomMutex;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string suffix(6, ' ');
+        {
+            std::lock_guard lock(randomMutex);
+            for (char& c : suffix) c = kLetters[random() % (sizeof kLetters - 1)];
+        }
+        temp = name + "." + suffix + ".tmp";
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0) return fd;
+        if (errno != EEXIST) break;
+    }
+    temp.clear();
+    return -1;
+}
+
+// The file a name leads to through symbolic links (relative links taken
+// from the folder of the link); the name itself when it is no link. Empty
+// after too many links (a loop).
+std::filesystem::path linkTarget(const std::filesystem::path& name) {
     namespace fs = std::filesystem;
-    if (path.empty()) return false;
-    const fs::path target(path);
-    fs::path temp = target;
-    temp += ".tmp";
-    std::error_code ec;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        for (const auto& line : lines) out << line << '\n';
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(temp, ec);
+    fs::path p = name;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(p, ec))) return p;
+        const fs::path to = fs::read_symlink(p, ec);
+        if (ec) return p;
+        p = to.is_absolute() ? to : p.parent_path() / to;
+    }
+    return {};
+}
+
+bool writeAll(int fd, const char* data, std::size_t size) {
+    if (g_writeFault.load() == WriteFault::Full && size > 0) {
+        errno = ENOSPC;
+        return false;
+    }
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
             return false;
         }
-    }
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
     }
     return true;
 }
+
+// A stream buffer over the temporary file's descriptor that remembers the
+// first failed write.
+class DescriptorBuffer : public std::streambuf {
+public:
+    explicit DescriptorBuffer(int fd) : fd_(fd) { setp(buffer_, buffer_ + sizeof buffer_); }
+    bool failed() const { return failed_; }
+    bool flushAll() { return flushBuffer() && !failed_; }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (!flushBuffer()) return traits_type::eof();
+        if (c != traits_type::eof()) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        if (n >= static_cast<std::streamsize>(sizeof buffer_)) {
+            if (!flushBuffer()) return 0;
+            if (!writeAll(fd_, s, static_cast<std::size_t>(n))) {
+                failed_ = true;
+                return 0;
+            }
+            return n;
+        }
+        return std::streambuf::xsputn(s, n);
+    }
+    int sync() override { return flushBuffer() ? 0 : -1; }
+
+private:
+    bool flushBuffer() {
+        if (failed_) return false;
+        const auto n = static_cast<std::size_t>(pptr() - pbase());
+        if (n > 0 && !writeAll(fd_, pbase(), n)) failed_ = true;
+        setp(buffer_, buffer_ + sizeof buffer_);
+        return !failed_;
+    }
+    int fd_;
+    bool failed_ = false;
+    char buffer_[65536];
+};
+
+}  // namespace
+
+struct ReplacingFile::State {
+    std::filesystem::path target;  // the file replaced (links followed)
+    std::string temp;              // the temporary file, while it exists
+    int fd = -1;
+    bool sync = true;
+    bool keepMode = false;  // a file is replaced: its permission bits stay
+    mode_t mode = 0;
+    std::unique_ptr<DescriptorBuffer> buffer;
+    std::ostream out{nullptr};
+
+    void discard() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+        if (!temp.empty()) ::unlink(temp.c_str());
+        temp.clear();
+    }
+};
+
+ReplacingFile::ReplacingFile(const std::string& name, Sync sync) : s_(std::make_unique<State>()) {
+    s_->sync = sync == Sync::Yes;
+    s_->out.setstate(std::ios::badbit);
+    if (name.empty()) return;
+    s_->target = linkTarget(name);
+    if (s_->target.empty()) return;
+
+    // The file replaced keeps its permission bits; a name that exists as
+    // anything but a regular file is not replaced.
+    struct stat st {};
+    if (::stat(s_->target.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return;
+        s_->keepMode = true;
+        s_->mode = st.st_mode & 07777;
+    }
+
+    if (g_writeFault.load() == WriteFault::ReadOnly) {
+        errno = EROFS;
+        return;
+    }
+    const int fd = createTemporaryFile(s_->target.string(), s_->temp);
+    if (fd < 0) return;
+    s_->fd = fd;
+    s_->buffer = std::make_unique<DescriptorBuffer>(fd);
+    s_->out.rdbuf(s_->buffer.get());
+    s_->out.clear();
+}
+
+ReplacingFile::~ReplacingFile() {
+    if (s_) s_->discard();
+}
+
+bool ReplacingFile::isOpen() const { return s_->fd >= 0; }
+
+std::ostream& ReplacingFile::out() { return s_->out; }
+
+bool ReplacingFile::commit() {
+    State& s = *s_;
+    if (s.fd < 0) return false;
+    s.out.flush();
+    bool ok = !s.out.fail() && s.buffer->flushAll();
+    ok = ok && (!s.keepMode || ::fchmod(s.fd, s.mode) == 0);
+    ok = ok && (!s.sync || ::fsync(s.fd) == 0);
+    // A file system may report a failed write only when the file is closed.
+    const int fd = s.fd;
+    s.fd = -1;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(s.temp.c_str(), s.target.c_str()) == 0;
+    if (!ok) {
+        s.discard();
+        return false;
+    }
+    s.temp.clear();
+    if (s.sync) {
+        // The new name made durable with the folder that holds it.
+        std::string folder = s.target.parent_path().string();
+        if (folder.empty()) folder = ".";
+        Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (dir.fd >= 0) ::fsync(dir.fd);
+    }
+    return true;
+}
+
+bool writeFileReplacing(const std::string& name, std::string_view text, ReplacingFile::Sync sync) {
+    ReplacingFile f(name, sync);
+    if (!f.isOpen()) return false;
+    f.out().write(text.data(), static_cast<std::streamsize>(text.size()));
+    return f.commit();
+}
+
+bool writeLinesReplacing(const std::string& path, const std::vector<std::string>& lines) {
+    ReplacingFile f(path);
+    if (!f.isOpen()) return false;
+    for (const auto& line : lines) f.out() << line << '\n';
+    return f.commit();
+}
+
+void setWriteFaultForTests(WriteFault fault) { g_writeFault.store(fault); }
 
 }  // namespace core

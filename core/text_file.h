@@ -1,10 +1,12 @@
 #pragma once
 // Text files line by line, as the program's readers and writers take them:
 // file names as the file dialogs hand them over, lines of a fixed greatest
-// width, and whole files written so that a failure never leaves half a
-// file in place of a good one.
+// width, files read whole before anything is taken from them, and files
+// written so that a failure never leaves half a file in place of a good one.
 #include <cstddef>
 #include <istream>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,22 +25,123 @@ std::string keyField(std::string_view text, std::size_t width = 50);
 
 // Reads lines of at most `width` characters: a longer line is cut there
 // and the rest of it skipped, so a file without line ends takes no more
-// memory than one line. Line ends are LF or CR LF.
+// memory than one line. Line ends are LF or CR LF. A stream whose reading
+// fails (its buffer reports an error or throws) ends like the end of the
+// file, and failed() tells the two apart.
 class LineReader {
 public:
     LineReader(std::istream& in, std::size_t width) : in_(in), width_(width) {}
     // The next line without its end; false at the end of the file (a last
     // line without a line end is still a line) or on a read error.
     bool next(std::string& line);
+    bool failed() const { return failed_; }
 
 private:
     std::istream& in_;
     std::size_t width_;
+    bool failed_ = false;
 };
 
-// Writes the lines, each ended by LF, to a temporary file beside `path`
-// and renames it over `path`, which is created or replaced in one step.
-// Returns false, leaving `path` as it was, when the file cannot be written.
+// ---------------------------------------------------------------- reading whole files
+
+// The largest file of a kind that the program reads, and its longest line.
+// Both lie far above any real file of the kind; a larger file is refused at
+// once, before anything of it is taken.
+struct FileLimits {
+    std::size_t bytes;
+    std::size_t lineLength;
+};
+// The settings file, free-format templates and multi-plot lists (a few
+// dozen short lines to a few hundred).
+inline constexpr FileLimits kSettingsFileLimits{std::size_t{1} << 20, std::size_t{64} << 10};
+// Data files of every generation, fitting profiles and the files the text
+// editor hands back (text box, input data): at most 8004 points, a text
+// box of 65000 characters.
+inline constexpr FileLimits kDataFileLimits{std::size_t{16} << 20, std::size_t{1} << 20};
+// Foreign text tables and instrument exports: the import looks at 100000
+// lines at most and takes 4000 rows.
+inline constexpr FileLimits kTableFileLimits{std::size_t{64} << 20, std::size_t{1} << 20};
+
+// A text file read whole, or why it could not be.
+struct TextFileContents {
+    enum class Failure {
+        None,
+        Missing,      // no file of that name
+        CannotOpen,   // it exists but cannot be opened (no permission, ...)
+        Folder,       // a folder
+        NotAFile,     // a device, a pipe, a socket
+        TooLarge,     // more bytes than the kind's limit
+        LineTooLong,  // a line longer than the kind's limit
+        ReadError,    // the reading failed (a disk or share error)
+    };
+    std::string text;
+    Failure failure = Failure::None;
+    int error = 0;            // the system's error number of CannotOpen and ReadError
+    FileLimits limits{0, 0};  // the limits it was read under
+    bool ok() const { return failure == Failure::None; }
+};
+
+// Reads the file whole, refusing at once anything but a regular file within
+// the limits: folders, devices and pipes are never read (a pipe is opened
+// without waiting for a writer), a file larger than the limit is not read
+// at all, and a read error or a line longer than the limit leaves nothing.
+// The name is used as given (see fileNameOf for name buffers).
+TextFileContents readTextFile(const std::string& name, FileLimits limits);
+
+// "The file <name> could not be read: <why>." for a failed read.
+std::string notReadText(const std::string& name, const TextFileContents& contents);
+// Shows the box "File not read" with that text.
+void tellNotRead(const std::string& name, const TextFileContents& contents);
+
+// ---------------------------------------------------------------- replacing files
+
+// A file written under a temporary name of its own ("<name>.<six random
+// letters>.tmp" in the folder of the file it replaces, created only where
+// no file of that name exists) and renamed over that file once it is
+// complete, so that the file is replaced in one step or not at all. Writing through a symbolic link replaces the file the link leads to
+// and keeps the link; a replaced file keeps its permission bits, a new one
+// gets those the process's umask leaves. The temporary file is removed on
+// every path that does not commit. A name that exists as anything but a
+// regular file (a folder, a device, a pipe) is not replaced.
+class ReplacingFile {
+public:
+    // Whether commit() makes the contents durable (fsync of the file and of
+    // its folder) before it returns: so for the user's files; pages that
+    // every plot rewrites skip it.
+    enum class Sync { No, Yes };
+    explicit ReplacingFile(const std::string& name, Sync sync = Sync::Yes);
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    // False when the temporary file could not be created; writes then go
+    // nowhere and commit() fails.
+    bool isOpen() const;
+    std::ostream& out();
+    // Puts the written contents in place of the file. False, with the file
+    // as it was and the temporary file gone, when anything of the writing
+    // failed.
+    bool commit();
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
+
+// The text as the whole file, replacing it through ReplacingFile.
+bool writeFileReplacing(const std::string& name, std::string_view text,
+                        ReplacingFile::Sync sync = ReplacingFile::Sync::Yes);
+
+// Writes the lines, each ended by LF, in place of the file `path`, which is
+// created or replaced in one step (ReplacingFile). Returns false, leaving
+// `path` as it was, when the file cannot be written.
 bool writeLinesReplacing(const std::string& path, const std::vector<std::string>& lines);
+
+// Tests: makes every file the program writes fail as on a read-only file
+// system (the temporary file cannot be created) or a full one (writing
+// fails with "no space left"), so that the failure paths run without such a
+// file system. None puts things back.
+enum class WriteFault { None, ReadOnly, Full };
+void setWriteFaultForTests(WriteFault fault);
 
 }  // namespace core

@@ -79,7 +79,7 @@ bool DISPLAY_DATA_CONDITIONING_DIALOG() {
     releaseTabbedDialog(r);
     if (!accepted) return false;
     core::DATASET_INFO.CURRENT_SET = 1;
-    core::SAVE_QUIBLEN_PARAMS(core::APP_STATE.SETTINGS_PATH.trimmed());
+    core::saveSettingsFile();
     if (core::APP_STATE.AUTO_REFIT == 1) app::PLOTREFRESH();
     return true;
 }

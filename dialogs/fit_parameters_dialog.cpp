@@ -23,7 +23,7 @@ constexpr int kTargetPageDialog = 168;
 // What OK leads to in both dialogs.
 void refitAndSave() {
     app::PLOTREFRESH();
-    core::SAVE_QUIBLEN_PARAMS(core::APP_STATE.SETTINGS_PATH.trimmed());
+    core::saveSettingsFile();
 }
 
 }  // namespace

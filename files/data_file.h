@@ -28,7 +28,13 @@ bool WRITER(std::string_view name, core::Int set);
 
 // Reads a data file of any generation into the component slots from `slot`
 // (1 to 4) on, as many as it holds and as fit before the composite's slot.
-void READER(std::string_view name, core::Int slot);
+// The file is read whole first, so that a file that cannot be read (a
+// folder, a device, a pipe, one beyond the limits of data files, a read
+// error) changes nothing; the user is told why ("File not read"). A file
+// whose first line names no generation, or from which no set could be
+// loaded, is said to hold no data set ("read error"). True when a set was
+// loaded.
+bool READER(std::string_view name, core::Int slot);
 
 // The generations' readers (READER picks one by the first line).
 void READER2007(std::string_view name, core::Int slot);

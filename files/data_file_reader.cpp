@@ -11,12 +11,14 @@
 // read completely and is finished with them. Either way the user is told
 // ("read error") and reading goes on with the next block.
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "core/code_tables.h"
 #include "core/messages.h"
 #include "files/data_file.h"
 #include "files/file_text.h"
+#include "files/old_data_files.h"
 #include "files/set_loading.h"
 #include "textio/read.h"
 #include "textio/text.h"
@@ -53,8 +55,9 @@ struct BlockHead {
 
 class NumberedReader {
 public:
-    NumberedReader(std::string_view name, bool current) : in_(name), current_(current) {}
-    void read(Int slot);
+    NumberedReader(std::string text, bool current) : in_(std::move(text)), current_(current) {}
+    // True when a set was loaded.
+    bool read(Int slot);
 
 private:
     bool readHead(BlockHead& h);
@@ -181,13 +184,18 @@ bool NumberedReader::readTail(Int k) {
         return false;
 
     // The table of fitted parameters: the totals, second- and third-
-    // parameter rows of modes 1 to 3; then the freeze flags.
+    // parameter rows of modes 1 to 3; then the freeze flags. The writer puts
+    // mode 1's value from column 14 and mode m's from column 17m - 4, at
+    // most 11 characters; modes 2 and 3 are read from two columns before
+    // that (where older readers began) to the field's last column, 40 and 57.
     if (!in_.skip(2)) return false;
     const int valueColumns[3] = {14, 28, 45};
+    const int valueWidths[3] = {12, 13, 13};
     for (int p = 1; p <= 3; ++p) {
         if (!in_.next(line)) return false;
         for (int m = 1; m <= 3; ++m)
-            if (!readReal(columns(line, valueColumns[m - 1], 12), 0, FIT_RESULTS.FIT_PARAMS(p, m, k))) return false;
+            if (!readReal(columns(line, valueColumns[m - 1], valueWidths[m - 1]), 0, FIT_RESULTS.FIT_PARAMS(p, m, k)))
+                return false;
     }
     if (!in_.skip()) return false;
     for (int p = 1; p <= 3; ++p) {
@@ -232,21 +240,21 @@ void NumberedReader::readComposite() {
     }
 }
 
-void NumberedReader::read(Int slot) {
-    if (!in_.isOpen()) return;
+bool NumberedReader::read(Int slot) {
     std::string line;
     Int blocks = 0;
     if (!in_.next(line) || !in_.next(line) || !readInt(valueField(line, 21, 11), blocks)) {
         notFoundMessage();
-        return;
+        return false;
     }
+    bool loaded = false;
     DATASET_INFO.CURRENT_SET = slot;
     // Blocks beyond the last component slot are not loaded.
     const Int lastSlot = slot + std::clamp<Int>(blocks, 0, kComponentSets) - 1;
     for (Int k = slot; k <= std::min<Int>(lastSlot, kComponentSets); ++k) {
         if (!findLineStarting(in_, kBlockMarker, line)) {
             notFoundMessage();
-            return;
+            return loaded;
         }
         BlockHead head;
         if (!readHead(head)) {
@@ -254,6 +262,7 @@ void NumberedReader::read(Int slot) {
             continue;
         }
         if (placeReadSet(k, head.intervals) < 1) continue;  // no room: the data-limit message said so
+        loaded = true;
         takeHead(k, head);
         resetReadSetFitState(k);
         const Int usableRows =
@@ -265,46 +274,46 @@ void NumberedReader::read(Int slot) {
         if (!complete) readErrorMessage();
     }
     readComposite();
+    return loaded;
 }
 
 bool validSlot(Int slot) { return slot >= 1 && slot <= kComponentSets; }
 
 }  // namespace
 
-void READER(std::string_view name, Int slot) {
-    if (!validSlot(slot)) return;
-    std::string line;
-    {
-        LineInput in(name);
-        if (!in.next(line)) return;
-    }
-    Int digit = 0;
-    if (!readInt(columns(line, 2, 1), digit)) return;
+bool READER(std::string_view name, Int slot) {
+    if (!validSlot(slot)) return false;
+    std::optional<std::string> text = readDataFileText(name);
+    if (!text) return false;
+    const std::string line = firstLineOf(*text);
+    // The generation by the first line: a character and a digit, then (for
+    // the numbered ones) the version in its first five characters.
+    Int digit = 0, version = 0;
     const auto c = static_cast<unsigned char>(line.empty() ? ' ' : line[0]);
-    if (c < 'D' && c != '2') {
-        READEROLD(name, slot);
-    } else if (c == 'D' || c == 'E') {
-        READER_E(name, slot);
-    } else {
-        Int version = 0;
-        if (!readInt(columns(line, 1, 5), version)) return;
-        if (version >= kFirst2007Version)
-            READER2007(name, slot);
-        else
-            READERNEW(name, slot);
+    const bool numbered = !(c < 'D' && c != '2') && c != 'D' && c != 'E';
+    if (!readInt(columns(line, 2, 1), digit) || (numbered && !readInt(columns(line, 1, 5), version))) {
+        notFoundMessage();
+        return false;
     }
+    if (!numbered) {
+        // The oldest generations say nothing of their own.
+        const bool loaded = c == 'D' || c == 'E' ? readIntermediateFile(std::move(*text), slot)
+                                                 : readOldestFile(std::move(*text), slot);
+        if (!loaded) notFoundMessage();
+        return loaded;
+    }
+    NumberedReader r(std::move(*text), version >= kFirst2007Version);
+    return r.read(slot);
 }
 
 void READER2007(std::string_view name, Int slot) {
     if (!validSlot(slot)) return;
-    NumberedReader r(name, true);
-    r.read(slot);
+    if (std::optional<std::string> text = readDataFileText(name)) NumberedReader(std::move(*text), true).read(slot);
 }
 
 void READERNEW(std::string_view name, Int slot) {
     if (!validSlot(slot)) return;
-    NumberedReader r(name, false);
-    r.read(slot);
+    if (std::optional<std::string> text = readDataFileText(name)) NumberedReader(std::move(*text), false).read(slot);
 }
 
 }  // namespace files

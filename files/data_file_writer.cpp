@@ -1,7 +1,10 @@
 // Writer of the data file, version 20081. The readers find each block by its
 // marker line and then read its lines by position and fixed columns, so the
 // layout below holds to the column.
+#include <charconv>
+#include <cmath>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "core/code_tables.h"
@@ -28,8 +31,25 @@ std::string key30(std::string_view text) { return textio::padded(text, 29) + "="
 // A 50-character key ending in the given character.
 std::string key50(std::string_view text, char end) { return textio::padded(text, 49) + end; }
 
-// Numbers and codes "as text": the short left-justified forms.
-std::string asText(Real v) { return numberText(v, 0, 15, 4); }
+// A number "as text": the shortest decimal text that reads back to the
+// same 32-bit value, always with a point (readers of a field without one
+// would imply decimals) and an upper-case exponent, at most 15 characters
+// (the F15.5 field older readers take from column 31).
+std::string asText(Real v) {
+    if (!std::isfinite(v)) return numberText(v, 0, 15, 4);
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+    if (ec != std::errc()) return numberText(v, 0, 15, 4);
+    std::string text(buffer, end);
+    std::size_t e = text.find('e');
+    const std::string mantissa = text.substr(0, e);
+    std::string exponent = e == std::string::npos ? std::string() : text.substr(e);
+    if (!exponent.empty()) exponent[0] = 'E';
+    const bool point = mantissa.find('.') != std::string::npos;
+    text = mantissa + (point ? "" : ".0") + exponent;
+    return text;
+}
+// A code "as text": the integer left-justified.
 std::string codeText(Int v) { return integerText(v, 11); }
 
 // Table entries; a code without an entry gives a blank text.
@@ -170,12 +190,12 @@ void DataFileWriter::titleAndCaptions(Int k, bool withLabel) {
     text("Y axis: ", T.Y_CAPTION(k).trimmed());
 }
 
-// Two characters or more: a count line and the lines. Less: the text alone
-// on one line (the readers take that line as a count of 0).
+// A text box that holds anything: a count line and the lines. An empty
+// one: one empty line (the readers take it as a count of 0).
 void DataFileWriter::textBox() {
     const std::string_view box = DATASET_TEXT.TEXT_BOX.trimmed();
-    if (box.size() < 2) {
-        text("", box);
+    if (box.empty()) {
+        add("");
         return;
     }
     const std::vector<std::string> boxLines = textBoxLines(box);

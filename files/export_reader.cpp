@@ -2,7 +2,7 @@
 #include "files/export_reader.h"
 
 #include <cmath>
-#include <fstream>
+#include <sstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -233,15 +233,19 @@ void cannotFind(std::string_view what, const std::string& name) {
 
 }  // namespace
 
-void READ_JQX_ZAV(std::string_view fileName, Int k, logical /*newSet*/) {
+bool READ_JQX_ZAV(std::string_view fileName, Int k, logical /*newSet*/) {
     if (k != 1) {
         core::POPUP_MESSAGE("JQX ZAV data", "Data exported from JQX ZAV software are read as component data sets 1 and "
                                             "2: read the file as component data set 1.");
-        return;
+        return false;
     }
     const std::string name = core::fileNameOf(fileName);
-    std::ifstream in(name, std::ios::binary);
-    if (!in) return;
+    const core::TextFileContents file = core::readTextFile(name, core::kTableFileLimits);
+    if (!file.ok()) {
+        core::tellNotRead(name, file);
+        return false;
+    }
+    std::istringstream in(file.text);
     core::LineReader lines(in, kLineWidth);
 
     // Both sections are read before any set changes.
@@ -249,7 +253,7 @@ void READ_JQX_ZAV(std::string_view fileName, Int k, logical /*newSet*/) {
         findMarker(lines, kVrdqMarker) ? readVrdq(lines) : std::nullopt;
     if (!vrdq) {
         cannotFind("VRDQ", name);
-        return;
+        return false;
     }
     const std::optional<Spectrum> kln = findMarker(lines, kKlnMarker) ? readKln(lines) : std::nullopt;
 
@@ -260,7 +264,7 @@ void READ_JQX_ZAV(std::string_view fileName, Int k, logical /*newSet*/) {
     I.N_SETS = 1;
     if (!kln) {
         cannotFind("KLN", name);
-        return;
+        return true;
     }
     I.CURRENT_SET = 2;
     if (loadSpectrum(*kln, 2, name)) {
@@ -271,6 +275,7 @@ void READ_JQX_ZAV(std::string_view fileName, Int k, logical /*newSet*/) {
     for (Int s = 1; s <= 2; ++s)
         for (Int m = 4; m <= core::kModes; ++m) core::FIT_SETTINGS.FIT_FUNCTION(m, s) = core::FUNCTION_NONE;
     I.CURRENT_SET = 1;
+    return true;
 }
 
 }  // namespace files

@@ -21,13 +21,14 @@ namespace files {
 // the fixed input, display and conditioning settings of such spectra and
 // prepares the composite view. newSet is not used.
 //
-// A file that cannot be opened changes nothing, without a message. Called
-// for another set than 1 it refuses with a message. Without a readable VRDQ
+// A file that cannot be read (as for READFREEFORM) changes nothing and the
+// user is told why. Called for another set than 1 it refuses with a message. Without a readable VRDQ
 // section nothing changes ("Cannot find VRDQ data"); without a readable KLN
 // section set 1 is loaded alone ("Cannot find KLN data"). A section whose
 // lines run short keeps the channels read in all of them, up to the first
 // size that does not continue upwards; channels beyond the room of the
 // point store are left out with the data-limit message.
-void READ_JQX_ZAV(std::string_view fileName, core::Int k, core::logical newSet);
+// True when set 1 was loaded.
+bool READ_JQX_ZAV(std::string_view fileName, core::Int k, core::logical newSet);
 
 }  // namespace files

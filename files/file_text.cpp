@@ -27,20 +27,28 @@ std::string widened(int w, Format format) {
 
 // ---------------------------------------------------------------- input
 
-LineInput::LineInput(std::string_view fileName) {
-    const std::string name = core::fileNameOf(fileName);
-    if (name.empty()) return;
-    in_.open(name, std::ios::in | std::ios::binary);
-    open_ = in_.is_open();
-}
+LineInput::LineInput(std::string_view fileName, core::FileLimits limits)
+    : name_(core::fileNameOf(fileName)), contents_(core::readTextFile(name_, limits)), in_(std::move(contents_.text)) {}
 
-bool LineInput::next(std::string& line) { return open_ && lines_.next(line); }
+LineInput::LineInput(std::string text) : in_(std::move(text)) {}
+
+std::string LineInput::notReadText() const { return core::notReadText(name_, contents_); }
+
+void LineInput::tellNotRead() const { core::tellNotRead(name_, contents_); }
+
+bool LineInput::next(std::string& line) { return isOpen() && lines_.next(line); }
 
 bool LineInput::skip(Int n) {
     std::string line;
     for (Int i = 0; i < n; ++i)
         if (!next(line)) return false;
     return true;
+}
+
+std::string firstLineOf(std::string_view text) {
+    std::string_view line = text.substr(0, text.find('\n'));
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return std::string(line.substr(0, LineInput::kLineWidth));
 }
 
 std::string columns(std::string_view line, int first, int width) {

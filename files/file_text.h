@@ -13,8 +13,8 @@
 // number too wide for its field is never written as asterisks: the field
 // widens just enough, the fields after it move right and stay separated by
 // a blank, so that free-layout readers read the record as before.
-#include <fstream>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -29,16 +29,21 @@ using core::Real;
 
 // ---------------------------------------------------------------- input
 
-// A text file opened for reading only (it must exist; nothing is created).
-// The name is taken as a name buffer holds it (up to a NUL, without
-// trailing blanks).
+// A text file read whole for reading line by line (it must exist; nothing
+// is created), or a text already read. The name is taken as a name buffer
+// holds it (up to a NUL, without trailing blanks). A file that is no
+// regular file, passes the kind's limits or cannot be read is not open.
 class LineInput {
 public:
-    explicit LineInput(std::string_view fileName);
-    bool isOpen() const { return open_; }
+    LineInput(std::string_view fileName, core::FileLimits limits);
+    explicit LineInput(std::string text);
+    bool isOpen() const { return contents_.ok(); }
+    // Why the file could not be read, naming it (core::notReadText), and
+    // the same said in a message box ("File not read").
+    std::string notReadText() const;
+    void tellNotRead() const;
     // The next line without its line end ("\n" or "\r\n"); false at the end
-    // of the file. Lines are cut at kLineWidth characters, so that a file
-    // without line ends takes no more memory than one line.
+    // of the file. Lines are cut at kLineWidth characters.
     bool next(std::string& line);
     // Skips n lines; false when the file ends first.
     bool skip(Int n = 1);
@@ -46,10 +51,15 @@ public:
     static constexpr std::size_t kLineWidth = 65536;
 
 private:
-    std::ifstream in_;
+    std::string name_;
+    core::TextFileContents contents_;
+    std::istringstream in_;
     core::LineReader lines_{in_, kLineWidth};
-    bool open_ = false;
 };
+
+// The first line of a text, without its line end and cut as LineInput
+// cuts lines.
+std::string firstLineOf(std::string_view text);
 
 // Columns first .. first + width - 1 of the line (1-based), blank-padded
 // past its end.

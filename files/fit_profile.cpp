@@ -4,6 +4,7 @@
 #include "files/fit_profile.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,9 +99,11 @@ bool readFreezeLines(LineInput& in, Int k, int modes) {
 }
 
 // The fitted-interval indices of a present set from its fitting boundaries
-// and its converted sizes as loaded: the last index whose lower size lies
-// within 0.1 % of the lower boundary, and the last whose upper size lies
-// within 0.1 % of the upper one; an index that no size matches is kept.
+// and its converted intervals as loaded: the last index whose lower size
+// lies within 0.1 % of the lower boundary, and the last whose upper size
+// lies within 0.1 % of the upper one; an index that no size matches is
+// kept. Only the N_CONV converted intervals count: sizes beyond them are
+// left from an earlier conversion of more intervals.
 void deriveFitRange(Int k) {
     auto& I = DATASET_INFO;
     if (I.PRESENT(k) != 1) return;
@@ -108,7 +111,7 @@ void deriveFitRange(Int k) {
     const Real s = I.FIT_START(k);
     const Real e = I.FIT_END(k);
     auto near = [](Real x, Real target) { return x > 0.999f * target && x < 1.001f * target; };
-    const Int last = std::min<Int>(rowLast(k), kPointStoreSize - 1);
+    const Int last = std::min<Int>({rowLast(k), rowFirst(k) + I.N_CONV(k) - 1, kPointStoreSize - 1});
     for (Int i = rowFirst(k); i <= last; ++i) {
         if (near(P.CONV_SIZE(i), s) || near(P.CONV_SIZE2(i), s)) I.FIT_FIRST(k) = i;
         if (near(P.CONV_SIZE2(i), e) || near(P.CONV_SIZE(i + 1), e)) I.FIT_LAST(k) = i;
@@ -259,33 +262,60 @@ bool WRITEFITPFL(std::string_view name, Int /*set*/) {
     return writeLinesReplacing(fileNameOf(name), out);
 }
 
-void READFITPFL(std::string_view name, Int /*set*/) {
-    std::string line;
-    {
-        LineInput in(name);
-        if (!in.next(line)) return;
-    }
-    if (versionOf(line) <= 4)
-        READFITPFL_V1(name);
-    else
-        READFITPFL_V2005(name);
-}
+namespace {
 
-void READFITPFL_V2005(std::string_view name) {
-    LineInput in(name);
+void readProfile2005(LineInput& in) {
     if (!in.skip(2)) return;
     for (Int k = 1; k <= kSets; ++k)
         if (!readBlock2005(in, k)) return;
 }
 
-void READFITPFL_V1(std::string_view name) {
-    LineInput in(name);
+void readProfileV1(LineInput& in) {
     std::string line;
     if (!in.next(line) || !in.skip()) return;
     const Int version = versionOf(line);
     const Int sets = version >= 4 ? kSets : 1;
     for (Int k = 1; k <= sets; ++k)
         if (!readBlockV1(in, k, version)) return;
+}
+
+// The profile read whole, or nothing when it cannot be (the user told).
+std::optional<std::string> profileText(std::string_view name) {
+    const std::string file = fileNameOf(name);
+    TextFileContents contents = readTextFile(file, kDataFileLimits);
+    if (!contents.ok()) {
+        tellNotRead(file, contents);
+        return std::nullopt;
+    }
+    return std::move(contents.text);
+}
+
+}  // namespace
+
+bool READFITPFL(std::string_view name, Int /*set*/) {
+    std::optional<std::string> text = profileText(name);
+    if (!text) return false;
+    const std::string line = firstLineOf(*text);
+    LineInput in(std::move(*text));
+    if (versionOf(line) <= 4)
+        readProfileV1(in);
+    else
+        readProfile2005(in);
+    return true;
+}
+
+void READFITPFL_V2005(std::string_view name) {
+    if (std::optional<std::string> text = profileText(name)) {
+        LineInput in(std::move(*text));
+        readProfile2005(in);
+    }
+}
+
+void READFITPFL_V1(std::string_view name) {
+    if (std::optional<std::string> text = profileText(name)) {
+        LineInput in(std::move(*text));
+        readProfileV1(in);
+    }
 }
 
 void LOADCOMPOSITEPARAMS() {

@@ -27,8 +27,10 @@ bool WRITEFITPFL(std::string_view name, core::Int set);
 // Reads a profile of any version (the number after column 50 of its first
 // line; none counts as 0): versions up to 4 through READFITPFL_V1, later
 // ones through READFITPFL_V2005. Nothing is converted; the set argument has
-// no effect.
-void READFITPFL(std::string_view name, core::Int set);
+// no effect. The file is read whole first: one that cannot be read (a
+// folder, a device, a pipe, beyond the limits of data files, a read error)
+// changes nothing and the user is told why; false then.
+bool READFITPFL(std::string_view name, core::Int set);
 void READFITPFL_V1(std::string_view name);
 void READFITPFL_V2005(std::string_view name);
 

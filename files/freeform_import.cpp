@@ -2,7 +2,7 @@
 #include "files/freeform_import.h"
 
 #include <cmath>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -65,22 +65,26 @@ bool kindInMap(Int kind) {
 
 // The rows of data: N from the template, or every line after the leading
 // rows (at most the first 100000 lines looked at).
-Int rowCount(std::ifstream& in) {
+Int rowCount(const std::string& text) {
     const auto& ff = core::FREEFORMAT;
     if (ff.FF_INTERVALS > 0) return ff.FF_INTERVALS;
-    core::LineReader lines(in, 0);
-    std::string line;
+    // Lines as a line reader counts them: a last line without its end counts.
     Int n = 0;
-    while (n < kCountedLines && lines.next(line)) ++n;
-    in.clear();
-    in.seekg(0);
+    std::size_t start = 0;
+    while (n < kCountedLines && start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        ++n;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
     return n - ff.FF_LEADING_ROWS;
 }
 
 // Reads the leading rows and at most rowsLeft rows of data.
-Table readTable(std::ifstream& in, Int rowsLeft) {
+Table readTable(const std::string& text, Int rowsLeft) {
     const auto& ff = core::FREEFORMAT;
     Table t;
+    std::istringstream in(text);
     core::LineReader lines(in, kLineWidth);
     std::string line;
     for (Int r = 0; r < ff.FF_LEADING_ROWS; ++r) {
@@ -193,35 +197,35 @@ void cannotFindData(const std::string& name) {
 
 }  // namespace
 
-void READFREEFORM(std::string_view fileName, Int k, logical newSet) {
+bool READFREEFORM(std::string_view fileName, Int k, logical newSet) {
     const auto& ff = core::FREEFORMAT;
     const std::string name = core::fileNameOf(fileName);
-    if (textio::isTrue(ff.FF_INSTRUMENT_EXPORT)) {
-        READ_JQX_ZAV(name, k, newSet);
-        return;
+    if (textio::isTrue(ff.FF_INSTRUMENT_EXPORT)) return READ_JQX_ZAV(name, k, newSet);
+    if (k < 1 || k > core::kComponentSets) return false;
+    const core::TextFileContents file = core::readTextFile(name, core::kTableFileLimits);
+    if (!file.ok()) {
+        core::tellNotRead(name, file);
+        return false;
     }
-    if (k < 1 || k > core::kComponentSets) return;
-    std::ifstream in(name, std::ios::binary);
-    if (!in) return;
     if (!kindInMap(core::COLUMN_SIZE) || !kindInMap(core::COLUMN_DATA)) {
         core::POPUP_MESSAGE("Cannot find data",
                             "The free-format template names no file column for the sizes or for the distribution data.");
-        return;
+        return false;
     }
 
     // Read the table first: the set changes only when it holds a point.
     const SetRoom room = roomFor(k);
     if (room.intervals < 1) {
         core::ERROR_MESSAGES(1000);  // no room left behind the set before
-        return;
+        return false;
     }
-    const Int n = rowCount(in);
+    const Int n = rowCount(file.text);
     bool limitShown = false;
     if (n > core::kCompositeFirst - room.first) {
         core::ERROR_MESSAGES(1000);
         limitShown = true;
     }
-    Table table = readTable(in, std::min<Int>(n, core::kCompositeFirst - room.first));
+    Table table = readTable(file.text, std::min<Int>(n, core::kCompositeFirst - room.first));
     const Int form = ff.FF_DATA_TYPE;
     const bool cumulative = isCumulative(form);
     // The set's stretch with its extra element must stay in the component
@@ -236,7 +240,7 @@ void READFREEFORM(std::string_view fileName, Int k, logical newSet) {
     const bool classified = form == core::DATA_CLASSIFIED;
     if (intervals < 1 || (classified && !table.boundaryRead && intervals < 2)) {
         cannotFindData(name);
-        return;
+        return false;
     }
 
     auto& I = core::DATASET_INFO;
@@ -259,6 +263,9 @@ void READFREEFORM(std::string_view fileName, Int k, logical newSet) {
     I.N_INTERVALS(k) = intervals;
     I.N_CONV(k) = intervals;
     core::SHIFTDATA(k);
+    // A new or resized set holds nothing of earlier data; a kept one (a
+    // batch fit's file of the same size) keeps its flags and corrections.
+    if (resized) enterSetAnew(first, first + intervals);
 
     // The template's types and units.
     I.SIZE_TYPE_IN(k) = ff.FF_SIZE_TYPE;
@@ -323,6 +330,7 @@ void READFREEFORM(std::string_view fileName, Int k, logical newSet) {
     const auto& order = form == core::DATA_FREQUENCY ? P.POINT_SIZE2 : P.POINT_SIZE;
     if (order(first) > order(I.LAST(k))) core::DATAINVERT(k);
     convertLoadedSet(k);
+    return true;
 }
 
 }  // namespace files

@@ -26,11 +26,15 @@ namespace files {
 // true (the set held no data) resets the set's fit range and per-point
 // flags even when its number of intervals is unchanged.
 //
-// A file that cannot be opened changes nothing, without a message. A table
+// The table is read whole first: a file that cannot be read (a folder, a
+// device, a pipe, more than 64 MB or a line longer than 1 MB, a read error)
+// changes nothing and the user is told why ("File not read"). A table
 // without a usable point, or a template naming no size or no data column,
 // changes nothing and says so. Rows beyond the room of the point store are
 // left out with the data-limit message; the later sets are re-packed behind
-// the set, and nothing is written past the component part of the store.
-void READFREEFORM(std::string_view fileName, core::Int k, core::logical newSet);
+// the set, and nothing is written past the component part of the store. A
+// new or resized set holds nothing of earlier data. True when the set was
+// loaded.
+bool READFREEFORM(std::string_view fileName, core::Int k, core::logical newSet);
 
 }  // namespace files

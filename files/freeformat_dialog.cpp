@@ -223,7 +223,7 @@ core::logical FREEFORMAT_FILE_DIALOG() {
     store(dlg);
     core::rebuildFreeFormatColumnMap();
     DLGUNINIT(dlg);
-    core::SAVE_QUIBLEN_PARAMS(core::APP_STATE.SETTINGS_PATH.view());
+    core::saveSettingsFile();
     return textio::kTrue;
 }
 

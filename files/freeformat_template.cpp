@@ -111,11 +111,15 @@ bool WRITEFFPFL(std::string_view fileName, core::Int /*currentSet*/) {
     return core::writeLinesReplacing(core::fileNameOf(fileName), templateLines());
 }
 
-void READFFPFL(std::string_view fileName, core::Int /*currentSet*/) {
-    LineInput in(fileName);
-    if (!in.isOpen()) return;
+bool READFFPFL(std::string_view fileName, core::Int /*currentSet*/) {
+    LineInput in(fileName, core::kSettingsFileLimits);
+    if (!in.isOpen()) {
+        in.tellNotRead();
+        return false;
+    }
     readTemplate(in);
     core::rebuildFreeFormatColumnMap();
+    return true;
 }
 
 }  // namespace files

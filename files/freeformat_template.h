@@ -29,7 +29,9 @@ bool WRITEFFPFL(std::string_view fileName, core::Int currentSet = 0);
 // column map. Values a version lacks keep theirs. The reading ends at the
 // end of the file or at the first line whose value does not read, keeping
 // what was read; a code or count outside its domain keeps the current
-// value. A file that cannot be opened changes nothing, without a message.
-void READFFPFL(std::string_view fileName, core::Int currentSet = 0);
+// value. The file is read whole first: one that cannot be read (a folder,
+// a device, a pipe, beyond 1 MB or a line beyond 64 KB, a read error)
+// changes nothing and the user is told why; false then.
+bool READFFPFL(std::string_view fileName, core::Int currentSet = 0);
 
 }  // namespace files

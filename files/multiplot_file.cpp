@@ -28,8 +28,11 @@ bool WRITEMULTIPLOT(std::string_view name) {
 
 MultiPlotFile readMultiPlotFile(std::string_view name) {
     MultiPlotFile f;
-    LineInput in(name);
-    if (!in.isOpen()) return f;
+    LineInput in(name, core::kSettingsFileLimits);
+    if (!in.isOpen()) {
+        f.notRead = in.notReadText();
+        return f;
+    }
     std::string line;
     Int count = 0;
     if (!in.skip() || !in.next(line) || !readInt(valueField(line, kCountColumn, 2), count)) {

@@ -31,11 +31,13 @@ struct MultiPlotEntry {
 struct MultiPlotFile {
     enum class Status {
         Read,       // entries hold what the file lists
-        NotOpened,  // the file cannot be opened
+        NotOpened,  // the file cannot be read (no regular file, beyond the
+                    // limits of settings files, a read error)
         Malformed,  // it ends before its count line, or the count is no number
         TooMany,    // it announces more plots than a list holds
     };
     Status status = Status::NotOpened;
+    std::string notRead;      // NotOpened: why, naming the file (core::notReadText)
     core::Int announced = 0;  // the count line's number
     std::vector<MultiPlotEntry> entries;
 };

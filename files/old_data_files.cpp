@@ -7,6 +7,7 @@
 // after that ends the read, and the set keeps the points read completely
 // and is finished with them.
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "core/code_tables.h"
@@ -145,8 +146,8 @@ void endOldRead(Int k, Int usableRows) {
 
 class OldReader {
 public:
-    OldReader(std::string_view name, Int k) : in_(name), k_(k) {}
-    void read();
+    OldReader(std::string text, Int k) : in_(std::move(text)), k_(k) {}
+    bool read();
 
 private:
     bool readHead(OldHead& h);
@@ -236,9 +237,9 @@ bool OldReader::readFitResultBlock() {
     return readParameterLines(in_, FIT_RESULTS.FIT_PARAMS, k_);
 }
 
-void OldReader::read() {
+bool OldReader::read() {
     OldHead head;
-    if (!in_.isOpen() || !readHead(head) || !placeOldSet(k_, head)) return;
+    if (!readHead(head) || !placeOldSet(k_, head)) return false;
     const Int pointsInFile = head.intervals;
     Int usable = -1;
     if (readInputFitBlock()) {
@@ -250,14 +251,15 @@ void OldReader::read() {
     takeRememberedUnits(k_, true);
     takeRememberedUnits(k_, false);
     endOldRead(k_, usable);
+    return DATASET_INFO.PRESENT(k_) == 1;
 }
 
 // ---------------------------------------------------------------- READER_E
 
 class IntermediateReader {
 public:
-    IntermediateReader(std::string_view name, Int k) : in_(name), k_(k) {}
-    void read();
+    IntermediateReader(std::string text, Int k) : in_(std::move(text)), k_(k) {}
+    bool read();
 
 private:
     bool readHead(OldHead& h);
@@ -360,15 +362,16 @@ bool IntermediateReader::readTail(Int pointsInFile) {
     return true;
 }
 
-void IntermediateReader::read() {
+bool IntermediateReader::read() {
     OldHead head;
-    if (!in_.isOpen() || !readHead(head) || !placeOldSet(k_, head)) return;
+    if (!readHead(head) || !placeOldSet(k_, head)) return false;
     const Int pointsInFile = head.intervals;
     if (isSizeUnit(head.sizeUnit)) UNITS.SIZE_UNITS_IN(k_) = head.sizeUnit;
     if (isWeightUnit(head.weighting, head.weightUnit)) UNITS.WEIGHT_UNITS_IN(k_) = head.weightUnit;
     Int usable = readSetPoints(in_, k_, pointsInFile, RowLayout::WithInclude);
     if (usable < 0) readTail(pointsInFile);
     endOldRead(k_, usable);
+    return DATASET_INFO.PRESENT(k_) == 1;
 }
 
 bool validSlot(Int slot) { return slot >= 1 && slot <= kComponentSets; }
@@ -402,14 +405,18 @@ void deriveOldFileSizes(Int k) {
     }
 }
 
+bool readOldestFile(std::string text, Int slot) { return validSlot(slot) && OldReader(std::move(text), slot).read(); }
+
+bool readIntermediateFile(std::string text, Int slot) {
+    return validSlot(slot) && IntermediateReader(std::move(text), slot).read();
+}
+
 void READEROLD(std::string_view name, Int slot) {
-    if (!validSlot(slot)) return;
-    OldReader(name, slot).read();
+    if (std::optional<std::string> text = readDataFileText(name)) readOldestFile(std::move(*text), slot);
 }
 
 void READER_E(std::string_view name, Int slot) {
-    if (!validSlot(slot)) return;
-    IntermediateReader(name, slot).read();
+    if (std::optional<std::string> text = readDataFileText(name)) readIntermediateFile(std::move(*text), slot);
 }
 
 }  // namespace files

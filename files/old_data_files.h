@@ -1,9 +1,17 @@
 #pragma once
 // What the readers of the two oldest data-file generations (READEROLD and
 // READER_E, declared in files/data_file.h) share with their tests.
+#include <string>
+
 #include "core/state.h"
 
 namespace files {
+
+// The readers of the two oldest generations over a file's text read whole
+// (READER has read its first line): READEROLD's layouts and READER_E's.
+// True when set `slot` was loaded; neither says anything.
+bool readOldestFile(std::string text, core::Int slot);
+bool readIntermediateFile(std::string text, core::Int slot);
 
 // The sizes that the oldest files leave out, derived from those they hold
 // (set k placed and read, before its conversion):

@@ -13,10 +13,39 @@ namespace files {
 using core::Int;
 
 SetRoom roomFor(Int k) {
+    const auto& I = core::DATASET_INFO;
     SetRoom r;
-    r.first = k <= 1 ? 1 : core::DATASET_INFO.LAST(k - 1) + 2;
+    if (k <= 1) {
+        r.intervals = kLastComponentElement - r.first;
+        return r;
+    }
+    // Behind the set before k, and never before the end of the last set
+    // before k that holds data: an absent set before k may keep a stretch
+    // of its own (the data dialogs leave it), or may never have held data
+    // and have none.
+    const Int before = std::min<Int>(k, core::kComponentSets + 1) - 1;
+    Int end = I.LAST(before);
+    for (Int p = before; p >= 1; --p) {
+        if (I.PRESENT(p) == 1) {
+            end = std::max(end, I.LAST(p));
+            break;
+        }
+    }
+    r.first = std::max<Int>(end + 2, 1);
     r.intervals = std::max<Int>(0, kLastComponentElement - r.first);
     return r;
+}
+
+void enterSetAnew(Int first, Int last) {
+    auto& P = core::DATASET_POINTS;
+    first = std::max<Int>(first, 1);
+    last = std::min<Int>(last, core::kComponentLastIndex);
+    for (Int i = first; i <= last; ++i) {
+        P.POINT_SIZE(i) = core::kTiny;
+        P.POINT_SIZE2(i) = core::kTiny;
+        P.POINT_DATA(i) = core::kTiny;
+    }
+    core::enterPointsAnew(first, last);
 }
 
 void showSetAsRead(Int k) {
@@ -53,6 +82,16 @@ std::string text255(std::string_view name) { return std::string(name.substr(0, s
 // ---------------------------------------------------------------- data files
 
 using namespace core;
+
+std::optional<std::string> readDataFileText(std::string_view name) {
+    const std::string file = fileNameOf(name);
+    TextFileContents contents = readTextFile(file, kDataFileLimits);
+    if (!contents.ok()) {
+        tellNotRead(file, contents);
+        return std::nullopt;
+    }
+    return std::move(contents.text);
+}
 
 namespace {
 
@@ -163,6 +202,7 @@ Int placeReadSet(Int k, Int n) {
     I.N_INTERVALS(k) = kept;
     I.PRESENT(k) = 1;
     SHIFTDATA(k);
+    enterSetAnew(I.FIRST(k), I.LAST(k) + 1);
     return kept;
 }
 

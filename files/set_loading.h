@@ -1,10 +1,12 @@
 #pragma once
 // What the readers of data files and foreign files share when they load a
 // component set.
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/state.h"
+#include "core/text_file.h"
 
 namespace files {
 
@@ -15,13 +17,22 @@ using core::Int;
 // boundary element included: the composite's slot starts right after it.
 inline constexpr core::Int kLastComponentElement = core::kCompositeFirst - 1;
 
-// Where component set k (1..4) starts when it follows set k - 1, and how many
-// intervals it can hold there with its extra boundary (0 when none).
+// Where component set k (1..4) starts: behind set k - 1, and never before
+// the end of the last set before k that holds data (an absent set k - 1
+// that never held data has no stretch to follow); and how many intervals
+// it can hold there with its extra boundary (0 when none).
 struct SetRoom {
     core::Int first = 1;
     core::Int intervals = 0;
 };
 SetRoom roomFor(core::Int k);
+
+// Points first..last as a set read anew holds them before its file's
+// values: sizes and data at the floor 1e-30, corrections 1, no error, no
+// blank, included. Nothing earlier data left there reaches the set (the
+// extra boundary element of a frequency set, say, or the first size column
+// of one).
+void enterSetAnew(core::Int first, core::Int last);
 
 // The set shown as it was read: display data form, size type, weighting and
 // units from the input ones, and the units remembered for the display size
@@ -37,15 +48,21 @@ void convertLoadedSet(core::Int k);
 std::string text255(std::string_view name);
 
 // ---------------------------------------------------------------- data files
+
+// A data file's text, read whole within the limits of data files; nothing,
+// and the user told why ("File not read"), when it cannot be read.
+std::optional<std::string> readDataFileText(std::string_view name);
+
 // The steps that every data-file reader takes on the component set it
 // fills, in this order: place the set in the point store, reset its fit
 // state, read its points, and finish it (density, conversion). When a line
 // of the points does not read, the set is cut to the points read completely
 // and finished all the same.
 
-// Places component set k (1..4) for n intervals behind the set before it
-// (the data-limit message when they do not all fit before the composite's
-// slot), marks it present and re-packs the later sets. Returns the
+// Places component set k (1..4) for n intervals where roomFor puts it (the
+// data-limit message when they do not all fit before the composite's
+// slot), marks it present, re-packs the later sets and enters its points
+// anew (enterSetAnew, the extra boundary element included). Returns the
 // intervals kept; 0 (and nothing changed) when there is no room at all.
 Int placeReadSet(Int k, Int n);
 

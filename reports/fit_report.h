@@ -28,9 +28,9 @@ namespace reports {
 // `name` is the current data file's name; it heads the tables while
 // MULTIFIT_RUNNING is set.
 //
-// A page that cannot be written is tried once, at the closing call, and the
-// frame's status text says that the report could not be written, once
-// until a page is written again. Mode 0 or a negative mode on a unit that
+// A page that cannot be written whole is tried once, at the closing call:
+// the earlier page stays as it was, and the frame's status text says that
+// the report could not be written, once until a page is written again. Mode 0 or a negative mode on a unit that
 // is not open does nothing. A unit outside 1..100 does nothing.
 void FIT_REPORT(std::string_view file, std::string_view name, std::int32_t unit, std::int32_t mode,
                 std::int32_t k, std::int32_t n);

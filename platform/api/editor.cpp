@@ -12,16 +12,12 @@
 #include <utility>
 
 #include "platform/api/message_box.h"
+#include "platform/api/program_lookup.h"
 
 extern char** environ;
 
 namespace platform {
 namespace {
-
-bool isExecutableFile(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
 
 std::vector<std::string> splitWords(const std::string& s) {
     std::istringstream in(s);
@@ -58,23 +54,7 @@ std::optional<std::string> findProgram(const std::string& name) {
         if (ec || !isExecutableFile(abs)) return std::nullopt;
         return abs;
     }
-    const char* path = std::getenv("PATH");
-    if (!path) return std::nullopt;
-    std::string p = path;
-    std::size_t start = 0;
-    while (start <= p.size()) {
-        std::size_t end = p.find(':', start);
-        if (end == std::string::npos) end = p.size();
-        std::string dir = p.substr(start, end - start);
-        // An empty or relative PATH entry would mean the current folder:
-        // never look there.
-        if (!dir.empty() && dir[0] == '/') {
-            std::string candidate = dir + "/" + name;
-            if (isExecutableFile(candidate)) return candidate;
-        }
-        start = end + 1;
-    }
-    return std::nullopt;
+    return findOnPath(name, std::getenv("PATH"));
 }
 
 std::optional<std::vector<std::string>> resolveTextEditor() {

@@ -1,6 +1,7 @@
 #include "platform/api/os_services.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <ctime>
@@ -24,7 +25,20 @@ std::optional<DateTime>& fixedTime() {
 
 char fold(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
+std::atomic<GuiThreadPoster> g_guiThreadPoster{nullptr};
+
 }  // namespace
+
+void setGuiThreadPoster(GuiThreadPoster poster) { g_guiThreadPoster.store(poster); }
+
+void postToGuiThread(std::function<void()> task) {
+    if (!task) return;
+    if (const GuiThreadPoster poster = g_guiThreadPoster.load()) {
+        poster(std::move(task));
+        return;
+    }
+    task();
+}
 
 PauseHandler setPauseHandler(PauseHandler handler) { return std::exchange(pauseSlot(), std::move(handler)); }
 

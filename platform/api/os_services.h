@@ -20,6 +20,15 @@ void pauseMs(int ms);
 // Without a pause handler it does nothing.
 void paintWindows();
 
+// Runs a task on the GUI thread soon, without waiting for it; callable from
+// any thread (a library's helper thread, say). The Qt layer queues it in
+// the GUI thread's event loop; without a poster the task runs at once on
+// the caller's thread. The poster is a plain function, so that a call
+// while the process ends finds no destroyed object.
+using GuiThreadPoster = void (*)(std::function<void()> task);
+void setGuiThreadPoster(GuiThreadPoster poster);
+void postToGuiThread(std::function<void()> task);
+
 struct DateTime {
     int year = 0, month = 0, day = 0;
     int hour = 0, minute = 0, second = 0, hundredths = 0;

@@ -116,6 +116,12 @@ int qtRunProgram(const std::vector<std::string>& argv) {
     return status == -2 ? -1 : status;
 }
 
+// Queued into the event loop of the application's (the GUI) thread.
+void qtPostToGuiThread(std::function<void()> task) {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, std::move(task), Qt::QueuedConnection);
+}
+
 void qtPause(int ms) {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
@@ -143,6 +149,7 @@ FrameWindow& installQtPlatform() {
     setFileDialogHandler(qtFileDialog);
     setProgramRunner(qtRunProgram);
     setPauseHandler(qtPause);
+    setGuiThreadPoster(qtPostToGuiThread);
     installQtDialogs();
     // The run time's default window, unit 0, exists from the start.
     openWindowUnit(kDefaultUnit, "");

@@ -172,17 +172,19 @@ TEST_F(MultiFitWindow, ListReadFromAFileMapsItsNamesOntoTheGrid) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "Not listed in the MultiFit window, so left out of the MultiPlot list: gone");
 
-    // Refused files leave the list as it is; a missing file says nothing.
+    // Refused files, and one that cannot be read, leave the list as it is.
     messages.clear();
     std::string many = "Version: 1\nNumber of plots: 16\n";
     for (int i = 0; i < 16; ++i) many += "a\nA\n";
     READMULTIPLOT(write("many.mpt", many));
     READMULTIPLOT(write("bad.mpt", "Version: 1\n"));
     READMULTIPLOT((folder / "missing.mpt").string());
-    ASSERT_EQ(messages.size(), 2u);
+    ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages[0].text, "The file " + (folder / "many.mpt").string() +
                                     " lists 16 plots; a MultiPlot list holds at most 15.");
     EXPECT_EQ(messages[1].text, "The file " + (folder / "bad.mpt").string() + " is not a MultiPlot file.");
+    EXPECT_EQ(messages[2].text,
+              "The file " + (folder / "missing.mpt").string() + " could not be read: there is no such file.");
     EXPECT_EQ(MULTIPLOT_LIST.MULTIPLOT_COUNT, 2);
     EXPECT_EQ(MULTIPLOT_LIST.SET_LABEL(1), "Third");
     EXPECT_FALSE(fs::exists(folder / "missing.mpt"));

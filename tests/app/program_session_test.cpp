@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -239,7 +240,16 @@ TEST(ProgramSession, DataReportKeepsTheCompositeOfTheOverlaidSets) {
     program.answerFileDialog(program.folder() / "before.qbl");
     ASSERT_TRUE(program.chooseMenu("&File", "&Save all data sets..."));
 
+    // The report goes to a stand-in for the desktop's opener that succeeds,
+    // not to the machine's browser (whose failure the program would say).
+    const fs::path opener = program.folder() / "opener";
+    fs::create_directory(opener);
+    std::ofstream(opener / "xdg-open") << "#!/bin/sh\nexit 0\n";
+    fs::permissions(opener / "xdg-open", fs::perms::owner_all);
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", opener.c_str(), 1);
     ASSERT_TRUE(program.chooseMenu("&File", "&Show data report..."));
+    ::setenv("PATH", savedPath.c_str(), 1);
     EXPECT_EQ(core::DATASET_INFO.N_CONV(5), intervals);
     program.answerFileDialog(program.folder() / "after.qbl");
     ASSERT_TRUE(program.chooseMenu("&File", "&Save all data sets..."));

@@ -9,11 +9,13 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/code_tables.h"
 #include "core/defaults.h"
 #include "core/state.h"
+#include "platform/api/message_box.h"
 #include "tests/temp_folder.h"
 #include "textio/format.h"
 
@@ -157,12 +159,18 @@ protected:
         RESTORE_DEFAULTS();
         dir_ = freshFolder("rw");
         APP_STATE.SETTINGS_PATH = (dir_ / "Quiblen.PRM").string();
+        previous_ = platform::setMessageBoxHandler([this](std::string_view caption, std::string_view text) {
+            messages_.emplace_back(std::string(caption), std::string(text));
+        });
     }
     void TearDown() override {
+        platform::setMessageBoxHandler(previous_);
         fs::remove_all(dir_);
         resetInitialState();
     }
     fs::path dir_;
+    std::vector<std::pair<std::string, std::string>> messages_;  // caption, text
+    platform::MessageBoxHandler previous_;
 };
 
 TEST_F(SettingsFileTest, DefaultsGiveTheLayoutLineForLine) {
@@ -387,12 +395,27 @@ TEST_F(SettingsFileTest, CodesOutsideTheirDomainKeepTheCurrentValue) {
     EXPECT_EQ(UNITS.FF_WEIGHT_UNITS, 1);  // the file's 7 is kept out
 }
 
+// The program's own settings file missing (a first start): the state as it
+// is, written silently. A file of the user's that cannot be read: said,
+// and neither the state nor the settings file changes.
 TEST_F(SettingsFileTest, MissingFileKeepsTheStateAndWritesIt) {
     setNonDefaultState();
     const Lines state = settingsFileLines();
-    READ_QUIBLEN_PARAMS((dir_ / "nothing.PRM").string());
+    EXPECT_FALSE(READ_QUIBLEN_PARAMS(APP_STATE.SETTINGS_PATH.trimmed()));
     EXPECT_EQ(readLines(dir_ / "Quiblen.PRM"), state);
     EXPECT_EQ(settingsFileLines(), state);
+    EXPECT_TRUE(messages_.empty());
+
+    fs::remove(dir_ / "Quiblen.PRM");
+    fs::create_directory(dir_ / "folder.PRM");
+    for (const fs::path& p : {dir_ / "nothing.PRM", dir_ / "folder.PRM"}) {
+        messages_.clear();
+        EXPECT_FALSE(READ_QUIBLEN_PARAMS(p.string()));
+        ASSERT_EQ(messages_.size(), 1u);
+        EXPECT_EQ(messages_[0].first, "File not read");
+        EXPECT_FALSE(fs::exists(dir_ / "Quiblen.PRM"));
+        EXPECT_EQ(settingsFileLines(), state);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // SHELLEXEC: the path is cut from the caller's text field and handed, made
-// absolute, as one argument to xdg-open, which is started without a shell,
-// without the caller's descriptors and without waiting for it. A stand-in
-// xdg-open on PATH records what it receives.
+// absolute, as one argument to xdg-open, which is found by absolute path on
+// PATH and started without a shell, without the caller's descriptors and
+// without waiting for it. A stand-in xdg-open on PATH records what it
+// receives. A page that could not be shown is told to the program's
+// QUIBLEN_PAGE_NOT_SHOWN, which this test defines as the program does.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -11,16 +13,43 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/exports.h"
 #include "tests/temp_folder.h"
 
 namespace {
 
+std::mutex notShownMutex;
+std::vector<std::string> notShown;  // the pages told, in order
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) void QUIBLEN_PAGE_NOT_SHOWN(const char* page) {
+    std::lock_guard lock(notShownMutex);
+    notShown.emplace_back(page);
+}
+
+namespace {
+
 namespace fs = std::filesystem;
+
+// The pages told so far, waiting up to ten seconds for `count`.
+std::vector<std::string> pagesNotShown(std::size_t count) {
+    for (int i = 0; i < 1000; ++i) {
+        {
+            std::lock_guard lock(notShownMutex);
+            if (notShown.size() >= count) return notShown;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::lock_guard lock(notShownMutex);
+    return notShown;
+}
 
 std::string readFile(const fs::path& p) {
     std::ifstream in(p);
@@ -52,6 +81,8 @@ protected:
         out = dir / "received.txt";
         savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
         savedCwd = fs::current_path();
+        std::lock_guard lock(notShownMutex);
+        notShown.clear();
     }
     void TearDown() override {
         ::setenv("PATH", savedPath.c_str(), 1);
@@ -102,7 +133,9 @@ TEST_F(Shellexec, CutsAtTheLengthAndTrimsBlanksAndMakesTheTextAbsolute) {
     EXPECT_EQ(readFile(out), "1\n" + (dir / "page.htm").string() + "\n");
 }
 
-TEST_F(Shellexec, MissingFileEmptyTextOrNoOpenerReturnQuietly) {
+// Nothing is started for a missing page or without an opener; the pages
+// that were named are told as not shown, an empty text is not.
+TEST_F(Shellexec, MissingFileEmptyTextOrNoOpenerStartNothingAndTellThePage) {
     installRecorder();
     call(field256((dir / "no such file.htm").string()));
     call(field256(""));
@@ -111,8 +144,43 @@ TEST_F(Shellexec, MissingFileEmptyTextOrNoOpenerReturnQuietly) {
     std::ofstream(dir / "page.htm") << "<html></html>";
     ::setenv("PATH", (dir / "empty").string().c_str(), 1);  // no xdg-open anywhere
     call(field256((dir / "page.htm").string()));
+    EXPECT_EQ(pagesNotShown(2), (std::vector<std::string>{(dir / "no such file.htm").string(), (dir / "page.htm").string()}));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(fs::exists(out));
+    EXPECT_EQ(pagesNotShown(3).size(), 2u);
+}
+
+// An empty PATH entry, or a relative one, stands for the current folder: an
+// xdg-open lying there (in the folder of the last file the user chose) is
+// never run.
+TEST_F(Shellexec, EmptyAndRelativePathEntriesAreNeverSearched) {
+    installRecorder();
+    std::ofstream(dir / "page.htm") << "<html></html>";
+    // The stand-in lies in the current folder (or under it) only.
+    for (const char* path : {":/nonexistent", "/nonexistent::/also/not", ".:/nonexistent", "bin"}) {
+        SCOPED_TRACE(path);
+        ::setenv("PATH", path, 1);
+        fs::current_path(std::string(path) == "bin" ? dir : bin);
+        call(field256((dir / "page.htm").string()));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_EQ(pagesNotShown(4).size(), 4u);
+}
+
+// The opener ran but could not show the page (a browser that refuses to
+// run as root, say): its failure is told once, naming the page; an opener
+// that succeeds tells nothing.
+TEST_F(Shellexec, AnOpenerThatFailsIsToldOnceNamingThePage) {
+    installOpener("exit 4");
+    std::ofstream(dir / "failed page.htm") << "<html></html>";
+    call(field256((dir / "failed page.htm").string()));
+    EXPECT_EQ(pagesNotShown(1), std::vector<std::string>{(dir / "failed page.htm").string()});
+    installRecorder();
+    call(field256((dir / "failed page.htm").string()));
+    ASSERT_TRUE(waitFor(out));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(pagesNotShown(2).size(), 1u);
 }
 
 TEST_F(Shellexec, StartsWithoutTheCallersDescriptorsAndDoesNotWait) {

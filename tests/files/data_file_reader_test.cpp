@@ -343,7 +343,7 @@ TEST_F(DataFileReaderTest, BlockBrokenBeforeItsPointsLeavesTheSlot) {
 }
 
 // Announced blocks that are not there; a count that is no number; a file
-// that cannot be opened (nothing, silently).
+// that cannot be read (nothing changes, and the user is told).
 TEST_F(DataFileReaderTest, MissingBlocksAreReported) {
     loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f}, {5.0f, 6.0f});
     ASSERT_TRUE(files::WRITER(path("one.qbl"), 1));
@@ -368,14 +368,16 @@ TEST_F(DataFileReaderTest, MissingBlocksAreReported) {
     EXPECT_EQ(messages[0], (Message{"read error", "Could not find data set in file."}));
 
     messages.clear();
-    files::READER(path("absent.qbl"), 1);
-    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(files::READER(path("absent.qbl"), 1));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, "File not read");
+    EXPECT_EQ(messages[0].text, "The file " + path("absent.qbl") + " could not be read: there is no such file.");
     EXPECT_FALSE(fs::exists(dir / "absent.qbl"));
 }
 
 // A blank label takes the title's name after its last folder separator; a
-// text box of less than two characters comes back empty and leaves the
-// loaded-text-box flag alone; the composite's texts and mode source.
+// text box of one character comes back; the composite's texts and mode
+// source.
 TEST_F(DataFileReaderTest, LabelTextBoxAndCompositeTexts) {
     loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f}, {5.0f, 6.0f});
     DATASET_TEXT.PLOT_TITLE(1) = "/data/run.txt";
@@ -389,8 +391,8 @@ TEST_F(DataFileReaderTest, LabelTextBoxAndCompositeTexts) {
     files::READER(path("c.qbl"), 1);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(MULTIPLOT_LIST.SET_LABEL(1), "/run.txt");
-    EXPECT_EQ(DATASET_TEXT.TEXT_BOX, "");
-    EXPECT_EQ(APP_STATE.TEXT_BOX_DEFAULTS_LOADED, kFalse);
+    EXPECT_EQ(DATASET_TEXT.TEXT_BOX, "X");
+    EXPECT_EQ(APP_STATE.TEXT_BOX_DEFAULTS_LOADED, kTrue);
     EXPECT_EQ(DATASET_TEXT.PLOT_TITLE(5), "All sets");
     EXPECT_EQ(DATASET_TEXT.Y_CAPTION(5), "dN/dlogD");
     EXPECT_EQ(FIT_SETTINGS.COMPOSITE_MODE_SOURCE, 0);
@@ -405,7 +407,7 @@ TEST_F(DataFileReaderTest, LabelTextBoxAndCompositeTexts) {
 }
 
 // The first line picks the reader; lines that name no generation are
-// refused without a change and without a message.
+// refused without a change, saying that the file holds no data set.
 TEST_F(DataFileReaderTest, FirstLineDispatch) {
     loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f}, {5.0f, 6.0f});
     ASSERT_TRUE(files::WRITER(path("ok.qbl"), 1));
@@ -416,12 +418,15 @@ TEST_F(DataFileReaderTest, FirstLineDispatch) {
         l[0] = first;
         writeLines("x.qbl", l);
         startAgain();
-        files::READER(path("x.qbl"), 1);
+        messages.clear();
+        EXPECT_FALSE(files::READER(path("x.qbl"), 1));
         EXPECT_EQ(DATASET_INFO.PRESENT(1), 0);
+        EXPECT_EQ(messages, std::vector<Message>{(Message{"read error", "Could not find data set in file."})});
     }
     write("empty.qbl", "");
-    files::READER(path("empty.qbl"), 1);
-    EXPECT_TRUE(messages.empty());
+    messages.clear();
+    EXPECT_FALSE(files::READER(path("empty.qbl"), 1));
+    EXPECT_EQ(messages, std::vector<Message>{(Message{"read error", "Could not find data set in file."})});
 }
 
 // The numbered versions before 20071: no error-type lines, rows of size,

@@ -201,16 +201,22 @@ TEST_F(DataFileWriterTest, WideNumbersWidenTheirFields) {
     for (const auto& l : rows) EXPECT_EQ(l.find('*'), std::string::npos) << l;
 }
 
-// Less than two characters of text box: no count line, the text alone.
-TEST_F(DataFileWriterTest, ShortTextBoxStandsAloneBeforeTheDate) {
+// An empty text box: one empty line before the date, which older readers
+// take as a count of 0; one character has its count line, as every text
+// box that holds something.
+TEST_F(DataFileWriterTest, EmptyTextBoxIsOneLineAndOneCharacterIsCounted) {
     loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f}, {1.0f});
-    for (const char* box : {"", "X"}) {
-        DATASET_TEXT.TEXT_BOX = box;
-        const Lines file = written();
-        const std::size_t y = indexOf(file, "Y axis: ");
-        EXPECT_EQ(file[y + 1], box);
-        EXPECT_EQ(file[y + 2].rfind("DATE: ", 0), 0u);
-    }
+    DATASET_TEXT.TEXT_BOX = "";
+    Lines file = written();
+    std::size_t y = indexOf(file, "Y axis: ");
+    EXPECT_EQ(file[y + 1], "");
+    EXPECT_EQ(file[y + 2].rfind("DATE: ", 0), 0u);
+    DATASET_TEXT.TEXT_BOX = "X";
+    file = written();
+    y = indexOf(file, "Y axis: ");
+    EXPECT_EQ(file[y + 1], "Lines in text box:   1");
+    EXPECT_EQ(file[y + 2], "X");
+    EXPECT_EQ(file[y + 3].rfind("DATE: ", 0), 0u);
 }
 
 // The composite block: its own marker, no label, text box or input part;

@@ -200,8 +200,9 @@ TEST_F(ExportReader, MissingSectionsAndOtherSets) {
     EXPECT_EQ(messages[0].caption, "JQX ZAV data");
     EXPECT_EQ(DATASET_INFO.PRESENT(2), 0);
     messages.clear();
-    READ_JQX_ZAV(path("missing.txt"), 1, kTrue);
-    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(READ_JQX_ZAV(path("missing.txt"), 1, kTrue));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, "File not read");
 }
 
 // The free-format import hands an export to this reader when the template

@@ -268,7 +268,8 @@ TEST_F(FreeFormImport, TablesWithoutAPointChangeNothing) {
     }
     messages.clear();
     read(path("missing.txt"));
-    EXPECT_TRUE(messages.empty());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, "File not read");
     EXPECT_EQ(DATASET_INFO.N_INTERVALS(1), 3);
 }
 

@@ -1,0 +1,237 @@
+// The running program on a disk that fails it: full, read-only, or a
+// read-only folder. The files written earlier keep their bytes, the text box
+// stays as the user had it, and every failing write is said once.
+//
+// Each test runs under every condition the machine offers: the two
+// simulated file systems of core::setWriteFaultForTests always; a real
+// full tmpfs when the test may mount one (root); a folder without write
+// permission when it runs as another user (root writes anywhere).
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "core/state.h"
+#include "core/text_file.h"
+#include "platform/api/dialog.h"
+#include "platform/api/windows.h"
+#include "reports/fit_report.h"
+#include "support/program_driver.h"
+#include "tests/small_file_system.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::DialogAction;
+using test_support::Message;
+using test_support::ProgramDriver;
+using test_support::ProgramOptions;
+
+std::string bytesOf(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+enum class Condition { SimulatedFull, SimulatedReadOnly, FullTmpfs, ReadOnlyFolder };
+
+// A program whose folder (its current folder too) can be made to fail.
+class FailingDisk : public ::testing::TestWithParam<Condition> {
+protected:
+    void SetUp() override {
+        ProgramOptions options;
+        switch (GetParam()) {
+            case Condition::FullTmpfs:
+                disk_ = std::make_unique<test_support::SmallFileSystem>(4096);
+                if (!disk_->mounted()) GTEST_SKIP() << disk_->whyNot();
+                options.folder = disk_->folder() / "program";
+                break;
+            case Condition::ReadOnlyFolder:
+                if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+                break;
+            default: break;
+        }
+        program_ = std::make_unique<ProgramDriver>(options);
+    }
+    void TearDown() override {
+        if (broken_) mend();
+        program_.reset();
+        disk_.reset();
+    }
+    ProgramDriver& program() { return *program_; }
+    fs::path folder() const { return program_->folder(); }
+
+    void breakDisk() {
+        broken_ = true;
+        switch (GetParam()) {
+            case Condition::SimulatedFull: core::setWriteFaultForTests(core::WriteFault::Full); break;
+            case Condition::SimulatedReadOnly: core::setWriteFaultForTests(core::WriteFault::ReadOnly); break;
+            case Condition::FullTmpfs: disk_->fill(); break;
+            case Condition::ReadOnlyFolder:
+                for (const fs::path& p : {folder(), folder() / "HTML_Report_Files"})
+                    fs::permissions(p, fs::perms::owner_read | fs::perms::owner_exec);
+                break;
+        }
+    }
+    void mend() {
+        broken_ = false;
+        core::setWriteFaultForTests(core::WriteFault::None);
+        if (disk_) disk_->empty();
+        if (GetParam() == Condition::ReadOnlyFolder)
+            for (const fs::path& p : {folder(), folder() / "HTML_Report_Files"})
+                fs::permissions(p, fs::perms::owner_all);
+    }
+
+    // One message, with the caption and naming the file.
+    void expectOneMessage(const std::string& caption, const std::string& file) {
+        ASSERT_EQ(program().messages().size(), 1u);
+        EXPECT_EQ(program().messages()[0].caption, caption);
+        EXPECT_NE(program().messages()[0].text.find(file), std::string::npos) << program().messages()[0].text;
+        program().clearMessages();
+    }
+
+private:
+    std::unique_ptr<test_support::SmallFileSystem> disk_;
+    std::unique_ptr<ProgramDriver> program_;
+    bool broken_ = false;
+};
+
+std::string textBox() { return std::string(core::DATASET_TEXT.TEXT_BOX.trimmed()); }
+
+TEST_P(FailingDisk, TheTextBoxIsKeptWhenItsFilesCannotBeWritten) {
+    program().start();
+    ASSERT_TRUE(program().chooseMenu("&Help", "&Load Tutorial 1 data"));
+    program().onEditor([](const fs::path& f) { std::ofstream(f) << "Kept line\nand another\n"; });
+    ASSERT_TRUE(program().chooseMenu("&Edit", "&Plot text box..."));
+    const std::string box = textBox();
+    ASSERT_EQ(box, "Kept line{\\n}and another");
+    const fs::path work = folder() / "TextBoxInfo.edt", kept = folder() / "TextBoxInfoDefault.edt";
+    const std::string workBytes = bytesOf(work), keptBytes = bytesOf(kept);
+    program().clearMessages();
+
+    // The working file cannot be written: the editor is not started.
+    breakDisk();
+    const std::size_t edits = program().editedFiles().size();
+    ASSERT_TRUE(program().chooseMenu("&Edit", "&Plot text box..."));
+    expectOneMessage("File not written", work.string());
+    EXPECT_EQ(program().editedFiles().size(), edits);
+    EXPECT_EQ(textBox(), box);
+    EXPECT_EQ(bytesOf(work), workBytes);
+    EXPECT_EQ(bytesOf(kept), keptBytes);
+    mend();
+
+    // The default file cannot be written after the edit: the edit holds,
+    // the earlier default stays.
+    program().onEditor([this](const fs::path& f) {
+        std::ofstream(f) << "Edited\n";
+        breakDisk();
+    });
+    ASSERT_TRUE(program().chooseMenu("&Edit", "&Plot text box..."));
+    expectOneMessage("File not written", kept.string());
+    EXPECT_EQ(textBox(), "Edited");
+    EXPECT_EQ(bytesOf(kept), keptBytes);
+}
+
+TEST_P(FailingDisk, EverySettingsSaveThatFailsIsSaid) {
+    program().start();
+    ASSERT_TRUE(program().chooseMenu("&Help", "&Load Tutorial 1 data"));
+    // A data file and a settings file of the user's, to read while the
+    // disk fails.
+    program().answerFileDialog(folder() / "mine.qbl");
+    ASSERT_TRUE(program().chooseMenu("&File", "&Save all data sets..."));
+    program().answerFileDialog(folder() / "mine.PRM");
+    ASSERT_TRUE(program().chooseMenu("&File", "&Save Quiblen parameters..."));
+    program().clearMessages();
+    const fs::path settings = folder() / "Quiblen.PRM";
+    const std::string before = bytesOf(settings);
+
+    breakDisk();
+    const struct {
+        const char* menu;
+        const char* item;
+        int dialog;  // 0: a file dialog instead
+        const char* file;
+    } saves[] = {
+        {"&Edit", "&Plot setup...", 114, nullptr},
+        {"&Edit", "&Edit Quiblen parameters...", 137, nullptr},
+        {"&Edit", "&Free-format file parameters...", 113, nullptr},
+        {"&Edit", "&Data conditioning parameters...", 157, nullptr},
+        {"&Edit", "&Fitting parameters...", 144, nullptr},
+        {"&File", "&Read component data set 1...", 0, "mine.qbl"},
+        {"&File", "&Read Quiblen parameters...", 0, "mine.PRM"},
+    };
+    for (const auto& s : saves) {
+        SCOPED_TRACE(s.item);
+        if (s.dialog != 0) program().dialogs().runs.push_back({s.dialog, {DialogAction::press(1)}});
+        if (s.file) program().answerFileDialog(folder() / s.file);
+        ASSERT_TRUE(program().chooseMenu(s.menu, s.item));
+        expectOneMessage("Settings not saved", settings.string());
+        EXPECT_EQ(bytesOf(settings), before);
+    }
+}
+
+TEST_P(FailingDisk, ReportPagesKeepTheirBytesAndTheFailureIsSaid) {
+    program().start();
+    ASSERT_TRUE(program().chooseMenu("&Help", "&Load Tutorial 1 data"));
+    const fs::path fitReport = folder() / "Fit_Report.htm";
+    const std::string fitBytes = bytesOf(fitReport);
+    ASSERT_FALSE(fitBytes.empty());
+    const char* const dataPages[] = {"DatReport_Frame.htm", "Dat_Files.htm", "Dat_Report.htm"};
+    for (const char* page : dataPages) std::ofstream(folder() / page) << "<html>earlier " << page << "</html>\n";
+    program().clearMessages();
+
+    breakDisk();
+    // Every plot rewrites the fit report: the page stays, the status says so.
+    ASSERT_TRUE(program().chooseMenu("&Help", "&Load Tutorial 1 data"));
+    EXPECT_EQ(bytesOf(fitReport), fitBytes);
+    EXPECT_EQ(platform::statusText(platform::kStatusMouseWait), reports::fitReportFailureText("Fit_Report.htm"));
+    EXPECT_TRUE(program().messages().empty());
+    // The data report's pages: one message naming them, each page as it was.
+    ASSERT_TRUE(program().chooseMenu("&File", "&Show data report..."));
+    ASSERT_EQ(program().messages().size(), 1u);
+    EXPECT_EQ(program().messages()[0].caption, "Report not written");
+    for (const char* page : dataPages) {
+        EXPECT_NE(program().messages()[0].text.find(page), std::string::npos) << page;
+        EXPECT_EQ(bytesOf(folder() / page), "<html>earlier " + std::string(page) + "</html>\n");
+    }
+}
+
+TEST_P(FailingDisk, TheFramePagesOfStartUpKeepTheirBytesAndTheFailureIsSaid) {
+    const fs::path html = folder() / "HTML_Report_Files";
+    fs::create_directories(html);
+    const char* const pages[] = {"Dat_Logo.htm", "Fit_Logo.htm", "Dat_Controls.htm"};
+    for (const char* page : pages) std::ofstream(html / page) << "earlier " << page << "\n";
+    breakDisk();
+    program().start();
+    bool said = false;
+    for (const Message& m : program().messages()) {
+        if (m.caption != "Report not written") continue;
+        said = true;
+        for (const char* page : pages) EXPECT_NE(m.text.find(page), std::string::npos) << m.text;
+    }
+    EXPECT_TRUE(said);
+    for (const char* page : pages) EXPECT_EQ(bytesOf(html / page), "earlier " + std::string(page) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Conditions, FailingDisk,
+                         ::testing::Values(Condition::SimulatedFull, Condition::SimulatedReadOnly,
+                                           Condition::FullTmpfs, Condition::ReadOnlyFolder),
+                         [](const ::testing::TestParamInfo<Condition>& info) {
+                             switch (info.param) {
+                                 case Condition::SimulatedFull: return std::string("SimulatedFull");
+                                 case Condition::SimulatedReadOnly: return std::string("SimulatedReadOnly");
+                                 case Condition::FullTmpfs: return std::string("FullTmpfs");
+                                 case Condition::ReadOnlyFolder: return std::string("ReadOnlyFolder");
+                             }
+                             return std::string();
+                         });
+
+}  // namespace
