@@ -7,9 +7,14 @@
 // multiply-adds where an exact product error is needed, and plain
 // operations elsewhere: they give the same bits on every x86-64 processor
 // (where the hardware has no FMA, the emulation of exponential.h stands in
-// for it, exactly). Their results are rounded once from a value of
-// relative error near 2^-67 or better, so they are the correctly rounded
-// ones for nearly every argument, as the C library's are.
+// for it, exactly). The logarithms are rounded once from a value of
+// relative error below about 2^-65: they are the correctly rounded ones for
+// nearly every argument (more often than the C library's). The power's
+// exponential is the exponential's method, whose error before its last
+// rounding is a few thousandths of a unit in the last place: it misses the
+// correctly rounded result about as often as the C library's pow does
+// (some 8 arguments in 10000, those that lie that near a rounding
+// boundary).
 //
 // The logarithm, table-driven with N = 128:
 //   x = 2^k z, z in [0.6875, 1.375); i = the 7 bits of z that follow
