@@ -103,22 +103,22 @@ BENCHMARK(BM_Composite_HostEntry)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)
 
 // The kernels alone on 1024 edges: the tails of a lognormal mode (sizes 0.005
 // to 30 around a mean of 0.3, so that some lie beyond the density's
-// cutoff), Rosin-Rammler oversize fractions, and the sums of 1023
+// cutoff), Rosin-Rammler oversize fractions (scale 2, shape 1.6), and the sums of 1023
 // intervals of three modes. Time per edge or interval.
 constexpr int kEdges = 1024;
 
 struct KernelInputs {
-    std::vector<double> x, power, z[3], q[3], data;
+    std::vector<double> x, size, z[3], q[3], data;
     std::vector<std::int32_t> include;
     KernelInputs() {
         const int padded = kEdges + engine::lanes::kPad;
         x.resize(padded);
-        power.resize(padded);
+        size.resize(padded);
         for (auto& v : z) v.resize(padded);
         for (auto& v : q) v.resize(padded);
         for (int e = 0; e < kEdges; ++e) {
-            x[e] = std::log(0.005 * std::pow(6000.0, e / double(kEdges - 1)));
-            power[e] = std::pow(std::exp(x[e]) / 2.0, 1.6);
+            size[e] = 0.005 * std::pow(6000.0, e / double(kEdges - 1));
+            x[e] = std::log(size[e]);
         }
         const double means[3] = {std::log(0.03), std::log(0.3), std::log(5.0)};
         const double spreads[3] = {std::log(1.6), std::log(1.8), std::log(2.2)};
@@ -142,16 +142,16 @@ void BM_Kernel_NormalTails(benchmark::State& state) {
 }
 BENCHMARK(BM_Kernel_NormalTails);
 
-void BM_Kernel_Oversize(benchmark::State& state) {
+void BM_Kernel_RosinRammlerTails(benchmark::State& state) {
     KernelInputs in;
     const auto& k = engine::lanes::kernels();
     for (auto _ : state) {
-        k.oversize(in.power.data(), kEdges, in.q[0].data());
+        k.rosinRammlerTails(in.size.data(), kEdges, 2.0, 1.6, in.q[0].data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kEdges);
 }
-BENCHMARK(BM_Kernel_Oversize);
+BENCHMARK(BM_Kernel_RosinRammlerTails);
 
 void BM_Kernel_IntervalSums(benchmark::State& state) {
     KernelInputs in;

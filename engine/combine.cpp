@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/constants.h"
+#include "engine/logarithm.h"
 #include "engine/model_functions.h"
 #include "engine/options.h"
 #include "engine/workset.h"
@@ -166,16 +167,16 @@ void COMBINE(std::int32_t FIRST_SET, std::int32_t LAST_SET) {
             while (p <= rl && w.SET_EDGES(p, k) < s0) ++p;
             double n = 0.0;
             if (p > rf) {
-                const double ep = std::log(w.SET_EDGES(p, k));
-                n += (ep - std::log(s0)) / (ep - std::log(w.SET_EDGES(p - 1, k)));
+                const double ep = logarithm(w.SET_EDGES(p, k));
+                n += (ep - logarithm(s0)) / (ep - logarithm(w.SET_EDGES(p - 1, k)));
             }
             while (p <= rl && w.SET_EDGES(p + 1, k) <= s1) {
                 n += 1.0;
                 ++p;
             }
             if (p <= rl) {
-                const double ep = std::log(w.SET_EDGES(p, k));
-                n += (std::log(s1) - ep) / (std::log(w.SET_EDGES(p + 1, k)) - ep);
+                const double ep = logarithm(w.SET_EDGES(p, k));
+                n += (logarithm(s1) - ep) / (logarithm(w.SET_EDGES(p + 1, k)) - ep);
             }
             // Sets without a model set the resolution where they reach; a
             // segment reached only by modelled sets takes the finest.
@@ -199,7 +200,7 @@ void COMBINE(std::int32_t FIRST_SET, std::int32_t LAST_SET) {
         const double s0 = x.BREAKPOINTS[j - 1];
         const double s1 = x.BREAKPOINTS[j];
         const int m = x.SEGMENT_INTERVALS[j - 1];
-        const double r = std::pow(s1 / s0, 1.0 / m);
+        const double r = power(s1 / s0, 1.0 / m);
         c.COMPOSITE_EDGES(edge) = s0;
         for (int t = 1; t < m; ++t) c.COMPOSITE_EDGES(edge + t) = c.COMPOSITE_EDGES(edge + t - 1) * r;
         edge += m;
@@ -264,7 +265,7 @@ void COMBINE(std::int32_t FIRST_SET, std::int32_t LAST_SET) {
                     if (modelShare && isTrue(w.SET_WELL_FITTED(i, k)))
                         fraction = modelAmount(low, high, k) / modelAmount(e0, e1, k);
                     else
-                        fraction = (std::log(high) - std::log(low)) / (std::log(e1) - std::log(e0));
+                        fraction = (logarithm(high) - logarithm(low)) / (logarithm(e1) - logarithm(e0));
                 }
                 x.CONTRIBUTION(j, k) += fraction * w.SET_DATA(i, k);
                 x.CONTRIBUTES(j, k) = true;

@@ -5,6 +5,7 @@
 
 #include "engine/constants.h"
 #include "engine/estimates.h"
+#include "engine/logarithm.h"
 #include "engine/model_functions.h"
 #include "engine/objective.h"
 #include "engine/options.h"
@@ -78,7 +79,7 @@ void FITINIT() {
         switch (type) {
             case NORMAL: combineBounds(mean, m0 - kSpreadsPerMeanBox * s, m0 + kSpreadsPerMeanBox * s); break;
             case LOGNORMAL: {
-                const double s8 = std::pow(s, kSpreadsPerMeanBox);
+                const double s8 = power(s, kSpreadsPerMeanBox);
                 combineBounds(mean, m0 / s8, m0 * s8);
                 break;
             }

@@ -5,6 +5,7 @@
 
 #include "engine/constants.h"
 #include "engine/curvefit.h"
+#include "engine/logarithm.h"
 #include "engine/model_functions.h"
 #include "engine/options.h"
 #include "textio/array.h"
@@ -168,8 +169,8 @@ void DATAFIT(const double* edges, const double* mids, const double* data,
         // 4.2 Split sizes evenly spaced in log size over the set (E(N) is
         //     the lower edge of the last interval).
         if (slots != 2) {
-            const double r = std::pow(E(n) / E(1), 1.0 / slots);
-            for (int k = 1; k <= slots; ++k) SPLIT_SIZES(k) = E(1) * std::pow(r, k);
+            const double r = power(E(n) / E(1), 1.0 / slots);
+            for (int k = 1; k <= slots; ++k) SPLIT_SIZES(k) = E(1) * power(r, k);
         }
         SPLIT_SIZES(slots) = kHuge;
 
@@ -183,7 +184,7 @@ void DATAFIT(const double* edges, const double* mids, const double* data,
         double chosenCriterion = 0.0;
         for (int t = 1; t <= trials; ++t) {
             if (slots == 2)
-                SPLIT_SIZES(1) = std::pow(E(1), t / 4.0) * std::pow(E(n), (4 - t) / 4.0);
+                SPLIT_SIZES(1) = power(E(1), t / 4.0) * power(E(n), (4 - t) / 4.0);
             curveFit(slots);
             const double criterion = P(4, 1);
             const bool isBetter = better(criterion, bestTrial);

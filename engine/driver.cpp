@@ -10,6 +10,8 @@
 #include "engine/combine.h"
 #include "engine/constants.h"
 #include "engine/datafit.h"
+#include "engine/exponential.h"
+#include "engine/logarithm.h"
 #include "engine/options.h"
 #include "engine/workset.h"
 
@@ -274,20 +276,20 @@ void DATASTAT(const double* edges, const double* mids, const double* amounts,
     for (int i = 0; i < count; ++i) {
         if (!textio::isTrue(include[i])) continue;
         t += amounts[i];
-        s += amounts[i] * std::log(mids[i]);
+        s += amounts[i] * logarithm(mids[i]);
     }
     total = t;
-    geoMean = std::exp(s / (kFloor + t));
+    geoMean = exponential(s / (kFloor + t));
 
-    const double l = std::log(kFloor + geoMean);
+    const double l = logarithm(kFloor + geoMean);
     double v = 0.0;
     for (int i = 0; i < count; ++i) {
         if (!textio::isTrue(include[i])) continue;
         // D (ln M - L)^2: the square first, then the weight.
-        const double dl = std::log(mids[i]) - l;
+        const double dl = logarithm(mids[i]) - l;
         v += amounts[i] * (dl * dl);
     }
-    geoSD = std::exp(std::sqrt(v / (kFloor + t)));
+    geoSD = exponential(std::sqrt(v / (kFloor + t)));
 
     // Median: the first included interval where the running sum passes half
     // the total (strictly), interpolated on log size inside it. With no
@@ -300,9 +302,9 @@ void DATASTAT(const double* edges, const double* mids, const double* amounts,
         c += amounts[i];
         if (c > half) {
             const double f = 1.0 - (c - half) / amounts[i];
-            const double lo = std::log(edges[i]);
-            const double hi = std::log(edges[i + 1]);
-            median = std::exp(lo + (hi - lo) * f);
+            const double lo = logarithm(edges[i]);
+            const double hi = logarithm(edges[i + 1]);
+            median = exponential(lo + (hi - lo) * f);
             break;
         }
     }

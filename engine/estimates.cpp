@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/constants.h"
+#include "engine/exponential.h"
+#include "engine/logarithm.h"
 #include "engine/model_functions.h"
 #include "engine/objective.h"
 #include "engine/options.h"
@@ -45,20 +47,20 @@ void estimateByMoments(int m, bool lognormal, int first, int last, textio::Span1
     for (int i = first; i <= last; ++i) {
         if (!textio::isTrue(I(i))) continue;
         const double w = weight(i);
-        const double u = lognormal ? std::log(std::max(XM(i), kTiny)) : XM(i);
+        const double u = lognormal ? logarithm(std::max(XM(i), kTiny)) : XM(i);
         w0 += w * Y(i);
         w1 += w * u * Y(i);
         total += Y(i);
     }
     c.X(3 * m) = total;
-    if (w0 >= 0.0) c.X(3 * m - 2) = lognormal ? std::exp(w1 / (w0 + kTiny)) : w1 / (w0 + kTiny);
+    if (w0 >= 0.0) c.X(3 * m - 2) = lognormal ? exponential(w1 / (w0 + kTiny)) : w1 / (w0 + kTiny);
 
     const double mu = c.X(3 * m - 2);
     double w2 = 0.0;
     for (int i = first; i <= last; ++i) {
         if (!textio::isTrue(I(i))) continue;
         if (lognormal) {
-            const double l = std::log(std::max(XM(i), kTiny) / mu);
+            const double l = logarithm(std::max(XM(i), kTiny) / mu);
             w2 += Y(i) * (l * l);
         } else {
             const double d = XM(i) - mu;
@@ -66,7 +68,7 @@ void estimateByMoments(int m, bool lognormal, int first, int last, textio::Span1
         }
     }
     const double root = std::sqrt(w2 / (w0 + kTiny));
-    c.X(3 * m - 1) = lognormal ? std::exp(root) : root;
+    c.X(3 * m - 1) = lognormal ? exponential(root) : root;
 }
 
 // Rosin-Rammler mode: a straight line through the cumulative curve in
@@ -87,8 +89,8 @@ void estimateRosinRammler(int m, int first, int last, textio::Span1<const double
         running += Y(i);
         const double f = std::clamp(running / total, kCumulativeMin, kCumulativeMax);
         ++points;
-        rrX(points) = std::log10(E(i));
-        rrY(points) = std::log10(std::log(1.0 / (1.0 - f)));
+        rrX(points) = logarithm10(E(i));
+        rrY(points) = logarithm10(logarithm(1.0 / (1.0 - f)));
     }
 
     double a = 0.0, b = 0.0, unusedSecond = 0.0, unusedDeviation = 0.0;
@@ -99,7 +101,7 @@ void estimateRosinRammler(int m, int first, int last, textio::Span1<const double
         MULTFIT3(points, rrX.data(), rrY.data(), a, b, unusedSecond, unusedDeviation,
                  ROSIN_RAMMLER, coefficients);
         if (b != 0.0 && std::isfinite(a) && std::isfinite(b)) {
-            scale = std::pow(10.0, -a / b);
+            scale = power(10.0, -a / b);
             determined = std::isfinite(scale);
         }
     }
@@ -196,9 +198,9 @@ void MULTFIT3(std::int32_t& n, const double* x, const double* y, double& interce
             t(1, accepted) = xk;
             t(2, accepted) = xk * xk;
         } else {
-            t(1, accepted) = logX ? std::log(xk) : xk;
+            t(1, accepted) = logX ? logarithm(xk) : xk;
         }
-        v(accepted) = logY ? std::log(yk) : yk;
+        v(accepted) = logY ? logarithm(yk) : yk;
         ownX(accepted) = xk;
         ownY(accepted) = yk;
     }
@@ -254,15 +256,15 @@ void MULTFIT3(std::int32_t& n, const double* x, const double* y, double& interce
             fitted = a0;
             for (int j = 1; j <= terms; ++j) fitted += b[j] * t(j, k);
         } else {
-            fitted = std::exp(a0);
+            fitted = exponential(a0);
             for (int j = 1; j <= terms; ++j)
-                fitted *= logX ? std::pow(ownX(k) + kTiny, b[j]) : std::exp(b[j] * t(j, k));
+                fitted *= logX ? power(ownX(k) + kTiny, b[j]) : exponential(b[j] * t(j, k));
         }
         deviation += std::abs(ownY(k) - fitted) / (ownY(k) + kTiny);
     }
 
     meanRelativeDeviation = roundToSingle(deviation / na);
-    intercept = logY ? std::exp(roundToSingle(a0)) : roundToSingle(a0);
+    intercept = logY ? exponential(roundToSingle(a0)) : roundToSingle(a0);
     slope = roundToSingle(b[1]);
     second = terms >= 2 ? roundToSingle(b[2]) : 0.0;
     for (int j = 1; j <= terms; ++j) coefficients[j - 1] = b[j];

@@ -6,6 +6,7 @@
 
 #include "engine/constants.h"
 #include "engine/exports.h"
+#include "engine/logarithm.h"
 #include "engine/model_functions.h"
 #include "engine/options.h"
 #include "textio/logical.h"
@@ -56,8 +57,8 @@ extern "C" QUIBLEN_EXPORT void FITTINGPARAM(const std::int32_t* NP, const std::i
                     model = model + total * SNORM(NORMAL, mean, spread, x1, x2);
                     break;
                 case LOGNORMAL:
-                    mean = std::log(mean);
-                    spread = std::log(spread);
+                    mean = logarithm(mean);
+                    spread = logarithm(spread);
                     model = model + total * SNORM(LOGNORMAL, mean, spread, x1, x2);
                     break;
                 case ROSIN_RAMMLER:

@@ -2,13 +2,16 @@
 
 #include "engine/constants.h"
 #include "engine/exponential.h"
+#include "engine/logarithm.h"
 #include "engine/model_functions.h"
 
 namespace engine::lanes {
 
 double tailOfAbs(double z) { return detail::tailOfAbs(z); }
 
-double oversizeOf(double p) { return exponential(-p); }
+double rosinRammlerTailOf(double x, double scale, double shape) {
+    return exponential(-power(x / scale, shape));
+}
 
 // The processor's features, as the compiler's run-time checks see them
 // (they also ask the operating system whether it keeps the vector state).
@@ -35,8 +38,8 @@ void scalarNormalTails(const double* x, int n, double mean, double spread, doubl
     }
 }
 
-void scalarOversize(const double* p, int n, double* q) {
-    for (int e = 0; e < n; ++e) q[e] = exponential(-p[e]);
+void scalarRosinRammlerTails(const double* x, int n, double scale, double shape, double* q) {
+    for (int e = 0; e < n; ++e) q[e] = exponential(-power(x[e] / scale, shape));
 }
 
 Sums scalarIntervalSums(const Intervals& in) {
@@ -62,7 +65,7 @@ Sums scalarIntervalSums(const Intervals& in) {
     return s;
 }
 
-constexpr Kernels kScalarKernels{scalarNormalTails, scalarOversize, scalarIntervalSums};
+constexpr Kernels kScalarKernels{scalarNormalTails, scalarRosinRammlerTails, scalarIntervalSums};
 
 Kernel best() {
     if (supported(Kernel::Avx512)) return Kernel::Avx512;

@@ -1,12 +1,13 @@
 #pragma once
 // The fit objective's inner loops, in one scalar and two vector forms: the
 // standardised sizes and tails of one mode at all edges of a fit, the
-// Rosin-Rammler oversize fractions from their powers, and the per-interval
+// Rosin-Rammler oversize fractions with their powers, and the per-interval
 // terms of the objective's sums. The vector kernels (AVX2 with FMA, and
 // AVX-512) perform the scalar code's IEEE operations in the same order in
 // each lane, so every kernel gives the same bits; lanes outside the
-// ordinary range (zero, tiny or NaN arguments, exponentials outside
-// [2^-54, 512)) take the scalar code. The best kernel the processor runs is
+// ordinary range (zero, tiny or NaN arguments, powers of sizes that are not
+// positive normal numbers, exponentials outside [2^-54, 512)) take the
+// scalar code. The best kernel the processor runs is
 // chosen at first use; one binary runs on any x86-64 processor.
 //
 // This header is included by the files compiled for AVX2 and AVX-512: it
@@ -53,8 +54,9 @@ struct Kernels {
     // z = (x - mean)/spread and q = the upper normal tail of |z| (exactly
     // 0.5 where z is 0) at n edges; x, z and q padded.
     void (*normalTails)(const double* x, int n, double mean, double spread, double* z, double* q);
-    // q = e^-p at n edges; p and q padded.
-    void (*oversize)(const double* p, int n, double* q);
+    // The Rosin-Rammler oversize fraction q = e^-((x/scale)^shape) at n
+    // edges; x and q padded.
+    void (*rosinRammlerTails)(const double* x, int n, double scale, double shape, double* q);
     // The model amount of each interval, summed over the modes in order,
     // and the sums; z and q padded.
     Sums (*intervalSums)(const Intervals& in);
@@ -69,9 +71,10 @@ const Kernels& kernels();
 // processor does not run leaves the best in use.
 void use(Kernel kernel);
 
-// The scalar code for single lanes: the tail of |z| and e^-p.
+// The scalar code for single lanes: the tail of |z| and the Rosin-Rammler
+// oversize fraction.
 double tailOfAbs(double z);
-double oversizeOf(double p);
+double rosinRammlerTailOf(double x, double scale, double shape);
 
 // Defined in their own files, compiled for their instruction sets.
 extern const Kernels kAvx2Kernels;

@@ -46,6 +46,18 @@ struct Avx2 {
     }
     static I shiftExponent(I k) { return _mm256_slli_epi64(k, 52 - expo::kTableBits); }
     static I addBits(I a, I b) { return _mm256_add_epi64(a, b); }
+    static I setBits(std::uint64_t v) { return _mm256_set1_epi64x(static_cast<long long>(v)); }
+    static I subBits(I a, I b) { return _mm256_sub_epi64(a, b); }
+    static I andBits(I a, I b) { return _mm256_and_si256(a, b); }
+    static I xorBits(I a, I b) { return _mm256_xor_si256(a, b); }
+    template <int n>
+    static I shiftRight(I a) {
+        return _mm256_srli_epi64(a, n);
+    }
+    template <int n>
+    static I shiftLeft(I a) {
+        return _mm256_slli_epi64(a, n);
+    }
     static V gatherDouble(const std::uint64_t* base, I index) {
         return _mm256_i64gather_pd(reinterpret_cast<const double*>(base), index, 8);
     }

@@ -48,6 +48,18 @@ struct Avx512 {
     }
     static I shiftExponent(I k) { return _mm512_slli_epi64(k, 52 - expo::kTableBits); }
     static I addBits(I a, I b) { return _mm512_add_epi64(a, b); }
+    static I setBits(std::uint64_t v) { return _mm512_set1_epi64(static_cast<long long>(v)); }
+    static I subBits(I a, I b) { return _mm512_sub_epi64(a, b); }
+    static I andBits(I a, I b) { return _mm512_and_si512(a, b); }
+    static I xorBits(I a, I b) { return _mm512_xor_si512(a, b); }
+    template <int n>
+    static I shiftRight(I a) {
+        return _mm512_srli_epi64(a, n);
+    }
+    template <int n>
+    static I shiftLeft(I a) {
+        return _mm512_slli_epi64(a, n);
+    }
     static V gatherDouble(const std::uint64_t* base, I index) {
         return _mm512_i64gather_pd(index, base, 8);
     }

@@ -1,9 +1,9 @@
 #pragma once
 // The vector kernels, written once over a lane type S (lanes_avx2.cpp,
 // lanes_avx512.cpp). Every value is formed by the IEEE operations of the
-// scalar code (model_functions.h, exponential.cpp, lanes.cpp) in the same
-// order, lane by lane; a fused multiply-add stands exactly where the scalar
-// exponential has one.
+// scalar code (model_functions.h, exponential_core.h, logarithm.cpp,
+// lanes.cpp) in the same order, lane by lane; a fused multiply-add stands
+// exactly where the scalar exponential, logarithm and power have one.
 //
 // Included only by those two files, each compiled for its instruction set:
 // everything here has internal linkage, and nothing from the standard
@@ -14,12 +14,14 @@
 // rest 0), store; add, sub, mul, div, fma (a b + c rounded once), abs,
 // neg; greater, less, notAtLeast (true for NaN), notBelow (true for NaN),
 // either, select, laneBits; bitsOf, doubleOf, tableIndex (2 (k mod N)),
-// shiftExponent (k << 45), addBits, gatherDouble, gatherBits.
+// shiftExponent (k << 45), addBits, gatherDouble, gatherBits; setBits,
+// subBits, andBits, xorBits, shiftRight<n> and shiftLeft<n> (logical).
 #include <cstdint>
 
 #include "engine/constants.h"
 #include "engine/exponential.h"
 #include "engine/lanes.h"
+#include "engine/logarithm.h"
 #include "engine/model_functions.h"  // the type codes only: none of its functions
 
 namespace engine::lanes {
@@ -37,13 +39,16 @@ struct Simd {
           c5 = S::set(expo::kC5);
     };
 
-    // The ordinary path of the exponential, for |x| in [2^-54, 512); other
-    // lanes give values the callers replace.
-    static V exponential(V x, const ExpConstants& c) {
+    // The ordinary path of the exponential, for |x| in [2^-54, 512), of
+    // e^(x + xTail) where kWithTail; other lanes give values the callers
+    // replace.
+    template <bool kWithTail = false>
+    static V exponential(V x, const ExpConstants& c, V xTail = V{}) {
         const V shifted = S::fma(x, c.invLn2N, c.shift);
         const auto ki = S::bitsOf(shifted);
         const V kd = S::sub(shifted, c.shift);
-        const V r = S::fma(kd, c.negLn2LoN, S::fma(kd, c.negLn2HiN, x));
+        V r = S::fma(kd, c.negLn2LoN, S::fma(kd, c.negLn2HiN, x));
+        if constexpr (kWithTail) r = S::add(r, xTail);
         const auto index = S::tableIndex(ki);
         const V tail = S::gatherDouble(expo::kTable.bits, index);
         const auto sbits =
@@ -126,17 +131,123 @@ struct Simd {
         }
     }
 
-    static void oversize(const double* p, int n, double* q) {
-        const V ordinaryMin = S::set(expo::kOrdinaryMin);
-        const V ordinaryEnd = S::set(expo::kOrdinaryEnd);
+    struct LogConstants {
+        typename S::I offset = S::setBits(logs::kOffsetBits);
+        typename S::I exponentMask = S::setBits(std::uint64_t{0xfff} << 52);
+        typename S::I indexMask = S::setBits(logs::kN - 1);
+        typename S::I signBit = S::setBits(std::uint64_t{1} << 63);
+        // 2^52 + 2^51 as bits, and as a double with 2^11 added: the integer
+        // k + 2^11 (below 2^12) added to the first and the second
+        // subtracted gives k exactly.
+        typename S::I magicBits = S::setBits(0x4338000000000000u);
+        V magic = S::set(0x1.8p52 + 2048.0);
+        V minusOne = S::set(-1.0), minusHalf = S::set(-0.5);
+        V ln2Hi = S::set(logs::kLn2Hi), ln2Lo = S::set(logs::kLn2Lo);
+        V a3 = S::set(logs::kA3), a4 = S::set(logs::kA4), a5 = S::set(logs::kA5),
+          a6 = S::set(logs::kA6), a7 = S::set(logs::kA7), a8 = S::set(logs::kA8),
+          a9 = S::set(logs::kA9), a10 = S::set(logs::kA10), a11 = S::set(logs::kA11);
+    };
+
+    // ln x in two parts, hi + lo, for positive normal x (logarithm.cpp);
+    // other lanes give values the callers replace.
+    static V logarithmParts(V x, const LogConstants& c, V& lo) {
+        const auto ix = S::bitsOf(x);
+        const auto tmp = S::subBits(ix, c.offset);
+        const auto index =
+            S::template shiftLeft<2>(S::andBits(S::template shiftRight<52 - logs::kTableBits>(tmp),
+                                                c.indexMask));
+        // k = tmp >> 52 taken as a signed 12-bit number.
+        const V kd = S::sub(
+            S::doubleOf(S::addBits(c.magicBits,
+                                   S::template shiftRight<52>(S::xorBits(tmp, c.signBit)))),
+            c.magic);
+        const V z = S::doubleOf(S::subBits(ix, S::andBits(tmp, c.exponentMask)));
+        const V invc = S::gatherDouble(logs::kTable.bits, index);
+        const V lncHi = S::gatherDouble(logs::kTable.bits + 1, index);
+        const V lncLo = S::gatherDouble(logs::kTable.bits + 2, index);
+
+        const V r = S::fma(z, invc, c.minusOne);
+        const V t1 = S::add(S::mul(kd, c.ln2Hi), lncHi);
+        const V t2 = S::add(t1, r);
+        const V lo1 = S::add(S::mul(kd, c.ln2Lo), lncLo);
+        const V lo2 = S::add(S::sub(t1, t2), r);
+        const V ar = S::mul(c.minusHalf, r);
+        const V ar2 = S::mul(r, ar);
+        const V lo3 = S::fma(ar, r, S::neg(ar2));
+        const V hi = S::add(t2, ar2);
+        const V lo4 = S::add(S::sub(t2, hi), ar2);
+        const V r2 = S::mul(r, r);
+        const V r4 = S::mul(r2, r2);
+        const V q0 = S::add(c.a3, S::mul(c.a4, r));
+        const V q1 = S::add(c.a5, S::mul(c.a6, r));
+        const V q2 = S::add(c.a7, S::mul(c.a8, r));
+        const V q3 = S::add(c.a9, S::mul(c.a10, r));
+        const V poly = S::add(S::add(q0, S::mul(q1, r2)),
+                              S::mul(r4, S::add(S::add(q2, S::mul(q3, r2)), S::mul(r4, c.a11))));
+        const V p = S::mul(S::mul(r2, r), poly);
+        lo = S::add(S::add(S::add(S::add(lo1, lo2), lo3), lo4), p);
+        return hi;
+    }
+
+    struct TailSaturation {
+        V normalMin = S::set(logs::kOrdinaryMin), infinity = S::set(__builtin_inf());
+        V ordinaryMin = S::set(expo::kOrdinaryMin), ordinaryEnd = S::set(expo::kOrdinaryEnd);
+        V oneBelow = S::set(-38.0), zeroAbove = S::set(6.7);
+        V one = S::set(1.0), zero = S::set(0.0);
+    };
+
+    // q = e^-((x/scale)^shape) for u = x/scale: the power by the ordinary
+    // path of power() (a positive normal u, |shape ln u| in [2^-54, 512)),
+    // its exponential by the ordinary path (the power in [2^-54, 512)).
+    // Where shape ln u is below -38 the power is below 2^-54 and q is 1;
+    // where it is above 6.7 the power is above 746 and q is 0: so the
+    // scalar code gives them too. Lanes of `special` take the scalar code.
+    static V rosinRammlerTail(V u, V shape, const LogConstants& lc, const ExpConstants& c,
+                              const TailSaturation& k, unsigned& special) {
+        V lo;
+        const V hi = logarithmParts(u, lc, lo);
+        const V lnHi = S::add(hi, lo);
+        const V lnLo = S::add(S::sub(hi, lnHi), lo);
+        const V ehi = S::mul(shape, lnHi);
+        const V elo = S::add(S::mul(shape, lnLo), S::fma(shape, lnHi, S::neg(ehi)));
+        const V power = exponential<true>(ehi, c, elo);
+        const auto one = S::less(ehi, k.oneBelow);
+        const auto zero = S::greater(ehi, k.zeroAbove);
+        const V q = S::select(one, k.one,
+                              S::select(zero, k.zero, exponential(S::neg(power), c)));
+        const auto outside = [&](V a) {
+            return S::either(S::notAtLeast(a, k.ordinaryMin), S::notBelow(a, k.ordinaryEnd));
+        };
+        special = S::laneBits(S::either(S::notAtLeast(u, k.normalMin), S::notBelow(u, k.infinity))) |
+                  (S::laneBits(S::either(outside(S::abs(ehi)), outside(power))) &
+                   ~S::laneBits(S::either(one, zero)));
+        return q;
+    }
+
+    static void rosinRammlerTails(const double* x, int n, double scale, double shape,
+                                  double* q) {
+        const V vScale = S::set(scale), vShape = S::set(shape);
+        const LogConstants lc;
         const ExpConstants c;
-        for (int e = 0; e < n; e += S::kWidth) {
-            const V x = S::neg(S::load(p + e));
-            S::store(q + e, exponential(x, c));
-            const V a = S::abs(x);
-            redoLanes(
-                S::laneBits(S::either(S::notAtLeast(a, ordinaryMin), S::notBelow(a, ordinaryEnd))),
-                e, n, [&](int k) { q[k] = oversizeOf(p[k]); });
+        const TailSaturation k;
+        const auto redo = [&](int i) { q[i] = rosinRammlerTailOf(x[i], scale, shape); };
+        constexpr int W = S::kWidth;
+        int e = 0;
+        // Two vectors at a time, so that one's divisions and gathers overlap
+        // the other's arithmetic.
+        for (; e + 2 * W <= n; e += 2 * W) {
+            unsigned special0, special1;
+            S::store(q + e, rosinRammlerTail(S::div(S::load(x + e), vScale), vShape, lc, c, k,
+                                             special0));
+            S::store(q + e + W, rosinRammlerTail(S::div(S::load(x + e + W), vScale), vShape, lc,
+                                                 c, k, special1));
+            redoLanes(special0 | special1 << W, e, n, redo);
+        }
+        for (; e < n; e += W) {
+            unsigned special;
+            S::store(q + e,
+                     rosinRammlerTail(S::div(S::load(x + e), vScale), vShape, lc, c, k, special));
+            redoLanes(special, e, n, redo);
         }
     }
 
@@ -184,7 +295,7 @@ struct Simd {
         return s;
     }
 
-    static constexpr Kernels kKernels{normalTails, oversize, intervalSums};
+    static constexpr Kernels kKernels{normalTails, rosinRammlerTails, intervalSums};
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/constants.h"
+#include "engine/logarithm.h"
 
 namespace engine {
 
@@ -40,14 +41,14 @@ double ANALDATA(double X1, double X2, const double* params, const std::int32_t* 
 }
 
 double RSRM(double X1, double X2, double A, double B) {
-    return exponential(-std::pow(X1 / A, B)) - exponential(-std::pow(X2 / A, B));
+    return exponential(-power(X1 / A, B)) - exponential(-power(X2 / A, B));
 }
 
 // The lognormal z = (ln X - ln mean) / ln spread is SNORM's with the
 // logarithms taken here: the same operations, so the same bits.
 double NORM(std::int32_t code, double mean, double spread, double X1, double X2) {
     if (code == NORMAL) return SNORM(NORMAL, mean, spread, X1, X2);
-    return SNORM(code, std::log(mean), std::log(spread), X1, X2);
+    return SNORM(code, logarithm(mean), logarithm(spread), X1, X2);
 }
 
 double SNORM(std::int32_t code, double mean, double spread, double X1, double X2) {
@@ -56,8 +57,8 @@ double SNORM(std::int32_t code, double mean, double spread, double X1, double X2
         z1 = (X1 - mean) / spread;
         z2 = (X2 - mean) / spread;
     } else {
-        z1 = (std::log(X1) - mean) / spread;
-        z2 = (std::log(X2) - mean) / spread;
+        z1 = (logarithm(X1) - mean) / spread;
+        z2 = (logarithm(X2) - mean) / spread;
     }
     return shareBetween(z1, z2);
 }

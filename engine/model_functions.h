@@ -25,8 +25,9 @@ inline constexpr std::int32_t ROSIN_RAMMLER = 3;
 double ANALDATA(double X1, double X2, const double* params, const std::int32_t* codes);
 
 // Rosin-Rammler share between X1 and X2 with scale A and shape B:
-// exp(-(X1/A)^B) - exp(-(X2/A)^B); negative when X1 > X2. Both
-// exponentials, like the one in Z, are the engine's own (exponential.h).
+// exp(-(X1/A)^B) - exp(-(X2/A)^B); negative when X1 > X2. The powers and
+// both exponentials, like the one in Z, are the engine's own (logarithm.h,
+// exponential.h), as are the logarithms of NORM and SNORM.
 double RSRM(double X1, double X2, double A, double B);
 
 // Normal (code 1) or lognormal (any other code) share between X1 and X2,

@@ -7,6 +7,7 @@
 
 #include "engine/constants.h"
 #include "engine/lanes.h"
+#include "engine/logarithm.h"
 #include "engine/model_functions.h"
 #include "engine/options.h"
 #include "engine/stepit.h"
@@ -32,11 +33,10 @@ struct EdgeCache {
 EdgeCache EDGES;
 
 // One evaluation's working values: per mode and edge the standardised size
-// and its tail (or the Rosin-Rammler power and oversize fraction).
+// and its tail (or the Rosin-Rammler oversize fraction).
 struct Lanes {
     alignas(64) double z[kMaxModes][kMaxEdges + lanes::kPad] = {};
     alignas(64) double q[kMaxModes][kMaxEdges + lanes::kPad] = {};
-    alignas(64) double power[kMaxEdges + lanes::kPad] = {};
 };
 Lanes LANES;
 
@@ -51,7 +51,7 @@ void cacheEdges(const double* edges, int first, int last) {
     }
     for (int e = 0; e < n; ++e) {
         EDGES.value[e] = edges[first - 1 + e];
-        EDGES.ln[e] = std::log(EDGES.value[e]);
+        EDGES.ln[e] = logarithm(EDGES.value[e]);
     }
     EDGES.edges = edges;
     EDGES.first = first;
@@ -82,9 +82,7 @@ lanes::Sums laneSums(const double* edges, const double* data, const textio::logi
                 kernels.normalTails(EDGES.value, edgeCount, mean[m], spread[m], z, q);
                 break;
             case ROSIN_RAMMLER:
-                for (int e = 0; e < edgeCount; ++e)
-                    LANES.power[e] = std::pow(EDGES.value[e] / mean[m], spread[m]);
-                kernels.oversize(LANES.power, edgeCount, q);
+                kernels.rosinRammlerTails(EDGES.value, edgeCount, mean[m], spread[m], q);
                 break;
             default:
                 break;
@@ -149,8 +147,8 @@ void BIMODE(const double* edges, const double* data, const textio::logical* incl
         spread[m - 1] = X(3 * m - 1);
         total[m - 1] = X(3 * m);
         if (type[m - 1] == LOGNORMAL) {
-            mean[m - 1] = std::log(mean[m - 1]);
-            spread[m - 1] = std::log(spread[m - 1]);
+            mean[m - 1] = logarithm(mean[m - 1]);
+            spread[m - 1] = logarithm(spread[m - 1]);
         }
     }
 

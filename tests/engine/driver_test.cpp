@@ -12,6 +12,8 @@
 
 #include "engine/constants.h"
 #include "engine/datafit.h"
+#include "engine/exponential.h"
+#include "engine/logarithm.h"
 #include "engine/options.h"
 #include "engine/workset.h"
 
@@ -108,17 +110,17 @@ TEST(Datastat, SpreadSquaresTheLogDeviationBeforeWeighting) {
     double t = 0.0, s = 0.0;
     for (int i = 0; i < n; ++i) {
         t += amounts[i];
-        s += amounts[i] * std::log(mids[i]);
+        s += amounts[i] * engine::logarithm(mids[i]);
     }
-    const double l = std::log(tiny + std::exp(s / (tiny + t)));
+    const double l = engine::logarithm(tiny + engine::exponential(s / (tiny + t)));
     double v = 0.0;
     for (int i = 0; i < n; ++i) {
-        const double dl = std::log(mids[i]) - l;
+        const double dl = engine::logarithm(mids[i]) - l;
         v += amounts[i] * (dl * dl);
     }
     double total, gm, median, gsd;
     engine::DATASTAT(edges, mids, amounts, include, n, total, gm, median, gsd);
-    EXPECT_EQ(gsd, std::exp(std::sqrt(v / (tiny + t))));
+    EXPECT_EQ(gsd, engine::exponential(std::sqrt(v / (tiny + t))));
 }
 
 TEST(Datastat, ExcludedIntervalsAreLeftOutAndNoPositiveAmountGivesMedianZero) {

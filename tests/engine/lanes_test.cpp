@@ -100,42 +100,55 @@ TEST_F(Lanes, NormalTailsAreTheScalarBits) {
     }
 }
 
-TEST_F(Lanes, OversizeFractionsAreTheScalarBits) {
+TEST_F(Lanes, RosinRammlerTailsAreTheScalarBits) {
     if (vectorKernels().empty()) GTEST_SKIP() << "no vector kernel on this processor";
     std::mt19937_64 rng(12);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    // Powers (x/a)^b from 0 up through the subnormal and zero results, tiny
-    // ones, the edges of the exponential's ordinary range, infinity and NaN.
-    std::vector<double> powers;
-    for (int i = 0; i < 1'000'000; ++i) {
-        double p = 800.0 * unit(rng);
-        switch (rng() % 8) {
+    // Sizes over twelve decades around the scale, so that the powers run
+    // from tiny through the exponential's ordinary range to its end and
+    // beyond (oversize fractions of 1, subnormal and 0); sizes at the scale
+    // itself (a power of exactly 1), beside it, 0, negative, subnormal,
+    // infinite and NaN. An odd count leaves a partial last vector.
+    const double scale = 3.0;
+    std::vector<double> sizes;
+    for (int i = 0; i < 400'000; ++i) {
+        double x = scale * std::pow(10.0, -6.0 + 12.0 * unit(rng));
+        switch (rng() % 16) {
             case 0:
-                p = std::ldexp(unit(rng), -70 + static_cast<int>(rng() % 60));
+                x = scale * (1.0 + std::ldexp(unit(rng) - 0.5, -static_cast<int>(rng() % 60)));
                 break;
             case 1:
-                p = 708.0 + 40.0 * unit(rng);
+                x = scale;
                 break;
             default:
                 break;
         }
-        powers.push_back(p);
+        sizes.push_back(x);
     }
-    for (double special : {0.0, 0x1p-54, std::nextafter(0x1p-54, 0.0), 512.0,
-                           std::nextafter(512.0, 0.0), kInf, kNaN})
-        powers.push_back(special);
-    const int n = static_cast<int>(powers.size());
-    std::vector<double> p = padded(n);
-    std::copy(powers.begin(), powers.end(), p.begin());
+    for (double special : {0.0, -0.0, -1.0, 0x1p-1060, kInf, -kInf, kNaN})
+        sizes.push_back(special);
+    const int n = static_cast<int>(sizes.size());
+    std::vector<double> x = padded(n);
+    std::copy(sizes.begin(), sizes.end(), x.begin());
 
-    std::vector<double> q0 = padded(n);
-    with(Kernel::Scalar).oversize(p.data(), n, q0.data());
-    for (Kernel k : vectorKernels()) {
-        std::vector<double> q = padded(n, -1.0);
-        with(k).oversize(p.data(), n, q.data());
-        const int at = firstDifference(q, q0, n);
-        EXPECT_EQ(at, -1) << "kernel " << static_cast<int>(k) << " at p = " << (at < 0 ? 0 : p[at]);
+    // Shapes of fits and hostile ones: within the curve fit's box, 0,
+    // negative, tiny, huge and NaN.
+    for (double shape : {1.6, 0.2, 20.0, 7.3, 0.0, -1.5, 1e-30, 1e30, kNaN}) {
+        std::vector<double> q0 = padded(n);
+        with(Kernel::Scalar).rosinRammlerTails(x.data(), n, scale, shape, q0.data());
+        for (Kernel k : vectorKernels()) {
+            std::vector<double> q = padded(n, -1.0);
+            with(k).rosinRammlerTails(x.data(), n, scale, shape, q.data());
+            const int at = firstDifference(q, q0, n);
+            EXPECT_EQ(at, -1) << "kernel " << static_cast<int>(k) << " shape " << shape
+                              << " at x = " << std::hexfloat << (at < 0 ? 0 : x[at]);
+        }
     }
+    // The scalar kernel is the model function's oversize fraction.
+    std::vector<double> q0 = padded(n);
+    with(Kernel::Scalar).rosinRammlerTails(x.data(), n, scale, 1.6, q0.data());
+    for (int i = 0; i < n; i += 997)
+        EXPECT_EQ(bitsOf(q0[i]), bitsOf(engine::RSRM(x[i], kInf, scale, 1.6))) << x[i];
 }
 
 TEST_F(Lanes, IntervalSumsAreTheScalarBits) {
@@ -144,11 +157,8 @@ TEST_F(Lanes, IntervalSumsAreTheScalarBits) {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     const int edges = 2001;
     // Tails of real modes, of every type and of types that add nothing.
-    std::vector<double> x = padded(edges), power = padded(edges);
-    for (int e = 0; e < edges; ++e) {
-        x[e] = 0.01 * std::pow(1e4, e / double(edges - 1));
-        power[e] = std::pow(x[e] / 3.0, 1.7);
-    }
+    std::vector<double> x = padded(edges);
+    for (int e = 0; e < edges; ++e) x[e] = 0.01 * std::pow(1e4, e / double(edges - 1));
     std::vector<double> z[6], q[6];
     const std::int32_t types[6] = {
         engine::LOGNORMAL, engine::NORMAL, engine::ROSIN_RAMMLER, engine::LOGNORMAL, 0, 7};
@@ -161,7 +171,7 @@ TEST_F(Lanes, IntervalSumsAreTheScalarBits) {
         z[m] = padded(edges);
         q[m] = padded(edges);
         if (types[m] == engine::ROSIN_RAMMLER)
-            scalar.oversize(power.data(), edges, q[m].data());
+            scalar.rosinRammlerTails(x.data(), edges, 3.0, 1.7, q[m].data());
         else
             scalar.normalTails(types[m] == engine::NORMAL ? x.data() : lnx.data(), edges,
                                types[m] == engine::NORMAL ? 20.0 : std::log(0.1 * (m + 1)),

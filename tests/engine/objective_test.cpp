@@ -11,6 +11,7 @@
 
 #include "engine/constants.h"
 #include "engine/lanes.h"
+#include "engine/logarithm.h"
 #include "engine/model_functions.h"
 #include "engine/stepit.h"
 
@@ -143,7 +144,7 @@ TEST_F(Objective, UsesOnlyTheIntervalsOfTheFitRange) {
 }
 
 // The objective by its plain definition: SNORM and RSRM for every interval
-// and mode, logarithms taken afresh.
+// and mode, logarithms (the engine's own) taken afresh.
 double plainChisq(const std::vector<double>& e, const std::vector<double>& d,
                   const std::vector<textio::logical>& inc) {
     const auto& X = STEPIT_CONTROL.X;
@@ -155,8 +156,8 @@ double plainChisq(const std::vector<double>& e, const std::vector<double>& d,
             const double mean = X(3 * m - 2), spread = X(3 * m - 1), total = X(3 * m);
             switch (FIT_MODEL.TYPES(m)) {
                 case engine::LOGNORMAL:
-                    model = model + total * engine::SNORM(2, std::log(mean), std::log(spread),
-                                                          e[i - 1], e[i]);
+                    model = model + total * engine::SNORM(2, engine::logarithm(mean),
+                                                          engine::logarithm(spread), e[i - 1], e[i]);
                     break;
                 case engine::NORMAL:
                     model = model + total * engine::SNORM(1, mean, spread, e[i - 1], e[i]);

@@ -2,18 +2,35 @@
 // sizes its counts give: set ranges, overlay codes and function codes from
 // the edges of the integers, reals of every kind, and the diagnostic file
 // (written in the scratch folder).
+//
+// One call fits two sets and their composite, each through up to some
+// twenty passes of up to three minimisations (about 90 in all): with the
+// library's budget of 100000 trial points per minimisation, a hostile input
+// that no minimisation settles on runs for many seconds under the
+// sanitizers, where one trial point of the 18-variable simplex costs some
+// 100 to 170 microseconds. The budget is cut to 100 here, so that one
+// input's work stays below about 10000 trial points however it falls (the
+// budget's own path, and its report, run all the more).
 #include <unistd.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "engine/exports.h"
+#include "engine/stepit.h"
 #include "fuzz_input.h"
+
+namespace {
+
+constexpr std::int32_t kEvaluationBudget = 100;
+
+}  // namespace
 
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool inScratch = ::chdir(fuzz::scratchFolder().c_str()) == 0;
     (void)inScratch;
+    engine::STEPIT_CONTROL.NFMAX = kEvaluationBudget;
     fuzz::Input in(data, size);
     // The counts size the arrays: they stay small enough to allocate.
     std::int32_t debug = in.byte() < 8 ? 1 : 0;
