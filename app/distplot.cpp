@@ -7,6 +7,7 @@
 #include "app/krvplot.h"
 #include "app/menus.h"
 #include "app/plot_points.h"
+#include "app/refresh.h"
 #include "core/code_tables.h"
 #include "core/convert_data.h"
 #include "core/data_forms.h"
@@ -52,8 +53,9 @@ AutofitSetup bindFittingLibrary() {
 }
 
 // The library call with the shared arrays as they lie (all sets back to
-// back in the point columns).
-void callAutofit(AutofitSetup autofit, Int selector, Int lastSet) {
+// back in the point columns); combine is argument 25, SHOW_ALL_SETS but
+// where the pass fits its own set alone.
+void callAutofit(AutofitSetup autofit, Int selector, Int lastSet, const core::logical* combine) {
     static const Int kParamsPerMode = core::kParams;
     static const Int kModesPerSet = core::kModes;
     static const Int kSetCount = core::kSets;
@@ -64,8 +66,7 @@ void callAutofit(AutofitSetup autofit, Int selector, Int lastSet) {
             P.FIT_DATA.data(), P.FIT_INCLUDE.data(), FIT_SETTINGS.FIT_FUNCTION.data(), FIT_RESULTS.MODE_RESULT.data(),
             FIT_SETTINGS.FREEZE.data(), FIT_SETTINGS.PARAM.data(), FIT_SETTINGS.PARAM_MIN.data(),
             FIT_SETTINGS.PARAM_MAX.data(), PLOT_PASS.MODE_LIMIT.data(), core::CONDITIONING.TARGET_CRITERION.data(),
-            PLOT_PASS.MODES_FITTED_OUT.data(), FIT_RESULTS.FIT_PARAMS.data(), &core::PLOT_RANGE.SHOW_ALL_SETS,
-            &FIT_SETTINGS.COMPOSITE_MODE_SOURCE);
+            PLOT_PASS.MODES_FITTED_OUT.data(), FIT_RESULTS.FIT_PARAMS.data(), combine, &FIT_SETTINGS.COMPOSITE_MODE_SOURCE);
 }
 
 // Intervals of set k's fit range that the fit includes.
@@ -125,7 +126,7 @@ void fitComposite(AutofitSetup autofit) {
     CONDITION_DATA();
     buildPlotPoints(k);
     setFitBoundaries(k);
-    if (autofit) callAutofit(autofit, -k, I.N_SETS);
+    if (autofit) callAutofit(autofit, -k, I.N_SETS, &core::PLOT_RANGE.SHOW_ALL_SETS);
     core::COPYDATAPARAMS(1, k);
     for (Int m = 1; m <= core::kModes; ++m) {
         plotParamsFromFit(m, k);
@@ -269,7 +270,10 @@ void DISTPLOT() {
         saveRange(2, k);
         for (Int s = 1; s <= k; ++s) restoreRange(2, s);
         if (autofit) {
-            callAutofit(autofit, k, k);
+            // Below the pass that builds the composite, the set is fitted
+            // alone (the library's results for it are the same).
+            static const core::logical kAlone = core::kFalse;
+            callAutofit(autofit, k, k, k < combiningPass() ? &kAlone : &core::PLOT_RANGE.SHOW_ALL_SETS);
             // Sets fitted together rebuild the composite; as its input it is
             // converted like any set (the data report, the display-data
             // dialog) also before the composite is shown.
