@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,10 @@ struct CompositeCase {
     int rescale;
     int overlay;  // of sets 2 and up: 2 superimposed, 4 merged, 6 averaged, 7 subtracted
 };
+
+void PrintTo(const CompositeCase& c, std::ostream* os) {
+    *os << c.sets << " sets, rescale " << c.rescale << ", overlay " << c.overlay;
+}
 
 // What a user sees and keeps after two refreshes of the composite view.
 struct Outcome {
