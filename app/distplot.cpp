@@ -8,6 +8,7 @@
 #include "app/krvplot.h"
 #include "app/menus.h"
 #include "app/plot_points.h"
+#include "app/refresh.h"
 #include "core/code_tables.h"
 #include "core/convert_data.h"
 #include "core/data_forms.h"
@@ -53,8 +54,9 @@ AutofitSetup bindFittingLibrary() {
 }
 
 // The library call with the shared arrays as they lie (all sets back to
-// back in the point columns).
-void callAutofit(AutofitSetup autofit, Int selector, Int lastSet) {
+// back in the point columns); combine is argument 25, SHOW_ALL_SETS but
+// where the pass fits its own set alone.
+void callAutofit(AutofitSetup autofit, Int selector, Int lastSet, const core::logical* combine) {
     static const Int kParamsPerMode = core::kParams;
     static const Int kModesPerSet = core::kModes;
     static const Int kSetCount = core::kSets;
@@ -65,8 +67,7 @@ void callAutofit(AutofitSetup autofit, Int selector, Int lastSet) {
             P.FIT_DATA.data(), P.FIT_INCLUDE.data(), FIT_SETTINGS.FIT_FUNCTION.data(), FIT_RESULTS.MODE_RESULT.data(),
             FIT_SETTINGS.FREEZE.data(), FIT_SETTINGS.PARAM.data(), FIT_SETTINGS.PARAM_MIN.data(),
             FIT_SETTINGS.PARAM_MAX.data(), PLOT_PASS.MODE_LIMIT.data(), core::CONDITIONING.TARGET_CRITERION.data(),
-            PLOT_PASS.MODES_FITTED_OUT.data(), FIT_RESULTS.FIT_PARAMS.data(), &core::PLOT_RANGE.SHOW_ALL_SETS,
-            &FIT_SETTINGS.COMPOSITE_MODE_SOURCE);
+            PLOT_PASS.MODES_FITTED_OUT.data(), FIT_RESULTS.FIT_PARAMS.data(), combine, &FIT_SETTINGS.COMPOSITE_MODE_SOURCE);
 }
 
 // Intervals of set k's fit range that the fit includes.
@@ -94,13 +95,17 @@ Int intervalsTheLibraryFits(Int k) {
 // built one, counts the intervals of that fit. The library hands back the
 // composite's number of modes only when it builds the composite.
 void fitComponentSets(AutofitSetup autofit, Int k) {
+    // Below the pass that builds the composite, the set is fitted alone (the
+    // library's results for it are the same).
+    static const core::logical kAlone = core::kFalse;
+    const core::logical* combine = k < combiningPass() ? &kAlone : &core::PLOT_RANGE.SHOW_ALL_SETS;
     auto& modesOut = PLOT_PASS.MODES_FITTED_OUT;
     const Int compositeModesBefore = modesOut(core::kCompositeSet);
     modesOut(core::kCompositeSet) = -1;
-    callAutofit(autofit, k, k);
+    callAutofit(autofit, k, k, combine);
     const bool compositeBuilt = modesOut(core::kCompositeSet) >= 0;
     if (!compositeBuilt) modesOut(core::kCompositeSet) = compositeModesBefore;
-    const bool joint = isTrue(core::PLOT_RANGE.SHOW_ALL_SETS);
+    const bool joint = isTrue(*combine);
     for (Int s = joint ? 1 : k; s <= k; ++s)
         if (DATASET_INFO.PRESENT(s) > 0) FIT_RESULTS.INTERVALS_IN_FIT(s) = intervalsTheLibraryFits(s);
     if (compositeBuilt) {
@@ -157,7 +162,7 @@ void fitComposite(AutofitSetup autofit) {
     CONDITION_DATA();
     buildPlotPoints(k);
     setFitBoundaries(k);
-    if (autofit) callAutofit(autofit, -k, I.N_SETS);
+    if (autofit) callAutofit(autofit, -k, I.N_SETS, &core::PLOT_RANGE.SHOW_ALL_SETS);
     core::COPYDATAPARAMS(1, k);
     for (Int m = 1; m <= core::kModes; ++m) {
         plotParamsFromFit(m, k);

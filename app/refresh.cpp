@@ -56,6 +56,11 @@ struct HubState {
 };
 HubState g_hub;
 
+// The pass that builds the composite in the running refresh (0: none), and
+// whether the composite view builds it once.
+Int g_combiningPass = 0;
+bool g_compositeBuiltOnce = true;
+
 constexpr Real kLn10 = 2.302585f;
 
 // The largest value of set k as the plot shows it: per interval, or for
@@ -130,11 +135,15 @@ void singlePlotPasses() {
     if (!(info.N_SETS != 1 && info.CURRENT_SET == 1)) range.SHOW_ALL_SETS = kFalse;
     auto& mp = core::MULTIPLOT_LIST;
     mp.MULTIPLOT_COUNT = 0;
+    // The composite view draws none of these passes: only the last one
+    // fits the sets together.
+    if (info.PAGE_SET == core::kCompositeSet && g_compositeBuiltOnce) g_combiningPass = g_hub.last;
     for (Int s = g_hub.first; s <= g_hub.last; ++s) {
         info.CURRENT_SET = s;
         ++mp.MULTIPLOT_COUNT;
         runPass();
     }
+    g_combiningPass = 0;
     info.CURRENT_SET = info.PAGE_SET;
     mp.MULTIPLOT_MODE = 0;
     // The passes updated the menus while the overlay borrowed the multi-plot
@@ -160,6 +169,10 @@ void takeCommonRangeOf(Int k) {
     core::PLOT_RANGE.USE_COMMON_RANGE(1) = kTrue;
     core::PLOT_RANGE.USE_COMMON_RANGE(2) = kTrue;
 }
+
+bool setCompositeBuiltOnce(bool once) { return std::exchange(g_compositeBuiltOnce, once); }
+
+Int combiningPass() { return g_combiningPass; }
 
 MultiPlotEntryReader replaceMultiPlotEntryReader(MultiPlotEntryReader reader) {
     return std::exchange(entryReader(), std::move(reader));

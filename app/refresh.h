@@ -34,6 +34,15 @@ void takeCommonRangeOf(core::Int k);
 // mouse-move routine and cursor (hourglass or arrow).
 void DOWAIT(core::logical flag);
 
+// The set whose pass, in the running refresh of the composite view, fits
+// the component sets together and builds the composite: the last present
+// component set. The passes before it draw nothing and fit their own set
+// alone; a call that fitted sets 1 to k together at each pass k would fit
+// every set again at every later pass and build composites of the first
+// sets that the last pass replaces. 0 outside such a refresh, and while
+// every pass combines (setCompositeBuiltOnce(false)).
+core::Int combiningPass();
+
 // Mouse-move routine of the plot window during the wait state: the
 // hourglass on every move.
 void DOCURSORWAIT(core::Int unit, core::Int event, core::Int keystate, core::Int x, core::Int y);
@@ -49,5 +58,11 @@ PlotPass replacePlotPass(PlotPass pass);
 // fitting's MULTIFIT(column, row, "doone"). Returns the previous reader.
 using MultiPlotEntryReader = std::function<void(core::Int column, core::Int row)>;
 MultiPlotEntryReader replaceMultiPlotEntryReader(MultiPlotEntryReader reader);
+
+// Whether the composite view builds the composite once, at the pass of the
+// last present component set (true, the program's way), or at every pass
+// from set 2 on, each pass fitting the sets up to its own together (tests
+// compare the two). Returns the previous setting.
+bool setCompositeBuiltOnce(bool once);
 
 }  // namespace app

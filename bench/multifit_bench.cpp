@@ -1,19 +1,25 @@
 // Benchmark of the multi-fit window's "Fit All" through the real program,
-// offscreen (tests/support/program_driver.h): a folder of generated data
-// files, each a two-mode lognormal number spectrum with a little noise on
-// 60 intervals, listed in the window and fitted into one report by a click
-// on "Fit All". Every file costs a read, a fit by the fitting library, a
-// drawing of the plot, a table of the report and a link of its list.
+// offscreen (tests/support/program_driver.h), drawing with the program's
+// own raster graphics (no recording of the drawing calls): a folder of
+// generated data files, each a two-mode lognormal number spectrum with a
+// little noise on 60 intervals, listed in the window and fitted into one
+// report by a click on "Fit All". Every file costs a read, a fit by the
+// fitting library, a drawing of the plot, a table of the report and a link
+// of its list.
 //
 //   build/release/bin/multifit_bench --benchmark_counters_tabular=true
 //
-// Reports the time of one "Fit All" and the time per file.
+// BM_FitAll reports the time of one "Fit All" of 100 and of 1000 files and
+// the time per file. BM_FitAllMemory runs "Fit All" over 1000 files ten
+// times and reports the resident memory after the first run and after the
+// last, their difference, and the peak (MB).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "core/state.h"
@@ -63,24 +69,77 @@ std::string fileName(int i) {
     return name;
 }
 
+// The program started with the multi-fit window listing a folder of
+// generated files; (x, y) is the "Fit All" button.
+struct Fixture {
+    explicit Fixture(int files) : program(options()) {
+        program.start();
+        const fs::path data = program.folder() / "spectra";
+        fs::create_directories(data);
+        for (int i = 1; i <= files; ++i) writeSpectrum(data / fileName(i), i);
+        program.answerFileDialog(data / fileName(1));
+        program.chooseMenu("&File", "&Plot and fit multiple data sets (MultiPlot and MultiFit)...");
+        const auto& box = core::MULTIFIT_GRID.GRID_BOX;
+        x = (box(1, 1, 1) + box(3, 1, 1)) / 2;
+        y = (box(2, 1, 1) + box(4, 1, 1)) / 2;
+    }
+    static test_support::ProgramOptions options() {
+        test_support::ProgramOptions o;
+        o.recordDrawing = false;
+        return o;
+    }
+    ProgramDriver program;
+    int x = 0, y = 0;
+};
+
 void BM_FitAll(benchmark::State& state) {
     const int files = static_cast<int>(state.range(0));
-    ProgramDriver program;
-    program.start();
+    Fixture f(files);
+    ProgramDriver& program = f.program;
     const fs::path data = program.folder() / "spectra";
-    fs::create_directories(data);
-    for (int i = 1; i <= files; ++i) writeSpectrum(data / fileName(i), i);
-    program.answerFileDialog(data / fileName(1));
-    program.chooseMenu("&File", "&Plot and fit multiple data sets (MultiPlot and MultiFit)...");
-    const auto& box = core::MULTIFIT_GRID.GRID_BOX;
-    const int x = (box(1, 1, 1) + box(3, 1, 1)) / 2, y = (box(2, 1, 1) + box(4, 1, 1)) / 2;
+    const int x = f.x, y = f.y;
     for (auto _ : state) program.clickWindow(platform::kMultiFitUnit, x, y);
     if (!fs::exists(data / "Fit_Report.htm")) state.SkipWithError("no report written");
     state.counters["files"] = files;
     state.counters["time/file"] =
         benchmark::Counter(files, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FitAll)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_FitAll)->Arg(100)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FitAll)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Resident memory and its peak, in MB (0 when they cannot be read).
+struct Memory {
+    double resident = 0.0;
+    double peak = 0.0;
+};
+Memory memory() {
+    Memory m;
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    double kb = 0.0;
+    while (status >> key) {
+        if (key == "VmRSS:" && status >> kb) m.resident = kb / 1024.0;
+        if (key == "VmHWM:" && status >> kb) m.peak = kb / 1024.0;
+        status.ignore(1 << 16, '\n');
+    }
+    return m;
+}
+
+void BM_FitAllMemory(benchmark::State& state) {
+    constexpr int kFiles = 1000, kRuns = 10;
+    Fixture f(kFiles);
+    Memory afterFirst, afterLast;
+    for (auto _ : state)
+        for (int run = 1; run <= kRuns; ++run) {
+            f.program.clickWindow(platform::kMultiFitUnit, f.x, f.y);
+            (run == 1 ? afterFirst : afterLast) = memory();
+        }
+    state.counters["first_MB"] = afterFirst.resident;
+    state.counters["last_MB"] = afterLast.resident;
+    state.counters["growth_MB"] = afterLast.resident - afterFirst.resident;
+    state.counters["peak_MB"] = afterLast.peak;
+}
+BENCHMARK(BM_FitAllMemory)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/constants.h"
 #include "engine/curvefit.h"
@@ -28,6 +29,7 @@ constexpr int kCombinations = 16;
 textio::Array<std::int32_t, textio::Bounds{1, 6}, textio::Bounds{0, kCombinations}>
     TYPE_COMBINATIONS;
 std::int32_t COMBINATION_COUNT = 0;
+ModeLimitRange LIMIT_RANGE;
 textio::Vec<std::int32_t, 6> MODE_SLOT;
 textio::Array<std::int32_t, textio::Bounds{1, 6}, textio::Bounds{1, 6}> slotFreeze;
 textio::Array<double, textio::Bounds{1, 6}, textio::Bounds{1, 6}> slotFixed;
@@ -95,6 +97,10 @@ CurveFitRoutine setDatafitCurveFit(CurveFitRoutine routine) {
     return previous;
 }
 
+bool datafitCurveFitReplaced() { return static_cast<bool>(curveFitSeam()); }
+
+ModeLimitRange datafitModeLimitRange() { return LIMIT_RANGE; }
+
 void DATAFIT(const double* edges, const double* mids, const double* data,
              const textio::logical* include, std::int32_t n, std::int32_t* requested,
              double target, std::int32_t modeLimit, double* model, std::int32_t& nModes,
@@ -126,6 +132,9 @@ void DATAFIT(const double* edges, const double* mids, const double* data,
     // a later mode (which a data file can carry) is taken as lognormal.
     for (int m = 4; m <= 6; ++m)
         if (R(m) == AUTO_TYPE) R(m) = LOGNORMAL;
+
+    LIMIT_RANGE = {std::numeric_limits<std::int32_t>::min(),
+                   std::numeric_limits<std::int32_t>::max()};
 
     // 1. to 3. The combinations, fitted from the highest number down.
     COMBINATION_COUNT = buildCombinations(R);
@@ -240,19 +249,24 @@ void DATAFIT(const double* edges, const double* mids, const double* data,
         //     activation gives its mode a slot in the next pass, so there
         //     are at most six such passes: a code above 1000 that names no
         //     function is held back for good, as 1000 is.
-        if (slots < modeLimit && !(P(4, 1) <= target)) {
-            bool activated = false;
-            for (int m = 1; m <= 6; ++m) {
-                if (R(m) <= DEFERRED_TYPE_OFFSET) continue;
-                const std::int32_t function = R(m) - DEFERRED_TYPE_OFFSET;
-                if (function > ROSIN_RAMMLER && function != AUTO_TYPE) continue;
+        int candidate = 0;  // the lowest mode that can be activated
+        for (int m = 1; m <= 6 && candidate == 0; ++m) {
+            if (R(m) <= DEFERRED_TYPE_OFFSET) continue;
+            const std::int32_t function = R(m) - DEFERRED_TYPE_OFFSET;
+            if (function <= ROSIN_RAMMLER || function == AUTO_TYPE) candidate = m;
+        }
+        // Only here does the mode limit count, and any limit on the same
+        // side of the number of modes would decide alike.
+        if (candidate != 0 && !(P(4, 1) <= target)) {
+            if (slots < modeLimit) {
+                LIMIT_RANGE.low = std::max(LIMIT_RANGE.low, slots + 1);
                 // The search is over: a held-back automatic mode (1999) can
                 // no longer be chosen and is fitted as lognormal.
-                R(m) = function == AUTO_TYPE ? LOGNORMAL : function;
-                activated = true;
-                break;
+                const std::int32_t function = R(candidate) - DEFERRED_TYPE_OFFSET;
+                R(candidate) = function == AUTO_TYPE ? LOGNORMAL : function;
+                continue;
             }
-            if (activated) continue;
+            LIMIT_RANGE.high = std::min(LIMIT_RANGE.high, slots);
         }
         break;
     }

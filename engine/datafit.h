@@ -36,6 +36,18 @@ void DATAFIT(const double* edges, const double* mids, const double* data,
              textio::logical* wellFitted, const std::int32_t* freeze, const double* fixed,
              const double* lower, const double* upper);
 
+// The mode limits with which DATAFIT's last call would have run as it did,
+// step for step: the limit is read only where a mode held back could be
+// activated while the target is missed, and any limit on the same side of
+// the number of modes at each such point gives the same fit. A side
+// without a bound holds the smallest or largest 32-bit integer.
+struct ModeLimitRange {
+    std::int32_t low = 0;
+    std::int32_t high = 0;
+    bool contains(std::int32_t limit) const { return limit >= low && limit <= high; }
+};
+ModeLimitRange datafitModeLimitRange();
+
 // Test seam: the curve fit that DATAFIT runs for every trial (CURVEFIT's
 // argument list). Empty means CURVEFIT. Tests install a recorder here to see
 // the order of the trials, their slot functions and split sizes.
@@ -46,5 +58,7 @@ using CurveFitRoutine = std::function<void(
     const double* lower, const double* upper)>;
 // Installs a routine and returns the one in place before.
 CurveFitRoutine setDatafitCurveFit(CurveFitRoutine routine);
+// Whether a stand-in curve fit is installed.
+bool datafitCurveFitReplaced();
 
 }  // namespace engine

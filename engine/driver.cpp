@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/combine.h"
 #include "engine/constants.h"
 #include "engine/datafit.h"
 #include "engine/exponential.h"
+#include "engine/lanes.h"
 #include "engine/logarithm.h"
 #include "engine/options.h"
 #include "engine/workset.h"
@@ -39,7 +41,141 @@ double toSingle(double v) {
     return std::isnan(v) ? v : std::copysign(std::numeric_limits<double>::infinity(), v);
 }
 
+// The last fit of each component slot: every value DATAFIT reads for it
+// (the set's intervals, requested functions, target, start values, freeze
+// flags, fixed values and bounds, the engine options and the objective's
+// kernel) and every result of it that the engine reads afterwards. A slot
+// asked to fit the same inputs again, to the bit, with a mode limit that
+// the fit would have used alike, takes those results instead of fitting:
+// the program's composite view fits each component set at its own pass and
+// all of them together at the last.
+struct SetFit {
+    bool valid = false;
+    // Inputs.
+    std::int32_t count = 0;
+    std::int32_t functions[6] = {};
+    double target = 0.0;
+    ModeLimitRange modeLimits;  // the mode limits that give the same fit
+    double start[FitWorkset::kModes][3] = {};
+    std::int32_t freeze[36] = {};
+    double fixed[36] = {}, lower[36] = {}, upper[36] = {};
+    EngineOptions options;
+    lanes::Kernel kernel = lanes::Kernel::Scalar;
+    double edges[FitWorkset::kEdges] = {};
+    double mids[FitWorkset::kIntervals] = {};
+    double data[FitWorkset::kIntervals] = {};
+    textio::logical include[FitWorkset::kIntervals] = {};
+    // Results. Row 4 of a mode beyond the fitted ones holds what the slot
+    // held when it was fitted; nothing reads it.
+    std::int32_t nFitted = 0;
+    std::int32_t types[6] = {};
+    std::int32_t functionsAfter[6] = {};
+    double params[FitWorkset::kModes][FitWorkset::kParamRows] = {};
+    textio::logical hasModel = textio::kFalse;
+    textio::logical wellFitted[FitWorkset::kIntervals] = {};
+};
+SetFit SET_FITS[FitWorkset::kSlots + 1];
+
+template <typename T>
+bool sameBits(const T* a, const T* b, int n) {
+    return n <= 0 || std::memcmp(a, b, sizeof(T) * std::size_t(n)) == 0;
+}
+
+bool sameOptions(const EngineOptions& a, const EngineOptions& b) {
+    return a.ACCEPT_RULE == b.ACCEPT_RULE &&
+           sameBits(&a.ACCEPT_TOLERANCE, &b.ACCEPT_TOLERANCE, 1) &&
+           a.COMBINE_STRATEGY == b.COMBINE_STRATEGY && a.AUTO_ESTIMATE == b.AUTO_ESTIMATE &&
+           a.TRIM_TO_INCLUDED == b.TRIM_TO_INCLUDED;
+}
+
+// Slot k's last fit when this fit would read what that one read; null
+// otherwise. The constraints are DATAFIT's (row, mode) arrays.
+const SetFit* sameFit(int k, const std::int32_t* freeze, const double* fixed,
+                      const double* lower, const double* upper) {
+    const SetFit& f = SET_FITS[k];
+    const FitWorkset& w = FIT_WORKSET;
+    const int n = w.SET_COUNT(k), first = w.SET_FIRST(k);
+    if (!f.valid || f.count != n || !f.modeLimits.contains(w.SET_MAX_MODES(k)) ||
+        !sameBits(&f.target, &w.SET_TARGET(k), 1) || !sameOptions(f.options, ENGINE_OPTIONS) ||
+        f.kernel != lanes::inUse())
+        return nullptr;
+    for (int j = 1; j <= FitWorkset::kModes; ++j) {
+        if (f.functions[j - 1] != w.SET_FUNCTIONS(j, k)) return nullptr;
+        for (int p = 1; p <= 3; ++p)
+            if (!sameBits(&f.start[j - 1][p - 1], &w.SET_PARAMS(p, j, k), 1)) return nullptr;
+    }
+    const bool same =
+        sameBits(f.freeze, freeze, 36) && sameBits(f.fixed, fixed, 36) &&
+        sameBits(f.lower, lower, 36) && sameBits(f.upper, upper, 36) &&
+        sameBits(f.edges, w.SET_EDGES.at(first, k), n + 1) &&
+        sameBits(f.mids, w.SET_MIDS.at(first, k), n) &&
+        sameBits(f.data, w.SET_DATA.at(first, k), n) &&
+        sameBits(f.include, w.SET_INCLUDE.at(first, k), n);
+    return same ? &f : nullptr;
+}
+
+// Slot k's results as its remembered fit gave them.
+void recallResults(const SetFit& f, int k) {
+    FitWorkset& w = FIT_WORKSET;
+    w.SET_N_FITTED(k) = f.nFitted;
+    for (int j = 1; j <= FitWorkset::kModes; ++j) {
+        w.SET_TYPES(j, k) = f.types[j - 1];
+        w.SET_FUNCTIONS(j, k) = f.functionsAfter[j - 1];
+        for (int p = 1; p <= FitWorkset::kParamRows; ++p)
+            w.SET_PARAMS(p, j, k) = f.params[j - 1][p - 1];
+    }
+    w.SET_HAS_MODEL(k) = f.hasModel;
+    std::copy_n(f.wellFitted, f.count, w.SET_WELL_FITTED.at(w.SET_FIRST(k), k));
+}
+
+// What slot k's fit is about to read (before it changes the requested
+// functions and the start values in place).
+void rememberInputs(int k, const std::int32_t* freeze, const double* fixed,
+                    const double* lower, const double* upper) {
+    SetFit& f = SET_FITS[k];
+    const FitWorkset& w = FIT_WORKSET;
+    const int n = w.SET_COUNT(k), first = w.SET_FIRST(k);
+    f.valid = false;
+    f.count = n;
+    f.target = w.SET_TARGET(k);
+    f.options = ENGINE_OPTIONS;
+    f.kernel = lanes::inUse();
+    for (int j = 1; j <= FitWorkset::kModes; ++j) {
+        f.functions[j - 1] = w.SET_FUNCTIONS(j, k);
+        for (int p = 1; p <= 3; ++p) f.start[j - 1][p - 1] = w.SET_PARAMS(p, j, k);
+    }
+    std::copy_n(freeze, 36, f.freeze);
+    std::copy_n(fixed, 36, f.fixed);
+    std::copy_n(lower, 36, f.lower);
+    std::copy_n(upper, 36, f.upper);
+    std::copy_n(w.SET_EDGES.at(first, k), n + 1, f.edges);
+    std::copy_n(w.SET_MIDS.at(first, k), n, f.mids);
+    std::copy_n(w.SET_DATA.at(first, k), n, f.data);
+    std::copy_n(w.SET_INCLUDE.at(first, k), n, f.include);
+}
+
+// What slot k's fit gave, and the mode limits that would have given it.
+void rememberResults(int k) {
+    SetFit& f = SET_FITS[k];
+    const FitWorkset& w = FIT_WORKSET;
+    f.nFitted = w.SET_N_FITTED(k);
+    for (int j = 1; j <= FitWorkset::kModes; ++j) {
+        f.types[j - 1] = w.SET_TYPES(j, k);
+        f.functionsAfter[j - 1] = w.SET_FUNCTIONS(j, k);
+        for (int p = 1; p <= FitWorkset::kParamRows; ++p)
+            f.params[j - 1][p - 1] = w.SET_PARAMS(p, j, k);
+    }
+    f.hasModel = w.SET_HAS_MODEL(k);
+    std::copy_n(w.SET_WELL_FITTED.at(w.SET_FIRST(k), k), f.count, f.wellFitted);
+    f.modeLimits = datafitModeLimitRange();
+    f.valid = true;
+}
+
 }  // namespace
+
+void forgetSetFits() {
+    for (SetFit& f : SET_FITS) f.valid = false;
+}
 
 void AUTOFIT(const textio::logical& /*Report_Flag*/, const std::int32_t& NComponent_DataDim,
              const std::int32_t& NResult_Params,
@@ -133,13 +269,26 @@ void AUTOFIT(const textio::logical& /*Report_Flag*/, const std::int32_t& NCompon
     for (int k = firstSet; k <= lastSet; ++k) {
         if (textio::isTrue(w.SET_FITTED(k))) {
             const int first = w.SET_FIRST(k);
-            DATAFIT(w.SET_EDGES.at(first, k), w.SET_MIDS.at(first, k), w.SET_DATA.at(first, k),
-                    w.SET_INCLUDE.at(first, k), w.SET_COUNT(k), w.SET_FUNCTIONS.at(1, k),
-                    w.SET_TARGET(k), w.SET_MAX_MODES(k), Model_Values.data(), w.SET_N_FITTED(k),
-                    w.SET_TYPES.at(1, k), w.SET_PARAMS.at(1, 1, k), w.SET_HAS_MODEL(k),
-                    w.SET_WELL_FITTED.at(first, k), Component_FixFlag.at(1, 1, k),
-                    Component_FixValue.at(1, 1, k), Component_Lower.at(1, 1, k),
-                    Component_Upper.at(1, 1, k));
+            const std::int32_t* freeze = Component_FixFlag.at(1, 1, k);
+            const double* fixed = Component_FixValue.at(1, 1, k);
+            const double* lower = Component_Lower.at(1, 1, k);
+            const double* upper = Component_Upper.at(1, 1, k);
+            // A fit with a stand-in curve fit (tests) is never taken from
+            // or kept for another.
+            const bool remembering = !datafitCurveFitReplaced();
+            const SetFit* same =
+                remembering ? sameFit(k, freeze, fixed, lower, upper) : nullptr;
+            if (same) {
+                recallResults(*same, k);
+            } else {
+                if (remembering) rememberInputs(k, freeze, fixed, lower, upper);
+                DATAFIT(w.SET_EDGES.at(first, k), w.SET_MIDS.at(first, k), w.SET_DATA.at(first, k),
+                        w.SET_INCLUDE.at(first, k), w.SET_COUNT(k), w.SET_FUNCTIONS.at(1, k),
+                        w.SET_TARGET(k), w.SET_MAX_MODES(k), Model_Values.data(), w.SET_N_FITTED(k),
+                        w.SET_TYPES.at(1, k), w.SET_PARAMS.at(1, 1, k), w.SET_HAS_MODEL(k),
+                        w.SET_WELL_FITTED.at(first, k), freeze, fixed, lower, upper);
+                if (remembering) rememberResults(k);
+            }
         }
         for (int j = 1; j <= FitWorkset::kModes; ++j) Component_FitFunction(j, k) = w.SET_TYPES(j, k);
         Component_NFitted(k) = w.SET_N_FITTED(k);

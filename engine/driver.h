@@ -93,6 +93,13 @@ void AUTOFIT(const textio::logical& Report_Flag,                          // 1
              AutofitArrays::RowReals& Composite_Upper,                    // 43 in/out
              const std::int32_t& Composite_ModeSource);                   // 44
 
+// AUTOFIT keeps the last fit of each component slot with everything it was
+// computed from, and a slot asked to fit the same inputs again (every value
+// to the bit, the engine options and the objective's kernel included) takes
+// that fit's results without fitting. Forgets them all (benchmarks that
+// time the fits themselves).
+void forgetSetFits();
+
 // Whether a candidate mode of fitted type `type` with parameter rows
 // `params` (params[1] is the mean) is distinct from every mode accepted so
 // far: the accepted modes are columns 1..acceptedCount of acceptedParams

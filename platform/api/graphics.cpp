@@ -92,9 +92,56 @@ struct UnitGraphics {
         drewAny = true;
     }
     std::uint32_t ink() const { return kPalette[color].argb(); }
+    static bool maskBit(std::uint8_t row, int x) { return (row >> (7 - (x & 7))) & 1; }
     void plotFill(int x, int y) {
-        if ((fill[std::size_t(y & 7)] >> (7 - (x & 7))) & 1) plot(x, y, ink());
+        if (maskBit(fill[std::size_t(y & 7)], x)) plot(x, y, ink());
         else if (x < cx1 || x > cx2 || y < cy1 || y > cy2) drewClipped = true;
+    }
+    // plotFill for the pixels xa..xb of row y, a row at a time: the colour
+    // is taken once and a solid row is written whole. The flags come out as
+    // the pixels would set them one by one: a pixel outside the clipping
+    // rectangle is a clipped one whatever its mask bit, a pixel inside it
+    // but off the canvas only when its bit is set.
+    void fillSpan(int y, int xa, int xb) {
+        if (xa > xb) return;
+        if (y < cy1 || y > cy2) {
+            drewClipped = true;
+            return;
+        }
+        if (xa < cx1 || xb > cx2) drewClipped = true;
+        const int lo = std::max(xa, cx1), hi = std::min(xb, cx2);
+        const std::uint8_t row = fill[std::size_t(y & 7)];
+        if (lo > hi || row == 0) return;
+        // The part on the canvas, a..b (empty when a > b); the mask repeats
+        // every eight pixels, so eight pixels tell whether a part off the
+        // canvas has a bit set.
+        int a = lo, b = lo - 1;
+        if (y >= 0 && y < height) {
+            a = std::max(lo, 0);
+            b = std::min(hi, width - 1);
+        }
+        auto anyBitSet = [row](int from, int to) {
+            for (int x = from; x <= std::min(to, from + 7); ++x)
+                if (maskBit(row, x)) return true;
+            return false;
+        };
+        if (a > b) {
+            if (anyBitSet(lo, hi)) drewClipped = true;
+            return;
+        }
+        if (anyBitSet(lo, a - 1) || anyBitSet(b + 1, hi)) drewClipped = true;
+        std::uint32_t* line = px.data() + std::size_t(y) * width;
+        const std::uint32_t argb = ink();
+        if (row == 0xFF) {
+            std::fill(line + a, line + b + 1, argb);
+            drewAny = true;
+            return;
+        }
+        for (int x = a; x <= b; ++x)
+            if (maskBit(row, x)) {
+                line[x] = argb;
+                drewAny = true;
+            }
     }
     bool near(int x, int y) const {
         return x >= -kNearMargin && y >= -kNearMargin && x <= width + kNearMargin && y <= height + kNearMargin;
@@ -179,9 +226,7 @@ struct UnitGraphics {
         int lx = std::max({x1, cx1, 0}), hx = std::min({x2, cx2, width - 1});
         int ly = std::max({y1, cy1, 0}), hy = std::min({y2, cy2, height - 1});
         if (lx != x1 || hx != x2 || ly != y1 || hy != y2) drewClipped = true;
-        x1 = lx, x2 = hx, y1 = ly, y2 = hy;
-        for (int y = y1; y <= y2; ++y)
-            for (int x = x1; x <= x2; ++x) plotFill(x, y);
+        for (int y = ly; y <= hy; ++y) fillSpan(y, lx, hx);
     }
     // Even-odd scanline fill at pixel centres, then the outline in the fill
     // pattern so that thin shapes keep their border pixels.
@@ -211,7 +256,7 @@ struct UnitGraphics {
                 int xa = int(std::ceil(xs[i])), xb = int(std::floor(xs[i + 1]));
                 xa = std::max(xa, cx1 - 1);
                 xb = std::min(xb, cx2 + 1);
-                for (int x = xa; x <= xb; ++x) plotFill(x, y);
+                fillSpan(y, xa, xb);
             }
         }
         strokePath(pts, true, true);
@@ -230,7 +275,7 @@ struct UnitGraphics {
                     half = a * std::sqrt(std::max(0.0, 1.0 - t * t));
                 }
                 int xa = int(std::lround(cx - half)), xb = int(std::lround(cx + half));
-                for (int x = std::max(xa, cx1 - 1); x <= std::min(xb, cx2 + 1); ++x) plotFill(x, y);
+                fillSpan(y, std::max(xa, cx1 - 1), std::min(xb, cx2 + 1));
             }
             return;
         }
@@ -432,9 +477,13 @@ PixelPoint viewportFromPhysical(PixelPoint p) {
 // ---------------------------------------------------------------- drawing
 void clearViewport() {
     UnitGraphics& g = cur();
-    std::uint32_t bk = g.background.argb();
-    for (int y = std::max(0, g.vy1); y <= std::min(g.height - 1, g.vy2); ++y)
-        for (int x = std::max(0, g.vx1); x <= std::min(g.width - 1, g.vx2); ++x) g.px[std::size_t(y) * g.width + x] = bk;
+    const std::uint32_t bk = g.background.argb();
+    const int x1 = std::max(0, g.vx1), x2 = std::min(g.width - 1, g.vx2);
+    if (x1 <= x2)
+        for (int y = std::max(0, g.vy1); y <= std::min(g.height - 1, g.vy2); ++y) {
+            std::uint32_t* line = g.px.data() + std::size_t(y) * g.width;
+            std::fill(line + x1, line + x2 + 1, bk);
+        }
     g.pos = {0, 0};
     g.wpos = toWindow(g, g.pos);
     g.status = kOk;

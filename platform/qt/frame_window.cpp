@@ -243,27 +243,61 @@ void FrameWindow::showStatus(int message, const std::string& latin1) {
     statusBar()->showMessage(fromLatin1(latin1).trimmed());
 }
 
+bool FrameWindow::menusMatchModel() const {
+    const auto& menus = platform::menuBar();
+    if (menus.size() != menuMirror_.size()) return false;
+    for (std::size_t m = 0; m < menus.size(); ++m) {
+        const MirroredMenu& mirror = menuMirror_[m];
+        if (!mirror.menu || mirror.actions.size() != menus[m].items.size()) return false;
+        for (std::size_t i = 0; i < menus[m].items.size(); ++i)
+            if (!mirror.actions[i] || mirror.actions[i]->isSeparator() != menus[m].items[i].separator()) return false;
+    }
+    return true;
+}
+
 void FrameWindow::rebuildMenus() {
     QMenuBar* bar = menuBar();
-    bar->clear();
     const auto& menus = platform::menuBar();
+    if (!menusMatchModel()) {
+        // The bar's menus and items in the model's order. The menus of the
+        // previous bar go with their items and connections.
+        bar->clear();
+        for (MirroredMenu& old : menuMirror_)
+            if (old.menu) old.menu->deleteLater();
+        menuMirror_.clear();
+        for (std::size_t m = 0; m < menus.size(); ++m) {
+            MirroredMenu mirror;
+            mirror.menu = bar->addMenu(fromLatin1(menus[m].title));
+            for (std::size_t i = 0; i < menus[m].items.size(); ++i) {
+                if (menus[m].items[i].separator()) {
+                    mirror.actions.push_back(mirror.menu->addSeparator());
+                    continue;
+                }
+                QAction* a = mirror.menu->addAction(QString());
+                int menuNo = int(m) + 1, itemNo = int(i) + 1;
+                // Queued: the routine may change this very menu.
+                connect(a, &QAction::triggered, this, [menuNo, itemNo] { chooseMenuItem(menuNo, itemNo); },
+                        Qt::QueuedConnection);
+                mirror.actions.push_back(a);
+            }
+            menuMirror_.push_back(std::move(mirror));
+        }
+    }
+    // Titles, texts and states, changed in place.
     for (std::size_t m = 0; m < menus.size(); ++m) {
-        QMenu* menu = bar->addMenu(fromLatin1(menus[m].title));
+        QMenu* menu = menuMirror_[m].menu;
+        const QString title = fromLatin1(menus[m].title);
+        if (menu->title() != title) menu->setTitle(title);
         menu->setEnabled(!(menus[m].state & kMenuGrayed));
         for (std::size_t i = 0; i < menus[m].items.size(); ++i) {
             const MenuItem& item = menus[m].items[i];
-            if (item.separator()) {
-                menu->addSeparator();
-                continue;
-            }
-            QAction* a = menu->addAction(fromLatin1(item.text));
+            if (item.separator()) continue;
+            QAction* a = menuMirror_[m].actions[i];
+            const QString text = fromLatin1(item.text);
+            if (a->text() != text) a->setText(text);
             a->setEnabled(!item.grayed());
             a->setCheckable(item.checked());
             a->setChecked(item.checked());
-            int menuNo = int(m) + 1, itemNo = int(i) + 1;
-            // Queued: the routine may rebuild this very menu.
-            connect(a, &QAction::triggered, this, [menuNo, itemNo] { chooseMenuItem(menuNo, itemNo); },
-                    Qt::QueuedConnection);
         }
     }
 }

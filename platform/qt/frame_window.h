@@ -2,7 +2,9 @@
 // The frame window: a menu bar mirrored from the menu model, an area of
 // child windows (one per open unit, each showing the unit's canvas), and a
 // status bar.
+#include <QAction>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPointer>
 
 #include <deque>
@@ -72,6 +74,16 @@ private:
     void placeSubWindow(int unit, QMdiSubWindow* sub, const WindowPlacement& placement);
     void queueButtonEvent(const MouseEvent& e);
     void offerButtonEvents();
+    // Whether the bar has the model's menus and items (separators in their
+    // places), so that only texts and states need to follow it.
+    bool menusMatchModel() const;
+    // The bar's menus as built, with one action per model item
+    // (separators included).
+    struct MirroredMenu {
+        QPointer<QMenu> menu;
+        std::vector<QPointer<QAction>> actions;
+    };
+    std::vector<MirroredMenu> menuMirror_;
     struct Unit {
         QPointer<QMdiSubWindow> sub;
         UnitView* view = nullptr;

@@ -10,10 +10,13 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/constants.h"
+#include "engine/driver.h"
 #include "engine/exports.h"
 #include "engine/options.h"
+#include "engine/stepit.h"
 #include "program_call.h"
 
 namespace {
@@ -180,6 +183,61 @@ TEST(AutofitSetup, CallersCompositeModesAreClosedUp) {
         EXPECT_EQ(sc.COMP_PARAMS(2, j), 1.0);
         EXPECT_EQ(sc.COMP_PARAMS(3, j), engine::kHostPlaceholderSpread);
         EXPECT_EQ(sc.COMP_PARAMS(4, j), 0.0);
+    }
+}
+
+// The program's composite view fits each set alone at its own pass and
+// all sets together at the last one, after it has made the mode limit of
+// each set fitted the position of its last fitted mode. A set whose fit
+// would read what its last fit read (a mode limit that the fit reads alike
+// included) is not fitted again, and the call returns, to the bit, what a
+// call that fitted every set returns.
+TEST(AutofitSetup, SetsFittedAtTheirOwnPassAreNotFittedAgain) {
+    struct Case {
+        const char* what;
+        std::vector<std::int32_t> functions;
+        std::int32_t modeLimit;
+        bool dataChanged;
+        bool fittedAgain;
+    };
+    const Case cases[] = {
+        // Modes 2 and 3 activated while the limit was 6; the limit 3 stops
+        // the activation where the fit stopped for want of modes.
+        {"held-back modes", {2, 1002, 1002}, 6, false, false},
+        // The limit 2 stopped the activation with mode 4 left; with the
+        // limit 3 (the position of mode 3) mode 4 is activated too.
+        {"a held-back mode the new limit lets in", {2, 0, 1002, 1002}, 2, false, true},
+        {"data changed", {2, 1002, 1002}, 6, true, true},
+    };
+    using P = ProgramCall;
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.what);
+        ProgramCall c;
+        c.addSet(1, binned(spectra::trimodal(), 0.005, 30.0, 60, 0.03), t.functions);
+        c.addSet(2, binned({{2, 30.0, 0.3, 1.8}, {2, 40.0, 5.0, 2.2}}, 0.1, 40.0, 40, 0.03, 7),
+                 {2, 2});
+        c.max_modes[0] = t.modeLimit;
+        engine::forgetSetFits();
+        engine::REMEMBERED_SELECTOR = 0;
+        c.call(1, 1, false);
+        for (int m = 1; m <= 6; ++m)
+            if (c.mode_result[P::ms(m, 1)] != 0) c.max_modes[0] = m;
+        if (t.dataChanged) c.data[10] *= 1.001f;
+        ProgramCall fresh = c;
+
+        const std::int64_t before = engine::ENGINE_COUNTERS.evaluations;
+        c.call(2, 2, true);
+        const std::int64_t remembered = engine::ENGINE_COUNTERS.evaluations - before;
+
+        engine::forgetSetFits();
+        engine::REMEMBERED_SELECTOR = 1;
+        const std::int64_t before2 = engine::ENGINE_COUNTERS.evaluations;
+        fresh.call(2, 2, true);
+        const std::int64_t fitted = engine::ENGINE_COUNTERS.evaluations - before2;
+
+        EXPECT_TRUE(c.image() == fresh.image());
+        EXPECT_EQ(remembered < fitted, !t.fittedAgain) << remembered << " " << fitted;
+        EXPECT_TRUE(compositeWritten(c));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/driver.h"
 #include "engine/exports.h"
 #include "engine/options.h"
 #include "program_call.h"
@@ -22,7 +23,9 @@ struct SingleSet {
     SingleSet(const spectra::Spectrum& s, std::vector<std::int32_t> request, float target) {
         a.addSet(1, s, std::move(request), target);
     }
+    // Each run fits: no fit of an earlier run is taken.
     void run() {
+        engine::forgetSetFits();
         engine::REMEMBERED_SELECTOR = 0;
         a.call(1, 1, false);
     }
@@ -55,9 +58,13 @@ struct CompositeProgram {
         a.addSet(2, aerosolSet(2), {2, 2}, 0.0f);
         a.rescale[1] = rescale;
     }
+    // Every call fits its sets, as the program's calls did when each fitted
+    // the sets up to its own anew.
     void run() {
         engine::REMEMBERED_SELECTOR = 0;
+        engine::forgetSetFits();
         a.call(1, 1, true);
+        engine::forgetSetFits();
         a.call(2, 2, true);
         a.call(-5, 2, true);
     }
@@ -99,6 +106,7 @@ struct CompositeHost {
         }
     }
     void run() {
+        engine::forgetSetFits();
         dp = dp0;
         data = data0;
         include = include0;

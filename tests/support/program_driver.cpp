@@ -107,8 +107,11 @@ void resetProgramState() {
 // The Qt graphics, every call also recorded.
 class ProgramDriver::Graphics : public platform::qt::QtGraphicsBackend {
 public:
-    void called(const platform::GraphicsCall& call) override { recorder.called(call); }
+    void called(const platform::GraphicsCall& call) override {
+        if (record) recorder.called(call);
+    }
     platform::RecordingGraphics recorder;
+    bool record = true;
 };
 
 // The mouse wait of the frame window, as the program has it, but ending
@@ -169,6 +172,7 @@ void ProgramDriver::start() {
 
     // The test's answers in place of the person.
     graphics_ = std::make_shared<Graphics>();
+    graphics_->record = options_.recordDrawing;
     graphics_->onCanvasChanged = [frame = frame_](int unit) { frame->repaintUnit(unit); };
     g_saved.graphics = platform::setGraphicsBackend(graphics_);
     mouse_ = std::make_shared<Mouse>(*frame_);

@@ -70,6 +70,9 @@ struct ProgramOptions {
     std::filesystem::path startFolder;
     // Keep the program folder after the test (its path is printed).
     bool keepFolder = false;
+    // Record the drawing calls (drawingLines()); off, the program draws
+    // only into its windows, as it does on its own (benchmarks).
+    bool recordDrawing = true;
 };
 
 // A message box the program showed (answered with OK at once).

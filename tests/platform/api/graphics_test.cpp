@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -123,6 +124,127 @@ TEST_F(GraphicsTest, ShapesBordersAndClipping) {
     std::vector<std::string> circle = rows(11, 0, 0, 9, 9);
     EXPECT_EQ(circle[4], "#.......#");
     EXPECT_EQ(circle[0], "..#####..");
+}
+
+// Filled rectangles against the pixel-by-pixel rule of the raster: within
+// the clipping rectangle and the canvas, a pixel takes the colour where its
+// bit of the fill mask (aligned to the canvas) is set and keeps its colour
+// elsewhere; the call reports drawing when any pixel was written and warns
+// (status 1) when the rectangle reached beyond the clip or the canvas.
+TEST_F(GraphicsTest, FilledRectanglesFollowThePixelRule) {
+    constexpr int kW = 32, kH = 16;
+    const FillMask masks[] = {kSolidFill,
+                              {0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80, 0x01},
+                              {0x28, 0x50, 0xA0, 0x41, 0x82, 0x05, 0x0A, 0x14},
+                              {0x00, 0xFF, 0x00, 0x81, 0x00, 0x00, 0x00, 0x00},
+                              {}};
+    unsigned seed = 7;
+    auto next = [&seed](int lo, int hi) {
+        seed = seed * 1103515245u + 12345u;
+        return lo + int((seed >> 16) % unsigned(hi - lo + 1));
+    };
+    for (int round = 0; round < 400; ++round) {
+        const FillMask& mask = masks[round % 5];
+        const int color = next(0, 15);
+        const int cx1 = next(-4, 20), cy1 = next(-4, 10);
+        const int cx2 = next(cx1, 40), cy2 = next(cy1, 22);
+        const int x1 = next(-6, 38), y1 = next(-6, 20), x2 = next(-6, 38), y2 = next(-6, 20);
+
+        std::vector<std::uint32_t> expected(std::size_t(kW) * kH);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) expected[std::size_t(y) * kW + x] = paletteColor((x + 3 * y) % 16).argb();
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                setColor((x + 3 * y) % 16);
+                setFillMask(kSolidFill);
+                rectangleViewport(Shape::FillInterior, x, y, x, y);
+            }
+        bool drawn = false;
+        for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y)
+            for (int x = std::min(x1, x2); x <= std::max(x1, x2); ++x) {
+                const bool inside = x >= std::max(cx1, 0) && x <= std::min(cx2, kW - 1) && y >= std::max(cy1, 0) &&
+                                    y <= std::min(cy2, kH - 1);
+                if (inside && (mask[std::size_t(y & 7)] >> (7 - (x & 7))) & 1) {
+                    expected[std::size_t(y) * kW + x] = paletteColor(color).argb();
+                    drawn = true;
+                }
+            }
+        const bool clipped = std::min(x1, x2) < std::max(cx1, 0) || std::max(x1, x2) > std::min(cx2, kW - 1) ||
+                             std::min(y1, y2) < std::max(cy1, 0) || std::max(y1, y2) > std::min(cy2, kH - 1);
+
+        setClipRect(cx1, cy1, cx2, cy2);
+        setColor(color);
+        setFillMask(mask);
+        EXPECT_EQ(rectangleViewport(Shape::FillInterior, x1, y1, x2, y2), drawn ? 1 : 0) << round;
+        EXPECT_EQ(graphicsStatus(), clipped ? 1 : 0) << round;
+        const CanvasView v = canvasOf(kPlotUnit);
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), v.pixels)) << round;
+        setClipRect(0, 0, kW - 1, kH - 1);
+    }
+}
+
+// Polygons and ellipses are filled along rows: a patterned fill writes the
+// pixels of the solid fill's shape whose mask bits are set, and nothing
+// else. A clipping rectangle wider than the canvas warns only for pixels
+// off the canvas that the mask would have drawn.
+TEST_F(GraphicsTest, PatternedShapesArePatternsOfTheSolidShape) {
+    const FillMask hatch{0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80, 0x01};
+    auto paint = [&](const FillMask& mask, int color, auto&& shape) {
+        setFillMask(kSolidFill);
+        setColor(0);
+        rectangleViewport(Shape::FillInterior, 0, 0, 31, 15);
+        setClipRect(-6, 1, 40, 14);
+        setFillMask(mask);
+        setColor(color);
+        shape();
+        setClipRect(0, 0, 31, 15);
+        return rows(color, 0, 0, 32, 16);
+    };
+    const std::vector<WindowPoint> star = {{-5, 8}, {14, -3}, {37, 6}, {20, 19}, {2, 12}};
+    auto polygonShape = [&] { polygon(Shape::FillInterior, star); };
+    auto ellipseShape = [] { ellipse(Shape::FillInterior, -4, -2, 36, 17); };
+    for (int which = 0; which < 2; ++which) {
+        SCOPED_TRACE(which == 0 ? "polygon" : "ellipse");
+        auto draw = [&] { which == 0 ? polygonShape() : ellipseShape(); };
+        const std::vector<std::string> solid = paint(kSolidFill, 9, draw);
+        const std::vector<std::string> hatched = paint(hatch, 9, draw);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const bool bit = (hatch[std::size_t(y & 7)] >> (7 - (x & 7))) & 1;
+                EXPECT_EQ(hatched[std::size_t(y)][std::size_t(x)], bit ? solid[std::size_t(y)][std::size_t(x)] : '.')
+                    << x << "," << y;
+            }
+        EXPECT_NE(solid[8].find('#'), std::string::npos);
+    }
+
+    // The warning of filled rows, with the mask's bits on x & 7 = 4..7
+    // (so x = -8..-5 and 0..3 have theirs clear): pixels outside the clip
+    // warn whatever their bits; pixels inside a clip that reaches past the
+    // canvas's left edge warn only where their bits are set.
+    setFillMask({0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F});
+    setColor(12);
+    struct Case {
+        const char* name;
+        int clip[4];
+        double box[4];
+        int status;
+    };
+    const Case cases[] = {
+        {"off the canvas, bits clear", {-8, 0, 31, 15}, {-8, 2, -5, 5}, 0},
+        {"off the canvas, bits set", {-8, 0, 31, 15}, {-8, 2, -1, 5}, 1},
+        {"partly off the canvas, bits set", {-8, 0, 31, 15}, {-4, 2, 6, 5}, 1},
+        {"on the canvas, bits clear", {-8, 0, 31, 15}, {0, 2, 3, 5}, 0},
+        {"left of the clip, bits clear", {2, 0, 31, 15}, {0, 2, 3, 5}, 1},
+        {"above the clip", {0, 3, 31, 15}, {4, 2, 7, 5}, 1},
+    };
+    for (const Case& c : cases) {
+        setClipRect(c.clip[0], c.clip[1], c.clip[2], c.clip[3]);
+        ellipse(Shape::FillInterior, c.box[0], c.box[1], c.box[2], c.box[3]);
+        EXPECT_EQ(graphicsStatus(), c.status) << c.name;
+    }
+    setClipRect(-8, 0, 31, 15);
+    ellipse(Shape::FillInterior, -8, 10, 6, 13);
+    EXPECT_EQ(rows(12, 0, 11, 8, 1)[0], "....###.");
 }
 
 TEST_F(GraphicsTest, FarAndNonNumericCoordinatesAreClippedNotWalked) {

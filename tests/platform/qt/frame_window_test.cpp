@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -69,6 +70,43 @@ TEST_F(FrameTest, MenuBarMirrorsTheModel) {
     file[0]->trigger();
     QTest::qWait(20);
     EXPECT_EQ(chosen, std::vector<bool>{false});
+    resetMenuBar();
+}
+
+// Changes of texts and states reach the bar's own menus and items: a
+// program that changes them at every refresh leaves no menus behind.
+TEST_F(FrameTest, MenuBarFollowsTextsAndStatesInPlace) {
+    resetMenuBar();
+    insertMenuItem(1, 1, kMenuGrayed, "&Read component data set 2...", menuNothing);
+    QTest::qWait(20);
+    const QList<QMenu*> menusBefore = frame->menuBar()->findChildren<QMenu*>();
+    QAction* item = frame->menuBar()->actions()[0]->menu()->actions()[0];
+    for (int i = 0; i < 50; ++i) {
+        modifyMenuFlags(1, 1, i % 2 ? kMenuEnabled : kMenuGrayed | kMenuChecked);
+        modifyMenuText(1, 1, i % 2 ? "&Read component data set 2..." : "&Read data set 2...");
+        modifyMenuFlags(3, 0, i % 2 ? kMenuEnabled : kMenuGrayed);
+        QTest::qWait(1);
+    }
+    modifyMenuFlags(1, 1, kMenuGrayed | kMenuChecked);
+    modifyMenuText(1, 1, "&Read data set 2...");
+    modifyMenuFlags(3, 0, kMenuGrayed);
+    QTest::qWait(20);
+    EXPECT_EQ(frame->menuBar()->findChildren<QMenu*>(), menusBefore);
+    ASSERT_EQ(frame->menuBar()->actions()[0]->menu()->actions()[0], item);
+    EXPECT_EQ(item->text(), "&Read data set 2...");
+    EXPECT_FALSE(item->isEnabled());
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_FALSE(frame->menuBar()->actions()[2]->isEnabled());
+
+    // A new item changes the bar's make-up: it is built anew, without the
+    // menus it had.
+    appendMenuItem(2, kMenuEnabled, "&Input data...", menuNothing);
+    QTest::qWait(20);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frame->menuBar()->findChildren<QMenu*>().size(), menusBefore.size());
+    const QList<QAction*> edit = frame->menuBar()->actions()[1]->menu()->actions();
+    ASSERT_EQ(edit.size(), 6);
+    EXPECT_EQ(edit[5]->text(), "&Input data...");
     resetMenuBar();
 }
 

@@ -1,0 +1,117 @@
+// Benchmark of a refresh of the composite view through the real program,
+// offscreen (tests/support/program_driver.h), drawing with the program's
+// own raster graphics (no recording of the drawing calls): the component
+// sets converted, fitted by the fitting library, the composite built and
+// fitted, drawn, and the fit report written.
+//
+// The component sets are one aerosol (lognormal modes at 0.08 µm, GSD 1.7,
+// and 2 µm, GSD 1.9) seen by four instruments with 150, 100, 120 and 200
+// intervals over 0.01-0.6, 0.3-20, 0.05-3 and 0.5-30 µm with 3 % noise, sets
+// 2 to 4 merged onto set 1; the 2-set case takes the first two. Before every
+// refresh the target criterion of each component set changes a little (0.02
+// and 0.0201 in turn), so that every refresh fits every set anew, as a
+// refresh after a change of data or settings does.
+//
+//   build/release/bin/composite_refresh_bench --benchmark_counters_tabular=true
+//
+// Reports the time of one refresh and the resident memory after the last
+// one less that after the first (kB).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "app/refresh.h"
+#include "core/state.h"
+#include "support/program_driver.h"
+
+namespace {
+
+using test_support::ProgramDriver;
+
+// Resident memory of the process in kB (0 when it cannot be read).
+long residentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long value = 0;
+    while (status >> key) {
+        if (key == "VmRSS:" && status >> value) return value;
+        status.ignore(1 << 16, '\n');
+    }
+    return 0;
+}
+
+// Component set k: the aerosol over [low, high] on n log-spaced intervals.
+void loadSet(int k, int n, double low, double high) {
+    auto& info = core::DATASET_INFO;
+    auto& pts = core::DATASET_POINTS;
+    const core::Int m = core::placeComponentSet(k, n);
+    const double step = std::log(high / low) / m;
+    auto below = [](double d, double gm, double gsd) {
+        return 0.5 * std::erfc(-std::log(d / gm) / (std::log(gsd) * std::sqrt(2.0)));
+    };
+    unsigned noise = 17u * unsigned(k);
+    for (core::Int j = 0; j <= m; ++j) {
+        const core::Int p = info.FIRST(k) + j;
+        const double a = low * std::exp(step * j), b = low * std::exp(step * (j + 1));
+        pts.POINT_SIZE(p) = static_cast<core::Real>(a);
+        pts.POINT_INCLUDE(p) = core::kTrue;
+        if (j == m) break;
+        noise = noise * 1103515245u + 12345u;
+        const double jitter = 1.0 + 0.03 * ((noise >> 16 & 0x7FFF) / 16383.5 - 1.0);
+        const double amount =
+            3000.0 * (below(b, 0.08, 1.7) - below(a, 0.08, 1.7)) + 800.0 * (below(b, 2.0, 1.9) - below(a, 2.0, 1.9));
+        pts.POINT_DATA(p) = static_cast<core::Real>(amount * jitter);
+    }
+    info.DATA_TYPE_IN(k) = 1;  // classified
+    info.PRESENT(k) = 1;
+    if (k > 1) info.OVERLAY_MODE(k) = 4;  // merged
+    // Every interval kept: no merging of narrow intervals.
+    core::CONDITIONING.MAX_INT_PER_DECADE(k) = 200;
+}
+
+void BM_CompositeRefresh(benchmark::State& state) {
+    const int sets = static_cast<int>(state.range(0));
+    test_support::ProgramOptions options;
+    options.recordDrawing = false;
+    ProgramDriver program(options);
+    program.start();
+    struct Range {
+        int intervals;
+        double low, high;
+    };
+    const Range ranges[4] = {{150, 0.01, 0.6}, {100, 0.3, 20.0}, {120, 0.05, 3.0}, {200, 0.5, 30.0}};
+    for (int k = 1; k <= sets; ++k) loadSet(k, ranges[k - 1].intervals, ranges[k - 1].low, ranges[k - 1].high);
+    // Set 1 shown with the others, as after reading them; then the composite.
+    core::DATASET_INFO.CURRENT_SET = 1;
+    core::PLOT_RANGE.SHOW_ALL_SETS = core::kTrue;
+    app::PLOTREFRESH();
+    core::DATASET_INFO.CURRENT_SET = 5;
+    app::PLOTREFRESH();
+    const long first = residentKb();
+    int n = 0;
+    for (auto _ : state) {
+        ++n;
+        for (int k = 1; k <= sets; ++k) core::CONDITIONING.TARGET_CRITERION(k) = n % 2 ? 0.0201f : 0.02f;
+        app::PLOTREFRESH();
+    }
+    if (core::DATASET_INFO.PRESENT(5) != 1) state.SkipWithError("no composite");
+    state.counters["sets"] = sets;
+    state.counters["rss_growth_kB"] = static_cast<double>(residentKb() - first);
+}
+BENCHMARK(BM_CompositeRefresh)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The program's windows exist offscreen.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
