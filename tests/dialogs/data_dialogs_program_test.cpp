@@ -9,6 +9,7 @@
 
 #include "core/code_tables.h"
 #include "core/state.h"
+#include "dialogs/data_conditioning.h"
 #include "dialogs/data_editor.h"
 #include "dialogs/data_set_page.h"
 #include "dialog_fixture.h"
@@ -76,6 +77,62 @@ TEST(DataDialogsInTheProgram, ASetTypedInTheEditorIsFittedAndShownAnotherWay) {
     EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 500.0, 10.0);  // refitted in nm
     program.savePlotPng("program_display_frequency_plot");
     EXPECT_TRUE(program.messages().empty());
+}
+
+// The fitting boundaries are sizes: a coarser grid of intervals rounds the
+// range outward to its edges, the first grid gives the first range back,
+// and the text editor closed unchanged changes nothing. So does showing
+// the sizes in another unit.
+TEST(DataDialogsInTheProgram, TheFitRangeKeepsItsSizesThroughConditioningAndTheEditor) {
+    for (const bool editorStep : {false, true}) {
+        SCOPED_TRACE(editorStep ? "with the editor" : "without the editor");
+        ProgramDriver program;
+        program.start();
+        const auto& I = core::DATASET_INFO;
+        const auto& P = core::DATASET_POINTS;
+        auto conditionTo = [&](const char* perDecade) {
+            program.dialogs().runs.push_back(
+                {157, {DialogAction::type(conditioning_page::kMaxIntervalsPerDecade, perDecade), DialogAction::press(1)}});
+            ASSERT_TRUE(program.chooseMenu("&Edit", "&Data conditioning parameters..."));
+        };
+        ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+        const core::Int first = I.FIT_FIRST(1), last = I.FIT_LAST(1), inFit = core::FIT_RESULTS.INTERVALS_IN_FIT(1);
+        const float low = P.CONV_SIZE(first), high = P.CONV_SIZE(last + 1);
+        const float start = I.FIT_START(1), end = I.FIT_END(1);
+        ASSERT_EQ(last - first + 1, 34);
+        ASSERT_EQ(inFit, 32);
+
+        conditionTo("30");
+        EXPECT_LT(I.N_CONV(1), 34);
+        EXPECT_LE(P.CONV_SIZE(I.FIT_FIRST(1)), low * 1.001f);
+        EXPECT_GE(P.CONV_SIZE(I.FIT_LAST(1) + 1), high * 0.999f);
+        if (editorStep) {
+            ASSERT_TRUE(program.chooseMenu("&Edit", "&Input data..."));
+            EXPECT_EQ(program.editedFiles().size(), 1u);
+        }
+        EXPECT_EQ(I.FIT_START(1), start);
+        EXPECT_EQ(I.FIT_END(1), end);
+
+        conditionTo("100");
+        EXPECT_EQ(I.N_CONV(1), 34);
+        EXPECT_EQ(I.FIT_FIRST(1), first);
+        EXPECT_EQ(I.FIT_LAST(1), last);
+        EXPECT_EQ(core::FIT_RESULTS.INTERVALS_IN_FIT(1), inFit);
+        EXPECT_EQ(I.FIT_START(1), start);
+        EXPECT_EQ(I.FIT_END(1), end);
+
+        // Shown in nanometres: the same intervals, the boundaries carried over.
+        program.dialogs().runs.push_back(
+            {145, {DialogAction::select(data_page::kSizeUnits, 1), DialogAction::press(1)}});
+        ASSERT_TRUE(program.chooseMenu("&Edit", "&Display-data parameters..."));
+        EXPECT_EQ(I.FIT_FIRST(1), first);
+        EXPECT_EQ(I.FIT_LAST(1), last);
+        EXPECT_EQ(core::FIT_RESULTS.INTERVALS_IN_FIT(1), inFit);
+        EXPECT_NEAR(I.FIT_START(1), start * 1000.0f, start);
+        EXPECT_NEAR(I.FIT_END(1), end * 1000.0f, end);
+        if (editorStep) program.savePlotPng("fit_range_after_conditioning_round_trip");
+        EXPECT_TRUE(program.messages().empty());
+    }
 }
 
 }  // namespace
