@@ -51,6 +51,10 @@ void CHANGETABSUB2(DialogRecord&, int, int) {
 bool FIT_PARAMETERS_DIALOG2() {
     FitDialogRecords& r = fitDialogRecords();
     if (!openTabbedDialog(r.tabbed, kLayout, SHOWFITSUB, CHANGETABSUB)) return false;
+    // The page stores at every tab change, change of function and click on
+    // the composite choice: the values, bounds, freeze flags, functions,
+    // targets and the fitted parameters shown.
+    const KeptState kept(core::FIT_SETTINGS, core::FIT_RESULTS, core::CONDITIONING);
     forgetNumberTexts(r.targetPage);
     platform::DLGINIT(kTargetPageDialog, r.targetPage);
     WRITEDIALOGFITPARAMS(1);
@@ -59,7 +63,10 @@ bool FIT_PARAMETERS_DIALOG2() {
     releaseTabbedDialog(r.tabbed);
     platform::DLGUNINIT(r.targetPage);
     forgetNumberTexts(r.targetPage);
-    if (!accepted) return false;
+    if (!accepted) {
+        kept.restore();
+        return false;
+    }
     refitAndSave();
     return true;
 }

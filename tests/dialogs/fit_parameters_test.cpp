@@ -130,9 +130,10 @@ TEST_F(FitParametersTest, ChoosingAnItemStoresItsCodeAtOnce) {
         }
     }
     actions.push_back(DialogAction::cancel());
+    const auto before = fs.FIT_FUNCTION;
     EXPECT_FALSE(run(actions));
-    // The last choices stay although the dialog was cancelled.
-    for (int m = 1; m <= 6; ++m) EXPECT_EQ(fs.FIT_FUNCTION(m, 1), 3) << m;
+    // Cancelled: the functions as they were.
+    EXPECT_EQ(fs.FIT_FUNCTION, before);
 }
 
 TEST_F(FitParametersTest, TheTargetIsUsableWhileAModeIsAutomaticOrHeldBack) {
@@ -265,10 +266,12 @@ TEST_F(FitParametersTest, CompositeModeControlsFollowTheCompositeChoice) {
                       expectEnabled(78, 0), DialogAction::check(kFromComponents), expectEnabled(0, 1),
                       DialogAction::selectTab(kTabs, 1), expectEnabled(78, 1), DialogAction::check(kFromComposite),
                       expectEnabled(78, 0), DialogAction::selectTab(kTabs, 5), expectEnabled(78, 0),
+                      DialogAction::look([this](DialogRecord&) { EXPECT_EQ(fs.FIT_FUNCTION(2, 5), 0); }),
                       DialogAction::cancel()}));
-    // Stored by the clicks and the change of function: kept on Cancel.
-    EXPECT_EQ(fs.COMPOSITE_MODE_SOURCE, 0);
-    EXPECT_EQ(fs.FIT_FUNCTION(2, 5), 0);
+    // Stored by the clicks and the change of function, and given back by
+    // Cancel.
+    EXPECT_EQ(fs.COMPOSITE_MODE_SOURCE, 1);
+    EXPECT_EQ(fs.FIT_FUNCTION(2, 5), core::initialFitFunctions()(2, 5));
 }
 
 TEST_F(FitParametersTest, WithOneComponentSetTheCompositeChoiceIsShownButFixed) {
@@ -296,15 +299,22 @@ TEST_F(FitParametersTest, WithOneComponentSetTheCompositeChoiceIsShownButFixed) 
     }
 }
 
-TEST_F(FitParametersTest, CancelKeepsWhatAChangeOfFunctionStored) {
+TEST_F(FitParametersTest, CancelGivesBackWhatAChangeOfFunctionStored) {
     countPlotPasses();
+    const core::Int function = fs.FIT_FUNCTION(2, 2);
     EXPECT_FALSE(run({DialogAction::selectTab(kTabs, 2), DialogAction::type(kValue[0][0], "42"),
-                      DialogAction::select(kFunction[1], 2), DialogAction::type(kValue[0][1], "7"),
-                      DialogAction::cancel()}));
-    EXPECT_EQ(fs.FIT_FUNCTION(2, 2), 999);
-    EXPECT_EQ(fs.PARAM(1, 1, 2), 42.0f);  // stored with the change of function
-    EXPECT_EQ(fr.FIT_PARAMS(1, 1, 2), 42.0f);
-    EXPECT_EQ(fs.PARAM(2, 1, 2), 0.0f);  // typed afterwards: dropped
+                      DialogAction::select(kFunction[1], 2),
+                      DialogAction::look([this](DialogRecord&) {
+                          EXPECT_EQ(fs.FIT_FUNCTION(2, 2), 999);
+                          EXPECT_EQ(fs.PARAM(1, 1, 2), 42.0f);  // stored with the change of function
+                          EXPECT_EQ(fr.FIT_PARAMS(1, 1, 2), 42.0f);
+                      }),
+                      DialogAction::type(kValue[0][1], "7"), DialogAction::cancel()}));
+    EXPECT_EQ(fs.FIT_FUNCTION(2, 2), function);
+    EXPECT_EQ(fs.PARAM(1, 1, 2), 0.0f);
+    EXPECT_EQ(fr.FIT_PARAMS(1, 1, 2), 0.0f);
+    EXPECT_EQ(fs.PARAM(2, 1, 2), 0.0f);
+    EXPECT_EQ(core::DATASET_INFO.PAGE_SET, 2);  // the set shown last
     EXPECT_EQ(passes, 0);
     EXPECT_FALSE(std::filesystem::exists(settingsFile));
 }
@@ -332,7 +342,7 @@ TEST_F(FitParametersTest, OkRefitsOnceAndSavesWhateverAutomaticRefitSays) {
                   c.accepted);
         EXPECT_EQ(passes, c.accepted ? 1 : 0) << c.autoRefit;
         EXPECT_EQ(std::filesystem::exists(settingsFile), c.accepted) << c.autoRefit;
-        EXPECT_EQ(fs.FIT_FUNCTION(2, 1), 2);  // stored by the change itself
+        EXPECT_EQ(fs.FIT_FUNCTION(2, 1), c.accepted ? 2 : 1002);  // Cancel gives back what the change stored
     }
     EXPECT_TRUE(messages.empty());
 }
