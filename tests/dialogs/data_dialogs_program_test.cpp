@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "core/state.h"
 #include "dialogs/data_conditioning.h"
 #include "dialogs/data_editor.h"
+#include "dialogs/data_generators.h"
 #include "dialogs/data_set_page.h"
 #include "dialog_fixture.h"
 #include "support/program_driver.h"
@@ -133,6 +135,47 @@ TEST(DataDialogsInTheProgram, TheFitRangeKeepsItsSizesThroughConditioningAndTheE
         if (editorStep) program.savePlotPng("fit_range_after_conditioning_round_trip");
         EXPECT_TRUE(program.messages().empty());
     }
+}
+
+// A list set back to the item the page showed gives back that item's
+// code, also after a generator button stored the item chosen before.
+TEST(DataDialogsInTheProgram, GeneratorListsGiveTheItemSelectedNow) {
+    using namespace generator_controls;
+    ProgramDriver program;
+    program.start();
+    const auto& E = core::EDITOR_BUFFERS;
+    auto intervals = [&] {
+        int n = 0;
+        while (n < core::kEditorRows - 1 && E.EDITOR_SIZE(n + 2) > 0.0f) ++n;
+        return n;
+    };
+    auto total = [&] {
+        double sum = 0.0;
+        for (int i = 1; i <= intervals(); ++i) sum += E.EDITOR_DATA(i);
+        return sum;
+    };
+    auto check = [](std::function<void()> f) { return DialogAction::look([f](platform::DialogRecord&) { f(); }); };
+    program.dialogs().runs.push_back(
+        {150,
+         {DialogAction::select(kModeFunction[0], 2), DialogAction::type(kModeTotal[0], "100"),
+          DialogAction::type(kModeMean[0], "1"), DialogAction::type(kModeSpread[0], "2"),
+          DialogAction::press(kDistButton), check([&] {
+              EXPECT_NEAR(E.EDITOR_SIZE(1), 0.125f, 1e-6f);
+              EXPECT_NEAR(total(), 100.0, 0.5);
+          }),
+          DialogAction::select(kModeFunction[0], 1), DialogAction::select(kModeFunction[1], 2),
+          DialogAction::type(kModeTotal[1], "50"), DialogAction::type(kModeMean[1], "100"),
+          DialogAction::type(kModeSpread[1], "2"), DialogAction::press(kDistButton), check([&] {
+              EXPECT_NEAR(E.EDITOR_SIZE(1), 12.5f, 1e-4f);
+              EXPECT_NEAR(total(), 50.0, 0.25);
+          }),
+          DialogAction::type(kSizeMin, "1"), DialogAction::type(kSizeMax, "1000"), DialogAction::type(kSizeCount, "10"),
+          DialogAction::select(kSizeCountKind, 2), DialogAction::press(kSizeButton),
+          check([&] { EXPECT_EQ(intervals(), 10); }), DialogAction::select(kSizeCountKind, 1),
+          DialogAction::press(kSizeButton), check([&] { EXPECT_EQ(intervals(), 30); }),
+          picture("program_generators_lists"), DialogAction::cancel()}});
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Input-data parameters..."));
+    EXPECT_TRUE(program.messages().empty());
 }
 
 }  // namespace
