@@ -192,6 +192,14 @@ bool readNumberText(platform::DialogRecord& dlg, int id, core::Real& value, Numb
 // as readNumberText.
 bool readFixedIntegerText(platform::DialogRecord& dlg, int id, core::Int& value, int width, NumberField field);
 
+// Whether the user changed the edit's text since setNumberText last set it
+// (an edit never set counts as changed).
+bool numberTextEdited(platform::DialogRecord& dlg, int id);
+// The message that a number typed into a field is refused ("Value
+// refused"): the field, the text, and why; the caller keeps the previous
+// value.
+void reportRefusedNumber(NumberField field, std::string_view text, std::string_view reason);
+
 // Drops what setNumberText remembered for the record's edits.
 void forgetNumberTexts(const platform::DialogRecord& dlg);
 

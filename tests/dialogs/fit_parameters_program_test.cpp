@@ -1,0 +1,61 @@
+// The fitting-parameters dialog in the running program: values a mode's
+// function cannot take and bounds that shut out the start value are refused
+// before they reach the fit.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/code_tables.h"
+#include "core/state.h"
+#include "dialogs/fit_parameters_page.h"
+#include "support/program_driver.h"
+
+namespace dialogs {
+namespace {
+
+using platform::DialogAction;
+using test_support::Message;
+using test_support::ProgramDriver;
+using namespace fit_page;
+
+TEST(FitParametersInTheProgram, ImpossibleStartValuesAndBoundsAreRefused) {
+    ProgramDriver program;
+    program.start();
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+    const auto& fs = core::FIT_SETTINGS;
+    const auto& fr = core::FIT_RESULTS;
+    ASSERT_EQ(fs.FIT_FUNCTION(1, 1), core::FUNCTION_LOGNORMAL);
+    const float spread = fr.FIT_PARAMS(3, 1, 1);  // shown as the start value
+
+    // Mode 1 lognormal: a spread of 0.5; its mean frozen at 0.65 with a
+    // lower bound of 5.
+    program.dialogs().runs.push_back({144,
+                                      {DialogAction::type(kValue[0][2], "0.5"), DialogAction::type(kValue[0][1], "0.65"),
+                                       DialogAction::check(kFreeze[0][1]), DialogAction::type(kMin[0][1], "5"),
+                                       DialogAction::press(1)}});
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Fitting parameters..."));
+    std::string said;
+    for (const Message& m : program.messages()) said += m.caption + ": " + m.text + "\n";
+    EXPECT_EQ(program.messages(),
+              (std::vector<Message>{
+                  {"Value refused",
+                   "Data set 1, Mode 1 Mean, Min Value: \"5\" is refused: the lower bound must not be above the start "
+                   "value 0.65. The previous value is kept."},
+                  {"Value refused",
+                   "Data set 1, Mode 1 Spread: \"0.5\" is refused: the spread of a lognormal mode (its geometric "
+                   "standard deviation) must be above 1. The previous value is kept."}}))
+        << said;
+    EXPECT_EQ(fs.PARAM(3, 1, 1), spread);
+    EXPECT_EQ(fs.PARAM_MIN(2, 1, 1), 1e-30f);
+    EXPECT_EQ(fs.PARAM(2, 1, 1), 0.65f);
+    EXPECT_EQ(fs.FREEZE(2, 1, 1), 1);
+    // The fit holds the mean and finds a sensible spread.
+    EXPECT_EQ(fr.MODE_RESULT(1, 1), core::FUNCTION_LOGNORMAL);
+    EXPECT_FLOAT_EQ(fr.FIT_PARAMS(2, 1, 1), 0.65f);
+    EXPECT_GT(fr.FIT_PARAMS(3, 1, 1), 1.0f);
+    EXPECT_LT(fr.FIT_PARAMS(3, 1, 1), 2.0f);
+    program.savePlotPng("fit_with_a_frozen_mean");
+}
+
+}  // namespace
+}  // namespace dialogs
