@@ -3,7 +3,11 @@
 // before they reach the fit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/code_tables.h"
 #include "core/state.h"
@@ -55,6 +59,53 @@ TEST(FitParametersInTheProgram, ImpossibleStartValuesAndBoundsAreRefused) {
     EXPECT_GT(fr.FIT_PARAMS(3, 1, 1), 1.0f);
     EXPECT_LT(fr.FIT_PARAMS(3, 1, 1), 2.0f);
     program.savePlotPng("fit_with_a_frozen_mean");
+}
+
+// No function list offers the normal function; a normal mode comes only
+// from a file (here the settings file), is fitted and drawn as one, and the
+// page keeps it while the user chooses nothing else for the mode.
+TEST(FitParametersInTheProgram, ANormalModeComesOnlyFromAFile) {
+    ProgramDriver program;
+    program.start();
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+    const std::filesystem::path settings = program.folder() / "Quiblen.PRM";
+    program.dialogs().runs.push_back({157, {DialogAction::press(1)}});  // writes the settings file
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Data conditioning parameters..."));
+    std::string text;
+    {
+        std::ifstream in(settings);
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("Data set   1, mode 1 fitting function", 0) == 0) line = line.substr(0, 50) + "       1";
+            text += line + "\n";
+        }
+    }
+    std::ofstream(program.folder() / "normal.PRM") << text;
+    program.answerFileDialog(program.folder() / "normal.PRM");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read Quiblen parameters..."));
+    ASSERT_EQ(core::FIT_SETTINGS.FIT_FUNCTION(1, 1), core::FUNCTION_NORMAL);
+
+    std::vector<std::string> offered;
+    program.dialogs().runs.push_back({144,
+                                      {DialogAction::look([&](platform::DialogRecord& d) {
+                                           platform::DialogRecord& page = *platform::pageShownIn(d, 1184);
+                                           for (int m = 0; m < 6; ++m) {
+                                               int n = 0;
+                                               platform::DLGGETINT(page, kFunction[m], n, platform::DLG_NUMITEMS);
+                                               for (int i = 1; i <= n; ++i) {
+                                                   std::string item;
+                                                   platform::DLGGETCHAR(page, kFunction[m], item, i);
+                                                   offered.push_back(item);
+                                               }
+                                           }
+                                       }),
+                                       DialogAction::press(1)}});
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Fitting parameters..."));
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), "Normal"), 0);
+    EXPECT_EQ(offered.size(), 3u + 5u + 6u + 3u * 5u);
+    EXPECT_EQ(core::FIT_SETTINGS.FIT_FUNCTION(1, 1), core::FUNCTION_NORMAL);  // kept by the page
+    EXPECT_EQ(core::FIT_RESULTS.MODE_RESULT(1, 1), core::FUNCTION_NORMAL);   // fitted as a normal mode
+    program.savePlotPng("fit_with_a_normal_mode");
+    EXPECT_TRUE(program.messages().empty());
 }
 
 }  // namespace
