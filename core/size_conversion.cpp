@@ -274,7 +274,7 @@ void mergeAndWeight(const ConvdisArgs& a, const std::vector<Real>& bv) {
         fitLast = std::clamp(a.first + high - 1, a.first, lastConverted);
     } else {
         if (composite || !inSet(fitLast)) fitLast = lastConverted;
-        fitEnd = sizeOut(fitLast - a.first + 2);
+        fitEnd = sizeOut(std::min(fitLast - a.first + 2, n + 1));  // a set without intervals has one boundary
     }
 }
 
