@@ -262,8 +262,11 @@ void DISTPLOT() {
     // A set without data (passed over by an overlay) is only fitted: none of
     // its stretch is read, changed or drawn.
     const bool present = I.PRESENT(k) > 0;
+    // The fitting boundaries are the sizes the user chose: they stay as
+    // they are unless a click moves one of them.
     core::Real chosenLow = I.FIT_START(k);
     core::Real chosenHigh = I.FIT_END(k);
+    bool lowMoved = false, highMoved = false;
 
     for (;;) {
         // 4. The saved default text box, once.
@@ -281,7 +284,10 @@ void DISTPLOT() {
         buildPlotPoints(k);
         // 8. Pending clicks; a toggle in merged data starts again at step 4.
         if (applyBarClick(k)) continue;
+        const Int firstBefore = I.FIT_FIRST(k), lastBefore = I.FIT_LAST(k);
         applyBoundaryClicks(k);
+        lowMoved = I.FIT_FIRST(k) != firstBefore;
+        highMoved = I.FIT_LAST(k) != lastBefore;
         break;
     }
 
@@ -290,8 +296,8 @@ void DISTPLOT() {
         I.FIT_FIRST(k) = std::max(I.FIT_FIRST(k), I.FIRST(k));
         I.FIT_LAST(k) = std::min(I.FIT_LAST(k), I.LAST(k));
         setFitBoundaries(k);
-        chosenLow = static_cast<core::Real>(M.FIT_LOW_X);
-        chosenHigh = static_cast<core::Real>(M.FIT_HIGH_X);
+        if (lowMoved) chosenLow = static_cast<core::Real>(M.FIT_LOW_X);
+        if (highMoved) chosenHigh = static_cast<core::Real>(M.FIT_HIGH_X);
         saveRange(1, k);
         PLOT_PASS.TARGET_COPY(k) = core::CONDITIONING.TARGET_CRITERION(k);
 

@@ -11,6 +11,7 @@
 #include "core/convert_data.h"
 #include "core/messages.h"
 #include "core/settings_file.h"
+#include "core/strings.h"
 #include "core/text_file.h"
 #include "files/data_file.h"
 #include "files/fit_profile.h"
@@ -72,7 +73,9 @@ const FileFilter kAllFiles{"All Files", "*.*"};
 // The data-file lists: the kind's order of the fixed filters, "User Files"
 // for another default extension, and the start on the last filter whose
 // description or pattern holds the default extension (as typed, in lower
-// case), else on the first.
+// case), else on the first. Every filter of data files lists the program's
+// own files first ("*.qbl;*.dat;*.data"), so that the dialog shows the
+// files the program saved whichever filter it starts on.
 FilterList dataFileFilters(std::vector<FileFilter> fixed) {
     FilterList l;
     l.filters = std::move(fixed);
@@ -83,6 +86,9 @@ FilterList dataFileFilters(std::vector<FileFilter> fixed) {
         if (f.description.find(ext) != std::string::npos || f.pattern.find(ext) != std::string::npos)
             l.initial = static_cast<int>(i) + 1;
     }
+    for (FileFilter& f : l.filters)
+        if (f.pattern != kQuiblenFiles.pattern && f.pattern != kAllFiles.pattern)
+            f.pattern = kQuiblenFiles.pattern + ";" + f.pattern;
     return l;
 }
 
@@ -173,7 +179,7 @@ bool readDataFile(const std::string& name, const std::string& extension, logical
     }
     app.CURRENT_FILE = name;
     app.CURRENT_FILE_TITLE = "";
-    if (foreign && k >= 1 && k <= core::kSets) core::MULTIPLOT_LIST.SET_LABEL(k) = baseName(name);
+    if (foreign && k >= 1 && k <= core::kSets) core::MULTIPLOT_LIST.SET_LABEL(k) = core::fileNamePart(name);
     return true;
 }
 

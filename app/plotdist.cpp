@@ -496,6 +496,17 @@ void PLOTDIST(const SetDrawing& d, const CurveTable& table) {
         const bool logY = isTrue(S.PAGE_OPTION_A);
         s.dataSeries.yMin = logY ? double(s.Y_RANGE_MIN) : 0.0;
         if (!(s.dataSeries.yMax > s.dataSeries.yMin)) s.dataSeries.yMax = logY ? s.dataSeries.yMin * 10.0 : 1.0;
+        // Plot setup's YMin, in the data's own units, is the axis' lower
+        // end; a logarithmic axis starts at its decade (as for XMin, just
+        // above it, so that a whole decade stays one). One the axis cannot
+        // show (not positive on a logarithmic axis, not below the upper
+        // end) is passed over.
+        bool yMinGiven = false;
+        if (isTrue(S.USE_LIMIT(3))) {
+            const double yMin = double(S.AXIS_LIMIT(3)) / s.SCALE_POWER * (logY ? 1.0001 : 1.0);
+            yMinGiven = std::isfinite(yMin) && (!logY || yMin > 0.0) && yMin < s.dataSeries.yMax;
+            if (yMinGiven) s.dataSeries.yMin = yMin;
+        }
         s.dataSeries.lineColor = bw ? 0 : 14;
 
         auto axisStyle = [&](plot::AXIS_SETTINGS& a, int axis) {
@@ -532,6 +543,14 @@ void PLOTDIST(const SetDrawing& d, const CurveTable& table) {
         X.decimals = 1;
         axisStyle(X, 1);
         plot::GETAXISDEFAULTS(s.graph, s.dataSeries, plot::kAxisY, logY ? plot::kLog10 : plot::kLinear, Y);
+        // A linear axis widens its range to whole units; from a YMin it
+        // starts there exactly and takes as many of its steps as reach the
+        // upper end.
+        if (yMinGiven && !logY && Y.step > 0.0 && Y.low != s.dataSeries.yMin) {
+            const double steps = std::max(1.0, std::ceil((Y.high - s.dataSeries.yMin) / Y.step - 1e-6));
+            Y.low = s.dataSeries.yMin;
+            Y.high = Y.low + steps * Y.step;
+        }
         Y.axisColor = 3;
         Y.minorTickColor = 13;
         Y.caption = d.yCaption->view().substr(0, 160);

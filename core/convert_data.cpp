@@ -1,6 +1,7 @@
 #include "core/convert_data.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/code_tables.h"
 #include "core/data_forms.h"
@@ -38,6 +39,27 @@ Int displayWeightUnit(Int k) {
     return UNITS.WEIGHT_UNITS_DISP(k);
 }
 
+// The fitting boundaries are sizes in the display size type and unit. When
+// the set is shown in another size type or unit than at its last
+// conversion, boundaries that nothing has set since (they still hold what
+// that conversion left) are converted with it, as the set's sizes are (its
+// particle density, no size correction). Boundaries set since are taken to
+// be in the units now shown.
+void carryFitBoundaries(Int k) {
+    auto& I = DATASET_INFO;
+    const Int typeWas = I.FIT_BOUNDS_SIZE_TYPE(k), unitWas = I.FIT_BOUNDS_SIZE_UNIT(k);
+    const Int typeNow = I.SIZE_TYPE_DISP(k), unitNow = UNITS.SIZE_UNITS_DISP(k);
+    if (typeWas == 0 || (typeWas == typeNow && unitWas == unitNow)) return;
+    const Real one = 1.0f, density = I.DENSITY_KGM3(k);
+    for (auto [bound, converted] : {std::pair{&I.FIT_START(k), I.FIT_START_CONVERTED(k)},
+                                    std::pair{&I.FIT_END(k), I.FIT_END_CONVERTED(k)}}) {
+        // Unset boundaries (at or below 1e-29: the outer ones) stay unset.
+        if (*bound != converted || !(*bound > 1e-29f)) continue;
+        MOMCNVRT(bound, bound, typeWas, typeNow, 1, &density, CONVERSION_TABLES.GAS_MEAN_FREE_PATH, &one, unitWas,
+                 unitNow);
+    }
+}
+
 }  // namespace
 
 void CONVERTDATA(Int k) {
@@ -72,7 +94,9 @@ void CONVERTDATA(Int k) {
     DATCONV(k, 1);
     // 9. Fractional errors (the composite keeps what ERROR_WORK holds).
     if (k <= kComponentSets) ERRCONV(k);
-    // 10. Size, weighting and unit conversion with merging.
+    // 10. Size, weighting and unit conversion with merging, the fitting
+    //     boundaries first carried into the display size type and unit.
+    carryFitBoundaries(k);
     ConvdisArgs a;
     a.k = k;
     a.sizeIn = P.POINT_SIZE.at(first);
@@ -114,11 +138,13 @@ void CONVERTDATA(Int k) {
     keepIntervalErrors(k);
     // 11. Display form.
     DATCONV(k, 2);
-    // 12. The fitting boundaries move onto the converted boundaries.
-    if (I.FIT_FIRST(k) >= 1 && I.FIT_FIRST(k) <= kPointStoreSize)
-        I.FIT_START(k) = P.CONV_SIZE(I.FIT_FIRST(k));
-    if (I.FIT_LAST(k) >= 0 && I.FIT_LAST(k) + 1 <= kPointStoreSize)
-        I.FIT_END(k) = P.CONV_SIZE(I.FIT_LAST(k) + 1);
+    // 12. The fitting boundaries stay the sizes they are (CONVDIS rounded
+    //    the range outward to the grid); remembered with the size type and
+    //    unit they are in.
+    I.FIT_START_CONVERTED(k) = I.FIT_START(k);
+    I.FIT_END_CONVERTED(k) = I.FIT_END(k);
+    I.FIT_BOUNDS_SIZE_TYPE(k) = I.SIZE_TYPE_DISP(k);
+    I.FIT_BOUNDS_SIZE_UNIT(k) = UNITS.SIZE_UNITS_DISP(k);
 }
 
 void COPYDATAPARAMS(Int from, Int to) {

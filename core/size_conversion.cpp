@@ -126,10 +126,14 @@ void mergeAndWeight(const ConvdisArgs& a, const std::vector<Real>& bv) {
     Real& fitStart = *a.fitStart;
     Real& fitEnd = *a.fitEnd;
 
-    // 3. Unset fitting boundaries (and always those of the composite) become
-    //    the outer boundaries.
-    if (fitStart <= kZeroAmount || a.k == kCompositeSet || !finite(fitStart)) fitStart = b(1);
-    if (fitEnd <= kZeroAmount || a.k == kCompositeSet || !finite(fitEnd)) fitEnd = b(n + 1);
+    // 3. Unset fitting boundaries (at or below 1e-29; those of the composite
+    //    always) stand for the outer boundaries while the intervals are
+    //    merged; the range is then taken from the interval indices (step 7).
+    const bool composite = a.k == kCompositeSet;
+    const bool startGiven = !composite && fitStart > kZeroAmount && finite(fitStart);
+    const bool endGiven = !composite && fitEnd > kZeroAmount && finite(fitEnd);
+    if (!startGiven) fitStart = b(1);
+    if (!endGiven) fitEnd = b(n + 1);
 
     const Real pi6 = ct.PI / 6.0f;
     const Int w1 = a.weightingIn;
@@ -240,20 +244,38 @@ void mergeAndWeight(const ConvdisArgs& a, const std::vector<Real>& bv) {
         if (textio::isTrue(includeOut(convIndex(p)))) includeOut(convIndex(p)) = includeIn(p);
     }
 
-    // 7. Fitting range: the converted boundaries on the fitting boundaries,
-    //    the last match winning; without a match the value stays, kept
-    //    within the converted intervals of the set.
+    // 7. Fitting range. Given fitting boundaries are sizes, and the range is
+    //    every converted interval they reach, rounded outward to whole
+    //    intervals: a boundary on an interval's edge (within 0.1 %) takes
+    //    the interval beyond it, one inside an interval (a frequency
+    //    point's size, an edge of a finer grid) the whole interval. So the
+    //    range covers the same sizes whatever the grid, and a grid that
+    //    comes back gives the range back; the boundaries stay as they are.
+    //    An unset boundary takes the interval index as it is (one outside
+    //    the set: its first or last interval; the composite: always) and
+    //    becomes that interval's edge.
     Int& fitFirst = *a.fitFirst;
     Int& fitLast = *a.fitLast;
-    for (Int j = 1; j <= mConv; ++j) {
-        if (nearBoundary(sizeOut(j), fitStart)) fitFirst = a.first + j - 1;
-        if (nearBoundary(sizeOut(j + 1), fitEnd)) fitLast = a.first + j - 1;
-    }
-    if (fitFirst <= 0) fitFirst = a.first;
-    if (fitLast <= 0) fitLast = a.last;
     const Int lastConverted = a.first + std::max<Int>(mConv, 1) - 1;
-    fitFirst = std::clamp(fitFirst, a.first, lastConverted);
-    fitLast = std::clamp(fitLast, a.first, lastConverted);
+    const auto inSet = [&](Int i) { return i >= a.first && i <= lastConverted; };
+    if (startGiven) {
+        Int low = mConv;
+        for (Int j = mConv; j >= 1; --j)
+            if (sizeOut(j + 1) > 1.001f * fitStart) low = j;
+        fitFirst = std::clamp(a.first + low - 1, a.first, lastConverted);
+    } else {
+        if (composite || !inSet(fitFirst)) fitFirst = a.first;
+        fitStart = sizeOut(fitFirst - a.first + 1);
+    }
+    if (endGiven) {
+        Int high = 1;
+        for (Int j = 1; j <= mConv; ++j)
+            if (sizeOut(j) < 0.999f * fitEnd) high = j;
+        fitLast = std::clamp(a.first + high - 1, a.first, lastConverted);
+    } else {
+        if (composite || !inSet(fitLast)) fitLast = lastConverted;
+        fitEnd = sizeOut(std::min(fitLast - a.first + 2, n + 1));  // a set without intervals has one boundary
+    }
 }
 
 }  // namespace

@@ -219,6 +219,14 @@ struct DATASET_INFO_t {
     PerSet<Int> RESCALE_MODE = filledWith<PerSet<Int>>(2);
     PerSet<Real> FIT_START{};  // fitting boundaries, sizes in display units
     PerSet<Real> FIT_END{};
+    // The fitting boundaries as the set's last conversion left them, with
+    // the display size type and unit they were in (0: never converted): a
+    // conversion into another size type or unit carries boundaries that
+    // nothing has changed since over into it.
+    PerSet<Real> FIT_START_CONVERTED{};
+    PerSet<Real> FIT_END_CONVERTED{};
+    PerSet<Int> FIT_BOUNDS_SIZE_TYPE{};
+    PerSet<Int> FIT_BOUNDS_SIZE_UNIT{};
     PerSet<Int> FIT_FIRST{};  // store index of the first converted interval in the fit range
     PerSet<Int> FIT_LAST{};
     // (which, copy, set): which 1 = FIT_FIRST, 2 = FIT_LAST; copy 1 = the

@@ -299,6 +299,11 @@ std::string htmlEscape(std::string_view text) {
     return out;
 }
 
+std::string_view fileNamePart(std::string_view path) {
+    const std::size_t separator = path.find_last_of("/\\");
+    return separator == std::string_view::npos ? path : path.substr(separator + 1);
+}
+
 std::string fileUrl(std::string_view path) {
     static const char kHex[] = "0123456789ABCDEF";
     const std::string_view p = textio::trimRight(path);

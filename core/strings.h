@@ -93,6 +93,9 @@ std::string numberText(float value, std::int32_t mode, std::int32_t width, std::
 std::string integerText(std::int32_t value, std::int32_t width);
 // Text for an HTML element or a quoted attribute: & < > " ' escaped.
 std::string htmlEscape(std::string_view text);
+// The part of a path after its last folder separator, "/" or "\\" (the
+// whole path when it has none): the file's name.
+std::string_view fileNamePart(std::string_view path);
 // "file://" followed by the absolute path, percent-encoded byte by byte
 // (every byte but letters, digits, "-", ".", "_", "~" and "/"). Trailing
 // blanks of a blank-padded path are dropped, nothing else is cut.

@@ -73,11 +73,15 @@ void CHANGEDATACONDITIONINGTABSUB(DialogRecord& dlg, int, int) {
 bool DISPLAY_DATA_CONDITIONING_DIALOG() {
     TabbedDialogRecords& r = dataDialogRecords();
     if (!openTabbedDialog(r, kLayout, SHOWDATACONDITIONINGSUB, CHANGEDATACONDITIONINGTABSUB)) return false;
+    const KeptState kept(core::CONDITIONING);
     WRITEDIALOGDATACONDITIONING(1);
     const bool accepted = runTabbedDialog(r);
     if (accepted) READDIALOGDATACONDITIONING(core::DATASET_INFO.PAGE_SET);
     releaseTabbedDialog(r);
-    if (!accepted) return false;
+    if (!accepted) {
+        kept.restore();
+        return false;
+    }
     core::DATASET_INFO.CURRENT_SET = 1;
     core::saveSettingsFile();
     if (core::APP_STATE.AUTO_REFIT == 1) app::PLOTREFRESH();

@@ -20,9 +20,14 @@ CodeList numbered(std::vector<std::string> items) {
     return list;
 }
 
-// The item each list was last shown with, by record and control.
-std::map<std::pair<const DialogRecord*, int>, int>& shownItems() {
-    static std::map<std::pair<const DialogRecord*, int>, int> shown;
+// What each list stands for, by record and control: the item it was last
+// shown or read with and the code that item then stood for.
+struct ShownChoice {
+    int item = 0;
+    core::Int code = 0;
+};
+std::map<std::pair<const DialogRecord*, int>, ShownChoice>& shownItems() {
+    static std::map<std::pair<const DialogRecord*, int>, ShownChoice> shown;
     return shown;
 }
 
@@ -106,19 +111,22 @@ int itemOfCode(const CodeList& list, core::Int code) {
     return it == list.codes.end() ? 0 : static_cast<int>(it - list.codes.begin()) + 1;
 }
 
-void showChoice(DialogRecord& dlg, int id, const CodeList& list, int item) {
+void showChoice(DialogRecord& dlg, int id, const CodeList& list, int item, core::Int code) {
     if (!hasControl(dlg, id)) return;
     setComboItems(dlg, id, list.items);
     platform::DLGSETINT(dlg, id, item, platform::DLG_STATE);
-    shownItems()[{&dlg, id}] = item;
+    shownItems()[{&dlg, id}] = {item, code};
 }
 
 void readChoice(DialogRecord& dlg, int id, const CodeList& list, core::Int& code) {
     if (!hasControl(dlg, id)) return;
     const int item = selectedItem(dlg, id);
-    const auto shown = shownItems().find({&dlg, id});
-    if (shown != shownItems().end() && shown->second == item) return;
-    if (item >= 1 && item <= static_cast<int>(list.codes.size())) code = list.codes[std::size_t(item - 1)];
+    if (item < 1 || item > static_cast<int>(list.codes.size())) return;
+    // The code stays only while the list still stands for it: the item it
+    // was shown (or last read) with, for the code it was shown with.
+    ShownChoice& shown = shownItems()[{&dlg, id}];
+    if (!(shown.item == item && shown.code == code)) code = list.codes[std::size_t(item - 1)];
+    shown = {item, code};
 }
 
 bool loadDialog(int dialogId, DialogRecord& dlg) {

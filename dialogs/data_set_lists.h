@@ -51,15 +51,23 @@ const CodeList& baseRescaleList();
 int itemOfCode(const CodeList& list, core::Int code);
 
 // Gives the list its items and selects item (0: none), remembering it as
-// the item shown.
-void showChoice(platform::DialogRecord& dlg, int id, const CodeList& list, int item);
+// the item shown for code.
+void showChoice(platform::DialogRecord& dlg, int id, const CodeList& list, int item, core::Int code);
+// The same for the code of the item itself (none for item 0).
+inline void showChoice(platform::DialogRecord& dlg, int id, const CodeList& list, int item) {
+    const bool listed = item >= 1 && item <= static_cast<int>(list.codes.size());
+    showChoice(dlg, id, list, item, listed ? list.codes[std::size_t(item - 1)] : 0);
+}
 // The same with the item of code.
 inline void showCode(platform::DialogRecord& dlg, int id, const CodeList& list, core::Int code) {
-    showChoice(dlg, id, list, itemOfCode(list, code));
+    showChoice(dlg, id, list, itemOfCode(list, code), code);
 }
-// The code of the item chosen into code. A list still on the item it was
-// shown with, or with no item chosen, leaves code as it is. A control the
-// page does not have leaves it too.
+// The code of the item selected now into code. Only a list still on the
+// item it was shown with, while code is still the code it was shown for,
+// leaves code as it is (a code that shares its item, or has none), and so
+// does a list with no item selected or a control the page does not have.
+// Afterwards the list stands for the code read: a button that reads the
+// list and then the page reader give the same code.
 void readChoice(platform::DialogRecord& dlg, int id, const CodeList& list, core::Int& code);
 // Drops what showChoice remembered for the record's lists.
 void forgetChoices(const platform::DialogRecord& dlg);

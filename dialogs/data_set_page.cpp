@@ -253,7 +253,7 @@ bool isWeightUnit(int w, int u) {
 
 bool showTypesAndUnits(DialogRecord& dlg, const TypeControls& c, int k, bool input) {
     const KindFields f = fieldsOf(k, input);
-    showChoice(dlg, c.dataForm, dataFormList(), dataFormItem(f.dataType));
+    showChoice(dlg, c.dataForm, dataFormList(), dataFormItem(f.dataType), f.dataType);
     showCode(dlg, c.sizeType, sizeTypeList(), f.sizeType);
     showCode(dlg, c.sizeUnits, sizeUnitList(), f.sizeUnits);
     for (int w = 1; w <= core::kWeightings; ++w)
@@ -288,7 +288,7 @@ void WRITEDIALOGDISPLAYDATA(int k) {
     // the composite.
     if (!input) {
         if (componentSet(k) && k != 1) {
-            showChoice(p, kOverlay, overlayList(), overlayItem(I.OVERLAY_MODE(k)));
+            showChoice(p, kOverlay, overlayList(), overlayItem(I.OVERLAY_MODE(k)), I.OVERLAY_MODE(k));
             showCode(p, kRescale, rescaleList(), I.RESCALE_MODE(k));
         } else {
             showChoice(p, kOverlay, baseOverlayList(), 1);

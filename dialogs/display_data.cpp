@@ -80,6 +80,9 @@ bool DISPLAY_DATA_PARAMETERS_DIALOG2() {
     shown = 1;
     TabbedDialogRecords& r = dataDialogRecords();
     if (!openTabbedDialog(r, kLayout, SHOWDISPLAYDATASUB, CHANGEDISPLAYDATATABSUB)) return false;
+    // Tab changes and the peg store display settings and convert the sets.
+    const KeptState kept(core::DATASET_POINTS, core::DATASET_INFO, core::CONDITIONING, core::UNITS,
+                         core::UNIT_FACTORS);
     forgetChoices(r.page);
     platform::DLGSETLOG(r.main, kPeg, textio::toLogical(I.PEG_DISPLAY != 0));
     platform::DLGSETSUB(r.main, kPeg, CHANGEDISPLAYDATATABSUB);
@@ -94,7 +97,10 @@ bool DISPLAY_DATA_PARAMETERS_DIALOG2() {
     }
     releaseTabbedDialog(r);
     forgetChoices(r.page);
-    if (!accepted) return false;
+    if (!accepted) {
+        kept.restore();
+        return false;
+    }
 
     // A component set shown in a cumulative form brings in the composite.
     for (int k = 1; k <= core::kComponentSets; ++k)

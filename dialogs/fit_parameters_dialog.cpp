@@ -51,6 +51,10 @@ void CHANGETABSUB2(DialogRecord&, int, int) {
 bool FIT_PARAMETERS_DIALOG2() {
     FitDialogRecords& r = fitDialogRecords();
     if (!openTabbedDialog(r.tabbed, kLayout, SHOWFITSUB, CHANGETABSUB)) return false;
+    // The page stores at every tab change, change of function and click on
+    // the composite choice: the values, bounds, freeze flags, functions,
+    // targets and the fitted parameters shown.
+    const KeptState kept(core::FIT_SETTINGS, core::FIT_RESULTS, core::CONDITIONING);
     forgetNumberTexts(r.targetPage);
     if (!platform::DLGINIT(kTargetPageDialog, r.targetPage)) reportMissingLayout(kTargetPageDialog);
     WRITEDIALOGFITPARAMS(1);
@@ -59,7 +63,10 @@ bool FIT_PARAMETERS_DIALOG2() {
     releaseTabbedDialog(r.tabbed);
     platform::DLGUNINIT(r.targetPage);
     forgetNumberTexts(r.targetPage);
-    if (!accepted) return false;
+    if (!accepted) {
+        kept.restore();
+        return false;
+    }
     refitAndSave();
     return true;
 }
@@ -88,16 +95,19 @@ bool FIT_PARAMETERS_DIALOG() {
 
     const bool accepted = platform::DLGMODAL(dlg) == platform::DLG_IDOK;
     if (accepted) {
-        constexpr const char* kParamNames[3] = {"Total", "Mean", "Spread"};
         for (int m = 1; m <= core::kModes; ++m) {
+            // Modes 4 to 6 have no list here: their function stays.
+            core::Int function = fs.FIT_FUNCTION(m, k);
+            if (m <= 3) readFunction(dlg, kModeFunction[m - 1], m, function);
             for (int q = 1; q <= 3; ++q) {
                 const bool frozen = isChecked(dlg, kFreeze[m - 1][q - 1]);
                 fs.FREEZE(q, m, k) = frozen ? 1 : 0;
-                // A frozen parameter is held at the value shown; a free one
+                // A frozen parameter is held at the value shown (checked
+                // against the function and the stored bounds); a free one
                 // keeps its start value.
                 if (frozen)
-                    readNumberText(dlg, kValue[m - 1][q - 1], fs.PARAM(q, m, k),
-                                   {"Mode " + std::to_string(m) + " " + kParamNames[q - 1], k});
+                    readParameter(dlg, k, m, q, function, {kValue[m - 1][q - 1], 0, 0}, fs.PARAM(q, m, k),
+                                  fs.PARAM_MIN(q, m, k), fs.PARAM_MAX(q, m, k));
             }
         }
         readNumberText(dlg, kTarget, core::CONDITIONING.TARGET_CRITERION(k), {"Target fitting parameter", k});

@@ -6,11 +6,11 @@
 // .. "Data set 4", "Composite data"), on page 172 (fit_parameters_page.h).
 // Besides the tab changes, every change of a mode's function and every
 // click on a composite radio button stores the page into the set shown at
-// once (those values stay on Cancel too). On the composite tab the mode
-// controls are usable only while the composite is fitted from its own
-// settings. OK stores the page, refits (PLOTREFRESH) and saves the
-// settings file, whatever "Automatically refit after exiting dialogs"
-// says; Cancel does neither.
+// once. On the composite tab the mode controls are usable only while the
+// composite is fitted from its own settings. OK stores the page, refits
+// (PLOTREFRESH) and saves the settings file, whatever "Automatically refit
+// after exiting dialogs" says; Cancel does neither and gives back every
+// value stored while the dialog was open.
 //
 // FIT_PARAMETERS_DIALOG (dialog 106): the same settings of the main
 // window's data set (CURRENT_SET) on one page without bounds: functions of

@@ -1,8 +1,13 @@
 // The fitting-parameters page: one data set's fit settings on page 172.
 #include "dialogs/fit_parameters_page.h"
 
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "core/code_tables.h"
+#include "core/strings.h"
 
 #include "dialogs/fit_parameters_dialog.h"
 
@@ -37,7 +42,104 @@ void readValue(DialogRecord& dlg, int id, core::Real& value, const std::string& 
     if (!readNumberText(dlg, id, value, {label, k})) setNumberText(dlg, id, value, kPG15_4);
 }
 
+// One number field of a parameter as read: the value it held and the value
+// it gives now, and whether the user typed it.
+struct Field {
+    int id = 0;  // 0: the dialog has no such edit
+    std::string label;
+    core::Real old = 0.0f, now = 0.0f;
+    bool edited = false;
+};
+
+Field readField(DialogRecord& dlg, int id, core::Real stored, std::string label, int k) {
+    Field f{id, std::move(label), stored, stored, false};
+    if (id == 0) return f;
+    readValue(dlg, id, f.now, f.label, k);
+    f.edited = numberTextEdited(dlg, id);
+    return f;
+}
+
+// A number as a message shows it: "0.65", "1.0000E-30".
+std::string shortNumber(core::Real v) { return core::numberText(v, 0, 15, 4); }
+
+// Functions whose parameters the fit uses; "None" and codes no list
+// offers are not checked.
+bool checkedFunction(core::Int f) {
+    return (f >= core::FUNCTION_NORMAL && f <= core::FUNCTION_ROSIN_RAMMLER) || f == core::FUNCTION_FULL_AUTO ||
+           (f >= core::FUNCTION_NORMAL + 1000 && f <= core::FUNCTION_ROSIN_RAMMLER + 1000);
+}
+
+// Why a mode of the function cannot take v as parameter q (1 total, 2 mean,
+// 3 spread); empty when it can. A held-back mode (code + 1000) is its
+// function; "Full Auto" may become lognormal, so it takes what lognormal
+// takes.
+std::string impossibleValue(core::Int function, int q, core::Real v) {
+    if (!std::isfinite(v)) return "it must be a finite number.";
+    const core::Int f = function > 1000 ? function - 1000 : function;
+    if (q == 1) return v < 0.0f ? "the total of a mode must not be below 0." : "";
+    switch (f) {
+    case core::FUNCTION_NORMAL:
+        return q == 3 && !(v > 0.0f) ? "the standard deviation of a normal mode must be above 0." : "";
+    case core::FUNCTION_LOGNORMAL:
+        if (q == 2) return v > 0.0f ? "" : "the mean of a lognormal mode must be above 0.";
+        return v > 1.0f ? "" : "the spread of a lognormal mode (its geometric standard deviation) must be above 1.";
+    case core::FUNCTION_ROSIN_RAMMLER:
+        if (q == 2) return v > 0.0f ? "" : "the scale size of a Rosin-Rammler mode must be above 0.";
+        return v > 0.0f ? "" : "the shape of a Rosin-Rammler mode must be above 0.";
+    default:  // Full Auto
+        if (q == 2) return v > 0.0f ? "" : "the mean of an automatic mode must be above 0.";
+        return v > 1.0f ? "" : "the spread of an automatic mode must be above 1 (the fit may choose a lognormal mode).";
+    }
+}
+
+// Refuses what the user typed into a field: the message, the old value
+// back in the field and in f.
+void refuse(DialogRecord& dlg, Field& f, int k, const std::string& why) {
+    reportRefusedNumber({f.label, k}, editText(dlg, f.id), why);
+    f.now = f.old;
+    f.edited = false;
+    setNumberText(dlg, f.id, f.old, kPG15_4);
+}
+
+// Checks what the user typed for parameter q of a mode of the function:
+// a value the function cannot take, bounds that cross, bounds that shut
+// out the start value (a bound of 1e-30 or 1e30 is no bound; a start value
+// the function cannot take, one never fitted, shuts out nothing). Where a
+// typed bound and a typed value disagree, the bound is refused.
+void checkParameter(DialogRecord& dlg, int k, core::Int function, int q, Field& v, Field& lo, Field& hi) {
+    if (!checkedFunction(function)) return;
+    if (v.edited)
+        if (const std::string why = impossibleValue(function, q, v.now); !why.empty()) refuse(dlg, v, k, why);
+    if (!(lo.now <= hi.now) && hi.edited)
+        refuse(dlg, hi, k, "the upper bound must not be below the lower bound " + shortNumber(lo.now) + ".");
+    if (!(lo.now <= hi.now) && lo.edited)
+        refuse(dlg, lo, k, "the lower bound must not be above the upper bound " + shortNumber(hi.now) + ".");
+    const auto below = [&] {
+        return lo.now > core::kTiny && v.now < lo.now && impossibleValue(function, q, v.now).empty();
+    };
+    const auto above = [&] {
+        return hi.now < core::kHuge && v.now > hi.now && impossibleValue(function, q, v.now).empty();
+    };
+    if (below() && lo.edited)
+        refuse(dlg, lo, k, "the lower bound must not be above the start value " + shortNumber(v.now) + ".");
+    if (below() && v.edited) refuse(dlg, v, k, "the value must not be below the lower bound " + shortNumber(lo.now) + ".");
+    if (above() && hi.edited)
+        refuse(dlg, hi, k, "the upper bound must not be below the start value " + shortNumber(v.now) + ".");
+    if (above() && v.edited) refuse(dlg, v, k, "the value must not be above the upper bound " + shortNumber(hi.now) + ".");
+}
+
 }  // namespace
+
+void readParameter(DialogRecord& dlg, int k, int m, int q, core::Int function, ParameterFields ids, core::Real& value,
+                   core::Real& lower, core::Real& upper) {
+    Field v = readField(dlg, ids.value, value, fieldLabel(m, q), k);
+    Field lo = readField(dlg, ids.lower, lower, fieldLabel(m, q, "Min Value"), k);
+    Field hi = readField(dlg, ids.upper, upper, fieldLabel(m, q, "Max Value"), k);
+    checkParameter(dlg, k, function, q, v, lo, hi);
+    value = v.now;
+    lower = lo.now;
+    upper = hi.now;
+}
 
 FitDialogRecords& fitDialogRecords() {
     static FitDialogRecords records;
@@ -144,16 +246,18 @@ void READDIALOGFITPARAMS(int k) {
 
     fs.COMPOSITE_MODE_SOURCE = isChecked(p, kFromComponents) ? 1 : 0;
     for (int m = 1; m <= core::kModes; ++m) {
+        // The function chosen now decides what the mode's values may be.
+        core::Int function = fs.FIT_FUNCTION(m, k);
+        readFunction(p, kFunction[m - 1], m, function);
         for (int q = 1; q <= 3; ++q) {
             fs.FREEZE(q, m, k) = isChecked(p, kFreeze[m - 1][q - 1]) ? 1 : 0;
             // The value shown is the last fit's; what the user leaves or
             // types becomes the start (or fixed) value as well.
             core::Real value = fr.FIT_PARAMS(q, m, k);
-            readValue(p, kValue[m - 1][q - 1], value, fieldLabel(m, q), k);
+            readParameter(p, k, m, q, function, {kValue[m - 1][q - 1], kMin[m - 1][q - 1], kMax[m - 1][q - 1]}, value,
+                          fs.PARAM_MIN(q, m, k), fs.PARAM_MAX(q, m, k));
             fs.PARAM(q, m, k) = value;
             fr.FIT_PARAMS(q, m, k) = value;
-            readValue(p, kMin[m - 1][q - 1], fs.PARAM_MIN(q, m, k), fieldLabel(m, q, "Min Value"), k);
-            readValue(p, kMax[m - 1][q - 1], fs.PARAM_MAX(q, m, k), fieldLabel(m, q, "Max Value"), k);
         }
     }
     readValue(p, kTarget, core::CONDITIONING.TARGET_CRITERION(k), "Target fitting parameter", k);

@@ -70,6 +70,24 @@ void showFunction(platform::DialogRecord& dlg, int combo, int m, core::Int code)
 // code outside the list that the user left alone) the code stays.
 void readFunction(platform::DialogRecord& dlg, int combo, int m, core::Int& code);
 
+// ---------------------------------------------------------------- values and bounds
+// The edits of one parameter of a mode: value, lower and upper bound (0:
+// the dialog has no such edit).
+struct ParameterFields {
+    int value = 0, lower = 0, upper = 0;
+};
+// Reads parameter q (1 total, 2 mean, 3 spread) of mode m of set k from its
+// edits into value, lower and upper (a text that is not a number keeps the
+// value). What the user typed is refused, with a message naming set, mode
+// and field, and the previous value kept and shown again, when a mode of
+// the function cannot take the value (a negative total, a mean or scale
+// not above 0, a lognormal or automatic spread not above 1, a shape or
+// standard deviation not above 0), when the bounds cross, or when a bound
+// shuts out the start value (1e-30 and 1e30 are no bounds). "None" and
+// codes no list offers check nothing.
+void readParameter(platform::DialogRecord& dlg, int k, int m, int q, core::Int function, ParameterFields ids,
+                   core::Real& value, core::Real& lower, core::Real& upper);
+
 // ---------------------------------------------------------------- page writer and reader
 // Fills page 172 from data set k (1..5): composite choice (both radios
 // enabled only with more than one component set holding data), target

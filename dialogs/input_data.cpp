@@ -25,13 +25,18 @@ constexpr TabbedDialogLayout kWithoutEditor{154, kTabControl, 147, core::kCompon
 bool INPUT_DATA_PARAMETERS_DIALOG2() {
     auto& I = core::DATASET_INFO;
     auto& E = core::EDITOR_BUFFERS;
-    // 1. The present flags that Cancel gives back.
-    const core::PerSet<core::Int> presentAtOpening = I.PRESENT;
-    // 2. The editor's view from the top of set 1.
+    // 1.-2. The editor's view from the top of set 1.
     E.EDITOR_SET = 1;
     E.EDITOR_FIRST_ROW.fill(1);
     dataDialogShownSet() = 1;
     I.CURRENT_SET = 1;
+    // What Cancel gives back (the present flags among it): tab changes store the points (a set of
+    // another length re-packs the sets after it and takes the per-set
+    // defaults of conditioning, fit range, texts and result slots) and the
+    // automatic data entry; its distribution generator sets the data form.
+    const KeptState kept(core::DATASET_POINTS, core::DATASET_INFO, core::CONDITIONING, core::UNITS,
+                         core::UNIT_FACTORS, core::DATASET_TEXT, core::MULTIPLOT_LIST, core::FIT_RESULTS,
+                         core::DATA_GENERATION);
     // 3.-4. Data set 1 decides the form.
     const bool set1 = I.PRESENT(1) != 0;
     if (set1 && I.N_INTERVALS(1) + 1 > 1000)
@@ -67,7 +72,7 @@ bool INPUT_DATA_PARAMETERS_DIALOG2() {
     releaseTabbedDialog(r);
     forgetChoices(r.page);
     if (!accepted) {
-        for (int k = 1; k <= core::kComponentSets; ++k) I.PRESENT(k) = presentAtOpening(k);
+        kept.restore();
         return false;
     }
     core::PLOT_RANGE.SHOW_ALL_SETS = core::kTrue;

@@ -11,8 +11,9 @@
 // Each tab change stores the page and the editor's rows into the set shown
 // so far (display_data.h). OK stores the last set shown, counts the present
 // component sets, switches the plot to all sets and refreshes it when
-// automatic refitting is on. Cancel keeps what tab changes stored but gives
-// sets 1 to 4 back the present flags they had when the dialog opened.
+// automatic refitting is on. Cancel gives back everything that tab changes
+// and the automatic data entry stored (points, present flags, re-packing,
+// per-set defaults, data forms, the generators' inputs).
 namespace dialogs {
 
 // Runs the dialog (Edit menu "&Input-data parameters..."); true on OK.

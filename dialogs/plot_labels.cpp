@@ -58,6 +58,7 @@ bool PLOT_LABELS_DIALOG() {
     auto& ps = core::PLOT_SETTINGS;
     auto& labels = core::MULTIPLOT_LIST.SET_LABEL;
     if (!openTabbedDialog(r, kLayout, SHOWLABELSSUB, CHANGELABELSTABSUB)) return false;
+    const KeptState kept(core::DATASET_TEXT);
     WRITEDIALOGLABELS(1);
     DialogRecord& m = r.main;
     platform::DLGSETLOG(m, kCustomFonts, ps.CUSTOM_FONTS);
@@ -81,7 +82,10 @@ bool PLOT_LABELS_DIALOG() {
         for (int i = 1; i <= kSetLabels; ++i) labels(i) = editText(m, kSetLabel[i - 1]);
     }
     releaseTabbedDialog(r);
-    if (!accepted) return false;
+    if (!accepted) {
+        kept.restore();
+        return false;
+    }
     // Whatever "Automatically refit after exiting dialogs" says.
     app::PLOTREFRESH();
     return true;

@@ -131,10 +131,15 @@ const ShownNumber* untouched(DialogRecord& dlg, int id, std::string_view text) {
     return &it->second;
 }
 
-void reportNotANumber(NumberField field, std::string_view text) {
+// "Data set 2, Mode 5 Mean, Max Value: "text"" (no set for a field of a
+// main dialog).
+std::string fieldAndText(NumberField field, std::string_view text) {
     std::string where = field.set > 0 ? tabLabel(field.set) + ", " : std::string();
-    core::POPUP_MESSAGE("Not a number", where + std::string(field.label) + ": \"" + std::string(trimmedBothEnds(text)) +
-                                            "\" is not a number. The previous value is kept.");
+    return where + std::string(field.label) + ": \"" + std::string(trimmedBothEnds(text)) + "\"";
+}
+
+void reportNotANumber(NumberField field, std::string_view text) {
+    core::POPUP_MESSAGE("Not a number", fieldAndText(field, text) + " is not a number. The previous value is kept.");
 }
 
 // Reads an edit through parse (an edit-descriptor read of the text), or
@@ -192,6 +197,17 @@ bool readFixedIntegerText(DialogRecord& dlg, int id, core::Int& value, int width
     return readNumber(dlg, id, value, field, [width](std::string_view text, core::Int& v) {
         return textio::readI(textio::padded(text, static_cast<std::size_t>(width)), v);
     });
+}
+
+bool numberTextEdited(DialogRecord& dlg, int id) {
+    std::string text;
+    platform::DLGGETCHAR(dlg, id, text);
+    return untouched(dlg, id, text) == nullptr;
+}
+
+void reportRefusedNumber(NumberField field, std::string_view text, std::string_view reason) {
+    core::POPUP_MESSAGE("Value refused", fieldAndText(field, text) + " is refused: " + std::string(reason) +
+                                             " The previous value is kept.");
 }
 
 void forgetNumberTexts(const DialogRecord& dlg) {

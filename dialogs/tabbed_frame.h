@@ -25,8 +25,10 @@
 //     if (ok) READDIALOGXXX(core::DATASET_INFO.PAGE_SET);   // the set shown last
 //     releaseTabbedDialog(r);
 //     if (ok) ...follow-up (settings file, refresh)...
-// Values that tab changes stored stay stored when the dialog is cancelled;
-// only the page's last values and the follow-up are dropped.
+// Tab changes (and lists, check boxes and buttons that store at once) put
+// values into the shared state while the dialog is open; a cancelled
+// dialog puts back what it may have changed (KeptState), so that Cancel
+// leaves every value as it was when the dialog opened.
 //
 // Number texts. Every number shown in an edit passes through a 25-character
 // field: written with the control's edit descriptor, left-adjusted
@@ -38,8 +40,12 @@
 // keeps the previous value and a message names the field. Fixed-width
 // integer fields (font sizes, I3) read their first w characters
 // (readFixedIntegerText).
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/state.h"
@@ -88,6 +94,33 @@ bool runTabbedDialog(TabbedDialogRecords& r);
 // Releases both records (DLGUNINIT) and forgets their number texts. The
 // page reader for the last set must have run before.
 void releaseTabbedDialog(TabbedDialogRecords& r);
+
+// ---------------------------------------------------------------- Cancel
+// The shared blocks a dialog may change while it is open, copied when it
+// opens; restore() puts them back when it is cancelled. PAGE_SET keeps the
+// set shown last.
+//     const KeptState kept(core::CONDITIONING);
+//     ...
+//     if (!accepted) kept.restore();
+template <typename... Blocks>
+class KeptState {
+public:
+    explicit KeptState(Blocks&... blocks)
+        : places_(&blocks...), copies_(std::make_unique<std::tuple<Blocks...>>(blocks...)) {}
+    void restore() const {
+        const int pageSet = core::DATASET_INFO.PAGE_SET;
+        restoreEach(std::index_sequence_for<Blocks...>{});
+        core::DATASET_INFO.PAGE_SET = pageSet;
+    }
+
+private:
+    template <std::size_t... i>
+    void restoreEach(std::index_sequence<i...>) const {
+        ((*std::get<i>(places_) = std::get<i>(*copies_)), ...);
+    }
+    std::tuple<Blocks*...> places_;
+    std::unique_ptr<const std::tuple<Blocks...>> copies_;  // the point store is large: not on the stack
+};
 
 // ---------------------------------------------------------------- callbacks
 // The initialisation callback's body: at callback type 0 (the main
@@ -158,6 +191,14 @@ bool readNumberText(platform::DialogRecord& dlg, int id, core::Real& value, Numb
 // only (blanks among them count as nothing, all blanks give 0); otherwise
 // as readNumberText.
 bool readFixedIntegerText(platform::DialogRecord& dlg, int id, core::Int& value, int width, NumberField field);
+
+// Whether the user changed the edit's text since setNumberText last set it
+// (an edit never set counts as changed).
+bool numberTextEdited(platform::DialogRecord& dlg, int id);
+// The message that a number typed into a field is refused ("Value
+// refused"): the field, the text, and why; the caller keeps the previous
+// value.
+void reportRefusedNumber(NumberField field, std::string_view text, std::string_view reason);
 
 // Drops what setNumberText remembered for the record's edits.
 void forgetNumberTexts(const platform::DialogRecord& dlg);

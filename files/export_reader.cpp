@@ -205,7 +205,7 @@ bool loadSpectrum(const Spectrum& s, Int k, const std::string& name) {
     I.DENSITY_KGM3(k) = 1000.0f;
     showSetAsRead(k);
     auto& T = core::DATASET_TEXT;
-    if (core::FREEFORMAT.FF_TITLE_ROW == 0) T.PLOT_TITLE(k) = text255(name);
+    if (core::FREEFORMAT.FF_TITLE_ROW == 0) T.PLOT_TITLE(k) = text255(core::fileNamePart(name));
     T.X_CAPTION(k) = "";
     T.Y_CAPTION(k) = "";
 

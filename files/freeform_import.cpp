@@ -283,7 +283,7 @@ bool READFREEFORM(std::string_view fileName, Int k, logical newSet) {
         I.FIT_END(k) = 0.0f;
     }
     auto& T = core::DATASET_TEXT;
-    if (ff.FF_TITLE_ROW == 0) T.PLOT_TITLE(k) = text255(name);
+    if (ff.FF_TITLE_ROW == 0) T.PLOT_TITLE(k) = text255(core::fileNamePart(name));  // its name, no folders
     if (table.titleRead) T.PLOT_TITLE(k) = table.title;
     T.X_CAPTION(k) = "";
     T.Y_CAPTION(k) = "";

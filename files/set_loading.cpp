@@ -209,6 +209,13 @@ Int placeReadSet(Int k, Int n) {
 void resetReadSetFitState(Int k) {
     auto& I = DATASET_INFO;
     I.DISPLAY_DATA(k) = 0;
+    // The fit range is the file's: its fitting boundaries, or in files that
+    // keep none its interval range, or else the whole set; nothing of the
+    // set read before.
+    I.FIT_START(k) = 0.0f;
+    I.FIT_END(k) = 0.0f;
+    I.FIT_FIRST(k) = 0;
+    I.FIT_LAST(k) = 0;
     for (int m = 1; m <= 3; ++m) FIT_RESULTS.MODE_SHOWN(m, k) = 0;
     I.SIZE_TYPE_DISP(k) = I.SIZE_TYPE_IN(k);
     I.WEIGHTING_DISP(k) = I.WEIGHTING_IN(k);

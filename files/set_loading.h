@@ -68,7 +68,8 @@ Int placeReadSet(Int k, Int n);
 
 // The fit state of a set entered anew: display flag and modes 1 to 3 not
 // shown, display size type and weighting those of the input, result slots
-// 4, 5 and 6 of every mode 0, -1e30 and 1e30.
+// 4, 5 and 6 of every mode 0, -1e30 and 1e30, no fitting boundaries and no
+// fit range (what the file keeps of them is read afterwards).
 void resetReadSetFitState(Int k);
 
 // How a generation of the data file writes an input row, in free layout:

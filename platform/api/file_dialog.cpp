@@ -33,13 +33,20 @@ std::optional<std::string> runFileDialog(const FileDialogRequest& request) {
         ds().error = kErrorNoHandler;
         return std::nullopt;
     }
-    std::optional<std::string> chosen = ds().handler(request);
+    namespace fs = std::filesystem;
+    // The dialog starts in the current folder (the folder of the last file
+    // chosen) unless asked otherwise.
+    FileDialogRequest r = request;
+    if (r.initialFolder.empty()) {
+        std::error_code ec;
+        r.initialFolder = fs::current_path(ec).string();
+    }
+    std::optional<std::string> chosen = ds().handler(r);
     if (!chosen) return std::nullopt;
     if (chosen->empty()) {
         ds().error = kErrorBadName;
         return std::nullopt;
     }
-    namespace fs = std::filesystem;
     std::string name = *chosen;
     // The default extension goes onto a name without any.
     std::size_t slash = name.find_last_of('/');

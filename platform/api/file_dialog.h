@@ -1,9 +1,10 @@
 #pragma once
 // The common Open and Save file dialogs. The Qt layer shows them; tests
 // install scripted answers. What the dialog does around the user's choice
-// lives here, the same for both: the default extension is appended to a
-// chosen name without one, and unless the request keeps the current folder
-// a successful choice makes the chosen file's folder the process's current
+// lives here, the same for both: it starts in the current folder unless the
+// request names another, the default extension is appended to a chosen
+// name without one, and unless the request keeps the current folder a
+// successful choice makes the chosen file's folder the process's current
 // folder.
 #include <functional>
 #include <memory>
@@ -24,6 +25,7 @@ struct FileDialogRequest {
     std::vector<FileFilter> filters;
     int initialFilter = 1;              // 1-based
     std::string initialName;            // proposed name (may hold a folder)
+    std::string initialFolder;          // where the dialog starts; empty: the current folder
     std::string defaultExtension;       // without the dot; empty: none
     bool pathMustExist = true;
     bool fileMustExist = false;

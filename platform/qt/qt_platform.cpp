@@ -91,6 +91,7 @@ std::optional<std::string> qtFileDialog(const FileDialogRequest& r) {
         int i = std::clamp(r.initialFilter, 1, int(filters.size())) - 1;
         dlg.selectNameFilter(filters[i]);
     }
+    if (!r.initialFolder.empty()) dlg.setDirectory(QFile::decodeName(QByteArray::fromStdString(r.initialFolder)));
     if (!r.initialName.empty()) dlg.selectFile(QFile::decodeName(QByteArray::fromStdString(r.initialName)));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
     // File names stay the file system's bytes, so that the chosen file

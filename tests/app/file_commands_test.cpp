@@ -111,11 +111,13 @@ bool sameDrawing(const std::string& a, const std::string& b) {
 }
 
 // The filter lists and the filter each list starts on, by the default
-// extension.
+// extension. The Open dialog's data filters list the program's own files
+// first; the Save dialog writes only them.
 TEST(FileDialogs, FilterListsFollowTheDefaultExtension) {
     core::resetInitialState();
-    const platform::FileFilter qbl{"QUIBLEN Files", "*.qbl"}, dat{"Data Files", "*.dat;*.data"},
-        txt{"Text Files", "*.txt"}, all{"All Files", "*.*"};
+    const platform::FileFilter qbl{"QUIBLEN Files", "*.qbl"}, dat{"Data Files", "*.qbl;*.dat;*.data"},
+        txt{"Text Files", "*.qbl;*.txt"}, all{"All Files", "*.*"};
+    const platform::FileFilter savedDat{"Data Files", "*.dat;*.data"}, savedTxt{"Text Files", "*.txt"};
     const struct {
         const char* extension;
         Filters kind1;
@@ -123,8 +125,8 @@ TEST(FileDialogs, FilterListsFollowTheDefaultExtension) {
         int initial3;
     } cases[] = {
         {"DAT", {qbl, dat, txt, all}, 2, 1},
-        {"CSV", {qbl, dat, txt, all, {"User Files", "*.csv"}}, 5, 5},
-        {"DATA", {qbl, dat, txt, all, {"User Files", "*.data"}}, 5, 5},
+        {"CSV", {qbl, dat, txt, all, {"User Files", "*.qbl;*.csv"}}, 5, 5},
+        {"DATA", {qbl, dat, txt, all, {"User Files", "*.qbl;*.data"}}, 5, 5},
         {"QBL", {qbl, dat, txt, all}, 1, 3},
         {"TXT", {qbl, dat, txt, all}, 3, 2},
     };
@@ -144,9 +146,10 @@ TEST(FileDialogs, FilterListsFollowTheDefaultExtension) {
     EXPECT_EQ(app::openFilters(2).filters, (Filters{{"QUIBLEN fit profile files", "*.pfl"}, all}));
     EXPECT_EQ(app::openFilters(4).filters, (Filters{{"QUIBLEN free-format file template", "*.fff"}, all}));
     EXPECT_EQ(app::openFilters(5).filters, (Filters{{"Quiblen parameter file", "*.PRM"}, all}));
-    EXPECT_EQ(app::saveFilters(1).filters, (Filters{qbl, dat, txt, all}));
-    EXPECT_EQ(app::saveFilters(2).filters, (Filters{{"QUIBLEN fit profile files", "*.pfl"}, dat, txt, all}));
-    EXPECT_EQ(app::saveFilters(4).filters, (Filters{{"QUIBLEN free-format file template", "*.fff"}, dat, txt, all}));
+    EXPECT_EQ(app::saveFilters(1).filters, (Filters{qbl, savedDat, savedTxt, all}));
+    EXPECT_EQ(app::saveFilters(2).filters, (Filters{{"QUIBLEN fit profile files", "*.pfl"}, savedDat, savedTxt, all}));
+    EXPECT_EQ(app::saveFilters(4).filters,
+              (Filters{{"QUIBLEN free-format file template", "*.fff"}, savedDat, savedTxt, all}));
 }
 
 TEST(FileDialogs, ExtensionIsThatOfTheNameNeverOfAFolder) {
@@ -286,6 +289,52 @@ TEST(FileCommands, CancelLeavesTheDataAsItWas) {
     EXPECT_EQ(program.fileDialogRequests().back().initialFilter, 3);
 }
 
+// A table read from a folder is titled and labelled with its name alone,
+// whichever separator its path has.
+TEST(FileCommands, ImportedTablesAreNamedWithoutTheirFolders) {
+    ProgramDriver program;
+    program.start();
+    core::DIALOG_STATE.FF_DIALOG_OPTION = textio::kTrue;  // read at once, no free-format dialog
+    ASSERT_EQ(core::FREEFORMAT.FF_TITLE_ROW, 0);
+    fs::create_directories(program.folder() / "runs" / "day 1");
+    for (const char* name : {"table one.txt", "C:\\runs\\table two.txt"}) {
+        SCOPED_TRACE(name);
+        const fs::path file = program.folder() / "runs" / "day 1" / name;
+        writeFile(file, "10 1.5\n20 2.5\n40 3.5\n80\n");
+        program.answerFileDialog(file);
+        ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
+        const std::string base = std::string(name).substr(std::string(name).find_last_of('\\') + 1);
+        EXPECT_EQ(core::DATASET_TEXT.PLOT_TITLE(1).str(), base);
+        EXPECT_EQ(core::MULTIPLOT_LIST.SET_LABEL(1).str(), base);
+    }
+    program.savePlotPng("imported_table_title");
+    EXPECT_TRUE(program.messages().empty());
+}
+
+// After a save the Open dialog starts in the folder saved to, and every
+// data-file filter it may start on lists the program's own files.
+TEST(FileCommands, TheOpenDialogAfterASaveShowsTheFileSaved) {
+    ProgramDriver program;
+    program.start();
+    ProgramDriver::loadLognormalSet(1);
+    fs::create_directories(program.folder() / "saved");
+    for (const char* extension : {"DAT", "TXT", "CSV", "QBL"}) {
+        SCOPED_TRACE(extension);
+        core::APP_STATE.DEFAULT_EXTENSION = extension;
+        program.answerFileDialog(program.folder() / "saved" / "run.qbl");
+        ASSERT_TRUE(program.chooseMenu("&File", "&Save all data sets..."));
+        ASSERT_TRUE(fs::exists(program.folder() / "saved" / "run.qbl"));
+        program.answerFileDialog(std::nullopt);
+        ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
+        const platform::FileDialogRequest& r = program.fileDialogRequests().back();
+        EXPECT_EQ(fs::path(r.initialFolder), program.folder() / "saved");
+        ASSERT_GE(r.initialFilter, 1);
+        EXPECT_EQ(r.filters.at(std::size_t(r.initialFilter - 1)).pattern.rfind("*.qbl", 0), 0u)
+            << r.filters.at(std::size_t(r.initialFilter - 1)).pattern;
+    }
+    EXPECT_TRUE(program.messages().empty());
+}
+
 // Profiles and templates saved and read through their commands; a profile
 // chosen under another extension reads nothing and the plot is still
 // refreshed.
@@ -409,7 +458,7 @@ TEST(FileDialogs, RealDialogsOfferTheirFilters) {
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].title, "Select data file");
     EXPECT_EQ(seen[0].filters.size(), 5);
-    EXPECT_EQ(seen[0].selected, "User Files (*.csv)");
+    EXPECT_EQ(seen[0].selected, "User Files (*.qbl *.csv)");
     EXPECT_EQ(seen[1].filters.first(), "QUIBLEN Files (*.qbl)");
     EXPECT_EQ(seen[1].selected, "QUIBLEN Files (*.qbl)");
 }

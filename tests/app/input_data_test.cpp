@@ -223,15 +223,19 @@ TEST_F(InputData, CumulativeDataKeepTheirLastRowAsTheExtraBoundary) {
     EXPECT_EQ(DATASET_POINTS.POINT_DATA(4), 1.0f);
 }
 
-TEST_F(InputData, TheFitRangeIsResetOnlyWhenTheRowCountChanges) {
+TEST_F(InputData, TheFitRangeKeepsItsSizesUnlessTheRowCountChanges) {
     struct Case {
         int rows;
         Real firstSize;  // sizes firstSize, 2 firstSize, 4 firstSize, ...
         Int fitFirst, fitLast;
     };
-    // (1: the old boundaries 4 and 128 are sizes of the new rows too; the
-    // range is all of them all the same.)
-    for (const Case c : {Case{10, 1.5f, 3, 7}, Case{9, 1.5f, 1, 9}, Case{12, 1.5f, 1, 12}, Case{12, 1.0f, 1, 12}}) {
+    // The boundaries 4 and 128 are sizes: the same rows keep the range, and
+    // rows of other sizes take the intervals that reach them (3 to 6 and
+    // 96 to 192 of 1.5, 3, 6, ...). (With 12 rows of 1, 2, 4, ... the old
+    // boundaries are sizes of the new rows too; the range is all of them
+    // all the same.)
+    for (const Case c : {Case{10, 1.0f, 3, 7}, Case{10, 1.5f, 2, 7}, Case{9, 1.5f, 1, 9}, Case{12, 1.5f, 1, 12},
+                         Case{12, 1.0f, 1, 12}}) {
         core::resetInitialState();
         putSet(1, core::DATA_CLASSIFIED, doubling(11), counting(10));
         auto& I = DATASET_INFO;

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "app/distplot.h"
+#include "app/page_setup_dialog.h"
+#include "app/plotdist.h"
 #include "app/refresh.h"
 #include "core/state.h"
 #include "support/program_driver.h"
@@ -43,6 +45,40 @@ TEST(PlotProgram, SingleSetFittedDrawnAndReported) {
     EXPECT_NE(page.find("Fitting parameters for Component Data Set 1"), std::string::npos);
     EXPECT_NE(page.find("<td>Mean:</td><td>0.5"), std::string::npos);
     program.savePlotPng("plot_single_set");
+}
+
+// Plot setup's YMin is the y axis' lower end, in the data's own units; a
+// logarithmic axis starts at the decade at or below it, as the x axis does
+// for XMin. A YMin a logarithmic axis cannot show is passed over.
+TEST(PlotProgram, PlotSetupYMinIsTheAxisLowerEnd) {
+    using platform::DialogAction;
+    using namespace page_setup;
+    struct Case {
+        bool logY;
+        const char* yMin;
+        double low;  // in the data's units
+    } const cases[] = {{false, "1", 1.0}, {false, "0.5", 0.5}, {true, "0.05", 0.01}, {true, "0.5", 0.1}};
+    ProgramDriver program;
+    program.start();
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.logY ? "log " : "linear ") + c.yMin);
+        program.dialogs().runs.push_back({kDialog,
+                                          {c.logY ? DialogAction::check(kLogYAxis) : DialogAction::uncheck(kLogYAxis),
+                                           DialogAction::check(kUseLimit[2]), DialogAction::type(kAxisLimit[2], c.yMin),
+                                           DialogAction::press(1)}});
+        ASSERT_TRUE(program.chooseMenu("&Edit", "&Plot setup..."));
+        const auto& s = plotModule();
+        EXPECT_NEAR(s.axes[1].low * s.SCALE_POWER, c.low, 1e-6 * c.low);
+        EXPECT_GT(s.axes[1].high, s.axes[1].low);
+        program.savePlotPng(std::string("plot_y_minimum_") + (c.logY ? "log_" : "linear_") + c.yMin);
+    }
+    // Not positive on a logarithmic axis: the smallest value decides.
+    program.dialogs().runs.push_back(
+        {kDialog, {DialogAction::check(kLogYAxis), DialogAction::type(kAxisLimit[2], "0"), DialogAction::press(1)}});
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Plot setup..."));
+    EXPECT_GT(plotModule().axes[1].low, 0.0);
+    EXPECT_TRUE(program.messages().empty());
 }
 
 // A refresh started from the menu: the hourglass is over the program for

@@ -134,25 +134,77 @@ TEST_F(ConvertData, PegReachesTheOtherComponentSets) {
     EXPECT_EQ(I.DATA_TYPE_DISP(2), core::DATA_CLASSIFIED);
 }
 
-TEST_F(ConvertData, FittingBoundariesMoveOntoConvertedBoundaries) {
+// The fitting boundaries are sizes; the range is every interval they reach,
+// rounded outward, and the sizes themselves stay as they are.
+TEST_F(ConvertData, FittingBoundariesAreSizesRoundedOutwardToTheGrid) {
     place(2, 5, {1, 2, 4, 8, 16}, {1, 1, 1, 1});
     core::CONDITIONING.MIN_MERGE_RATIO(2) = 0;  // keep the input intervals
     core::CONVERTDATA(2);
     EXPECT_EQ(I.N_CONV(2), 4);
-    EXPECT_EQ(I.FIT_FIRST(2), 5);
+    EXPECT_EQ(I.FIT_FIRST(2), 5);  // unset: the outer boundaries
     EXPECT_EQ(I.FIT_LAST(2), 8);
     EXPECT_EQ(I.FIT_START(2), 1.0f);
     EXPECT_EQ(I.FIT_END(2), 16.0f);
     EXPECT_EQ(core::CONDITIONING.USED_MERGE_RATIO(2), 0);
 
-    // A boundary that matches none keeps the interval found before.
-    I.FIT_START(2) = 3.0f;
-    I.FIT_END(2) = 7.99f * 1.0005f;
+    struct Case {
+        Real start, end;
+        Int first, last;
+    } const cases[] = {
+        {2.0f, 8.0f, 6, 7},                      // on edges: the intervals between them
+        {3.0f, 7.0f, 6, 7},                      // inside intervals: the whole intervals
+        {2.0f * 1.0009f, 8.0f * 0.9991f, 6, 7},  // within 0.1 % of an edge counts as on it
+        {2.0f * 1.002f, 8.0f * 1.002f, 6, 8},
+        {0.5f, 100.0f, 5, 8},                    // beyond the set: its ends
+    };
+    for (const Case& c : cases) {
+        I.FIT_START(2) = c.start;
+        I.FIT_END(2) = c.end;
+        core::CONVERTDATA(2);
+        EXPECT_EQ(I.FIT_FIRST(2), c.first) << c.start;
+        EXPECT_EQ(I.FIT_LAST(2), c.last) << c.end;
+        EXPECT_EQ(I.FIT_START(2), c.start);
+        EXPECT_EQ(I.FIT_END(2), c.end);
+    }
+
+    // Unset boundaries take the interval range as it is (an old data file
+    // keeps only that) and become its edges.
+    I.FIT_START(2) = 0.0f;
+    I.FIT_END(2) = 1e-30f;
+    I.FIT_FIRST(2) = 6;
+    I.FIT_LAST(2) = 7;
     core::CONVERTDATA(2);
-    EXPECT_EQ(I.FIT_FIRST(2), 5);
-    EXPECT_EQ(I.FIT_START(2), 1.0f);
+    EXPECT_EQ(I.FIT_FIRST(2), 6);
     EXPECT_EQ(I.FIT_LAST(2), 7);
+    EXPECT_EQ(I.FIT_START(2), 2.0f);
     EXPECT_EQ(I.FIT_END(2), 8.0f);
+}
+
+TEST_F(ConvertData, FittingBoundariesFollowTheDisplaySizeUnit) {
+    place(1, 1, {1, 2, 4, 8, 16}, {1, 1, 1, 1});
+    core::CONDITIONING.MIN_MERGE_RATIO(1) = 0;
+    I.FIT_START(1) = 3.0f;
+    I.FIT_END(1) = 8.0f;
+    core::CONVERTDATA(1);
+    ASSERT_EQ(I.FIT_FIRST(1), 2);
+    ASSERT_EQ(I.FIT_LAST(1), 3);
+
+    // Shown in nm: the boundaries come along, the intervals stay.
+    core::UNITS.SIZE_UNITS_DISP(1) = 1;
+    core::CONVERTDATA(1);
+    EXPECT_FLOAT_EQ(I.FIT_START(1), 3000.0f);
+    EXPECT_FLOAT_EQ(I.FIT_END(1), 8000.0f);
+    EXPECT_EQ(I.FIT_FIRST(1), 2);
+    EXPECT_EQ(I.FIT_LAST(1), 3);
+
+    // Boundaries set since are taken in the unit shown.
+    core::UNITS.SIZE_UNITS_DISP(1) = 2;
+    I.FIT_START(1) = 1.5f;
+    core::CONVERTDATA(1);
+    EXPECT_EQ(I.FIT_START(1), 1.5f);
+    EXPECT_FLOAT_EQ(I.FIT_END(1), 8.0f);
+    EXPECT_EQ(I.FIT_FIRST(1), 1);
+    EXPECT_EQ(I.FIT_LAST(1), 3);
 }
 
 TEST_F(ConvertData, CompositeKeepsItsErrorWork) {

@@ -45,13 +45,18 @@ TEST_F(DataConditioningTest, TabChangesStoreTheShownSetAndOkAlsoTheLastOne) {
              maxInts({30, 30, 30, 30});
              EXPECT_EQ(core::CONDITIONING.MIN_FREQ_VALUE(1), before.MIN_FREQ_VALUE(1));
          }},
-        {"edit set 1, tab 2, edit, cancel",
+        {"edit set 1, tab 2 (stores set 1), edit, cancel (gives back everything)",
          {DialogAction::type(kMaxIntervalsPerDecade, "11"), DialogAction::check(kZerosAsRealData),
-          DialogAction::selectTab(kTabs, 2), DialogAction::type(kMaxIntervalsPerDecade, "22"), DialogAction::cancel()},
+          DialogAction::selectTab(kTabs, 2),
+          DialogAction::look([](platform::DialogRecord&) {
+              EXPECT_EQ(core::CONDITIONING.MAX_INT_PER_DECADE(1), 11);
+              EXPECT_EQ(core::CONDITIONING.ZEROS_FLAG(1), 0);
+          }),
+          DialogAction::type(kMaxIntervalsPerDecade, "22"), DialogAction::cancel()},
          false,
          [&] {
-             maxInts({11, 30, 30, 30});
-             EXPECT_EQ(core::CONDITIONING.ZEROS_FLAG(1), 0);
+             maxInts({30, 30, 30, 30});
+             EXPECT_EQ(core::CONDITIONING.ZEROS_FLAG(1), 1);
              EXPECT_EQ(core::CONDITIONING.ZEROS_FLAG(2), 1);
          }},
         {"edit set 2, tab 3, edit, OK",

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/code_tables.h"
 #include "core/state.h"
+#include "dialogs/data_conditioning.h"
 #include "dialogs/data_editor.h"
+#include "dialogs/data_generators.h"
 #include "dialogs/data_set_page.h"
 #include "dialog_fixture.h"
 #include "support/program_driver.h"
@@ -75,6 +78,103 @@ TEST(DataDialogsInTheProgram, ASetTypedInTheEditorIsFittedAndShownAnotherWay) {
     EXPECT_NEAR(core::DATASET_POINTS.CONV_SIZE(1), 50.0f, 1e-3f);  // nm
     EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 500.0, 10.0);  // refitted in nm
     program.savePlotPng("program_display_frequency_plot");
+    EXPECT_TRUE(program.messages().empty());
+}
+
+// The fitting boundaries are sizes: a coarser grid of intervals rounds the
+// range outward to its edges, the first grid gives the first range back,
+// and the text editor closed unchanged changes nothing. So does showing
+// the sizes in another unit.
+TEST(DataDialogsInTheProgram, TheFitRangeKeepsItsSizesThroughConditioningAndTheEditor) {
+    for (const bool editorStep : {false, true}) {
+        SCOPED_TRACE(editorStep ? "with the editor" : "without the editor");
+        ProgramDriver program;
+        program.start();
+        const auto& I = core::DATASET_INFO;
+        const auto& P = core::DATASET_POINTS;
+        auto conditionTo = [&](const char* perDecade) {
+            program.dialogs().runs.push_back(
+                {157, {DialogAction::type(conditioning_page::kMaxIntervalsPerDecade, perDecade), DialogAction::press(1)}});
+            ASSERT_TRUE(program.chooseMenu("&Edit", "&Data conditioning parameters..."));
+        };
+        ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+        const core::Int first = I.FIT_FIRST(1), last = I.FIT_LAST(1), inFit = core::FIT_RESULTS.INTERVALS_IN_FIT(1);
+        const float low = P.CONV_SIZE(first), high = P.CONV_SIZE(last + 1);
+        const float start = I.FIT_START(1), end = I.FIT_END(1);
+        ASSERT_EQ(last - first + 1, 34);
+        ASSERT_EQ(inFit, 32);
+
+        conditionTo("30");
+        EXPECT_LT(I.N_CONV(1), 34);
+        EXPECT_LE(P.CONV_SIZE(I.FIT_FIRST(1)), low * 1.001f);
+        EXPECT_GE(P.CONV_SIZE(I.FIT_LAST(1) + 1), high * 0.999f);
+        if (editorStep) {
+            ASSERT_TRUE(program.chooseMenu("&Edit", "&Input data..."));
+            EXPECT_EQ(program.editedFiles().size(), 1u);
+        }
+        EXPECT_EQ(I.FIT_START(1), start);
+        EXPECT_EQ(I.FIT_END(1), end);
+
+        conditionTo("100");
+        EXPECT_EQ(I.N_CONV(1), 34);
+        EXPECT_EQ(I.FIT_FIRST(1), first);
+        EXPECT_EQ(I.FIT_LAST(1), last);
+        EXPECT_EQ(core::FIT_RESULTS.INTERVALS_IN_FIT(1), inFit);
+        EXPECT_EQ(I.FIT_START(1), start);
+        EXPECT_EQ(I.FIT_END(1), end);
+
+        // Shown in nanometres: the same intervals, the boundaries carried over.
+        program.dialogs().runs.push_back(
+            {145, {DialogAction::select(data_page::kSizeUnits, 1), DialogAction::press(1)}});
+        ASSERT_TRUE(program.chooseMenu("&Edit", "&Display-data parameters..."));
+        EXPECT_EQ(I.FIT_FIRST(1), first);
+        EXPECT_EQ(I.FIT_LAST(1), last);
+        EXPECT_EQ(core::FIT_RESULTS.INTERVALS_IN_FIT(1), inFit);
+        EXPECT_NEAR(I.FIT_START(1), start * 1000.0f, start);
+        EXPECT_NEAR(I.FIT_END(1), end * 1000.0f, end);
+        if (editorStep) program.savePlotPng("fit_range_after_conditioning_round_trip");
+        EXPECT_TRUE(program.messages().empty());
+    }
+}
+
+// A list set back to the item the page showed gives back that item's
+// code, also after a generator button stored the item chosen before.
+TEST(DataDialogsInTheProgram, GeneratorListsGiveTheItemSelectedNow) {
+    using namespace generator_controls;
+    ProgramDriver program;
+    program.start();
+    const auto& E = core::EDITOR_BUFFERS;
+    auto intervals = [&] {
+        int n = 0;
+        while (n < core::kEditorRows - 1 && E.EDITOR_SIZE(n + 2) > 0.0f) ++n;
+        return n;
+    };
+    auto total = [&] {
+        double sum = 0.0;
+        for (int i = 1; i <= intervals(); ++i) sum += E.EDITOR_DATA(i);
+        return sum;
+    };
+    auto check = [](std::function<void()> f) { return DialogAction::look([f](platform::DialogRecord&) { f(); }); };
+    program.dialogs().runs.push_back(
+        {150,
+         {DialogAction::select(kModeFunction[0], 2), DialogAction::type(kModeTotal[0], "100"),
+          DialogAction::type(kModeMean[0], "1"), DialogAction::type(kModeSpread[0], "2"),
+          DialogAction::press(kDistButton), check([&] {
+              EXPECT_NEAR(E.EDITOR_SIZE(1), 0.125f, 1e-6f);
+              EXPECT_NEAR(total(), 100.0, 0.5);
+          }),
+          DialogAction::select(kModeFunction[0], 1), DialogAction::select(kModeFunction[1], 2),
+          DialogAction::type(kModeTotal[1], "50"), DialogAction::type(kModeMean[1], "100"),
+          DialogAction::type(kModeSpread[1], "2"), DialogAction::press(kDistButton), check([&] {
+              EXPECT_NEAR(E.EDITOR_SIZE(1), 12.5f, 1e-4f);
+              EXPECT_NEAR(total(), 50.0, 0.25);
+          }),
+          DialogAction::type(kSizeMin, "1"), DialogAction::type(kSizeMax, "1000"), DialogAction::type(kSizeCount, "10"),
+          DialogAction::select(kSizeCountKind, 2), DialogAction::press(kSizeButton),
+          check([&] { EXPECT_EQ(intervals(), 10); }), DialogAction::select(kSizeCountKind, 1),
+          DialogAction::press(kSizeButton), check([&] { EXPECT_EQ(intervals(), 30); }),
+          picture("program_generators_lists"), DialogAction::cancel()}});
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Input-data parameters..."));
     EXPECT_TRUE(program.messages().empty());
 }
 

@@ -201,13 +201,17 @@ TEST_F(DataEditorTest, DistributionDataFollowTheModesFormulasOverTheirRange) {
                                }
                                EXPECT_EQ(E.EDITOR_DATA(n + 1), 0.0f);
                                EXPECT_EQ(text(p, data_page::kDataForm), "Classified");
+                               EXPECT_EQ(core::DATASET_INFO.DATA_TYPE_IN(1), core::DATA_CLASSIFIED);
+                               EXPECT_EQ(core::DATA_GENERATION.GEN_MODE_FUNCTION(1, 1), c.functionItem);
+                               EXPECT_EQ(core::DATA_GENERATION.GEN_DIST_COUNT(1), 20);
                            }),
                            DialogAction::cancel()});
         core::DATASET_INFO.DATA_TYPE_IN(1) = core::DATA_FREQUENCY;
         EXPECT_FALSE(INPUT_DATA_PARAMETERS_DIALOG2());
-        EXPECT_EQ(core::DATASET_INFO.DATA_TYPE_IN(1), core::DATA_CLASSIFIED);  // stays, though cancelled
-        EXPECT_EQ(core::DATA_GENERATION.GEN_MODE_FUNCTION(1, 1), c.functionItem);
-        EXPECT_EQ(core::DATA_GENERATION.GEN_DIST_COUNT(1), 20);
+        // Cancelled: the data form and the generator's inputs as they were.
+        EXPECT_EQ(core::DATASET_INFO.DATA_TYPE_IN(1), core::DATA_FREQUENCY);
+        EXPECT_EQ(core::DATA_GENERATION.GEN_MODE_FUNCTION(1, 1), 1);
+        EXPECT_EQ(core::DATA_GENERATION.GEN_DIST_COUNT(1), 10);
     }
     EXPECT_TRUE(messages.empty());
 }

@@ -117,10 +117,15 @@ TEST_F(DisplayDataTest, ThePegCopiesSetOnesDisplayAtOnceAndDisablesSetsTwoToFour
                            }
                        }),
                        DialogAction::uncheck(kPeg), expect(unpegged), DialogAction::selectTab(kTabs, 5),
-                       expect(own5), DialogAction::cancel()});
+                       expect(own5), DialogAction::look([&](DialogRecord&) {
+                           EXPECT_EQ(I.PEG_DISPLAY, 0);  // as read at the last change
+                           EXPECT_EQ(I.SIZE_TYPE_DISP(4), core::SIZE_AERO);
+                       }),
+                       DialogAction::cancel()});
+    const core::Int sizeType4 = I.SIZE_TYPE_DISP(4);
     EXPECT_FALSE(DISPLAY_DATA_PARAMETERS_DIALOG2());
-    EXPECT_EQ(I.PEG_DISPLAY, 0);  // as read at the last change
-    EXPECT_EQ(I.SIZE_TYPE_DISP(4), core::SIZE_AERO);
+    EXPECT_EQ(I.PEG_DISPLAY, 0);
+    EXPECT_EQ(I.SIZE_TYPE_DISP(4), sizeType4);  // cancelled: as it was
 }
 
 TEST_F(DisplayDataTest, EachWeightingRemembersItsUnit) {
@@ -177,15 +182,26 @@ TEST_F(DisplayDataTest, OkStoresTheShownSetConvertsItAndRefreshesOnlyWithAutomat
     EXPECT_EQ(I.OVERLAY_MODE(5), 1);
 }
 
-TEST_F(DisplayDataTest, CancelKeepsOnlyWhatTabChangesStored) {
+TEST_F(DisplayDataTest, CancelGivesBackWhatTabChangesAndThePegStored) {
     I.PEG_DISPLAY = 0;
-    userDoes(kDialog, {DialogAction::select(kDataForm, 2), DialogAction::selectTab(kTabs, 2), DialogAction::check(kPeg),
+    const core::Int form2 = I.DATA_TYPE_DISP(2), unit1 = core::UNITS.SIZE_UNITS_DISP(1);
+    const auto convSizes = core::DATASET_POINTS.CONV_SIZE;
+    userDoes(kDialog, {DialogAction::select(kDataForm, 2), DialogAction::select(C.sizeUnits, 1),
+                       DialogAction::selectTab(kTabs, 2), DialogAction::check(kPeg),
+                       DialogAction::look([&](DialogRecord&) {
+                           EXPECT_EQ(I.DATA_TYPE_DISP(1), core::DATA_FREQUENCY);
+                           EXPECT_EQ(I.PEG_DISPLAY, 1);
+                           EXPECT_EQ(I.DATA_TYPE_DISP(2), core::DATA_FREQUENCY);  // pegged at the toggle
+                       }),
                        DialogAction::select(kOverlay, 3), DialogAction::cancel()});
     EXPECT_FALSE(DISPLAY_DATA_PARAMETERS_DIALOG2());
-    EXPECT_EQ(I.DATA_TYPE_DISP(1), core::DATA_FREQUENCY);
-    EXPECT_EQ(I.PEG_DISPLAY, 1);
+    EXPECT_EQ(I.DATA_TYPE_DISP(1), core::DATA_CLASSIFIED);
+    EXPECT_EQ(core::UNITS.SIZE_UNITS_DISP(1), unit1);
+    EXPECT_EQ(I.PEG_DISPLAY, 0);
     EXPECT_EQ(I.OVERLAY_MODE(2), 2);
-    EXPECT_EQ(I.DATA_TYPE_DISP(2), core::DATA_FREQUENCY);  // pegged at the toggle
+    EXPECT_EQ(I.DATA_TYPE_DISP(2), form2);
+    EXPECT_EQ(core::DATASET_POINTS.CONV_SIZE, convSizes);  // the sets as they were converted
+    EXPECT_EQ(I.PAGE_SET, 2);                              // the set shown last
 
     const core::DATASET_INFO_t before = I;
     userDoes(kDialog, {DialogAction::select(kDataForm, 3), DialogAction::cancel()});

@@ -130,9 +130,10 @@ TEST_F(FitParametersTest, ChoosingAnItemStoresItsCodeAtOnce) {
         }
     }
     actions.push_back(DialogAction::cancel());
+    const auto before = fs.FIT_FUNCTION;
     EXPECT_FALSE(run(actions));
-    // The last choices stay although the dialog was cancelled.
-    for (int m = 1; m <= 6; ++m) EXPECT_EQ(fs.FIT_FUNCTION(m, 1), 3) << m;
+    // Cancelled: the functions as they were.
+    EXPECT_EQ(fs.FIT_FUNCTION, before);
 }
 
 TEST_F(FitParametersTest, TheTargetIsUsableWhileAModeIsAutomaticOrHeldBack) {
@@ -226,6 +227,65 @@ TEST_F(FitParametersTest, ValuesFreezeFlagsAndBoundsRoundTrip) {
               "Data set 2, Mode 5 Mean, Max Value: \"many\" is not a number. The previous value is kept.");
 }
 
+// What a mode's function cannot take, bounds that cross and bounds that
+// shut out the start value are refused with a message; the field keeps its
+// value. "None" checks nothing.
+TEST_F(FitParametersTest, ImpossibleValuesAndBoundsAreRefused) {
+    enum Which { Value, Min, Max };
+    struct Case {
+        int m, p;
+        Which which;
+        const char* typed;
+        bool refused;
+    } const cases[] = {
+        {1, 3, Value, "1", true},      {1, 3, Value, "1.01", false},  // lognormal spread
+        {1, 2, Value, "0", true},      {1, 1, Value, "-1", true},     // lognormal mean, any total
+        {1, 1, Value, "0", false},
+        {2, 3, Value, "0.5", false},   {2, 3, Value, "0", true},      // Rosin-Rammler shape
+        {2, 2, Value, "-1", true},                                    // and scale
+        {3, 3, Value, "0", true},      {3, 2, Value, "-3", false},    // normal
+        {4, 3, Value, "0.9", true},    {5, 3, Value, "1", true},      // Full Auto, Auto Lognormal
+        {6, 3, Value, "-5", false},                                   // None
+        {1, 1, Min, "20", true},       {1, 1, Min, "5", false},       // the start is 10
+        {1, 1, Max, "5", true},        {1, 1, Max, "1e30", false},
+        {1, 3, Min, "3", true},        {1, 2, Max, "4", false},       // bounds of the spread 2, the mean 1.5
+        {1, 2, Value, "4", true},                                     // above the upper bound 3
+        {1, 2, Min, "1e-30", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.m) + " " + std::to_string(c.p) + " " + c.typed);
+        core::resetInitialState();
+        core::APP_STATE.SETTINGS_PATH = settingsFile.string();
+        messages.clear();
+        setFunctions(1, {2, 3, 1, 999, 1002, 0});
+        for (int m = 1; m <= 6; ++m) {
+            fr.FIT_PARAMS(1, m, 1) = 10.0f;
+            fr.FIT_PARAMS(2, m, 1) = 1.5f;
+            fr.FIT_PARAMS(3, m, 1) = 2.0f;
+        }
+        fs.PARAM_MAX(2, 1, 1) = 3.0f;
+        const int id = c.which == Value ? kValue[c.m - 1][c.p - 1]
+                       : c.which == Min ? kMin[c.m - 1][c.p - 1]
+                                        : kMax[c.m - 1][c.p - 1];
+        core::Real& stored = c.which == Value ? fs.PARAM(c.p, c.m, 1)
+                             : c.which == Min ? fs.PARAM_MIN(c.p, c.m, 1)
+                                              : fs.PARAM_MAX(c.p, c.m, 1);
+        const core::Real before = c.which == Value ? fr.FIT_PARAMS(c.p, c.m, 1) : stored;
+        std::string shownAfter;
+        ASSERT_TRUE(run({DialogAction::type(id, c.typed), DialogAction::selectTab(kTabs, 2),
+                         DialogAction::selectTab(kTabs, 1), onPage([&](DialogRecord& p) { shownAfter = text(p, id); }),
+                         DialogAction::press(1)}));
+        EXPECT_EQ(messages.size(), c.refused ? 1u : 0u);
+        if (c.refused) {
+            EXPECT_EQ(stored, before);
+            EXPECT_EQ(messages[0].first, "Value refused");
+            EXPECT_EQ(shownAfter, numberText(before, kPG15_4));
+        } else {
+            EXPECT_EQ(stored, std::stof(c.typed));
+        }
+    }
+}
+
 TEST_F(FitParametersTest, TheTargetIsWrittenAndReadLikeTheOtherValues) {
     struct Case {
         const char* typed;
@@ -265,10 +325,12 @@ TEST_F(FitParametersTest, CompositeModeControlsFollowTheCompositeChoice) {
                       expectEnabled(78, 0), DialogAction::check(kFromComponents), expectEnabled(0, 1),
                       DialogAction::selectTab(kTabs, 1), expectEnabled(78, 1), DialogAction::check(kFromComposite),
                       expectEnabled(78, 0), DialogAction::selectTab(kTabs, 5), expectEnabled(78, 0),
+                      DialogAction::look([this](DialogRecord&) { EXPECT_EQ(fs.FIT_FUNCTION(2, 5), 0); }),
                       DialogAction::cancel()}));
-    // Stored by the clicks and the change of function: kept on Cancel.
-    EXPECT_EQ(fs.COMPOSITE_MODE_SOURCE, 0);
-    EXPECT_EQ(fs.FIT_FUNCTION(2, 5), 0);
+    // Stored by the clicks and the change of function, and given back by
+    // Cancel.
+    EXPECT_EQ(fs.COMPOSITE_MODE_SOURCE, 1);
+    EXPECT_EQ(fs.FIT_FUNCTION(2, 5), core::initialFitFunctions()(2, 5));
 }
 
 TEST_F(FitParametersTest, WithOneComponentSetTheCompositeChoiceIsShownButFixed) {
@@ -296,15 +358,22 @@ TEST_F(FitParametersTest, WithOneComponentSetTheCompositeChoiceIsShownButFixed) 
     }
 }
 
-TEST_F(FitParametersTest, CancelKeepsWhatAChangeOfFunctionStored) {
+TEST_F(FitParametersTest, CancelGivesBackWhatAChangeOfFunctionStored) {
     countPlotPasses();
+    const core::Int function = fs.FIT_FUNCTION(2, 2);
     EXPECT_FALSE(run({DialogAction::selectTab(kTabs, 2), DialogAction::type(kValue[0][0], "42"),
-                      DialogAction::select(kFunction[1], 2), DialogAction::type(kValue[0][1], "7"),
-                      DialogAction::cancel()}));
-    EXPECT_EQ(fs.FIT_FUNCTION(2, 2), 999);
-    EXPECT_EQ(fs.PARAM(1, 1, 2), 42.0f);  // stored with the change of function
-    EXPECT_EQ(fr.FIT_PARAMS(1, 1, 2), 42.0f);
-    EXPECT_EQ(fs.PARAM(2, 1, 2), 0.0f);  // typed afterwards: dropped
+                      DialogAction::select(kFunction[1], 2),
+                      DialogAction::look([this](DialogRecord&) {
+                          EXPECT_EQ(fs.FIT_FUNCTION(2, 2), 999);
+                          EXPECT_EQ(fs.PARAM(1, 1, 2), 42.0f);  // stored with the change of function
+                          EXPECT_EQ(fr.FIT_PARAMS(1, 1, 2), 42.0f);
+                      }),
+                      DialogAction::type(kValue[0][1], "7"), DialogAction::cancel()}));
+    EXPECT_EQ(fs.FIT_FUNCTION(2, 2), function);
+    EXPECT_EQ(fs.PARAM(1, 1, 2), 0.0f);
+    EXPECT_EQ(fr.FIT_PARAMS(1, 1, 2), 0.0f);
+    EXPECT_EQ(fs.PARAM(2, 1, 2), 0.0f);
+    EXPECT_EQ(core::DATASET_INFO.PAGE_SET, 2);  // the set shown last
     EXPECT_EQ(passes, 0);
     EXPECT_FALSE(std::filesystem::exists(settingsFile));
 }
@@ -332,7 +401,7 @@ TEST_F(FitParametersTest, OkRefitsOnceAndSavesWhateverAutomaticRefitSays) {
                   c.accepted);
         EXPECT_EQ(passes, c.accepted ? 1 : 0) << c.autoRefit;
         EXPECT_EQ(std::filesystem::exists(settingsFile), c.accepted) << c.autoRefit;
-        EXPECT_EQ(fs.FIT_FUNCTION(2, 1), 2);  // stored by the change itself
+        EXPECT_EQ(fs.FIT_FUNCTION(2, 1), c.accepted ? 2 : 1002);  // Cancel gives back what the change stored
     }
     EXPECT_TRUE(messages.empty());
 }

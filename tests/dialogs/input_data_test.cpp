@@ -258,17 +258,23 @@ TEST_F(InputDataTest, ASetTooLongForTheEditorShowsBlankDisabledRowsAndIsNotCommi
     EXPECT_EQ(I.DENSITY_KGM3(2), 2500.0f);
 }
 
-TEST_F(InputDataTest, CancelGivesBackThePresentFlagsAndKeepsWhatTabChangesStored) {
+TEST_F(InputDataTest, CancelGivesBackWhatTabChangesStored) {
     putLogSet(1, 4);
     I.CURRENT_SET = 3;
     I.N_SETS = 1;
+    const core::Int intervals2 = I.N_INTERVALS(2);
+    const auto sizes = core::DATASET_POINTS.POINT_SIZE;
     userDoes(kEditorDialog, join({{DialogAction::selectTab(kTabs, 2)}, typeRows({{"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", ""}}),
-                                  {DialogAction::selectTab(kTabs, 3), DialogAction::cancel()}}));
+                                  {DialogAction::selectTab(kTabs, 3), DialogAction::look([this](platform::DialogRecord&) {
+                                       EXPECT_EQ(I.PRESENT(2), 1);
+                                       EXPECT_EQ(sizesOf(2), (std::vector<float>{1, 2, 3, 4}));
+                                   }),
+                                   DialogAction::cancel()}}));
     EXPECT_FALSE(INPUT_DATA_PARAMETERS_DIALOG2());
     EXPECT_EQ(I.PRESENT(2), 0);
-    EXPECT_EQ(I.N_INTERVALS(2), 3);  // the points stay in the store
-    EXPECT_EQ(sizesOf(2), (std::vector<float>{1, 2, 3, 4}));
-    EXPECT_EQ(I.CURRENT_SET, 1);
+    EXPECT_EQ(I.N_INTERVALS(2), intervals2);
+    EXPECT_EQ(core::DATASET_POINTS.POINT_SIZE, sizes);
+    EXPECT_EQ(I.CURRENT_SET, 1);  // opening shows set 1, cancelled or not
     EXPECT_EQ(I.N_SETS, 1);
 }
 

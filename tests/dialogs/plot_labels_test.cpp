@@ -56,15 +56,19 @@ TEST_F(PlotLabelsTest, OpensOnSetOneWithLeadingBlanksRemovedAndStoresTheShownTex
     EXPECT_FALSE(std::filesystem::exists(settingsFile));  // fonts reach the file at its next write
 }
 
-TEST_F(PlotLabelsTest, CancelKeepsOnlyWhatATabChangeStored) {
+TEST_F(PlotLabelsTest, CancelGivesBackWhatATabChangeStored) {
     ps.CUSTOM_FONTS = textio::kTrue;
     userDoes(kDialog, {DialogAction::selectTab(kTabs, 2), DialogAction::type(kPlotTitle, "New title 2"),
-                       DialogAction::selectTab(kTabs, 3), DialogAction::type(kPlotTitle, "New title 3"),
+                       DialogAction::selectTab(kTabs, 3),
+                       DialogAction::look([this](platform::DialogRecord&) {
+                           EXPECT_EQ(text_.PLOT_TITLE(2).str(), "New title 2");
+                       }),
+                       DialogAction::type(kPlotTitle, "New title 3"),
                        DialogAction::uncheck(kCustomFonts), DialogAction::type(kFontSize[0], "9"),
                        DialogAction::select(kFontCombo[0], 4), DialogAction::type(kSetLabel[0], "changed"),
                        DialogAction::cancel()});
     EXPECT_FALSE(PLOT_LABELS_DIALOG());
-    EXPECT_EQ(text_.PLOT_TITLE(2).str(), "New title 2");
+    EXPECT_EQ(text_.PLOT_TITLE(2).str(), "Title 2");
     EXPECT_EQ(text_.PLOT_TITLE(3).str(), "Title 3");
     EXPECT_TRUE(textio::isTrue(ps.CUSTOM_FONTS));
     EXPECT_EQ(ps.FONT_SIZE(1), 28);

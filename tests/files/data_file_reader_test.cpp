@@ -130,9 +130,12 @@ protected:
                        &DATASET_INFO_t::OVERLAY_MODE, &DATASET_INFO_t::RESCALE_MODE, &DATASET_INFO_t::FIT_FIRST,
                        &DATASET_INFO_t::FIT_LAST, &DATASET_INFO_t::WEIGHT_TECHNIQUE})
             EXPECT_EQ((I.*f)(k), (s.I.*f)(k));
-        for (auto f : {&DATASET_INFO_t::DENSITY, &DATASET_INFO_t::DENSITY_KGM3, &DATASET_INFO_t::FIT_START,
-                       &DATASET_INFO_t::FIT_END})
-            EXPECT_EQ((I.*f)(k), (s.I.*f)(k));
+        for (auto f : {&DATASET_INFO_t::DENSITY, &DATASET_INFO_t::DENSITY_KGM3}) EXPECT_EQ((I.*f)(k), (s.I.*f)(k));
+        // The fitting boundaries are sizes, kept in the file with four
+        // significant digits: the range they give (FIT_FIRST, FIT_LAST
+        // above) is the same.
+        for (auto f : {&DATASET_INFO_t::FIT_START, &DATASET_INFO_t::FIT_END})
+            EXPECT_NEAR((I.*f)(k), (s.I.*f)(k), 5e-4 * (s.I.*f)(k));
         for (auto f : {&UNITS_t::SIZE_UNITS_IN, &UNITS_t::SIZE_UNITS_DISP, &UNITS_t::WEIGHT_UNITS_IN,
                        &UNITS_t::WEIGHT_UNITS_DISP, &UNITS_t::DENSITY_UNITS_IN})
             EXPECT_EQ((UNITS.*f)(k), (s.U.*f)(k));

@@ -1,6 +1,7 @@
 #include "files/export_reader.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "files/freeform_import.h"
 #include "files_fixture.h"
@@ -86,7 +87,7 @@ TEST_F(ExportReader, ReadsBothSpectraIntoSetsOneAndTwo) {
         EXPECT_EQ(UNITS.WEIGHT_UNITS_DISP(k), 1);
         EXPECT_EQ(UNIT_FACTORS.WEIGHT_UNITS_BY_WEIGHTING(WEIGHT_NUMBER, k), 1);
         EXPECT_EQ(I.DENSITY_KGM3(k), 1000.0f);
-        EXPECT_EQ(DATASET_TEXT.PLOT_TITLE(k).str(), p);
+        EXPECT_EQ(DATASET_TEXT.PLOT_TITLE(k).str(), std::filesystem::path(p).filename().string());
         EXPECT_EQ(CONDITIONING.TARGET_CRITERION(k), 0.02f);
         EXPECT_EQ(CONDITIONING.MAX_INT_PER_DECADE(k), 100);
         for (Int m = 4; m <= 6; ++m) EXPECT_EQ(FIT_SETTINGS.FIT_FUNCTION(m, k), 0);

@@ -158,7 +158,7 @@ TEST_F(FreeFormImport, EveryColumnKind) {
     const logical include[4] = {kTrue, kFalse, kFalse, kTrue};
     for (Int i = 1; i <= 4; ++i) EXPECT_EQ(P.POINT_INCLUDE(i), include[i - 1]) << i;
     EXPECT_EQ(DATASET_INFO.ERROR_TYPE(1), ERROR_FRACTIONAL);
-    EXPECT_EQ(DATASET_TEXT.PLOT_TITLE(1).str(), path("t.txt"));  // no title row: the file's name
+    EXPECT_EQ(DATASET_TEXT.PLOT_TITLE(1).str(), "t.txt");  // no title row: the file's name, without folders
 }
 
 // A batch run (no new set) with the same number of intervals keeps the fit
