@@ -16,7 +16,7 @@
 #include "files/data_file.h"
 #include "files/fit_profile.h"
 #include "files/freeform_import.h"
-#include "files/freeformat_dialog.h"
+#include "dialogs/freeformat_dialog.h"
 #include "files/freeformat_template.h"
 #include "files/multiplot_file.h"
 #include "reports/text_report.h"

@@ -16,7 +16,7 @@
 #include "dialogs/fit_parameters_dialog.h"
 #include "dialogs/input_data.h"
 #include "dialogs/plot_labels.h"
-#include "files/freeformat_dialog.h"
+#include "dialogs/freeformat_dialog.h"
 #include "textio/logical.h"
 
 namespace app {

@@ -1,7 +1,7 @@
-#include "files/freeformat_dialog.h"
+#include "dialogs/freeformat_dialog.h"
 
 #include "core/settings_file.h"
-#include "files_fixture.h"
+#include "files/files_fixture.h"
 #include "platform/api/dialog.h"
 
 namespace files {

@@ -1,5 +1,5 @@
 // The free-format file parameters dialog.
-#include "files/freeformat_dialog.h"
+#include "dialogs/freeformat_dialog.h"
 
 #include <string>
 

@@ -2,29 +2,21 @@
 // picture of it under test_output/ for the eye.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QImage>
 
 #include "core/defaults.h"
 #include "core/state.h"
-#include "files/freeformat_dialog.h"
+#include "dialogs/freeformat_dialog.h"
 #include "platform/api/dialog.h"
+#include "platform/qt/qt_app.h"
 #include "platform/qt/qt_dialogs.h"
 
 namespace files {
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "files_qt_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
-}
-
 TEST(FreeFormatDialogQt, UserEditsReachTheTemplate) {
-    app();
+    platform::qt::testing::app();
     core::resetInitialState();
     core::RESTORE_DEFAULTS();
     const QString out = QUIBLEN_BINARY_DIR "/test_output";
