@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/page_setup_dialog.h"
+#include "dialogs/page_setup.h"
 #include "platform/api/dialog.h"
 #include "platform/qt/qt_dialogs.h"
 #include "support/program_driver.h"

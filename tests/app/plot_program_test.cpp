@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/distplot.h"
-#include "app/page_setup_dialog.h"
+#include "dialogs/page_setup.h"
 #include "app/plotdist.h"
 #include "app/refresh.h"
 #include "core/state.h"

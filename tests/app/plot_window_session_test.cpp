@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/page_setup_dialog.h"
+#include "dialogs/page_setup.h"
 #include "core/code_tables.h"
 #include "core/state.h"
 #include "dialogs/data_set_page.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/page_setup_dialog.h"
-#include "app/program_parameters.h"
+#include "dialogs/page_setup.h"
+#include "dialogs/program_parameters.h"
 #include "command_fixture.h"
 #include "core/settings_file.h"
 #include "core/state.h"

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/page_setup_dialog.h"
+#include "dialogs/page_setup.h"
 #include "app/refresh.h"
 #include "core/code_tables.h"
 #include "core/state.h"

@@ -1,4 +1,4 @@
-#include "app/program_parameters.h"
+#include "dialogs/program_parameters.h"
 
 #include <string>
 

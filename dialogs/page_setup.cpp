@@ -1,4 +1,4 @@
-#include "app/page_setup_dialog.h"
+#include "dialogs/page_setup.h"
 
 #include <string>
 #include <string_view>
