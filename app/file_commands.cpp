@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/dialog_commands.h"
 #include "app/menus.h"
 #include "app/multiplot.h"
 #include "app/refresh.h"
@@ -13,10 +14,10 @@
 #include "core/settings_file.h"
 #include "core/strings.h"
 #include "core/text_file.h"
+#include "dialogs/freeformat_dialog.h"
 #include "files/data_file.h"
 #include "files/fit_profile.h"
 #include "files/freeform_import.h"
-#include "dialogs/freeformat_dialog.h"
 #include "files/freeformat_template.h"
 #include "files/multiplot_file.h"
 #include "reports/text_report.h"
@@ -171,7 +172,7 @@ bool readDataFile(const std::string& name, const std::string& extension, logical
     core::saveSettingsFile();
     const Int k = core::DATASET_INFO.CURRENT_SET;
     if (foreign) {
-        if (!textio::isTrue(core::DIALOG_STATE.FF_DIALOG_OPTION) && !textio::isTrue(files::FREEFORMAT_FILE_DIALOG()))
+        if (!textio::isTrue(core::DIALOG_STATE.FF_DIALOG_OPTION) && !carryOut(dialogs::FREEFORMAT_FILE_DIALOG()))
             return false;
         if (!files::READFREEFORM(name, k, newSet)) return false;
     } else if (!files::READER(name, k)) {

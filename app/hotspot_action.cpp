@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/dialog_commands.h"
 #include "app/plot_annotations.h"
 #include "app/plot_text_box.h"
 #include "app/refresh.h"
@@ -117,18 +118,18 @@ void HOTSPOT_ACTION() {
     case 2:
     case 3:
         // The fit settings of the set shown.
-        dialogs::FIT_PARAMETERS_DIALOG();
+        carryOut(dialogs::FIT_PARAMETERS_DIALOG());
         break;
     case 4:
-        dialogs::FIT_PARAMETERS_DIALOG2();
+        carryOut(dialogs::FIT_PARAMETERS_DIALOG2());
         break;
     case 5:
-        dialogs::DISPLAY_DATA_CONDITIONING_DIALOG();
+        carryOut(dialogs::DISPLAY_DATA_CONDITIONING_DIALOG());
         break;
     case 6:
     case 7:
     case 8:
-        dialogs::PLOT_LABELS_DIALOG();
+        carryOut(dialogs::PLOT_LABELS_DIALOG());
         break;
     case 10:
         PLOT_TEXT_BOX_DIALOG();

@@ -2,21 +2,22 @@
 
 #include <iterator>
 
+#include "app/dialog_commands.h"
 #include "app/file_commands.h"
 #include "app/multifit.h"
 #include "app/multiplot.h"
 #include "app/new_data.h"
-#include "dialogs/page_setup.h"
 #include "app/plot_text_box.h"
-#include "dialogs/program_parameters.h"
 #include "app/report_commands.h"
 #include "app/tutorials.h"
 #include "dialogs/data_conditioning.h"
 #include "dialogs/display_data.h"
 #include "dialogs/fit_parameters_dialog.h"
-#include "dialogs/input_data.h"
-#include "dialogs/plot_labels.h"
 #include "dialogs/freeformat_dialog.h"
+#include "dialogs/input_data.h"
+#include "dialogs/page_setup.h"
+#include "dialogs/plot_labels.h"
+#include "dialogs/program_parameters.h"
 #include "textio/logical.h"
 
 namespace app {
@@ -69,10 +70,10 @@ MenuRow g_table[] = {
     {kFileMenu, "&Save plot as BMP file...",                                    nullptr, R::Set1Present,        false, &MENU_POSITIONS_t::SAVE_PLOT, MenuBuiltin::SavePlot},
     {kFileMenu, "E&xit",                                                        nullptr, R::Fixed,              false, nullptr,                      MenuBuiltin::Exit},
     // ---- Edit (2)
-    {kEditMenu, "&Edit Quiblen parameters...",                                  command<QUIBLEN_PARAMETERS_DIALOG>, R::Always,             false, &MENU_POSITIONS_t::EDIT_PARAMETERS},
+    {kEditMenu, "&Edit Quiblen parameters...",                                  command<dialogs::QUIBLEN_PARAMETERS_DIALOG>, R::Always,             false, &MENU_POSITIONS_t::EDIT_PARAMETERS},
     {kEditMenu, "&Restore default Quiblen parameters...",                       command<QUIBLEN_DEFAULT_PARAMETERS>, R::Always,             false, &MENU_POSITIONS_t::RESTORE_DEFAULTS},
     {kEditMenu, nullptr},
-    {kEditMenu, "&Free-format file parameters...",                              command<files::FREEFORMAT_FILE_DIALOG>, R::Always,             false, &MENU_POSITIONS_t::FF_PARAMETERS},
+    {kEditMenu, "&Free-format file parameters...",                              command<dialogs::FREEFORMAT_FILE_DIALOG>, R::Always,             false, &MENU_POSITIONS_t::FF_PARAMETERS},
     {kEditMenu, "&Input-data parameters...",                                    command<dialogs::INPUT_DATA_PARAMETERS_DIALOG2>, R::Always, false, &MENU_POSITIONS_t::INPUT_PARAMETERS},
     {kEditMenu, "&Input data...",                                               command<INPUT_DATA_DIALOG>, R::Set1Present,        true,  &MENU_POSITIONS_t::INPUT_DATA},
     {kEditMenu, nullptr},
@@ -80,7 +81,7 @@ MenuRow g_table[] = {
     {kEditMenu, "&Data conditioning parameters...",                             command<dialogs::DISPLAY_DATA_CONDITIONING_DIALOG>, R::Set1Present,        true,  &MENU_POSITIONS_t::CONDITIONING_PARAMETERS},
     {kEditMenu, "&Fitting parameters...",                                       command<dialogs::FIT_PARAMETERS_DIALOG2>, R::Set1Present,        true,  &MENU_POSITIONS_t::FITTING_PARAMETERS},
     {kEditMenu, nullptr},
-    {kEditMenu, "&Plot setup...",                                               command<PAGE_SETUP_DIALOG>, R::Set1Present,        true,  &MENU_POSITIONS_t::PLOT_SETUP},
+    {kEditMenu, "&Plot setup...",                                               command<dialogs::PAGE_SETUP_DIALOG>, R::Set1Present,        true,  &MENU_POSITIONS_t::PLOT_SETUP},
     {kEditMenu, "&Plot labels...",                                              command<dialogs::PLOT_LABELS_DIALOG>, R::Set1Present,        true,  &MENU_POSITIONS_t::PLOT_LABELS},
     {kEditMenu, "&Plot text box...",                                            command<PLOT_TEXT_BOX_DIALOG>, R::Set1Present, true, &MENU_POSITIONS_t::PLOT_TEXT_BOX},
     {kEditMenu, nullptr},
@@ -88,7 +89,7 @@ MenuRow g_table[] = {
     {kEditMenu, "Select &All",                                                  nullptr, R::Set1Present,        false, &MENU_POSITIONS_t::SELECT_ALL, MenuBuiltin::SelectAll},
     {kEditMenu, "&Copy",                                                        nullptr, R::Set1Present,        false, &MENU_POSITIONS_t::COPY,       MenuBuiltin::Copy},
     // ---- Help (3): always enabled once their commands exist
-    {kHelpMenu, "&About Quiblen",                                               command<HELP_DIALOG>, R::Fixed,              false},
+    {kHelpMenu, "&About Quiblen",                                               command<dialogs::HELP_DIALOG>, R::Fixed,              false},
     {kHelpMenu, "&Quiblen HTML Help",                                           command<QUIBLENHTMLHELP>, R::Fixed,              false},
     {kHelpMenu, "&Load Tutorial 1 data",                                        command<TUTORIAL1>, R::Fixed,              false},
     {kHelpMenu, "&Load Tutorial 2 data",                                        command<TUTORIAL2>, R::Fixed,              false},

@@ -5,7 +5,9 @@
 #include <span>
 #include <type_traits>
 
+#include "app/dialog_commands.h"
 #include "core/state.h"
+#include "dialogs/dialog_result.h"
 #include "platform/api/menus.h"
 #include "textio/logical.h"
 
@@ -34,10 +36,14 @@ using MenuCommand = void (*)(bool checked);
 
 // Adapts a command routine to a menu item: routines may take the checked
 // state as a 32-bit logical or take nothing, and return anything (unused).
+// A dialog's routine returns what the user chose, and the item carries out
+// what an accepted dialog asks for (carryOut).
 template <auto Routine>
 void command(bool checked) {
     if constexpr (std::is_invocable_v<decltype(Routine), textio::logical>)
         (void)Routine(textio::toLogical(checked));
+    else if constexpr (std::is_same_v<decltype(Routine()), dialogs::DialogResult>)
+        carryOut(Routine());
     else
         (void)Routine();
 }

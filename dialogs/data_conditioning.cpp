@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/refresh.h"
-#include "core/settings_file.h"
 #include "core/state.h"
 #include "dialogs/tabbed_frame.h"
 
@@ -70,9 +68,10 @@ void CHANGEDATACONDITIONINGTABSUB(DialogRecord& dlg, int, int) {
     changeTabbedPage(dlg, kLayout.tabControl, READDIALOGDATACONDITIONING, WRITEDIALOGDATACONDITIONING);
 }
 
-bool DISPLAY_DATA_CONDITIONING_DIALOG() {
+DialogResult DISPLAY_DATA_CONDITIONING_DIALOG() {
     TabbedDialogRecords& r = dataDialogRecords();
-    if (!openTabbedDialog(r, kLayout, SHOWDATACONDITIONINGSUB, CHANGEDATACONDITIONINGTABSUB)) return false;
+    if (!openTabbedDialog(r, kLayout, SHOWDATACONDITIONINGSUB, CHANGEDATACONDITIONINGTABSUB))
+        return DialogResult::cancelled();
     const KeptState kept(core::CONDITIONING);
     WRITEDIALOGDATACONDITIONING(1);
     const bool accepted = runTabbedDialog(r);
@@ -80,12 +79,11 @@ bool DISPLAY_DATA_CONDITIONING_DIALOG() {
     releaseTabbedDialog(r);
     if (!accepted) {
         kept.restore();
-        return false;
+        return DialogResult::cancelled();
     }
     core::DATASET_INFO.CURRENT_SET = 1;
-    core::saveSettingsFile();
-    if (core::APP_STATE.AUTO_REFIT == 1) app::PLOTREFRESH();
-    return true;
+    if (core::APP_STATE.AUTO_REFIT == 1) return DialogResult::accepted({FollowUp::SaveSettings, FollowUp::Refresh});
+    return DialogResult::accepted({FollowUp::SaveSettings});
 }
 
 }  // namespace dialogs

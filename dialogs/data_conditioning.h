@@ -5,14 +5,15 @@
 // (zeros as real data, automatic truncation, the cut-off value Ymin and
 // ratio Ymax/Y of Y = dW/dln(dp)), all in CONDITIONING. Main dialog 157,
 // tab control 1335, page 158; it uses the records of dataDialogRecords().
+#include "dialogs/dialog_result.h"
 #include "platform/api/dialog.h"
 
 namespace dialogs {
 
-// Runs the dialog. On OK: the page into the set shown last, CURRENT_SET = 1,
-// the settings file saved, and the plot refreshed when "Automatically refit
-// after exiting dialogs" is on (AUTO_REFIT 1). True when accepted with OK.
-bool DISPLAY_DATA_CONDITIONING_DIALOG();
+// Runs the dialog. On OK: the page into the set shown last, CURRENT_SET = 1;
+// then the settings file is to be saved and, when "Automatically refit
+// after exiting dialogs" is on (AUTO_REFIT 1), the plot refreshed.
+DialogResult DISPLAY_DATA_CONDITIONING_DIALOG();
 
 // Page writer and reader for data set k (1..5; the dialog passes 1..4).
 // The writer ends with PAGE_SET = k; the reader changes only set k's

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/refresh.h"
 #include "core/code_tables.h"
 #include "core/convert_data.h"
 #include "core/state.h"
@@ -74,12 +73,12 @@ void CHANGEDISPLAYDATATABSUB(DialogRecord& dlg, int id, int) {
     focusTabControl(dlg, kTabControl);
 }
 
-bool DISPLAY_DATA_PARAMETERS_DIALOG2() {
+DialogResult DISPLAY_DATA_PARAMETERS_DIALOG2() {
     auto& I = core::DATASET_INFO;
     int& shown = dataDialogShownSet();
     shown = 1;
     TabbedDialogRecords& r = dataDialogRecords();
-    if (!openTabbedDialog(r, kLayout, SHOWDISPLAYDATASUB, CHANGEDISPLAYDATATABSUB)) return false;
+    if (!openTabbedDialog(r, kLayout, SHOWDISPLAYDATASUB, CHANGEDISPLAYDATATABSUB)) return DialogResult::cancelled();
     // Tab changes and the peg store display settings and convert the sets.
     const KeptState kept(core::DATASET_POINTS, core::DATASET_INFO, core::CONDITIONING, core::UNITS,
                          core::UNIT_FACTORS);
@@ -99,27 +98,25 @@ bool DISPLAY_DATA_PARAMETERS_DIALOG2() {
     forgetChoices(r.page);
     if (!accepted) {
         kept.restore();
-        return false;
+        return DialogResult::cancelled();
     }
 
     // A component set shown in a cumulative form brings in the composite.
     for (int k = 1; k <= core::kComponentSets; ++k)
         if (I.PRESENT(k) > 0 && I.DATA_TYPE_DISP(k) > core::DATA_FREQUENCY) I.PRESENT(core::kCompositeSet) = 1;
-    if (core::APP_STATE.AUTO_REFIT == 1) {
-        I.CURRENT_SET = 1;
-        core::PLOT_RANGE.SHOW_ALL_SETS = core::kTrue;
-        app::PLOTREFRESH();
-    }
-    return true;
+    if (core::APP_STATE.AUTO_REFIT != 1) return DialogResult::accepted();
+    I.CURRENT_SET = 1;
+    core::PLOT_RANGE.SHOW_ALL_SETS = core::kTrue;
+    return DialogResult::accepted({FollowUp::Refresh});
 }
 
-bool DISPLAY_DATA_PARAMETERS_DIALOG() {
+DialogResult DISPLAY_DATA_PARAMETERS_DIALOG() {
     auto& I = core::DATASET_INFO;
     auto& U = core::UNITS;
     auto& byWeighting = core::UNIT_FACTORS.WEIGHT_UNITS_BY_WEIGHTING;
     const int k = std::clamp<Int>(I.CURRENT_SET, 1, core::kSets);
     DialogRecord dlg;
-    if (!loadDialog(kOnePageDialog, dlg)) return false;
+    if (!loadDialog(kOnePageDialog, dlg)) return DialogResult::cancelled();
     core::DIALOG_STATE.DATA_DIALOG_KIND = core::DISPLAY_DIALOG_KIND;
     showTypesAndUnits(dlg, kOnePageControls, k, false);
     showCode(dlg, kMergeRatio, mergeRatioList(), core::CONDITIONING.MIN_MERGE_RATIO(k));
@@ -128,7 +125,7 @@ bool DISPLAY_DATA_PARAMETERS_DIALOG() {
 
     if (platform::DLGMODAL(dlg) != platform::DLG_IDOK) {
         releaseDialog(dlg);
-        return false;
+        return DialogResult::cancelled();
     }
     const Int shownWeighting = I.WEIGHTING_DISP(k);
     readTypes(dlg, kOnePageControls, k, false);
@@ -144,8 +141,8 @@ bool DISPLAY_DATA_PARAMETERS_DIALOG() {
     readChoice(dlg, kMergeRatio, mergeRatioList(), core::CONDITIONING.MIN_MERGE_RATIO(k));
     core::CONVERTDATA(k);
     releaseDialog(dlg);
-    if (core::APP_STATE.AUTO_REFIT == 1) app::PLOTREFRESH();
-    return true;
+    if (core::APP_STATE.AUTO_REFIT == 1) return DialogResult::accepted({FollowUp::Refresh});
+    return DialogResult::accepted();
 }
 
 }  // namespace dialogs

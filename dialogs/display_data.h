@@ -14,6 +14,7 @@
 // The initialisation and tab-change callbacks serve the input-data dialog
 // (input_data.h) as well; a tab change stores the page (and the editor's
 // rows) into the set shown so far and shows the chosen set.
+#include "dialogs/dialog_result.h"
 #include "platform/api/dialog.h"
 
 namespace dialogs {
@@ -21,8 +22,8 @@ namespace dialogs {
 // Runs the tabbed dialog (Edit menu "&Display-data parameters..."). On OK:
 // the page into the set shown last, converted; the composite present when a
 // component set is shown in a cumulative form; with automatic refitting
-// on, the plot shows all sets from set 1 and is refreshed. True on OK.
-bool DISPLAY_DATA_PARAMETERS_DIALOG2();
+// on, the plot shows all sets from set 1 and is to be refreshed.
+DialogResult DISPLAY_DATA_PARAMETERS_DIALOG2();
 
 // Callbacks shared by the display-data and input-data dialogs: the page
 // shown inside tab control 1312 when the main dialog is created, and a tab
@@ -37,9 +38,9 @@ int& dataDialogShownSet();
 // The one-page form for the main window's set (CURRENT_SET): display data
 // form, size type and unit, weighting and its concentration unit, and the
 // merge ratio "1:1" to "10:1". On OK the set is converted and, with
-// automatic refitting on, the plot refreshed. True on OK. No command of
-// the program opens it.
-bool DISPLAY_DATA_PARAMETERS_DIALOG();
+// automatic refitting on, the plot is to be refreshed. No command of the
+// program opens it.
+DialogResult DISPLAY_DATA_PARAMETERS_DIALOG();
 
 namespace display_dialog {
 inline constexpr int kTabControl = 1312;

@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "app/refresh.h"
-#include "core/settings_file.h"
 #include "core/state.h"
 #include "dialogs/fit_parameters_page.h"
 #include "dialogs/tabbed_frame.h"
@@ -21,10 +19,7 @@ constexpr TabbedDialogLayout kLayout{144, 1184, 172, core::kSets};
 constexpr int kTargetPageDialog = 168;
 
 // What OK leads to in both dialogs.
-void refitAndSave() {
-    app::PLOTREFRESH();
-    core::saveSettingsFile();
-}
+DialogResult refitAndSave() { return DialogResult::accepted({FollowUp::Refresh, FollowUp::SaveSettings}); }
 
 }  // namespace
 
@@ -48,9 +43,9 @@ void CHANGETABSUB2(DialogRecord&, int, int) {
     enableTarget(p, k);
 }
 
-bool FIT_PARAMETERS_DIALOG2() {
+DialogResult FIT_PARAMETERS_DIALOG2() {
     FitDialogRecords& r = fitDialogRecords();
-    if (!openTabbedDialog(r.tabbed, kLayout, SHOWFITSUB, CHANGETABSUB)) return false;
+    if (!openTabbedDialog(r.tabbed, kLayout, SHOWFITSUB, CHANGETABSUB)) return DialogResult::cancelled();
     // The page stores at every tab change, change of function and click on
     // the composite choice: the values, bounds, freeze flags, functions,
     // targets and the fitted parameters shown.
@@ -65,14 +60,13 @@ bool FIT_PARAMETERS_DIALOG2() {
     forgetNumberTexts(r.targetPage);
     if (!accepted) {
         kept.restore();
-        return false;
+        return DialogResult::cancelled();
     }
-    refitAndSave();
-    return true;
+    return refitAndSave();
 }
 
 // ================================================================ single-set dialog
-bool FIT_PARAMETERS_DIALOG() {
+DialogResult FIT_PARAMETERS_DIALOG() {
     using namespace single_fit_dialog;
     static DialogRecord dlg;
     auto& fs = core::FIT_SETTINGS;
@@ -81,7 +75,7 @@ bool FIT_PARAMETERS_DIALOG() {
     forgetNumberTexts(dlg);
     if (!platform::DLGINIT(kDialog, dlg)) {
         reportMissingLayout(kDialog);
-        return false;
+        return DialogResult::cancelled();
     }
     platform::DLGSETCHAR(dlg, kSetName, tabLabel(k));
     setNumberText(dlg, kTarget, core::CONDITIONING.TARGET_CRITERION(k), kPG15_4);
@@ -115,9 +109,8 @@ bool FIT_PARAMETERS_DIALOG() {
     }
     platform::DLGUNINIT(dlg);
     forgetNumberTexts(dlg);
-    if (!accepted) return false;
-    refitAndSave();
-    return true;
+    if (!accepted) return DialogResult::cancelled();
+    return refitAndSave();
 }
 
 }  // namespace dialogs

@@ -7,23 +7,23 @@
 // Besides the tab changes, every change of a mode's function and every
 // click on a composite radio button stores the page into the set shown at
 // once. On the composite tab the mode controls are usable only while the
-// composite is fitted from its own settings. OK stores the page, refits
-// (PLOTREFRESH) and saves the settings file, whatever "Automatically refit
-// after exiting dialogs" says; Cancel does neither and gives back every
-// value stored while the dialog was open.
+// composite is fitted from its own settings. OK stores the page and asks
+// for a refit (PLOTREFRESH) and then the settings file saved, whatever
+// "Automatically refit after exiting dialogs" says; Cancel asks for neither
+// and gives back every value stored while the dialog was open.
 //
 // FIT_PARAMETERS_DIALOG (dialog 106): the same settings of the main
 // window's data set (CURRENT_SET) on one page without bounds: functions of
 // modes 1 to 3, freeze flags and values of all six modes, the target. On
 // OK a checked freeze box fixes its parameter at the value shown (PARAM);
 // free parameters keep their start values; then refit and save as above.
+#include "dialogs/dialog_result.h"
 #include "platform/api/dialog.h"
 
 namespace dialogs {
 
-// Both return true when accepted with OK.
-bool FIT_PARAMETERS_DIALOG2();
-bool FIT_PARAMETERS_DIALOG();
+DialogResult FIT_PARAMETERS_DIALOG2();
+DialogResult FIT_PARAMETERS_DIALOG();
 
 // The frame's initialisation and tab-change callbacks of dialog 144, and
 // the callback of the page's function combos and radio buttons.

@@ -2,16 +2,17 @@
 #include "dialogs/freeformat_dialog.h"
 
 #include <string>
+#include <vector>
 
 #include "core/code_tables.h"
-#include "core/messages.h"
-#include "core/settings_file.h"
+#include "dialogs/data_set_lists.h"
+#include "dialogs/tabbed_frame.h"
 #include "platform/api/dialog.h"
 #include "textio/format.h"
 #include "textio/read.h"
 #include "textio/text.h"
 
-namespace files {
+namespace dialogs {
 
 namespace {
 
@@ -55,28 +56,12 @@ constexpr const char* kDataForms[] = {"Classified", "Frequency", "Cumulative les
 constexpr const char* kSizeTypes[] = {"Geometric diameter", "Aerodynamic diameter"};
 constexpr const char* kErrorTypes[] = {"Enter absolute errors", "Enter fractional errors"};
 
-bool checked(DialogRecord& dlg, int id) {
-    textio::logical v = textio::kFalse;
-    DLGGETLOG(dlg, id, v);
-    return textio::isTrue(v);
-}
-
-int selection(DialogRecord& dlg, int id) {
-    int v = 0;
-    DLGGETINT(dlg, id, v, DLG_STATE);
-    return v;
-}
-
-std::string text(DialogRecord& dlg, int id) {
-    std::string s;
-    DLGGETCHAR(dlg, id, s);
-    return s;
-}
-
+// A list of count items, item i the text itemText(i), item `selected`
+// selected.
 void setItems(DialogRecord& dlg, int id, int count, const auto& itemText, int selected) {
-    DLGSETINT(dlg, id, count, DLG_NUMITEMS);
-    for (int i = 1; i <= count; ++i) DLGSETCHAR(dlg, id, itemText(i), i);
-    DLGSETINT(dlg, id, selected, DLG_STATE);
+    std::vector<std::string> items;
+    for (int i = 1; i <= count; ++i) items.emplace_back(itemText(i));
+    setComboItems(dlg, id, items, selected);
 }
 
 // The text without its leading and trailing blanks.
@@ -91,21 +76,15 @@ std::string densityText(Real v) { return stripped(textio::formatF(v, 15, 5)); }
 // Counts are shown left-adjusted, as whole numbers.
 void setCount(DialogRecord& dlg, int id, Int value) { DLGSETCHAR(dlg, id, std::to_string(value)); }
 
-// The message about a text that does not read, with what it should be.
-void notANumber(std::string_view label, const std::string& typed, std::string_view what) {
-    core::POPUP_MESSAGE("Not a number", std::string(label) + ": \"" + stripped(typed) + "\" is not " + std::string(what) +
-                                            ". The previous value is kept.");
-}
-
 // A count typed in an edit: a whole number of 0 or more (an emptied edit
 // is 0); anything else keeps the value and tells the user.
 void readCount(DialogRecord& dlg, int id, std::string_view label, Int& target) {
-    const std::string typed = text(dlg, id);
+    const std::string typed = editText(dlg, id);
     Int v = 0;
     if (textio::readI(typed, v) == textio::ReadStatus::Ok && v >= 0)
         target = v;
     else
-        notANumber(label, typed, "a whole number of 0 or more");
+        reportNotANumber({label}, typed, "a whole number of 0 or more");
 }
 
 void fill(DialogRecord& dlg) {
@@ -159,9 +138,9 @@ void store(DialogRecord& dlg) {
     auto& ff = core::FREEFORMAT;
     auto& units = core::UNITS;
 
-    ff.FF_INSTRUMENT_EXPORT = textio::toLogical(checked(dlg, kInstrumentExport));
+    ff.FF_INSTRUMENT_EXPORT = textio::toLogical(isChecked(dlg, kInstrumentExport));
     readCount(dlg, kLeadingRows, "Number of rows at top of file to read and disregard", ff.FF_LEADING_ROWS);
-    ff.FF_TITLE_ROW = checked(dlg, kTitleRow) ? 1 : 0;
+    ff.FF_TITLE_ROW = isChecked(dlg, kTitleRow) ? 1 : 0;
     readCount(dlg, kLeadingChars, "Number of characters at beginning of each remaining row to read and discard",
               ff.FF_LEADING_CHARS);
     readCount(dlg, kIntervals, "Number of rows of data to read", ff.FF_INTERVALS);
@@ -170,61 +149,56 @@ void store(DialogRecord& dlg) {
     for (int n = 1; n <= kGridKinds; ++n) {
         ff.FF_KIND_COLUMN(n) = 0;
         for (int j = 1; j <= kGridColumns; ++j)
-            if (checked(dlg, kColumnButton[n - 1][j - 1])) ff.FF_KIND_COLUMN(n) = j;
+            if (isChecked(dlg, kColumnButton[n - 1][j - 1])) ff.FF_KIND_COLUMN(n) = j;
     }
 
     // The density from the first 11 characters of its text; the text as
     // shown gives back the value itself, unrounded.
-    const std::string typed = text(dlg, kDensity);
+    const std::string typed = editText(dlg, kDensity);
     if (typed != densityText(ff.FF_DENSITY)) {
         Real density = 0;
         if (textio::readF(typed.substr(0, std::min<std::size_t>(typed.size(), 11)), 0, density) ==
             textio::ReadStatus::Ok)
             ff.FF_DENSITY = density;
         else
-            notANumber("Particle density", typed, "a number");
+            reportNotANumber({"Particle density"}, typed);
     }
 
-    if (const int u = selection(dlg, kDensityUnits); u >= 1 && u <= core::kDensityUnits) units.FF_DENSITY_UNITS = u;
-    const int form = selection(dlg, kDataForm);
+    if (const int u = selectedItem(dlg, kDensityUnits); u >= 1 && u <= core::kDensityUnits) units.FF_DENSITY_UNITS = u;
+    const int form = selectedItem(dlg, kDataForm);
     ff.FF_DATA_TYPE = form == 4 ? core::DATA_CUM_GREATER : form;
-    const int sizeItem = selection(dlg, kSizeType);
+    const int sizeItem = selectedItem(dlg, kSizeType);
     if (sizeItem == 1) ff.FF_SIZE_TYPE = core::SIZE_DP;
     if (sizeItem == 2) ff.FF_SIZE_TYPE = core::SIZE_AERO;
-    if (const int u = selection(dlg, kSizeUnits); u >= 1 && u <= core::kSizeUnits) units.FF_SIZE_UNITS = u;
+    if (const int u = selectedItem(dlg, kSizeUnits); u >= 1 && u <= core::kSizeUnits) units.FF_SIZE_UNITS = u;
 
     for (int w = 1; w <= core::kWeightings; ++w)
-        if (checked(dlg, kWeightingButton[w - 1])) ff.FF_WEIGHTING = w;
+        if (isChecked(dlg, kWeightingButton[w - 1])) ff.FF_WEIGHTING = w;
     if (ff.FF_WEIGHTING >= 1 && ff.FF_WEIGHTING <= core::kWeightings) {
         const int count = ff.FF_WEIGHTING == core::WEIGHT_NUMBER ? 2 : core::kWeightUnits;
-        if (const int u = selection(dlg, kWeightUnitList[ff.FF_WEIGHTING - 1]); u >= 1 && u <= count)
+        if (const int u = selectedItem(dlg, kWeightUnitList[ff.FF_WEIGHTING - 1]); u >= 1 && u <= count)
             units.FF_WEIGHT_UNITS = u;
     }
-    if (const int e = selection(dlg, kErrorType); e >= 1 && e <= 2) units.FF_ERROR_TYPE = e;
-    core::DIALOG_STATE.FF_DIALOG_OPTION = textio::toLogical(checked(dlg, kDontShowAgain));
+    if (const int e = selectedItem(dlg, kErrorType); e >= 1 && e <= 2) units.FF_ERROR_TYPE = e;
+    core::DIALOG_STATE.FF_DIALOG_OPTION = textio::toLogical(isChecked(dlg, kDontShowAgain));
 }
 
 }  // namespace
 
-core::logical FREEFORMAT_FILE_DIALOG() {
+DialogResult FREEFORMAT_FILE_DIALOG() {
     core::DIALOG_STATE.DATA_DIALOG_KIND = core::FREEFORMAT_DIALOG_KIND;
     DialogRecord dlg;
-    if (!DLGINIT(kDialogId, dlg)) {
-        core::POPUP_MESSAGE("Dialog not found", "The layout of dialog " + std::to_string(kDialogId) + " is missing in " +
-                                                    dialogResourceFolder() + ".");
-        return textio::kFalse;
-    }
+    if (!loadDialog(kDialogId, dlg)) return DialogResult::cancelled();
     fill(dlg);
     const int result = DLGMODAL(dlg);
     if (result != DLG_IDOK) {
         DLGUNINIT(dlg);
-        return textio::kFalse;
+        return DialogResult::cancelled();
     }
     store(dlg);
     core::rebuildFreeFormatColumnMap();
     DLGUNINIT(dlg);
-    core::saveSettingsFile();
-    return textio::kTrue;
+    return DialogResult::accepted({FollowUp::SaveSettings});
 }
 
-}  // namespace files
+}  // namespace dialogs

@@ -1,17 +1,17 @@
 #pragma once
 // The dialog "Free-format file parameters" (layout 113): edits the
 // free-format template before a foreign table is imported.
-#include "core/state.h"
+#include "dialogs/dialog_result.h"
 
-namespace files {
+namespace dialogs {
 
 // Runs the dialog modally on the calling thread. OK stores every control
 // into the template (core::FREEFORMAT, the template's units and error type,
-// FF_DIALOG_OPTION), rebuilds the column map, writes the settings file and
-// returns true; Cancel or the close box change nothing and return false,
-// as does a missing layout, after a message saying so. A count or density typed as something
+// FF_DIALOG_OPTION), rebuilds the column map and asks for the settings
+// file saved; Cancel or the close box change nothing, as does a missing
+// layout, after a message saying so. A count or density typed as something
 // that is not a number keeps its previous value, and the user is told.
 // Leaves DATA_DIALOG_KIND at the free-format kind.
-core::logical FREEFORMAT_FILE_DIALOG();
+DialogResult FREEFORMAT_FILE_DIALOG();
 
-}  // namespace files
+}  // namespace dialogs

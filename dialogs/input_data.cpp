@@ -1,8 +1,6 @@
 // The input-data parameters dialog with its data editor.
 #include "dialogs/input_data.h"
 
-#include "app/menus.h"
-#include "app/refresh.h"
 #include "core/messages.h"
 #include "core/state.h"
 #include "dialogs/data_editor.h"
@@ -22,7 +20,7 @@ constexpr TabbedDialogLayout kWithoutEditor{154, kTabControl, 147, core::kCompon
 
 }  // namespace
 
-bool INPUT_DATA_PARAMETERS_DIALOG2() {
+DialogResult INPUT_DATA_PARAMETERS_DIALOG2() {
     auto& I = core::DATASET_INFO;
     auto& E = core::EDITOR_BUFFERS;
     // 1.-2. The editor's view from the top of set 1.
@@ -48,7 +46,7 @@ bool INPUT_DATA_PARAMETERS_DIALOG2() {
 
     // 5.-8. The frame, the buttons of the automatic data entry, set 1.
     TabbedDialogRecords& r = dataDialogRecords();
-    if (!openTabbedDialog(r, layout, SHOWDISPLAYDATASUB, CHANGEDISPLAYDATATABSUB)) return false;
+    if (!openTabbedDialog(r, layout, SHOWDISPLAYDATASUB, CHANGEDISPLAYDATATABSUB)) return DialogResult::cancelled();
     forgetChoices(r.page);
     using namespace generator_controls;
     platform::DLGSETSUB(r.page, kSizeButton, CALCULATESIZEDATA);
@@ -73,13 +71,12 @@ bool INPUT_DATA_PARAMETERS_DIALOG2() {
     forgetChoices(r.page);
     if (!accepted) {
         kept.restore();
-        return false;
+        return DialogResult::cancelled();
     }
     core::PLOT_RANGE.SHOW_ALL_SETS = core::kTrue;
     // The sets present now decide which menu items are open.
-    app::SETMENUOPTIONS();
-    if (core::APP_STATE.AUTO_REFIT == 1) app::PLOTREFRESH();
-    return true;
+    if (core::APP_STATE.AUTO_REFIT == 1) return DialogResult::accepted({FollowUp::UpdateMenus, FollowUp::Refresh});
+    return DialogResult::accepted({FollowUp::UpdateMenus});
 }
 
 }  // namespace dialogs

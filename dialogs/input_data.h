@@ -10,14 +10,17 @@
 //
 // Each tab change stores the page and the editor's rows into the set shown
 // so far (display_data.h). OK stores the last set shown, counts the present
-// component sets, switches the plot to all sets and refreshes it when
-// automatic refitting is on. Cancel gives back everything that tab changes
-// and the automatic data entry stored (points, present flags, re-packing,
-// per-set defaults, data forms, the generators' inputs).
+// component sets, switches the plot to all sets and asks for the menus
+// recomputed and, when automatic refitting is on, the plot refreshed.
+// Cancel gives back everything that tab changes and the automatic data
+// entry stored (points, present flags, re-packing, per-set defaults, data
+// forms, the generators' inputs).
+#include "dialogs/dialog_result.h"
+
 namespace dialogs {
 
-// Runs the dialog (Edit menu "&Input-data parameters..."); true on OK.
-// Opening makes data set 1 the main window's set.
-bool INPUT_DATA_PARAMETERS_DIALOG2();
+// Runs the dialog (Edit menu "&Input-data parameters..."). Opening makes
+// data set 1 the main window's set.
+DialogResult INPUT_DATA_PARAMETERS_DIALOG2();
 
 }  // namespace dialogs

@@ -4,13 +4,12 @@
 #include <string_view>
 #include <vector>
 
-#include "app/refresh.h"
-#include "core/settings_file.h"
+#include "core/state.h"
 #include "dialogs/tabbed_frame.h"
 #include "platform/api/dialog.h"
 #include "textio/logical.h"
 
-namespace app {
+namespace dialogs {
 
 namespace {
 
@@ -38,26 +37,24 @@ void show(DialogRecord& dlg) {
     platform::DLGSETLOG(dlg, kNormalizeLog10, ps.NORMALIZE_LOG10);
     for (int i = 1; i <= 4; ++i) {
         platform::DLGSETLOG(dlg, kUseLimit[i - 1], ps.USE_LIMIT(i));
-        dialogs::setNumberText(dlg, kAxisLimit[i - 1], ps.AXIS_LIMIT(i), dialogs::kPG15_4);
+        setNumberText(dlg, kAxisLimit[i - 1], ps.AXIS_LIMIT(i), kPG15_4);
     }
     platform::DLGSETLOG(dlg, kLogYAxis, ps.PAGE_OPTION_A);
     platform::DLGSETLOG(dlg, kGrid, ps.GRID);
     platform::DLGSETLOG(dlg, kTicksInside, ps.TICKS_INSIDE);
     platform::DLGSETLOG(dlg, kCustomFonts, ps.CUSTOM_FONTS);
     for (int i = 1; i <= 4; ++i) {
-        dialogs::setComboItems(dlg, kFontChoice[i - 1], {"Arial", "Courier", "Palatino", "Roman"});
-        platform::DLGSETINT(dlg, kFontChoice[i - 1], ps.FONT_CHOICE(i), platform::DLG_STATE);
-        dialogs::setNumberText(dlg, kFontSize[i - 1], ps.FONT_SIZE(i), dialogs::kI3);
+        setComboItems(dlg, kFontChoice[i - 1], {"Arial", "Courier", "Palatino", "Roman"}, ps.FONT_CHOICE(i));
+        setNumberText(dlg, kFontSize[i - 1], ps.FONT_SIZE(i), kI3);
     }
     platform::DLGSETLOG(dlg, kCustomNumberFormat, ps.CUSTOM_NUMBER_FORMAT);
     for (int i = 1; i <= 2; ++i) {
-        dialogs::setComboItems(dlg, kNumberType[i - 1], {"General", "Scientific"});
-        platform::DLGSETINT(dlg, kNumberType[i - 1], ps.NUMBER_TYPE(i), platform::DLG_STATE);
-        dialogs::setNumberText(dlg, kNumberDigits[i - 1], ps.NUMBER_DIGITS(i), dialogs::kI3);
+        setComboItems(dlg, kNumberType[i - 1], {"General", "Scientific"}, ps.NUMBER_TYPE(i));
+        setNumberText(dlg, kNumberDigits[i - 1], ps.NUMBER_DIGITS(i), kI3);
     }
 }
 
-core::logical checked(DialogRecord& dlg, int id) { return textio::toLogical(dialogs::isChecked(dlg, id)); }
+core::logical checked(DialogRecord& dlg, int id) { return textio::toLogical(isChecked(dlg, id)); }
 
 void store(DialogRecord& dlg) {
     auto& ps = core::PLOT_SETTINGS;
@@ -72,39 +69,36 @@ void store(DialogRecord& dlg) {
     // Sizes and decimal places are read with I3: only the first three
     // characters count.
     for (int i = 1; i <= 4; ++i)
-        dialogs::readFixedIntegerText(dlg, kFontSize[i - 1], ps.FONT_SIZE(i), 3, {kFontSizeNames[i - 1]});
-    for (int i = 1; i <= 4; ++i) ps.FONT_CHOICE(i) = dialogs::selectedItem(dlg, kFontChoice[i - 1]);
+        readFixedIntegerText(dlg, kFontSize[i - 1], ps.FONT_SIZE(i), 3, {kFontSizeNames[i - 1]});
+    for (int i = 1; i <= 4; ++i) ps.FONT_CHOICE(i) = selectedItem(dlg, kFontChoice[i - 1]);
     ps.CUSTOM_NUMBER_FORMAT = checked(dlg, kCustomNumberFormat);
-    for (int i = 1; i <= 2; ++i) ps.NUMBER_TYPE(i) = dialogs::selectedItem(dlg, kNumberType[i - 1]);
+    for (int i = 1; i <= 2; ++i) ps.NUMBER_TYPE(i) = selectedItem(dlg, kNumberType[i - 1]);
     for (int i = 1; i <= 2; ++i)
-        dialogs::readFixedIntegerText(dlg, kNumberDigits[i - 1], ps.NUMBER_DIGITS(i), 3, {kDigitsNames[i - 1]});
+        readFixedIntegerText(dlg, kNumberDigits[i - 1], ps.NUMBER_DIGITS(i), 3, {kDigitsNames[i - 1]});
     for (int i = 1; i <= 4; ++i)
-        dialogs::readNumberText(dlg, kAxisLimit[i - 1], ps.AXIS_LIMIT(i), {kLimitNames[i - 1]});
+        readNumberText(dlg, kAxisLimit[i - 1], ps.AXIS_LIMIT(i), {kLimitNames[i - 1]});
 }
 
 }  // namespace
 
-core::logical PAGE_SETUP_DIALOG() {
+DialogResult PAGE_SETUP_DIALOG() {
     DialogRecord& dlg = record();
     if (!platform::DLGINIT(kDialog, dlg)) {
-        dialogs::reportMissingLayout(kDialog);
-        return core::kFalse;
+        reportMissingLayout(kDialog);
+        return DialogResult::cancelled();
     }
     show(dlg);
     const bool accepted = platform::DLGMODAL(dlg) == platform::DLG_IDOK;
     if (accepted) store(dlg);
-    dialogs::forgetNumberTexts(dlg);
+    forgetNumberTexts(dlg);
     platform::DLGUNINIT(dlg);
-    if (!accepted) return core::kFalse;
+    if (!accepted) return DialogResult::cancelled();
 
     // Single plots are redrawn from the fit already held; the plots of the
     // MultiPlot list are refitted.
-    auto& range = core::PLOT_RANGE;
-    range.REFIT_FLAG = textio::toLogical(core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0);
-    PLOTREFRESH();
-    range.REFIT_FLAG = core::kTrue;
-    core::saveSettingsFile();
-    return core::kTrue;
+    const FollowUp redraw =
+        core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0 ? FollowUp::Refresh : FollowUp::RefreshWithoutRefit;
+    return DialogResult::accepted({redraw, FollowUp::SaveSettings});
 }
 
-}  // namespace app
+}  // namespace dialogs

@@ -2,16 +2,16 @@
 // Edit "&Plot setup...": the page settings of the plot (colour scheme, the
 // parts shown, log10 normalisation, axis limits, log y axis, grid, ticks,
 // custom fonts and number formats) in dialog 114.
-#include "core/state.h"
+#include "dialogs/dialog_result.h"
 
-namespace app {
+namespace dialogs {
 
-// Runs the dialog. On OK stores the settings, redraws the plot (from the
-// fit already held, unless MultiPlot is on, which refits every plot of its
-// list), writes the settings file and returns TRUE; Cancel changes nothing
-// and returns FALSE. Text that does not read as a number keeps the
-// previous value and a message names the field.
-core::logical PAGE_SETUP_DIALOG();
+// Runs the dialog. On OK stores the settings and asks for the plot redrawn
+// (from the fit already held, unless MultiPlot is on, which refits every
+// plot of its list) and then the settings file written; Cancel changes
+// nothing. Text that does not read as a number keeps the previous value and
+// a message names the field.
+DialogResult PAGE_SETUP_DIALOG();
 
 // Control ids of dialog 114.
 namespace page_setup {
@@ -35,4 +35,4 @@ inline constexpr int kNumberType[2] = {1342, 1343};  // x axis, y axis
 inline constexpr int kNumberDigits[2] = {1191, 1192};
 }  // namespace page_setup
 
-}  // namespace app
+}  // namespace dialogs

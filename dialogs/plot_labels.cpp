@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "app/refresh.h"
 #include "core/state.h"
 #include "dialogs/tabbed_frame.h"
 
@@ -53,11 +52,11 @@ void CHANGELABELSTABSUB(DialogRecord& dlg, int, int) {
     changeTabbedPage(dlg, kLayout.tabControl, READDIALOGLABELS, WRITEDIALOGLABELS);
 }
 
-bool PLOT_LABELS_DIALOG() {
+DialogResult PLOT_LABELS_DIALOG() {
     TabbedDialogRecords& r = records();
     auto& ps = core::PLOT_SETTINGS;
     auto& labels = core::MULTIPLOT_LIST.SET_LABEL;
-    if (!openTabbedDialog(r, kLayout, SHOWLABELSSUB, CHANGELABELSTABSUB)) return false;
+    if (!openTabbedDialog(r, kLayout, SHOWLABELSSUB, CHANGELABELSTABSUB)) return DialogResult::cancelled();
     const KeptState kept(core::DATASET_TEXT);
     WRITEDIALOGLABELS(1);
     DialogRecord& m = r.main;
@@ -66,8 +65,7 @@ bool PLOT_LABELS_DIALOG() {
     for (int i = 1; i <= kFontRows; ++i) {
         // The item number is the index into FONT_NAMES, whose fifth entry
         // "NONE" is not offered.
-        setComboItems(m, kFontCombo[i - 1], {"Arial", "Courier", "Palatino", "Roman"});
-        platform::DLGSETINT(m, kFontCombo[i - 1], ps.FONT_CHOICE(i), platform::DLG_STATE);
+        setComboItems(m, kFontCombo[i - 1], {"Arial", "Courier", "Palatino", "Roman"}, ps.FONT_CHOICE(i));
     }
     for (int i = 1; i <= kSetLabels; ++i) setLeftAdjustedText(m, kSetLabel[i - 1], labels(i).view());
 
@@ -84,11 +82,10 @@ bool PLOT_LABELS_DIALOG() {
     releaseTabbedDialog(r);
     if (!accepted) {
         kept.restore();
-        return false;
+        return DialogResult::cancelled();
     }
     // Whatever "Automatically refit after exiting dialogs" says.
-    app::PLOTREFRESH();
-    return true;
+    return DialogResult::accepted({FollowUp::Refresh});
 }
 
 }  // namespace dialogs

@@ -4,15 +4,15 @@
 // on the main dialog 112 the switch "Custom fonts", the font and size of
 // the axis numbers, axis labels, plot title and text box, and the ten
 // multi-plot labels.
+#include "dialogs/dialog_result.h"
 #include "platform/api/dialog.h"
 
 namespace dialogs {
 
 // Runs the dialog. On OK: the page into the set shown last, the fonts,
-// sizes and multi-plot labels stored, and the plot refreshed (always; the
-// settings file is not written, the fonts reach it at its next write).
-// True when accepted with OK.
-bool PLOT_LABELS_DIALOG();
+// sizes and multi-plot labels stored, and the plot to be refreshed (always;
+// the settings file is not written, the fonts reach it at its next write).
+DialogResult PLOT_LABELS_DIALOG();
 
 // Page writer (texts left-adjusted, then PAGE_SET = k) and reader (texts as
 // typed, cut or padded to 255 characters) for data set k (1..5).

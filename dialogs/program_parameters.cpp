@@ -2,13 +2,10 @@
 
 #include <string>
 
-#include "app/refresh.h"
-#include "core/defaults.h"
-#include "core/settings_file.h"
 #include "dialogs/tabbed_frame.h"
 #include "textio/logical.h"
 
-namespace app {
+namespace dialogs {
 
 namespace {
 
@@ -22,7 +19,7 @@ DialogRecord& record() {
 
 // A switch as a check box or a pair of radio buttons shows it (1 on).
 void setSwitch(DialogRecord& dlg, int id, core::Int value) { platform::DLGSETLOG(dlg, id, textio::toLogical(value == 1)); }
-core::Int switchOf(DialogRecord& dlg, int id) { return dialogs::isChecked(dlg, id) ? 1 : 0; }
+core::Int switchOf(DialogRecord& dlg, int id) { return isChecked(dlg, id) ? 1 : 0; }
 
 // Each switch with its check box.
 struct CheckedSwitch {
@@ -32,12 +29,12 @@ struct CheckedSwitch {
 
 }  // namespace
 
-core::logical QUIBLEN_PARAMETERS_DIALOG() {
+DialogResult QUIBLEN_PARAMETERS_DIALOG() {
     auto& app = core::APP_STATE;
     DialogRecord& dlg = record();
     if (!platform::DLGINIT(kDialog, dlg)) {
-        dialogs::reportMissingLayout(kDialog);
-        return core::kFalse;
+        reportMissingLayout(kDialog);
+        return DialogResult::cancelled();
     }
     const CheckedSwitch boxes[] = {
         {kPageSetup, app.SAVE_FLAGS(2)},          {kColorScheme, app.SAVE_COLOR_SCHEME},
@@ -58,21 +55,14 @@ core::logical QUIBLEN_PARAMETERS_DIALOG() {
         for (const CheckedSwitch& b : boxes) b.value = switchOf(dlg, b.id);
     }
     platform::DLGUNINIT(dlg);
-    if (!accepted) return core::kFalse;
-    core::saveSettingsFile();
-    return core::kTrue;
-}
-
-core::logical QUIBLEN_DEFAULT_PARAMETERS() {
-    core::RESTORE_DEFAULTS();
-    PLOTREFRESH();
-    return core::kTrue;
+    if (!accepted) return DialogResult::cancelled();
+    return DialogResult::accepted({FollowUp::SaveSettings});
 }
 
 core::logical HELP_DIALOG() {
     DialogRecord dlg;
     if (!platform::DLGINIT(about_box::kDialog, dlg)) {
-        dialogs::reportMissingLayout(about_box::kDialog);
+        reportMissingLayout(about_box::kDialog);
         return core::kTrue;
     }
     platform::DLGSETCHAR(dlg, about_box::kText, "Quiblen, version " QUIBLEN_VERSION);
@@ -84,4 +74,4 @@ core::logical HELP_DIALOG() {
 
 void DIALOG_EXIT(DialogRecord& dlg, int, int) { platform::DLGEXIT(dlg); }
 
-}  // namespace app
+}  // namespace dialogs

@@ -1,21 +1,17 @@
 #pragma once
-// Edit "&Edit Quiblen parameters..." and "&Restore default Quiblen
-// parameters...", Help "&About Quiblen", and a control callback of the
-// dialog module.
+// The dialogs of Edit "&Edit Quiblen parameters..." and Help "&About
+// Quiblen", and a control callback of the dialog module.
 #include "core/state.h"
+#include "dialogs/dialog_result.h"
 #include "platform/api/dialog.h"
 
-namespace app {
+namespace dialogs {
 
 // Dialog 137: which groups of settings the settings file carries from one
 // run to the next, and whether the data dialogs refit when they close. On
-// OK stores the switches, writes the settings file and returns TRUE (nothing
-// is redrawn); Cancel changes nothing and returns FALSE.
-core::logical QUIBLEN_PARAMETERS_DIALOG();
-
-// The built-in defaults of the settings (core::RESTORE_DEFAULTS), then the
-// refresh; asks nothing and writes no file. Returns TRUE.
-core::logical QUIBLEN_DEFAULT_PARAMETERS();
+// OK stores the switches and asks for the settings file written (nothing is
+// redrawn); Cancel changes nothing.
+DialogResult QUIBLEN_PARAMETERS_DIALOG();
 
 // The About box (dialog 115) with the program's name and version. Returns
 // TRUE.
@@ -45,4 +41,4 @@ inline constexpr int kDialog = 115;
 inline constexpr int kText = 1076;
 }  // namespace about_box
 
-}  // namespace app
+}  // namespace dialogs

@@ -138,10 +138,6 @@ std::string fieldAndText(NumberField field, std::string_view text) {
     return where + std::string(field.label) + ": \"" + std::string(trimmedBothEnds(text)) + "\"";
 }
 
-void reportNotANumber(NumberField field, std::string_view text) {
-    core::POPUP_MESSAGE("Not a number", fieldAndText(field, text) + " is not a number. The previous value is kept.");
-}
-
 // Reads an edit through parse (an edit-descriptor read of the text), or
 // gives the value an untouched field was written from.
 template <typename T, typename Parse>
@@ -199,6 +195,11 @@ bool readFixedIntegerText(DialogRecord& dlg, int id, core::Int& value, int width
     });
 }
 
+void reportNotANumber(NumberField field, std::string_view text, std::string_view expected) {
+    core::POPUP_MESSAGE("Not a number", fieldAndText(field, text) + " is not " + std::string(expected) +
+                                            ". The previous value is kept.");
+}
+
 bool numberTextEdited(DialogRecord& dlg, int id) {
     std::string text;
     platform::DLGGETCHAR(dlg, id, text);
@@ -225,6 +226,11 @@ bool isChecked(DialogRecord& dlg, int id) {
 void setComboItems(DialogRecord& dlg, int id, const std::vector<std::string>& items) {
     platform::DLGSETINT(dlg, id, static_cast<int>(items.size()), platform::DLG_NUMITEMS);
     for (std::size_t i = 0; i < items.size(); ++i) platform::DLGSETCHAR(dlg, id, items[i], static_cast<int>(i) + 1);
+}
+
+void setComboItems(DialogRecord& dlg, int id, const std::vector<std::string>& items, int selected) {
+    setComboItems(dlg, id, items);
+    platform::DLGSETINT(dlg, id, selected, platform::DLG_STATE);
 }
 
 int selectedItem(DialogRecord& dlg, int id) {

@@ -18,13 +18,15 @@
 //
 // The entry routine, in this order:
 //     auto& r = dataDialogRecords();                       // or its own pair
-//     if (!openTabbedDialog(r, kLayout, SHOWXXXSUB, CHANGEXXXTABSUB)) return false;
+//     if (!openTabbedDialog(r, kLayout, SHOWXXXSUB, CHANGEXXXTABSUB))
+//         return DialogResult::cancelled();
 //     ...the dialog's own set-up on r.main / r.page...
 //     WRITEDIALOGXXX(1);                                   // PAGE_SET = 1
 //     const bool ok = runTabbedDialog(r);                  // OK only on 1
 //     if (ok) READDIALOGXXX(core::DATASET_INFO.PAGE_SET);   // the set shown last
 //     releaseTabbedDialog(r);
-//     if (ok) ...follow-up (settings file, refresh)...
+//     return ok ? DialogResult::accepted({...follow-ups: settings file, refresh...})
+//               : DialogResult::cancelled();                // (dialog_result.h)
 // Tab changes (and lists, check boxes and buttons that store at once) put
 // values into the shared state while the dialog is open; a cancelled
 // dialog puts back what it may have changed (KeptState), so that Cancel
@@ -192,6 +194,11 @@ bool readNumberText(platform::DialogRecord& dlg, int id, core::Real& value, Numb
 // as readNumberText.
 bool readFixedIntegerText(platform::DialogRecord& dlg, int id, core::Int& value, int width, NumberField field);
 
+// The message "Not a number" about a text typed into a field: the field,
+// the text, that it is not what the field takes ("a number", "a whole
+// number of 0 or more") and that the previous value is kept.
+void reportNotANumber(NumberField field, std::string_view text, std::string_view expected = "a number");
+
 // Whether the user changed the edit's text since setNumberText last set it
 // (an edit never set counts as changed).
 bool numberTextEdited(platform::DialogRecord& dlg, int id);
@@ -206,8 +213,10 @@ void forgetNumberTexts(const platform::DialogRecord& dlg);
 // ---------------------------------------------------------------- small helpers
 // A check box or radio button's state (true when checked).
 bool isChecked(platform::DialogRecord& dlg, int id);
-// A combo box's items (item count, then each text) and its selection.
+// A combo box's items (item count, then each text), the same with item
+// `selected` selected (0: none), and its selection.
 void setComboItems(platform::DialogRecord& dlg, int id, const std::vector<std::string>& items);
+void setComboItems(platform::DialogRecord& dlg, int id, const std::vector<std::string>& items, int selected);
 int selectedItem(platform::DialogRecord& dlg, int id);
 // An edit's text, and the text set into an edit with its leading blanks
 // removed (titles, captions, labels are shown left-adjusted).

@@ -70,7 +70,7 @@ TEST(DialogRoom, PlotSetupGivesEveryControlTheRoomItsTextNeeds) {
     ProgramDriver program;
     program.start();
     ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
-    namespace ps = app::page_setup;
+    namespace ps = dialogs::page_setup;
     program.dialogs().runs.push_back({ps::kDialog,
                                       {DialogAction::look([](platform::DialogRecord& d) {
                                            expectRoomForEveryControl();

@@ -52,7 +52,7 @@ TEST(PlotProgram, SingleSetFittedDrawnAndReported) {
 // for XMin. A YMin a logarithmic axis cannot show is passed over.
 TEST(PlotProgram, PlotSetupYMinIsTheAxisLowerEnd) {
     using platform::DialogAction;
-    using namespace page_setup;
+    using namespace dialogs::page_setup;
     struct Case {
         bool logY;
         const char* yMin;

@@ -72,7 +72,7 @@ TEST(PlotWindowSession, SelectorsAnswerWhereAnEarlierDrawingHadItsHotSpots) {
     // Tutorial 1 again, its text box then hidden: the place of its handle
     // is the selector of set 4 again (absent: the no-entry sign).
     ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
-    namespace ps = app::page_setup;
+    namespace ps = dialogs::page_setup;
     program.dialogs().runs.push_back({ps::kDialog, {DialogAction::uncheck(ps::kShowFlag[4]), DialogAction::press(1)}});
     ASSERT_TRUE(program.chooseMenu("&Edit", "&Plot setup..."));
     program.moveMouse(9700.0, 875.0);

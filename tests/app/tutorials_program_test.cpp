@@ -104,7 +104,7 @@ TEST_P(UserSession, TutorialsColoursCompositeAndDisplayTypes) {
     ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
     EXPECT_EQ(program.drawingLines(), first);
 
-    namespace ps = app::page_setup;
+    namespace ps = dialogs::page_setup;
     program.dialogs().runs.push_back({ps::kDialog, {DialogAction::check(ps::kColor), DialogAction::press(1)}});
     ASSERT_TRUE(program.chooseMenu("&Edit", "&Plot setup..."));
     EXPECT_FALSE(textio::isTrue(core::PLOT_SETTINGS.COLOR_PLOTS));

@@ -182,7 +182,7 @@ TEST_F(AnalyticDataTest, TheSwitchTurnsAndRewritesAnOpenPage) {
                        shown = text(pageIn(d, 1184), kValue[0][0]);
                    }),
                    platform::DialogAction::cancel()});
-    FIT_PARAMETERS_DIALOG2();
+    app::carryOut(dialogs::FIT_PARAMETERS_DIALOG2());
     EXPECT_EQ(shown, "42.00");
     EXPECT_TRUE(textio::isTrue(core::DIALOG_STATE.ANALYTIC_DATA_SWITCH));
 }

@@ -96,7 +96,7 @@ TEST_F(DataConditioningTest, TabChangesStoreTheShownSetAndOkAlsoTheLastOne) {
         core::DATASET_INFO.CURRENT_SET = 3;
         std::filesystem::remove(settingsFile);
         userDoes(kDialog, s.actions);
-        EXPECT_EQ(DISPLAY_DATA_CONDITIONING_DIALOG(), s.accepted);
+        EXPECT_EQ(app::carryOut(dialogs::DISPLAY_DATA_CONDITIONING_DIALOG()), s.accepted);
         s.check();
         // OK: the main window shows set 1 and the settings file is written;
         // Cancel changes neither.
@@ -122,7 +122,7 @@ TEST_F(DataConditioningTest, PageShowsEachValueAndAnUntouchedPageStoresItBackToT
     });
     userDoes(kDialog, {look, DialogAction::selectTab(kTabs, 2), look, DialogAction::selectTab(kTabs, 3), look,
                        DialogAction::selectTab(kTabs, 2), DialogAction::press(1)});
-    ASSERT_TRUE(DISPLAY_DATA_CONDITIONING_DIALOG());
+    ASSERT_TRUE(app::carryOut(dialogs::DISPLAY_DATA_CONDITIONING_DIALOG()));
     const std::vector<std::vector<std::string>> expected = {
         {"30", "Specify max ints/decade", "1.0000E-30", "300."},
         {"45", "Specify max ints/decade", "1.2346E-07", "2."},
@@ -163,7 +163,7 @@ TEST_F(DataConditioningTest, MergeRatioAndTheTwoSwitchesMapBothWays) {
                                EXPECT_EQ(isChecked(p, kAutoTruncate), t.autoChecked);
                            }),
                            DialogAction::press(1)});
-        ASSERT_TRUE(DISPLAY_DATA_CONDITIONING_DIALOG());
+        ASSERT_TRUE(app::carryOut(dialogs::DISPLAY_DATA_CONDITIONING_DIALOG()));
         EXPECT_EQ(c.MIN_MERGE_RATIO(2), t.ratioBack) << t.ratio;
         EXPECT_EQ(c.ZEROS_FLAG(2), t.zerosBack) << t.zeros;
         EXPECT_EQ(c.AUTO_CONDITIONING(2), t.autoBack) << t.autoTruncate;
@@ -175,7 +175,7 @@ TEST_F(DataConditioningTest, MergeRatioAndTheTwoSwitchesMapBothWays) {
                            EXPECT_EQ(n, 20);
                        }),
                        DialogAction::press(1)});
-    ASSERT_TRUE(DISPLAY_DATA_CONDITIONING_DIALOG());
+    ASSERT_TRUE(app::carryOut(dialogs::DISPLAY_DATA_CONDITIONING_DIALOG()));
     EXPECT_EQ(c.MIN_MERGE_RATIO(1), 20);
 }
 
@@ -183,7 +183,7 @@ TEST_F(DataConditioningTest, TextThatIsNotANumberKeepsTheValueAndTellsWhichField
     userDoes(kDialog, {DialogAction::selectTab(kTabs, 2), DialogAction::type(kMaxIntervalsPerDecade, "1.5"),
                        DialogAction::type(kCutoffRatio, "many"), DialogAction::type(kCutoffValue, "5"),
                        DialogAction::press(1)});
-    ASSERT_TRUE(DISPLAY_DATA_CONDITIONING_DIALOG());
+    ASSERT_TRUE(app::carryOut(dialogs::DISPLAY_DATA_CONDITIONING_DIALOG()));
     EXPECT_EQ(c.MAX_INT_PER_DECADE(2), 30);
     EXPECT_EQ(c.MAXMIN_FREQ_RATIO(2), 1000.0f);
     EXPECT_EQ(c.MIN_FREQ_VALUE(2), 5.0f);  // the rest of the page is stored
@@ -207,7 +207,7 @@ TEST_F(DataConditioningTest, OkRefreshesThePlotOnlyWithAutomaticRefitOn) {
         passes = 0;
         core::APP_STATE.AUTO_REFIT = t.autoRefit;
         userDoes(kDialog, {DialogAction::type(kMaxIntervalsPerDecade, "12"), t.close});
-        DISPLAY_DATA_CONDITIONING_DIALOG();
+        app::carryOut(dialogs::DISPLAY_DATA_CONDITIONING_DIALOG());
         EXPECT_EQ(passes, t.passes) << t.autoRefit << " " << t.close.control;
     }
 }
@@ -230,7 +230,7 @@ TEST_F(DataConditioningTest, OnlyAResultOfOneIsOkAndAMissingLayoutNeverRuns) {
     core::DATASET_INFO.CURRENT_SET = 3;
     for (int result : {3, -1, platform::DLG_FAILED, 2}) {
         platform::setDialogRunner(std::make_shared<FixedResultRunner>(result));
-        EXPECT_FALSE(DISPLAY_DATA_CONDITIONING_DIALOG()) << result;
+        EXPECT_FALSE(app::carryOut(dialogs::DISPLAY_DATA_CONDITIONING_DIALOG())) << result;
     }
     EXPECT_EQ(c.MAX_INT_PER_DECADE(1), 30);
     EXPECT_EQ(core::DATASET_INFO.CURRENT_SET, 3);
@@ -239,7 +239,7 @@ TEST_F(DataConditioningTest, OnlyAResultOfOneIsOkAndAMissingLayoutNeverRuns) {
     platform::installScriptedDialogs(script);
     platform::setDialogResourceFolder(folder.string() + "/");  // no layouts there
     userDoes(kDialog, {DialogAction::press(1)});
-    EXPECT_FALSE(DISPLAY_DATA_CONDITIONING_DIALOG());
+    EXPECT_FALSE(app::carryOut(dialogs::DISPLAY_DATA_CONDITIONING_DIALOG()));
     EXPECT_TRUE(script->opened.empty());
     EXPECT_FALSE(std::filesystem::exists(settingsFile));
     ASSERT_EQ(messages.size(), 1u);

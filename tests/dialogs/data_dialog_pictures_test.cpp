@@ -42,7 +42,7 @@ TEST_F(DataDialogPicturesTest, InputDataWithTheEditorOnWidgets) {
                          DialogAction::scroll(editor_grid::kScrollBar, 9), picture("input_data_set1"),
                          DialogAction::selectTab(1312, 2)},
                         typeRows({{"", "12.5"}}, 3), {picture("input_data_set2"), DialogAction::press(1)}}));
-    ASSERT_TRUE(INPUT_DATA_PARAMETERS_DIALOG2());
+    ASSERT_TRUE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
     EXPECT_EQ(core::DATASET_INFO.N_INTERVALS(1), 39);
     EXPECT_EQ(core::DATASET_INFO.PRESENT(1), 1);
     EXPECT_EQ(core::DATASET_POINTS.POINT_DATA(core::DATASET_INFO.FIRST(2) + 2), 12.5f);
@@ -56,13 +56,13 @@ TEST_F(DataDialogPicturesTest, DisplayDataAndTheSmallerDialogsOnWidgets) {
     core::DATASET_INFO.OVERLAY_MODE(2) = core::OVERLAY_MERGED;
     userDoes(145, {DialogAction::selectTab(1312, 2), DialogAction::select(1160, 2), picture("display_data_set2"),
                    DialogAction::check(1338), picture("display_data_set2_pegged"), DialogAction::press(1)});
-    ASSERT_TRUE(DISPLAY_DATA_PARAMETERS_DIALOG2());
+    ASSERT_TRUE(app::carryOut(dialogs::DISPLAY_DATA_PARAMETERS_DIALOG2()));
     EXPECT_EQ(core::DATASET_INFO.RESCALE_MODE(2), 1);
     // Set 1 of 1000 intervals: the input-data dialog without the editor.
     userDoes(154, {picture("input_data_parameters"), DialogAction::press(1)});
-    ASSERT_TRUE(INPUT_DATA_PARAMETERS_DIALOG2());
+    ASSERT_TRUE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
     userDoes(127, {picture("display_data_one_page"), DialogAction::press(2)});
-    EXPECT_FALSE(DISPLAY_DATA_PARAMETERS_DIALOG());
+    EXPECT_FALSE(app::carryOut(dialogs::DISPLAY_DATA_PARAMETERS_DIALOG()));
     userDoes(103, {picture("generate_size_data"), DialogAction::press(2)});
     EXPECT_TRUE(GENERATE_MOMENT_DATA_DIALOG());
     userDoes(104, {DialogAction::select(generator_dialogs::kWeighting, 4), picture("generate_weighting_data"),

@@ -62,7 +62,7 @@ TEST_F(DataEditorTest, TheGridScrollsByRowAndPageWithinRowsOneTo1001) {
               }),
               scroll(1001), expectFirstRow(987), scroll(988), expectFirstRow(987), scroll(987 + 15),
               expectFirstRow(987), DialogAction::press(1)});
-    ASSERT_TRUE(INPUT_DATA_PARAMETERS_DIALOG2());
+    ASSERT_TRUE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
     EXPECT_EQ(E.EDITOR_FIRST_ROW(1), 987);
 }
 
@@ -81,7 +81,7 @@ TEST_F(DataEditorTest, TypedValuesSurviveScrollingAndUntouchedValuesComeBackUnch
                        scroll(30), DialogAction::selectTab(kTabs, 2), expectFirstRow(1), scroll(3),
                        DialogAction::selectTab(kTabs, 1), expectFirstRow(30), DialogAction::selectTab(kTabs, 2),
                        expectFirstRow(3), DialogAction::press(1)});
-    ASSERT_TRUE(INPUT_DATA_PARAMETERS_DIALOG2());
+    ASSERT_TRUE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
     const auto& P = core::DATASET_POINTS;
     EXPECT_EQ(P.POINT_SIZE(3), 1.23456789012f);  // the whole text
     EXPECT_EQ(P.POINT_DATA(15), 7.0f);
@@ -103,7 +103,7 @@ TEST_F(DataEditorTest, TheErrorColumnsHeadFollowsTheSetsErrorType) {
     };
     userDoes(kDialog, {head("Data abs error"), DialogAction::selectTab(kTabs, 2), head("Data frac error"),
                        DialogAction::select(data_page::kErrorType, 1), head("Data abs error"), DialogAction::press(1)});
-    ASSERT_TRUE(INPUT_DATA_PARAMETERS_DIALOG2());
+    ASSERT_TRUE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
     EXPECT_EQ(core::DATASET_INFO.ERROR_TYPE(2), core::ERROR_ABSOLUTE);
 }
 
@@ -207,7 +207,7 @@ TEST_F(DataEditorTest, DistributionDataFollowTheModesFormulasOverTheirRange) {
                            }),
                            DialogAction::cancel()});
         core::DATASET_INFO.DATA_TYPE_IN(1) = core::DATA_FREQUENCY;
-        EXPECT_FALSE(INPUT_DATA_PARAMETERS_DIALOG2());
+        EXPECT_FALSE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
         // Cancelled: the data form and the generator's inputs as they were.
         EXPECT_EQ(core::DATASET_INFO.DATA_TYPE_IN(1), core::DATA_FREQUENCY);
         EXPECT_EQ(core::DATA_GENERATION.GEN_MODE_FUNCTION(1, 1), 1);
@@ -224,7 +224,7 @@ TEST_F(DataEditorTest, ExistingSizesIncludeWhatWasJustTypedAndButtonsKeepTypedCe
                        DialogAction::select(kModeFunction[0], 2), DialogAction::type(kModeTotal[0], "10"),
                        DialogAction::type(kModeMean[0], "10"), DialogAction::press(kDistButton),
                        DialogAction::press(1)});
-    ASSERT_TRUE(INPUT_DATA_PARAMETERS_DIALOG2());
+    ASSERT_TRUE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
     EXPECT_EQ(core::DATASET_INFO.N_INTERVALS(1), 20);
     EXPECT_EQ(core::DATASET_INFO.PRESENT(1), 1);
     EXPECT_GT(core::DATASET_POINTS.POINT_DATA(20), 0.0f);
@@ -249,7 +249,7 @@ TEST_F(DataEditorTest, ExistingSizesIncludeWhatWasJustTypedAndButtonsKeepTypedCe
                                  EXPECT_EQ(E.EDITOR_DATA_CORR(500), 0.8f);
                              }),
                              DialogAction::press(1)}}));
-    ASSERT_TRUE(INPUT_DATA_PARAMETERS_DIALOG2());
+    ASSERT_TRUE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
     const auto& P = core::DATASET_POINTS;
     EXPECT_EQ(core::DATASET_INFO.N_INTERVALS(1), 2);
     EXPECT_GT(P.POINT_DATA(1), 0.0f);
@@ -284,7 +284,7 @@ TEST_F(DataEditorTest, DistributionInputsThatMakeNoDataAreRefused) {
         actions.push_back(DialogAction::press(kDistButton));
         actions.push_back(DialogAction::press(1));
         userDoes(kDialog, actions);
-        ASSERT_TRUE(INPUT_DATA_PARAMETERS_DIALOG2());
+        ASSERT_TRUE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
         ASSERT_EQ(messages.size(), 1u) << c.text;
         EXPECT_EQ(messages[0].first, "Distribution data not generated");
         EXPECT_EQ(messages[0].second, c.text);
@@ -297,7 +297,7 @@ TEST_F(DataEditorTest, TheAutomaticEntrysInputsAreKeptPerSetFromOneOpeningToTheN
     userDoes(kDialog, {DialogAction::type(kSizeMin, "0.5"), DialogAction::select(kModeFunction[2], 3),
                        DialogAction::type(kModeSpread[2], "2.25"), DialogAction::selectTab(kTabs, 2),
                        DialogAction::type(kSizeMin, "7"), DialogAction::press(1)});
-    ASSERT_TRUE(INPUT_DATA_PARAMETERS_DIALOG2());
+    ASSERT_TRUE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
     userDoes(kDialog, {onPage(kTabs, [](DialogRecord& p) {
                            EXPECT_EQ(text(p, kSizeMin), "0.500");
                            EXPECT_EQ(text(p, kModeFunction[2]), "Rosin-Rammler");
@@ -307,7 +307,7 @@ TEST_F(DataEditorTest, TheAutomaticEntrysInputsAreKeptPerSetFromOneOpeningToTheN
                        DialogAction::selectTab(kTabs, 2),
                        onPage(kTabs, [](DialogRecord& p) { EXPECT_EQ(text(p, kSizeMin), "7.00"); }),
                        DialogAction::cancel()});
-    EXPECT_FALSE(INPUT_DATA_PARAMETERS_DIALOG2());
+    EXPECT_FALSE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
     EXPECT_EQ(core::DATA_GENERATION.GEN_SIZE_MIN(1), 0.5f);
     EXPECT_EQ(core::DATA_GENERATION.GEN_MODE_PARAMS(3, 3, 1), 2.25f);
     EXPECT_EQ(core::DATA_GENERATION.GEN_SIZE_MIN(2), 7.0f);

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QString>
 
+#include "app/dialog_commands.h"
 #include "app/refresh.h"
 #include "core/state.h"
 #include "platform/api/dialog.h"
@@ -44,10 +45,14 @@ protected:
         std::filesystem::remove_all(folder);
     }
     // Data set 1 present (a refresh does nothing without it) and every
-    // plot pass of a refresh counted in passes instead of drawn.
+    // plot pass of a refresh counted in passes instead of drawn, with
+    // whether it would refit.
     void countPlotPasses() {
         test_support::ProgramDriver::loadLognormalSet(1);
-        previousPass = app::replacePlotPass([this] { ++passes; });
+        previousPass = app::replacePlotPass([this] {
+            ++passes;
+            passRefits.push_back(textio::isTrue(core::PLOT_RANGE.REFIT_FLAG));
+        });
         countingPasses = true;
     }
     // The dialogs run on real widgets (offscreen), still by script.
@@ -76,6 +81,7 @@ protected:
     platform::MessageBoxHandler previousBox;
     std::filesystem::path folder, settingsFile;
     int passes = 0;
+    std::vector<bool> passRefits;
     bool countingPasses = false;
     app::PlotPass previousPass;
 };

@@ -34,7 +34,7 @@ TEST_F(DialogPicturesTest, DataConditioningOnWidgets) {
                    DialogAction::type(kMaxIntervalsPerDecade, "40"), DialogAction::check(kAutoTruncate),
                    picture("data_conditioning_set2"), DialogAction::selectTab(1335, 3),
                    DialogAction::type(kCutoffRatio, "250"), DialogAction::press(1)});
-    ASSERT_TRUE(DISPLAY_DATA_CONDITIONING_DIALOG());
+    ASSERT_TRUE(app::carryOut(dialogs::DISPLAY_DATA_CONDITIONING_DIALOG()));
     EXPECT_EQ(core::CONDITIONING.MAX_INT_PER_DECADE(2), 40);
     EXPECT_EQ(core::CONDITIONING.AUTO_CONDITIONING(2), 1);
     EXPECT_EQ(core::CONDITIONING.MIN_MERGE_RATIO(2), 7);
@@ -52,7 +52,7 @@ TEST_F(DialogPicturesTest, PlotLabelsOnWidgets) {
     userDoes(112, {picture("plot_labels_set1"), DialogAction::selectTab(1334, 5),
                    DialogAction::type(kPlotTitle, "Composite"), DialogAction::check(kCustomFonts),
                    DialogAction::type(kFontSize[2], "40"), picture("plot_labels_composite"), DialogAction::press(1)});
-    ASSERT_TRUE(PLOT_LABELS_DIALOG());
+    ASSERT_TRUE(app::carryOut(dialogs::PLOT_LABELS_DIALOG()));
     EXPECT_EQ(core::DATASET_TEXT.PLOT_TITLE(5).str(), "Composite");
     EXPECT_EQ(core::DATASET_TEXT.PLOT_TITLE(1).str(), "Urban aerosol, 12 May");
     EXPECT_TRUE(textio::isTrue(core::PLOT_SETTINGS.CUSTOM_FONTS));
@@ -80,7 +80,7 @@ TEST_F(DialogPicturesTest, FitParametersOnWidgets) {
                    DialogAction::type(kValue[0][0], "800"), DialogAction::selectTab(1184, 5),
                    picture("fit_parameters_composite_from_components"), DialogAction::check(kFromComposite),
                    picture("fit_parameters_composite_own"), DialogAction::press(1)});
-    ASSERT_TRUE(FIT_PARAMETERS_DIALOG2());
+    ASSERT_TRUE(app::carryOut(dialogs::FIT_PARAMETERS_DIALOG2()));
     EXPECT_EQ(core::FIT_SETTINGS.FIT_FUNCTION(4, 1), 1002);
     EXPECT_EQ(core::FIT_SETTINGS.PARAM(1, 1, 1), 800.0f);
     EXPECT_EQ(core::FIT_SETTINGS.COMPOSITE_MODE_SOURCE, 0);
@@ -93,7 +93,7 @@ TEST_F(DialogPicturesTest, SingleSetFitParametersOnWidgets) {
     fittedTrimodalSet(2);
     userDoes(single_fit_dialog::kDialog, {picture("fit_parameters_single_set2"), DialogAction::check(kFreeze[1][1]),
                                           DialogAction::type(kValue[1][1], "0.2"), DialogAction::press(1)});
-    ASSERT_TRUE(FIT_PARAMETERS_DIALOG());
+    ASSERT_TRUE(app::carryOut(dialogs::FIT_PARAMETERS_DIALOG()));
     EXPECT_EQ(core::FIT_SETTINGS.FREEZE(2, 2, 2), 1);
     EXPECT_EQ(core::FIT_SETTINGS.PARAM(2, 2, 2), 0.2f);
 }

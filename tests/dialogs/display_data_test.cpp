@@ -63,7 +63,7 @@ TEST_F(DisplayDataTest, OverlayRescaleAndDataFormListsMapBothWays) {
         if (c.choose) a.push_back(DialogAction::select(id, c.choose));
         a.push_back(DialogAction::press(1));
         userDoes(kDialog, a);
-        ASSERT_TRUE(DISPLAY_DATA_PARAMETERS_DIALOG2());
+        ASSERT_TRUE(app::carryOut(dialogs::DISPLAY_DATA_PARAMETERS_DIALOG2()));
         EXPECT_EQ(field, c.stored) << c.code << " " << c.choose;
     };
     I.PEG_DISPLAY = 0;
@@ -86,7 +86,7 @@ TEST_F(DisplayDataTest, OverlayRescaleAndDataFormListsMapBothWays) {
     };
     userDoes(kDialog, {only("Base", "No Rescale"), DialogAction::selectTab(kTabs, 5), only("Base", "No Rescale"),
                        DialogAction::selectTab(kTabs, 1), DialogAction::press(1)});
-    ASSERT_TRUE(DISPLAY_DATA_PARAMETERS_DIALOG2());
+    ASSERT_TRUE(app::carryOut(dialogs::DISPLAY_DATA_PARAMETERS_DIALOG2()));
     EXPECT_EQ(I.OVERLAY_MODE(1), 1);
     EXPECT_EQ(I.RESCALE_MODE(1), 2);
     EXPECT_EQ(I.OVERLAY_MODE(5), 4);
@@ -123,7 +123,7 @@ TEST_F(DisplayDataTest, ThePegCopiesSetOnesDisplayAtOnceAndDisablesSetsTwoToFour
                        }),
                        DialogAction::cancel()});
     const core::Int sizeType4 = I.SIZE_TYPE_DISP(4);
-    EXPECT_FALSE(DISPLAY_DATA_PARAMETERS_DIALOG2());
+    EXPECT_FALSE(app::carryOut(dialogs::DISPLAY_DATA_PARAMETERS_DIALOG2()));
     EXPECT_EQ(I.PEG_DISPLAY, 0);
     EXPECT_EQ(I.SIZE_TYPE_DISP(4), sizeType4);  // cancelled: as it was
 }
@@ -140,7 +140,7 @@ TEST_F(DisplayDataTest, EachWeightingRemembersItsUnit) {
                            EXPECT_EQ(text(p, C.weightUnits[0]), "#/m^3");
                        }),
                        DialogAction::check(C.weighting[0]), DialogAction::press(1)});
-    ASSERT_TRUE(DISPLAY_DATA_PARAMETERS_DIALOG2());
+    ASSERT_TRUE(app::carryOut(dialogs::DISPLAY_DATA_PARAMETERS_DIALOG2()));
     EXPECT_EQ(I.WEIGHTING_DISP(1), core::WEIGHT_NUMBER);
     EXPECT_EQ(U.WEIGHT_UNITS_DISP(1), 2);
     EXPECT_EQ(byWeighting(core::WEIGHT_MASS, 1), 6);
@@ -169,7 +169,7 @@ TEST_F(DisplayDataTest, OkStoresTheShownSetConvertsItAndRefreshesOnlyWithAutomat
         core::DATASET_POINTS.CONV_SIZE(I.FIRST(c.tab)) = 0.0f;
         userDoes(kDialog, {DialogAction::selectTab(kTabs, c.tab), DialogAction::select(kDataForm, c.formItem),
                            DialogAction::press(1)});
-        ASSERT_TRUE(DISPLAY_DATA_PARAMETERS_DIALOG2());
+        ASSERT_TRUE(app::carryOut(dialogs::DISPLAY_DATA_PARAMETERS_DIALOG2()));
         EXPECT_EQ(I.DATA_TYPE_DISP(c.tab), dataFormList().codes[std::size_t(c.formItem - 1)]) << c.tab;
         EXPECT_GT(core::DATASET_POINTS.CONV_SIZE(I.FIRST(c.tab)), 0.0f) << "converted";
         EXPECT_EQ(I.PRESENT(5), c.compositePresent ? 1 : 0) << c.formItem;
@@ -194,7 +194,7 @@ TEST_F(DisplayDataTest, CancelGivesBackWhatTabChangesAndThePegStored) {
                            EXPECT_EQ(I.DATA_TYPE_DISP(2), core::DATA_FREQUENCY);  // pegged at the toggle
                        }),
                        DialogAction::select(kOverlay, 3), DialogAction::cancel()});
-    EXPECT_FALSE(DISPLAY_DATA_PARAMETERS_DIALOG2());
+    EXPECT_FALSE(app::carryOut(dialogs::DISPLAY_DATA_PARAMETERS_DIALOG2()));
     EXPECT_EQ(I.DATA_TYPE_DISP(1), core::DATA_CLASSIFIED);
     EXPECT_EQ(core::UNITS.SIZE_UNITS_DISP(1), unit1);
     EXPECT_EQ(I.PEG_DISPLAY, 0);
@@ -205,7 +205,7 @@ TEST_F(DisplayDataTest, CancelGivesBackWhatTabChangesAndThePegStored) {
 
     const core::DATASET_INFO_t before = I;
     userDoes(kDialog, {DialogAction::select(kDataForm, 3), DialogAction::cancel()});
-    EXPECT_FALSE(DISPLAY_DATA_PARAMETERS_DIALOG2());
+    EXPECT_FALSE(app::carryOut(dialogs::DISPLAY_DATA_PARAMETERS_DIALOG2()));
     EXPECT_EQ(I.DATA_TYPE_DISP(1), before.DATA_TYPE_DISP(1));
     EXPECT_TRUE(messages.empty());
 }
@@ -217,7 +217,7 @@ TEST_F(DisplayDataTest, TheOnePageFormStoresTheCurrentSetOnOkOnly) {
     I.CURRENT_SET = 2;
     I.PEG_DISPLAY = 0;
     userDoes(127, {DialogAction::select(1158, 2), DialogAction::cancel()});
-    EXPECT_FALSE(DISPLAY_DATA_PARAMETERS_DIALOG());
+    EXPECT_FALSE(app::carryOut(dialogs::DISPLAY_DATA_PARAMETERS_DIALOG()));
     EXPECT_EQ(I.DATA_TYPE_DISP(2), core::DATA_CLASSIFIED);
 
     userDoes(127, {DialogAction::look([](DialogRecord& d) {
@@ -228,7 +228,7 @@ TEST_F(DisplayDataTest, TheOnePageFormStoresTheCurrentSetOnOkOnly) {
                    }),
                    DialogAction::select(1158, 2), DialogAction::check(1122), DialogAction::select(1105, 1),
                    DialogAction::select(kMergeRatio, 4), DialogAction::press(1)});
-    ASSERT_TRUE(DISPLAY_DATA_PARAMETERS_DIALOG());
+    ASSERT_TRUE(app::carryOut(dialogs::DISPLAY_DATA_PARAMETERS_DIALOG()));
     EXPECT_EQ(I.DATA_TYPE_DISP(2), core::DATA_FREQUENCY);
     EXPECT_EQ(I.WEIGHTING_DISP(2), core::WEIGHT_VOLUME);
     EXPECT_EQ(U.WEIGHT_UNITS_DISP(2), 1);

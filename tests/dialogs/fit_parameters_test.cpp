@@ -58,7 +58,7 @@ protected:
 
     bool run(std::vector<DialogAction> actions) {
         userDoes(kDialog, std::move(actions));
-        return FIT_PARAMETERS_DIALOG2();
+        return app::carryOut(dialogs::FIT_PARAMETERS_DIALOG2());
     }
     // A look at the page shown in the open dialog.
     static DialogAction onPage(std::function<void(DialogRecord&)> f) {
@@ -443,7 +443,7 @@ TEST_F(FitParametersTest, SingleSetDialogEditsTheMainWindowsSetOnly) {
             DialogAction::select(kModeFunction[2], 2), DialogAction::type(kTarget, "5"),
             ok ? DialogAction::press(1) : DialogAction::cancel()};
         userDoes(single_fit_dialog::kDialog, actions);
-        EXPECT_EQ(FIT_PARAMETERS_DIALOG(), ok);
+        EXPECT_EQ(app::carryOut(dialogs::FIT_PARAMETERS_DIALOG()), ok);
         EXPECT_EQ(passes, ok ? 1 : 0);
         EXPECT_EQ(std::filesystem::exists(settingsFile), ok);
         if (!ok) {
@@ -480,8 +480,8 @@ TEST_F(FitParametersTest, SingleSetDialogEditsTheMainWindowsSetOnly) {
 TEST_F(FitParametersTest, AMissingLayoutIsSaidAndNothingRuns) {
     platform::setDialogResourceFolder(folder.string() + "/");  // no layouts there
     userDoes(0, {DialogAction::press(1)});
-    EXPECT_FALSE(FIT_PARAMETERS_DIALOG());
-    EXPECT_FALSE(FIT_PARAMETERS_DIALOG2());
+    EXPECT_FALSE(app::carryOut(dialogs::FIT_PARAMETERS_DIALOG()));
+    EXPECT_FALSE(app::carryOut(dialogs::FIT_PARAMETERS_DIALOG2()));
     EXPECT_TRUE(script->opened.empty());
     EXPECT_FALSE(std::filesystem::exists(settingsFile));
     ASSERT_EQ(messages.size(), 2u);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QImage>
 
+#include "app/dialog_commands.h"
 #include "core/defaults.h"
 #include "core/state.h"
 #include "dialogs/freeformat_dialog.h"
@@ -12,7 +13,7 @@
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_dialogs.h"
 
-namespace files {
+namespace dialogs {
 namespace {
 
 TEST(FreeFormatDialogQt, UserEditsReachTheTemplate) {
@@ -35,7 +36,7 @@ TEST(FreeFormatDialogQt, UserEditsReachTheTemplate) {
           platform::DialogAction::check(1122), platform::DialogAction::type(1010, "2.65"),
           platform::DialogAction::look([&](platform::DialogRecord& d) { shot = platform::qt::grabDialog(d); }),
           platform::DialogAction::press(1)}}};
-    EXPECT_TRUE(textio::isTrue(FREEFORMAT_FILE_DIALOG()));
+    EXPECT_TRUE(app::carryOut(dialogs::FREEFORMAT_FILE_DIALOG()));
     platform::setDialogRunner(nullptr);
     const auto& ff = core::FREEFORMAT;
     EXPECT_EQ(ff.FF_KIND_COLUMN(2), 3);
@@ -50,4 +51,4 @@ TEST(FreeFormatDialogQt, UserEditsReachTheTemplate) {
 }
 
 }  // namespace
-}  // namespace files
+}  // namespace dialogs

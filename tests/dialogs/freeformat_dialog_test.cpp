@@ -1,10 +1,11 @@
 #include "dialogs/freeformat_dialog.h"
 
+#include "app/dialog_commands.h"
 #include "core/settings_file.h"
 #include "files/files_fixture.h"
 #include "platform/api/dialog.h"
 
-namespace files {
+namespace dialogs {
 namespace {
 
 using namespace core;
@@ -12,7 +13,7 @@ using platform::DialogAction;
 using platform::DialogRecord;
 namespace fs = std::filesystem;
 
-class FreeFormatDialog : public testing::FilesTest {
+class FreeFormatDialog : public files::testing::FilesTest {
 protected:
     void SetUp() override {
         FilesTest::SetUp();
@@ -102,7 +103,7 @@ TEST_F(FreeFormatDialog, ShowsTheTemplateAndOkUnchangedKeepsIt) {
              EXPECT_FALSE(on(d, 1162));
          }),
          DialogAction::press(1)});
-    EXPECT_TRUE(textio::isTrue(FREEFORMAT_FILE_DIALOG()));
+    EXPECT_TRUE(app::carryOut(dialogs::FREEFORMAT_FILE_DIALOG()));
     EXPECT_EQ(script->opened, std::vector<int>{113});
     EXPECT_EQ(DIALOG_STATE.DATA_DIALOG_KIND, FREEFORMAT_DIALOG_KIND);
     auto& ff = FREEFORMAT;
@@ -130,7 +131,7 @@ TEST_F(FreeFormatDialog, OkStoresEveryControl) {
          DialogAction::select(1136, 3), DialogAction::check(1122), DialogAction::select(1105, 6),
          DialogAction::select(1104, 9), DialogAction::select(1324, 1), DialogAction::check(1162),
          DialogAction::press(1)});
-    EXPECT_TRUE(textio::isTrue(FREEFORMAT_FILE_DIALOG()));
+    EXPECT_TRUE(app::carryOut(dialogs::FREEFORMAT_FILE_DIALOG()));
     const auto& ff = FREEFORMAT;
     EXPECT_EQ(ff.FF_INSTRUMENT_EXPORT, kFalse);
     EXPECT_EQ(ff.FF_LEADING_ROWS, 5);
@@ -160,14 +161,14 @@ TEST_F(FreeFormatDialog, CancelOrCloseChangesNothing) {
     run({DialogAction::type(1012, "9"), DialogAction::check(1162), DialogAction::select(1324, 1),
          DialogAction::press(2)});
     run({DialogAction::check(1180), DialogAction::cancel()});
-    for (int i = 0; i < 2; ++i) EXPECT_FALSE(textio::isTrue(FREEFORMAT_FILE_DIALOG()));
+    for (int i = 0; i < 2; ++i) EXPECT_FALSE(app::carryOut(dialogs::FREEFORMAT_FILE_DIALOG()));
     EXPECT_EQ(settingsFileLines(), before);
     EXPECT_EQ(UNITS.FF_ERROR_TYPE, 2);
     EXPECT_EQ(DIALOG_STATE.FF_DIALOG_OPTION, kFalse);
     EXPECT_FALSE(fs::exists(dir / "Quiblen.PRM"));
     // Without its layout the dialog cannot run: a message, and nothing read.
     platform::setDialogResourceFolder(dir.string());
-    EXPECT_FALSE(textio::isTrue(FREEFORMAT_FILE_DIALOG()));
+    EXPECT_FALSE(app::carryOut(dialogs::FREEFORMAT_FILE_DIALOG()));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption, "Dialog not found");
     EXPECT_EQ(settingsFileLines(), before);
@@ -179,13 +180,13 @@ TEST_F(FreeFormatDialog, TextThatIsNotANumberKeepsTheValueAndSaysSo) {
     run({DialogAction::type(1012, "abc"), DialogAction::type(1009, "-2"), DialogAction::type(1011, " 1.5 "),
          DialogAction::type(1010, "2,65"), DialogAction::press(1)});
     run({DialogAction::type(1012, ""), DialogAction::press(1)});
-    EXPECT_TRUE(textio::isTrue(FREEFORMAT_FILE_DIALOG()));
+    EXPECT_TRUE(app::carryOut(dialogs::FREEFORMAT_FILE_DIALOG()));
     EXPECT_EQ(FREEFORMAT.FF_LEADING_ROWS, 2);
     EXPECT_EQ(FREEFORMAT.FF_INTERVALS, 0);
     EXPECT_EQ(FREEFORMAT.FF_LEADING_CHARS, 3);
     EXPECT_EQ(FREEFORMAT.FF_DENSITY, 2.6543219f);
     const std::string kept = ". The previous value is kept.";
-    const std::vector<testing::Message> want = {
+    const std::vector<files::testing::Message> want = {
         {"Not a number",
          "Number of rows at top of file to read and disregard: \"abc\" is not a whole number of 0 or more" + kept},
         {"Not a number", "Number of characters at beginning of each remaining row to read and discard: \"1.5\" is not "
@@ -196,11 +197,11 @@ TEST_F(FreeFormatDialog, TextThatIsNotANumberKeepsTheValueAndSaysSo) {
     EXPECT_EQ(messages, want);
     // An emptied count is 0; the density as shown keeps every digit.
     messages.clear();
-    EXPECT_TRUE(textio::isTrue(FREEFORMAT_FILE_DIALOG()));
+    EXPECT_TRUE(app::carryOut(dialogs::FREEFORMAT_FILE_DIALOG()));
     EXPECT_EQ(FREEFORMAT.FF_LEADING_ROWS, 0);
     EXPECT_EQ(FREEFORMAT.FF_DENSITY, 2.6543219f);
     EXPECT_TRUE(messages.empty());
 }
 
 }  // namespace
-}  // namespace files
+}  // namespace dialogs

@@ -50,7 +50,7 @@ TEST_F(InputDataTest, TypedRowsBecomeTheSetsIntervals) {
         core::APP_STATE.AUTO_REFIT = 0;
         userDoes(kEditorDialog, join({{DialogAction::select(data_page::kDataForm, c.formItem)}, typeRows(c.rows),
                                       {DialogAction::press(1)}}));
-        ASSERT_TRUE(INPUT_DATA_PARAMETERS_DIALOG2());
+        ASSERT_TRUE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
         EXPECT_EQ(I.PRESENT(1), c.intervals > 2 ? 1 : 0);  // two intervals are too few to show
         EXPECT_EQ(I.N_INTERVALS(1), c.intervals);
         EXPECT_EQ(I.FIRST(1), 1);
@@ -79,7 +79,7 @@ TEST_F(InputDataTest, TheSameCountKeepsTheSetsSettingsAChangedCountResetsThem) {
 
     // Opening and accepting stores the points back to the bit.
     userDoes(kEditorDialog, {DialogAction::press(1)});
-    ASSERT_TRUE(INPUT_DATA_PARAMETERS_DIALOG2());
+    ASSERT_TRUE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
     for (int i = 1; i <= 5; ++i) {
         EXPECT_EQ(std::bit_cast<std::uint32_t>(P.POINT_SIZE(i)), std::bit_cast<std::uint32_t>(before.POINT_SIZE(i))) << i;
         EXPECT_EQ(P.POINT_DATA(i), before.POINT_DATA(i)) << i;
@@ -92,7 +92,7 @@ TEST_F(InputDataTest, TheSameCountKeepsTheSetsSettingsAChangedCountResetsThem) {
 
     // A fourth interval: data in the closing row and a size behind it.
     userDoes(kEditorDialog, join({typeRows({{"", "4"}, {"0.6", ""}}, 4), {DialogAction::press(1)}}));
-    ASSERT_TRUE(INPUT_DATA_PARAMETERS_DIALOG2());
+    ASSERT_TRUE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
     EXPECT_EQ(I.N_INTERVALS(1), 4);
     EXPECT_EQ(core::DATASET_TEXT.PLOT_TITLE(1).str(), "Data Set 1");
     EXPECT_EQ(core::MULTIPLOT_LIST.SET_LABEL(1).str(), "Data Set 1");
@@ -117,7 +117,7 @@ TEST_F(InputDataTest, CommittingASetMovesTheLaterSetsAndAbsentSetsTakeNoRoom) {
     // Set 2 gains an interval (its closing row gets data, a size follows).
     userDoes(kEditorDialog, join({{DialogAction::selectTab(kTabs, 2)}, typeRows({{"", "9"}, {"9", ""}}, 5),
                                   {DialogAction::press(1)}}));
-    ASSERT_TRUE(INPUT_DATA_PARAMETERS_DIALOG2());
+    ASSERT_TRUE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
     EXPECT_EQ(I.N_INTERVALS(2), 5);
     EXPECT_EQ(I.FIRST(3), 13);
     EXPECT_EQ(sizesOf(3), set3);
@@ -132,13 +132,13 @@ TEST_F(InputDataTest, AnAbsentSetsPlaceNeverLetsTwoPresentSetsOverlap) {
     const std::vector<float> set1 = sizesOf(1);
     userDoes(kEditorDialog, join({{DialogAction::selectTab(kTabs, 3)}, typeRows({{"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", ""}}),
                                   {DialogAction::press(1)}}));
-    ASSERT_TRUE(INPUT_DATA_PARAMETERS_DIALOG2());
+    ASSERT_TRUE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
     EXPECT_EQ(I.FIRST(3), 7);  // behind set 1
     EXPECT_EQ(sizesOf(1), set1);
 
     // Set 1 grows into set 3's place: set 3 moves behind it, intact.
     userDoes(kEditorDialog, join({typeRows({{"", "6"}, {"1", "7"}, {"1.5", ""}}, 6), {DialogAction::press(1)}}));
-    ASSERT_TRUE(INPUT_DATA_PARAMETERS_DIALOG2());
+    ASSERT_TRUE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
     EXPECT_EQ(I.LAST(1), 7);
     EXPECT_EQ(I.FIRST(3), 9);
     EXPECT_EQ(sizesOf(3), (std::vector<float>{1, 2, 3, 4}));
@@ -146,7 +146,7 @@ TEST_F(InputDataTest, AnAbsentSetsPlaceNeverLetsTwoPresentSetsOverlap) {
 
     // Set 1 shrinks: set 3 stays where it is.
     userDoes(kEditorDialog, join({typeRows({{"", "0"}, {"0", ""}}, 7), {DialogAction::press(1)}}));
-    ASSERT_TRUE(INPUT_DATA_PARAMETERS_DIALOG2());
+    ASSERT_TRUE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
     EXPECT_EQ(I.LAST(1), 6);
     EXPECT_EQ(I.FIRST(3), 9);
     EXPECT_EQ(sizesOf(3), (std::vector<float>{1, 2, 3, 4}));
@@ -161,7 +161,7 @@ TEST_F(InputDataTest, AnEmptyEditorCommitsNothingAndOneIntervalGetsNoBoundaryFro
     const core::Int first3 = I.FIRST(3);
     // Tab 2 (absent, nothing typed) left for tab 3, then OK.
     userDoes(kEditorDialog, {DialogAction::selectTab(kTabs, 2), DialogAction::selectTab(kTabs, 3), DialogAction::press(1)});
-    ASSERT_TRUE(INPUT_DATA_PARAMETERS_DIALOG2());
+    ASSERT_TRUE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
     EXPECT_EQ(I.PRESENT(2), 0);
     EXPECT_EQ(I.N_INTERVALS(2), 3);
     EXPECT_EQ(core::DATASET_TEXT.PLOT_TITLE(2).str(), "kept");
@@ -173,7 +173,7 @@ TEST_F(InputDataTest, AnEmptyEditorCommitsNothingAndOneIntervalGetsNoBoundaryFro
         core::resetInitialState();
         core::APP_STATE.AUTO_REFIT = 0;
         userDoes(kEditorDialog, join({typeRows({row}), {DialogAction::press(1)}}));
-        ASSERT_TRUE(INPUT_DATA_PARAMETERS_DIALOG2());
+        ASSERT_TRUE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
         EXPECT_EQ(I.PRESENT(1), 0) << row.data;
         EXPECT_EQ(I.N_INTERVALS(1), row.data.empty() ? 10 : 1) << row.data;  // 10: untouched
         if (!row.data.empty()) {
@@ -199,7 +199,7 @@ TEST_F(InputDataTest, DataSetOneAloneChoosesTheFormWithOrWithoutTheEditor) {
         if (c.set2) putLogSet(2, c.set2, 1e-3f, 1.002f);
         I.CURRENT_SET = 2;
         userDoes(0, {DialogAction::press(1)});
-        ASSERT_TRUE(INPUT_DATA_PARAMETERS_DIALOG2());
+        ASSERT_TRUE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
         EXPECT_EQ(script->opened, std::vector<int>{c.dialog}) << c.set1;
         ASSERT_EQ(messages.size(), c.message ? 1u : 0u) << c.set1;
         if (c.message) {
@@ -222,7 +222,7 @@ TEST_F(InputDataTest, ASetThatWouldPassTheStoresEndIsCutWithTheDataLimitMessage)
     for (auto& a : typeRows({{"16", "1"}, {"17", "1"}, {"18", "1"}, {"19", "1"}, {"20", ""}})) actions.push_back(a);
     actions.push_back(DialogAction::press(1));
     userDoes(kEditorDialog, actions);
-    ASSERT_TRUE(INPUT_DATA_PARAMETERS_DIALOG2());
+    ASSERT_TRUE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
     EXPECT_EQ(I.FIRST(4), 3986);
     EXPECT_EQ(I.LAST(4), 4000);
     EXPECT_EQ(I.N_INTERVALS(4), 15);
@@ -250,7 +250,7 @@ TEST_F(InputDataTest, ASetTooLongForTheEditorShowsBlankDisabledRowsAndIsNotCommi
               DialogAction::type(data_page::kDensity, "2.5"), DialogAction::selectTab(kTabs, 1),
               onPage(kTabs, [](platform::DialogRecord& p) { EXPECT_TRUE(enabled(p, sizeCell(1))); }),
               DialogAction::press(1)});
-    ASSERT_TRUE(INPUT_DATA_PARAMETERS_DIALOG2());
+    ASSERT_TRUE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(I.N_INTERVALS(2), 3000);
     EXPECT_EQ(sizesOf(2), set2);
@@ -270,7 +270,7 @@ TEST_F(InputDataTest, CancelGivesBackWhatTabChangesStored) {
                                        EXPECT_EQ(sizesOf(2), (std::vector<float>{1, 2, 3, 4}));
                                    }),
                                    DialogAction::cancel()}}));
-    EXPECT_FALSE(INPUT_DATA_PARAMETERS_DIALOG2());
+    EXPECT_FALSE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
     EXPECT_EQ(I.PRESENT(2), 0);
     EXPECT_EQ(I.N_INTERVALS(2), intervals2);
     EXPECT_EQ(core::DATASET_POINTS.POINT_SIZE, sizes);
@@ -285,7 +285,7 @@ TEST_F(InputDataTest, OkShowsAllSetsAndRefreshesOnlyWithAutomaticRefitting) {
         core::APP_STATE.AUTO_REFIT = autoRefit;
         core::PLOT_RANGE.SHOW_ALL_SETS = core::kFalse;
         userDoes(kEditorDialog, {DialogAction::press(1)});
-        ASSERT_TRUE(INPUT_DATA_PARAMETERS_DIALOG2());
+        ASSERT_TRUE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
         EXPECT_EQ(passes, autoRefit) << autoRefit;
         if (autoRefit == 0) {
             EXPECT_TRUE(textio::isTrue(core::PLOT_RANGE.SHOW_ALL_SETS));
@@ -304,7 +304,7 @@ TEST_F(InputDataTest, ListsLeftAsShownKeepCodesTheyDoNotOffer) {
                                  EXPECT_EQ(testing::DialogFixture::text(p, data_page::kSizeType), "");
                              }),
                              DialogAction::press(1)});
-    ASSERT_TRUE(INPUT_DATA_PARAMETERS_DIALOG2());
+    ASSERT_TRUE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
     EXPECT_EQ(I.DATA_TYPE_IN(1), core::DATA_NORM_CUM_LESS);
     EXPECT_EQ(I.SIZE_TYPE_IN(1), core::SIZE_VP);
     EXPECT_EQ(I.WEIGHTING_IN(1), 7);

@@ -45,7 +45,7 @@ TEST_F(PlotLabelsTest, OpensOnSetOneWithLeadingBlanksRemovedAndStoresTheShownTex
                        }),
                        DialogAction::selectTab(kTabs, 5), DialogAction::type(kYCaption, "  dN/dlog Dp"),
                        DialogAction::type(kSetLabel[9], " ten "), DialogAction::press(1)});
-    ASSERT_TRUE(PLOT_LABELS_DIALOG());
+    ASSERT_TRUE(app::carryOut(dialogs::PLOT_LABELS_DIALOG()));
     EXPECT_EQ(text_.PLOT_TITLE(1).str(), "Indented title");  // stored as shown
     EXPECT_EQ(text_.Y_CAPTION(5).str(), "  dN/dlog Dp");     // stored as typed
     EXPECT_EQ(core::MULTIPLOT_LIST.SET_LABEL(4).str(), "run 4");
@@ -67,7 +67,7 @@ TEST_F(PlotLabelsTest, CancelGivesBackWhatATabChangeStored) {
                        DialogAction::uncheck(kCustomFonts), DialogAction::type(kFontSize[0], "9"),
                        DialogAction::select(kFontCombo[0], 4), DialogAction::type(kSetLabel[0], "changed"),
                        DialogAction::cancel()});
-    EXPECT_FALSE(PLOT_LABELS_DIALOG());
+    EXPECT_FALSE(app::carryOut(dialogs::PLOT_LABELS_DIALOG()));
     EXPECT_EQ(text_.PLOT_TITLE(2).str(), "Title 2");
     EXPECT_EQ(text_.PLOT_TITLE(3).str(), "Title 3");
     EXPECT_TRUE(textio::isTrue(ps.CUSTOM_FONTS));
@@ -83,7 +83,7 @@ TEST_F(PlotLabelsTest, FontsAndSizesAreStoredWithCustomFontsOffAndSizesReadAsI3)
     userDoes(kDialog, {DialogAction::uncheck(kCustomFonts), DialogAction::select(kFontCombo[1], 3),
                        DialogAction::type(kFontSize[0], "  12"), DialogAction::type(kFontSize[1], "1000"),
                        DialogAction::type(kFontSize[2], "x"), DialogAction::press(1)});
-    ASSERT_TRUE(PLOT_LABELS_DIALOG());
+    ASSERT_TRUE(app::carryOut(dialogs::PLOT_LABELS_DIALOG()));
     EXPECT_FALSE(textio::isTrue(ps.CUSTOM_FONTS));
     EXPECT_EQ(ps.FONT_CHOICE(1), 1);
     EXPECT_EQ(ps.FONT_CHOICE(2), 3);
@@ -100,17 +100,17 @@ TEST_F(PlotLabelsTest, OkAlwaysRefreshesThePlotAndCancelNever) {
     countPlotPasses();
     core::APP_STATE.AUTO_REFIT = 0;
     userDoes(kDialog, {DialogAction::type(kPlotTitle, "t"), DialogAction::press(1)});
-    ASSERT_TRUE(PLOT_LABELS_DIALOG());
+    ASSERT_TRUE(app::carryOut(dialogs::PLOT_LABELS_DIALOG()));
     EXPECT_EQ(passes, 1);
     userDoes(kDialog, {DialogAction::type(kPlotTitle, "u"), DialogAction::press(2)});
-    EXPECT_FALSE(PLOT_LABELS_DIALOG());
+    EXPECT_FALSE(app::carryOut(dialogs::PLOT_LABELS_DIALOG()));
     EXPECT_EQ(passes, 1);
 }
 
 TEST_F(PlotLabelsTest, TextsAreCutTo255Characters) {
     const std::string longTitle(300, 'a');
     userDoes(kDialog, {DialogAction::type(kPlotTitle, longTitle), DialogAction::press(1)});
-    ASSERT_TRUE(PLOT_LABELS_DIALOG());
+    ASSERT_TRUE(app::carryOut(dialogs::PLOT_LABELS_DIALOG()));
     EXPECT_EQ(text_.PLOT_TITLE(1).str(), std::string(255, 'a'));
 }
 

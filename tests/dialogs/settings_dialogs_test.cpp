@@ -1,6 +1,5 @@
-// Edit "&Plot setup...", "&Edit Quiblen parameters...", "&Restore default
-// Quiblen parameters..." and Help "&About Quiblen", driven through their
-// dialogs by script.
+// Edit "&Plot setup...", "&Edit Quiblen parameters..." and Help "&About
+// Quiblen", driven through their dialogs by script.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,12 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/page_setup.h"
-#include "dialogs/program_parameters.h"
-#include "command_fixture.h"
 #include "core/settings_file.h"
 #include "core/state.h"
+#include "dialog_fixture.h"
+#include "dialogs/page_setup.h"
+#include "dialogs/program_parameters.h"
 
+namespace dialogs {
 namespace {
 
 using platform::DialogAction;
@@ -21,12 +21,6 @@ using platform::DialogRecord;
 using textio::isTrue;
 using textio::kFalse;
 using textio::kTrue;
-
-std::string text(DialogRecord& dlg, int id) {
-    std::string s;
-    platform::DLGGETCHAR(dlg, id, s);
-    return s;
-}
 
 bool checked(DialogRecord& dlg, int id) {
     textio::logical v = kFalse;
@@ -40,18 +34,18 @@ int selection(DialogRecord& dlg, int id) {
     return v;
 }
 
-class SettingsDialogs : public app::testing::CommandFixture {
+class SettingsDialogs : public testing::DialogFixture {
 protected:
     void SetUp() override {
-        CommandFixture::SetUp();
-        core::DATASET_INFO.PRESENT(1) = 1;
+        DialogFixture::SetUp();
+        countPlotPasses();
     }
 };
 
 // ---------------------------------------------------------------- plot setup
 
 TEST_F(SettingsDialogs, PlotSetupShowsTheSettings) {
-    using namespace app::page_setup;
+    using namespace page_setup;
     auto& ps = core::PLOT_SETTINGS;
     ps.COLOR_PLOTS = kFalse;
     ps.SHOW_FLAGS(5) = kFalse;
@@ -76,14 +70,14 @@ TEST_F(SettingsDialogs, PlotSetupShowsTheSettings) {
                            EXPECT_EQ(items, 2);
                        }),
                        DialogAction::press(1)});
-    ASSERT_TRUE(isTrue(app::PAGE_SETUP_DIALOG()));
+    ASSERT_TRUE(app::carryOut(dialogs::PAGE_SETUP_DIALOG()));
     // Untouched, the limit shown with four digits comes back exactly.
     EXPECT_EQ(ps.AXIS_LIMIT(2), 1234.5678f);
 }
 
 // Each check box reaches its own setting and nothing else.
 TEST_F(SettingsDialogs, PlotSetupCheckBoxesAreWiredToTheirSettings) {
-    using namespace app::page_setup;
+    using namespace page_setup;
     using Settings = core::PLOT_SETTINGS_t;
     struct Box {
         int id;
@@ -115,13 +109,13 @@ TEST_F(SettingsDialogs, PlotSetupCheckBoxesAreWiredToTheirSettings) {
         DialogAction action = was ? DialogAction::uncheck(box.id) : DialogAction::check(box.id);
         if (box.id == kColor) action = DialogAction::check(was ? kColor : kBlackAndWhite);
         userDoes(kDialog, {action, DialogAction::press(1)});
-        ASSERT_TRUE(isTrue(app::PAGE_SETUP_DIALOG())) << box.id;
+        ASSERT_TRUE(app::carryOut(dialogs::PAGE_SETUP_DIALOG())) << box.id;
         EXPECT_EQ(std::memcmp(&expected, &core::PLOT_SETTINGS, sizeof expected), 0) << box.id;
     }
 }
 
 TEST_F(SettingsDialogs, PlotSetupReadsNumbersAsTheirFieldsDo) {
-    using namespace app::page_setup;
+    using namespace page_setup;
     auto& ps = core::PLOT_SETTINGS;
     ps.FONT_SIZE(4) = 20;
     ps.AXIS_LIMIT(3) = 0.5f;
@@ -130,7 +124,7 @@ TEST_F(SettingsDialogs, PlotSetupReadsNumbersAsTheirFieldsDo) {
                        DialogAction::type(kAxisLimit[1], "7"), DialogAction::type(kFontSize[3], "big"),
                        DialogAction::type(kAxisLimit[2], "1,5"), DialogAction::select(kFontChoice[1], 3),
                        DialogAction::select(kNumberType[0], 2), DialogAction::press(1)});
-    ASSERT_TRUE(isTrue(app::PAGE_SETUP_DIALOG()));
+    ASSERT_TRUE(app::carryOut(dialogs::PAGE_SETUP_DIALOG()));
     EXPECT_EQ(ps.FONT_SIZE(1), 100);
     EXPECT_EQ(ps.FONT_SIZE(2), 12);
     EXPECT_EQ(ps.NUMBER_DIGITS(1), 2);
@@ -153,33 +147,33 @@ TEST_F(SettingsDialogs, PlotSetupRedrawsWithoutRefittingAndSavesTheSettings) {
         bool refit;
     };
     for (const Case c : {Case{0, false}, Case{1, true}}) {
-        passes.clear();
+        passRefits.clear();
         std::filesystem::remove(settingsFile);
         core::MULTIPLOT_LIST.MULTIPLOT_MODE = c.multiPlot;
-        userDoes(app::page_setup::kDialog, {DialogAction::press(1)});
-        ASSERT_TRUE(isTrue(app::PAGE_SETUP_DIALOG()));
-        ASSERT_FALSE(passes.empty());
-        EXPECT_EQ(passes[0].refit, c.refit) << c.multiPlot;
+        userDoes(page_setup::kDialog, {DialogAction::press(1)});
+        ASSERT_TRUE(app::carryOut(dialogs::PAGE_SETUP_DIALOG()));
+        ASSERT_FALSE(passRefits.empty());
+        EXPECT_EQ(passRefits[0], c.refit) << c.multiPlot;
         EXPECT_TRUE(isTrue(core::PLOT_RANGE.REFIT_FLAG));
         EXPECT_TRUE(std::filesystem::exists(settingsFile));
     }
 }
 
 TEST_F(SettingsDialogs, PlotSetupCancelChangesNothing) {
-    using namespace app::page_setup;
+    using namespace page_setup;
     const auto before = core::PLOT_SETTINGS;
     userDoes(kDialog, {DialogAction::check(kColor), DialogAction::type(kFontSize[0], "50"),
                        DialogAction::type(kAxisLimit[0], "3"), DialogAction::uncheck(kGrid), DialogAction::press(2)});
-    EXPECT_FALSE(isTrue(app::PAGE_SETUP_DIALOG()));
+    EXPECT_FALSE(app::carryOut(dialogs::PAGE_SETUP_DIALOG()));
     EXPECT_EQ(std::memcmp(&before, &core::PLOT_SETTINGS, sizeof before), 0);
-    EXPECT_TRUE(passes.empty());
+    EXPECT_EQ(passes, 0);
     EXPECT_FALSE(std::filesystem::exists(settingsFile));
 }
 
 // ---------------------------------------------------------------- program parameters
 
 TEST_F(SettingsDialogs, ProgramParametersStoreEachSwitch) {
-    using namespace app::program_parameters;
+    using namespace program_parameters;
     auto& app = core::APP_STATE;
     struct Control {
         DialogAction action;
@@ -200,7 +194,7 @@ TEST_F(SettingsDialogs, ProgramParametersStoreEachSwitch) {
         core::resetInitialState();
         core::APP_STATE.SETTINGS_PATH = settingsFile.string();
         userDoes(kDialog, {c.action, DialogAction::press(1)});
-        ASSERT_TRUE(isTrue(app::QUIBLEN_PARAMETERS_DIALOG()));
+        ASSERT_TRUE(app::carryOut(dialogs::QUIBLEN_PARAMETERS_DIALOG()));
         EXPECT_EQ(*c.value, c.expected);
         // The others as they were (all 1 by default).
         core::Int ones = 0;
@@ -214,15 +208,15 @@ TEST_F(SettingsDialogs, ProgramParametersStoreEachSwitch) {
     app.SAVE_FLAGS(1) = 0;
     userDoes(kDialog, {DialogAction::check(kAutoRefitYes), DialogAction::check(kRetainYes),
                        DialogAction::check(kConditioningFitting), DialogAction::press(1)});
-    ASSERT_TRUE(isTrue(app::QUIBLEN_PARAMETERS_DIALOG()));
+    ASSERT_TRUE(app::carryOut(dialogs::QUIBLEN_PARAMETERS_DIALOG()));
     EXPECT_EQ(app.AUTO_REFIT, 1);
     EXPECT_EQ(app.SAVE_FLAGS(1), 1);
     EXPECT_EQ(app.SAVE_FLAGS(4), 1);
-    EXPECT_TRUE(passes.empty());  // nothing is redrawn
+    EXPECT_EQ(passes, 0);  // nothing is redrawn
 }
 
 TEST_F(SettingsDialogs, ProgramParametersOkRewritesTheSettingsFileAndCancelDoesNothing) {
-    using namespace app::program_parameters;
+    using namespace program_parameters;
     auto& app = core::APP_STATE;
     app.SAVE_FLAGS(2) = 0;  // "Page Setup" off, its three parts on: not tied together
     userDoes(kDialog, {DialogAction::look([](DialogRecord& d) {
@@ -232,7 +226,7 @@ TEST_F(SettingsDialogs, ProgramParametersOkRewritesTheSettingsFileAndCancelDoesN
                            EXPECT_TRUE(checked(d, kColorScheme));
                        }),
                        DialogAction::press(1)});
-    ASSERT_TRUE(isTrue(app::QUIBLEN_PARAMETERS_DIALOG()));
+    ASSERT_TRUE(app::carryOut(dialogs::QUIBLEN_PARAMETERS_DIALOG()));
     EXPECT_EQ(app.SAVE_FLAGS(2), 0);
     EXPECT_EQ(app.SAVE_COLOR_SCHEME, 1);
     ASSERT_TRUE(std::filesystem::exists(settingsFile));
@@ -245,40 +239,22 @@ TEST_F(SettingsDialogs, ProgramParametersOkRewritesTheSettingsFileAndCancelDoesN
     std::filesystem::remove(settingsFile);
     const auto before = app;
     userDoes(kDialog, {DialogAction::check(kAutoRefitNo), DialogAction::uncheck(kFreeFormat), DialogAction::press(2)});
-    EXPECT_FALSE(isTrue(app::QUIBLEN_PARAMETERS_DIALOG()));
+    EXPECT_FALSE(app::carryOut(dialogs::QUIBLEN_PARAMETERS_DIALOG()));
     EXPECT_EQ(std::memcmp(&before, &app, sizeof before), 0);
-    EXPECT_FALSE(std::filesystem::exists(settingsFile));
-}
-
-TEST_F(SettingsDialogs, DefaultsWithoutDataChangeTheSettingsOnly) {
-    core::DATASET_INFO.PRESENT(1) = 0;
-    core::PLOT_SETTINGS.COLOR_PLOTS = kFalse;
-    core::CONDITIONING.TARGET_CRITERION(2) = 0.5f;
-    core::APP_STATE.DEFAULT_EXTENSION = "TXT";
-    EXPECT_TRUE(isTrue(app::QUIBLEN_DEFAULT_PARAMETERS()));
-    EXPECT_TRUE(isTrue(core::PLOT_SETTINGS.COLOR_PLOTS));
-    EXPECT_EQ(core::CONDITIONING.TARGET_CRITERION(2), 0.02f);
-    EXPECT_TRUE(core::APP_STATE.DEFAULT_EXTENSION == "DAT");
-    EXPECT_TRUE(passes.empty());
-    EXPECT_FALSE(std::filesystem::exists(settingsFile));
-
-    // With data the plot follows at once.
-    core::DATASET_INFO.PRESENT(1) = 1;
-    app::QUIBLEN_DEFAULT_PARAMETERS();
-    EXPECT_EQ(passes.size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(settingsFile));
 }
 
 TEST_F(SettingsDialogs, AboutNamesTheProgramAndItsVersion) {
     std::string shown;
-    userDoes(app::about_box::kDialog,
-             {DialogAction::look([&shown](DialogRecord& d) { shown = text(d, app::about_box::kText); }),
+    userDoes(about_box::kDialog,
+             {DialogAction::look([&shown](DialogRecord& d) { shown = text(d, about_box::kText); }),
               DialogAction::press(1)});
-    EXPECT_TRUE(isTrue(app::HELP_DIALOG()));
+    EXPECT_TRUE(isTrue(HELP_DIALOG()));
     ASSERT_GT(shown.size(), std::string("Quiblen, version ").size());
     EXPECT_EQ(shown.rfind("Quiblen, version ", 0), 0u);
-    EXPECT_EQ(script->opened, std::vector<int>{app::about_box::kDialog});
+    EXPECT_EQ(script->opened, std::vector<int>{about_box::kDialog});
     EXPECT_EQ(script->next, 1u);
 }
 
 }  // namespace
+}  // namespace dialogs
