@@ -17,13 +17,9 @@ bool carryOut(const dialogs::DialogResult& result) {
         case dialogs::FollowUp::Refresh:
             PLOTREFRESH();
             break;
-        case dialogs::FollowUp::RefreshWithoutRefit: {
-            auto& range = core::PLOT_RANGE;
-            range.REFIT_FLAG = core::kFalse;
-            PLOTREFRESH();
-            range.REFIT_FLAG = core::kTrue;
+        case dialogs::FollowUp::RefreshWithoutRefit:
+            PLOTREFRESH({.refit = false});
             break;
-        }
         case dialogs::FollowUp::UpdateMenus:
             SETMENUOPTIONS();
             break;

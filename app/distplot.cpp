@@ -2,17 +2,16 @@
 #include "app/distplot.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "app/include_flags.h"
 #include "app/krvplot.h"
 #include "app/menus.h"
 #include "app/plot_points.h"
-#include "app/refresh.h"
 #include "core/code_tables.h"
 #include "core/convert_data.h"
 #include "core/data_forms.h"
 #include "core/messages.h"
+#include "core/scoped_value.h"
 #include "core/startup.h"
 #include "core/state.h"
 #include "engine/exports.h"
@@ -54,9 +53,9 @@ AutofitSetup bindFittingLibrary() {
 }
 
 // The library call with the shared arrays as they lie (all sets back to
-// back in the point columns); combine is argument 25, SHOW_ALL_SETS but
-// where the pass fits its own set alone.
-void callAutofit(AutofitSetup autofit, Int selector, Int lastSet, const core::logical* combine) {
+// back in the point columns); combine is argument 25: fit sets 1 to the
+// selector together and build the composite.
+void callAutofit(AutofitSetup autofit, Int selector, Int lastSet, core::logical combine) {
     static const Int kParamsPerMode = core::kParams;
     static const Int kModesPerSet = core::kModes;
     static const Int kSetCount = core::kSets;
@@ -67,7 +66,7 @@ void callAutofit(AutofitSetup autofit, Int selector, Int lastSet, const core::lo
             P.FIT_DATA.data(), P.FIT_INCLUDE.data(), FIT_SETTINGS.FIT_FUNCTION.data(), FIT_RESULTS.MODE_RESULT.data(),
             FIT_SETTINGS.FREEZE.data(), FIT_SETTINGS.PARAM.data(), FIT_SETTINGS.PARAM_MIN.data(),
             FIT_SETTINGS.PARAM_MAX.data(), PLOT_PASS.MODE_LIMIT.data(), core::CONDITIONING.TARGET_CRITERION.data(),
-            PLOT_PASS.MODES_FITTED_OUT.data(), FIT_RESULTS.FIT_PARAMS.data(), combine, &FIT_SETTINGS.COMPOSITE_MODE_SOURCE);
+            PLOT_PASS.MODES_FITTED_OUT.data(), FIT_RESULTS.FIT_PARAMS.data(), &combine, &FIT_SETTINGS.COMPOSITE_MODE_SOURCE);
 }
 
 // Intervals of set k's fit range that the fit includes.
@@ -94,18 +93,18 @@ Int intervalsTheLibraryFits(Int k) {
 // shown), after which every set it refit, and the composite when the call
 // built one, counts the intervals of that fit. The library hands back the
 // composite's number of modes only when it builds the composite.
-void fitComponentSets(AutofitSetup autofit, Int k) {
+void fitComponentSets(AutofitSetup autofit, const PassRequest& request) {
+    const Int k = request.set;
     // Below the pass that builds the composite, the set is fitted alone (the
     // library's results for it are the same).
-    static const core::logical kAlone = core::kFalse;
-    const core::logical* combine = k < combiningPass() ? &kAlone : &core::PLOT_RANGE.SHOW_ALL_SETS;
+    const core::logical combine = textio::toLogical(request.allSets && !request.fitAlone);
     auto& modesOut = PLOT_PASS.MODES_FITTED_OUT;
     const Int compositeModesBefore = modesOut(core::kCompositeSet);
     modesOut(core::kCompositeSet) = -1;
     callAutofit(autofit, k, k, combine);
     const bool compositeBuilt = modesOut(core::kCompositeSet) >= 0;
     if (!compositeBuilt) modesOut(core::kCompositeSet) = compositeModesBefore;
-    const bool joint = isTrue(*combine);
+    const bool joint = isTrue(combine);
     for (Int s = joint ? 1 : k; s <= k; ++s)
         if (DATASET_INFO.PRESENT(s) > 0) FIT_RESULTS.INTERVALS_IN_FIT(s) = intervalsTheLibraryFits(s);
     if (compositeBuilt) {
@@ -153,7 +152,7 @@ void takeCompositeAsInput() {
     P.FIT_INCLUDE(I.LAST(k) + 1) = core::kFalse;
 }
 
-void fitComposite(AutofitSetup autofit) {
+void fitComposite(AutofitSetup autofit, const PassRequest& request) {
     constexpr Int k = core::kCompositeSet;
     auto& I = DATASET_INFO;
     auto& P = DATASET_POINTS;
@@ -162,7 +161,7 @@ void fitComposite(AutofitSetup autofit) {
     CONDITION_DATA();
     buildPlotPoints(k);
     setFitBoundaries(k);
-    if (autofit) callAutofit(autofit, -k, I.N_SETS, &core::PLOT_RANGE.SHOW_ALL_SETS);
+    if (autofit) callAutofit(autofit, -k, I.N_SETS, textio::toLogical(request.allSets));
     core::COPYDATAPARAMS(1, k);
     for (Int m = 1; m <= core::kModes; ++m) {
         plotParamsFromFit(m, k);
@@ -180,23 +179,16 @@ void fitComposite(AutofitSetup autofit) {
     I.FIT_END(k) = static_cast<core::Real>(MOUSE_STATE.FIT_HIGH_X);
 }
 
-bool& fitReportKept() {
-    static bool kept = false;
-    return kept;
-}
-
 // Step 15: the fit report, one table per set that holds data: appended to a
-// batch fit's report while that is open, else the page of the plots
-// written anew.
-void writeFitReport() {
-    if (fitReportKept()) return;
+// batch fit's report, or the page of the plots written anew.
+void writeFitReport(FitReportTarget target) {
+    if (target == FitReportTarget::None) return;
     const auto& I = DATASET_INFO;
     const std::string name(core::APP_STATE.CURRENT_FILE.trimmed());
     Int present = 0;
     for (Int s = 1; s <= core::kSets; ++s)
         if (I.PRESENT(s) > 0) ++present;
-    const bool multifit =
-        isTrue(core::APP_STATE.MULTIFIT_RUNNING) && reports::fitReportOpen(kMultiFitReportUnit);
+    const bool multifit = target == FitReportTarget::BatchReport;
     bool opened = false;
     for (Int s = 1; s <= core::kSets; ++s) {
         if (I.PRESENT(s) <= 0) continue;
@@ -231,32 +223,55 @@ void modesForDrawing(Int k) {
     }
 }
 
+// Steps 3 and 19: while the logarithmic y axis is on, every set shows
+// frequencies for the time of the pass (the conversion and the drawing read
+// DATA_TYPE_DISP in place); DATA_TYPE_PLOTTED keeps the forms the user
+// chose, and they come back when the pass ends, whichever way it ends.
+class FrequenciesForLogAxis {
+public:
+    FrequenciesForLogAxis() {
+        auto& I = DATASET_INFO;
+        for (Int s = 1; s <= core::kSets; ++s) {
+            I.DATA_TYPE_PLOTTED(s) = I.DATA_TYPE_DISP(s);
+            if (isTrue(core::PLOT_SETTINGS.PAGE_OPTION_A)) I.DATA_TYPE_DISP(s) = core::DATA_FREQUENCY;
+        }
+    }
+    ~FrequenciesForLogAxis() {
+        auto& I = DATASET_INFO;
+        for (Int s = 1; s <= core::kSets; ++s) I.DATA_TYPE_DISP(s) = I.DATA_TYPE_PLOTTED(s);
+    }
+    FrequenciesForLogAxis(const FrequenciesForLogAxis&) = delete;
+    FrequenciesForLogAxis& operator=(const FrequenciesForLogAxis&) = delete;
+};
+
 }  // namespace
 
-KeepFitReport::KeepFitReport() : previous_(std::exchange(fitReportKept(), true)) {}
-KeepFitReport::~KeepFitReport() { fitReportKept() = previous_; }
-
 void DISTPLOT() {
+    const bool batch = isTrue(core::APP_STATE.MULTIFIT_RUNNING) && reports::fitReportOpen(kMultiFitReportUnit);
+    DISTPLOT({.set = DATASET_INFO.CURRENT_SET,
+              .refit = isTrue(core::PLOT_RANGE.REFIT_FLAG),
+              .draw = isTrue(core::PLOT_RANGE.DRAW_FLAG),
+              .allSets = isTrue(core::PLOT_RANGE.SHOW_ALL_SETS),
+              .report = batch ? FitReportTarget::BatchReport : FitReportTarget::Page});
+}
+
+void DISTPLOT(const PassRequest& request) {
     auto& I = DATASET_INFO;
     auto& P = DATASET_POINTS;
     auto& M = MOUSE_STATE;
-    const Int k = I.CURRENT_SET;
+    const Int k = request.set;
     if (k < 1 || k > core::kSets) return;
+    // The conditioning and the plot texts work on CURRENT_SET.
+    const core::ScopedValue currentSet(I.CURRENT_SET, k);
 
     // 1. The library.
     const AutofitSetup autofit = bindFittingLibrary();
 
     // 2. A plot-area click while all sets are shown is dropped.
-    if ((isTrue(M.LEFT_CLICK_PENDING) || isTrue(M.RIGHT_CLICK_PENDING)) && isTrue(core::PLOT_RANGE.SHOW_ALL_SETS)) {
+    if ((isTrue(M.LEFT_CLICK_PENDING) || isTrue(M.RIGHT_CLICK_PENDING)) && request.allSets) {
         M.LEFT_CLICK_PENDING = core::kFalse;
         M.RIGHT_CLICK_PENDING = core::kFalse;
         return;
-    }
-
-    // 3. The logarithmic y axis shows frequencies for the time of the pass.
-    for (Int s = 1; s <= core::kSets; ++s) {
-        I.DATA_TYPE_PLOTTED(s) = I.DATA_TYPE_DISP(s);
-        if (isTrue(core::PLOT_SETTINGS.PAGE_OPTION_A)) I.DATA_TYPE_DISP(s) = core::DATA_FREQUENCY;
     }
 
     // A set without data (passed over by an overlay) is only fitted: none of
@@ -266,99 +281,101 @@ void DISTPLOT() {
     // they are unless a click moves one of them.
     core::Real chosenLow = I.FIT_START(k);
     core::Real chosenHigh = I.FIT_END(k);
-    bool lowMoved = false, highMoved = false;
+    {
+        // 3. The logarithmic y axis shows frequencies for the time of the
+        // pass; 19. the display types as they were.
+        const FrequenciesForLogAxis frequencies;
+        bool lowMoved = false, highMoved = false;
 
-    for (;;) {
-        // 4. The saved default text box, once.
-        core::DEFAULTS();
-        // 5. Every interval of the set in the fit.
-        if (present)
-            for (Int i = I.FIRST(k); i <= I.LAST(k); ++i) P.FIT_INCLUDE(i) = core::kTrue;
-        // 6. Automatic or held-back modes.
-        bool automatic = false;
-        for (Int m = 1; m <= core::kModes; ++m) automatic = automatic || FIT_SETTINGS.FIT_FUNCTION(m, k) > 100;
-        FIT_SETTINGS.FIT_MODE_FLAG(k) = k != core::kCompositeSet && automatic ? 1 : 0;
-        if (!present) break;
-        // 7. Texts and points.
-        makePlotTexts(k);
-        buildPlotPoints(k);
-        // 8. Pending clicks; a toggle in merged data starts again at step 4.
-        if (applyBarClick(k)) continue;
-        const Int firstBefore = I.FIT_FIRST(k), lastBefore = I.FIT_LAST(k);
-        applyBoundaryClicks(k);
-        lowMoved = I.FIT_FIRST(k) != firstBefore;
-        highMoved = I.FIT_LAST(k) != lastBefore;
-        break;
-    }
-
-    if (present) {
-        // 9. The range the user chose.
-        I.FIT_FIRST(k) = std::max(I.FIT_FIRST(k), I.FIRST(k));
-        I.FIT_LAST(k) = std::min(I.FIT_LAST(k), I.LAST(k));
-        setFitBoundaries(k);
-        if (lowMoved) chosenLow = static_cast<core::Real>(M.FIT_LOW_X);
-        if (highMoved) chosenHigh = static_cast<core::Real>(M.FIT_HIGH_X);
-        saveRange(1, k);
-        PLOT_PASS.TARGET_COPY(k) = core::CONDITIONING.TARGET_CRITERION(k);
-
-        // 10. Conditioning.
-        CONDITION_DATA();
-
-        // 11. The range the fit uses.
-        setFitBoundaries(k);
-        I.FIT_START(k) = static_cast<core::Real>(M.FIT_LOW_X);
-        I.FIT_END(k) = static_cast<core::Real>(M.FIT_HIGH_X);
-    }
-    // The intervals this pass's fit will use; INTERVALS_IN_FIT keeps the
-    // count of the fit whose results are shown until a fit replaces them.
-    const Int intervals = present ? includedInFit(k) : FIT_RESULTS.INTERVALS_IN_FIT(k);
-
-    // 12. The most modes the library may fit.
-    PLOT_PASS.MODE_LIMIT(k) = FIT_SETTINGS.MAX_MODES(k);
-    if (FIT_SETTINGS.FIT_MODE_FLAG(k) == 1)
-        PLOT_PASS.MODE_LIMIT(k) = std::min((intervals - 1) / 3, FIT_SETTINGS.MAX_MODES(k));
-
-    const bool fitting = isTrue(core::PLOT_RANGE.REFIT_FLAG) &&
-                         (isTrue(core::PLOT_SETTINGS.SHOW_FLAGS(2)) || isTrue(core::PLOT_SETTINGS.SHOW_FLAGS(3)));
-    if (fitting && k <= core::kComponentSets) {
-        // 13. The component fit, sets 1 to k taking the ranges of their
-        // last fits.
-        saveRange(2, k);
-        for (Int s = 1; s <= k; ++s) restoreRange(2, s);
-        if (autofit) {
-            fitComponentSets(autofit, k);
-            // Sets fitted together rebuild the composite; as its input it is
-            // converted like any set (the data report, the display-data
-            // dialog) also before the composite is shown.
-            if (isTrue(core::PLOT_RANGE.SHOW_ALL_SETS) && I.PRESENT(core::kCompositeSet) > 0) takeCompositeAsInput();
-            if (FIT_RESULTS.FIT_PARAMS(4, 1, k) < kModeCriterionLimit) {
-                for (Int m = 1; m <= core::kModes; ++m) {
-                    plotParamsFromFit(m, k);
-                    FIT_RESULTS.MODE_SHOWN(m, k) = FIT_RESULTS.MODE_RESULT(m, k) != 0 ? 1 : 0;
-                }
-                FIT_RESULTS.N_MODES_FITTED(k) = PLOT_PASS.MODES_FITTED_OUT(k);
-            }
+        for (;;) {
+            // 4. The saved default text box, once.
+            core::DEFAULTS();
+            // 5. Every interval of the set in the fit.
+            if (present)
+                for (Int i = I.FIRST(k); i <= I.LAST(k); ++i) P.FIT_INCLUDE(i) = core::kTrue;
+            // 6. Automatic or held-back modes.
+            bool automatic = false;
+            for (Int m = 1; m <= core::kModes; ++m) automatic = automatic || FIT_SETTINGS.FIT_FUNCTION(m, k) > 100;
+            FIT_SETTINGS.FIT_MODE_FLAG(k) = k != core::kCompositeSet && automatic ? 1 : 0;
+            if (!present) break;
+            // 7. Texts and points.
+            makePlotTexts(k);
+            buildPlotPoints(k);
+            // 8. Pending clicks; a toggle in merged data starts again at step 4.
+            if (applyBarClick(k)) continue;
+            const Int firstBefore = I.FIT_FIRST(k), lastBefore = I.FIT_LAST(k);
+            applyBoundaryClicks(k);
+            lowMoved = I.FIT_FIRST(k) != firstBefore;
+            highMoved = I.FIT_LAST(k) != lastBefore;
+            break;
         }
-    } else if (fitting && present) {
-        // 14. The composite.
-        fitComposite(autofit);
+
+        if (present) {
+            // 9. The range the user chose.
+            I.FIT_FIRST(k) = std::max(I.FIT_FIRST(k), I.FIRST(k));
+            I.FIT_LAST(k) = std::min(I.FIT_LAST(k), I.LAST(k));
+            setFitBoundaries(k);
+            if (lowMoved) chosenLow = static_cast<core::Real>(M.FIT_LOW_X);
+            if (highMoved) chosenHigh = static_cast<core::Real>(M.FIT_HIGH_X);
+            saveRange(1, k);
+            PLOT_PASS.TARGET_COPY(k) = core::CONDITIONING.TARGET_CRITERION(k);
+
+            // 10. Conditioning.
+            CONDITION_DATA();
+
+            // 11. The range the fit uses.
+            setFitBoundaries(k);
+            I.FIT_START(k) = static_cast<core::Real>(M.FIT_LOW_X);
+            I.FIT_END(k) = static_cast<core::Real>(M.FIT_HIGH_X);
+        }
+        // The intervals this pass's fit will use; INTERVALS_IN_FIT keeps the
+        // count of the fit whose results are shown until a fit replaces them.
+        const Int intervals = present ? includedInFit(k) : FIT_RESULTS.INTERVALS_IN_FIT(k);
+
+        // 12. The most modes the library may fit.
+        PLOT_PASS.MODE_LIMIT(k) = FIT_SETTINGS.MAX_MODES(k);
+        if (FIT_SETTINGS.FIT_MODE_FLAG(k) == 1)
+            PLOT_PASS.MODE_LIMIT(k) = std::min((intervals - 1) / 3, FIT_SETTINGS.MAX_MODES(k));
+
+        const bool fitting = request.refit && (isTrue(core::PLOT_SETTINGS.SHOW_FLAGS(2)) ||
+                                               isTrue(core::PLOT_SETTINGS.SHOW_FLAGS(3)));
+        if (fitting && k <= core::kComponentSets) {
+            // 13. The component fit, sets 1 to k taking the ranges of their
+            // last fits.
+            saveRange(2, k);
+            for (Int s = 1; s <= k; ++s) restoreRange(2, s);
+            if (autofit) {
+                fitComponentSets(autofit, request);
+                // Sets fitted together rebuild the composite; as its input it
+                // is converted like any set (the data report, the
+                // display-data dialog) also before the composite is shown.
+                if (request.allSets && I.PRESENT(core::kCompositeSet) > 0) takeCompositeAsInput();
+                if (FIT_RESULTS.FIT_PARAMS(4, 1, k) < kModeCriterionLimit) {
+                    for (Int m = 1; m <= core::kModes; ++m) {
+                        plotParamsFromFit(m, k);
+                        FIT_RESULTS.MODE_SHOWN(m, k) = FIT_RESULTS.MODE_RESULT(m, k) != 0 ? 1 : 0;
+                    }
+                    FIT_RESULTS.N_MODES_FITTED(k) = PLOT_PASS.MODES_FITTED_OUT(k);
+                }
+            }
+        } else if (fitting && present) {
+            // 14. The composite.
+            fitComposite(autofit, request);
+        }
+
+        // 15. The fit report.
+        writeFitReport(request.report);
+
+        if (present) {
+            // 16. The data in their display form.
+            core::DATCONV(k, 2);
+            rebuildPlotPoints(k);
+            // 17. The modes drawn.
+            modesForDrawing(k);
+            // 18. The drawing.
+            if (request.draw) KRVPLOT(drawingOfSet(k));
+        }
     }
-
-    // 15. The fit report.
-    writeFitReport();
-
-    if (present) {
-        // 16. The data in their display form.
-        core::DATCONV(k, 2);
-        rebuildPlotPoints(k);
-        // 17. The modes drawn.
-        modesForDrawing(k);
-        // 18. The drawing.
-        if (isTrue(core::PLOT_RANGE.DRAW_FLAG)) KRVPLOT(drawingOfSet(k));
-    }
-
-    // 19. The display types as they were.
-    for (Int s = 1; s <= core::kSets; ++s) I.DATA_TYPE_DISP(s) = I.DATA_TYPE_PLOTTED(s);
 
     // 20. The menus.
     SETMENUOPTIONS();

@@ -1,35 +1,50 @@
 #pragma once
-// The plot-and-fit pass of one data set (CURRENT_SET): binds the fitting
-// library, applies a pending plot-area click, prepares the plot texts and
-// points, conditions the include flags, has the library fit the set (or,
-// for the composite, the composite), keeps the fitted modes and parameters,
-// rewrites the HTML fit report page "Fit_Report.htm" (or, while a batch
-// fit has its report open, appends to that), converts the data to the
-// display form, draws data and
-// curves (KRVPLOT) and updates the menus. The refresh hub runs it once per
-// set to be fitted or shown; the text-box edit and the multi-fit window call
-// it directly.
+// The plot-and-fit pass of one data set: binds the fitting library,
+// applies a pending plot-area click, prepares the plot texts and points,
+// conditions the include flags, has the library fit the set (or, for the
+// composite, the composite), keeps the fitted modes and parameters, writes
+// the HTML fit report, converts the data to the display form, draws data
+// and curves (KRVPLOT) and updates the menus. The refresh hub runs it once
+// per set to be fitted or shown; the multi-fit window calls it directly.
+// What a pass does beyond its set is in its request: whoever runs it says
+// so, and no flag set around the call steers it.
 //
 // A missing library or entry shows one box per missing entry
 // ("cannot find autofit_setup" / "Cannot find autofit_setup", then
 // fittingparam and ZAV_QSB_INTERFACE) at every pass; the plot and the
 // report are still made from the results at hand. The library is bound by
 // its absolute path in the program's folder (platform/api/library.h).
+#include "core/state.h"
+
 namespace app {
 
-void DISTPLOT();
-
-// While one lives, the passes leave the fit report as it is: the replot
-// that ends a batch fit keeps the batch's report the fit report.
-class KeepFitReport {
-public:
-    KeepFitReport();
-    ~KeepFitReport();
-    KeepFitReport(const KeepFitReport&) = delete;
-    KeepFitReport& operator=(const KeepFitReport&) = delete;
-
-private:
-    bool previous_;
+// Where a pass writes the fit report's tables (one per set that holds data).
+enum class FitReportTarget {
+    Page,         // the page "Fit_Report.htm" written anew (unit 5)
+    BatchReport,  // appended to the batch fit's open report (unit 13)
+    None,         // the report left as it is
 };
+
+struct PassRequest {
+    core::Int set = 1;  // the set of the pass (1..5); CURRENT_SET for the time of the pass
+    bool refit = true;  // the library fits, while superimposed or added functions are shown
+    bool draw = true;   // the set is drawn
+    // All sets shown (SHOW_ALL_SETS as the pass's caller has it): a
+    // pending plot-area click is dropped, and a component pass has the
+    // library fit sets 1 to set together and build the composite.
+    bool allSets = false;
+    // A component pass of the composite view before the one that builds
+    // the composite: the library fits its set alone.
+    bool fitAlone = false;
+    FitReportTarget report = FitReportTarget::Page;
+};
+
+void DISTPLOT(const PassRequest& request);
+
+// The pass as the shared state asks for it: set CURRENT_SET, refit
+// REFIT_FLAG, draw DRAW_FLAG, all sets SHOW_ALL_SETS, the tables appended
+// to the batch fit's report while MULTIFIT_RUNNING is set and that report
+// is open, else the page.
+void DISTPLOT();
 
 }  // namespace app

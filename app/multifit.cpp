@@ -235,9 +235,13 @@ bool takeFileSets(const HeldSets& held) {
     return true;
 }
 
-// A pass for the current set, while there is data to plot.
-void plotCurrent() {
-    if (core::DATASET_INFO.PRESENT(1) > 0) DISTPLOT();
+// A pass for the current set, while there is data to plot, with its tables
+// for the fit report written where asked.
+void plotCurrent(FitReportTarget report) {
+    if (core::DATASET_INFO.PRESENT(1) <= 0) return;
+    DISTPLOT({.set = core::DATASET_INFO.CURRENT_SET,
+              .allSets = isTrue(core::PLOT_RANGE.SHOW_ALL_SETS),
+              .report = report});
 }
 
 bool readable(const std::string& path) {
@@ -285,9 +289,7 @@ void fitAll() {
     MULTIFIT(1, 1, "doall");
     // The replot of the last file leaves the batch's report, when it holds
     // a table, the fit report until something else is plotted.
-    std::optional<KeepFitReport> keep;
-    if (reports::fitTableCount(kMultiFitReportUnit) > 0) keep.emplace();
-    plotCurrent();
+    plotCurrent(reports::fitTableCount(kMultiFitReportUnit) > 0 ? FitReportTarget::None : FitReportTarget::Page);
     markShownFiles();
 }
 
@@ -325,7 +327,7 @@ void fileClicked(GridCell cell) {
         mp.MULTIPLOT_FILE(1) = name;
     }
     MULTIFIT(cell.column, cell.row, "doone");
-    plotCurrent();
+    plotCurrent(FitReportTarget::Page);
     markShownFiles();
 }
 
@@ -547,7 +549,7 @@ void MULTIFIT(Int column, Int row, std::string_view mode) {
             app.MULTIFIT_RUNNING = core::kTrue;
             progress->show(n, file);
             reports::MAKEMULTIFITFILEFRAME(file, 0);
-            plotCurrent();
+            plotCurrent(FitReportTarget::BatchReport);
             platform::paintWindows();
         }
         app.MULTIFIT_RUNNING = core::kTrue;

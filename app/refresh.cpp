@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "app/distplot.h"
@@ -10,6 +11,7 @@
 #include "app/multifit.h"
 #include "app/multifit_grid.h"
 #include "core/convert_data.h"
+#include "core/scoped_value.h"
 #include "platform/api/mouse.h"
 #include "platform/api/windows.h"
 #include "textio/logical.h"
@@ -41,11 +43,11 @@ void readEntry(Int column, Int row) {
         MULTIFIT(column, row, "doone");
 }
 
-void runPass() {
+void runPass(const PassRequest& request) {
     if (plotPass())
-        plotPass()();
+        plotPass()(request);
     else
-        DISTPLOT();
+        DISTPLOT(request);
 }
 
 // Kept from one refresh to the next: the pass range and the scale factor.
@@ -56,9 +58,7 @@ struct HubState {
 };
 HubState g_hub;
 
-// The pass that builds the composite in the running refresh (0: none), and
-// whether the composite view builds it once.
-Int g_combiningPass = 0;
+// Whether the composite view builds the composite once.
 bool g_compositeBuiltOnce = true;
 
 constexpr Real kLn10 = 2.302585f;
@@ -91,7 +91,7 @@ void commonRangeOf(Int k) {
     range.COMMON_RANGE(4) = largestPlotted(k, range.COMMON_RANGE(4));
 }
 
-void singlePlotPasses() {
+void singlePlotPasses(const RefreshRequest& refresh) {
     auto& info = core::DATASET_INFO;
     auto& range = core::PLOT_RANGE;
     auto& pts = core::DATASET_POINTS;
@@ -101,11 +101,11 @@ void singlePlotPasses() {
     core::CONVERTDATA(info.CURRENT_SET);
     info.PAGE_SET = info.CURRENT_SET;
     g_hub.first = info.CURRENT_SET;
-    if (info.CURRENT_SET == core::kCompositeSet) {
+    const bool compositeView = info.CURRENT_SET == core::kCompositeSet;
+    if (compositeView) {
         g_hub.first = 1;
         info.CURRENT_SET = 1;
         range.SHOW_ALL_SETS = kTrue;
-        range.DRAW_FLAG = kFalse;
     }
     g_hub.last = g_hub.first;
 
@@ -113,13 +113,15 @@ void singlePlotPasses() {
     const Int k = info.CURRENT_SET;
     commonRangeOf(k);
 
-    // 6. Later present sets join a Base set shown with all sets.
+    // 6. Later present sets join a Base set shown with all sets; the
+    // drawing overlays them while MULTIPLOT_MODE is 1.
+    std::optional<core::ScopedValue<Int>> overlay;
     if (isTrue(range.SHOW_ALL_SETS) && info.CURRENT_SET < 4 && info.OVERLAY_MODE(k) == 1) {
         for (Int s = g_hub.first + 1; s <= core::kComponentSets; ++s) {
             if (info.PRESENT(s) <= 0) continue;
             core::CONVERTDATA(s);
             g_hub.last = s;
-            core::MULTIPLOT_LIST.MULTIPLOT_MODE = 1;
+            if (!overlay) overlay.emplace(core::MULTIPLOT_LIST.MULTIPLOT_MODE, 1);
             range.COMMON_RANGE(1) = std::min(range.COMMON_RANGE(1), pts.CONV_SIZE(info.FIRST(s)));
             range.COMMON_RANGE(2) = std::max(range.COMMON_RANGE(2), pts.CONV_SIZE(info.LAST(s) + 1));
             range.COMMON_RANGE(4) = largestPlotted(s, range.COMMON_RANGE(4));
@@ -137,25 +139,26 @@ void singlePlotPasses() {
     mp.MULTIPLOT_COUNT = 0;
     // The composite view draws none of these passes: only the last one
     // fits the sets together.
-    if (info.PAGE_SET == core::kCompositeSet && g_compositeBuiltOnce) g_combiningPass = g_hub.last;
+    const Int combining = compositeView && g_compositeBuiltOnce ? g_hub.last : 0;
     for (Int s = g_hub.first; s <= g_hub.last; ++s) {
-        info.CURRENT_SET = s;
         ++mp.MULTIPLOT_COUNT;
-        runPass();
+        runPass({.set = s,
+                 .refit = refresh.refit,
+                 .draw = !compositeView,
+                 .allSets = isTrue(range.SHOW_ALL_SETS),
+                 .fitAlone = s < combining});
     }
-    g_combiningPass = 0;
     info.CURRENT_SET = info.PAGE_SET;
-    mp.MULTIPLOT_MODE = 0;
+    overlay.reset();
     // The passes updated the menus while the overlay borrowed the multi-plot
     // mode; with MultiPlot off again, its items must say so.
     if (g_hub.last > g_hub.first) SETMENUOPTIONS();
-    range.DRAW_FLAG = kTrue;
-    if (info.CURRENT_SET == core::kCompositeSet) {
+    if (compositeView) {
         mp.MULTIPLOT_COUNT = 1;
         range.SHOW_ALL_SETS = kFalse;
         range.USE_COMMON_RANGE(1) = kFalse;
         range.USE_COMMON_RANGE(2) = kFalse;
-        runPass();
+        runPass({.set = core::kCompositeSet, .refit = refresh.refit, .allSets = false});
     }
 }
 
@@ -172,13 +175,11 @@ void takeCommonRangeOf(Int k) {
 
 bool setCompositeBuiltOnce(bool once) { return std::exchange(g_compositeBuiltOnce, once); }
 
-Int combiningPass() { return g_combiningPass; }
-
 MultiPlotEntryReader replaceMultiPlotEntryReader(MultiPlotEntryReader reader) {
     return std::exchange(entryReader(), std::move(reader));
 }
 
-void MULTIPLOTREFRESH() {
+void MULTIPLOTREFRESH(const RefreshRequest& refresh) {
     auto& mp = core::MULTIPLOT_LIST;
     const Int n = mp.MULTIPLOT_COUNT;
     core::DATASET_INFO.CURRENT_SET = 1;
@@ -187,21 +188,27 @@ void MULTIPLOTREFRESH() {
         ++mp.MULTIPLOT_COUNT;
         const GridCell cell = cellOfEntry(mp.MULTIPLOT_ENTRY(i));
         readEntry(cell.column, cell.row);
-        runPass();
+        runPass({.set = core::DATASET_INFO.CURRENT_SET,
+                 .refit = refresh.refit,
+                 .allSets = isTrue(core::PLOT_RANGE.SHOW_ALL_SETS)});
     }
     mp.MULTIPLOT_COUNT = std::max<Int>(mp.MULTIPLOT_COUNT, 1);
 }
 
-void PLOTREFRESH() {
+void MULTIPLOTREFRESH() { MULTIPLOTREFRESH(RefreshRequest{}); }
+
+void PLOTREFRESH() { PLOTREFRESH(RefreshRequest{}); }
+
+void PLOTREFRESH(const RefreshRequest& request) {
     // 1. No data, no refresh.
     if (core::DATASET_INFO.PRESENT(1) == 0) return;
     // 2. Wait state.
     DOWAIT(kTrue);
     // 3-7. Multi-plot list or the shown set(s).
     if (core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0)
-        MULTIPLOTREFRESH();
+        MULTIPLOTREFRESH(request);
     else
-        singlePlotPasses();
+        singlePlotPasses(request);
     // 8. Closing steps.
     platform::focusWindowUnit(platform::kPlotUnit);
     DOWAIT(kFalse);

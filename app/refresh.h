@@ -5,9 +5,17 @@
 // state (hourglass over the plot window).
 #include <functional>
 
+#include "app/distplot.h"
 #include "core/state.h"
 
 namespace app {
+
+// What a refresh asks of its passes beyond what the view decides.
+struct RefreshRequest {
+    // false: the plot redrawn from the fits held, the library not called
+    // (the plot setup outside MultiPlot).
+    bool refit = true;
+};
 
 // Refreshes the plot. Does nothing while data set 1 is absent.
 //
@@ -18,12 +26,17 @@ namespace app {
 //                                               then 5
 //   5           otherwise                       1, then 5           the composite
 // In multi-plot mode one pass per entry of the multi-plot list instead.
-void PLOTREFRESH();
+// Every pass writes the fit report's page. While later sets are overlaid
+// on the first, MULTIPLOT_MODE is 1 (the drawing reads it); it is 0 again
+// when the passes end, whichever way they end.
+void PLOTREFRESH(const RefreshRequest& request);
+void PLOTREFRESH();  // refitting
 
 // Replots the multi-plot list: one pass per entry with CURRENT_SET 1, each
 // entry's data file read first (MULTIFIT "doone"); MULTIPLOT_COUNT counts
 // the passes and is left at least 1. No wait state of its own.
-void MULTIPLOTREFRESH();
+void MULTIPLOTREFRESH(const RefreshRequest& request);
+void MULTIPLOTREFRESH();  // refitting
 
 // Set k converted, and the range a single refresh of it plots on taken as
 // the common range (its sizes, 0 up to its largest value as plotted), for
@@ -34,23 +47,14 @@ void takeCommonRangeOf(core::Int k);
 // mouse-move routine and cursor (hourglass or arrow).
 void DOWAIT(core::logical flag);
 
-// The set whose pass, in the running refresh of the composite view, fits
-// the component sets together and builds the composite: the last present
-// component set. The passes before it draw nothing and fit their own set
-// alone; a call that fitted sets 1 to k together at each pass k would fit
-// every set again at every later pass and build composites of the first
-// sets that the last pass replaces. 0 outside such a refresh, and while
-// every pass combines (setCompositeBuiltOnce(false)).
-core::Int combiningPass();
-
 // Mouse-move routine of the plot window during the wait state: the
 // hourglass on every move.
 void DOCURSORWAIT(core::Int unit, core::Int event, core::Int keystate, core::Int x, core::Int y);
 
 // ---- seams for tests
-// The pass the hub runs for each set (CURRENT_SET); DISTPLOT unless
+// The pass the hub runs for each set, with its request; DISTPLOT unless
 // replaced. Returns the previous routine; an empty one restores DISTPLOT.
-using PlotPass = std::function<void()>;
+using PlotPass = std::function<void(const PassRequest&)>;
 PlotPass replacePlotPass(PlotPass pass);
 
 // Reads the data file of the multi-plot entry in (column, row) of the
@@ -60,9 +64,12 @@ using MultiPlotEntryReader = std::function<void(core::Int column, core::Int row)
 MultiPlotEntryReader replaceMultiPlotEntryReader(MultiPlotEntryReader reader);
 
 // Whether the composite view builds the composite once, at the pass of the
-// last present component set (true, the program's way), or at every pass
-// from set 2 on, each pass fitting the sets up to its own together (tests
-// compare the two). Returns the previous setting.
+// last present component set (true, the program's way: the passes before it
+// fit their own set alone, PassRequest::fitAlone), or at every pass from
+// set 2 on, each pass fitting the sets up to its own together (tests
+// compare the two; the second fits every set again at every later pass and
+// builds composites of the first sets that the last pass replaces).
+// Returns the previous setting.
 bool setCompositeBuiltOnce(bool once);
 
 }  // namespace app

@@ -363,6 +363,9 @@ struct PLOT_RANGE_t {
     logical SHOW_ALL_SETS = kTrue;  // composite view; the library's combine-all flag
     textio::Vec<Real, 4> COMMON_RANGE{};  // x min, x max, y min (0), y max
     textio::Vec<logical, 2> USE_COMMON_RANGE{};
+    // What a pass run as the state asks (app::DISTPLOT()) takes for drawing
+    // and refitting; the refresh and the batch fit hand their passes
+    // requests of their own and leave both TRUE.
     logical DRAW_FLAG = kTrue;
     logical REFIT_FLAG = kTrue;
 };

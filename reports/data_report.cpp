@@ -6,6 +6,7 @@
 #include "core/code_tables.h"
 #include "core/convert_data.h"
 #include "core/frame_pages.h"
+#include "core/scoped_value.h"
 #include "core/strings.h"
 #include "reports/statistics.h"
 #include "textio/format.h"
@@ -47,14 +48,31 @@ void SAVESETTINGS(Int mode) {
     }
 }
 
+namespace {
+
+// The display settings of every set saved (SAVESETTINGS 1) for the life of
+// the object and put back, each set converted again, when it ends
+// (SAVESETTINGS 2), whichever way the report's computation ends.
+class DisplaySettingsKept {
+public:
+    DisplaySettingsKept() { SAVESETTINGS(1); }
+    ~DisplaySettingsKept() { SAVESETTINGS(2); }
+    DisplaySettingsKept(const DisplaySettingsKept&) = delete;
+    DisplaySettingsKept& operator=(const DisplaySettingsKept&) = delete;
+};
+
+}  // namespace
+
 void REPORT_HTML() {
     auto& I = DATASET_INFO;
     I.PAGE_SET = I.CURRENT_SET;
-    SAVESETTINGS(1);
+    // Put back in the reverse order: CURRENT_SET, the peg, then the display
+    // settings with every set converted under them.
+    const DisplaySettingsKept displaySettings;
     // While the peg is on every conversion hands set 1's display settings to
     // sets 2 to 4, which would undo the weighting given to each set below.
-    const Int peg = I.PEG_DISPLAY;
-    I.PEG_DISPLAY = 0;
+    const core::ScopedValue peg(I.PEG_DISPLAY, 0);
+    const core::ScopedValue currentSet(I.CURRENT_SET);
     for (Int k = 1; k <= core::kSets; ++k) {
         if (I.PRESENT(k) <= 0) continue;
         I.CURRENT_SET = k;
@@ -77,9 +95,6 @@ void REPORT_HTML() {
                 for (int c = 1; c <= kSources; ++c) core::REPORT_STATS(w, k, s, c) = rows[s - 1][c - 1];
         }
     }
-    I.CURRENT_SET = I.PAGE_SET;
-    I.PEG_DISPLAY = peg;
-    SAVESETTINGS(2);
 }
 
 namespace {

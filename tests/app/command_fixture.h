@@ -27,7 +27,7 @@ namespace app::testing {
 
 struct Pass {
     core::Int set;
-    bool refit;  // REFIT_FLAG during the pass
+    bool refit;  // whether the pass refits
 };
 
 class CommandFixture : public ::testing::Test {
@@ -52,8 +52,8 @@ protected:
             if (editor) editor(argv.back());
             return 0;
         });
-        previousPass_ = app::replacePlotPass([this] {
-            passes.push_back({core::DATASET_INFO.CURRENT_SET, textio::isTrue(core::PLOT_RANGE.REFIT_FLAG)});
+        previousPass_ = app::replacePlotPass([this](const app::PassRequest& r) {
+            passes.push_back({r.set, r.refit});
         });
     }
     void TearDown() override {

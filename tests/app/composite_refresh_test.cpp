@@ -110,10 +110,9 @@ Outcome run(const CompositeCase& c, bool builtOnce) {
         core::PLOT_RANGE.SHOW_ALL_SETS = core::kTrue;
         PLOTREFRESH();
         program.clearDrawing();
-        replacePlotPass([&o] {
-            const bool alone = core::DATASET_INFO.CURRENT_SET < combiningPass();
-            o.libraryCalls.push_back(alone ? -core::DATASET_INFO.CURRENT_SET : core::DATASET_INFO.CURRENT_SET);
-            DISTPLOT();
+        replacePlotPass([&o](const PassRequest& r) {
+            o.libraryCalls.push_back(r.fitAlone ? -r.set : r.set);
+            DISTPLOT(r);
         });
         // The composite twice: once built anew, once over the one before.
         core::DATASET_INFO.CURRENT_SET = 5;

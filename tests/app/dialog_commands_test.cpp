@@ -25,7 +25,7 @@ class DialogCommands : public app::testing::CommandFixture {};
 TEST_F(DialogCommands, FollowUpsRunInTheirOrderAndOnlyAfterOk) {
     core::DATASET_INFO.PRESENT(1) = 1;
     std::vector<bool> fileAtPass;
-    app::replacePlotPass([&] { fileAtPass.push_back(std::filesystem::exists(settingsFile)); });
+    app::replacePlotPass([&](const app::PassRequest&) { fileAtPass.push_back(std::filesystem::exists(settingsFile)); });
     struct Case {
         DialogResult result;
         bool accepted;

@@ -42,6 +42,8 @@ TEST_F(DistplotTest, CallsTheLibraryWithTheSharedArrays) {
     EXPECT_EQ(c.nds, 5);
     EXPECT_EQ(c.selector, 1);
     EXPECT_EQ(c.lastSet, 1);
+    // Argument 25, whether sets 1 to k are fitted together, is the pass's
+    // own (its request: all sets shown); the others are the shared arrays.
     const std::array<const void*, 21> expected{
         DATASET_INFO.PRESENT.data(),         DATASET_INFO.OVERLAY_MODE.data(),
         DATASET_INFO.RESCALE_MODE.data(),    DATASET_INFO.FIRST.data(),
@@ -52,10 +54,11 @@ TEST_F(DistplotTest, CallsTheLibraryWithTheSharedArrays) {
         FIT_SETTINGS.PARAM.data(),           FIT_SETTINGS.PARAM_MIN.data(),
         FIT_SETTINGS.PARAM_MAX.data(),       core::PLOT_PASS.MODE_LIMIT.data(),
         core::CONDITIONING.TARGET_CRITERION.data(), core::PLOT_PASS.MODES_FITTED_OUT.data(),
-        FIT_RESULTS.FIT_PARAMS.data(),       &core::PLOT_RANGE.SHOW_ALL_SETS,
+        FIT_RESULTS.FIT_PARAMS.data(),       c.addresses[19],
         &FIT_SETTINGS.COMPOSITE_MODE_SOURCE,
     };
     EXPECT_EQ(c.addresses, expected);
+    EXPECT_EQ(c.combineAll, core::PLOT_RANGE.SHOW_ALL_SETS);
 
     // The fitted modes are kept and drawn.
     EXPECT_EQ(FIT_RESULTS.N_MODES_FITTED(1), 2);
@@ -173,10 +176,9 @@ TEST_F(DistplotTest, MultiFitRunAppendsToItsReport) {
     // The run over, the flag still set: the replot that ends the run keeps
     // the run's report the fit report; any later pass writes the page of
     // the plots again.
-    {
-        const KeepFitReport keep;
-        DISTPLOT();
-    }
+    DISTPLOT({.set = DATASET_INFO.CURRENT_SET,
+              .allSets = textio::isTrue(core::PLOT_RANGE.SHOW_ALL_SETS),
+              .report = FitReportTarget::None});
     EXPECT_FALSE(fs::exists(folder / "Fit_Report.htm"));
     EXPECT_EQ(reports::lastFitReportPage().unit, 13);
     DISTPLOT();

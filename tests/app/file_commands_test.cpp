@@ -343,7 +343,7 @@ TEST(FileCommands, ProfilesAndTemplates) {
     program.start();
     ProgramDriver::loadLognormalSet(1);
     int passes = 0;
-    const app::PlotPass previous = app::replacePlotPass([&] { ++passes; });
+    const app::PlotPass previous = app::replacePlotPass([&](const app::PassRequest&) { ++passes; });
     core::CONDITIONING.TARGET_CRITERION(1) = 0.125f;
     core::FREEFORMAT.FF_LEADING_ROWS = 4;
     program.answerFileDialog(program.folder() / "mine");

@@ -35,9 +35,9 @@ test_support::ProgramOptions exactScreen() {
 struct PassCounter {
     int passes = 0;
     PassCounter() {
-        replacePlotPass([this] {
+        replacePlotPass([this](const PassRequest& r) {
             ++passes;
-            DISTPLOT();
+            DISTPLOT(r);
         });
     }
     ~PassCounter() { replacePlotPass(nullptr); }

@@ -48,7 +48,7 @@ protected:
         placeGridButtons();
         for (const char* f : {"a.qbl", "b.qbl", "c.qbl"}) addGridFile(f);  // rows 3, 4, 5 of column 1
         previousReader_ = replaceMultiPlotEntryReader([this](core::Int c, core::Int r) { read.push_back({c, r}); });
-        previousPass_ = replacePlotPass([this] { ++passes; });
+        previousPass_ = replacePlotPass([this](const PassRequest&) { ++passes; });
     }
     void TearDown() override {
         replaceMultiPlotEntryReader(std::move(previousReader_));

@@ -87,10 +87,10 @@ TEST(PlotProgram, HourglassWhileTheRefreshRuns) {
     ProgramDriver program;
     program.start();
     std::vector<Qt::CursorShape> duringPasses;
-    replacePlotPass([&] {
+    replacePlotPass([&](const PassRequest& r) {
         const QCursor* c = QGuiApplication::overrideCursor();
         duringPasses.push_back(c ? c->shape() : Qt::ArrowCursor);
-        DISTPLOT();
+        DISTPLOT(r);
     });
     ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 2 data"));
     replacePlotPass({});

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,11 +26,11 @@ using textio::isTrue;
 using textio::kFalse;
 using textio::kTrue;
 
-// One pass as the hub ran it: "<set><+ drawn|- not drawn>", with "a" while
-// SHOW_ALL_SETS, "o" while overlaid (MULTIPLOT_MODE 1), and the pass count.
-std::string describePass() {
-    std::string s = std::to_string(DATASET_INFO.CURRENT_SET) + (isTrue(PLOT_RANGE.DRAW_FLAG) ? "+" : "-");
-    if (isTrue(PLOT_RANGE.SHOW_ALL_SETS)) s += "a";
+// One pass as the hub ran it: "<set><+ drawn|- not drawn>", with "a" for
+// all sets shown, "o" while overlaid (MULTIPLOT_MODE 1), and the pass count.
+std::string describePass(const app::PassRequest& r) {
+    std::string s = std::to_string(r.set) + (r.draw ? "+" : "-");
+    if (r.allSets) s += "a";
     if (MULTIPLOT_LIST.MULTIPLOT_MODE == 1) s += "o";
     return s + "#" + std::to_string(MULTIPLOT_LIST.MULTIPLOT_COUNT);
 }
@@ -39,8 +40,8 @@ protected:
     void SetUp() override {
         core::resetInitialState();
         platform::resetMouse();
-        previous_ = app::replacePlotPass([this] {
-            passes.push_back(describePass());
+        previous_ = app::replacePlotPass([this](const app::PassRequest& r) {
+            passes.push_back(describePass(r));
             inWait = inWait && isTrue(core::CURSOR_STATE.WAIT_FLAG) &&
                      platform::currentMouseCursor() == platform::CursorShape::Wait;
             // A mouse move over the plot window during the pass shows the hourglass.
@@ -111,6 +112,21 @@ TEST_F(Refresh, RunsThePassesOfTheView) {
         EXPECT_EQ(isTrue(PLOT_RANGE.USE_COMMON_RANGE(1)), !composite);
         EXPECT_EQ(isTrue(PLOT_RANGE.USE_COMMON_RANGE(2)), !composite);
     }
+}
+
+// The overlay's multi-plot mode is the refresh's for the time of its
+// passes: a pass that ends the refresh early (an exception) leaves it as
+// the refresh found it.
+TEST_F(Refresh, TheOverlayModeComesBackWhenAPassFails) {
+    for (int k : {1, 2, 3}) ProgramDriver::loadLognormalSet(k, 20);
+    std::vector<int> overlaid;
+    app::replacePlotPass([&](const app::PassRequest& r) {
+        overlaid.push_back(MULTIPLOT_LIST.MULTIPLOT_MODE);
+        if (r.set == 2) throw std::runtime_error("pass failed");
+    });
+    EXPECT_THROW(app::PLOTREFRESH(), std::runtime_error);
+    EXPECT_EQ(overlaid, (std::vector<int>{1, 1}));
+    EXPECT_EQ(MULTIPLOT_LIST.MULTIPLOT_MODE, 0);
 }
 
 TEST_F(Refresh, DoesNothingWithoutSetOne) {

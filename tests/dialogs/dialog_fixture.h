@@ -49,9 +49,9 @@ protected:
     // whether it would refit.
     void countPlotPasses() {
         test_support::ProgramDriver::loadLognormalSet(1);
-        previousPass = app::replacePlotPass([this] {
+        previousPass = app::replacePlotPass([this](const app::PassRequest& r) {
             ++passes;
-            passRefits.push_back(textio::isTrue(core::PLOT_RANGE.REFIT_FLAG));
+            passRefits.push_back(r.refit);
         });
         countingPasses = true;
     }

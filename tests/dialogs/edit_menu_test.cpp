@@ -95,9 +95,9 @@ TEST(EditMenu, FittingParametersFromTheMenuRefitOnceAndSave) {
     ProgramDriver::loadLognormalSet(1);
     ASSERT_TRUE(program.menuEnabled("&Edit", "&Fitting parameters..."));
     int passes = 0;
-    app::replacePlotPass([&] {
+    app::replacePlotPass([&](const app::PassRequest& r) {
         ++passes;
-        app::DISTPLOT();
+        app::DISTPLOT(r);
     });
     program.dialogs().runs.push_back(
         {144,

@@ -54,9 +54,9 @@ std::optional<std::array<double, 2>> pointOf(int entry) {
 struct PassCounter {
     int passes = 0;
     PassCounter() {
-        app::replacePlotPass([this] {
+        app::replacePlotPass([this](const app::PassRequest& r) {
             ++passes;
-            app::DISTPLOT();
+            app::DISTPLOT(r);
         });
     }
     ~PassCounter() { app::replacePlotPass(nullptr); }
