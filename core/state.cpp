@@ -46,7 +46,6 @@ FIT_RESULTS_t FIT_RESULTS;
 UNITS_t UNITS;
 UNIT_FACTORS_t UNIT_FACTORS;
 DATASET_TEXT_t DATASET_TEXT;
-WORK_SET_t WORK_SET;
 PLOT_SETTINGS_t PLOT_SETTINGS;
 PLOT_RANGE_t PLOT_RANGE;
 MULTIPLOT_LIST_t MULTIPLOT_LIST;
@@ -137,7 +136,6 @@ void resetInitialState() {
     reinitialise(UNITS);
     reinitialise(UNIT_FACTORS);
     reinitialise(DATASET_TEXT);
-    reinitialise(WORK_SET);
     reinitialise(PLOT_SETTINGS);
     reinitialise(PLOT_RANGE);
     reinitialise(MULTIPLOT_LIST);

@@ -42,7 +42,6 @@
 //                   tables themselves are in core/code_tables.h)
 //   DATASET_TEXT    PLOT_TITLE, X_CAPTION, Y_CAPTION, X_AXIS_MODE,
 //                   DATA_FILE_NAME, MODE_TYPE_WORDS, TEXT_BOX
-//   WORK_SET        the 2000-value columns used to reverse a set
 //   PLOT_SETTINGS   COLOR_PLOTS (true = black and white), SHOW_FLAGS, axis
 //                   limits, grid, ticks, fonts, number format, DISTPLOT_LABELS
 //   PLOT_RANGE      SHOW_ALL_SETS, COMMON_RANGE, USE_COMMON_RANGE, DRAW_FLAG,
@@ -61,7 +60,7 @@
 //   DIALOG_STATE    DATA_DIALOG_KIND, FF_DIALOG_OPTION, ANALYTIC_DATA_SWITCH
 //   EDITOR_BUFFERS, DATA_GENERATION
 //                   the input-data dialog's data editor and its generators
-//   TEXT_SCRATCH    KEY_BUFFER and LINE_BUFFERS (scratch of one operation)
+//   TEXT_SCRATCH    LINE_BUFFERS (scratch of one operation)
 //   HOT_SPOTS, MOUSE_STATE, CURSOR_STATE, SCREEN_METRICS, PLOT_VIEWPORT,
 //   PLOT_WINDOW_OPENED, MENU_POSITIONS
 //                   the plot window's shared mouse and cursor state, screen
@@ -103,7 +102,6 @@ inline constexpr int kComponentLastIndex = 4001;  // a component set ends here a
 inline constexpr int kComponentFirstCap = 4000;   // a component set starts here at most
 inline constexpr int kCompositeFirst = 4002;      // FIRST(5)
 inline constexpr int kPointLimit = 4000;          // the limit the data-limit message names
-inline constexpr int kWorkSetSize = 2000;
 inline constexpr int kTextBoxLength = 65000;
 inline constexpr int kMultiPlotMax = 15;
 inline constexpr int kHotSpots = 100;
@@ -139,8 +137,6 @@ template <typename T, int N>
 using PerKindSet = textio::Array<T, textio::Bounds{1, N}, textio::Bounds{1, kSets}>;
 template <typename T>
 using PointColumn = textio::Vec<T, kPointStoreSize>;
-template <typename T>
-using WorkColumn = textio::Vec<T, kWorkSetSize>;
 
 // An array with every element set to v.
 template <typename A>
@@ -320,16 +316,6 @@ struct DATASET_TEXT_t {
     textio::FixedString<kTextBoxLength> TEXT_BOX{};
 };
 extern DATASET_TEXT_t DATASET_TEXT;
-
-// A set being reversed, indexed from 1 within the set.
-struct WORK_SET_t {
-    WorkColumn<Real> WORK_SIZE{};
-    WorkColumn<Real> WORK_DATA{};
-    WorkColumn<Real> WORK_ERROR{};
-    WorkColumn<Real> WORK_DATA_CORR{};
-    WorkColumn<Real> WORK_SIZE_CORR{};
-};
-extern WORK_SET_t WORK_SET;
 
 // ============================================================== page and plot
 using FontName = textio::FixedString<40>;
@@ -516,7 +502,6 @@ extern DATA_GENERATION_t DATA_GENERATION;
 
 // Scratch text of one operation; carries nothing from one to the next.
 struct TEXT_SCRATCH_t {
-    textio::FixedString<50> KEY_BUFFER{};
     textio::Vec<textio::FixedString<kLineBufferLength>, kLineBuffers> LINE_BUFFERS{};
 };
 extern TEXT_SCRATCH_t TEXT_SCRATCH;

@@ -26,9 +26,6 @@ inline double logOfBaseValue(double v, double b) {
     return std::log(v) / std::log(b);
 }
 
-// log_b(v) of an axis function's base.
-inline double logOfBase(double v, std::int32_t function) { return logOfBaseValue(v, logBase(function)); }
-
 // The greatest k with b^k <= v (v > 0, finite), exact even where the
 // logarithm rounds across a whole number.
 inline std::int32_t floorPower(double v, double b) {

@@ -68,7 +68,6 @@ public:
     RecordWriter& I(std::int64_t v, int w);
     RecordWriter& F(double v, int w, int d);
     RecordWriter& E(double v, int w, int d, int scale = 0);
-    RecordWriter& PE(double v, int w, int d) { return E(v, w, d, 1); }
     RecordWriter& G(double v, int w, int d, int scale = 0);
     RecordWriter& PG(double v, int w, int d) { return G(v, w, d, 1); }
     RecordWriter& L(logical v, int w);

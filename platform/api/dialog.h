@@ -182,7 +182,6 @@ public:
         bool visible = false;
     };
     const std::vector<Page>& pages() const { return pages_; }
-    DialogRecord* parentRecord() const { return parent_; }
     int parentControl() const { return parentControl_; }
     // Ends the dialog with the result (the view closes its window).
     void requestClose(int result);

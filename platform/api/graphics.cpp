@@ -445,8 +445,6 @@ Rgb setBackgroundColor(Rgb rgb) {
     return previous;
 }
 
-Rgb getBackgroundColor() { return cur().background; }
-
 void setLineStyle(std::uint16_t mask) {
     UnitGraphics& g = cur();
     g.lineStyle = mask;
@@ -491,16 +489,6 @@ void clearViewport() {
     graphicsBackend().canvasChanged(state().active);
 }
 
-void clearWindow() {
-    UnitGraphics& g = cur();
-    std::fill(g.px.begin(), g.px.end(), g.background.argb());
-    g.pos = {0, 0};
-    g.wpos = toWindow(g, g.pos);
-    g.status = kOk;
-    emit(g, "clearwindow", {});
-    graphicsBackend().canvasChanged(state().active);
-}
-
 WindowPoint moveTo(double x, double y) {
     UnitGraphics& g = cur();
     WindowPoint previous = g.wpos;
@@ -521,7 +509,6 @@ PixelPoint moveToViewport(int x, int y) {
     return previous;
 }
 
-WindowPoint currentPositionWindow() { return cur().wpos; }
 PixelPoint currentPositionViewport() { return cur().pos; }
 
 int lineTo(double x, double y) {

@@ -98,7 +98,6 @@ int setColor(int index);
 int getColor();
 // Background colour as RGB (used by the clears); returns the previous one.
 Rgb setBackgroundColor(Rgb rgb);
-Rgb getBackgroundColor();
 void setLineStyle(std::uint16_t mask);
 std::uint16_t getLineStyle();
 void setFillMask(const FillMask& mask);
@@ -117,14 +116,12 @@ PixelPoint physicalFromViewport(PixelPoint v);
 PixelPoint viewportFromPhysical(PixelPoint p);
 
 // ---------------------------------------------------------------- drawing
-// Clears the viewport (or the whole canvas) to the background colour.
+// Clears the viewport to the background colour.
 void clearViewport();
-void clearWindow();
 
 // Current position. The moves return the previous position.
 WindowPoint moveTo(double x, double y);
 PixelPoint moveToViewport(int x, int y);
-WindowPoint currentPositionWindow();
 PixelPoint currentPositionViewport();
 
 // Line from the current position, which moves to the end point. Returns 1
