@@ -12,6 +12,7 @@
 #include "core/code_tables.h"
 #include "core/convert_data.h"
 #include "core/data_forms.h"
+#include "core/data_sets.h"
 #include "core/messages.h"
 #include "core/startup.h"
 #include "core/state.h"
@@ -139,7 +140,7 @@ void takeCompositeAsInput() {
     auto& I = DATASET_INFO;
     auto& P = DATASET_POINTS;
     I.FIT_FIRST(k) = I.FIRST(k);
-    I.N_INTERVALS(k) = I.N_CONV(k);
+    core::takeCompositeAsBuilt();
     I.FIT_LAST(k) = I.LAST(k);
     for (Int i = I.FIRST(k); i <= I.LAST(k); ++i) {
         P.POINT_SIZE(i) = P.CONV_SIZE(i);

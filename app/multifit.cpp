@@ -1,7 +1,6 @@
 #include "app/multifit.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include "app/multiplot.h"
 #include "app/plot_window.h"
 #include "app/refresh.h"
+#include "core/data_sets.h"
 #include "core/messages.h"
 #include "files/data_file.h"
 #include "files/freeform_import.h"
@@ -199,7 +199,7 @@ void followListedFiles() {
 // What a file read for the window replaces: the sets held, the set shown
 // and the file's name.
 struct HeldSets {
-    std::array<Int, core::kSets> present{};
+    core::PresentFlags present{};
     Int currentSet = 1;
     core::PathText file, fileTitle;
 };
@@ -208,7 +208,7 @@ struct HeldSets {
 HeldSets forgetSets() {
     auto& info = core::DATASET_INFO;
     HeldSets held;
-    for (Int s = 1; s <= core::kSets; ++s) held.present[std::size_t(s - 1)] = std::exchange(info.PRESENT(s), 0);
+    held.present = core::clearSets();
     held.currentSet = std::exchange(info.CURRENT_SET, 1);
     held.file = core::APP_STATE.CURRENT_FILE;
     held.fileTitle = core::APP_STATE.CURRENT_FILE_TITLE;
@@ -224,7 +224,7 @@ bool takeFileSets(const HeldSets& held) {
     for (Int s = 1; s <= core::kComponentSets; ++s)
         if (info.PRESENT(s) > 0) ++sets;
     if (sets == 0) {
-        for (Int s = 1; s <= core::kSets; ++s) info.PRESENT(s) = held.present[std::size_t(s - 1)];
+        core::restorePresent(held.present);
         info.CURRENT_SET = held.currentSet;
         core::APP_STATE.CURRENT_FILE = held.file;
         core::APP_STATE.CURRENT_FILE_TITLE = held.fileTitle;

@@ -9,7 +9,7 @@
 
 #include "core/code_tables.h"
 #include "core/messages.h"
-#include "core/shiftdata.h"
+#include "core/data_sets.h"
 #include "core/strings.h"
 #include "core/text_file.h"
 #include "files/file_text.h"
@@ -163,26 +163,18 @@ std::optional<Spectrum> readKln(core::LineReader& lines) {
 // as amounts per channel (concentration x log10(upper / lower)), the fixed
 // settings of such spectra, converted. False when the store has no room.
 bool loadSpectrum(const Spectrum& s, Int k, const std::string& name) {
-    const SetRoom room = roomFor(k);
-    Int n = static_cast<Int>(s.channels());
-    if (n > room.intervals) {
-        core::ERROR_MESSAGES(1000);
-        n = room.intervals;
-    }
-    if (n < 1) return false;
+    const core::Placement placed =
+        core::placeSet(k, static_cast<Int>(s.channels()), core::SetStart::Behind, core::SetEntry::Anew);
+    if (placed.cut) core::ERROR_MESSAGES(1000);
+    if (!placed.placed()) return false;
+    if (placed.laterSetsCut) core::ERROR_MESSAGES(1000);
 
     auto& I = core::DATASET_INFO;
     auto& P = core::DATASET_POINTS;
     auto& U = core::UNITS;
-    auto& C = core::CONDITIONING;
-    const Int first = room.first;
-    I.FIRST(k) = first;
-    I.LAST(k) = first + n - 1;
-    I.N_INTERVALS(k) = n;
-    core::SHIFTDATA(k);
-
+    const Int first = I.FIRST(k);
+    const Int n = placed.intervals;
     // The export has neither corrections nor errors.
-    core::enterPointsAnew(first, first + n);
     P.POINT_SIZE(first) = s.lower;
     for (Int j = 1; j <= n; ++j) {
         const Int i = first + j - 1;
@@ -203,26 +195,15 @@ bool loadSpectrum(const Spectrum& s, Int k, const std::string& name) {
     U.DENSITY_UNITS_IN(k) = 1;
     I.DENSITY(k) = 1.0f;
     I.DENSITY_KGM3(k) = 1000.0f;
-    showSetAsRead(k);
-    auto& T = core::DATASET_TEXT;
-    if (core::FREEFORMAT.FF_TITLE_ROW == 0) T.PLOT_TITLE(k) = text255(core::fileNamePart(name));
-    T.X_CAPTION(k) = "";
-    T.Y_CAPTION(k) = "";
+    core::showSetAsRead(k);
+    if (core::FREEFORMAT.FF_TITLE_ROW == 0) core::DATASET_TEXT.PLOT_TITLE(k) = text255(core::fileNamePart(name));
+    core::clearAxisCaptions(k);
 
     // Fitted over all of its channels.
-    I.FIT_FIRST(k) = first;
-    I.FIT_LAST(k) = I.LAST(k);
-    I.FIT_START(k) = 0.0f;
-    I.FIT_END(k) = 0.0f;
+    core::fitWholeSet(k);
     convertLoadedSet(k);
     // Conditioning of such spectra (in effect from the next conversion).
-    C.MAX_INT_PER_DECADE(k) = 100;
-    C.AVG_INT_PER_DECADE(k) = 100;
-    C.MERGE_METHOD(k) = 1;
-    C.USED_MERGE_RATIO(k) = 1;
-    C.MAXMIN_FREQ_RATIO(k) = 1000.0f;
-    C.MIN_FREQ_VALUE(k) = 0.0f;
-    C.TARGET_CRITERION(k) = 0.02f;
+    core::conditionSpectrum(k);
     return true;
 }
 

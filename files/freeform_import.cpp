@@ -9,7 +9,7 @@
 #include "core/code_tables.h"
 #include "core/convert_data.h"
 #include "core/messages.h"
-#include "core/shiftdata.h"
+#include "core/data_sets.h"
 #include "core/strings.h"
 #include "core/text_file.h"
 #include "files/export_reader.h"
@@ -214,7 +214,7 @@ bool READFREEFORM(std::string_view fileName, Int k, logical newSet) {
     }
 
     // Read the table first: the set changes only when it holds a point.
-    const SetRoom room = roomFor(k);
+    const core::SetRoom room = core::roomFor(k);
     if (room.intervals < 1) {
         core::ERROR_MESSAGES(1000);  // no room left behind the set before
         return false;
@@ -256,16 +256,14 @@ bool READFREEFORM(std::string_view fileName, Int k, logical newSet) {
     I.DENSITY_KGM3(k) = ff.FF_DENSITY * core::CONVERSION_TABLES.DENSITY_FACTOR(U.FF_DENSITY_UNITS);
 
     // Place the set and re-pack the later sets behind it before its points
-    // are written over their old places.
-    const Int first = room.first;
-    I.FIRST(k) = first;
-    I.LAST(k) = first + intervals - 1;
-    I.N_INTERVALS(k) = intervals;
+    // are written over their old places. A new or resized set holds nothing
+    // of earlier data; a kept one (a batch fit's file of the same size)
+    // keeps its flags and corrections.
+    const core::Placement placed =
+        core::placeSet(k, intervals, core::SetStart::Behind, resized ? core::SetEntry::Blank : core::SetEntry::Kept);
+    if (placed.laterSetsCut) core::ERROR_MESSAGES(1000);
     I.N_CONV(k) = intervals;
-    core::SHIFTDATA(k);
-    // A new or resized set holds nothing of earlier data; a kept one (a
-    // batch fit's file of the same size) keeps its flags and corrections.
-    if (resized) enterSetAnew(first, first + intervals);
+    const Int first = I.FIRST(k);
 
     // The template's types and units.
     I.SIZE_TYPE_IN(k) = ff.FF_SIZE_TYPE;
@@ -276,17 +274,11 @@ bool READFREEFORM(std::string_view fileName, Int k, logical newSet) {
     U.WEIGHT_UNITS_IN(k) = U.FF_WEIGHT_UNITS;
 
     // A new or resized set is fitted over all of its intervals.
-    if (resized) {
-        I.FIT_FIRST(k) = first;
-        I.FIT_LAST(k) = first + intervals - 1;
-        I.FIT_START(k) = 0.0f;
-        I.FIT_END(k) = 0.0f;
-    }
+    if (resized) core::fitWholeSet(k);
     auto& T = core::DATASET_TEXT;
     if (ff.FF_TITLE_ROW == 0) T.PLOT_TITLE(k) = text255(core::fileNamePart(name));  // its name, no folders
     if (table.titleRead) T.PLOT_TITLE(k) = table.title;
-    T.X_CAPTION(k) = "";
-    T.Y_CAPTION(k) = "";
+    core::clearAxisCaptions(k);
     core::resetFitResultSlots(k);
 
     // The points. A column the template does not name leaves a kept set's
@@ -313,7 +305,7 @@ bool READFREEFORM(std::string_view fileName, Int k, logical newSet) {
 
     // Shown as read, unless a batch fit keeps the display of its files.
     if (!textio::isTrue(core::APP_STATE.MULTIFIT_RUNNING) && (!wasPresent || intervals != oldIntervals))
-        showSetAsRead(k);
+        core::showSetAsRead(k);
     if (I.PEG_DISPLAY == 1) {
         for (Int s = 2; s <= core::kComponentSets; ++s) {
             I.DATA_TYPE_DISP(s) = I.DATA_TYPE_DISP(1);

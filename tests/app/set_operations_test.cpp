@@ -10,6 +10,7 @@
 #include "command_fixture.h"
 #include "core/code_tables.h"
 #include "core/convert_data.h"
+#include "core/data_sets.h"
 #include "core/state.h"
 #include "files/data_file.h"
 

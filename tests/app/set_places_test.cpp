@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -31,6 +32,7 @@
 #include "files/data_file.h"
 #include "files/export_reader.h"
 #include "files/freeform_import.h"
+#include "support/program_driver.h"
 #include "textio/format.h"
 
 namespace {
@@ -60,8 +62,39 @@ Real tag(Int s, Int j, int column) { return static_cast<Real>(1000 * s + 10 * j 
 // Sentinels in the composite's slot.
 constexpr Real kSlotSize = 777.0f, kSlotData = 778.0f;
 
+// A data file of one classified set of n intervals with boundaries 1, 2,
+// ..., n + 1 and data 1, written from a fresh state; with brokenRows its
+// first input row does not read.
+std::string writeDataFile(const std::filesystem::path& path, Int n, bool brokenRows = false) {
+    core::resetInitialState();
+    core::RESTORE_DEFAULTS();
+    auto& I = DATASET_INFO;
+    I.PRESENT(1) = 1;
+    I.FIRST(1) = 1;
+    I.LAST(1) = n;
+    I.N_INTERVALS(1) = n;
+    for (Int j = 0; j <= n; ++j) {
+        DATASET_POINTS.POINT_SIZE(1 + j) = static_cast<Real>(j + 1);
+        DATASET_POINTS.POINT_DATA(1 + j) = 1.0f;
+    }
+    core::CONVERTDATA(1);
+    const std::string name = path.string();
+    EXPECT_TRUE(files::WRITER(name, 1));
+    if (brokenRows) {
+        // The first input row does not read.
+        std::vector<std::string> lines;
+        std::ifstream in(name);
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+            if (lines[i].rfind("   Dp", 0) == 0) lines[i + 1] = "    one two three";
+        std::ofstream out(name, std::ios::trunc);
+        for (const auto& l : lines) out << l << '\n';
+    }
+    return name;
+}
+
 class SetPlaces : public app::testing::CommandFixture {
-  protected:
+protected:
     void SetUp() override {
         CommandFixture::SetUp();
         core::RESTORE_DEFAULTS();
@@ -103,6 +136,16 @@ class SetPlaces : public app::testing::CommandFixture {
             P.POINT_INCLUDE(i) = (j % 2) ? core::kTrue : core::kFalse;
         }
         tagged_.push_back({s, n});
+    }
+
+    // Set 2 absent between present sets 1 and 3 holds the record a closed
+    // set keeps: no intervals, right behind set 1.
+    static void closeAbsentSetTwo() {
+        auto& I = DATASET_INFO;
+        if (I.PRESENT(2) != 0 || I.PRESENT(1) != 1 || I.PRESENT(3) != 1) return;
+        I.FIRST(2) = I.LAST(1) + 2;
+        I.LAST(2) = I.FIRST(2) - 1;
+        I.N_INTERVALS(2) = 0;
     }
 
     // ---- the checks after
@@ -168,32 +211,8 @@ class SetPlaces : public app::testing::CommandFixture {
     // ---- the inputs: classified sets of n intervals with boundaries 1, 2,
     // ..., n + 1 and data 1.
     std::string dataFile(Int n, bool brokenRows = false) {
-        core::resetInitialState();
-        core::RESTORE_DEFAULTS();
-        auto& I = DATASET_INFO;
-        I.PRESENT(1) = 1;
-        I.FIRST(1) = 1;
-        I.LAST(1) = n;
-        I.N_INTERVALS(1) = n;
-        for (Int j = 0; j <= n; ++j) {
-            DATASET_POINTS.POINT_SIZE(1 + j) = static_cast<Real>(j + 1);
-            DATASET_POINTS.POINT_DATA(1 + j) = 1.0f;
-        }
-        core::CONVERTDATA(1);
-        const std::string name =
-            (folder / ("set" + std::to_string(n) + (brokenRows ? "b" : "") + ".qbl")).string();
-        EXPECT_TRUE(files::WRITER(name, 1));
-        if (brokenRows) {
-            // The first input row does not read.
-            std::vector<std::string> lines;
-            std::ifstream in(name);
-            for (std::string l; std::getline(in, l);) lines.push_back(l);
-            for (std::size_t i = 0; i + 1 < lines.size(); ++i)
-                if (lines[i].rfind("   Dp", 0) == 0) lines[i + 1] = "    one two three";
-            std::ofstream out(name, std::ios::trunc);
-            for (const auto& l : lines) out << l << '\n';
-        }
-        return name;
+        return writeDataFile(
+            folder / ("set" + std::to_string(n) + (brokenRows ? "b" : "") + ".qbl"), n, brokenRows);
     }
     std::string exportFile(Int vrdq, Int kln) {
         auto channels = [](Int n, const std::string& separator) {
@@ -351,6 +370,14 @@ const Situation kSituations[] = {
      19,
      {at(1, 999), at(1001, 1000), at(2002, 1983), at(3986, 15)},
      1},
+    // Set 2 was closed (a file without a point read into it): set 3 lies
+    // right behind set 1, and set 1 grows into it.
+    {"growing into a set past an absent one",
+     {{1, 1, 10}, {3, 13, 4}},
+     1,
+     13,
+     {at(1, 13), kAbsent, at(15, 4), kAbsent},
+     0},
 };
 
 TEST_F(SetPlaces, EveryWayOfEnteringASetPlacesItBehindTheOthers) {
@@ -359,14 +386,12 @@ TEST_F(SetPlaces, EveryWayOfEnteringASetPlacesItBehindTheOthers) {
         for (const Situation& s : kSituations) {
             SCOPED_TRACE(testing::Message() << nameOf(caller) << ", " << s.name);
             const Int k = s.set, n = s.intervals;
-            // "Input data..." places an absent set right behind the set
-            // before it, whether that holds data or not.
-            if (caller == Caller::TextEditor && s.name == kSituations[1].name) continue;
             const std::string file = caller == Caller::DataFile   ? dataFile(n)
                                      : caller == Caller::FreeForm ? tableFile(n)
                                                                   : std::string();
             fresh();
             for (const auto& [set, first, intervals] : s.before) tagSet(set, first, intervals);
+            closeAbsentSetTwo();
             switch (caller) {
                 case Caller::DataFile:
                     EXPECT_TRUE(files::READER(file, k));
@@ -409,12 +434,18 @@ TEST_F(SetPlaces, TheInstrumentExportPlacesBothSpectraBehindEachOther) {
          13,
          4,
          {at(1, 13), at(15, 4), at(20, 4), kAbsent}},
+        {"before set 3 past a closed set 2",
+         {{1, 1, 10}, {3, 13, 4}},
+         13,
+         4,
+         {at(1, 13), at(15, 4), at(20, 4), kAbsent}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string file = exportFile(c.vrdq, c.kln);
         fresh();
         for (const auto& [set, first, intervals] : c.before) tagSet(set, first, intervals);
+        closeAbsentSetTwo();
         EXPECT_TRUE(files::READ_JQX_ZAV(file, 1, core::kTrue));
         expectPlaces(c.after);
         expectTaggedSetsIntact({1, 2});
@@ -491,6 +522,54 @@ TEST_F(SetPlaces, AnalyticDataOfTheCompositeStartAtItsSlot) {
     EXPECT_EQ(I.PRESENT(core::kCompositeSet), 1);
     EXPECT_FLOAT_EQ(DATASET_POINTS.POINT_SIZE(core::kCompositeFirst), 1.0f);
     expectTaggedSetsIntact({});
+}
+
+}  // namespace
+
+namespace {
+
+// A user reads sets 1, 2 and 3, then reads into set 2 a file whose points
+// do not read (set 2 is closed, set 3 moves behind set 1), then reads a
+// longer set 1: set 3 moves on, with every value it had.
+TEST(SetPlacesInTheProgram, ALongerSetNeverWritesOverASetPastAnAbsentOne) {
+    const std::filesystem::path files = test_support::makeTempFolder("quiblen_places_");
+    const std::string one = writeDataFile(files / "one.qbl", 10),
+                      two = writeDataFile(files / "two.qbl", 5),
+                      three = writeDataFile(files / "three.qbl", 4),
+                      broken = writeDataFile(files / "broken.qbl", 5, true),
+                      longer = writeDataFile(files / "longer.qbl", 13);
+    test_support::ProgramDriver program;
+    program.start();
+    const std::pair<const char*, std::string> reads[] = {{"&Read component data set 1...", one},
+                                                         {"&Read component data set 2...", two},
+                                                         {"&Read component data set 3...", three}};
+    for (const auto& [item, file] : reads) {
+        program.answerFileDialog(file);
+        ASSERT_TRUE(program.chooseMenu("&File", item));
+    }
+    program.answerFileDialog(broken);
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 2..."));
+    const auto& I = DATASET_INFO;
+    ASSERT_EQ(I.PRESENT(2), 0);
+    ASSERT_LE(I.FIRST(3), 14);  // where a set 1 of 13 intervals reaches
+    auto points = [](Int k) {
+        std::vector<Real> v;
+        for (Int i = DATASET_INFO.FIRST(k); i <= DATASET_INFO.LAST(k) + 1; ++i) {
+            v.push_back(DATASET_POINTS.POINT_SIZE(i));
+            v.push_back(DATASET_POINTS.POINT_DATA(i));
+        }
+        return v;
+    };
+    const std::vector<Real> set3 = points(3);
+
+    program.answerFileDialog(longer);
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
+    EXPECT_EQ(I.LAST(1), 13);
+    ASSERT_EQ(I.PRESENT(3), 1);
+    EXPECT_GT(I.FIRST(3), I.LAST(1) + 1);
+    EXPECT_EQ(points(3), set3);
+    program.end();
+    std::filesystem::remove_all(files);
 }
 
 }  // namespace

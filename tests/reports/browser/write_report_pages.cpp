@@ -15,6 +15,7 @@
 #include "core/convert_data.h"
 #include "core/distributions.h"
 #include "core/frame_pages.h"
+#include "core/data_sets.h"
 #include "core/state.h"
 #include "platform/api/library.h"
 #include "reports/data_report.h"
