@@ -9,6 +9,7 @@
 #include "app/menus.h"
 #include "app/plot_points.h"
 #include "app/refresh.h"
+#include "app/report_commands.h"
 #include "core/code_tables.h"
 #include "core/convert_data.h"
 #include "core/data_forms.h"
@@ -208,7 +209,7 @@ void writeFitReport() {
             opened = true;
         }
     }
-    if (!multifit) reports::FIT_REPORT(kReportPage, name, kReportUnit, -1, 1, present);
+    if (!multifit) showFitReportWritten(reports::FIT_REPORT(kReportPage, name, kReportUnit, -1, 1, present));
 }
 
 // Step 17: the modes drawn are those with a result.
@@ -271,7 +272,7 @@ void DISTPLOT() {
 
     for (;;) {
         // 4. The saved default text box, once.
-        core::DEFAULTS();
+        core::tell(core::DEFAULTS());
         // 5. Every interval of the set in the fit.
         if (present)
             for (Int i = I.FIRST(k); i <= I.LAST(k); ++i) P.FIT_INCLUDE(i) = core::kTrue;

@@ -15,6 +15,7 @@
 #include "app/multiplot.h"
 #include "app/plot_window.h"
 #include "app/refresh.h"
+#include "app/report_commands.h"
 #include "core/data_sets.h"
 #include "core/messages.h"
 #include "files/data_file.h"
@@ -502,7 +503,7 @@ void MULTIFIT(Int column, Int row, std::string_view mode) {
     const bool all = mode.substr(0, 5) == "doall";
     if (all) {
         reports::FIT_REPORT(kReportPage, app.CURRENT_FILE.trimmed(), kMultiFitReportUnit, 1, 1, 0);
-        reports::MAKEMULTIFITFILEFRAME(" ", 1);
+        (void)reports::MAKEMULTIFITFILEFRAME(" ", 1);
     }
 
     std::vector<GridCell> cells;
@@ -536,25 +537,22 @@ void MULTIFIT(Int column, Int row, std::string_view mode) {
         constexpr Int k = 1;
         const bool keepLabel = core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0;
         const core::Text255 label = keepLabel ? core::MULTIPLOT_LIST.SET_LABEL(k) : core::Text255();
-        if (dataFile)
-            files::READER(path, k);
-        else
-            files::READFREEFORM(path, k, core::kFalse);
+        core::tell(dataFile ? files::READER(path, k) : files::READFREEFORM(path, k, core::kFalse));
         if (keepLabel) core::MULTIPLOT_LIST.SET_LABEL(k) = label;
         if (!takeFileSets(held)) continue;
         platform::focusWindowUnit(kPlotUnit);
         if (all) {
             app.MULTIFIT_RUNNING = core::kTrue;
             progress->show(n, file);
-            reports::MAKEMULTIFITFILEFRAME(file, 0);
+            (void)reports::MAKEMULTIFITFILEFRAME(file, 0);
             plotCurrent();
             platform::paintWindows();
         }
         app.MULTIFIT_RUNNING = core::kTrue;
     }
 
-    reports::FIT_REPORT(kReportPage, app.CURRENT_FILE.trimmed(), kMultiFitReportUnit, -1, 1, 0);
-    reports::MAKEMULTIFITFILEFRAME(" ", -1);
+    showFitReportWritten(reports::FIT_REPORT(kReportPage, app.CURRENT_FILE.trimmed(), kMultiFitReportUnit, -1, 1, 0));
+    (void)reports::MAKEMULTIFITFILEFRAME(" ", -1);
 }
 
 }  // namespace app

@@ -116,7 +116,7 @@ std::optional<EditedTable> readTable(const fs::path& file, Int type) {
         if (contents.failure == core::TextFileContents::Failure::Missing)
             core::POPUP_MESSAGE(kCaption, file.string() + " is gone; the data set is left as it was.");
         else
-            core::tellNotRead(file.string(), contents);
+            core::tell(core::notReadMessage(file.string(), contents));
         return std::nullopt;
     }
     std::istringstream in(contents.text);

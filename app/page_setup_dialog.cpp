@@ -103,7 +103,7 @@ core::logical PAGE_SETUP_DIALOG() {
     range.REFIT_FLAG = textio::toLogical(core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0);
     PLOTREFRESH();
     range.REFIT_FLAG = core::kTrue;
-    core::saveSettingsFile();
+    core::tell(core::saveSettingsFile());
     return core::kTrue;
 }
 

@@ -59,7 +59,7 @@ core::logical QUIBLEN_PARAMETERS_DIALOG() {
     }
     platform::DLGUNINIT(dlg);
     if (!accepted) return core::kFalse;
-    core::saveSettingsFile();
+    core::tell(core::saveSettingsFile());
     return core::kTrue;
 }
 

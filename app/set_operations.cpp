@@ -113,7 +113,7 @@ bool RANDOMPARTITION() {
 
     // Written with set 2 alone present.
     const core::PresentFlags present = core::keepOnlySet(2);
-    const bool written = files::WRITER(kRandomPartitionFile, 2);
+    const bool written = files::WRITER(kRandomPartitionFile, 2).ok();
     core::restorePresent(present);
     return written;
 }

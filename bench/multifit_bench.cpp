@@ -61,7 +61,7 @@ void writeSpectrum(const fs::path& file, int i) {
     }
     info.DATA_TYPE_IN(1) = 1;  // classified
     core::markPresent(1);
-    if (!files::WRITER(file.string(), 1)) std::fprintf(stderr, "cannot write %s\n", file.c_str());
+    if (!files::WRITER(file.string(), 1).ok()) std::fprintf(stderr, "cannot write %s\n", file.c_str());
 }
 
 std::string fileName(int i) {

@@ -83,7 +83,7 @@ bool DISPLAY_DATA_CONDITIONING_DIALOG() {
         return false;
     }
     core::DATASET_INFO.CURRENT_SET = 1;
-    core::saveSettingsFile();
+    core::tell(core::saveSettingsFile());
     if (core::APP_STATE.AUTO_REFIT == 1) app::PLOTREFRESH();
     return true;
 }

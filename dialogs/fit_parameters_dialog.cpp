@@ -23,7 +23,7 @@ constexpr int kTargetPageDialog = 168;
 // What OK leads to in both dialogs.
 void refitAndSave() {
     app::PLOTREFRESH();
-    core::saveSettingsFile();
+    core::tell(core::saveSettingsFile());
 }
 
 }  // namespace

@@ -161,13 +161,14 @@ std::optional<Spectrum> readKln(core::LineReader& lines) {
 
 // Loads one spectrum into component set k behind set k - 1: the channels
 // as amounts per channel (concentration x log10(upper / lower)), the fixed
-// settings of such spectra, converted. False when the store has no room.
-bool loadSpectrum(const Spectrum& s, Int k, const std::string& name) {
+// settings of such spectra, converted. False when the store has no room
+// (which, as a cut at its limit, the outcome says).
+bool loadSpectrum(const Spectrum& s, Int k, const std::string& name, core::Outcome& outcome) {
     const core::Placement placed =
         core::placeSet(k, static_cast<Int>(s.channels()), core::SetStart::Behind, core::SetEntry::Anew);
-    if (placed.cut) core::ERROR_MESSAGES(1000);
+    if (placed.cut) outcome.note(core::dataLimitMessage());
     if (!placed.placed()) return false;
-    if (placed.laterSetsCut) core::ERROR_MESSAGES(1000);
+    if (placed.laterSetsCut) outcome.note(core::dataLimitMessage());
 
     auto& I = core::DATASET_INFO;
     auto& P = core::DATASET_POINTS;
@@ -207,48 +208,42 @@ bool loadSpectrum(const Spectrum& s, Int k, const std::string& name) {
     return true;
 }
 
-void cannotFind(std::string_view what, const std::string& name) {
+core::Message cannotFind(std::string_view what, const std::string& name) {
     const std::string caption = "Cannot find " + std::string(what) + " data";
-    core::POPUP_MESSAGE(caption, text255(caption + " in file " + name));
+    return {caption, text255(caption + " in file " + name)};
 }
 
 }  // namespace
 
-bool READ_JQX_ZAV(std::string_view fileName, Int k, logical /*newSet*/) {
-    if (k != 1) {
-        core::POPUP_MESSAGE("JQX ZAV data", "Data exported from JQX ZAV software are read as component data sets 1 and "
-                                            "2: read the file as component data set 1.");
-        return false;
-    }
+core::Outcome READ_JQX_ZAV(std::string_view fileName, Int k, logical /*newSet*/) {
+    using core::Outcome;
+    if (k != 1)
+        return Outcome::failed({"JQX ZAV data", "Data exported from JQX ZAV software are read as component data sets 1 "
+                                                "and 2: read the file as component data set 1."});
     const std::string name = core::fileNameOf(fileName);
     const core::TextFileContents file = core::readTextFile(name, core::kTableFileLimits);
-    if (!file.ok()) {
-        core::tellNotRead(name, file);
-        return false;
-    }
+    if (!file.ok()) return Outcome::failed(core::notReadMessage(name, file));
     std::istringstream in(file.text);
     core::LineReader lines(in, kLineWidth);
 
     // Both sections are read before any set changes.
     const std::optional<Spectrum> vrdq =
         findMarker(lines, kVrdqMarker) ? readVrdq(lines) : std::nullopt;
-    if (!vrdq) {
-        cannotFind("VRDQ", name);
-        return false;
-    }
+    if (!vrdq) return Outcome::failed(cannotFind("VRDQ", name));
     const std::optional<Spectrum> kln = findMarker(lines, kKlnMarker) ? readKln(lines) : std::nullopt;
 
     auto& I = core::DATASET_INFO;
+    Outcome read;
     I.CURRENT_SET = 1;
-    loadSpectrum(*vrdq, 1, name);
+    loadSpectrum(*vrdq, 1, name, read);
     core::PLOT_RANGE.SHOW_ALL_SETS = core::kTrue;
     I.N_SETS = 1;
     if (!kln) {
-        cannotFind("KLN", name);
-        return true;
+        read.note(cannotFind("KLN", name));
+        return read;
     }
     I.CURRENT_SET = 2;
-    if (loadSpectrum(*kln, 2, name)) {
+    if (loadSpectrum(*kln, 2, name, read)) {
         I.RESCALE_MODE(2) = core::RESCALE_OVERLAPPING_FUNCTIONS;
         I.N_SETS = 2;
     }
@@ -256,7 +251,7 @@ bool READ_JQX_ZAV(std::string_view fileName, Int k, logical /*newSet*/) {
     for (Int s = 1; s <= 2; ++s)
         for (Int m = 4; m <= core::kModes; ++m) core::FIT_SETTINGS.FIT_FUNCTION(m, s) = core::FUNCTION_NONE;
     I.CURRENT_SET = 1;
-    return true;
+    return read;
 }
 
 }  // namespace files

@@ -191,38 +191,32 @@ void closingBoundary(Int first, Int last) {
     }
 }
 
-void cannotFindData(const std::string& name) {
-    core::POPUP_MESSAGE("Cannot find data", text255("Cannot find data in file " + name));
+core::Message cannotFindData(const std::string& name) {
+    return {"Cannot find data", text255("Cannot find data in file " + name)};
 }
 
 }  // namespace
 
-bool READFREEFORM(std::string_view fileName, Int k, logical newSet) {
+core::Outcome READFREEFORM(std::string_view fileName, Int k, logical newSet) {
+    using core::Outcome;
     const auto& ff = core::FREEFORMAT;
     const std::string name = core::fileNameOf(fileName);
     if (textio::isTrue(ff.FF_INSTRUMENT_EXPORT)) return READ_JQX_ZAV(name, k, newSet);
-    if (k < 1 || k > core::kComponentSets) return false;
+    if (k < 1 || k > core::kComponentSets) return Outcome::failed();
     const core::TextFileContents file = core::readTextFile(name, core::kTableFileLimits);
-    if (!file.ok()) {
-        core::tellNotRead(name, file);
-        return false;
-    }
-    if (!kindInMap(core::COLUMN_SIZE) || !kindInMap(core::COLUMN_DATA)) {
-        core::POPUP_MESSAGE("Cannot find data",
-                            "The free-format template names no file column for the sizes or for the distribution data.");
-        return false;
-    }
+    if (!file.ok()) return Outcome::failed(core::notReadMessage(name, file));
+    if (!kindInMap(core::COLUMN_SIZE) || !kindInMap(core::COLUMN_DATA))
+        return Outcome::failed(
+            {"Cannot find data", "The free-format template names no file column for the sizes or for the distribution data."});
 
     // Read the table first: the set changes only when it holds a point.
     const core::SetRoom room = core::roomFor(k);
-    if (room.intervals < 1) {
-        core::ERROR_MESSAGES(1000);  // no room left behind the set before
-        return false;
-    }
+    if (room.intervals < 1) return Outcome::failed(core::dataLimitMessage());  // no room left behind the set before
+    Outcome read;
     const Int n = rowCount(file.text);
     bool limitShown = false;
     if (n > core::kCompositeFirst - room.first) {
-        core::ERROR_MESSAGES(1000);
+        read.note(core::dataLimitMessage());
         limitShown = true;
     }
     Table table = readTable(file.text, std::min<Int>(n, core::kCompositeFirst - room.first));
@@ -232,15 +226,15 @@ bool READFREEFORM(std::string_view fileName, Int k, logical newSet) {
     // part of the store.
     Int intervals = static_cast<Int>(table.rows.size()) - (cumulative ? 1 : 0);
     if (intervals > room.intervals) {
-        if (!limitShown) core::ERROR_MESSAGES(1000);
+        if (!limitShown) read.note(core::dataLimitMessage());
         intervals = room.intervals;
         table.rows.resize(static_cast<std::size_t>(intervals + (cumulative ? 1 : 0)));
         table.boundaryRead = false;
     }
     const bool classified = form == core::DATA_CLASSIFIED;
     if (intervals < 1 || (classified && !table.boundaryRead && intervals < 2)) {
-        cannotFindData(name);
-        return false;
+        read.fail(cannotFindData(name));
+        return read;
     }
 
     auto& I = core::DATASET_INFO;
@@ -261,7 +255,7 @@ bool READFREEFORM(std::string_view fileName, Int k, logical newSet) {
     // keeps its flags and corrections.
     const core::Placement placed =
         core::placeSet(k, intervals, core::SetStart::Behind, resized ? core::SetEntry::Blank : core::SetEntry::Kept);
-    if (placed.laterSetsCut) core::ERROR_MESSAGES(1000);
+    if (placed.laterSetsCut) read.note(core::dataLimitMessage());
     I.N_CONV(k) = intervals;
     const Int first = I.FIRST(k);
 
@@ -322,7 +316,7 @@ bool READFREEFORM(std::string_view fileName, Int k, logical newSet) {
     const auto& order = form == core::DATA_FREQUENCY ? P.POINT_SIZE2 : P.POINT_SIZE;
     if (order(first) > order(I.LAST(k))) core::DATAINVERT(k);
     convertLoadedSet(k);
-    return true;
+    return read;
 }
 
 }  // namespace files

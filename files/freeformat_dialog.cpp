@@ -223,7 +223,7 @@ core::logical FREEFORMAT_FILE_DIALOG() {
     store(dlg);
     core::rebuildFreeFormatColumnMap();
     DLGUNINIT(dlg);
-    core::saveSettingsFile();
+    core::tell(core::saveSettingsFile());
     return textio::kTrue;
 }
 

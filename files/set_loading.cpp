@@ -32,14 +32,12 @@ std::string text255(std::string_view name) { return std::string(name.substr(0, s
 
 using namespace core;
 
-std::optional<std::string> readDataFileText(std::string_view name) {
+Outcome readDataFileText(std::string_view name, std::string& text) {
     const std::string file = fileNameOf(name);
     TextFileContents contents = readTextFile(file, kDataFileLimits);
-    if (!contents.ok()) {
-        tellNotRead(file, contents);
-        return std::nullopt;
-    }
-    return std::move(contents.text);
+    if (!contents.ok()) return Outcome::failed(notReadMessage(file, contents));
+    text = std::move(contents.text);
+    return {};
 }
 
 namespace {
@@ -137,10 +135,10 @@ Int readSetPoints(LineInput& in, Int k, Int pointsInFile, RowLayout layout) {
     return -1;
 }
 
-Int placeReadSet(Int k, Int n) {
+Int placeReadSet(Int k, Int n, Outcome& outcome) {
     const Placement placed = placeSet(k, n, SetStart::Behind, SetEntry::Blank);
-    if (placed.cut) ERROR_MESSAGES(1000);
-    if (placed.laterSetsCut) ERROR_MESSAGES(1000);
+    if (placed.cut) outcome.note(dataLimitMessage());
+    if (placed.laterSetsCut) outcome.note(dataLimitMessage());
     if (placed.placed()) markPresent(k);
     return placed.intervals;
 }

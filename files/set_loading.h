@@ -1,11 +1,11 @@
 #pragma once
 // What the readers of data files and foreign files share when they load a
 // component set.
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/data_sets.h"
+#include "core/outcome.h"
 #include "core/state.h"
 #include "core/text_file.h"
 
@@ -24,9 +24,9 @@ std::string text255(std::string_view name);
 
 // ---------------------------------------------------------------- data files
 
-// A data file's text, read whole within the limits of data files; nothing,
-// and the user told why ("File not read"), when it cannot be read.
-std::optional<std::string> readDataFileText(std::string_view name);
+// A data file's text, read whole within the limits of data files; fails,
+// saying why ("File not read"), when it cannot be read.
+core::Outcome readDataFileText(std::string_view name, std::string& text);
 
 // The steps that every data-file reader takes on the component set it
 // fills, in this order: place the set in the point store, reset its fit
@@ -35,11 +35,12 @@ std::optional<std::string> readDataFileText(std::string_view name);
 // and finished all the same.
 
 // Places component set k (1..4) for n intervals behind the set before it
-// (core::placeSet; the data-limit message when they do not all fit before
-// the composite's slot), marks it present and enters its points anew
-// (core::enterSetAnew, the extra boundary element included). Returns the
-// intervals kept; 0 (and nothing changed) when there is no room at all.
-Int placeReadSet(Int k, Int n);
+// (core::placeSet; the data-limit message in the outcome when they do not
+// all fit before the composite's slot), marks it present and enters its
+// points anew (core::enterSetAnew, the extra boundary element included).
+// Returns the intervals kept; 0 (and nothing changed) when there is no room
+// at all.
+Int placeReadSet(Int k, Int n, core::Outcome& outcome);
 
 // The fit state of a set entered anew: display flag and modes 1 to 3 not
 // shown, display size type and weighting those of the input, result slots

@@ -167,7 +167,7 @@ std::string pageScript() {
 
 }  // namespace
 
-bool MAKEMAINFRAMEFILE() {
+core::Outcome MAKEMAINFRAMEFILE() {
     std::string page;
     auto line = [&](const std::string& l) {
         page += l;

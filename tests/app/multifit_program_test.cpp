@@ -43,7 +43,7 @@ using report_pages::fileText;
 // A data file of one lognormal number spectrum (geometric mean in µm).
 void writeSpectrum(const fs::path& file, double geometricMean) {
     ProgramDriver::loadLognormalSet(1, 30, 1000.0, geometricMean, 1.6, 0.01, 40.0);
-    ASSERT_TRUE(files::WRITER(file.string(), 1));
+    ASSERT_TRUE(files::WRITER(file.string(), 1).ok());
 }
 
 // The middle of a cell of the grid, in the window's pixels.

@@ -121,7 +121,7 @@ TEST_F(RandomPartition, SplitsEveryIntervalByTheFittedModesAndWritesSetTwoAlone)
     // The file holds set 2 alone.
     const Real first = P.POINT_DATA(12);
     I.PRESENT(2) = 0;
-    files::READER(app::kRandomPartitionFile, 3);
+    core::tell(files::READER(app::kRandomPartitionFile, 3));
     EXPECT_EQ(I.PRESENT(3), 1);
     EXPECT_EQ(I.PRESENT(4), 0);
     EXPECT_EQ(I.N_INTERVALS(3), 20);

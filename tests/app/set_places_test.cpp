@@ -79,7 +79,7 @@ std::string writeDataFile(const std::filesystem::path& path, Int n, bool brokenR
     }
     core::CONVERTDATA(1);
     const std::string name = path.string();
-    EXPECT_TRUE(files::WRITER(name, 1));
+    EXPECT_TRUE(files::WRITER(name, 1).ok());
     if (brokenRows) {
         // The first input row does not read.
         std::vector<std::string> lines;
@@ -394,11 +394,11 @@ TEST_F(SetPlaces, EveryWayOfEnteringASetPlacesItBehindTheOthers) {
             closeAbsentSetTwo();
             switch (caller) {
                 case Caller::DataFile:
-                    EXPECT_TRUE(files::READER(file, k));
+                    EXPECT_TRUE(core::tell(files::READER(file, k)));
                     break;
                 case Caller::FreeForm:
                     useTableTemplate();
-                    EXPECT_TRUE(files::READFREEFORM(file, k, core::kTrue));
+                    EXPECT_TRUE(core::tell(files::READFREEFORM(file, k, core::kTrue)));
                     break;
                 case Caller::Editor:
                     typeIntoEditor(k, n);
@@ -446,7 +446,7 @@ TEST_F(SetPlaces, TheInstrumentExportPlacesBothSpectraBehindEachOther) {
         fresh();
         for (const auto& [set, first, intervals] : c.before) tagSet(set, first, intervals);
         closeAbsentSetTwo();
-        EXPECT_TRUE(files::READ_JQX_ZAV(file, 1, core::kTrue));
+        EXPECT_TRUE(core::tell(files::READ_JQX_ZAV(file, 1, core::kTrue)));
         expectPlaces(c.after);
         expectTaggedSetsIntact({1, 2});
         expectNoOverlap();
@@ -462,7 +462,7 @@ TEST_F(SetPlaces, ASetReadWithoutAPointIsClosedAndTheLaterSetsMoveDown) {
     tagSet(1, 1, 10);
     tagSet(2, 12, 5);
     tagSet(3, 18, 4);
-    files::READER(broken, 2);
+    core::tell(files::READER(broken, 2));
     expectPlaces({at(1, 10), kAbsent, at(13, 4), kAbsent});
     EXPECT_EQ(DATASET_INFO.LAST(2), DATASET_INFO.FIRST(2) - 1);
     expectTaggedSetsIntact({2});
