@@ -552,7 +552,7 @@ void MULTIFIT(Int column, Int row, std::string_view mode) {
     }
 
     showFitReportWritten(reports::FIT_REPORT(kReportPage, app.CURRENT_FILE.trimmed(), kMultiFitReportUnit, -1, 1, 0));
-    (void)reports::MAKEMULTIFITFILEFRAME(" ", -1);
+    core::tell(reports::MAKEMULTIFITFILEFRAME(" ", -1));
 }
 
 }  // namespace app
