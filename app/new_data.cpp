@@ -221,7 +221,7 @@ void INPUT_DATA_DIALOG() {
     // Placed, the later sets moved, the elements the set did not hold
     // before with the per-point values of a point entered anew.
     const core::Placement placed = core::placeSet(k, intervals, core::SetStart::InPlace, core::SetEntry::Added);
-    if (placed.laterSetsCut) core::ERROR_MESSAGES(1000);
+    core::tell(placed.said());
     const Int f = I.FIRST(k);
     const Int l = I.LAST(k);
     // A set entered anew, or with another number of rows, is fitted over all

@@ -9,7 +9,6 @@
 #include "core/code_tables.h"
 #include "core/data_sets.h"
 #include "core/distributions.h"
-#include "core/messages.h"
 #include "files/data_file.h"
 
 namespace app {
@@ -71,9 +70,8 @@ bool RANDOMPARTITION() {
     if (n1 < 1) return false;
 
     const core::Placement placed = core::placeSet(2, 2 * n1, core::SetStart::Behind, core::SetEntry::Anew);
-    if (placed.cut) core::ERROR_MESSAGES(1000, core::kPointLimit);
+    core::tell(placed.said());
     if (!placed.placed()) return false;
-    if (placed.laterSetsCut) core::ERROR_MESSAGES(1000);
     core::markPresent(2);
     const Int n2 = placed.intervals;
     const Int f2 = I.FIRST(2);

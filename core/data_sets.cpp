@@ -127,6 +127,13 @@ bool repackBehind(Int k) {
 
 // ================================================================ placing
 
+Outcome Placement::said() const {
+    Outcome o;
+    if (cut) o.note(dataLimitMessage());
+    if (laterSetsCut) o.note(dataLimitMessage());
+    return o;
+}
+
 SetRoom roomFor(Int k, SetStart start) {
     const auto& I = DATASET_INFO;
     if (start == SetStart::InPlace && I.PRESENT(k) == 1) {

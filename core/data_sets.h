@@ -21,8 +21,7 @@
 //     present set, that set and the ones behind it move up, also past
 //     absent sets between (SHIFTDATA alone moves nothing when the next set
 //     is absent).
-#include <string_view>
-
+#include "core/outcome.h"
 #include "core/state.h"
 
 namespace core {
@@ -60,14 +59,16 @@ enum class SetEntry {
 };
 
 // How a placing went: the intervals the set holds now (0: no room, nothing
-// changed), whether they had to be cut to the room (the caller says so:
-// "Data limit exceeded"), and whether later sets, moved up, had to be cut
-// to the component part of the store (said alike).
+// changed), whether they had to be cut to the room, and whether later
+// sets, moved up, had to be cut to the component part of the store.
 struct Placement {
     Int intervals = 0;
     bool cut = false;
     bool laterSetsCut = false;
     bool placed() const { return intervals > 0; }
+    // What the caller tells the user: "Data limit exceeded" for each cut,
+    // the set's first.
+    Outcome said() const;
 };
 
 // Places component set k (1..4) for n intervals: FIRST, LAST and

@@ -7,7 +7,6 @@
 
 #include "core/convert_data.h"
 #include "core/distributions.h"
-#include "core/messages.h"
 #include "core/data_sets.h"
 #include "core/state.h"
 #include "dialogs/fit_parameters_page.h"
@@ -60,9 +59,8 @@ void GENANALYTDATA(int k) {
         const core::Placement placed = k <= core::kComponentSets
                                            ? core::placeSet(k, grid, core::SetStart::InPlace, core::SetEntry::Kept)
                                            : core::placeComposite(grid);
-        if (placed.cut) core::ERROR_MESSAGES(1000, core::kPointLimit);
+        core::tell(placed.said());
         if (!placed.placed()) return;
-        if (placed.laterSetsCut) core::ERROR_MESSAGES(1000);
         const Real step = std::pow(ratio, 1.0f / static_cast<Real>(grid));
         pts.POINT_SIZE(info.FIRST(k)) = lo;
         for (Int i = info.FIRST(k) + 1; i <= info.LAST(k) + 1; ++i) pts.POINT_SIZE(i) = step * pts.POINT_SIZE(i - 1);

@@ -95,9 +95,8 @@ bool commitEditorRows(int k) {
     const bool changed = n != I.N_INTERVALS(k) || I.PRESENT(k) == 0;
     const core::Placement placed =
         core::placeSet(k, n, core::SetStart::Behind, changed ? core::SetEntry::Anew : core::SetEntry::Kept);
-    if (placed.cut) core::ERROR_MESSAGES(1000, core::kPointLimit);
+    core::tell(placed.said());
     if (!placed.placed()) return false;
-    if (placed.laterSetsCut) core::ERROR_MESSAGES(1000);
     if (changed) newSetDefaults(k);
     I.N_CONV(k) = I.N_INTERVALS(k);
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/code_tables.h"
-#include "core/messages.h"
 #include "core/data_sets.h"
 #include "core/strings.h"
 #include "core/text_file.h"
@@ -166,9 +165,8 @@ std::optional<Spectrum> readKln(core::LineReader& lines) {
 bool loadSpectrum(const Spectrum& s, Int k, const std::string& name, core::Outcome& outcome) {
     const core::Placement placed =
         core::placeSet(k, static_cast<Int>(s.channels()), core::SetStart::Behind, core::SetEntry::Anew);
-    if (placed.cut) outcome.note(core::dataLimitMessage());
+    outcome.note(placed.said());
     if (!placed.placed()) return false;
-    if (placed.laterSetsCut) outcome.note(core::dataLimitMessage());
 
     auto& I = core::DATASET_INFO;
     auto& P = core::DATASET_POINTS;

@@ -255,7 +255,7 @@ core::Outcome READFREEFORM(std::string_view fileName, Int k, logical newSet) {
     // keeps its flags and corrections.
     const core::Placement placed =
         core::placeSet(k, intervals, core::SetStart::Behind, resized ? core::SetEntry::Blank : core::SetEntry::Kept);
-    if (placed.laterSetsCut) read.note(core::dataLimitMessage());
+    read.note(placed.said());
     I.N_CONV(k) = intervals;
     const Int first = I.FIRST(k);
 

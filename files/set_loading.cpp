@@ -4,7 +4,6 @@
 
 #include "core/code_tables.h"
 #include "core/convert_data.h"
-#include "core/messages.h"
 #include "files/file_text.h"
 
 namespace files {
@@ -137,8 +136,7 @@ Int readSetPoints(LineInput& in, Int k, Int pointsInFile, RowLayout layout) {
 
 Int placeReadSet(Int k, Int n, Outcome& outcome) {
     const Placement placed = placeSet(k, n, SetStart::Behind, SetEntry::Blank);
-    if (placed.cut) outcome.note(dataLimitMessage());
-    if (placed.laterSetsCut) outcome.note(dataLimitMessage());
+    outcome.note(placed.said());
     if (placed.placed()) markPresent(k);
     return placed.intervals;
 }
