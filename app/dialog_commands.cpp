@@ -12,7 +12,7 @@ bool carryOut(const dialogs::DialogResult& result) {
     for (const dialogs::FollowUp f : result.followUps()) {
         switch (f) {
         case dialogs::FollowUp::SaveSettings:
-            core::saveSettingsFile();
+            core::tell(core::saveSettingsFile());
             break;
         case dialogs::FollowUp::Refresh:
             PLOTREFRESH();

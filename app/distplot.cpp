@@ -7,9 +7,11 @@
 #include "app/krvplot.h"
 #include "app/menus.h"
 #include "app/plot_points.h"
+#include "app/report_commands.h"
 #include "core/code_tables.h"
 #include "core/convert_data.h"
 #include "core/data_forms.h"
+#include "core/data_sets.h"
 #include "core/messages.h"
 #include "core/scoped_value.h"
 #include "core/startup.h"
@@ -138,7 +140,7 @@ void takeCompositeAsInput() {
     auto& I = DATASET_INFO;
     auto& P = DATASET_POINTS;
     I.FIT_FIRST(k) = I.FIRST(k);
-    I.N_INTERVALS(k) = I.N_CONV(k);
+    core::takeCompositeAsBuilt();
     I.FIT_LAST(k) = I.LAST(k);
     for (Int i = I.FIRST(k); i <= I.LAST(k); ++i) {
         P.POINT_SIZE(i) = P.CONV_SIZE(i);
@@ -199,7 +201,7 @@ void writeFitReport(FitReportTarget target) {
             opened = true;
         }
     }
-    if (!multifit) reports::FIT_REPORT(kReportPage, name, kReportUnit, -1, 1, present);
+    if (!multifit) showFitReportWritten(reports::FIT_REPORT(kReportPage, name, kReportUnit, -1, 1, present));
 }
 
 // Step 17: the modes drawn are those with a result.
@@ -289,7 +291,7 @@ void DISTPLOT(const PassRequest& request) {
 
         for (;;) {
             // 4. The saved default text box, once.
-            core::DEFAULTS();
+            core::tell(core::DEFAULTS());
             // 5. Every interval of the set in the fit.
             if (present)
                 for (Int i = I.FIRST(k); i <= I.LAST(k); ++i) P.FIT_INCLUDE(i) = core::kTrue;

@@ -10,7 +10,7 @@
 #include "app/multiplot.h"
 #include "app/refresh.h"
 #include "core/convert_data.h"
-#include "core/messages.h"
+#include "core/outcome.h"
 #include "core/settings_file.h"
 #include "core/strings.h"
 #include "core/text_file.h"
@@ -106,10 +106,6 @@ std::string_view kindExtension(Int kind) {
     }
 }
 
-void tellNotWritten(const std::string& name) {
-    core::POPUP_MESSAGE("File not written", "The file " + name + " could not be written.");
-}
-
 // The Save dialog of a kind: nothing when cancelled, else the chosen name,
 // with the kind's extension added when it does not carry it.
 std::optional<std::string> chooseSaveName(Int kind, std::string_view title, bool proposeCurrentFile) {
@@ -135,21 +131,17 @@ logical saveAs(Int kind, bool proposeCurrentFile) {
     const std::optional<std::string> name = chooseSaveName(kind, "", proposeCurrentFile);
     if (!name) return core::kFalse;
     const Int set = core::DATASET_INFO.CURRENT_SET;
-    bool written = false;
+    core::Outcome written;
     switch (kind) {
         case kDataFile:
             written = files::WRITER(*name, set);
-            if (written) core::APP_STATE.CURRENT_FILE = *name;
+            if (written.ok()) core::APP_STATE.CURRENT_FILE = *name;
             break;
         case kFitProfile: written = files::WRITEFITPFL(*name, set); break;
         case kTemplate: written = files::WRITEFFPFL(*name, set); break;
         case kMultiPlot: written = files::WRITEMULTIPLOT(*name); break;
     }
-    if (!written) {
-        tellNotWritten(*name);
-        return core::kFalse;
-    }
-    return core::kTrue;
+    return textio::toLogical(core::tell(written));
 }
 
 // A data file or a foreign table chosen for the current set. A file that
@@ -164,18 +156,18 @@ bool readDataFile(const std::string& name, const std::string& extension, logical
     const core::TextFileContents check =
         core::readTextFile(name, foreign ? core::kTableFileLimits : core::kDataFileLimits);
     if (!check.ok()) {
-        core::tellNotRead(name, check);
+        core::tell(core::notReadMessage(name, check));
         return false;
     }
     auto& app = core::APP_STATE;
     app.DEFAULT_EXTENSION = extension;
-    core::saveSettingsFile();
+    core::tell(core::saveSettingsFile());
     const Int k = core::DATASET_INFO.CURRENT_SET;
     if (foreign) {
         if (!textio::isTrue(core::DIALOG_STATE.FF_DIALOG_OPTION) && !carryOut(dialogs::FREEFORMAT_FILE_DIALOG()))
             return false;
-        if (!files::READFREEFORM(name, k, newSet)) return false;
-    } else if (!files::READER(name, k)) {
+        if (!core::tell(files::READFREEFORM(name, k, newSet))) return false;
+    } else if (!core::tell(files::READER(name, k))) {
         return false;
     }
     app.CURRENT_FILE = name;
@@ -224,11 +216,7 @@ logical READ_DIALOG(Int kind, std::string& extension, logical newSet, std::strin
         const std::optional<std::string> name = chooseSaveName(kind, title, false);
         if (!name) return core::kFalse;
         extension = extensionOf(*name);
-        if (!core::SAVE_QUIBLEN_PARAMS(*name)) {
-            tellNotWritten(*name);
-            return core::kFalse;
-        }
-        return core::kTrue;
+        return textio::toLogical(core::tell(core::SAVE_QUIBLEN_PARAMS(*name)));
     }
     if (kind < kDataFile || kind > kMultiPlot) return core::kFalse;
 
@@ -255,15 +243,15 @@ logical READ_DIALOG(Int kind, std::string& extension, logical newSet, std::strin
             break;
         case kFitProfile:
             if (extension == "PFL") {
-                if (!files::READFITPFL(name, set)) return core::kFalse;
+                if (!core::tell(files::READFITPFL(name, set))) return core::kFalse;
                 core::CONVERTDATA(set);
             }
             break;
         case kTemplate:
-            if (extension == "FFF" && !files::READFFPFL(name, set)) return core::kFalse;
+            if (extension == "FFF" && !core::tell(files::READFFPFL(name, set))) return core::kFalse;
             break;
         case kReadSettings:
-            if (!core::READ_QUIBLEN_PARAMS(name)) return core::kFalse;
+            if (!core::tell(core::READ_QUIBLEN_PARAMS(name))) return core::kFalse;
             break;
         case kMultiPlot:
             if (!READMULTIPLOT(name)) return core::kFalse;
@@ -324,7 +312,7 @@ void SAVE_FF_PFL_FILES() { saveAs(kTemplate, true); }
 logical SAVE_DATA_REPORT() {
     const std::optional<std::string> name = chooseSaveName(kTextReport, "", false);
     if (!name) return core::kFalse;
-    reports::REPORT(*name);
+    core::tell(reports::REPORT(*name));
     return core::kTrue;
 }
 

@@ -94,7 +94,7 @@ void QUIBLEN2() {
     metrics.SCREEN_HEIGHT = screen.numypixels;
     metrics.HEIGHT_ALLOWANCE = heightAllowance(metrics.SCREEN_HEIGHT);
     // 2. Program-wide state, settings file.
-    core::LOADCHARS();
+    core::tell(core::LOADCHARS());
     // 3. The fitting library.
     testFittingLibrary();
     // 4-8. Frame, menu bar, plot window.

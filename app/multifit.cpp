@@ -1,7 +1,6 @@
 #include "app/multifit.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,8 @@
 #include "app/multiplot.h"
 #include "app/plot_window.h"
 #include "app/refresh.h"
+#include "app/report_commands.h"
+#include "core/data_sets.h"
 #include "core/messages.h"
 #include "files/data_file.h"
 #include "files/freeform_import.h"
@@ -199,7 +200,7 @@ void followListedFiles() {
 // What a file read for the window replaces: the sets held, the set shown
 // and the file's name.
 struct HeldSets {
-    std::array<Int, core::kSets> present{};
+    core::PresentFlags present{};
     Int currentSet = 1;
     core::PathText file, fileTitle;
 };
@@ -208,7 +209,7 @@ struct HeldSets {
 HeldSets forgetSets() {
     auto& info = core::DATASET_INFO;
     HeldSets held;
-    for (Int s = 1; s <= core::kSets; ++s) held.present[std::size_t(s - 1)] = std::exchange(info.PRESENT(s), 0);
+    held.present = core::clearSets();
     held.currentSet = std::exchange(info.CURRENT_SET, 1);
     held.file = core::APP_STATE.CURRENT_FILE;
     held.fileTitle = core::APP_STATE.CURRENT_FILE_TITLE;
@@ -224,7 +225,7 @@ bool takeFileSets(const HeldSets& held) {
     for (Int s = 1; s <= core::kComponentSets; ++s)
         if (info.PRESENT(s) > 0) ++sets;
     if (sets == 0) {
-        for (Int s = 1; s <= core::kSets; ++s) info.PRESENT(s) = held.present[std::size_t(s - 1)];
+        core::restorePresent(held.present);
         info.CURRENT_SET = held.currentSet;
         core::APP_STATE.CURRENT_FILE = held.file;
         core::APP_STATE.CURRENT_FILE_TITLE = held.fileTitle;
@@ -504,7 +505,7 @@ void MULTIFIT(Int column, Int row, std::string_view mode) {
     const bool all = mode.substr(0, 5) == "doall";
     if (all) {
         reports::FIT_REPORT(kReportPage, app.CURRENT_FILE.trimmed(), kMultiFitReportUnit, 1, 1, 0);
-        reports::MAKEMULTIFITFILEFRAME(" ", 1);
+        (void)reports::MAKEMULTIFITFILEFRAME(" ", 1);
     }
 
     std::vector<GridCell> cells;
@@ -538,25 +539,22 @@ void MULTIFIT(Int column, Int row, std::string_view mode) {
         constexpr Int k = 1;
         const bool keepLabel = core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0;
         const core::Text255 label = keepLabel ? core::MULTIPLOT_LIST.SET_LABEL(k) : core::Text255();
-        if (dataFile)
-            files::READER(path, k);
-        else
-            files::READFREEFORM(path, k, core::kFalse);
+        core::tell(dataFile ? files::READER(path, k) : files::READFREEFORM(path, k, core::kFalse));
         if (keepLabel) core::MULTIPLOT_LIST.SET_LABEL(k) = label;
         if (!takeFileSets(held)) continue;
         platform::focusWindowUnit(kPlotUnit);
         if (all) {
             app.MULTIFIT_RUNNING = core::kTrue;
             progress->show(n, file);
-            reports::MAKEMULTIFITFILEFRAME(file, 0);
+            (void)reports::MAKEMULTIFITFILEFRAME(file, 0);
             plotCurrent(FitReportTarget::BatchReport);
             platform::paintWindows();
         }
         app.MULTIFIT_RUNNING = core::kTrue;
     }
 
-    reports::FIT_REPORT(kReportPage, app.CURRENT_FILE.trimmed(), kMultiFitReportUnit, -1, 1, 0);
-    reports::MAKEMULTIFITFILEFRAME(" ", -1);
+    showFitReportWritten(reports::FIT_REPORT(kReportPage, app.CURRENT_FILE.trimmed(), kMultiFitReportUnit, -1, 1, 0));
+    core::tell(reports::MAKEMULTIFITFILEFRAME(" ", -1));
 }
 
 }  // namespace app

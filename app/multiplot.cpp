@@ -19,7 +19,6 @@ namespace {
 using core::Int;
 
 constexpr Int kMultiPlotDialog = 7;
-constexpr std::string_view kCaption = "MultiPlot file";
 
 }  // namespace
 
@@ -35,22 +34,8 @@ void MULTIPLOT_READDIALOG() {
 }
 
 bool READMULTIPLOT(std::string_view name) {
-    using Status = files::MultiPlotFile::Status;
     const files::MultiPlotFile file = files::readMultiPlotFile(name);
-    const std::string shown = core::fileNameOf(name);
-    switch (file.status) {
-        case Status::NotOpened:
-            core::POPUP_MESSAGE("File not read", file.notRead);
-            return false;
-        case Status::Malformed:
-            core::POPUP_MESSAGE(kCaption, "The file " + shown + " is not a MultiPlot file.");
-            return false;
-        case Status::TooMany:
-            core::POPUP_MESSAGE(kCaption, "The file " + shown + " lists " + std::to_string(file.announced) +
-                                              " plots; a MultiPlot list holds at most 15.");
-            return false;
-        case Status::Read: break;
-    }
+    if (!core::tell(file.outcome)) return false;
 
     auto& mp = core::MULTIPLOT_LIST;
     mp.MULTIPLOT_MODE = 1;
@@ -79,7 +64,7 @@ bool READMULTIPLOT(std::string_view name) {
     mp.MULTIPLOT_COUNT = count;
     platform::focusWindowUnit(platform::kPlotUnit);
     if (!missing.empty())
-        core::POPUP_MESSAGE(kCaption, "Not listed in the MultiFit window, so left out of the MultiPlot list: " + missing);
+        core::POPUP_MESSAGE(files::kMultiPlotCaption, "Not listed in the MultiFit window, so left out of the MultiPlot list: " + missing);
     return true;
 }
 

@@ -16,7 +16,7 @@
 #include "core/code_tables.h"
 #include "core/convert_data.h"
 #include "core/messages.h"
-#include "core/shiftdata.h"
+#include "core/data_sets.h"
 #include "core/strings.h"
 #include "core/text_file.h"
 #include "platform/api/editor.h"
@@ -116,7 +116,7 @@ std::optional<EditedTable> readTable(const fs::path& file, Int type) {
         if (contents.failure == core::TextFileContents::Failure::Missing)
             core::POPUP_MESSAGE(kCaption, file.string() + " is gone; the data set is left as it was.");
         else
-            core::tellNotRead(file.string(), contents);
+            core::tell(core::notReadMessage(file.string(), contents));
         return std::nullopt;
     }
     std::istringstream in(contents.text);
@@ -147,11 +147,10 @@ std::optional<EditedTable> readTable(const fs::path& file, Int type) {
 void NEW_DATASET() {
     auto& app = core::APP_STATE;
     auto& info = core::DATASET_INFO;
-    for (Int k = 1; k <= core::kComponentSets; ++k) info.PRESENT(k) = 0;
-    // The composite is built from the sets just forgotten: left present, it
-    // would be shown, reported and saved with the new data. The next data
-    // start again at set 1.
-    info.PRESENT(core::kCompositeSet) = 0;
+    // The composite goes with the sets: it is built from the sets just
+    // forgotten and, left present, would be shown, reported and saved with
+    // the new data. The next data start again at set 1.
+    core::clearSets();
     info.CURRENT_SET = 1;
     app.MULTIFIT_RUNNING = core::kFalse;
     app.TEXT_BOX_DEFAULTS_LOADED = core::kFalse;
@@ -181,9 +180,9 @@ void INPUT_DATA_DIALOG() {
     const bool cumulative = isCumulative(type);
     const bool wasPresent = I.PRESENT(k) > 0;
     const Int oldIntervals = I.N_INTERVALS(k);
-    // A set entered anew goes right behind the set before it.
-    if (!wasPresent) I.FIRST(k) = std::min<Int>(I.LAST(k - 1) + 2, core::kComponentFirstCap);
-    const Int oldEnd = wasPresent ? I.LAST(k) + 1 : I.FIRST(k) - 1;  // last element the set used
+    // A present set stays where it is; one entered anew goes behind the set
+    // before it, never before the end of the last present one.
+    const core::SetRoom room = core::roomFor(k, core::SetStart::InPlace);
 
     // The table, the editor, the table as the user left it.
     std::error_code ec;
@@ -200,8 +199,7 @@ void INPUT_DATA_DIALOG() {
     // ends at index 4001, before the composite's part of the store. When
     // classified rows are cut, the first row cut closes the last interval.
     auto n = static_cast<Int>(table->rows.size());
-    const Int room = core::kComponentLastIndex - I.FIRST(k) + 1;
-    const Int maxRows = std::max<Int>(cumulative ? room : room - 1, 0);
+    const Int maxRows = cumulative ? room.intervals + 1 : room.intervals;
     if (n > maxRows) {
         if (type == core::DATA_CLASSIFIED && maxRows > 0) table->boundary = table->rows[std::size_t(maxRows)].size;
         n = maxRows;
@@ -220,26 +218,20 @@ void INPUT_DATA_DIALOG() {
         return;
     }
 
-    I.N_INTERVALS(k) = intervals;
-    I.LAST(k) = I.FIRST(k) + intervals - 1;
+    // Placed, the later sets moved, the elements the set did not hold
+    // before with the per-point values of a point entered anew.
+    const core::Placement placed = core::placeSet(k, intervals, core::SetStart::InPlace, core::SetEntry::Added);
+    core::tell(placed.said());
     const Int f = I.FIRST(k);
     const Int l = I.LAST(k);
     // A set entered anew, or with another number of rows, is fitted over all
     // its intervals: its fitting boundaries go too, or the conversion would
     // take the range back to an earlier set's boundaries that happen to
     // meet the new sizes.
-    if (!wasPresent || intervals != oldIntervals) {
-        I.FIT_FIRST(k) = f;
-        I.FIT_LAST(k) = l;
-        I.FIT_START(k) = 0.0f;
-        I.FIT_END(k) = 0.0f;
-    }
+    if (!wasPresent || intervals != oldIntervals) core::fitWholeSet(k);
     I.N_CONV(k) = intervals;
-    core::SHIFTDATA(k);
 
-    // The rows into the store; elements the set did not hold before get the
-    // per-point values of a point entered anew.
-    core::enterPointsAnew(oldEnd + 1, l + 1);
+    // The rows into the store.
     auto& sizes = sizeColumn(type);
     for (Int j = 0; j < n; ++j) {
         const Row& r = table->rows[std::size_t(j)];
@@ -270,15 +262,14 @@ void INPUT_DATA_DIALOG() {
     if (sizes(f) > sizes(lastSize)) core::DATAINVERT(k);
 
     if (!wasPresent) {
-        core::DATASET_TEXT.X_CAPTION(k) = "";
-        core::DATASET_TEXT.Y_CAPTION(k) = "";
+        core::clearAxisCaptions(k);
         I.DATA_TYPE_DISP(k) = I.DATA_TYPE_IN(k);
         I.SIZE_TYPE_DISP(k) = I.SIZE_TYPE_IN(k);
         I.WEIGHTING_DISP(k) = I.WEIGHTING_IN(k);
         core::UNITS.SIZE_UNITS_DISP(k) = core::UNITS.SIZE_UNITS_IN(k);
         core::UNITS.WEIGHT_UNITS_DISP(k) = core::UNITS.WEIGHT_UNITS_IN(k);
     }
-    I.PRESENT(k) = 1;
+    core::markPresent(k);
     core::CONVERTDATA(k);
     PLOTREFRESH();
 }

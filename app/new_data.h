@@ -7,7 +7,7 @@
 
 namespace app {
 
-// Marks component sets 1 to 4 absent, ends the multi-fit work (MultiPlot
+// Marks every data set absent (the composite too), ends the multi-fit work (MultiPlot
 // off, the multi-fit window closed, the plot window back in its place),
 // blanks the text box and the current file's name, clears the plot window
 // and its hot spots and updates the menus. The point store and the per-set
@@ -17,7 +17,9 @@ void NEW_DATASET();
 // Writes the current component set to "InputData.edt" in the current
 // folder, opens it in the text editor, waits for the editor and reads the
 // table back into the set, which is then re-packed, converted and
-// refreshed. See new_data.cpp for the file's layout and how it is read.
+// refreshed: a present set stays where it starts, one entered anew goes
+// behind the last present set before it (core::placeSet). See new_data.cpp
+// for the file's layout and how it is read.
 void INPUT_DATA_DIALOG();
 
 // The working file of INPUT_DATA_DIALOG.

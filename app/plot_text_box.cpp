@@ -7,21 +7,13 @@
 #include <system_error>
 
 #include "app/refresh.h"
-#include "core/messages.h"
+#include "core/outcome.h"
 #include "core/startup.h"
 #include "core/state.h"
 #include "core/text_box_file.h"
 #include "platform/api/editor.h"
 
 namespace app {
-
-namespace {
-
-void tellNotWritten(const std::string& name) {
-    core::POPUP_MESSAGE("File not written", "The file " + name + " could not be written.");
-}
-
-}  // namespace
 
 int PLOT_TEXT_BOX_DIALOG() {
     auto& box = core::DATASET_TEXT.TEXT_BOX;
@@ -33,10 +25,7 @@ int PLOT_TEXT_BOX_DIALOG() {
     std::error_code ec;
     std::filesystem::path file = std::filesystem::absolute(kTextBoxFileName, ec);
     if (ec) file = kTextBoxFileName;
-    if (!core::WRITEPLOTTEXTBOXINFOTOFILE(box.view(), file.string())) {
-        tellNotWritten(file.string());
-        return core::kTrue;
-    }
+    if (!core::tell(core::WRITEPLOTTEXTBOXINFOTOFILE(box.view(), file.string()))) return core::kTrue;
 
     // 2. The editor, waited for. One that cannot be started is reported by
     // the platform and leaves everything as it was.
@@ -44,10 +33,10 @@ int PLOT_TEXT_BOX_DIALOG() {
 
     // 3. Read back (a file that cannot be read is said and leaves the text
     // box as it was); 4. kept for the next run.
-    if (!core::READPLOTTEXTBOXINFOFROMFILE(text, file.string())) return core::kTrue;
+    if (!core::tell(core::READPLOTTEXTBOXINFOFROMFILE(text, file.string()))) return core::kTrue;
     const std::string kept =
         std::string(core::APP_STATE.PROGRAM_FOLDER.trimmed()) + std::string(core::kDefaultTextBoxFileName);
-    if (!core::WRITEPLOTTEXTBOXINFOTOFILE(box.view(), kept)) tellNotWritten(kept);
+    core::tell(core::WRITEPLOTTEXTBOXINFOTOFILE(box.view(), kept));
 
     // 5. The plot again, with the new text box. A refresh rather than a
     // single pass, so that an overlay of several sets is drawn as a whole.

@@ -10,6 +10,7 @@
 #include "core/frame_pages.h"
 #include "core/messages.h"
 #include "platform/api/library.h"
+#include "platform/api/windows.h"
 #include "reports/data_report.h"
 #include "reports/fit_report.h"
 #include "reports/report_frames.h"
@@ -51,17 +52,14 @@ void forwardSlashes(core::PathText& folder) { std::replace(folder.begin(), folde
 // The pages of one command that could not be written, told in one message.
 class PageCheck {
 public:
-    void operator()(bool written, std::string_view page) {
-        if (!written) failed_.emplace_back(page);
+    void operator()(const core::Outcome& written, std::string_view page) {
+        if (!written.ok()) failed_.emplace_back(page);
     }
     bool wrote(std::string_view page) const { return std::find(failed_.begin(), failed_.end(), page) == failed_.end(); }
     void report() const {
         if (failed_.empty()) return;
         std::error_code ec;
-        const std::string folder = std::filesystem::current_path(ec).string();
-        std::string text = "The report could not be written in " + folder + ": ";
-        for (std::size_t i = 0; i < failed_.size(); ++i) text += (i ? ", " : "") + failed_[i];
-        core::POPUP_MESSAGE("Report not written", text + ".");
+        core::tell(core::pagesNotWrittenMessage(std::filesystem::current_path(ec).string(), failed_));
     }
 
 private:
@@ -96,16 +94,17 @@ FitReportShown shownFitReport() {
     return {last.text, last.unit == kMultiFitReportUnit, last.sets};
 }
 
-// "Fit_Files.htm": the batch fit's list, or one entry per table of the page.
-bool writeFitFileList(const FitReportShown& shown) {
+// "Fit_Files.htm": the batch fit's list, or one entry per table of the page
+// (opening the list and adding its entries write nothing).
+core::Outcome writeFitFileList(const FitReportShown& shown) {
     if (shown.batch) return core::writeHtmlPage("Fit_Files.htm", reports::lastFitFileList());
-    bool list = reports::MAKEMULTIFITFILEFRAME("", 1);
+    (void)reports::MAKEMULTIFITFILEFRAME("", 1);
     for (const core::Int k : shown.sets) {
         const std::string name =
             k == core::kCompositeSet ? "Composite data set" : "Component data set " + std::to_string(k);
-        list = reports::MAKEMULTIFITFILEFRAME(name, 0) && list;
+        (void)reports::MAKEMULTIFITFILEFRAME(name, 0);
     }
-    return reports::MAKEMULTIFITFILEFRAME("", -1) && list;
+    return reports::MAKEMULTIFITFILEFRAME("", -1);
 }
 
 }  // namespace
@@ -159,6 +158,21 @@ void QUIBLENHTMLHELP() {
         return;
     }
     openPage(shellExec, viewer);
+}
+
+void showFitReportWritten(const std::optional<core::Outcome>& written) {
+    // Whether the status text tells of a page that could not be written (so
+    // that a page written again clears only that text).
+    static bool failureShown = false;
+    if (!written) return;
+    if (!written->ok()) {
+        const std::vector<core::Message>& said = written->messages();
+        platform::setStatusText(platform::kStatusMouseWait, said.empty() ? std::string() : said.front().text);
+        failureShown = true;
+    } else if (failureShown) {
+        platform::setStatusText(platform::kStatusMouseWait, "");
+        failureShown = false;
+    }
 }
 
 }  // namespace app

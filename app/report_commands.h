@@ -8,6 +8,9 @@
 // message and a frameset that was not written is not opened. The help and
 // the reports' images are found beside the program, wherever it was
 // started; what is missing of them is said in a message.
+#include <optional>
+
+#include "core/outcome.h"
 #include "core/state.h"
 
 namespace app {
@@ -31,5 +34,12 @@ void SHOW_REPORT(core::Int kind);
 // Opens "QuiblenHELP/Help_Viewer.htm" beside the program; says so when it
 // is not there.
 void QUIBLENHTMLHELP();
+
+// What the fit report page that a plot (or a batch fit) closed came to,
+// shown in the frame's status text, as every plot rewrites the page: a page
+// that could not be written says so there, once until a page is written
+// again, which clears the text. Nothing happens when no page was written
+// (reports::FIT_REPORT's calls that do not close an open page).
+void showFitReportWritten(const std::optional<core::Outcome>& written);
 
 }  // namespace app

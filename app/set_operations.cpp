@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/code_tables.h"
+#include "core/data_sets.h"
 #include "core/distributions.h"
-#include "core/shiftdata.h"
 #include "files/data_file.h"
 
 namespace app {
@@ -69,11 +69,12 @@ bool RANDOMPARTITION() {
     const Int n1 = I.N_CONV(1);
     if (n1 < 1) return false;
 
-    const Int n2 = core::placeComponentSet(2, 2 * n1);
+    const core::Placement placed = core::placeSet(2, 2 * n1, core::SetStart::Behind, core::SetEntry::Anew);
+    core::tell(placed.said());
+    if (!placed.placed()) return false;
+    core::markPresent(2);
+    const Int n2 = placed.intervals;
     const Int f2 = I.FIRST(2);
-    I.PRESENT(2) = 1;
-    core::SHIFTDATA(2);
-    core::enterPointsAnew(f2, I.LAST(2) + 1);
 
     // Boundaries and halves of every interval of set 1, then as many as
     // the store took.
@@ -106,17 +107,12 @@ bool RANDOMPARTITION() {
     U.SIZE_UNITS_DISP(2) = U.SIZE_UNITS_DISP(1);
     U.WEIGHT_UNITS_IN(2) = U.WEIGHT_UNITS_DISP(1);
     U.WEIGHT_UNITS_DISP(2) = U.WEIGHT_UNITS_DISP(1);
-    I.FIT_FIRST(2) = f2;
-    I.FIT_LAST(2) = I.LAST(2);
-    I.FIT_START(2) = 0.0f;
-    I.FIT_END(2) = 0.0f;
+    core::fitWholeSet(2);
 
     // Written with set 2 alone present.
-    const auto present = I.PRESENT;
-    for (Int k = 1; k <= core::kSets; ++k)
-        if (k != 2) I.PRESENT(k) = 0;
-    const bool written = files::WRITER(kRandomPartitionFile, 2);
-    I.PRESENT = present;
+    const core::PresentFlags present = core::keepOnlySet(2);
+    const bool written = files::WRITER(kRandomPartitionFile, 2).ok();
+    core::restorePresent(present);
     return written;
 }
 

@@ -20,7 +20,8 @@ void MOMENT_DISCRETIZE(core::Real lower, core::Real upper, core::Int intervals);
 
 // A test case for the composite: builds component set 2 from the converted
 // intervals of set 1, placed right behind it (the later sets re-packed),
-// with twice as many intervals: every converted boundary of set 1 stays a
+// with twice as many intervals (as many as fit before the composite's slot,
+// with the data-limit message): every converted boundary of set 1 stays a
 // boundary and each interval is split at a random point s_lo^u s_hi^(1-u)
 // (u uniform, seeded from the clock). Each half gets the share of the
 // interval's converted value that the sum of set 1's first two fitted

@@ -8,6 +8,7 @@
 #include "app/refresh.h"
 #include "core/code_tables.h"
 #include "core/convert_data.h"
+#include "core/data_sets.h"
 #include "core/defaults.h"
 
 namespace app {
@@ -115,9 +116,8 @@ using core::Int;
 using core::Real;
 using namespace tutorial_data;
 
-// A sample set: where it goes and how its numbers read.
+// A sample set: how its numbers read.
 struct Sample {
-    Int first;
     Int dataType;
     Int sizeUnitIn;                 // display in micron
     std::span<const Real> sizes;    // frequency: one per point; classified: the boundaries
@@ -125,10 +125,10 @@ struct Sample {
     std::string_view title;
 };
 
-// Writes sample set k as the tutorials give it: number-weighted geometric
-// diameters of density 1 gm/cm3, every point included with correction 1,
-// the conditioning of the samples, the title and blank captions; the set is
-// present. It is fitted as after start-up whatever was loaded before: no
+// Writes sample set k as the tutorials give it, behind the set before it:
+// number-weighted geometric diameters of density 1 gm/cm3, every point
+// included with correction 1, the conditioning of the samples, the title
+// and blank captions; the set is present. It is fitted as after start-up whatever was loaded before: no
 // fitting boundaries (the conversion then takes the outermost sizes) and no
 // function in modes 4 to 6 (the defaults give modes 1 to 3 theirs). Its fit
 // range is left to the caller.
@@ -137,7 +137,6 @@ void loadSample(Int k, const Sample& s) {
     auto& P = core::DATASET_POINTS;
     auto& U = core::UNITS;
     auto& C = core::CONDITIONING;
-    auto& T = core::DATASET_TEXT;
 
     I.DENSITY(k) = 1.0f;
     U.DENSITY_UNITS_IN(k) = 1;
@@ -154,33 +153,24 @@ void loadSample(Int k, const Sample& s) {
     U.WEIGHT_UNITS_DISP(k) = 1;
 
     const auto n = static_cast<Int>(s.data.size());
-    I.FIRST(k) = s.first;
-    I.N_INTERVALS(k) = n;
-    I.LAST(k) = s.first + n - 1;
+    core::placeSet(k, n, core::SetStart::Behind, core::SetEntry::Anew);
     I.N_CONV(k) = n;
+    const Int first = I.FIRST(k);
     auto& sizes = s.dataType == core::DATA_FREQUENCY ? P.POINT_SIZE2 : P.POINT_SIZE;
-    std::copy(s.sizes.begin(), s.sizes.end(), sizes.at(s.first));
-    std::copy(s.data.begin(), s.data.end(), P.POINT_DATA.at(s.first));
-    core::enterPointsAnew(s.first, s.first + n);
-    for (Int i = s.first; i <= s.first + n; ++i) P.FIT_INCLUDE(i) = core::kTrue;
+    std::copy(s.sizes.begin(), s.sizes.end(), sizes.at(first));
+    std::copy(s.data.begin(), s.data.end(), P.POINT_DATA.at(first));
+    for (Int i = first; i <= first + n; ++i) P.FIT_INCLUDE(i) = core::kTrue;
 
-    C.MAX_INT_PER_DECADE(k) = 100;
-    C.AVG_INT_PER_DECADE(k) = 100;
-    C.MERGE_METHOD(k) = 1;
+    core::conditionSpectrum(k);
     C.MIN_MERGE_RATIO(k) = 1;
-    C.USED_MERGE_RATIO(k) = 1;
-    C.MIN_FREQ_VALUE(k) = 0.0f;
-    C.MAXMIN_FREQ_RATIO(k) = 1000.0f;
     C.ZEROS_FLAG(k) = 1;
-    C.TARGET_CRITERION(k) = 0.02f;
     I.FIT_START(k) = 0.0f;
     I.FIT_END(k) = 0.0f;
     for (Int m = 4; m <= core::kModes; ++m) core::FIT_SETTINGS.FIT_FUNCTION(m, k) = 0;
 
-    T.PLOT_TITLE(k) = s.title;
-    T.X_CAPTION(k) = "";
-    T.Y_CAPTION(k) = "";
-    I.PRESENT(k) = 1;
+    core::DATASET_TEXT.PLOT_TITLE(k) = s.title;
+    core::clearAxisCaptions(k);
+    core::markPresent(k);
 }
 
 // The converted set k and its target criterion.
@@ -204,7 +194,7 @@ void TUTORIAL1() {
     page.NUMBER_TYPE(2) = 1;
     page.NUMBER_DIGITS(1) = 3;
     page.NUMBER_DIGITS(2) = 1;
-    loadSample(1, {1, core::DATA_FREQUENCY, 2, tutorial1Sizes(), tutorial1Data(), "Tutorial 1 Distribution"});
+    loadSample(1, {core::DATA_FREQUENCY, 2, tutorial1Sizes(), tutorial1Data(), "Tutorial 1 Distribution"});
     // The sample has no label: none of earlier data stays on it.
     core::MULTIPLOT_LIST.SET_LABEL(1) = "";
 
@@ -241,7 +231,7 @@ void TUTORIAL2() {
     I.CURRENT_SET = 1;
     core::PLOT_SETTINGS.CUSTOM_NUMBER_FORMAT = core::kFalse;
     core::PLOT_SETTINGS.CUSTOM_FONTS = core::kTrue;
-    loadSample(1, {1, core::DATA_CLASSIFIED, 5, tutorial2Set1Bounds(), tutorial2Set1Data(), "Tutorial 2 Distribution"});
+    loadSample(1, {core::DATA_CLASSIFIED, 5, tutorial2Set1Bounds(), tutorial2Set1Data(), "Tutorial 2 Distribution"});
     I.FIT_FIRST(1) = -1;
     I.FIT_LAST(1) = -1;
     labels(1) = "VRDQ Data Set";
@@ -252,8 +242,7 @@ void TUTORIAL2() {
 
     // Set 2, two elements after set 1's last point.
     I.CURRENT_SET = 2;
-    loadSample(2, {I.LAST(1) + 2, core::DATA_CLASSIFIED, 5, tutorial2Set2Bounds(), tutorial2Set2Data(),
-                   "Component Data Set 2"});
+    loadSample(2, {core::DATA_CLASSIFIED, 5, tutorial2Set2Bounds(), tutorial2Set2Data(), "Component Data Set 2"});
     I.FIT_FIRST(2) = -1;
     I.FIT_LAST(2) = -1;
     core::DATASET_TEXT.PLOT_TITLE(core::kCompositeSet) = "Composite Data Set";

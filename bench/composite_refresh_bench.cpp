@@ -25,6 +25,7 @@
 #include <string>
 
 #include "app/refresh.h"
+#include "core/data_sets.h"
 #include "core/state.h"
 #include "support/program_driver.h"
 
@@ -67,7 +68,7 @@ void loadSet(int k, int n, double low, double high) {
         pts.POINT_DATA(p) = static_cast<core::Real>(amount * jitter);
     }
     info.DATA_TYPE_IN(k) = 1;  // classified
-    info.PRESENT(k) = 1;
+    core::markPresent(k);
     if (k > 1) info.OVERLAY_MODE(k) = 4;  // merged
     // Every interval kept: no merging of narrow intervals.
     core::CONDITIONING.MAX_INT_PER_DECADE(k) = 200;

@@ -22,6 +22,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/data_sets.h"
 #include "core/state.h"
 #include "files/data_file.h"
 #include "platform/api/windows.h"
@@ -59,8 +60,8 @@ void writeSpectrum(const fs::path& file, int i) {
         pts.POINT_INCLUDE(p) = core::kTrue;
     }
     info.DATA_TYPE_IN(1) = 1;  // classified
-    info.PRESENT(1) = 1;
-    if (!files::WRITER(file.string(), 1)) std::fprintf(stderr, "cannot write %s\n", file.c_str());
+    core::markPresent(1);
+    if (!files::WRITER(file.string(), 1).ok()) std::fprintf(stderr, "cannot write %s\n", file.c_str());
 }
 
 std::string fileName(int i) {

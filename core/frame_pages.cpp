@@ -133,12 +133,16 @@ std::vector<std::string> missingReportFiles(std::string_view kind) {
     return missing;
 }
 
-bool writeHtmlPage(const std::string& fileName, std::string_view text) {
+Outcome writeHtmlPage(const std::string& fileName, std::string_view text) {
     // Pages are written again at every report: no need to force them to disk.
-    return writeFileReplacing(fileName, text, ReplacingFile::Sync::No);
+    if (writeFileReplacing(fileName, text, ReplacingFile::Sync::No)) return {};
+    const std::filesystem::path page(fileName);
+    std::error_code ec;
+    const std::filesystem::path folder = page.has_parent_path() ? page.parent_path() : std::filesystem::current_path(ec);
+    return Outcome::failed(pagesNotWrittenMessage(folder.string(), {page.filename().string()}));
 }
 
-bool MAKELOGOFRAMEFILE_(std::string_view kind) {
+Outcome MAKELOGOFRAMEFILE_(std::string_view kind) {
     const std::string_view k = kind.substr(0, std::min<std::size_t>(kind.size(), 3));
     std::string name, caption;
     if (k == "dat") {
@@ -148,7 +152,7 @@ bool MAKELOGOFRAMEFILE_(std::string_view kind) {
         name = "Fit_Logo.htm";
         caption = "Fitting Report";
     } else {
-        return false;
+        return Outcome::failed();
     }
     std::string page;
     page += "<head>\n";
@@ -161,7 +165,7 @@ bool MAKELOGOFRAMEFILE_(std::string_view kind) {
     return writeHtmlPage(htmlFolder() + name, page);
 }
 
-bool MAKEDATCONTROLSFRAMEFILE() {
+Outcome MAKEDATCONTROLSFRAMEFILE() {
     std::string page;
     page += "<head>\n";
     page += baseLine() + "\n";
@@ -179,11 +183,10 @@ bool MAKEDATCONTROLSFRAMEFILE() {
     return writeHtmlPage(htmlFolder() + "Dat_Controls.htm", page);
 }
 
-void tellPagesNotWritten(const std::string& folder, const std::vector<std::string>& pages) {
-    if (pages.empty()) return;
+Message pagesNotWrittenMessage(const std::string& folder, const std::vector<std::string>& pages) {
     std::string text = "The report could not be written in " + folder + ": ";
     for (std::size_t i = 0; i < pages.size(); ++i) text += (i ? ", " : "") + pages[i];
-    POPUP_MESSAGE("Report not written", text + ".");
+    return {"Report not written", text + "."};
 }
 
 }  // namespace core

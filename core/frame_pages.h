@@ -6,11 +6,13 @@
 // "HTML_Report_Files/images/" beside the program (not in the report folder
 // of the folder it was started from); the program writes none of them.
 // Every page replaces the earlier one in one step (core::ReplacingFile); a
-// page that cannot be written leaves the earlier one, and its writer says
-// false.
+// page that cannot be written leaves the earlier one, and its writer's
+// outcome says so ("Report not written").
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/outcome.h"
 
 namespace core {
 
@@ -19,13 +21,15 @@ namespace core {
 // fixed pages in the HTML report folder and the installed images they show.
 std::vector<std::string> missingReportFiles(std::string_view kind);
 
-// Creates or replaces the file with the text, in one step; false, with the
-// earlier file as it was, when it cannot be written whole.
-bool writeHtmlPage(const std::string& fileName, std::string_view text);
+// Creates or replaces the file with the text, in one step. When it cannot
+// be written whole the earlier file stays as it was, and the outcome's
+// message names the page and its folder (the current folder for a bare
+// name).
+Outcome writeHtmlPage(const std::string& fileName, std::string_view text);
 
-// "Report not written": the pages that could not be written in the folder.
-// Nothing when none failed.
-void tellPagesNotWritten(const std::string& folder, const std::vector<std::string>& pages);
+// "Report not written": the pages (names without folder) that could not be
+// written in the folder, in one message.
+Message pagesNotWrittenMessage(const std::string& folder, const std::vector<std::string>& pages);
 
 // The colour name of the report tables: which 1 the tables' colour, 2 the
 // highlight (HTML_COLOR_NAMES by REPORT_COLORS), without trailing blanks
@@ -33,14 +37,13 @@ void tellPagesNotWritten(const std::string& folder, const std::vector<std::strin
 std::string reportColorName(int which);
 
 // kind "dat" (data report) or "fit" (fit report), told by its first three
-// characters; any other kind writes nothing. True when the page was written.
-bool MAKELOGOFRAMEFILE_(std::string_view kind);
+// characters; any other kind writes nothing (and fails without a message).
+Outcome MAKELOGOFRAMEFILE_(std::string_view kind);
 // The controls page with its script: three buttons that highlight the
 // statistics tables of the data report shown in the frame named Main. The
 // frames talk by window messages: {quiblen: "HighlightTable", table} to the
 // data report page, {quiblen: "GetMainFile"} and {quiblen: "SetActiveFile",
-// set} from the data report page and the data-set list. True when the page
-// was written.
-bool MAKEDATCONTROLSFRAMEFILE();
+// set} from the data report page and the data-set list.
+Outcome MAKEDATCONTROLSFRAMEFILE();
 
 }  // namespace core

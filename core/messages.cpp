@@ -19,13 +19,15 @@ void POPUP_MESSAGE(std::string_view caption, std::string_view text) {
 }
 
 void ERROR_MESSAGES(std::int32_t code, std::int32_t limit) {
-    if (code != 1000) return;
+    if (code == 1000) tell(dataLimitMessage(limit));
+}
+
+Message dataLimitMessage(std::int32_t limit) {
     // The number is written in I10, left-adjusted and trimmed.
     std::string number = textio::formatI(limit, 10);
     KZSPACE1(number);
-    const std::string text =
-        "Data limit of " + std::string(textio::trimRight(number)) + " exceeded. Data will be truncated.";
-    POPUP_MESSAGE("Data limit exceeded", text);
+    return {"Data limit exceeded",
+            "Data limit of " + std::string(textio::trimRight(number)) + " exceeded. Data will be truncated."};
 }
 
 namespace {

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/outcome.h"
+
 namespace core {
 
 // Shows caption and text without their trailing blanks; returns when the
@@ -20,6 +22,8 @@ void POPUP_MESSAGE(std::string_view caption, std::string_view text);
 // will be truncated." The limit is the caller's (4000 for a component set of
 // the point store). Any other code shows nothing.
 void ERROR_MESSAGES(std::int32_t code, std::int32_t limit = 4000);
+// The message of code 1000, for a reader's outcome.
+Message dataLimitMessage(std::int32_t limit = 4000);
 
 // One number, or five, in the default widths of the run time (I12 for 32-bit
 // integers, I7 for 16-bit ones, 1PG14.4 for reals).

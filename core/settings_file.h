@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/outcome.h"
 #include "core/state.h"
 
 namespace core {
@@ -25,27 +26,28 @@ inline constexpr int kSettingsLines = 672;
 // given (trailing blanks removed), creating or replacing it. The lines are
 // written to a temporary file in the same folder that then replaces the
 // file, so a failure never leaves half a file. A file that cannot be written
-// is left as it was; the result tells whether the file was written.
-bool SAVE_QUIBLEN_PARAMS(std::string_view fileName);
+// is left as it was, and the outcome says so ("File not written").
+Outcome SAVE_QUIBLEN_PARAMS(std::string_view fileName);
 
 // Writes the program's own settings file (SETTINGS_PATH) from the current
 // state, as every dialog's OK and every data read do; when it cannot be
-// written the box "Settings not saved" names the file, which keeps what was
-// saved before. Returns whether it was written.
-bool saveSettingsFile();
+// written the outcome's message "Settings not saved" names the file, which
+// keeps what was saved before.
+Outcome saveSettingsFile();
 
 // Reads a settings file of version 20089 or any earlier one into the state,
 // keeping out the sections that the file marks as not kept, then rewrites
 // the program's own settings file (saveSettingsFile) from the state that
 // results. The file is read whole first: one that cannot be read (a
 // folder, a device, a pipe, beyond 1 MB or a line beyond 64 KB, a read
-// error) changes nothing, the settings file neither, and the user is told
+// error) changes nothing, the settings file neither, and the outcome says
 // why ("File not read"); but the program's own settings file missing (its
 // first start) is read as empty, silently, and the file written. The
 // end of the file or a value that does not read ends the reading silently
 // and keeps what was read; a code or count outside its domain keeps the
-// current value. True when the file was read.
-bool READ_QUIBLEN_PARAMS(std::string_view fileName);
+// current value. Done when the file was read; the rewrite's failure is
+// among its messages either way.
+Outcome READ_QUIBLEN_PARAMS(std::string_view fileName);
 
 // The 672 lines of the settings file as the current state gives them,
 // without line ends.

@@ -239,7 +239,7 @@ void readPageSection(SettingsReader& r, Int v) {
 
 }  // namespace
 
-bool READ_QUIBLEN_PARAMS(std::string_view fileName) {
+Outcome READ_QUIBLEN_PARAMS(std::string_view fileName) {
     const std::string name(textio::trimRight(fileName));
     const TextFileContents file = readTextFile(name, kSettingsFileLimits);
     if (file.ok()) {
@@ -253,14 +253,14 @@ bool READ_QUIBLEN_PARAMS(std::string_view fileName) {
         // A file that cannot be read changes nothing, on disk neither. (A
         // program without its settings file yet, at its first start, goes
         // by the built-in defaults without a word and writes the file.)
-        tellNotRead(name, file);
-        return false;
+        return Outcome::failed(notReadMessage(name, file));
     }
     // The import goes by the column map, which follows the columns read.
     rebuildFreeFormatColumnMap();
     // The program's own settings file takes the state as it now is.
-    saveSettingsFile();
-    return file.ok();
+    Outcome read = file.ok() ? Outcome() : Outcome::failed();
+    read.note(saveSettingsFile());
+    return read;
 }
 
 }  // namespace core

@@ -1,6 +1,5 @@
 // Writer of the settings file: the 672 lines of version 20089, in the order
 // the reader expects them.
-#include "core/messages.h"
 #include "core/settings_file.h"
 #include "core/state.h"
 #include "core/text_file.h"
@@ -133,17 +132,17 @@ std::vector<std::string> settingsFileLines() {
     return out.take();
 }
 
-bool SAVE_QUIBLEN_PARAMS(std::string_view fileName) {
+Outcome SAVE_QUIBLEN_PARAMS(std::string_view fileName) {
     const std::string name(textio::trimRight(fileName));
-    return writeLinesReplacing(name, settingsFileLines());
+    if (writeLinesReplacing(name, settingsFileLines())) return {};
+    return Outcome::failed(notWrittenMessage(std::string(fileName)));
 }
 
-bool saveSettingsFile() {
+Outcome saveSettingsFile() {
     const std::string name(APP_STATE.SETTINGS_PATH.trimmed());
-    if (SAVE_QUIBLEN_PARAMS(name)) return true;
-    POPUP_MESSAGE("Settings not saved",
-                  "The settings could not be written to " + name + "; the file keeps the settings saved before.");
-    return false;
+    if (SAVE_QUIBLEN_PARAMS(name).ok()) return {};
+    return Outcome::failed(
+        {"Settings not saved", "The settings could not be written to " + name + "; the file keeps the settings saved before."});
 }
 
 }  // namespace core

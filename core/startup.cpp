@@ -28,7 +28,7 @@ void setProgramPaths(std::string_view startFolder) {
     APP_STATE.HTML_FOLDER = folder + std::string(kHtmlFolderName);
 }
 
-void LOADCHARS() {
+Outcome LOADCHARS() {
     // 1. Screen forms of the unit names.
     fillScreenUnitNames();
 
@@ -44,25 +44,28 @@ void LOADCHARS() {
     const std::string htmlFolder(APP_STATE.HTML_FOLDER.trimmed());
     std::filesystem::create_directories(htmlFolder, ec);
     std::vector<std::string> notWritten;
-    if (!MAKELOGOFRAMEFILE_("dat")) notWritten.emplace_back("Dat_Logo.htm");
-    if (!MAKELOGOFRAMEFILE_("fit")) notWritten.emplace_back("Fit_Logo.htm");
-    if (!MAKEDATCONTROLSFRAMEFILE()) notWritten.emplace_back("Dat_Controls.htm");
-    tellPagesNotWritten(htmlFolder, notWritten);
+    if (!MAKELOGOFRAMEFILE_("dat").ok()) notWritten.emplace_back("Dat_Logo.htm");
+    if (!MAKELOGOFRAMEFILE_("fit").ok()) notWritten.emplace_back("Fit_Logo.htm");
+    if (!MAKEDATCONTROLSFRAMEFILE().ok()) notWritten.emplace_back("Dat_Controls.htm");
+    Outcome startUp;
+    if (!notWritten.empty()) startUp.note(pagesNotWrittenMessage(htmlFolder, notWritten));
 
     // 7. Built-in defaults.
     RESTORE_DEFAULTS();
 
     // 8. The settings file, read and rewritten in the current layout.
-    READ_QUIBLEN_PARAMS(APP_STATE.SETTINGS_PATH.view());
+    startUp.note(READ_QUIBLEN_PARAMS(APP_STATE.SETTINGS_PATH.view()));
+    return startUp;
 }
 
-void DEFAULTS() {
-    if (textio::isTrue(APP_STATE.TEXT_BOX_DEFAULTS_LOADED)) return;
+Outcome DEFAULTS() {
+    if (textio::isTrue(APP_STATE.TEXT_BOX_DEFAULTS_LOADED)) return {};
     const std::string name =
         std::string(APP_STATE.PROGRAM_FOLDER.trimmed()) + std::string(kDefaultTextBoxFileName);
-    READPLOTTEXTBOXINFOFROMFILE(std::span<char>(DATASET_TEXT.TEXT_BOX.data(), DATASET_TEXT.TEXT_BOX.size()),
-                                name);
+    Outcome read = READPLOTTEXTBOXINFOFROMFILE(
+        std::span<char>(DATASET_TEXT.TEXT_BOX.data(), DATASET_TEXT.TEXT_BOX.size()), name);
     APP_STATE.TEXT_BOX_DEFAULTS_LOADED = kTrue;
+    return read;
 }
 
 }  // namespace core

@@ -3,19 +3,24 @@
 // program folder from one run to the next.
 #include <string_view>
 
+#include "core/outcome.h"
+
 namespace core {
 
 // Once at start-up, before any window exists: fills the screen unit names,
 // takes the current folder as the program folder (SETTINGS_PATH,
 // PROGRAM_FOLDER, PROGRAM_FOLDER_URL, HTML_FOLDER), has the three fixed
 // report frame pages written into the HTML report folder, applies the
-// built-in defaults and reads (and so rewrites) the settings file.
-void LOADCHARS();
+// built-in defaults and reads (and so rewrites) the settings file. The
+// outcome holds, in order, the pages that could not be written (one
+// "Report not written") and what the settings file's reading and rewriting
+// have to say.
+Outcome LOADCHARS();
 
 // At every plotting pass: unless TEXT_BOX_DEFAULTS_LOADED is set, reads the
 // text box from "TextBoxInfoDefault.edt" in the program folder and sets the
-// flag (also when the file could not be read).
-void DEFAULTS();
+// flag (also when the file could not be read, which the outcome says).
+Outcome DEFAULTS();
 
 // Sets the four paths from the start folder (an absolute folder with "/"
 // separators; a trailing "/" is added when missing). Part of LOADCHARS.

@@ -2,10 +2,7 @@
 // values are the default member initialisers of core/state.h.
 #include "core/state.h"
 
-#include <algorithm>
 #include <memory>
-
-#include "core/messages.h"
 
 namespace core {
 
@@ -82,49 +79,12 @@ void reinitialise(T& block) {
 }
 }  // namespace
 
-Int placeComponentSet(int k, Int n) {
-    auto& info = DATASET_INFO;
-    const Int first = std::min(info.LAST(k - 1) + 2, kComponentFirstCap);
-    Int last = first + std::max(n, 0) - 1;
-    if (last > kComponentLastIndex) {
-        ERROR_MESSAGES(1000, kPointLimit);
-        last = kComponentLastIndex;
-    }
-    info.FIRST(k) = first;
-    info.LAST(k) = last;
-    info.N_INTERVALS(k) = last - first + 1;
-    return info.N_INTERVALS(k);
-}
-
 void rebuildFreeFormatColumnMap() {
     auto& ff = FREEFORMAT;
     ff.FF_COLUMN_KIND.fill(0);
     for (Int j = 1; j <= 10; ++j)
         for (Int n = 1; n <= 10; ++n)
             if (ff.FF_KIND_COLUMN(n) == j) ff.FF_COLUMN_KIND(j) = n;
-}
-
-void enterPointsAnew(Int first, Int last) {
-    auto& P = DATASET_POINTS;
-    first = std::max<Int>(first, 1);
-    last = std::min<Int>(last, kComponentLastIndex);
-    for (Int i = first; i <= last; ++i) {
-        P.SIZE_CORR(i) = 1.0f;
-        P.DATA_CORR(i) = 1.0f;
-        P.POINT_ERROR(i) = 0.0f;
-        P.POINT_BLANK(i) = 0.0f;
-        P.POINT_INCLUDE(i) = kTrue;
-    }
-}
-
-void resetFitResultSlots(int k) {
-    for (int m = 1; m <= kModes; ++m) {
-        for (auto* a : {&FIT_RESULTS.FIT_PARAMS, &FIT_RESULTS.REPORT_PARAMS}) {
-            (*a)(4, m, k) = 0.0f;
-            (*a)(5, m, k) = -kHuge;
-            (*a)(6, m, k) = kHuge;
-        }
-    }
 }
 
 void resetInitialState() {

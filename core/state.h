@@ -2,7 +2,9 @@
 // The program-wide state: named blocks of plain data that every subsystem of
 // the program reads and writes in place. Nobody keeps a copy and there are no
 // accessors; the routines that own a value (conversion, settings file,
-// dialogs, readers) store into these blocks directly.
+// dialogs, readers) store into these blocks directly; where a data set
+// lies in the point store (FIRST, LAST, N_INTERVALS, PRESENT) only
+// core/data_sets.h assigns.
 //
 // How to use it
 //   - One struct type per block, named <BLOCK>_t, and one global instance of
@@ -708,34 +710,12 @@ struct PASS_MEMO_t {
 };
 extern PASS_MEMO_t PASS_MEMO;
 
-// ============================================================== packing
-// Places component set k (1..4) of n intervals in the point store:
-// FIRST(k) = LAST(k-1) + 2 (LAST(0) = -1, so set 1 starts at 1), capped at
-// 4000, and LAST(k) = FIRST(k) + n - 1. A set that would pass index 4001 is
-// reported ("Data limit exceeded", limit 4000) and cut at LAST(k) = 4001.
-// Sets FIRST(k), LAST(k) and N_INTERVALS(k) (the intervals kept) and returns
-// N_INTERVALS(k). The extra boundary element is at LAST(k) + 1.
-Int placeComponentSet(int k, Int n);
-
 // FF_COLUMN_KIND rebuilt from FF_KIND_COLUMN: for file column j the kind
 // n whose FF_KIND_COLUMN(n) is j, the highest such kind when several name
 // the same column, 0 when none does. Run after anything that sets the
 // template's columns (settings file, built-in defaults, template file,
 // free-format dialog).
 void rebuildFreeFormatColumnMap();
-
-// Points first..last (clipped to 1..4001, the component part of the store)
-// as a point entered anew has them in the columns that sizes and data do
-// not set: size and data corrections 1, no error, no blank, the user's
-// include flag true. Loading a set over elements that another set or
-// earlier data held leaves none of their values behind; a reader that has
-// corrections, errors or include flags of its own writes them afterwards.
-void enterPointsAnew(Int first, Int last);
-
-// Slots 4, 5 and 6 of every mode of set k in FIT_PARAMS and REPORT_PARAMS
-// reset to 0, -1e30 and 1e30, as a set entered anew has them; slots 1..3
-// stay.
-void resetFitResultSlots(int k);
 
 // Puts every block above back to its initial value (the state at process
 // start, before the built-in defaults and the settings file).

@@ -17,13 +17,11 @@ constexpr std::size_t kMaxLineLength = 2000;
 constexpr std::string_view kLineMark = "{\\n}";
 }  // namespace
 
-bool READPLOTTEXTBOXINFOFROMFILE(std::span<char> text, std::string_view fileName) {
+Outcome READPLOTTEXTBOXINFOFROMFILE(std::span<char> text, std::string_view fileName) {
     const std::string name(textio::trimRight(fileName));
     const TextFileContents file = readTextFile(name, kDataFileLimits);
-    if (!file.ok() && file.failure != TextFileContents::Failure::Missing) {
-        tellNotRead(name, file);
-        return false;
-    }
+    if (!file.ok() && file.failure != TextFileContents::Failure::Missing)
+        return Outcome::failed(notReadMessage(name, file));
     std::fill(text.begin(), text.end(), ' ');
     std::istringstream in(file.text);
 
@@ -58,12 +56,13 @@ bool READPLOTTEXTBOXINFOFROMFILE(std::span<char> text, std::string_view fileName
         // the next line starts one place after this one's end.
         put(static_cast<std::size_t>(p - 1), textio::trimRight(line));
     }
-    return true;
+    return {};
 }
 
-bool WRITEPLOTTEXTBOXINFOTOFILE(std::string_view text, std::string_view fileName) {
+Outcome WRITEPLOTTEXTBOXINFOTOFILE(std::string_view text, std::string_view fileName) {
+    const Message notWritten = notWrittenMessage(std::string(fileName));
     ReplacingFile file{std::string(textio::trimRight(fileName))};
-    if (!file.isOpen()) return false;
+    if (!file.isOpen()) return Outcome::failed(notWritten);
     std::ostream& out = file.out();
     std::size_t p = 0;
     for (;;) {
@@ -74,7 +73,8 @@ bool WRITEPLOTTEXTBOXINFOTOFILE(std::string_view text, std::string_view fileName
     }
     const std::size_t end = std::max(textio::lenTrim(text), p);
     out << textio::latin1ToUtf8(text.substr(p, end - p)) << '\n';
-    return file.commit();
+    if (file.commit()) return {};
+    return Outcome::failed(notWritten);
 }
 
 }  // namespace core

@@ -5,6 +5,8 @@
 #include <span>
 #include <string_view>
 
+#include "core/outcome.h"
+
 namespace core {
 
 // Fills text with blanks, then appends the file's lines (at most 1000, each
@@ -12,18 +14,18 @@ namespace core {
 // after the first preceded by "{\n}"; what passes the end of the field is
 // dropped. A missing file leaves the text blank. A file that exists but
 // cannot be read (a folder, a device, a pipe, beyond the limits of data
-// files, a read error) leaves the text as it was, says why ("File not
-// read") and gives false. The file name is used whole (trailing blanks of a
+// files, a read error) leaves the text as it was and fails, saying why
+// ("File not read"). The file name is used whole (trailing blanks of a
 // padded name aside). The file is UTF-8 as the text editor writes it (bytes
 // that are not UTF-8 count as Latin-1); the text holds Latin-1.
-bool READPLOTTEXTBOXINFOFROMFILE(std::span<char> text, std::string_view fileName);
+Outcome READPLOTTEXTBOXINFOFROMFILE(std::span<char> text, std::string_view fileName);
 
 // Writes the text as a text-box file, replacing the file in one step
 // (core::ReplacingFile): the text cut at each "{\n}", each piece one record
 // (an empty piece an empty record), the last record ending at the text's
 // last non-blank character; a blank text gives one empty record. Latin-1
-// in, UTF-8 out. A file that cannot be written is left as it was, without a
-// message; returns whether it was written.
-bool WRITEPLOTTEXTBOXINFOTOFILE(std::string_view text, std::string_view fileName);
+// in, UTF-8 out. A file that cannot be written is left as it was, and the
+// outcome says so ("File not written").
+Outcome WRITEPLOTTEXTBOXINFOTOFILE(std::string_view text, std::string_view fileName);
 
 }  // namespace core

@@ -14,7 +14,6 @@
 #include <random>
 #include <system_error>
 
-#include "core/messages.h"
 #include "textio/text.h"
 
 namespace core {
@@ -174,8 +173,12 @@ std::string notReadText(const std::string& name, const TextFileContents& c) {
     return "The file " + name + " could not be read: " + why + ".";
 }
 
-void tellNotRead(const std::string& name, const TextFileContents& contents) {
-    POPUP_MESSAGE("File not read", notReadText(name, contents));
+Message notReadMessage(const std::string& name, const TextFileContents& contents) {
+    return {"File not read", notReadText(name, contents)};
+}
+
+Message notWrittenMessage(const std::string& name) {
+    return {"File not written", "The file " + name + " could not be written."};
 }
 
 // ---------------------------------------------------------------- replacing files

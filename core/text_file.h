@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/outcome.h"
+
 namespace core {
 
 // The file name held in a name buffer: the text up to a terminating NUL,
@@ -90,8 +92,11 @@ TextFileContents readTextFile(const std::string& name, FileLimits limits);
 
 // "The file <name> could not be read: <why>." for a failed read.
 std::string notReadText(const std::string& name, const TextFileContents& contents);
-// Shows the box "File not read" with that text.
-void tellNotRead(const std::string& name, const TextFileContents& contents);
+// The message of a failed read: "File not read" with that text.
+Message notReadMessage(const std::string& name, const TextFileContents& contents);
+// The message of a file that could not be written: "File not written", "The
+// file <name> could not be written."
+Message notWrittenMessage(const std::string& name);
 
 // ---------------------------------------------------------------- replacing files
 

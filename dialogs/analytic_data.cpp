@@ -7,12 +7,10 @@
 
 #include "core/convert_data.h"
 #include "core/distributions.h"
-#include "core/messages.h"
-#include "core/shiftdata.h"
+#include "core/data_sets.h"
 #include "core/state.h"
 #include "dialogs/fit_parameters_page.h"
 #include "dialogs/tabbed_frame.h"
-#include "files/set_loading.h"
 
 namespace dialogs {
 
@@ -54,26 +52,15 @@ void GENANALYTDATA(int k) {
     if (newGrid) {
         // 2. Thirty intervals per decade from lo to hi.
         const Int grid = std::max<Int>(1, static_cast<Int>(std::lround(30.0f * std::log10(ratio))));
-        Int n = grid;
         // An absent component set goes behind the set before it. The set's
         // part of the store, its extra boundary included, ends before the
         // composite's slot, or at the store's end for the composite; a grid
         // longer than that is cut, its intervals per decade kept.
-        Int first = info.FIRST(k);
-        Int room = core::kPointStoreSize - first;
-        if (k <= core::kComponentSets) {
-            if (info.PRESENT(k) == 0) first = files::roomFor(k).first;
-            room = files::kLastComponentElement - first;
-        }
-        if (n > room) {
-            core::ERROR_MESSAGES(1000, core::kPointLimit);
-            n = room;
-        }
-        if (n < 1) return;
-        info.FIRST(k) = first;
-        info.N_INTERVALS(k) = n;
-        info.LAST(k) = info.FIRST(k) + n - 1;
-        if (k <= core::kComponentSets) core::SHIFTDATA(k);
+        const core::Placement placed = k <= core::kComponentSets
+                                           ? core::placeSet(k, grid, core::SetStart::InPlace, core::SetEntry::Kept)
+                                           : core::placeComposite(grid);
+        core::tell(placed.said());
+        if (!placed.placed()) return;
         const Real step = std::pow(ratio, 1.0f / static_cast<Real>(grid));
         pts.POINT_SIZE(info.FIRST(k)) = lo;
         for (Int i = info.FIRST(k) + 1; i <= info.LAST(k) + 1; ++i) pts.POINT_SIZE(i) = step * pts.POINT_SIZE(i - 1);
@@ -91,7 +78,7 @@ void GENANALYTDATA(int k) {
     info.FIT_START(k) = lo;
     info.FIT_END(k) = hi;
     core::CONDITIONING.MIN_MERGE_RATIO(k) = 1;
-    info.PRESENT(k) = 1;
+    core::markPresent(k);
     core::CONVERTDATA(k);
 }
 

@@ -8,13 +8,12 @@
 #include "core/code_tables.h"
 #include "core/convert_data.h"
 #include "core/messages.h"
-#include "core/shiftdata.h"
+#include "core/data_sets.h"
 #include "core/state.h"
 #include "dialogs/data_editor.h"
 #include "dialogs/data_generators.h"
 #include "dialogs/data_set_lists.h"
 #include "dialogs/tabbed_frame.h"
-#include "files/set_loading.h"
 
 namespace dialogs {
 
@@ -58,65 +57,15 @@ int dataFormItem(Int code) {
 // stacked sets, none for Base and no overlay.
 int overlayItem(Int code) { return code == core::OVERLAY_STACKED ? 1 : itemOfCode(overlayList(), code); }
 
-// ---------------------------------------------------------------- placing
-// An absent component set keeps the place it had, which says nothing of the
-// point store's use. Where that place would let the set before or after it
-// overlap a present set, the absent set is given an empty place instead:
-// no points, no room.
-void placeEmpty(int j, core::Int last) {
-    core::DATASET_INFO.LAST(j) = last;
-    core::DATASET_INFO.FIRST(j) = last + 1;
-}
-
-// Set k starts behind the previous set; when that is absent, not before
-// the end of the last present set.
-void placeBehindPresent(int k) {
-    auto& I = core::DATASET_INFO;
-    if (k < 2 || I.PRESENT(k - 1) != 0) return;
-    int p = k - 1;
-    while (p >= 1 && I.PRESENT(p) == 0) --p;
-    if (I.LAST(k - 1) < I.LAST(p)) placeEmpty(k - 1, I.LAST(p));
-}
-
-// The present sets after k follow it. The next set present moves as the
-// re-packing moves it; past absent sets, a later present set moves only
-// when set k now reaches into it.
-void makeRoomBehind(int k) {
-    auto& I = core::DATASET_INFO;
-    if (k >= core::kComponentSets) return;
-    int j = k + 1;
-    while (j <= core::kComponentSets && I.PRESENT(j) == 0) ++j;
-    if (j > core::kComponentSets) return;
-    if (j > k + 1) {
-        if (I.FIRST(j) >= I.LAST(k) + 2) return;
-        for (int a = k + 1; a < j; ++a) placeEmpty(a, I.LAST(k));
-    }
-    core::SHIFTDATA(j - 1);
-}
-
 // The per-set settings of a set entered anew.
 void newSetDefaults(int k) {
-    auto& I = core::DATASET_INFO;
-    auto& C = core::CONDITIONING;
-    auto& T = core::DATASET_TEXT;
-    C.MIN_FREQ_VALUE(k) = core::kTiny;
-    C.MAXMIN_FREQ_RATIO(k) = 1e6f;
-    C.MIN_MERGE_RATIO(k) = 1;
-    C.AVG_INT_PER_DECADE(k) = 100;
-    C.MAX_INT_PER_DECADE(k) = 100;
-    C.MERGE_METHOD(k) = 1;
-    // The whole set is fitted: the boundaries as sizes are cleared, so that
-    // the conversion does not pull the old ones onto the new points.
-    I.FIT_FIRST(k) = I.FIRST(k);
-    I.FIT_LAST(k) = I.LAST(k);
-    I.FIT_START(k) = 0.0f;
-    I.FIT_END(k) = 0.0f;
-    files::showSetAsRead(k);  // displayed as entered
+    core::conditionTypedSet(k);
+    core::fitWholeSet(k);
+    core::showSetAsRead(k);  // displayed as entered
     const std::string title = "Data Set " + std::to_string(k);
-    T.PLOT_TITLE(k) = title;
+    core::DATASET_TEXT.PLOT_TITLE(k) = title;
     core::MULTIPLOT_LIST.SET_LABEL(k) = title;
-    T.X_CAPTION(k) = "";
-    T.Y_CAPTION(k) = "";
+    core::clearAxisCaptions(k);
     core::resetFitResultSlots(k);
 }
 
@@ -140,28 +89,21 @@ bool commitEditorRows(int k) {
     if ((form == core::DATA_CLASSIFIED && E.EDITOR_DATA(n) <= core::kTiny) || cumulative) --n;
     if (n < 1) return false;
 
-    // 3.-7. Place (the extra boundary before the composite's slot), defaults
-    // of a changed set, room for it.
+    // 3.-7. Place (the extra boundary before the composite's slot; the
+    // later sets make room), defaults of a changed set; its points as
+    // entered anew.
     const bool changed = n != I.N_INTERVALS(k) || I.PRESENT(k) == 0;
-    placeBehindPresent(k);
-    const files::SetRoom room = files::roomFor(k);
-    if (n > room.intervals) {
-        core::ERROR_MESSAGES(1000, core::kPointLimit);
-        n = room.intervals;
-    }
-    if (n < 1) return false;
-    I.FIRST(k) = room.first;
-    I.LAST(k) = room.first + n - 1;
-    I.N_INTERVALS(k) = n;
+    const core::Placement placed =
+        core::placeSet(k, n, core::SetStart::Behind, changed ? core::SetEntry::Anew : core::SetEntry::Kept);
+    core::tell(placed.said());
+    if (!placed.placed()) return false;
     if (changed) newSetDefaults(k);
     I.N_CONV(k) = I.N_INTERVALS(k);
-    makeRoomBehind(k);
 
-    // 8. The points; those of a changed set as entered anew first.
+    // 8. The points.
     auto& size = form == core::DATA_FREQUENCY ? P.POINT_SIZE2 : P.POINT_SIZE;
     const Int first = I.FIRST(k);
     const Int rows = I.LAST(k) - first + 1;
-    if (changed) core::enterPointsAnew(first, first + rows);
     for (Int r = 1; r <= rows; ++r) {
         const Int i = first + r - 1;
         size(i) = E.EDITOR_SIZE(r);
@@ -378,7 +320,7 @@ void READDIALOGDISPLAYDATA(int k) {
     bool committed = false;
     if (input) {
         committed = commitEditorRows(k);
-        if (committed && I.N_INTERVALS(k) > 2) I.PRESENT(k) = 1;
+        if (committed && I.N_INTERVALS(k) > 2) core::markPresent(k);
     }
     // 11.-12. Closing boundary, ascending order, conversion, for a set
     // whose points are in place.

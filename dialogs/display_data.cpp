@@ -7,6 +7,7 @@
 
 #include "core/code_tables.h"
 #include "core/convert_data.h"
+#include "core/data_sets.h"
 #include "core/state.h"
 #include "dialogs/data_editor.h"
 #include "dialogs/data_set_lists.h"
@@ -103,7 +104,7 @@ DialogResult DISPLAY_DATA_PARAMETERS_DIALOG2() {
 
     // A component set shown in a cumulative form brings in the composite.
     for (int k = 1; k <= core::kComponentSets; ++k)
-        if (I.PRESENT(k) > 0 && I.DATA_TYPE_DISP(k) > core::DATA_FREQUENCY) I.PRESENT(core::kCompositeSet) = 1;
+        if (I.PRESENT(k) > 0 && I.DATA_TYPE_DISP(k) > core::DATA_FREQUENCY) core::markPresent(core::kCompositeSet);
     if (core::APP_STATE.AUTO_REFIT != 1) return DialogResult::accepted();
     I.CURRENT_SET = 1;
     core::PLOT_RANGE.SHOW_ALL_SETS = core::kTrue;

@@ -13,6 +13,7 @@
 // of a name); every reader opens its file for reading only.
 #include <string_view>
 
+#include "core/outcome.h"
 #include "core/state.h"
 
 namespace files {
@@ -21,25 +22,28 @@ inline constexpr core::Int kDataFileVersion = 20081;
 
 // Writes all present data sets to the file of that name, converting the
 // component sets first. The file is replaced only once it has been written
-// whole. Returns false when nothing was written (a blank name, a name
-// beginning "NONE", or a file that cannot be written). The set argument (the
-// callers pass CURRENT_SET) does not change what is written.
-bool WRITER(std::string_view name, core::Int set);
+// whole. Fails ("File not written", naming the file as given) when nothing
+// was written (a blank name, a name beginning "NONE", or a file that cannot
+// be written). The set argument (the callers pass CURRENT_SET) does not
+// change what is written.
+core::Outcome WRITER(std::string_view name, core::Int set);
 
 // Reads a data file of any generation into the component slots from `slot`
 // (1 to 4) on, as many as it holds and as fit before the composite's slot.
 // The file is read whole first, so that a file that cannot be read (a
 // folder, a device, a pipe, one beyond the limits of data files, a read
-// error) changes nothing; the user is told why ("File not read"). A file
+// error) changes nothing; the outcome says why ("File not read"). A file
 // whose first line names no generation, or from which no set could be
-// loaded, is said to hold no data set ("read error"). True when a set was
-// loaded.
-bool READER(std::string_view name, core::Int slot);
+// loaded, is said to hold no data set ("read error"); a line that does not
+// read says "read error", sets cut at the store's limit "Data limit
+// exceeded", each where it happens. Done when a set was loaded.
+core::Outcome READER(std::string_view name, core::Int slot);
 
-// The generations' readers (READER picks one by the first line).
-void READER2007(std::string_view name, core::Int slot);
-void READERNEW(std::string_view name, core::Int slot);
-void READEROLD(std::string_view name, core::Int slot);
-void READER_E(std::string_view name, core::Int slot);
+// The generations' readers (READER picks one by the first line); their
+// outcomes say what READER's say of their generation.
+core::Outcome READER2007(std::string_view name, core::Int slot);
+core::Outcome READERNEW(std::string_view name, core::Int slot);
+core::Outcome READEROLD(std::string_view name, core::Int slot);
+core::Outcome READER_E(std::string_view name, core::Int slot);
 
 }  // namespace files

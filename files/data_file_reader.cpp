@@ -8,10 +8,9 @@
 // settings are taken into the slot once its points are about to be read, so
 // a block that breaks off before that leaves the slot as it was. A line that
 // does not read after that point ends the block: the set keeps the points
-// read completely and is finished with them. Either way the user is told
+// read completely and is finished with them. Either way the outcome says so
 // ("read error") and reading goes on with the next block.
 #include <algorithm>
-#include <optional>
 #include <string>
 
 #include "core/code_tables.h"
@@ -37,8 +36,8 @@ constexpr Int kFirst2007Version = 20071;
 constexpr std::size_t kTextBoxLineLength = 2000;
 constexpr std::string_view kTextBoxSeparator = "{\\n}";
 
-void readErrorMessage() { POPUP_MESSAGE("read error", "read error"); }
-void notFoundMessage() { POPUP_MESSAGE("read error", "Could not find data set in file."); }
+const Message kReadError{"read error", "read error"};
+const Message kNotFound{"read error", "Could not find data set in file."};
 
 // A block's texts and settings up to its points, as read.
 struct BlockHead {
@@ -56,8 +55,8 @@ struct BlockHead {
 class NumberedReader {
 public:
     NumberedReader(std::string text, bool current) : in_(std::move(text)), current_(current) {}
-    // True when a set was loaded.
-    bool read(Int slot);
+    // Done when a set was loaded.
+    Outcome read(Int slot);
 
 private:
     bool readHead(BlockHead& h);
@@ -67,6 +66,7 @@ private:
 
     LineInput in_;
     bool current_;  // READER2007's layout; READERNEW's otherwise
+    Outcome outcome_;
 };
 
 bool NumberedReader::readHead(BlockHead& h) {
@@ -220,7 +220,7 @@ void NumberedReader::readComposite() {
         auto& T = DATASET_TEXT;
         std::string title, xCaption, yCaption;
         if (!(in_.next(title) && in_.next(xCaption) && in_.next(yCaption))) {
-            notFoundMessage();
+            outcome_.note(kNotFound);
             return;
         }
         T.PLOT_TITLE(kCompositeSet) = textFrom(title, 9);
@@ -229,23 +229,23 @@ void NumberedReader::readComposite() {
         if (!current_) return;
         Int source = 0;
         if (!findLineStarting(in_, kCompositeFittingMarker, line) || !in_.next(line)) {
-            notFoundMessage();
+            outcome_.note(kNotFound);
             return;
         }
         if (readInt(valueField(line, 51, 10), source)) {
             FIT_SETTINGS.COMPOSITE_MODE_SOURCE = source;
             return;
         }
-        readErrorMessage();
+        outcome_.note(kReadError);
     }
 }
 
-bool NumberedReader::read(Int slot) {
+Outcome NumberedReader::read(Int slot) {
     std::string line;
     Int blocks = 0;
     if (!in_.next(line) || !in_.next(line) || !readInt(valueField(line, 21, 11), blocks)) {
-        notFoundMessage();
-        return false;
+        outcome_.fail(kNotFound);
+        return outcome_;
     }
     bool loaded = false;
     DATASET_INFO.CURRENT_SET = slot;
@@ -253,15 +253,16 @@ bool NumberedReader::read(Int slot) {
     const Int lastSlot = slot + std::clamp<Int>(blocks, 0, kComponentSets) - 1;
     for (Int k = slot; k <= std::min<Int>(lastSlot, kComponentSets); ++k) {
         if (!findLineStarting(in_, kBlockMarker, line)) {
-            notFoundMessage();
-            return loaded;
+            outcome_.note(kNotFound);
+            if (!loaded) outcome_.fail();
+            return outcome_;
         }
         BlockHead head;
         if (!readHead(head)) {
-            readErrorMessage();
+            outcome_.note(kReadError);
             continue;
         }
-        if (placeReadSet(k, head.intervals) < 1) continue;  // no room: the data-limit message said so
+        if (placeReadSet(k, head.intervals, outcome_) < 1) continue;  // no room: the data-limit message says so
         loaded = true;
         takeHead(k, head);
         resetReadSetFitState(k);
@@ -271,49 +272,52 @@ bool NumberedReader::read(Int slot) {
         if (usableRows >= 0) cutReadSet(k, usableRows);
         finishReadSet(k);
         PLOT_RANGE.SHOW_ALL_SETS = kTrue;
-        if (!complete) readErrorMessage();
+        if (!complete) outcome_.note(kReadError);
     }
     readComposite();
-    return loaded;
+    if (!loaded) outcome_.fail();
+    return outcome_;
 }
 
 bool validSlot(Int slot) { return slot >= 1 && slot <= kComponentSets; }
 
 }  // namespace
 
-bool READER(std::string_view name, Int slot) {
-    if (!validSlot(slot)) return false;
-    std::optional<std::string> text = readDataFileText(name);
-    if (!text) return false;
-    const std::string line = firstLineOf(*text);
+Outcome READER(std::string_view name, Int slot) {
+    if (!validSlot(slot)) return Outcome::failed();
+    std::string text;
+    if (Outcome read = readDataFileText(name, text); !read.ok()) return read;
+    const std::string line = firstLineOf(text);
     // The generation by the first line: a character and a digit, then (for
     // the numbered ones) the version in its first five characters.
     Int digit = 0, version = 0;
     const auto c = static_cast<unsigned char>(line.empty() ? ' ' : line[0]);
     const bool numbered = !(c < 'D' && c != '2') && c != 'D' && c != 'E';
-    if (!readInt(columns(line, 2, 1), digit) || (numbered && !readInt(columns(line, 1, 5), version))) {
-        notFoundMessage();
-        return false;
-    }
+    if (!readInt(columns(line, 2, 1), digit) || (numbered && !readInt(columns(line, 1, 5), version)))
+        return Outcome::failed(kNotFound);
     if (!numbered) {
         // The oldest generations say nothing of their own.
-        const bool loaded = c == 'D' || c == 'E' ? readIntermediateFile(std::move(*text), slot)
-                                                 : readOldestFile(std::move(*text), slot);
-        if (!loaded) notFoundMessage();
-        return loaded;
+        Outcome read = c == 'D' || c == 'E' ? readIntermediateFile(std::move(text), slot)
+                                            : readOldestFile(std::move(text), slot);
+        if (!read.ok()) read.note(kNotFound);
+        return read;
     }
-    NumberedReader r(std::move(*text), version >= kFirst2007Version);
+    NumberedReader r(std::move(text), version >= kFirst2007Version);
     return r.read(slot);
 }
 
-void READER2007(std::string_view name, Int slot) {
-    if (!validSlot(slot)) return;
-    if (std::optional<std::string> text = readDataFileText(name)) NumberedReader(std::move(*text), true).read(slot);
+Outcome READER2007(std::string_view name, Int slot) {
+    if (!validSlot(slot)) return Outcome::failed();
+    std::string text;
+    if (Outcome read = readDataFileText(name, text); !read.ok()) return read;
+    return NumberedReader(std::move(text), true).read(slot);
 }
 
-void READERNEW(std::string_view name, Int slot) {
-    if (!validSlot(slot)) return;
-    if (std::optional<std::string> text = readDataFileText(name)) NumberedReader(std::move(*text), false).read(slot);
+Outcome READERNEW(std::string_view name, Int slot) {
+    if (!validSlot(slot)) return Outcome::failed();
+    std::string text;
+    if (Outcome read = readDataFileText(name, text); !read.ok()) return read;
+    return NumberedReader(std::move(text), false).read(slot);
 }
 
 }  // namespace files

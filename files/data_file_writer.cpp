@@ -438,9 +438,11 @@ void DataFileWriter::compositeBlock() {
 
 }  // namespace
 
-bool WRITER(std::string_view name, Int /*set*/) {
+core::Outcome WRITER(std::string_view name, Int /*set*/) {
     const std::string fileName = fileNameOf(name);
-    if (fileName.empty() || fileName[0] == ' ' || fileName.rfind("NONE", 0) == 0) return false;
+    const core::Message notWritten = notWrittenMessage(std::string(name));
+    if (fileName.empty() || fileName[0] == ' ' || fileName.rfind("NONE", 0) == 0)
+        return core::Outcome::failed(notWritten);
 
     DataFileWriter w;
     w.lines.push_back(firstLine(fileName));
@@ -457,7 +459,8 @@ bool WRITER(std::string_view name, Int /*set*/) {
         w.componentBlock(k);
     }
     if (DATASET_INFO.PRESENT(kCompositeSet) == 1) w.compositeBlock();
-    return writeLinesReplacing(fileName, w.lines);
+    if (writeLinesReplacing(fileName, w.lines)) return {};
+    return core::Outcome::failed(notWritten);
 }
 
 }  // namespace files

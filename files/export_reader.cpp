@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "core/code_tables.h"
-#include "core/messages.h"
-#include "core/shiftdata.h"
+#include "core/data_sets.h"
 #include "core/strings.h"
 #include "core/text_file.h"
 #include "files/file_text.h"
@@ -161,28 +160,20 @@ std::optional<Spectrum> readKln(core::LineReader& lines) {
 
 // Loads one spectrum into component set k behind set k - 1: the channels
 // as amounts per channel (concentration x log10(upper / lower)), the fixed
-// settings of such spectra, converted. False when the store has no room.
-bool loadSpectrum(const Spectrum& s, Int k, const std::string& name) {
-    const SetRoom room = roomFor(k);
-    Int n = static_cast<Int>(s.channels());
-    if (n > room.intervals) {
-        core::ERROR_MESSAGES(1000);
-        n = room.intervals;
-    }
-    if (n < 1) return false;
+// settings of such spectra, converted. False when the store has no room
+// (which, as a cut at its limit, the outcome says).
+bool loadSpectrum(const Spectrum& s, Int k, const std::string& name, core::Outcome& outcome) {
+    const core::Placement placed =
+        core::placeSet(k, static_cast<Int>(s.channels()), core::SetStart::Behind, core::SetEntry::Anew);
+    outcome.note(placed.said());
+    if (!placed.placed()) return false;
 
     auto& I = core::DATASET_INFO;
     auto& P = core::DATASET_POINTS;
     auto& U = core::UNITS;
-    auto& C = core::CONDITIONING;
-    const Int first = room.first;
-    I.FIRST(k) = first;
-    I.LAST(k) = first + n - 1;
-    I.N_INTERVALS(k) = n;
-    core::SHIFTDATA(k);
-
+    const Int first = I.FIRST(k);
+    const Int n = placed.intervals;
     // The export has neither corrections nor errors.
-    core::enterPointsAnew(first, first + n);
     P.POINT_SIZE(first) = s.lower;
     for (Int j = 1; j <= n; ++j) {
         const Int i = first + j - 1;
@@ -203,71 +194,54 @@ bool loadSpectrum(const Spectrum& s, Int k, const std::string& name) {
     U.DENSITY_UNITS_IN(k) = 1;
     I.DENSITY(k) = 1.0f;
     I.DENSITY_KGM3(k) = 1000.0f;
-    showSetAsRead(k);
-    auto& T = core::DATASET_TEXT;
-    if (core::FREEFORMAT.FF_TITLE_ROW == 0) T.PLOT_TITLE(k) = text255(core::fileNamePart(name));
-    T.X_CAPTION(k) = "";
-    T.Y_CAPTION(k) = "";
+    core::showSetAsRead(k);
+    if (core::FREEFORMAT.FF_TITLE_ROW == 0) core::DATASET_TEXT.PLOT_TITLE(k) = text255(core::fileNamePart(name));
+    core::clearAxisCaptions(k);
 
     // Fitted over all of its channels.
-    I.FIT_FIRST(k) = first;
-    I.FIT_LAST(k) = I.LAST(k);
-    I.FIT_START(k) = 0.0f;
-    I.FIT_END(k) = 0.0f;
+    core::fitWholeSet(k);
     convertLoadedSet(k);
     // Conditioning of such spectra (in effect from the next conversion).
-    C.MAX_INT_PER_DECADE(k) = 100;
-    C.AVG_INT_PER_DECADE(k) = 100;
-    C.MERGE_METHOD(k) = 1;
-    C.USED_MERGE_RATIO(k) = 1;
-    C.MAXMIN_FREQ_RATIO(k) = 1000.0f;
-    C.MIN_FREQ_VALUE(k) = 0.0f;
-    C.TARGET_CRITERION(k) = 0.02f;
+    core::conditionSpectrum(k);
     return true;
 }
 
-void cannotFind(std::string_view what, const std::string& name) {
+core::Message cannotFind(std::string_view what, const std::string& name) {
     const std::string caption = "Cannot find " + std::string(what) + " data";
-    core::POPUP_MESSAGE(caption, text255(caption + " in file " + name));
+    return {caption, text255(caption + " in file " + name)};
 }
 
 }  // namespace
 
-bool READ_JQX_ZAV(std::string_view fileName, Int k, logical /*newSet*/) {
-    if (k != 1) {
-        core::POPUP_MESSAGE("JQX ZAV data", "Data exported from JQX ZAV software are read as component data sets 1 and "
-                                            "2: read the file as component data set 1.");
-        return false;
-    }
+core::Outcome READ_JQX_ZAV(std::string_view fileName, Int k, logical /*newSet*/) {
+    using core::Outcome;
+    if (k != 1)
+        return Outcome::failed({"JQX ZAV data", "Data exported from JQX ZAV software are read as component data sets 1 "
+                                                "and 2: read the file as component data set 1."});
     const std::string name = core::fileNameOf(fileName);
     const core::TextFileContents file = core::readTextFile(name, core::kTableFileLimits);
-    if (!file.ok()) {
-        core::tellNotRead(name, file);
-        return false;
-    }
+    if (!file.ok()) return Outcome::failed(core::notReadMessage(name, file));
     std::istringstream in(file.text);
     core::LineReader lines(in, kLineWidth);
 
     // Both sections are read before any set changes.
     const std::optional<Spectrum> vrdq =
         findMarker(lines, kVrdqMarker) ? readVrdq(lines) : std::nullopt;
-    if (!vrdq) {
-        cannotFind("VRDQ", name);
-        return false;
-    }
+    if (!vrdq) return Outcome::failed(cannotFind("VRDQ", name));
     const std::optional<Spectrum> kln = findMarker(lines, kKlnMarker) ? readKln(lines) : std::nullopt;
 
     auto& I = core::DATASET_INFO;
+    Outcome read;
     I.CURRENT_SET = 1;
-    loadSpectrum(*vrdq, 1, name);
+    loadSpectrum(*vrdq, 1, name, read);
     core::PLOT_RANGE.SHOW_ALL_SETS = core::kTrue;
     I.N_SETS = 1;
     if (!kln) {
-        cannotFind("KLN", name);
-        return true;
+        read.note(cannotFind("KLN", name));
+        return read;
     }
     I.CURRENT_SET = 2;
-    if (loadSpectrum(*kln, 2, name)) {
+    if (loadSpectrum(*kln, 2, name, read)) {
         I.RESCALE_MODE(2) = core::RESCALE_OVERLAPPING_FUNCTIONS;
         I.N_SETS = 2;
     }
@@ -275,7 +249,7 @@ bool READ_JQX_ZAV(std::string_view fileName, Int k, logical /*newSet*/) {
     for (Int s = 1; s <= 2; ++s)
         for (Int m = 4; m <= core::kModes; ++m) core::FIT_SETTINGS.FIT_FUNCTION(m, s) = core::FUNCTION_NONE;
     I.CURRENT_SET = 1;
-    return true;
+    return read;
 }
 
 }  // namespace files

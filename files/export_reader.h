@@ -12,6 +12,7 @@
 // into amounts per channel. Sizes are nm, concentrations number per cc.
 #include <string_view>
 
+#include "core/outcome.h"
 #include "core/state.h"
 
 namespace files {
@@ -22,13 +23,13 @@ namespace files {
 // prepares the composite view. newSet is not used.
 //
 // A file that cannot be read (as for READFREEFORM) changes nothing and the
-// user is told why. Called for another set than 1 it refuses with a message. Without a readable VRDQ
-// section nothing changes ("Cannot find VRDQ data"); without a readable KLN
-// section set 1 is loaded alone ("Cannot find KLN data"). A section whose
-// lines run short keeps the channels read in all of them, up to the first
-// size that does not continue upwards; channels beyond the room of the
-// point store are left out with the data-limit message.
-// True when set 1 was loaded.
-bool READ_JQX_ZAV(std::string_view fileName, core::Int k, core::logical newSet);
+// outcome says why. Called for another set than 1 it refuses with a
+// message. Without a readable VRDQ section nothing changes ("Cannot find
+// VRDQ data"); without a readable KLN section set 1 is loaded alone
+// ("Cannot find KLN data"). A section whose lines run short keeps the
+// channels read in all of them, up to the first size that does not
+// continue upwards; channels beyond the room of the point store are left
+// out with the data-limit message. Done when set 1 was loaded.
+core::Outcome READ_JQX_ZAV(std::string_view fileName, core::Int k, core::logical newSet);
 
 }  // namespace files

@@ -32,9 +32,7 @@ LineInput::LineInput(std::string_view fileName, core::FileLimits limits)
 
 LineInput::LineInput(std::string text) : in_(std::move(text)) {}
 
-std::string LineInput::notReadText() const { return core::notReadText(name_, contents_); }
-
-void LineInput::tellNotRead() const { core::tellNotRead(name_, contents_); }
+core::Message LineInput::notReadMessage() const { return core::notReadMessage(name_, contents_); }
 
 bool LineInput::next(std::string& line) { return isOpen() && lines_.next(line); }
 

@@ -38,10 +38,9 @@ public:
     LineInput(std::string_view fileName, core::FileLimits limits);
     explicit LineInput(std::string text);
     bool isOpen() const { return contents_.ok(); }
-    // Why the file could not be read, naming it (core::notReadText), and
-    // the same said in a message box ("File not read").
-    std::string notReadText() const;
-    void tellNotRead() const;
+    // Why the file could not be read, naming it ("File not read",
+    // core::notReadMessage).
+    core::Message notReadMessage() const;
     // The next line without its line end ("\n" or "\r\n"); false at the end
     // of the file. Lines are cut at kLineWidth characters.
     bool next(std::string& line);

@@ -4,7 +4,6 @@
 #include "files/fit_profile.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -212,7 +211,7 @@ Int versionOf(const std::string& line) {
 
 }  // namespace
 
-bool WRITEFITPFL(std::string_view name, Int /*set*/) {
+core::Outcome WRITEFITPFL(std::string_view name, Int /*set*/) {
     const auto& C = CONDITIONING;
     const auto& F = FIT_SETTINGS;
     const auto& I = DATASET_INFO;
@@ -259,7 +258,8 @@ bool WRITEFITPFL(std::string_view name, Int /*set*/) {
     out.push_back(" ");
     out.push_back(" ");
     for (const char* line : kComments) out.push_back(line);
-    return writeLinesReplacing(fileNameOf(name), out);
+    if (writeLinesReplacing(fileNameOf(name), out)) return {};
+    return core::Outcome::failed(notWrittenMessage(std::string(name)));
 }
 
 namespace {
@@ -279,44 +279,34 @@ void readProfileV1(LineInput& in) {
         if (!readBlockV1(in, k, version)) return;
 }
 
-// The profile read whole, or nothing when it cannot be (the user told).
-std::optional<std::string> profileText(std::string_view name) {
+// The profile read whole; the reading fails, saying why, when it cannot be.
+core::Outcome profileText(std::string_view name, std::string& text) {
     const std::string file = fileNameOf(name);
     TextFileContents contents = readTextFile(file, kDataFileLimits);
-    if (!contents.ok()) {
-        tellNotRead(file, contents);
-        return std::nullopt;
-    }
-    return std::move(contents.text);
+    if (!contents.ok()) return core::Outcome::failed(notReadMessage(file, contents));
+    text = std::move(contents.text);
+    return {};
+}
+
+// The profile read with the reader given, or (nullptr) with that of its
+// version.
+core::Outcome readProfile(std::string_view name, void (*reader)(LineInput&)) {
+    std::string text;
+    core::Outcome read = profileText(name, text);
+    if (!read.ok()) return read;
+    if (!reader) reader = versionOf(firstLineOf(text)) <= 4 ? readProfileV1 : readProfile2005;
+    LineInput in(std::move(text));
+    reader(in);
+    return read;
 }
 
 }  // namespace
 
-bool READFITPFL(std::string_view name, Int /*set*/) {
-    std::optional<std::string> text = profileText(name);
-    if (!text) return false;
-    const std::string line = firstLineOf(*text);
-    LineInput in(std::move(*text));
-    if (versionOf(line) <= 4)
-        readProfileV1(in);
-    else
-        readProfile2005(in);
-    return true;
-}
+core::Outcome READFITPFL(std::string_view name, Int /*set*/) { return readProfile(name, nullptr); }
 
-void READFITPFL_V2005(std::string_view name) {
-    if (std::optional<std::string> text = profileText(name)) {
-        LineInput in(std::move(*text));
-        readProfile2005(in);
-    }
-}
+core::Outcome READFITPFL_V2005(std::string_view name) { return readProfile(name, readProfile2005); }
 
-void READFITPFL_V1(std::string_view name) {
-    if (std::optional<std::string> text = profileText(name)) {
-        LineInput in(std::move(*text));
-        readProfileV1(in);
-    }
-}
+core::Outcome READFITPFL_V1(std::string_view name) { return readProfile(name, readProfileV1); }
 
 void LOADCOMPOSITEPARAMS() {
     auto& I = DATASET_INFO;

@@ -13,6 +13,7 @@
 // of the same sizes.
 #include <string_view>
 
+#include "core/outcome.h"
 #include "core/state.h"
 
 namespace files {
@@ -20,19 +21,20 @@ namespace files {
 inline constexpr core::Int kFitProfileVersion = 20051;
 
 // Writes the profile of sets 1 to 5, replacing any file of that name once
-// the new one is written whole; false when nothing could be written. The
-// set argument (callers pass CURRENT_SET) does not change what is written.
-bool WRITEFITPFL(std::string_view name, core::Int set);
+// the new one is written whole; fails ("File not written") when nothing
+// could be written. The set argument (callers pass CURRENT_SET) does not
+// change what is written.
+core::Outcome WRITEFITPFL(std::string_view name, core::Int set);
 
 // Reads a profile of any version (the number after column 50 of its first
 // line; none counts as 0): versions up to 4 through READFITPFL_V1, later
 // ones through READFITPFL_V2005. Nothing is converted; the set argument has
 // no effect. The file is read whole first: one that cannot be read (a
 // folder, a device, a pipe, beyond the limits of data files, a read error)
-// changes nothing and the user is told why; false then.
-bool READFITPFL(std::string_view name, core::Int set);
-void READFITPFL_V1(std::string_view name);
-void READFITPFL_V2005(std::string_view name);
+// changes nothing and the reading fails, saying why ("File not read").
+core::Outcome READFITPFL(std::string_view name, core::Int set);
+core::Outcome READFITPFL_V1(std::string_view name);
+core::Outcome READFITPFL_V2005(std::string_view name);
 
 // The composite takes set 1's display data form, size type and units,
 // weighting and units, display flag and minimum merge ratio; its fitting

@@ -9,7 +9,7 @@
 #include "core/code_tables.h"
 #include "core/convert_data.h"
 #include "core/messages.h"
-#include "core/shiftdata.h"
+#include "core/data_sets.h"
 #include "core/strings.h"
 #include "core/text_file.h"
 #include "files/export_reader.h"
@@ -191,38 +191,32 @@ void closingBoundary(Int first, Int last) {
     }
 }
 
-void cannotFindData(const std::string& name) {
-    core::POPUP_MESSAGE("Cannot find data", text255("Cannot find data in file " + name));
+core::Message cannotFindData(const std::string& name) {
+    return {"Cannot find data", text255("Cannot find data in file " + name)};
 }
 
 }  // namespace
 
-bool READFREEFORM(std::string_view fileName, Int k, logical newSet) {
+core::Outcome READFREEFORM(std::string_view fileName, Int k, logical newSet) {
+    using core::Outcome;
     const auto& ff = core::FREEFORMAT;
     const std::string name = core::fileNameOf(fileName);
     if (textio::isTrue(ff.FF_INSTRUMENT_EXPORT)) return READ_JQX_ZAV(name, k, newSet);
-    if (k < 1 || k > core::kComponentSets) return false;
+    if (k < 1 || k > core::kComponentSets) return Outcome::failed();
     const core::TextFileContents file = core::readTextFile(name, core::kTableFileLimits);
-    if (!file.ok()) {
-        core::tellNotRead(name, file);
-        return false;
-    }
-    if (!kindInMap(core::COLUMN_SIZE) || !kindInMap(core::COLUMN_DATA)) {
-        core::POPUP_MESSAGE("Cannot find data",
-                            "The free-format template names no file column for the sizes or for the distribution data.");
-        return false;
-    }
+    if (!file.ok()) return Outcome::failed(core::notReadMessage(name, file));
+    if (!kindInMap(core::COLUMN_SIZE) || !kindInMap(core::COLUMN_DATA))
+        return Outcome::failed(
+            {"Cannot find data", "The free-format template names no file column for the sizes or for the distribution data."});
 
     // Read the table first: the set changes only when it holds a point.
-    const SetRoom room = roomFor(k);
-    if (room.intervals < 1) {
-        core::ERROR_MESSAGES(1000);  // no room left behind the set before
-        return false;
-    }
+    const core::SetRoom room = core::roomFor(k);
+    if (room.intervals < 1) return Outcome::failed(core::dataLimitMessage());  // no room left behind the set before
+    Outcome read;
     const Int n = rowCount(file.text);
     bool limitShown = false;
     if (n > core::kCompositeFirst - room.first) {
-        core::ERROR_MESSAGES(1000);
+        read.note(core::dataLimitMessage());
         limitShown = true;
     }
     Table table = readTable(file.text, std::min<Int>(n, core::kCompositeFirst - room.first));
@@ -232,15 +226,15 @@ bool READFREEFORM(std::string_view fileName, Int k, logical newSet) {
     // part of the store.
     Int intervals = static_cast<Int>(table.rows.size()) - (cumulative ? 1 : 0);
     if (intervals > room.intervals) {
-        if (!limitShown) core::ERROR_MESSAGES(1000);
+        if (!limitShown) read.note(core::dataLimitMessage());
         intervals = room.intervals;
         table.rows.resize(static_cast<std::size_t>(intervals + (cumulative ? 1 : 0)));
         table.boundaryRead = false;
     }
     const bool classified = form == core::DATA_CLASSIFIED;
     if (intervals < 1 || (classified && !table.boundaryRead && intervals < 2)) {
-        cannotFindData(name);
-        return false;
+        read.fail(cannotFindData(name));
+        return read;
     }
 
     auto& I = core::DATASET_INFO;
@@ -256,16 +250,14 @@ bool READFREEFORM(std::string_view fileName, Int k, logical newSet) {
     I.DENSITY_KGM3(k) = ff.FF_DENSITY * core::CONVERSION_TABLES.DENSITY_FACTOR(U.FF_DENSITY_UNITS);
 
     // Place the set and re-pack the later sets behind it before its points
-    // are written over their old places.
-    const Int first = room.first;
-    I.FIRST(k) = first;
-    I.LAST(k) = first + intervals - 1;
-    I.N_INTERVALS(k) = intervals;
+    // are written over their old places. A new or resized set holds nothing
+    // of earlier data; a kept one (a batch fit's file of the same size)
+    // keeps its flags and corrections.
+    const core::Placement placed =
+        core::placeSet(k, intervals, core::SetStart::Behind, resized ? core::SetEntry::Blank : core::SetEntry::Kept);
+    read.note(placed.said());
     I.N_CONV(k) = intervals;
-    core::SHIFTDATA(k);
-    // A new or resized set holds nothing of earlier data; a kept one (a
-    // batch fit's file of the same size) keeps its flags and corrections.
-    if (resized) enterSetAnew(first, first + intervals);
+    const Int first = I.FIRST(k);
 
     // The template's types and units.
     I.SIZE_TYPE_IN(k) = ff.FF_SIZE_TYPE;
@@ -276,17 +268,11 @@ bool READFREEFORM(std::string_view fileName, Int k, logical newSet) {
     U.WEIGHT_UNITS_IN(k) = U.FF_WEIGHT_UNITS;
 
     // A new or resized set is fitted over all of its intervals.
-    if (resized) {
-        I.FIT_FIRST(k) = first;
-        I.FIT_LAST(k) = first + intervals - 1;
-        I.FIT_START(k) = 0.0f;
-        I.FIT_END(k) = 0.0f;
-    }
+    if (resized) core::fitWholeSet(k);
     auto& T = core::DATASET_TEXT;
     if (ff.FF_TITLE_ROW == 0) T.PLOT_TITLE(k) = text255(core::fileNamePart(name));  // its name, no folders
     if (table.titleRead) T.PLOT_TITLE(k) = table.title;
-    T.X_CAPTION(k) = "";
-    T.Y_CAPTION(k) = "";
+    core::clearAxisCaptions(k);
     core::resetFitResultSlots(k);
 
     // The points. A column the template does not name leaves a kept set's
@@ -313,7 +299,7 @@ bool READFREEFORM(std::string_view fileName, Int k, logical newSet) {
 
     // Shown as read, unless a batch fit keeps the display of its files.
     if (!textio::isTrue(core::APP_STATE.MULTIFIT_RUNNING) && (!wasPresent || intervals != oldIntervals))
-        showSetAsRead(k);
+        core::showSetAsRead(k);
     if (I.PEG_DISPLAY == 1) {
         for (Int s = 2; s <= core::kComponentSets; ++s) {
             I.DATA_TYPE_DISP(s) = I.DATA_TYPE_DISP(1);
@@ -330,7 +316,7 @@ bool READFREEFORM(std::string_view fileName, Int k, logical newSet) {
     const auto& order = form == core::DATA_FREQUENCY ? P.POINT_SIZE2 : P.POINT_SIZE;
     if (order(first) > order(I.LAST(k))) core::DATAINVERT(k);
     convertLoadedSet(k);
-    return true;
+    return read;
 }
 
 }  // namespace files

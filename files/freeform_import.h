@@ -16,6 +16,7 @@
 // reversed.
 #include <string_view>
 
+#include "core/outcome.h"
 #include "core/state.h"
 
 namespace files {
@@ -28,13 +29,13 @@ namespace files {
 //
 // The table is read whole first: a file that cannot be read (a folder, a
 // device, a pipe, more than 64 MB or a line longer than 1 MB, a read error)
-// changes nothing and the user is told why ("File not read"). A table
+// changes nothing and the outcome says why ("File not read"). A table
 // without a usable point, or a template naming no size or no data column,
 // changes nothing and says so. Rows beyond the room of the point store are
 // left out with the data-limit message; the later sets are re-packed behind
 // the set, and nothing is written past the component part of the store. A
-// new or resized set holds nothing of earlier data. True when the set was
+// new or resized set holds nothing of earlier data. Done when the set was
 // loaded.
-bool READFREEFORM(std::string_view fileName, core::Int k, core::logical newSet);
+core::Outcome READFREEFORM(std::string_view fileName, core::Int k, core::logical newSet);
 
 }  // namespace files

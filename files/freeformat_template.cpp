@@ -107,19 +107,17 @@ void readTemplate(LineInput& in) {
 
 }  // namespace
 
-bool WRITEFFPFL(std::string_view fileName, core::Int /*currentSet*/) {
-    return core::writeLinesReplacing(core::fileNameOf(fileName), templateLines());
+core::Outcome WRITEFFPFL(std::string_view fileName, core::Int /*currentSet*/) {
+    if (core::writeLinesReplacing(core::fileNameOf(fileName), templateLines())) return {};
+    return core::Outcome::failed(core::notWrittenMessage(std::string(fileName)));
 }
 
-bool READFFPFL(std::string_view fileName, core::Int /*currentSet*/) {
+core::Outcome READFFPFL(std::string_view fileName, core::Int /*currentSet*/) {
     LineInput in(fileName, core::kSettingsFileLimits);
-    if (!in.isOpen()) {
-        in.tellNotRead();
-        return false;
-    }
+    if (!in.isOpen()) return core::Outcome::failed(in.notReadMessage());
     readTemplate(in);
     core::rebuildFreeFormatColumnMap();
-    return true;
+    return {};
 }
 
 }  // namespace files

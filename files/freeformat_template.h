@@ -12,6 +12,7 @@
 // format has always had them.
 #include <string_view>
 
+#include "core/outcome.h"
 #include "core/state.h"
 
 namespace files {
@@ -20,10 +21,9 @@ inline constexpr core::Int kTemplateVersion = 3;
 
 // Writes the template in version 3 under the name (a name buffer as the
 // file dialogs fill it, or a plain name), creating or replacing the file.
-// A file that cannot be written is left as it was, without a message; the
-// result tells whether the file was written. The current data set is not
-// used.
-bool WRITEFFPFL(std::string_view fileName, core::Int currentSet = 0);
+// A file that cannot be written is left as it was, and the outcome says so
+// ("File not written"). The current data set is not used.
+core::Outcome WRITEFFPFL(std::string_view fileName, core::Int currentSet = 0);
 
 // Reads a template of version 1, 2 or 3 into the template and rebuilds the
 // column map. Values a version lacks keep theirs. The reading ends at the
@@ -31,7 +31,7 @@ bool WRITEFFPFL(std::string_view fileName, core::Int currentSet = 0);
 // what was read; a code or count outside its domain keeps the current
 // value. The file is read whole first: one that cannot be read (a folder,
 // a device, a pipe, beyond 1 MB or a line beyond 64 KB, a read error)
-// changes nothing and the user is told why; false then.
-bool READFFPFL(std::string_view fileName, core::Int currentSet = 0);
+// changes nothing and the reading fails, saying why ("File not read").
+core::Outcome READFFPFL(std::string_view fileName, core::Int currentSet = 0);
 
 }  // namespace files

@@ -13,7 +13,7 @@ constexpr int kCountColumn = 18;  // the count after "Number of plots: "
 
 }  // namespace
 
-bool WRITEMULTIPLOT(std::string_view name) {
+core::Outcome WRITEMULTIPLOT(std::string_view name) {
     const auto& mp = core::MULTIPLOT_LIST;
     const Int count = std::clamp<Int>(mp.MULTIPLOT_COUNT, 0, core::kMultiPlotMax);
     std::vector<std::string> lines;
@@ -23,25 +23,30 @@ bool WRITEMULTIPLOT(std::string_view name) {
         lines.push_back(lineSafe(mp.MULTIPLOT_FILE(i).trimmed()));
         lines.push_back(lineSafe(mp.SET_LABEL(i).trimmed()));
     }
-    return core::writeLinesReplacing(core::fileNameOf(name), lines);
+    if (core::writeLinesReplacing(core::fileNameOf(name), lines)) return {};
+    return core::Outcome::failed(core::notWrittenMessage(std::string(name)));
 }
 
 MultiPlotFile readMultiPlotFile(std::string_view name) {
     MultiPlotFile f;
     LineInput in(name, core::kSettingsFileLimits);
     if (!in.isOpen()) {
-        f.notRead = in.notReadText();
+        f.outcome.fail(in.notReadMessage());
         return f;
     }
+    const std::string shown = core::fileNameOf(name);
     std::string line;
     Int count = 0;
     if (!in.skip() || !in.next(line) || !readInt(valueField(line, kCountColumn, 2), count)) {
         f.status = MultiPlotFile::Status::Malformed;
+        f.outcome.fail({std::string(kMultiPlotCaption), "The file " + shown + " is not a MultiPlot file."});
         return f;
     }
     f.announced = count;
     if (count > core::kMultiPlotMax) {
         f.status = MultiPlotFile::Status::TooMany;
+        f.outcome.fail({std::string(kMultiPlotCaption), "The file " + shown + " lists " + std::to_string(count) +
+                                                            " plots; a MultiPlot list holds at most 15."});
         return f;
     }
     f.status = MultiPlotFile::Status::Read;

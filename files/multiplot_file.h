@@ -13,15 +13,19 @@
 #include <string_view>
 #include <vector>
 
+#include "core/outcome.h"
 #include "core/state.h"
 
 namespace files {
 
 // Writes MULTIPLOT_LIST (MULTIPLOT_COUNT entries of MULTIPLOT_FILE and
 // SET_LABEL, each without its trailing blanks) to the file of that name,
-// created or replaced in one step. Returns false, leaving any file of that
-// name as it was, when it cannot be written.
-bool WRITEMULTIPLOT(std::string_view name);
+// created or replaced in one step. A file that cannot be written is left
+// as it was, and the outcome says so ("File not written").
+core::Outcome WRITEMULTIPLOT(std::string_view name);
+
+// The caption of the messages about multi-plot files.
+inline constexpr std::string_view kMultiPlotCaption = "MultiPlot file";
 
 struct MultiPlotEntry {
     std::string file;   // as written, trailing blanks dropped
@@ -37,7 +41,10 @@ struct MultiPlotFile {
         TooMany,    // it announces more plots than a list holds
     };
     Status status = Status::NotOpened;
-    std::string notRead;      // NotOpened: why, naming the file (core::notReadText)
+    // Failed unless Read, saying why: "File not read" (NotOpened); "The
+    // file <name> is not a MultiPlot file." (Malformed); "The file <name>
+    // lists <count> plots; a MultiPlot list holds at most 15." (TooMany).
+    core::Outcome outcome;
     core::Int announced = 0;  // the count line's number
     std::vector<MultiPlotEntry> entries;
 };

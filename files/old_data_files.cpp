@@ -7,7 +7,6 @@
 // after that ends the read, and the set keeps the points read completely
 // and is finished with them.
 #include <cmath>
-#include <optional>
 #include <string>
 
 #include "core/code_tables.h"
@@ -108,11 +107,11 @@ struct OldHead {
 // The placing common to both readers: the set's N intervals (cumulative
 // forms count N + 1 points; h.intervals becomes N), its texts and types
 // taken in, its fit state reset. False (nothing taken) when the set could
-// not hold its points.
-bool placeOldSet(Int k, OldHead& h) {
+// not hold its points (a cut at the store's limit said in the outcome).
+bool placeOldSet(Int k, OldHead& h, Outcome& outcome) {
     if (!isDataType(h.dataType) || !isSizeType(h.sizeType) || h.intervals < 1) return false;
     if (h.dataType >= DATA_CUM_LESS) --h.intervals;
-    if (h.intervals < 1 || placeReadSet(k, h.intervals) < 1) return false;
+    if (h.intervals < 1 || placeReadSet(k, h.intervals, outcome) < 1) return false;
     auto& I = DATASET_INFO;
     auto& T = DATASET_TEXT;
     T.PLOT_TITLE(k) = h.title;
@@ -148,6 +147,7 @@ class OldReader {
 public:
     OldReader(std::string text, Int k) : in_(std::move(text)), k_(k) {}
     bool read();
+    const Outcome& said() const { return said_; }
 
 private:
     bool readHead(OldHead& h);
@@ -158,6 +158,7 @@ private:
     LineInput in_;
     Int k_;
     char layout_ = ' ';  // 'A', 'B', 'C', or any character below 'A' for the plain layout
+    Outcome said_;
 };
 
 bool OldReader::readHead(OldHead& h) {
@@ -239,7 +240,7 @@ bool OldReader::readFitResultBlock() {
 
 bool OldReader::read() {
     OldHead head;
-    if (!readHead(head) || !placeOldSet(k_, head)) return false;
+    if (!readHead(head) || !placeOldSet(k_, head, said_)) return false;
     const Int pointsInFile = head.intervals;
     Int usable = -1;
     if (readInputFitBlock()) {
@@ -260,6 +261,7 @@ class IntermediateReader {
 public:
     IntermediateReader(std::string text, Int k) : in_(std::move(text)), k_(k) {}
     bool read();
+    const Outcome& said() const { return said_; }
 
 private:
     bool readHead(OldHead& h);
@@ -268,6 +270,7 @@ private:
     LineInput in_;
     Int k_;
     bool layoutE_ = false;
+    Outcome said_;
 };
 
 bool IntermediateReader::readHead(OldHead& h) {
@@ -364,7 +367,7 @@ bool IntermediateReader::readTail(Int pointsInFile) {
 
 bool IntermediateReader::read() {
     OldHead head;
-    if (!readHead(head) || !placeOldSet(k_, head)) return false;
+    if (!readHead(head) || !placeOldSet(k_, head, said_)) return false;
     const Int pointsInFile = head.intervals;
     if (isSizeUnit(head.sizeUnit)) UNITS.SIZE_UNITS_IN(k_) = head.sizeUnit;
     if (isWeightUnit(head.weighting, head.weightUnit)) UNITS.WEIGHT_UNITS_IN(k_) = head.weightUnit;
@@ -405,18 +408,38 @@ void deriveOldFileSizes(Int k) {
     }
 }
 
-bool readOldestFile(std::string text, Int slot) { return validSlot(slot) && OldReader(std::move(text), slot).read(); }
+namespace {
 
-bool readIntermediateFile(std::string text, Int slot) {
-    return validSlot(slot) && IntermediateReader(std::move(text), slot).read();
+// A file's text read by one of the two readers: what it said, and whether
+// the set was loaded.
+template <typename Reader>
+Outcome readWith(std::string text, Int slot) {
+    if (!validSlot(slot)) return Outcome::failed();
+    Reader reader(std::move(text), slot);
+    const bool loaded = reader.read();
+    Outcome read = reader.said();
+    if (!loaded) read.fail();
+    return read;
 }
 
-void READEROLD(std::string_view name, Int slot) {
-    if (std::optional<std::string> text = readDataFileText(name)) readOldestFile(std::move(*text), slot);
+// The file's text read with one of the two readers.
+template <typename Reader>
+Outcome readFileWith(std::string_view name, Int slot) {
+    std::string text;
+    if (Outcome read = readDataFileText(name, text); !read.ok()) return read;
+    return readWith<Reader>(std::move(text), slot);
 }
 
-void READER_E(std::string_view name, Int slot) {
-    if (std::optional<std::string> text = readDataFileText(name)) readIntermediateFile(std::move(*text), slot);
+}  // namespace
+
+Outcome readOldestFile(std::string text, Int slot) { return readWith<OldReader>(std::move(text), slot); }
+
+Outcome readIntermediateFile(std::string text, Int slot) {
+    return readWith<IntermediateReader>(std::move(text), slot);
 }
+
+Outcome READEROLD(std::string_view name, Int slot) { return readFileWith<OldReader>(name, slot); }
+
+Outcome READER_E(std::string_view name, Int slot) { return readFileWith<IntermediateReader>(name, slot); }
 
 }  // namespace files

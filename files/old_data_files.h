@@ -3,15 +3,17 @@
 // READER_E, declared in files/data_file.h) share with their tests.
 #include <string>
 
+#include "core/outcome.h"
 #include "core/state.h"
 
 namespace files {
 
 // The readers of the two oldest generations over a file's text read whole
 // (READER has read its first line): READEROLD's layouts and READER_E's.
-// True when set `slot` was loaded; neither says anything.
-bool readOldestFile(std::string text, core::Int slot);
-bool readIntermediateFile(std::string text, core::Int slot);
+// Done when set `slot` was loaded; neither says anything of its own (a set
+// cut at the store's limit aside).
+core::Outcome readOldestFile(std::string text, core::Int slot);
+core::Outcome readIntermediateFile(std::string text, core::Int slot);
 
 // The sizes that the oldest files leave out, derived from those they hold
 // (set k placed and read, before its conversion):

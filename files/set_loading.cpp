@@ -4,68 +4,16 @@
 
 #include "core/code_tables.h"
 #include "core/convert_data.h"
-#include "core/messages.h"
-#include "core/shiftdata.h"
 #include "files/file_text.h"
 
 namespace files {
 
 using core::Int;
 
-SetRoom roomFor(Int k) {
-    const auto& I = core::DATASET_INFO;
-    SetRoom r;
-    if (k <= 1) {
-        r.intervals = kLastComponentElement - r.first;
-        return r;
-    }
-    // Behind the set before k, and never before the end of the last set
-    // before k that holds data: an absent set before k may keep a stretch
-    // of its own (the data dialogs leave it), or may never have held data
-    // and have none.
-    const Int before = std::min<Int>(k, core::kComponentSets + 1) - 1;
-    Int end = I.LAST(before);
-    for (Int p = before; p >= 1; --p) {
-        if (I.PRESENT(p) == 1) {
-            end = std::max(end, I.LAST(p));
-            break;
-        }
-    }
-    r.first = std::max<Int>(end + 2, 1);
-    r.intervals = std::max<Int>(0, kLastComponentElement - r.first);
-    return r;
-}
-
-void enterSetAnew(Int first, Int last) {
-    auto& P = core::DATASET_POINTS;
-    first = std::max<Int>(first, 1);
-    last = std::min<Int>(last, core::kComponentLastIndex);
-    for (Int i = first; i <= last; ++i) {
-        P.POINT_SIZE(i) = core::kTiny;
-        P.POINT_SIZE2(i) = core::kTiny;
-        P.POINT_DATA(i) = core::kTiny;
-    }
-    core::enterPointsAnew(first, last);
-}
-
-void showSetAsRead(Int k) {
-    auto& I = core::DATASET_INFO;
-    auto& U = core::UNITS;
-    I.DATA_TYPE_DISP(k) = I.DATA_TYPE_IN(k);
-    I.SIZE_TYPE_DISP(k) = I.SIZE_TYPE_IN(k);
-    I.WEIGHTING_DISP(k) = I.WEIGHTING_IN(k);
-    U.SIZE_UNITS_DISP(k) = U.SIZE_UNITS_IN(k);
-    U.WEIGHT_UNITS_DISP(k) = U.WEIGHT_UNITS_IN(k);
-    const Int t = I.SIZE_TYPE_DISP(k);
-    const Int w = I.WEIGHTING_DISP(k);
-    if (t >= 1 && t <= core::kSizeTypes) core::UNIT_FACTORS.SIZE_UNITS_BY_TYPE(t, k) = U.SIZE_UNITS_DISP(k);
-    if (w >= 1 && w <= core::kWeightings) core::UNIT_FACTORS.WEIGHT_UNITS_BY_WEIGHTING(w, k) = U.WEIGHT_UNITS_DISP(k);
-}
-
 void convertLoadedSet(Int k) {
     auto& I = core::DATASET_INFO;
     const auto& P = core::DATASET_POINTS;
-    I.PRESENT(k) = 1;
+    core::markPresent(k);
     core::CONVERTDATA(k);
     core::PLOT_RANGE.SHOW_ALL_SETS = core::kTrue;
     if (I.FIT_FIRST(k) >= 1 && I.FIT_LAST(k) + 1 <= core::kPointStoreSize && I.FIT_LAST(k) >= 0) {
@@ -83,14 +31,12 @@ std::string text255(std::string_view name) { return std::string(name.substr(0, s
 
 using namespace core;
 
-std::optional<std::string> readDataFileText(std::string_view name) {
+Outcome readDataFileText(std::string_view name, std::string& text) {
     const std::string file = fileNameOf(name);
     TextFileContents contents = readTextFile(file, kDataFileLimits);
-    if (!contents.ok()) {
-        tellNotRead(file, contents);
-        return std::nullopt;
-    }
-    return std::move(contents.text);
+    if (!contents.ok()) return Outcome::failed(notReadMessage(file, contents));
+    text = std::move(contents.text);
+    return {};
 }
 
 namespace {
@@ -188,22 +134,11 @@ Int readSetPoints(LineInput& in, Int k, Int pointsInFile, RowLayout layout) {
     return -1;
 }
 
-Int placeReadSet(Int k, Int n) {
-    const SetRoom room = roomFor(k);
-    Int kept = n;
-    if (n > room.intervals) {
-        ERROR_MESSAGES(1000);
-        kept = room.intervals;
-    }
-    if (kept < 1) return 0;
-    auto& I = DATASET_INFO;
-    I.FIRST(k) = room.first;
-    I.LAST(k) = room.first + kept - 1;
-    I.N_INTERVALS(k) = kept;
-    I.PRESENT(k) = 1;
-    SHIFTDATA(k);
-    enterSetAnew(I.FIRST(k), I.LAST(k) + 1);
-    return kept;
+Int placeReadSet(Int k, Int n, Outcome& outcome) {
+    const Placement placed = placeSet(k, n, SetStart::Behind, SetEntry::Blank);
+    outcome.note(placed.said());
+    if (placed.placed()) markPresent(k);
+    return placed.intervals;
 }
 
 void resetReadSetFitState(Int k) {
@@ -223,18 +158,8 @@ void resetReadSetFitState(Int k) {
 }
 
 void cutReadSet(Int k, Int rowsRead) {
-    auto& I = DATASET_INFO;
-    const Int dataType = I.DATA_TYPE_IN(k);
-    const Int n = dataType == DATA_XY || dataType == DATA_FREQUENCY ? rowsRead : rowsRead - 1;
-    if (n < 1) {
-        I.PRESENT(k) = 0;
-        I.LAST(k) = I.FIRST(k) - 1;
-        I.N_INTERVALS(k) = 0;
-    } else {
-        I.LAST(k) = I.FIRST(k) + n - 1;
-        I.N_INTERVALS(k) = n;
-    }
-    SHIFTDATA(k);
+    const Int dataType = DATASET_INFO.DATA_TYPE_IN(k);
+    cutSet(k, dataType == DATA_XY || dataType == DATA_FREQUENCY ? rowsRead : rowsRead - 1);
 }
 
 void finishReadSet(Int k) {

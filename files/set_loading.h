@@ -1,10 +1,11 @@
 #pragma once
 // What the readers of data files and foreign files share when they load a
 // component set.
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/data_sets.h"
+#include "core/outcome.h"
 #include "core/state.h"
 #include "core/text_file.h"
 
@@ -12,32 +13,6 @@ namespace files {
 
 class LineInput;
 using core::Int;
-
-// The last point-store index a component set's stretch may use, its extra
-// boundary element included: the composite's slot starts right after it.
-inline constexpr core::Int kLastComponentElement = core::kCompositeFirst - 1;
-
-// Where component set k (1..4) starts: behind set k - 1, and never before
-// the end of the last set before k that holds data (an absent set k - 1
-// that never held data has no stretch to follow); and how many intervals
-// it can hold there with its extra boundary (0 when none).
-struct SetRoom {
-    core::Int first = 1;
-    core::Int intervals = 0;
-};
-SetRoom roomFor(core::Int k);
-
-// Points first..last as a set read anew holds them before its file's
-// values: sizes and data at the floor 1e-30, corrections 1, no error, no
-// blank, included. Nothing earlier data left there reaches the set (the
-// extra boundary element of a frequency set, say, or the first size column
-// of one).
-void enterSetAnew(core::Int first, core::Int last);
-
-// The set shown as it was read: display data form, size type, weighting and
-// units from the input ones, and the units remembered for the display size
-// type and weighting, which the conversion and the reports take.
-void showSetAsRead(core::Int k);
 
 // Marks set k present, converts it and takes its fitting boundaries from
 // the converted sizes; the composite view is switched on and N_SETS counts
@@ -49,9 +24,9 @@ std::string text255(std::string_view name);
 
 // ---------------------------------------------------------------- data files
 
-// A data file's text, read whole within the limits of data files; nothing,
-// and the user told why ("File not read"), when it cannot be read.
-std::optional<std::string> readDataFileText(std::string_view name);
+// A data file's text, read whole within the limits of data files; fails,
+// saying why ("File not read"), when it cannot be read.
+core::Outcome readDataFileText(std::string_view name, std::string& text);
 
 // The steps that every data-file reader takes on the component set it
 // fills, in this order: place the set in the point store, reset its fit
@@ -59,12 +34,13 @@ std::optional<std::string> readDataFileText(std::string_view name);
 // of the points does not read, the set is cut to the points read completely
 // and finished all the same.
 
-// Places component set k (1..4) for n intervals where roomFor puts it (the
-// data-limit message when they do not all fit before the composite's
-// slot), marks it present, re-packs the later sets and enters its points
-// anew (enterSetAnew, the extra boundary element included). Returns the
-// intervals kept; 0 (and nothing changed) when there is no room at all.
-Int placeReadSet(Int k, Int n);
+// Places component set k (1..4) for n intervals behind the set before it
+// (core::placeSet; the data-limit message in the outcome when they do not
+// all fit before the composite's slot), marks it present and enters its
+// points anew (core::enterSetAnew, the extra boundary element included).
+// Returns the intervals kept; 0 (and nothing changed) when there is no room
+// at all.
+Int placeReadSet(Int k, Int n, core::Outcome& outcome);
 
 // The fit state of a set entered anew: display flag and modes 1 to 3 not
 // shown, display size type and weighting those of the input, result slots
@@ -92,8 +68,9 @@ enum class RowLayout { Current, WithInclude, Plain };
 Int readSetPoints(LineInput& in, Int k, Int pointsInFile, RowLayout layout);
 
 // Cuts set k to the points of its first `rowsRead` rows (for classified and
-// cumulative data the last of them gives the closing boundary) and re-packs
-// the later sets; a set left without an interval is no longer present.
+// cumulative data the last of them gives the closing boundary; core::cutSet
+// re-packs the later sets); a set left without an interval is no longer
+// present.
 void cutReadSet(Int k, Int rowsRead);
 
 // Finishes a set: its density in kg/m3, its conversion, and N_SETS the

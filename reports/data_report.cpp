@@ -182,7 +182,7 @@ std::string pageScript() {
 
 }  // namespace
 
-bool MAKEMAINFRAMEFILE() {
+core::Outcome MAKEMAINFRAMEFILE() {
     std::string page;
     auto line = [&](const std::string& l) {
         page += l;

@@ -9,6 +9,7 @@
 // writer MAKEMAINFRAMEFILE prints it as "Dat_Report.htm" in the current
 // folder. The data report's frameset, its data-set list and its controls
 // page are in reports/report_frames.h and core/frame_pages.h.
+#include "core/outcome.h"
 #include "core/state.h"
 
 namespace reports {
@@ -34,7 +35,7 @@ void SAVESETTINGS(core::Int mode);
 // after its anchor ("RawStats1" ...). A statistic whose integral does not
 // converge (reports::isDivergent) shows "diverges" in place of a number.
 // The page answers the controls page's requests to highlight a table.
-// Returns false when the page cannot be written.
-bool MAKEMAINFRAMEFILE();
+// A page that cannot be written fails ("Report not written").
+core::Outcome MAKEMAINFRAMEFILE();
 
 }  // namespace reports

@@ -10,7 +10,6 @@
 #include "core/frame_pages.h"
 #include "core/state.h"
 #include "core/strings.h"
-#include "platform/api/windows.h"
 #include "textio/format.h"
 #include "textio/text.h"
 
@@ -39,13 +38,6 @@ std::array<Unit, kUnits + 1>& units() {
 FitReportPage& lastPage() {
     static FitReportPage page;
     return page;
-}
-
-// Whether the status text currently tells of a page that could not be
-// written (so that a later success clears only our own text).
-bool& failureShown() {
-    static bool shown = false;
-    return shown;
 }
 
 using core::Int;
@@ -220,41 +212,28 @@ void writeTail(std::string& out) {
     line(out, "</body>");
 }
 
-void setFailureStatus(std::string_view file) {
-    platform::setStatusText(platform::kStatusMouseWait, fitReportFailureText(file));
-    failureShown() = true;
-}
-
-void clearFailureStatus() {
-    if (!failureShown()) return;
-    platform::setStatusText(platform::kStatusMouseWait, "");
-    failureShown() = false;
-}
-
 }  // namespace
 
 std::string fitReportFailureText(std::string_view file) {
     return "The fit report " + std::string(textio::trimRight(file)) + " cannot be written in this folder.";
 }
 
-void FIT_REPORT(std::string_view file, std::string_view name, std::int32_t unit, std::int32_t mode, std::int32_t k,
-                std::int32_t n) {
-    if (unit < 1 || unit > kUnits) return;
+std::optional<core::Outcome> FIT_REPORT(std::string_view file, std::string_view name, std::int32_t unit,
+                                        std::int32_t mode, std::int32_t k, std::int32_t n) {
+    if (unit < 1 || unit > kUnits) return std::nullopt;
     Unit& u = units()[static_cast<std::size_t>(unit)];
 
     if (mode < 0) {
-        if (!u.open) return;
+        if (!u.open) return std::nullopt;
         writeTail(u.page);
-        if (core::writeHtmlPage(u.path, u.page)) {
-            clearFailureStatus();
-        } else {
-            setFailureStatus(u.file);
-        }
+        core::Outcome written;
+        if (!core::writeHtmlPage(u.path, u.page).ok())
+            written.fail({"Report not written", fitReportFailureText(u.file)});
         lastPage() = {unit, std::move(u.page), std::move(u.sets)};
         u.open = false;
         u.page.clear();
         u.sets.clear();
-        return;
+        return written;
     }
 
     if (mode == 1) {
@@ -272,10 +251,11 @@ void FIT_REPORT(std::string_view file, std::string_view name, std::int32_t unit,
         u.tables = 0;
     }
 
-    if (!u.open || n <= 0) return;
-    if (k < 1 || k > core::kSets) return;
-    writeTable(u.page, u, name, k);
-    u.sets.push_back(k);
+    if (u.open && n > 0 && k >= 1 && k <= core::kSets) {
+        writeTable(u.page, u, name, k);
+        u.sets.push_back(k);
+    }
+    return std::nullopt;
 }
 
 std::int32_t fitTableCount(std::int32_t unit) {
@@ -300,7 +280,6 @@ std::string emptyFitReportPage() {
 void resetFitReportUnits() {
     for (Unit& u : units()) u = Unit{};
     lastPage() = FitReportPage{};
-    failureShown() = false;
 }
 
 std::string markupToHtml(std::string_view text) {

@@ -13,9 +13,12 @@
 //
 // Each unit 1 to 100 has its own open file and its own running table count.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/outcome.h"
 
 namespace reports {
 
@@ -29,11 +32,13 @@ namespace reports {
 // MULTIFIT_RUNNING is set.
 //
 // A page that cannot be written whole is tried once, at the closing call:
-// the earlier page stays as it was, and the frame's status text says that
-// the report could not be written, once until a page is written again. Mode 0 or a negative mode on a unit that
-// is not open does nothing. A unit outside 1..100 does nothing.
-void FIT_REPORT(std::string_view file, std::string_view name, std::int32_t unit, std::int32_t mode,
-                std::int32_t k, std::int32_t n);
+// the earlier page stays as it was. The closing call of an open unit gives
+// the outcome of writing the page (failed with fitReportFailureText, which
+// the plot shows in the frame's status text); every other call gives
+// nothing. Mode 0 or a negative mode on a unit that is not open does
+// nothing. A unit outside 1..100 does nothing.
+std::optional<core::Outcome> FIT_REPORT(std::string_view file, std::string_view name, std::int32_t unit,
+                                        std::int32_t mode, std::int32_t k, std::int32_t n);
 
 // The running table count of a unit (0 for a unit outside 1..100).
 std::int32_t fitTableCount(std::int32_t unit);
@@ -56,7 +61,7 @@ std::string emptyFitReportPage();
 // page (tests).
 void resetFitReportUnits();
 
-// The status text shown while a page could not be written.
+// The text of a page that could not be written (shown in the status bar).
 std::string fitReportFailureText(std::string_view file);
 
 // A text of the user or of a file for an HTML page: everything escaped but

@@ -52,10 +52,10 @@ std::string lastList;
 
 }  // namespace
 
-bool MAKEREPORTFRAME_(std::string_view kind) {
+core::Outcome MAKEREPORTFRAME_(std::string_view kind) {
     const std::string_view k = kind.substr(0, std::min<std::size_t>(kind.size(), 3));
     const bool fit = k == "fit";
-    if (!fit && k != "dat") return false;
+    if (!fit && k != "dat") return core::Outcome::failed();
     std::string page;
     page += fit ? "<title>Quiblen Fit Report</title>\n" : "<title>Quiblen Data Report</title>\n";
     page += "<frameset  rows=\"100,*\" cols=\"200,*\">\n";
@@ -67,7 +67,7 @@ bool MAKEREPORTFRAME_(std::string_view kind) {
     return core::writeHtmlPage(fit ? "FitReport_Frame.htm" : "DatReport_Frame.htm", page);
 }
 
-bool MAKEFILEFRAMEFILE() {
+core::Outcome MAKEFILEFRAMEFILE() {
     std::string page;
     page += std::string(kListStyle) + "\n";
     page += "<script language=\"javascript\">\n";
@@ -89,7 +89,7 @@ bool MAKEFILEFRAMEFILE() {
     return core::writeHtmlPage("Dat_Files.htm", page);
 }
 
-bool MAKEMULTIFITFILEFRAME(std::string_view name, core::Int mode) {
+core::Outcome MAKEMULTIFITFILEFRAME(std::string_view name, core::Int mode) {
     if (mode == 1) {
         fileList = std::make_unique<FileList>();
         std::error_code ec;
@@ -98,11 +98,11 @@ bool MAKEMULTIFITFILEFRAME(std::string_view name, core::Int mode) {
         fileList->page = std::string(kListStyle) + "\n" + "<script language=\"javascript\">\n" +
                          postingFunction("JumpToFile", "file", "Main", "{quiblen: \"JumpToFile\", file: file}") +
                          "</script>\n";
-        return true;
+        return {};
     }
-    if (!fileList) return true;
+    if (!fileList) return {};
     if (mode == -1) {
-        const bool written = core::writeHtmlPage(fileList->path, fileList->page);
+        core::Outcome written = core::writeHtmlPage(fileList->path, fileList->page);
         lastList = std::move(fileList->page);
         fileList.reset();
         return written;
@@ -115,7 +115,7 @@ bool MAKEMULTIFITFILEFRAME(std::string_view name, core::Int mode) {
     shown.resize(trimmed.size(), ' ');
     fileList->page += "<a href=\"Fit_Report.htm#" + anchor + "\" target=\"Main\" onclick=\"JumpToFile('" + anchor +
                       "')\">" + core::htmlEscape(shown) + "</a><br>\n";
-    return true;
+    return {};
 }
 
 const std::string& lastFitFileList() { return lastList; }

@@ -15,28 +15,31 @@
 #include <string>
 #include <string_view>
 
+#include "core/outcome.h"
 #include "core/state.h"
 
 namespace reports {
 
 // kind "fit" or "dat" (its first three characters): the fit or data report
-// frameset. Any other kind writes nothing and returns false; false too when
-// the page cannot be written.
-bool MAKEREPORTFRAME_(std::string_view kind);
+// frameset. Any other kind writes nothing and fails without a message; a
+// page that cannot be written fails with "Report not written"
+// (core::writeHtmlPage), as every page here does.
+core::Outcome MAKEREPORTFRAME_(std::string_view kind);
 
 // "Dat_Files.htm": one link per present data set ("Component data set k",
 // "Composite data set ") when more than one component set holds data,
-// otherwise a blank entry. Returns false when the page cannot be written.
-bool MAKEFILEFRAMEFILE();
+// otherwise a blank entry.
+core::Outcome MAKEFILEFRAMEFILE();
 
 // "Fit_Files.htm", the one page that stays open between calls: mode 1
 // opens it (in the folder current then) with its head, any other mode but
 // -1 appends link n (n counting from 1 since the opening) to the fit
 // report's table "File<n>", shown as name without its trailing blanks,
 // left-adjusted, and mode -1 writes the page whole (core::writeHtmlPage)
-// and closes it. Links and closing do nothing while no list is open.
-// Returns false when the closing call cannot write the page.
-bool MAKEMULTIFITFILEFRAME(std::string_view name, core::Int mode);
+// and closes it. Links and closing do nothing while no list is open. Only
+// a closing call that writes the page can fail (its page named with the
+// folder it was opened in).
+core::Outcome MAKEMULTIFITFILEFRAME(std::string_view name, core::Int mode);
 
 // The text of the list that the last closing call completed (empty before
 // the first).

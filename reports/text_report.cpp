@@ -382,9 +382,9 @@ std::string ICHARLOD(Int i, std::string_view form) {
     return usedPart(field);
 }
 
-void REPORT(std::string_view file) {
+core::Outcome REPORT(std::string_view file) {
     const Int k = DATASET_INFO.CURRENT_SET;
-    if (k < 1 || k > core::kSets) return;
+    if (k < 1 || k > core::kSets) return core::Outcome::failed();
     auto& on = core::REPORT_SECTIONS;
     const Int agree = formsAgree(k) ? 1 : 0;
     on(17) = agree;
@@ -393,8 +393,9 @@ void REPORT(std::string_view file) {
     core::SIZE_STATS.STATS_LAST = DATASET_INFO.FIT_LAST(k);
     if (on(4)) REPORT2("DISPLAY");
     const std::string name = core::fileNameOf(file);
-    if (name.empty()) return;
-    core::writeLinesReplacing(name, Report(k).write());
+    if (name.empty()) return core::Outcome::failed();
+    if (core::writeLinesReplacing(name, Report(k).write())) return {};
+    return core::Outcome::failed();
 }
 
 }  // namespace reports

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/outcome.h"
 #include "core/state.h"
 
 namespace reports {
@@ -29,12 +30,12 @@ using core::Real;
 // SIZE_STATS.STATS_FIRST..STATS_LAST and, with section 4 on, computes the
 // statistics (REPORT2("DISPLAY")); sets sections 17 and 19 to whether the
 // set's input and display forms agree. Writes nothing when the file cannot
-// be written, and says nothing.
+// be written, and fails without a message (the user is not told).
 //
 // The model column REPORT_MODEL of the set (the amounts of its fitted modes
 // in each converted interval, raised to 1e-30) is computed whenever modes
 // were fitted; the data table lists the set's converted intervals.
-void REPORT(std::string_view file);
+core::Outcome REPORT(std::string_view file);
 
 // x written with the edit descriptor `form` ("(1PG9.3)", "(F7.2)", ...),
 // left-justified and shortened (trailing zeros of the mantissa and

@@ -88,7 +88,7 @@ protected:
         const fs::path here = fs::current_path();
         fs::current_path(reference);
         core::resetInitialState();
-        core::LOADCHARS();
+        core::tell(core::LOADCHARS());
         fs::current_path(here);
         return contents(reference / "Quiblen.PRM");
     }

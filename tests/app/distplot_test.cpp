@@ -188,12 +188,18 @@ TEST_F(DistplotTest, MultiFitRunAppendsToItsReport) {
 }
 
 // A folder where the page cannot be written: no hang, the plot is drawn and
-// the status text says so.
+// the status text says so, until a page is written again.
 TEST_F(DistplotTest, ReportPageCannotBeWritten) {
     fs::create_directories(folder / "Fit_Report.htm");
     DISTPLOT();
     EXPECT_FALSE(calls("line").empty());
     EXPECT_EQ(platform::statusText(platform::kStatusMouseWait), reports::fitReportFailureText("Fit_Report.htm"));
+    EXPECT_TRUE(messages.empty());
+
+    fs::remove(folder / "Fit_Report.htm");
+    DISTPLOT();
+    EXPECT_TRUE(fs::is_regular_file(folder / "Fit_Report.htm"));
+    EXPECT_EQ(platform::statusText(platform::kStatusMouseWait), "");
 }
 
 // The conditioning trims the range the fit uses; the set keeps the range

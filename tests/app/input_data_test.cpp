@@ -12,6 +12,7 @@
 #include "command_fixture.h"
 #include "core/code_tables.h"
 #include "core/convert_data.h"
+#include "core/data_sets.h"
 #include "core/state.h"
 #include "textio/format.h"
 

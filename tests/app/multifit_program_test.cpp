@@ -26,6 +26,7 @@
 #include "platform/api/windows.h"
 #include "platform/qt/frame_window.h"
 #include "platform/qt/qt_platform.h"
+#include "reports/fit_report.h"
 #include "support/program_driver.h"
 #include "tests/app/report_pages.h"
 
@@ -43,7 +44,7 @@ using report_pages::fileText;
 // A data file of one lognormal number spectrum (geometric mean in µm).
 void writeSpectrum(const fs::path& file, double geometricMean) {
     ProgramDriver::loadLognormalSet(1, 30, 1000.0, geometricMean, 1.6, 0.01, 40.0);
-    ASSERT_TRUE(files::WRITER(file.string(), 1));
+    ASSERT_TRUE(files::WRITER(file.string(), 1).ok());
 }
 
 // The middle of a cell of the grid, in the window's pixels.
@@ -158,6 +159,27 @@ TEST_F(MultiFitProgram, FitAllCollectsEveryListedFileInOneReport) {
     EXPECT_NE(std::find(cursors.begin(), cursors.end(), platform::CursorShape::Wait), cursors.end());
     EXPECT_EQ(cursors.back(), platform::CursorShape::Arrow);
     program.saveFramePng("multifit_after_fit_all");
+}
+
+// "Fit All" where its pages cannot be written: the report's failure in the
+// status bar, as at every plot; the list of files in one message naming it
+// and its folder, as the report commands say their pages. The plots go on.
+TEST_F(MultiFitProgram, FitAllSaysThePagesItCannotWrite) {
+    writeSpectrum(data / "run1.qbl", 0.3);
+    writeSpectrum(data / "run2.qbl", 0.8);
+    open(data / "run1.qbl");
+    for (const char* page : {"Fit_Report.htm", "Fit_Files.htm"}) {
+        fs::remove(data / page);
+        fs::create_directories(data / page);
+    }
+    program.clearMessages();
+    click({1, 1});  // "Fit All"
+    EXPECT_EQ(program.messages(),
+              (std::vector<test_support::Message>{
+                  {"Report not written", "The report could not be written in " + data.string() + ": Fit_Files.htm."}}));
+    EXPECT_EQ(platform::statusText(platform::kStatusMouseWait), reports::fitReportFailureText("Fit_Report.htm"));
+    EXPECT_EQ(core::APP_STATE.CURRENT_FILE, "run2.qbl");
+    EXPECT_TRUE(fs::is_directory(data / "Fit_Files.htm"));
 }
 
 // Right after "Fit All" the fit report is the batch's: its tables and its

@@ -17,6 +17,7 @@
 #include "app/plotdist.h"
 #include "core/code_tables.h"
 #include "core/convert_data.h"
+#include "core/data_sets.h"
 #include "core/state.h"
 #include "platform/api/graphics.h"
 #include "platform/api/library.h"

@@ -56,7 +56,7 @@ constexpr std::string_view kMultiFit = "&Plot and fit multiple data sets (MultiP
 // written through set 1, which is left without data.
 void writeSpectrum(const fs::path& file, double geometricMean) {
     ProgramDriver::loadLognormalSet(1, 30, 1000.0, geometricMean, 1.6, 0.01, 40.0);
-    ASSERT_TRUE(files::WRITER(file.string(), 1));
+    ASSERT_TRUE(files::WRITER(file.string(), 1).ok());
     core::DATASET_INFO.PRESENT(1) = 0;
 }
 

@@ -10,6 +10,7 @@
 #include "command_fixture.h"
 #include "core/code_tables.h"
 #include "core/convert_data.h"
+#include "core/data_sets.h"
 #include "core/state.h"
 #include "files/data_file.h"
 
@@ -120,7 +121,7 @@ TEST_F(RandomPartition, SplitsEveryIntervalByTheFittedModesAndWritesSetTwoAlone)
     // The file holds set 2 alone.
     const Real first = P.POINT_DATA(12);
     I.PRESENT(2) = 0;
-    files::READER(app::kRandomPartitionFile, 3);
+    core::tell(files::READER(app::kRandomPartitionFile, 3));
     EXPECT_EQ(I.PRESENT(3), 1);
     EXPECT_EQ(I.PRESENT(4), 0);
     EXPECT_EQ(I.N_INTERVALS(3), 20);

@@ -52,8 +52,8 @@ protected:
 };
 
 TEST_F(FramePagesTest, LogoPages) {
-    MAKELOGOFRAMEFILE_("dat");
-    MAKELOGOFRAMEFILE_("fit");
+    (void)MAKELOGOFRAMEFILE_("dat");
+    (void)MAKELOGOFRAMEFILE_("fit");
     const std::vector<std::string> dat = lines(folder_ / "Dat_Logo.htm");
     const std::vector<std::string> expected = {
         "<head>",
@@ -71,7 +71,7 @@ TEST_F(FramePagesTest, LogoPages) {
 }
 
 TEST_F(FramePagesTest, ControlsPage) {
-    MAKEDATCONTROLSFRAMEFILE();
+    (void)MAKEDATCONTROLSFRAMEFILE();
     const std::vector<std::string> page = lines(folder_ / "Dat_Controls.htm");
     ASSERT_GT(page.size(), 10u);
     EXPECT_EQ(page[0], "<head>");
@@ -109,12 +109,12 @@ TEST_F(FramePagesTest, ReportColours) {
 }
 
 TEST_F(FramePagesTest, MissingFolderOrUnknownKindWritesNothing) {
-    MAKELOGOFRAMEFILE_("xyz");
+    (void)MAKELOGOFRAMEFILE_("xyz");
     EXPECT_FALSE(fs::exists(folder_ / "Dat_Logo.htm"));
     EXPECT_FALSE(fs::exists(folder_ / "Fit_Logo.htm"));
     APP_STATE.HTML_FOLDER = (root_ / "absent" / "HTML_Report_Files").string() + "/";
-    MAKELOGOFRAMEFILE_("dat");
-    MAKEDATCONTROLSFRAMEFILE();
+    (void)MAKELOGOFRAMEFILE_("dat");
+    (void)MAKEDATCONTROLSFRAMEFILE();
     EXPECT_FALSE(fs::exists(root_ / "absent"));
 }
 

@@ -215,23 +215,23 @@ TEST_F(SettingsFileTest, NegativeHugeBoundAndFreezeLineColumns) {
 TEST_F(SettingsFileTest, AlwaysWritesTheSameNumberOfLines) {
     setNonDefaultState();
     const fs::path p = dir_ / "a.PRM";
-    EXPECT_TRUE(SAVE_QUIBLEN_PARAMS((p.string() + "   ")));  // trailing blanks are not part of the name
+    EXPECT_TRUE(SAVE_QUIBLEN_PARAMS((p.string() + "   ")).ok());  // trailing blanks are not part of the name
     EXPECT_EQ(readLines(p).size(), 672u);
     // The temporary file it was written through is gone.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
     // An unwritable place: nothing written, nothing thrown, failure told.
-    EXPECT_FALSE(SAVE_QUIBLEN_PARAMS((dir_ / "missing" / "b.PRM").string()));
+    EXPECT_FALSE(SAVE_QUIBLEN_PARAMS((dir_ / "missing" / "b.PRM").string()).ok());
     EXPECT_FALSE(fs::exists(dir_ / "missing"));
 }
 
 TEST_F(SettingsFileTest, WriteReadWriteGivesIdenticalBytes) {
     setNonDefaultState();
     const fs::path first = dir_ / "first.PRM";
-    SAVE_QUIBLEN_PARAMS(first.string());
+    (void)SAVE_QUIBLEN_PARAMS(first.string());
     resetInitialState();
     RESTORE_DEFAULTS();
     APP_STATE.SETTINGS_PATH = (dir_ / "Quiblen.PRM").string();
-    READ_QUIBLEN_PARAMS(first.string());  // rewrites Quiblen.PRM
+    core::tell(READ_QUIBLEN_PARAMS(first.string()));  // rewrites Quiblen.PRM
     const std::string a = readBytes(first);
     EXPECT_EQ(a, readBytes(dir_ / "Quiblen.PRM"));
     // The values came back, not only the bytes.
@@ -246,7 +246,7 @@ TEST_F(SettingsFileTest, WriteReadWriteGivesIdenticalBytes) {
     const fs::path crlf = dir_ / "crlf.PRM";
     writeLines(crlf, readLines(first), "\r\n");
     RESTORE_DEFAULTS();
-    READ_QUIBLEN_PARAMS(crlf.string());
+    core::tell(READ_QUIBLEN_PARAMS(crlf.string()));
     EXPECT_EQ(a, readBytes(dir_ / "Quiblen.PRM"));
 }
 
@@ -255,22 +255,22 @@ TEST_F(SettingsFileTest, LineEndsInTheExtensionFieldAreBlanks) {
     // two) and one inside it: the first rewrite holds blanks there, and
     // reading it again rewrites the same bytes.
     const fs::path first = dir_ / "first.PRM";
-    SAVE_QUIBLEN_PARAMS(first.string());
+    (void)SAVE_QUIBLEN_PARAMS(first.string());
     Lines lines = readLines(first);
     lines[3] = key("Default data file extension") + "Q\rL" + std::string(16, ' ') + "\r";
     writeLines(first, lines, "\r\n");
-    READ_QUIBLEN_PARAMS(first.string());
+    core::tell(READ_QUIBLEN_PARAMS(first.string()));
     EXPECT_EQ(APP_STATE.DEFAULT_EXTENSION, "Q L");
     const std::string once = readBytes(dir_ / "Quiblen.PRM");
     EXPECT_EQ(readLines(dir_ / "Quiblen.PRM")[3], key("Default data file extension") + "Q L" + std::string(17, ' '));
     const fs::path copy = dir_ / "copy.PRM";
     fs::copy_file(dir_ / "Quiblen.PRM", copy);
-    READ_QUIBLEN_PARAMS(copy.string());
+    core::tell(READ_QUIBLEN_PARAMS(copy.string()));
     EXPECT_EQ(readBytes(dir_ / "Quiblen.PRM"), once);
 
     // A line feed in the state's text does not split the line.
     APP_STATE.DEFAULT_EXTENSION = "a\nb";
-    SAVE_QUIBLEN_PARAMS(first.string());
+    (void)SAVE_QUIBLEN_PARAMS(first.string());
     EXPECT_EQ(readLines(first).size(), 672u);
     EXPECT_EQ(readLines(first)[3], key("Default data file extension") + "a b" + std::string(17, ' '));
 }
@@ -282,7 +282,7 @@ Lines readIntoDefaults(const fs::path& dir, const Lines& file) {
     resetInitialState();
     RESTORE_DEFAULTS();
     APP_STATE.SETTINGS_PATH = (dir / "Quiblen.PRM").string();
-    READ_QUIBLEN_PARAMS(in.string());
+    core::tell(READ_QUIBLEN_PARAMS(in.string()));
     return readLines(dir / "Quiblen.PRM");
 }
 
@@ -401,7 +401,7 @@ TEST_F(SettingsFileTest, CodesOutsideTheirDomainKeepTheCurrentValue) {
 TEST_F(SettingsFileTest, MissingFileKeepsTheStateAndWritesIt) {
     setNonDefaultState();
     const Lines state = settingsFileLines();
-    EXPECT_FALSE(READ_QUIBLEN_PARAMS(APP_STATE.SETTINGS_PATH.trimmed()));
+    EXPECT_FALSE(core::tell(READ_QUIBLEN_PARAMS(APP_STATE.SETTINGS_PATH.trimmed())));
     EXPECT_EQ(readLines(dir_ / "Quiblen.PRM"), state);
     EXPECT_EQ(settingsFileLines(), state);
     EXPECT_TRUE(messages_.empty());
@@ -410,7 +410,7 @@ TEST_F(SettingsFileTest, MissingFileKeepsTheStateAndWritesIt) {
     fs::create_directory(dir_ / "folder.PRM");
     for (const fs::path& p : {dir_ / "nothing.PRM", dir_ / "folder.PRM"}) {
         messages_.clear();
-        EXPECT_FALSE(READ_QUIBLEN_PARAMS(p.string()));
+        EXPECT_FALSE(core::tell(READ_QUIBLEN_PARAMS(p.string())));
         ASSERT_EQ(messages_.size(), 1u);
         EXPECT_EQ(messages_[0].first, "File not read");
         EXPECT_FALSE(fs::exists(dir_ / "Quiblen.PRM"));

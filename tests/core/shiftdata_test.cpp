@@ -1,4 +1,4 @@
-#include "core/shiftdata.h"
+#include "core/data_sets.h"
 
 #include <gtest/gtest.h>
 

@@ -45,7 +45,7 @@ protected:
 
 TEST_F(StartupTest, EmptyFolderGetsTheDefaultSettingsFile) {
     UNIT_NAMES.WEIGHT_UNIT_NAMES_SCREEN(4, 7) = "";
-    LOADCHARS();
+    core::tell(LOADCHARS());
     const std::string folder = dir_.generic_string() + "/";
     EXPECT_EQ(APP_STATE.PROGRAM_FOLDER.str(), folder);
     EXPECT_EQ(APP_STATE.PROGRAM_FOLDER_URL.str(), folder);
@@ -62,12 +62,12 @@ TEST_F(StartupTest, EmptyFolderGetsTheDefaultSettingsFile) {
 }
 
 TEST_F(StartupTest, SettingsOfTheStartFolderAreReadAndKept) {
-    LOADCHARS();
+    core::tell(LOADCHARS());
     CONDITIONING.MAX_INT_PER_DECADE(2) = 17;
     PLOT_SETTINGS.COLOR_PLOTS = kFalse;
-    SAVE_QUIBLEN_PARAMS(APP_STATE.SETTINGS_PATH.view());
+    (void)SAVE_QUIBLEN_PARAMS(APP_STATE.SETTINGS_PATH.view());
     resetInitialState();
-    LOADCHARS();
+    core::tell(LOADCHARS());
     EXPECT_EQ(CONDITIONING.MAX_INT_PER_DECADE(2), 17);
     EXPECT_EQ(PLOT_SETTINGS.COLOR_PLOTS, kFalse);
     EXPECT_EQ(readLines(dir_ / "Quiblen.PRM").size(), 672u);
@@ -83,7 +83,7 @@ TEST_F(StartupTest, PathsAreNeverCut) {
 TEST_F(StartupTest, DefaultTextBoxIsLoadedOnceUntilTheFlagIsCleared) {
     setProgramPaths(dir_.generic_string());
     DATASET_TEXT.TEXT_BOX = "left over";
-    DEFAULTS();  // no saved text box: blank, and the flag is set all the same
+    core::tell(DEFAULTS());  // no saved text box: blank, and the flag is set all the same
     EXPECT_EQ(DATASET_TEXT.TEXT_BOX.str(), "");
     EXPECT_EQ(APP_STATE.TEXT_BOX_DEFAULTS_LOADED, kTrue);
 
@@ -92,10 +92,10 @@ TEST_F(StartupTest, DefaultTextBoxIsLoadedOnceUntilTheFlagIsCleared) {
         out << "first line\nsecond\n";
     }
     APP_STATE.TEXT_BOX_DEFAULTS_LOADED = kFalse;  // as a new data set does
-    DEFAULTS();
+    core::tell(DEFAULTS());
     EXPECT_EQ(DATASET_TEXT.TEXT_BOX.str(), "first line{\\n}second");
     DATASET_TEXT.TEXT_BOX = "edited";
-    DEFAULTS();  // loaded once: the edited text stays
+    core::tell(DEFAULTS());  // loaded once: the edited text stays
     EXPECT_EQ(DATASET_TEXT.TEXT_BOX.str(), "edited");
 }
 

@@ -1,3 +1,4 @@
+#include "core/data_sets.h"
 #include "core/state.h"
 
 #include <gtest/gtest.h>

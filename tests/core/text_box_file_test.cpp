@@ -32,7 +32,7 @@ protected:
 TEST_F(TextBoxFileTest, LinesJoinedWithMarksAndEmptyLinesKeepOneBlank) {
     const auto file = write("  {b}First  \n\nthird\n");
     textio::FixedString<kTextBoxLength> text("old contents");
-    READPLOTTEXTBOXINFOFROMFILE(text, file);
+    core::tell(READPLOTTEXTBOXINFOFROMFILE(text, file));
     EXPECT_EQ(text.trimmed(), "  {b}First{\\n} {\\n}third");
 }
 
@@ -40,7 +40,7 @@ TEST_F(TextBoxFileTest, EmptyFirstLineCrLfAndUtf8) {
     const auto file = write("\r\n\xC2\xB5m\r\nlast", "with spaces in name.edt");
     std::string text(40, 'x');
     // A padded file name is used without its trailing blanks.
-    READPLOTTEXTBOXINFOFROMFILE(text, file + "      ");
+    core::tell(READPLOTTEXTBOXINFOFROMFILE(text, file + "      "));
     EXPECT_EQ(textio::trimRight(text), " {\\n}\xB5m{\\n}last");
 }
 
@@ -49,23 +49,23 @@ TEST_F(TextBoxFileTest, CapsOnLinesRecordsAndText) {
     for (int i = 1; i <= 1200; ++i) contents += "L" + std::to_string(i) + "\n";
     const auto file = write(contents);
     textio::FixedString<kTextBoxLength> text;
-    READPLOTTEXTBOXINFOFROMFILE(text, file);
+    core::tell(READPLOTTEXTBOXINFOFROMFILE(text, file));
     const std::string_view t = text.trimmed();
     EXPECT_EQ(t.substr(0, 9), "L1{\\n}L2{");
     EXPECT_TRUE(t.ends_with("{\\n}L1000"));
 
     // A record longer than 2000 characters is cut; the field's end cuts too.
     const auto longFile = write(std::string(2500, 'a') + "\nb\n", "long.edt");
-    READPLOTTEXTBOXINFOFROMFILE(text, longFile);
+    core::tell(READPLOTTEXTBOXINFOFROMFILE(text, longFile));
     EXPECT_EQ(text.trimmed(), std::string(2000, 'a') + "{\\n}b");
     std::string small(2003, ' ');
-    READPLOTTEXTBOXINFOFROMFILE(small, longFile);
+    core::tell(READPLOTTEXTBOXINFOFROMFILE(small, longFile));
     EXPECT_EQ(small, std::string(2000, 'a') + "{\\n");
 }
 
 TEST_F(TextBoxFileTest, MissingFileLeavesTextBlank) {
     textio::FixedString<100> text("something");
-    READPLOTTEXTBOXINFOFROMFILE(text, (dir_ / "absent.edt").string());
+    core::tell(READPLOTTEXTBOXINFOFROMFILE(text, (dir_ / "absent.edt").string()));
     EXPECT_EQ(text.trimmed(), "");
 }
 
@@ -85,14 +85,14 @@ TEST_F(TextBoxFileTest, WrittenAndReadBack) {
              Case{"{\\n}after an empty first", "\nafter an empty first\n", " {\\n}after an empty first"},
          }) {
         const std::string file = (dir_ / "out.edt").string();
-        ASSERT_TRUE(WRITEPLOTTEXTBOXINFOTOFILE(textio::FixedString<200>(c.text).view(), file));
+        ASSERT_TRUE(WRITEPLOTTEXTBOXINFOTOFILE(textio::FixedString<200>(c.text).view(), file).ok());
         std::ifstream in(file, std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.file) << c.text;
         textio::FixedString<200> back;
-        READPLOTTEXTBOXINFOFROMFILE(back, file);
+        core::tell(READPLOTTEXTBOXINFOFROMFILE(back, file));
         EXPECT_EQ(back.trimmed(), c.readBack) << c.text;
     }
-    EXPECT_FALSE(WRITEPLOTTEXTBOXINFOTOFILE("x", (dir_ / "no" / "such" / "folder.edt").string()));
+    EXPECT_FALSE(WRITEPLOTTEXTBOXINFOTOFILE("x", (dir_ / "no" / "such" / "folder.edt").string()).ok());
 }
 
 }  // namespace

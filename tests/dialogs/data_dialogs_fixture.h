@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/code_tables.h"
+#include "core/data_sets.h"
 #include "core/state.h"
 #include "dialog_fixture.h"
 #include "dialogs/data_editor.h"

@@ -176,15 +176,15 @@ TEST_F(DataFileReaderTest, EveryDataFormRoundTripsFieldByField) {
         SCOPED_TRACE(type);
         startAgain();
         richSet(1, type);
-        ASSERT_TRUE(files::WRITER(path("a.qbl"), 1));
+        ASSERT_TRUE(files::WRITER(path("a.qbl"), 1).ok());
         const auto before = std::make_unique<Snapshot>();
         startAgain();
-        files::READER(path("a.qbl"), 1);
+        core::tell(files::READER(path("a.qbl"), 1));
         EXPECT_TRUE(messages.empty());
         expectSameSet(*before, 1);
         EXPECT_EQ(APP_STATE.TEXT_BOX_DEFAULTS_LOADED, kTrue);
         EXPECT_EQ(PLOT_RANGE.SHOW_ALL_SETS, kTrue);
-        ASSERT_TRUE(files::WRITER(path("b.qbl"), 1));
+        ASSERT_TRUE(files::WRITER(path("b.qbl"), 1).ok());
         Lines a = readLines(path("a.qbl")), b = readLines(path("b.qbl"));
         a.erase(a.begin());
         b.erase(b.begin());
@@ -197,10 +197,10 @@ TEST_F(DataFileReaderTest, EveryDataFormRoundTripsFieldByField) {
 TEST_F(DataFileReaderTest, TwoSetFileReadIntoSlotTwo) {
     loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f}, {5.0f, 6.0f});
     loadSet(2, DATA_FREQUENCY, {1.0f, 2.0f, 3.0f}, {7.0f, 8.0f, 9.0f});
-    ASSERT_TRUE(files::WRITER(path("two.qbl"), 1));
+    ASSERT_TRUE(files::WRITER(path("two.qbl"), 1).ok());
     startAgain();
     loadSet(1, DATA_CLASSIFIED, {10.0f, 20.0f, 40.0f, 80.0f, 160.0f}, {1.0f, 2.0f, 3.0f, 4.0f});
-    files::READER(path("two.qbl"), 2);
+    core::tell(files::READER(path("two.qbl"), 2));
     const auto& I = DATASET_INFO;
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(I.FIRST(1), 1);
@@ -222,12 +222,12 @@ TEST_F(DataFileReaderTest, BlocksBeyondTheLastSlotAreLeftOut) {
     loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f}, {5.0f, 6.0f});
     loadSet(2, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f}, {7.0f, 8.0f});
     DATASET_TEXT.PLOT_TITLE(2) = "second";
-    ASSERT_TRUE(files::WRITER(path("two.qbl"), 1));
+    ASSERT_TRUE(files::WRITER(path("two.qbl"), 1).ok());
     startAgain();
     for (Int k = 1; k <= 3; ++k) loadSet(k, DATA_CLASSIFIED, {1.0f, 2.0f}, {1.0f});
     DATASET_TEXT.PLOT_TITLE(5) = "composite";
     const Snapshot before;
-    files::READER(path("two.qbl"), 4);
+    core::tell(files::READER(path("two.qbl"), 4));
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(DATASET_INFO.PRESENT(4), 1);
     EXPECT_EQ(DATASET_INFO.LAST(4), DATASET_INFO.FIRST(4) + 1);
@@ -250,10 +250,10 @@ TEST_F(DataFileReaderTest, PointsBeyondTheStoreAreSkipped) {
     }
     loadSet(1, DATA_CLASSIFIED, sizes, data);
     CONDITIONING.TARGET_CRITERION(1) = 0.125f;
-    ASSERT_TRUE(files::WRITER(path("big.qbl"), 1));
+    ASSERT_TRUE(files::WRITER(path("big.qbl"), 1).ok());
     startAgain();
     loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 10.0f, 11.0f}, {});
-    files::READER(path("big.qbl"), 2);
+    core::tell(files::READER(path("big.qbl"), 2));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], (Message{"Data limit exceeded", "Data limit of 4000 exceeded. Data will be truncated."}));
     const auto& I = DATASET_INFO;
@@ -269,7 +269,7 @@ TEST_F(DataFileReaderTest, PointsBeyondTheStoreAreSkipped) {
     // No room at all behind set 2: the message, and slot 3 stays as it was.
     messages.clear();
     DATASET_TEXT.PLOT_TITLE(3) = "kept";
-    files::READER(path("big.qbl"), 3);
+    core::tell(files::READER(path("big.qbl"), 3));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption, "Data limit exceeded");
     EXPECT_EQ(DATASET_INFO.PRESENT(3), 0);
@@ -282,7 +282,7 @@ TEST_F(DataFileReaderTest, PointsBeyondTheStoreAreSkipped) {
 // loaded before stays.
 TEST_F(DataFileReaderTest, UnreadableLinesEndTheBlockAndKeepWhatWasRead) {
     loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f, 8.0f, 16.0f}, {5.0f, 6.0f, 7.0f, 8.0f});
-    ASSERT_TRUE(files::WRITER(path("full.qbl"), 1));
+    ASSERT_TRUE(files::WRITER(path("full.qbl"), 1).ok());
     const Lines full = readLines(path("full.qbl"));
     std::size_t row1 = 0;
     while (full[row1].rfind("   Dp", 0) != 0) ++row1;
@@ -312,7 +312,7 @@ TEST_F(DataFileReaderTest, UnreadableLinesEndTheBlockAndKeepWhatWasRead) {
         loadSet(2, DATA_CLASSIFIED, {1.0f, 3.0f}, {2.0f});
         DATASET_INFO.PRESENT(1) = 0;
         writeLines("bad.qbl", c.lines);
-        files::READER(path("bad.qbl"), 1);
+        core::tell(files::READER(path("bad.qbl"), 1));
         ASSERT_FALSE(messages.empty());
         EXPECT_EQ(messages[0], (Message{"read error", "read error"}));
         EXPECT_EQ(DATASET_INFO.PRESENT(1), 1);
@@ -329,7 +329,7 @@ TEST_F(DataFileReaderTest, UnreadableLinesEndTheBlockAndKeepWhatWasRead) {
 // A block that breaks off before its points leaves its slot as it was.
 TEST_F(DataFileReaderTest, BlockBrokenBeforeItsPointsLeavesTheSlot) {
     loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f}, {5.0f, 6.0f});
-    ASSERT_TRUE(files::WRITER(path("full.qbl"), 1));
+    ASSERT_TRUE(files::WRITER(path("full.qbl"), 1).ok());
     Lines lines = readLines(path("full.qbl"));
     for (auto& l : lines)
         if (l.rfind("Number of intervals", 0) == 0) l = l.substr(0, 30) + "many";
@@ -337,7 +337,7 @@ TEST_F(DataFileReaderTest, BlockBrokenBeforeItsPointsLeavesTheSlot) {
     startAgain();
     loadSet(1, DATA_CLASSIFIED, {10.0f, 20.0f}, {3.0f});
     DATASET_TEXT.PLOT_TITLE(1) = "kept";
-    files::READER(path("bad.qbl"), 1);
+    core::tell(files::READER(path("bad.qbl"), 1));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], (Message{"read error", "read error"}));
     EXPECT_EQ(DATASET_TEXT.PLOT_TITLE(1), "kept");
@@ -349,12 +349,12 @@ TEST_F(DataFileReaderTest, BlockBrokenBeforeItsPointsLeavesTheSlot) {
 // that cannot be read (nothing changes, and the user is told).
 TEST_F(DataFileReaderTest, MissingBlocksAreReported) {
     loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f}, {5.0f, 6.0f});
-    ASSERT_TRUE(files::WRITER(path("one.qbl"), 1));
+    ASSERT_TRUE(files::WRITER(path("one.qbl"), 1).ok());
     Lines lines = readLines(path("one.qbl"));
     lines[1] = "Number of data sets: 2";
     writeLines("short.qbl", lines);
     startAgain();
-    files::READER(path("short.qbl"), 1);
+    core::tell(files::READER(path("short.qbl"), 1));
     EXPECT_EQ(DATASET_INFO.PRESENT(1), 1);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], (Message{"read error", "Could not find data set in file."}));
@@ -364,14 +364,14 @@ TEST_F(DataFileReaderTest, MissingBlocksAreReported) {
     startAgain();
     messages.clear();
     DATASET_INFO.CURRENT_SET = 3;
-    files::READER(path("nocount.qbl"), 1);
+    core::tell(files::READER(path("nocount.qbl"), 1));
     EXPECT_EQ(DATASET_INFO.PRESENT(1), 0);
     EXPECT_EQ(DATASET_INFO.CURRENT_SET, 3);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], (Message{"read error", "Could not find data set in file."}));
 
     messages.clear();
-    EXPECT_FALSE(files::READER(path("absent.qbl"), 1));
+    EXPECT_FALSE(core::tell(files::READER(path("absent.qbl"), 1)));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption, "File not read");
     EXPECT_EQ(messages[0].text, "The file " + path("absent.qbl") + " could not be read: there is no such file.");
@@ -389,9 +389,9 @@ TEST_F(DataFileReaderTest, LabelTextBoxAndCompositeTexts) {
     DATASET_TEXT.PLOT_TITLE(5) = "All sets";
     DATASET_TEXT.Y_CAPTION(5) = "dN/dlogD";
     FIT_SETTINGS.COMPOSITE_MODE_SOURCE = 0;
-    ASSERT_TRUE(files::WRITER(path("c.qbl"), 1));
+    ASSERT_TRUE(files::WRITER(path("c.qbl"), 1).ok());
     startAgain();
-    files::READER(path("c.qbl"), 1);
+    core::tell(files::READER(path("c.qbl"), 1));
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(MULTIPLOT_LIST.SET_LABEL(1), "/run.txt");
     EXPECT_EQ(DATASET_TEXT.TEXT_BOX, "X");
@@ -404,8 +404,8 @@ TEST_F(DataFileReaderTest, LabelTextBoxAndCompositeTexts) {
     // No folder in the title: the whole title.
     DATASET_TEXT.PLOT_TITLE(1) = "run";
     MULTIPLOT_LIST.SET_LABEL(1) = "";
-    ASSERT_TRUE(files::WRITER(path("d.qbl"), 1));
-    files::READER(path("d.qbl"), 1);
+    ASSERT_TRUE(files::WRITER(path("d.qbl"), 1).ok());
+    core::tell(files::READER(path("d.qbl"), 1));
     EXPECT_EQ(MULTIPLOT_LIST.SET_LABEL(1), "run");
 }
 
@@ -413,7 +413,7 @@ TEST_F(DataFileReaderTest, LabelTextBoxAndCompositeTexts) {
 // refused without a change, saying that the file holds no data set.
 TEST_F(DataFileReaderTest, FirstLineDispatch) {
     loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f}, {5.0f, 6.0f});
-    ASSERT_TRUE(files::WRITER(path("ok.qbl"), 1));
+    ASSERT_TRUE(files::WRITER(path("ok.qbl"), 1).ok());
     const Lines good = readLines(path("ok.qbl"));
     for (const char* first : {"Frun.qbl", "fun.qbl", "2008x", "", "A?"}) {
         SCOPED_TRACE(first);
@@ -422,13 +422,13 @@ TEST_F(DataFileReaderTest, FirstLineDispatch) {
         writeLines("x.qbl", l);
         startAgain();
         messages.clear();
-        EXPECT_FALSE(files::READER(path("x.qbl"), 1));
+        EXPECT_FALSE(core::tell(files::READER(path("x.qbl"), 1)));
         EXPECT_EQ(DATASET_INFO.PRESENT(1), 0);
         EXPECT_EQ(messages, std::vector<Message>{(Message{"read error", "Could not find data set in file."})});
     }
     write("empty.qbl", "");
     messages.clear();
-    EXPECT_FALSE(files::READER(path("empty.qbl"), 1));
+    EXPECT_FALSE(core::tell(files::READER(path("empty.qbl"), 1)));
     EXPECT_EQ(messages, std::vector<Message>{(Message{"read error", "Could not find data set in file."})});
 }
 
@@ -516,7 +516,7 @@ TEST_F(DataFileReaderTest, EarlierNumberedVersion) {
     };
     writeLines("old.qbl", file);
     FIT_SETTINGS.COMPOSITE_MODE_SOURCE = 1;
-    files::READER(path("old.qbl"), 1);
+    core::tell(files::READER(path("old.qbl"), 1));
     EXPECT_TRUE(messages.empty());
     const auto& I = DATASET_INFO;
     const auto& P = DATASET_POINTS;

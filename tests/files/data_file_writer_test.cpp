@@ -13,7 +13,7 @@ using namespace core;
 class DataFileWriterTest : public DataFilesTest {
 protected:
     Lines written(const std::string& name = "run1.qbl") {
-        EXPECT_TRUE(files::WRITER(path(name), CURRENT_SET_ARG));
+        EXPECT_TRUE(files::WRITER(path(name), CURRENT_SET_ARG).ok());
         return readLines(path(name));
     }
     // The lines from the first that begins with `start` up to the next
@@ -267,7 +267,7 @@ TEST_F(DataFileWriterTest, FirstLinesNameTheFileAndCountTheBlocks) {
     DATASET_INFO.PRESENT(1) = 0;
     fs::create_directories(dir / "my.data");
     const std::string name = path("my.data/run two");
-    ASSERT_TRUE(files::WRITER(name, 1));
+    ASSERT_TRUE(files::WRITER(name, 1).ok());
     const Lines file = readLines(name);
     EXPECT_EQ(file[0], "20081 " + name + ".qbl");
     EXPECT_EQ(file[1], "Number of data sets: 1");
@@ -279,11 +279,11 @@ TEST_F(DataFileWriterTest, FirstLinesNameTheFileAndCountTheBlocks) {
 // written, and no temporary file stays behind.
 TEST_F(DataFileWriterTest, FailedWritesWriteNothingAndSaySo) {
     loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f}, {1.0f});
-    EXPECT_FALSE(files::WRITER("   ", 1));
-    EXPECT_FALSE(files::WRITER("NONE" + path("x.qbl"), 1));
-    EXPECT_FALSE(files::WRITER(path("missing/x.qbl"), 1));
+    EXPECT_FALSE(files::WRITER("   ", 1).ok());
+    EXPECT_FALSE(files::WRITER("NONE" + path("x.qbl"), 1).ok());
+    EXPECT_FALSE(files::WRITER(path("missing/x.qbl"), 1).ok());
     fs::create_directories(dir / "taken.qbl");
-    EXPECT_FALSE(files::WRITER(path("taken.qbl"), 1));
+    EXPECT_FALSE(files::WRITER(path("taken.qbl"), 1).ok());
     EXPECT_TRUE(fs::is_directory(dir / "taken.qbl"));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }

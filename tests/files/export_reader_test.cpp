@@ -63,7 +63,7 @@ protected:
 TEST_F(ExportReader, ReadsBothSpectraIntoSetsOneAndTwo) {
     const std::string p = exportFile(Sections().file());
     DATASET_INFO.CURRENT_SET = 3;
-    READ_JQX_ZAV(p, 1, kTrue);
+    core::tell(READ_JQX_ZAV(p, 1, kTrue));
     EXPECT_TRUE(messages.empty());
     const auto& I = DATASET_INFO;
     const auto& P = DATASET_POINTS;
@@ -112,7 +112,7 @@ TEST_F(ExportReader, EarlierPointValuesDoNotStay) {
         P.POINT_BLANK(i) = 0.5f;
         P.POINT_ERROR(i) = 0.1f;
     }
-    READ_JQX_ZAV(exportFile(Sections().file()), 1, kTrue);
+    core::tell(READ_JQX_ZAV(exportFile(Sections().file()), 1, kTrue));
     for (Int i = 1; i <= 5; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(P.SIZE_CORR(i), 1.0f);
@@ -157,7 +157,7 @@ TEST_F(ExportReader, ValueForms) {
         RESTORE_DEFAULTS();
         Sections s;
         s.vrdq[static_cast<std::size_t>(c.line)] = c.text;
-        READ_JQX_ZAV(exportFile(s.file()), 1, kTrue);
+        core::tell(READ_JQX_ZAV(exportFile(s.file()), 1, kTrue));
         const Int n = static_cast<Int>(c.data.size());
         ASSERT_EQ(DATASET_INFO.LAST(1), n);
         EXPECT_EQ(column(DATASET_POINTS.POINT_SIZE, 1, n + 1), c.edges);
@@ -172,7 +172,7 @@ TEST_F(ExportReader, MissingSectionsAndOtherSets) {
     // Without a KLN section set 1 is loaded alone.
     Sections s;
     s.kln[0] = "-------- KLN DATA --------";
-    READ_JQX_ZAV(exportFile(s.file()), 1, kTrue);
+    core::tell(READ_JQX_ZAV(exportFile(s.file()), 1, kTrue));
     EXPECT_EQ(messages, (std::vector<Message>{{"Cannot find KLN data", "Cannot find KLN data in file " + p}}));
     EXPECT_EQ(DATASET_INFO.PRESENT(1), 1);
     EXPECT_EQ(DATASET_INFO.PRESENT(2), 0);
@@ -191,17 +191,17 @@ TEST_F(ExportReader, MissingSectionsAndOtherSets) {
     for (const Lines& file : {noVrdq, noColon.file(), truncated.file(), Lines{}}) {
         messages.clear();
         DATASET_INFO.LAST(1) = 4;
-        READ_JQX_ZAV(exportFile(file), 1, kTrue);
+        core::tell(READ_JQX_ZAV(exportFile(file), 1, kTrue));
         EXPECT_EQ(messages, (std::vector<Message>{{"Cannot find VRDQ data", "Cannot find VRDQ data in file " + p}}));
         EXPECT_EQ(DATASET_INFO.LAST(1), 4);
     }
     messages.clear();
-    READ_JQX_ZAV(exportFile(Sections().file()), 2, kTrue);
+    core::tell(READ_JQX_ZAV(exportFile(Sections().file()), 2, kTrue));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption, "JQX ZAV data");
     EXPECT_EQ(DATASET_INFO.PRESENT(2), 0);
     messages.clear();
-    EXPECT_FALSE(READ_JQX_ZAV(path("missing.txt"), 1, kTrue));
+    EXPECT_FALSE(core::tell(READ_JQX_ZAV(path("missing.txt"), 1, kTrue)));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption, "File not read");
 }
@@ -212,7 +212,7 @@ TEST_F(ExportReader, ReachedThroughTheFreeFormatImport) {
     FREEFORMAT.FF_INSTRUMENT_EXPORT = kTrue;
     FREEFORMAT.FF_TITLE_ROW = 1;
     DATASET_TEXT.PLOT_TITLE(1) = "kept";
-    READFREEFORM(exportFile(Sections().file()), 1, kTrue);
+    core::tell(READFREEFORM(exportFile(Sections().file()), 1, kTrue));
     EXPECT_EQ(DATASET_INFO.N_SETS, 2);
     EXPECT_EQ(DATASET_TEXT.PLOT_TITLE(1).str(), "kept");
 }
@@ -229,7 +229,7 @@ TEST_F(ExportReader, LongLinesAreCut) {
     }
     Sections s;
     s.vrdq = {s.vrdq[0], flags, "Lower: 1000.0", upper, mid, conc};
-    READ_JQX_ZAV(exportFile(s.file()), 1, kTrue);
+    core::tell(READ_JQX_ZAV(exportFile(s.file()), 1, kTrue));
     // 427 whole values after "Upper:", then "1428." up to the cut.
     EXPECT_EQ(DATASET_INFO.LAST(1), 428);
     EXPECT_EQ(DATASET_POINTS.POINT_SIZE(429), 1428.0f);

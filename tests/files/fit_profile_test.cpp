@@ -59,7 +59,7 @@ protected:
 // set 3 has its block and the rows of its stored points.
 TEST_F(FitProfileTest, ProfileRoundTrip) {
     profileState();
-    ASSERT_TRUE(files::WRITEFITPFL(path("p.pfl"), 1));
+    ASSERT_TRUE(files::WRITEFITPFL(path("p.pfl"), 1).ok());
     const auto C = std::make_unique<CONDITIONING_t>(CONDITIONING);
     const auto F = std::make_unique<FIT_SETTINGS_t>(FIT_SETTINGS);
     const auto I = std::make_unique<DATASET_INFO_t>(DATASET_INFO);
@@ -69,7 +69,7 @@ TEST_F(FitProfileTest, ProfileRoundTrip) {
     // The state the profile is read into: same data, default settings.
     startFresh();
     profileData();
-    files::READFITPFL(path("p.pfl"), 1);
+    core::tell(files::READFITPFL(path("p.pfl"), 1));
     for (Int k = 1; k <= kSets; ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(CONDITIONING.ZEROS_FLAG(k), C->ZEROS_FLAG(k));
@@ -129,11 +129,11 @@ TEST_F(FitProfileTest, BoundariesGiveTheFittedIntervals) {
     loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f, 8.0f, 16.0f}, {5.0f, 6.0f, 7.0f, 8.0f});
     DATASET_INFO.FIT_START(1) = 2.001f;
     DATASET_INFO.FIT_END(1) = 8.0f;
-    ASSERT_TRUE(files::WRITEFITPFL(path("p.pfl"), 1));
+    ASSERT_TRUE(files::WRITEFITPFL(path("p.pfl"), 1).ok());
     DATASET_INFO.FIT_FIRST(1) = 1;
     DATASET_INFO.FIT_LAST(1) = 4;
     DATASET_INFO.FIT_FIRST(2) = 77;
-    files::READFITPFL(path("p.pfl"), 1);
+    core::tell(files::READFITPFL(path("p.pfl"), 1));
     EXPECT_EQ(DATASET_INFO.FIT_FIRST(1), 2);
     EXPECT_EQ(DATASET_INFO.FIT_LAST(1), 3);
     EXPECT_EQ(DATASET_INFO.FIT_START(1), 2.001f);  // not converted
@@ -146,10 +146,10 @@ TEST_F(FitProfileTest, ProfileForSmallerSetsStopsThere) {
     loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f}, {5.0f, 6.0f});
     CONDITIONING.MAX_INT_PER_DECADE(1) = 12;
     CONDITIONING.MAX_INT_PER_DECADE(2) = 13;
-    ASSERT_TRUE(files::WRITEFITPFL(path("p.pfl"), 1));
+    ASSERT_TRUE(files::WRITEFITPFL(path("p.pfl"), 1).ok());
     startFresh();
     loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f, 8.0f}, {5.0f, 6.0f, 7.0f});
-    files::READFITPFL(path("p.pfl"), 1);
+    core::tell(files::READFITPFL(path("p.pfl"), 1));
     EXPECT_EQ(CONDITIONING.MAX_INT_PER_DECADE(1), 12);
     EXPECT_EQ(CONDITIONING.MAX_INT_PER_DECADE(2), 30);
     EXPECT_TRUE(messages.empty());
@@ -199,7 +199,7 @@ TEST_F(FitProfileTest, EarlierVersions) {
         }
         writeLines("old.pfl", file);
         CONDITIONING.ZEROS_FLAG(1) = 1;
-        files::READFITPFL(path("old.pfl"), 1);
+        core::tell(files::READFITPFL(path("old.pfl"), 1));
         EXPECT_EQ(FIT_SETTINGS.FIT_MODE_FLAG(1), 0);
         EXPECT_EQ(CONDITIONING.ZEROS_FLAG(1), version >= 3 ? 0 : 1);
         EXPECT_EQ(FIT_SETTINGS.MAX_MODES(1), 2);

@@ -26,7 +26,7 @@ protected:
         rebuildFreeFormatColumnMap();
     }
     std::string table(const std::string& name, const Lines& rows) { return writeLines(name, rows); }
-    void read(const std::string& p, Int k = 1, logical newSet = kTrue) { READFREEFORM(p, k, newSet); }
+    void read(const std::string& p, Int k = 1, logical newSet = kTrue) { core::tell(READFREEFORM(p, k, newSet)); }
 
     static std::vector<Real> column(const PointColumn<Real>& c, Int from, Int to) {
         std::vector<Real> v;

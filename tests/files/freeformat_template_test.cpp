@@ -29,7 +29,7 @@ protected:
 
 TEST_F(TemplateFile, InitialTemplateIsWrittenLineForLine) {
     const std::string p = path("initial.fff");
-    WRITEFFPFL(p, 1);
+    (void)WRITEFFPFL(p, 1);
     const Lines want = {
         key("File version") + "    3",
         key("Leading rows to discard") + "    0",
@@ -68,7 +68,7 @@ TEST_F(TemplateFile, RoundTripKeepsEveryValueAndTheColumnsByPosition) {
     const Int columns[6] = {2, 1, 3, 4, 5, 6};
     for (int n = 1; n <= 6; ++n) ff.FF_KIND_COLUMN(n) = columns[n - 1];
     const std::string p = path("t.fff");
-    WRITEFFPFL(p);
+    (void)WRITEFFPFL(p);
     const Lines written = readLines(p);
     EXPECT_EQ(written[5], key("  Density units [kg/m3]") + "2");
     EXPECT_EQ(written[8], key("  Units (nm)") + " 1");
@@ -78,7 +78,7 @@ TEST_F(TemplateFile, RoundTripKeepsEveryValueAndTheColumnsByPosition) {
     RESTORE_DEFAULTS();
     ff.FF_KIND_COLUMN(5) = 9;
     ff.FF_KIND_COLUMN(6) = 0;
-    READFFPFL(p);
+    core::tell(READFFPFL(p));
     EXPECT_EQ(ff.FF_LEADING_ROWS, 2);
     EXPECT_EQ(ff.FF_LEADING_CHARS, 7);
     EXPECT_EQ(ff.FF_INTERVALS, 41);
@@ -96,12 +96,12 @@ TEST_F(TemplateFile, RoundTripKeepsEveryValueAndTheColumnsByPosition) {
     const Int map[10] = {2, 1, 3, 4, 0, 0, 0, 0, 5, 0};
     for (int j = 1; j <= 10; ++j) EXPECT_EQ(ff.FF_COLUMN_KIND(j), map[j - 1]) << j;
     // Written again, the same bytes; lines ended by CR LF read alike.
-    WRITEFFPFL(path("again.fff"));
+    (void)WRITEFFPFL(path("again.fff"));
     EXPECT_EQ(readBytes(path("again.fff")), readBytes(p));
     std::string crlf;
     for (const auto& l : written) crlf += l + "\r\n";
     RESTORE_DEFAULTS();
-    READFFPFL(write("crlf.fff", crlf));
+    core::tell(READFFPFL(write("crlf.fff", crlf)));
     EXPECT_EQ(ff.FF_DENSITY, 2.65f);
     EXPECT_EQ(ff.FF_KIND_COLUMN(4), 4);
 }
@@ -115,7 +115,7 @@ TEST_F(TemplateFile, OlderVersionsKeepWhatTheyLack) {
     ff.FF_WEIGHTING = WEIGHT_MASS;
     UNITS.FF_WEIGHT_UNITS = 3;
     for (int n = 1; n <= 4; ++n) ff.FF_KIND_COLUMN(n) = 5 - n;
-    WRITEFFPFL(path("v3.fff"));
+    (void)WRITEFFPFL(path("v3.fff"));
     const Lines v3 = readLines(path("v3.fff"));
 
     for (int v : {2, 1}) {
@@ -123,7 +123,7 @@ TEST_F(TemplateFile, OlderVersionsKeepWhatTheyLack) {
         ff.FF_DATA_TYPE = DATA_CUM_LESS;
         ff.FF_KIND_COLUMN(1) = 3;
         ff.FF_KIND_COLUMN(2) = 3;
-        READFFPFL(writeLines("v" + std::to_string(v) + ".fff", version(v3, v)));
+        core::tell(READFFPFL(writeLines("v" + std::to_string(v) + ".fff", version(v3, v))));
         SCOPED_TRACE(v);
         EXPECT_EQ(ff.FF_LEADING_ROWS, 5);  // version 1: the first line's value
         EXPECT_EQ(ff.FF_WEIGHTING, WEIGHT_MASS);
@@ -141,7 +141,7 @@ TEST_F(TemplateFile, DamagedFilesKeepWhatWasReadAndNothingElse) {
     auto& ff = FREEFORMAT;
     ff.FF_LEADING_ROWS = 4;
     ff.FF_DENSITY = 3.5f;
-    WRITEFFPFL(path("good.fff"));
+    (void)WRITEFFPFL(path("good.fff"));
     const Lines good = readLines(path("good.fff"));
 
     struct Case {
@@ -171,7 +171,7 @@ TEST_F(TemplateFile, DamagedFilesKeepWhatWasReadAndNothingElse) {
         SCOPED_TRACE(c.what);
         RESTORE_DEFAULTS();
         ff.FF_DATA_TYPE = 1;
-        READFFPFL(writeLines("bad.fff", c.lines));
+        core::tell(READFFPFL(writeLines("bad.fff", c.lines)));
         EXPECT_EQ(ff.FF_LEADING_ROWS, c.leadingRows);
         EXPECT_EQ(ff.FF_DENSITY, c.density);
         EXPECT_EQ(ff.FF_DATA_TYPE, c.dataType);
@@ -181,9 +181,9 @@ TEST_F(TemplateFile, DamagedFilesKeepWhatWasReadAndNothingElse) {
     // written leaves no file.
     RESTORE_DEFAULTS();
     ff.FF_KIND_COLUMN(3) = 7;
-    READFFPFL(path("missing.fff"));
+    core::tell(READFFPFL(path("missing.fff")));
     EXPECT_EQ(ff.FF_COLUMN_KIND(7), 0);  // not rebuilt either
-    EXPECT_FALSE(WRITEFFPFL(path("no/such/folder/t.fff")));
+    EXPECT_FALSE(WRITEFFPFL(path("no/such/folder/t.fff")).ok());
     EXPECT_FALSE(fs::exists(dir / "no"));
 }
 
@@ -196,11 +196,11 @@ TEST_F(TemplateFile, WideValuesAndNameBuffers) {
     std::string buffer = path("wide.fff");
     buffer += '\0';
     buffer.resize(512, ' ');
-    WRITEFFPFL(buffer);
+    (void)WRITEFFPFL(buffer);
     ASSERT_TRUE(fs::exists(dir / "wide.fff"));
     EXPECT_EQ(readBytes(path("wide.fff")).find('*'), std::string::npos);
     RESTORE_DEFAULTS();
-    READFFPFL(buffer);
+    core::tell(READFFPFL(buffer));
     EXPECT_EQ(ff.FF_LEADING_ROWS, 123456);
     EXPECT_EQ(ff.FF_DENSITY, 2.5e12f);
 }

@@ -25,7 +25,7 @@ protected:
 
 TEST_F(MultiPlotFileTest, ThreeEntriesWrittenInEightLinesAndReadBack) {
     setList({{"run1", "First sample"}, {"run 2", ""}, {"run3", "Third"}});
-    ASSERT_TRUE(WRITEMULTIPLOT(path("list.mpt")));
+    ASSERT_TRUE(WRITEMULTIPLOT(path("list.mpt")).ok());
     EXPECT_EQ(readBytes(path("list.mpt")),
               "Version: 1\nNumber of plots:  3\nrun1\nFirst sample\nrun 2\n\nrun3\nThird\n");
 
@@ -42,7 +42,7 @@ TEST_F(MultiPlotFileTest, ThreeEntriesWrittenInEightLinesAndReadBack) {
 
 TEST_F(MultiPlotFileTest, TextsCannotBreakTheLines) {
     setList({{"a\nb", "label\r\nwith a line end"}});
-    ASSERT_TRUE(WRITEMULTIPLOT(path("list.mpt")));
+    ASSERT_TRUE(WRITEMULTIPLOT(path("list.mpt")).ok());
     EXPECT_EQ(readLines(path("list.mpt")).size(), 4u);
 }
 
@@ -78,10 +78,10 @@ TEST_F(MultiPlotFileTest, MissingOrUnwritableFiles) {
     EXPECT_EQ(readMultiPlotFile(path("missing.mpt")).status, Status::NotOpened);
     EXPECT_FALSE(fs::exists(path("missing.mpt")));  // reading creates nothing
     setList({{"run1", "x"}});
-    EXPECT_FALSE(WRITEMULTIPLOT(path("no such folder/list.mpt")));
+    EXPECT_FALSE(WRITEMULTIPLOT(path("no such folder/list.mpt")).ok());
     // A list whose count is off its range writes the entries it holds.
     core::MULTIPLOT_LIST.MULTIPLOT_COUNT = 40;
-    ASSERT_TRUE(WRITEMULTIPLOT(path("list.mpt")));
+    ASSERT_TRUE(WRITEMULTIPLOT(path("list.mpt")).ok());
     EXPECT_EQ(readLines(path("list.mpt"))[1], "Number of plots: 15");
 }
 

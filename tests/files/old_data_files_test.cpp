@@ -85,7 +85,7 @@ TEST_F(OldDataFilesTest, OldestLayoutsReadTheirBlocks) {
         resetInitialState();
         resetCodeTables();
         writeLines("old.qbl", oldFile(layout, "MERG", 3, DATA_CLASSIFIED, 3, kClassifiedRows));
-        files::READER(path("old.qbl"), 1);
+        core::tell(files::READER(path("old.qbl"), 1));
         EXPECT_TRUE(messages.empty());
         const auto& I = DATASET_INFO;
         const auto& P = DATASET_POINTS;
@@ -146,7 +146,7 @@ TEST_F(OldDataFilesTest, OverlayWordsAndOldWeightings) {
         resetInitialState();
         DATASET_INFO.OVERLAY_MODE(1) = 6;
         writeLines("old.qbl", oldFile('1', c.word, c.oldWeighting, DATA_CLASSIFIED, 3, kClassifiedRows));
-        files::READER(path("old.qbl"), 1);
+        core::tell(files::READER(path("old.qbl"), 1));
         EXPECT_EQ(DATASET_INFO.OVERLAY_MODE(1), c.overlay);
         EXPECT_EQ(DATASET_INFO.WEIGHTING_IN(1), c.weighting);
         EXPECT_EQ(DATASET_INFO.WEIGHTING_DISP(1), c.weighting);
@@ -154,7 +154,7 @@ TEST_F(OldDataFilesTest, OverlayWordsAndOldWeightings) {
     // An old weighting code that has no meaning refuses the file.
     resetInitialState();
     writeLines("old.qbl", oldFile('1', "BASE", 5, DATA_CLASSIFIED, 3, kClassifiedRows));
-    files::READER(path("old.qbl"), 1);
+    core::tell(files::READER(path("old.qbl"), 1));
     EXPECT_EQ(DATASET_INFO.PRESENT(1), 0);
 }
 
@@ -164,7 +164,7 @@ TEST_F(OldDataFilesTest, DataFormsAndPlacing) {
     loadSet(1, DATA_CLASSIFIED, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {});
     writeLines("cum.qbl", oldFile('B', "NONE", 1, DATA_CUM_LESS, 4,
                                   {" 1.0 0.0 1 1 0 0", " 2.0 0.2 1 1 0 0", " 4.0 0.7 1 1 0 0", " 8.0 1.0"}));
-    files::READER(path("cum.qbl"), 2);
+    core::tell(files::READER(path("cum.qbl"), 2));
     const auto& I = DATASET_INFO;
     const auto& P = DATASET_POINTS;
     EXPECT_EQ(I.FIRST(2), 12);
@@ -175,7 +175,7 @@ TEST_F(OldDataFilesTest, DataFormsAndPlacing) {
     EXPECT_EQ(I.N_SETS, 2);
 
     writeLines("freq.qbl", oldFile('B', "NONE", 1, DATA_FREQUENCY, 3, {" 1 5 1 1 0 0", " 10 6 1 1 0 0", " 100 7 1 1 0 0"}));
-    files::READER(path("freq.qbl"), 3);
+    core::tell(files::READER(path("freq.qbl"), 3));
     EXPECT_EQ(I.FIRST(3), 16);
     EXPECT_EQ(P.POINT_SIZE2(17), 10.0f);
     EXPECT_EQ(P.POINT_DATA(18), 7.0f);
@@ -220,7 +220,7 @@ TEST_F(OldDataFilesTest, FileEndingInsideTheRows) {
     Lines l = oldFile('1', "BASE", 1, DATA_CLASSIFIED, 3, kClassifiedRows);
     l.resize(18 + 2);  // the lines before the rows, then two rows
     writeLines("cut.qbl", l);
-    files::READER(path("cut.qbl"), 1);
+    core::tell(files::READER(path("cut.qbl"), 1));
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(DATASET_INFO.PRESENT(1), 1);
     EXPECT_EQ(DATASET_INFO.N_INTERVALS(1), 1);
@@ -264,7 +264,7 @@ TEST_F(OldDataFilesTest, IntermediateLayouts) {
         resetInitialState();
         DATASET_TEXT.TEXT_BOX = "kept";
         writeLines("mid.qbl", intermediateFile(layout, {"a", "", "b   "}));
-        files::READER(path("mid.qbl"), 1);
+        core::tell(files::READER(path("mid.qbl"), 1));
         EXPECT_TRUE(messages.empty());
         const auto& I = DATASET_INFO;
         const auto& P = DATASET_POINTS;
@@ -302,7 +302,7 @@ TEST_F(OldDataFilesTest, IntermediateLayouts) {
     resetInitialState();
     DATASET_TEXT.TEXT_BOX = "old";
     writeLines("mid.qbl", intermediateFile('E', {}));
-    files::READER(path("mid.qbl"), 1);
+    core::tell(files::READER(path("mid.qbl"), 1));
     EXPECT_EQ(DATASET_TEXT.TEXT_BOX, "");
     EXPECT_EQ(APP_STATE.TEXT_BOX_DEFAULTS_LOADED, kFalse);
     EXPECT_EQ(DATASET_INFO.PRESENT(1), 1);

@@ -90,13 +90,13 @@ TEST_F(ReadBack, AReadDoesNotDependOnWhatTheStoreHeldBefore) {
         const bool twoPoints = type == DATA_FREQUENCY || type == DATA_XY;
         loadSet(1, type, twoPoints ? std::vector<float>{1.0f, 2.0f} : std::vector<float>{1.0f, 2.0f, 4.0f},
                 type >= DATA_CUM_LESS ? std::vector<float>{0.0f, 0.4f, 1.0f} : std::vector<float>{5.0f, 6.0f, 7.0f});
-        ASSERT_TRUE(files::WRITER(path("set.qbl"), 1));
+        ASSERT_TRUE(files::WRITER(path("set.qbl"), 1).ok());
         startFresh();
-        files::READER(path("set.qbl"), 1);
+        core::tell(files::READER(path("set.qbl"), 1));
         const ReadSet fresh = ReadSet::of(1);
         startFresh();
         fillStoreWithEarlierData();
-        files::READER(path("set.qbl"), 1);
+        core::tell(files::READER(path("set.qbl"), 1));
         EXPECT_EQ(ReadSet::of(1).values, fresh.values);
         if (type == DATA_FREQUENCY) {
             // Edges of a two-point frequency set: 0.707, 1.414, 2.828.
@@ -106,12 +106,12 @@ TEST_F(ReadBack, AReadDoesNotDependOnWhatTheStoreHeldBefore) {
     // A table read as a new set.
     startFresh();
     useTable();
-    READFREEFORM(path("table.txt"), 1, kTrue);
+    core::tell(READFREEFORM(path("table.txt"), 1, kTrue));
     const ReadSet fresh = ReadSet::of(1);
     startFresh();
     useTable();
     fillStoreWithEarlierData();
-    READFREEFORM(path("table.txt"), 1, kTrue);
+    core::tell(READFREEFORM(path("table.txt"), 1, kTrue));
     EXPECT_EQ(ReadSet::of(1).values, fresh.values);
 }
 
@@ -140,11 +140,11 @@ TEST_F(ReadBack, SavedValuesComeBackToTheBit) {
         DATASET_INFO.DENSITY(1) = v;
         CONDITIONING.TARGET_CRITERION(1) = v;
         DATASET_TEXT.TEXT_BOX = "X";
-        ASSERT_TRUE(files::WRITER(path("v.qbl"), 1));
+        ASSERT_TRUE(files::WRITER(path("v.qbl"), 1).ok());
         expectOldReaderTakes("Particle density", v);
         expectOldReaderTakes("Target Chi-sqaure", v);
         startFresh();
-        files::READER(path("v.qbl"), 1);
+        core::tell(files::READER(path("v.qbl"), 1));
         EXPECT_TRUE(messages.empty());
         EXPECT_EQ(DATASET_INFO.DENSITY(1), v);
         EXPECT_EQ(CONDITIONING.TARGET_CRITERION(1), v);
@@ -156,13 +156,13 @@ TEST_F(ReadBack, SavedValuesComeBackToTheBit) {
     auto& I = DATASET_INFO;
     I.FIT_START(1) = 0.012345f;  // as a click on the plot sets them
     I.FIT_END(1) = 0.0700007f;
-    ASSERT_TRUE(files::WRITER(path("v.qbl"), 1));
+    ASSERT_TRUE(files::WRITER(path("v.qbl"), 1).ok());
     ASSERT_EQ(I.FIT_FIRST(1), 2);
     ASSERT_EQ(I.FIT_LAST(1), 3);
     expectOldReaderTakes("Starting interval", 0.012345f);
     expectOldReaderTakes("Ending interval", 0.0700007f);
     startFresh();
-    files::READER(path("v.qbl"), 1);
+    core::tell(files::READER(path("v.qbl"), 1));
     EXPECT_EQ(I.FIT_FIRST(1), 2);
     EXPECT_EQ(I.FIT_LAST(1), 3);
     EXPECT_EQ(I.FIT_START(1), 0.012345f);
@@ -177,10 +177,10 @@ TEST_F(ReadBack, FittedParametersOfEveryModeComeBackWhole) {
         FIT_SETTINGS.FREEZE(2, m, 1) = 1;
         for (int p = 1; p <= 3; ++p) FIT_RESULTS.FIT_PARAMS(p, m, 1) = -1.2345e-10f * static_cast<Real>(p + 3 * m);
     }
-    ASSERT_TRUE(files::WRITER(path("p.qbl"), 1));
+    ASSERT_TRUE(files::WRITER(path("p.qbl"), 1).ok());
     const auto written = std::make_unique<FIT_RESULTS_t>(FIT_RESULTS);
     startFresh();
-    files::READER(path("p.qbl"), 1);
+    core::tell(files::READER(path("p.qbl"), 1));
     EXPECT_TRUE(messages.empty());
     for (int m = 1; m <= 3; ++m)
         for (int p = 1; p <= 3; ++p) {
@@ -207,10 +207,10 @@ TEST_F(ReadBack, AProfilesFittingRangeStaysWithinTheConvertedIntervals) {
     for (Int i = 1; i <= 11; ++i) P.CONV_SIZE2(i) = 0.0f;
     I.FIT_START(1) = 64.0f;    // converted interval 4 begins there, stale interval 7 too
     I.FIT_END(1) = 1024.0f;    // converted interval 5 ends there, stale interval 10 too
-    ASSERT_TRUE(WRITEFITPFL(path("range.pfl"), 1));
+    ASSERT_TRUE(WRITEFITPFL(path("range.pfl"), 1).ok());
     I.FIT_FIRST(1) = 1;
     I.FIT_LAST(1) = 5;
-    READFITPFL(path("range.pfl"), 1);
+    core::tell(READFITPFL(path("range.pfl"), 1));
     EXPECT_EQ(I.FIT_FIRST(1), 4);
     EXPECT_EQ(I.FIT_LAST(1), 5);
 }
@@ -219,7 +219,7 @@ TEST_F(ReadBack, AProfilesFittingRangeStaysWithinTheConvertedIntervals) {
 // and sets 1 and 2 keep their points.
 TEST_F(ReadBack, ASetReadBehindAnAbsentSetLandsBehindTheLastPresentOne) {
     loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f}, {5.0f, 6.0f});
-    ASSERT_TRUE(files::WRITER(path("one.qbl"), 1));
+    ASSERT_TRUE(files::WRITER(path("one.qbl"), 1).ok());
     for (const bool table : {false, true}) {
         SCOPED_TRACE(table ? "table" : "data file");
         startFresh();
@@ -228,9 +228,9 @@ TEST_F(ReadBack, ASetReadBehindAnAbsentSetLandsBehindTheLastPresentOne) {
         loadSet(2, DATA_CLASSIFIED, {10.0f, 20.0f, 40.0f}, {4.0f, 5.0f});
         const auto before = std::make_unique<DATASET_POINTS_t>(DATASET_POINTS);
         if (table)
-            READFREEFORM(path("table.txt"), 4, kTrue);
+            core::tell(READFREEFORM(path("table.txt"), 4, kTrue));
         else
-            files::READER(path("one.qbl"), 4);
+            core::tell(files::READER(path("one.qbl"), 4));
         auto& I = DATASET_INFO;
         EXPECT_EQ(I.PRESENT(4), 1);
         EXPECT_EQ(I.FIRST(4), I.LAST(2) + 2);

@@ -12,6 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::freshProgram();
     fuzz::Input in(data, size);
     const core::Int slot = in.inRange(1, 4);
-    files::READER(fuzz::writeScratch("in.qbl", in.rest()), slot);
+    core::tell(files::READER(fuzz::writeScratch("in.qbl", in.rest()), slot));
     return 0;
 }

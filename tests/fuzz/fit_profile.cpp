@@ -9,8 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::freshProgram();
-    files::READFITPFL(
-        fuzz::writeScratch("in.pfl", std::string_view(reinterpret_cast<const char*>(data), size)), 1);
+    core::tell(files::READFITPFL(
+        fuzz::writeScratch("in.pfl", std::string_view(reinterpret_cast<const char*>(data), size)), 1));
     files::LOADCOMPOSITEPARAMS();
     return 0;
 }

@@ -31,6 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const core::Int k = in.inRange(1, 4);
     const core::logical newSet = in.flag() ? core::kTrue : core::kFalse;
 
-    files::READFREEFORM(fuzz::writeScratch("table.txt", in.rest()), k, newSet);
+    core::tell(files::READFREEFORM(fuzz::writeScratch("table.txt", in.rest()), k, newSet));
     return 0;
 }

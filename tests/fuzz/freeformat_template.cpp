@@ -11,14 +11,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::freshProgram();
-    files::READFFPFL(
-        fuzz::writeScratch("in.fff", std::string_view(reinterpret_cast<const char*>(data), size)));
+    core::tell(files::READFFPFL(
+        fuzz::writeScratch("in.fff", std::string_view(reinterpret_cast<const char*>(data), size))));
 
     const std::string once = (fuzz::scratchFolder() / "once.fff").string();
-    files::WRITEFFPFL(once);
-    files::READFFPFL(once);
+    (void)files::WRITEFFPFL(once);
+    core::tell(files::READFFPFL(once));
     const std::string twice = (fuzz::scratchFolder() / "twice.fff").string();
-    files::WRITEFFPFL(twice);
+    (void)files::WRITEFFPFL(twice);
     if (fuzz::readScratch(once) != fuzz::readScratch(twice)) std::abort();
     return 0;
 }

@@ -16,10 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string file =
         fuzz::writeScratch("in.PRM", std::string_view(reinterpret_cast<const char*>(data), size));
-    core::READ_QUIBLEN_PARAMS(file);
+    core::tell(core::READ_QUIBLEN_PARAMS(file));
     const std::string once = fuzz::readScratch(own);
 
-    core::READ_QUIBLEN_PARAMS(fuzz::writeScratch("again.PRM", once));
+    core::tell(core::READ_QUIBLEN_PARAMS(fuzz::writeScratch("again.PRM", once)));
     if (fuzz::readScratch(own) != once) std::abort();
     return 0;
 }

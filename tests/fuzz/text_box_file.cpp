@@ -12,6 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static std::vector<char> text(core::kTextBoxLength);
     const std::string file =
         fuzz::writeScratch("TextBoxInfo.edt", std::string_view(reinterpret_cast<const char*>(data), size));
-    core::READPLOTTEXTBOXINFOFROMFILE(text, file);
+    core::tell(core::READPLOTTEXTBOXINFOFROMFILE(text, file));
     return 0;
 }

@@ -99,7 +99,7 @@ TEST_F(DataReportPage, SetsOneTwoAndTheComposite) {
     core::MULTIPLOT_LIST.SET_LABEL(1) = "Ambient <b>&</b> indoor";
     core::MULTIPLOT_LIST.SET_LABEL(5) = "Composite";
     core::UNITS.SIZE_UNITS_DISP(5) = 1;  // nm
-    ASSERT_TRUE(reports::MAKEMAINFRAMEFILE());
+    ASSERT_TRUE(reports::MAKEMAINFRAMEFILE().ok());
     const std::vector<std::string> page = fileLines("Dat_Report.htm");
     ASSERT_GE(page.size(), 9u);
     EXPECT_EQ(page[0], "<head>");
@@ -139,7 +139,7 @@ TEST_F(DataReportPage, NumberTextsAndUnitsOfTheCells) {
         REPORT_STATS(w, 1, 5, 1) = values[w - 1];
         REPORT_STATS(w, 1, 1, 1) = values[w - 1];
     }
-    ASSERT_TRUE(reports::MAKEMAINFRAMEFILE());
+    ASSERT_TRUE(reports::MAKEMAINFRAMEFILE().ok());
     const std::vector<std::string> page = fileLines("Dat_Report.htm");
     std::string total, deviation;
     for (const std::string& l : page) {
@@ -198,7 +198,7 @@ TEST_F(DataReportPage, StatisticsOfADivergentIntegralAreMarked) {
     placeSet(1, edges, modeAmounts(edges, core::FUNCTION_ROSIN_RAMMLER, 1e5f, 13.23f, 2.431f), core::WEIGHT_VOLUME);
     setMode(1, 1, core::FUNCTION_ROSIN_RAMMLER, 1e5f, 13.23f, 2.431f);
     reports::REPORT_HTML();
-    ASSERT_TRUE(reports::MAKEMAINFRAMEFILE());
+    ASSERT_TRUE(reports::MAKEMAINFRAMEFILE().ok());
     const std::vector<std::string> page = fileLines("Dat_Report.htm");
     const std::string marker = "diverges";
     for (const char* table : {"RawStats_Table1", "AnalytStats_Table1", "FunctionStats_Table1"}) {
@@ -225,14 +225,14 @@ TEST_F(DataReportPage, StatisticsOfADivergentIntegralAreMarked) {
 
 TEST_F(DataReportPage, NoSetPresentAndUnwritableFolder) {
     TempFolder folder("empty");
-    ASSERT_TRUE(reports::MAKEMAINFRAMEFILE());
+    ASSERT_TRUE(reports::MAKEMAINFRAMEFILE().ok());
     const std::string text = fileText("Dat_Report.htm");
     EXPECT_EQ(text.find("<table"), std::string::npos);
     EXPECT_EQ(fileLines("Dat_Report.htm").back(), "</body>");
     // A page that cannot be created (here a folder stands in its place).
     std::filesystem::remove("Dat_Report.htm");
     std::filesystem::create_directory("Dat_Report.htm");
-    EXPECT_FALSE(reports::MAKEMAINFRAMEFILE());
+    EXPECT_FALSE(reports::MAKEMAINFRAMEFILE().ok());
 }
 
 }  // namespace

@@ -227,21 +227,27 @@ TEST_F(FitReportTest, UnitNotOpenWritesNothing) {
     EXPECT_EQ(fitTableCount(13), 0);
 }
 
-// A page that cannot be created: one attempt, the later calls of the pass
-// write nothing, the status text says so; the next page written clears it.
+// A page that cannot be created: one attempt, at the closing call, whose
+// outcome says so (the plot shows it in the status bar); the other calls
+// write nothing and say nothing. The next page is written.
 TEST_F(FitReportTest, PageThatCannotBeCreated) {
     const std::string blocked = (folder_ / "blocked").string();
     fs::create_directories(blocked);  // a folder where the page should be
-    FIT_REPORT(blocked, "", 5, 1, 1, 2);
-    FIT_REPORT(blocked, "", 5, 0, 2, 2);
-    FIT_REPORT(blocked, "", 5, -1, 1, 2);
+    EXPECT_FALSE(FIT_REPORT(blocked, "", 5, 1, 1, 2));
+    EXPECT_FALSE(FIT_REPORT(blocked, "", 5, 0, 2, 2));
+    const std::optional<core::Outcome> closed = FIT_REPORT(blocked, "", 5, -1, 1, 2);
     EXPECT_FALSE(fitReportOpen(5));
-    EXPECT_EQ(platform::statusText(platform::kStatusMouseWait), fitReportFailureText(blocked));
+    ASSERT_TRUE(closed);
+    EXPECT_FALSE(closed->ok());
+    ASSERT_EQ(closed->messages().size(), 1u);
+    EXPECT_EQ(closed->messages()[0].text, fitReportFailureText(blocked));
     EXPECT_TRUE(fs::is_directory(blocked));
 
-    FIT_REPORT(page_, "", 5, 1, 1, 1);
-    FIT_REPORT(page_, "", 5, -1, 1, 1);
-    EXPECT_EQ(platform::statusText(platform::kStatusMouseWait), "");
+    EXPECT_FALSE(FIT_REPORT(page_, "", 5, 1, 1, 1));
+    const std::optional<core::Outcome> written = FIT_REPORT(page_, "", 5, -1, 1, 1);
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(written->ok());
+    EXPECT_TRUE(written->messages().empty());
     EXPECT_EQ(fitTableCount(5), 1);
 }
 

@@ -14,6 +14,7 @@
 #include "core/code_tables.h"
 #include "core/convert_data.h"
 #include "core/distributions.h"
+#include "core/data_sets.h"
 #include "core/state.h"
 #include "tests/temp_folder.h"
 

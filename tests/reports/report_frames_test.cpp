@@ -22,8 +22,8 @@ protected:
 
 TEST_F(ReportFrames, Framesets) {
     TempFolder folder("frames");
-    ASSERT_TRUE(reports::MAKEREPORTFRAME_("dat"));
-    ASSERT_TRUE(reports::MAKEREPORTFRAME_("fit"));
+    ASSERT_TRUE(reports::MAKEREPORTFRAME_("dat").ok());
+    ASSERT_TRUE(reports::MAKEREPORTFRAME_("fit").ok());
     const std::string url = "file:///opt/My%20Quiblen/HTML_Report_Files/";
     const std::string frame = "\" marginwidth=\"5\" marginheight=\"5\" scrolling=\"";
     const std::vector<std::string> dat = {
@@ -43,7 +43,7 @@ TEST_F(ReportFrames, Framesets) {
     EXPECT_EQ(fit[3], "    <frame name=\"Controls\" src=\"" + frame + "no\" frameborder=\"0\">");
     EXPECT_EQ(fit[4], "    <frame name=\"Files\" src=\"Fit_Files.htm" + frame + "auto\" frameborder=\"0\">");
     EXPECT_EQ(fit[5], "    <frame name=\"Main\" src=\"Fit_Report.htm" + frame + "auto\" frameborder=\"0\">");
-    EXPECT_FALSE(reports::MAKEREPORTFRAME_("xyz"));
+    EXPECT_FALSE(reports::MAKEREPORTFRAME_("xyz").ok());
 }
 
 TEST_F(ReportFrames, DataSetList) {
@@ -51,7 +51,7 @@ TEST_F(ReportFrames, DataSetList) {
     auto& I = DATASET_INFO;
     I.PRESENT(1) = 1;
     I.N_SETS = 1;
-    ASSERT_TRUE(reports::MAKEFILEFRAMEFILE());
+    ASSERT_TRUE(reports::MAKEFILEFRAMEFILE().ok());
     std::vector<std::string> page = fileLines("Dat_Files.htm");
     ASSERT_FALSE(page.empty());
     EXPECT_EQ(page.back(), "&nbsp;");
@@ -60,7 +60,7 @@ TEST_F(ReportFrames, DataSetList) {
     I.PRESENT(2) = 1;
     I.PRESENT(5) = 1;
     I.N_SETS = 2;
-    ASSERT_TRUE(reports::MAKEFILEFRAMEFILE());
+    ASSERT_TRUE(reports::MAKEFILEFRAMEFILE().ok());
     page = fileLines("Dat_Files.htm");
     ASSERT_GE(page.size(), 3u);
     const std::vector<std::string> links(page.end() - 3, page.end());
@@ -77,14 +77,14 @@ TEST_F(ReportFrames, DataSetList) {
 TEST_F(ReportFrames, FitFileListRunsAndClosing) {
     TempFolder folder("fitlist");
     // A closing call and a link with no list open do nothing.
-    EXPECT_TRUE(reports::MAKEMULTIFITFILEFRAME(" ", -1));
-    EXPECT_TRUE(reports::MAKEMULTIFITFILEFRAME("x", 0));
+    EXPECT_TRUE(reports::MAKEMULTIFITFILEFRAME(" ", -1).ok());
+    EXPECT_TRUE(reports::MAKEMULTIFITFILEFRAME("x", 0).ok());
     EXPECT_FALSE(std::filesystem::exists("Fit_Files.htm"));
 
     auto run = [](const std::vector<std::string>& names) {
-        EXPECT_TRUE(reports::MAKEMULTIFITFILEFRAME(" ", 1));
-        for (const std::string& n : names) EXPECT_TRUE(reports::MAKEMULTIFITFILEFRAME(n, 0));
-        EXPECT_TRUE(reports::MAKEMULTIFITFILEFRAME(" ", -1));
+        EXPECT_TRUE(reports::MAKEMULTIFITFILEFRAME(" ", 1).ok());
+        for (const std::string& n : names) EXPECT_TRUE(reports::MAKEMULTIFITFILEFRAME(n, 0).ok());
+        EXPECT_TRUE(reports::MAKEMULTIFITFILEFRAME(" ", -1).ok());
         std::vector<std::string> links;
         for (const std::string& l : fileLines("Fit_Files.htm"))
             if (l.rfind("<a ", 0) == 0) links.push_back(l);
@@ -109,12 +109,12 @@ TEST_F(ReportFrames, PagesThatCannotBeCreatedAreReported) {
     // Folders stand where the pages would go.
     for (const char* page : {"DatReport_Frame.htm", "Dat_Files.htm", "Fit_Files.htm"})
         std::filesystem::create_directory(page);
-    EXPECT_FALSE(reports::MAKEREPORTFRAME_("dat"));
-    EXPECT_FALSE(reports::MAKEFILEFRAMEFILE());
+    EXPECT_FALSE(reports::MAKEREPORTFRAME_("dat").ok());
+    EXPECT_FALSE(reports::MAKEFILEFRAMEFILE().ok());
     // The list is written whole when it is closed.
-    EXPECT_TRUE(reports::MAKEMULTIFITFILEFRAME(" ", 1));
-    EXPECT_TRUE(reports::MAKEMULTIFITFILEFRAME("x", 0));
-    EXPECT_FALSE(reports::MAKEMULTIFITFILEFRAME(" ", -1));
+    EXPECT_TRUE(reports::MAKEMULTIFITFILEFRAME(" ", 1).ok());
+    EXPECT_TRUE(reports::MAKEMULTIFITFILEFRAME("x", 0).ok());
+    EXPECT_FALSE(reports::MAKEMULTIFITFILEFRAME(" ", -1).ok());
     EXPECT_NE(reports::lastFitFileList().find(">x</a>"), std::string::npos);
 }
 

@@ -56,7 +56,7 @@ class TextReport : public ::testing::Test {
 
     // The report of the current set, line by line.
     std::vector<std::string> report() {
-        reports::REPORT((folder_.path() / "report.txt").string());
+        (void)reports::REPORT((folder_.path() / "report.txt").string());
         return fileLines(folder_.path() / "report.txt");
     }
 
@@ -236,7 +236,7 @@ TEST_F(TextReport, SectionsSwitchedOffAndAFileThatCannotBeWritten) {
               "        =========================== CONVERTED DATA ============================");
     EXPECT_EQ(lines[2], "           Included intervals  : 1.0 - 4.0  (1 - 3)");
 
-    reports::REPORT((folder_.path() / "no such folder" / "report.txt").string());
+    (void)reports::REPORT((folder_.path() / "no such folder" / "report.txt").string());
     EXPECT_FALSE(std::filesystem::exists(folder_.path() / "no such folder"));
 }
 

@@ -14,6 +14,7 @@
 
 #include "app/main_program.h"
 #include "app/menus.h"
+#include "core/data_sets.h"
 #include "core/state.h"
 #include "platform/api/editor.h"
 #include "platform/api/graphics.h"

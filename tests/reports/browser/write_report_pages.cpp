@@ -15,6 +15,7 @@
 #include "core/convert_data.h"
 #include "core/distributions.h"
 #include "core/frame_pages.h"
+#include "core/data_sets.h"
 #include "core/state.h"
 #include "platform/api/library.h"
 #include "reports/data_report.h"
@@ -78,9 +79,9 @@ int main(int argc, char** argv) {
     core::APP_STATE.PROGRAM_FOLDER = program.string() + "/";
     core::APP_STATE.PROGRAM_FOLDER_URL = program.string() + "/";
     core::APP_STATE.HTML_FOLDER = html.string() + "/";
-    core::MAKELOGOFRAMEFILE_("dat");
-    core::MAKELOGOFRAMEFILE_("fit");
-    core::MAKEDATCONTROLSFRAMEFILE();
+    (void)core::MAKELOGOFRAMEFILE_("dat");
+    (void)core::MAKELOGOFRAMEFILE_("fit");
+    (void)core::MAKEDATCONTROLSFRAMEFILE();
 
     fs::current_path(work);
     placeSet(1, 0.01, 10.0, core::FUNCTION_LOGNORMAL, 100.0f, 0.1f, 1.6f);
@@ -94,20 +95,20 @@ int main(int argc, char** argv) {
     core::MULTIPLOT_LIST.SET_LABEL(1) = "Fine <mode>";
     core::MULTIPLOT_LIST.SET_LABEL(2) = "Coarse mode";
 
-    bool ok = reports::MAKEREPORTFRAME_("dat");
+    bool ok = reports::MAKEREPORTFRAME_("dat").ok();
     reports::REPORT_HTML();
     // the composite joins for the pages only (its statistics stay zero)
     core::DATASET_INFO.PRESENT(5) = 1;
-    ok = reports::MAKEFILEFRAMEFILE() && ok;
-    ok = reports::MAKEMAINFRAMEFILE() && ok;
+    ok = reports::MAKEFILEFRAMEFILE().ok() && ok;
+    ok = reports::MAKEMAINFRAMEFILE().ok() && ok;
 
-    ok = reports::MAKEREPORTFRAME_("fit") && ok;
-    ok = reports::MAKEMULTIFITFILEFRAME(" ", 1) && ok;
-    ok = reports::MAKEMULTIFITFILEFRAME("Component data set 1", 0) && ok;
-    ok = reports::MAKEMULTIFITFILEFRAME("Component data set 2", 0) && ok;
-    ok = reports::MAKEMULTIFITFILEFRAME("Component data set 3", 0) && ok;
-    ok = reports::MAKEMULTIFITFILEFRAME("Composite data set", 0) && ok;
-    ok = reports::MAKEMULTIFITFILEFRAME(" ", -1) && ok;
+    ok = reports::MAKEREPORTFRAME_("fit").ok() && ok;
+    ok = reports::MAKEMULTIFITFILEFRAME(" ", 1).ok() && ok;
+    ok = reports::MAKEMULTIFITFILEFRAME("Component data set 1", 0).ok() && ok;
+    ok = reports::MAKEMULTIFITFILEFRAME("Component data set 2", 0).ok() && ok;
+    ok = reports::MAKEMULTIFITFILEFRAME("Component data set 3", 0).ok() && ok;
+    ok = reports::MAKEMULTIFITFILEFRAME("Composite data set", 0).ok() && ok;
+    ok = reports::MAKEMULTIFITFILEFRAME(" ", -1).ok() && ok;
     // the fit report page as the plot pass writes it
     reports::FIT_REPORT("Fit_Report.htm", "sample.qbl", 5, 1, 1, 4);
     reports::FIT_REPORT("Fit_Report.htm", "sample.qbl", 5, 0, 2, 4);

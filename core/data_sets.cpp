@@ -1,0 +1,357 @@
+#include "core/data_sets.h"
+
+#include <algorithm>
+
+#include "core/code_tables.h"
+#include "core/messages.h"
+
+namespace core {
+
+namespace {
+
+// Moves element `from` of every column that travels with a set to `to`.
+void moveElement(Int from, Int to) {
+    auto& P = DATASET_POINTS;
+    P.POINT_SIZE(to) = P.POINT_SIZE(from);
+    P.POINT_SIZE2(to) = P.POINT_SIZE2(from);
+    P.POINT_DATA(to) = P.POINT_DATA(from);
+    P.SIZE_CORR(to) = P.SIZE_CORR(from);
+    P.DATA_CORR(to) = P.DATA_CORR(from);
+    P.POINT_ERROR(to) = P.POINT_ERROR(from);
+    P.POINT_INCLUDE(to) = P.POINT_INCLUDE(from);
+    P.POINT_BLANK(to) = P.POINT_BLANK(from);
+    P.FIT_INCLUDE(to) = P.FIT_INCLUDE(from);
+}
+
+// A set's record lies inside the component part of the store, and so does
+// its place after a move by d (a record that does not is left alone).
+bool recordInStore(Int s, Int d) {
+    const Int first = DATASET_INFO.FIRST(s);
+    const Int last = DATASET_INFO.LAST(s);
+    return first >= 1 && last >= first - 1 && last + 1 <= kCompositeFirst && first - d >= 1;
+}
+
+// SHIFTDATA without its message: true when later sets had to be cut.
+bool shiftLaterSets(Int k) {
+    auto& I = DATASET_INFO;
+    // 1.-3. Only component sets with a present successor, and only when the
+    //       spacing is off.
+    if (k < 1 || k >= kComponentSets) return false;
+    if (I.PRESENT(k + 1) == 0) return false;
+    if (I.LAST(k) < 0 || I.LAST(k) > kComponentLastIndex) return false;  // not a placed set
+    const Int d = I.FIRST(k + 1) - (I.LAST(k) + 2);
+    if (d == 0) return false;
+
+    // Points kept of each moved set: all of them, unless moving up would
+    // carry the set past the last component index. The set's extra boundary
+    // element must stay at or below that index too, so that nothing is
+    // written into the composite's first element.
+    textio::Vec<Int, kComponentSets> keep{};
+    bool truncated = false;
+    for (Int s = k + 1; s <= kComponentSets; ++s) {
+        if (I.PRESENT(s) != 1 || !recordInStore(s, d)) continue;
+        keep(s) = I.LAST(s) - I.FIRST(s) + 1;
+        const Int newFirst = I.FIRST(s) - d;
+        if (newFirst + keep(s) > kComponentLastIndex) {
+            keep(s) = std::max<Int>(0, kComponentLastIndex - newFirst);
+            truncated = true;
+        }
+    }
+
+    auto renumber = [&](Int s) {
+        const Int newFirst = I.FIRST(s) - d;
+        const Int newLast = newFirst + keep(s) - 1;
+        const bool cut = newLast != I.LAST(s) - d;
+        I.FIRST(s) = newFirst;
+        I.LAST(s) = newLast;
+        I.FIT_FIRST(s) -= d;
+        I.FIT_LAST(s) -= d;
+        if (cut) {
+            I.N_INTERVALS(s) = keep(s);
+            I.N_CONV(s) = std::min(I.N_CONV(s), keep(s));
+            I.FIT_FIRST(s) = std::min(I.FIT_FIRST(s), newLast);
+            I.FIT_LAST(s) = std::min(I.FIT_LAST(s), newLast);
+        }
+    };
+
+    if (d > 0) {
+        // 4. Set k shrank: close the gap, lowest set and element first.
+        for (Int s = k + 1; s <= kComponentSets; ++s) {
+            if (I.PRESENT(s) != 1 || !recordInStore(s, d)) continue;
+            for (Int i = I.FIRST(s); i <= I.LAST(s) + 1; ++i) moveElement(i, i - d);
+            renumber(s);
+        }
+    } else {
+        // 5. Set k grew: make room, highest set and element first, so that
+        //    every element is read before anything overwrites it.
+        for (Int s = kComponentSets; s >= k + 1; --s) {
+            if (I.PRESENT(s) != 1 || !recordInStore(s, d)) continue;
+            if (keep(s) < 1) {
+                I.PRESENT(s) = 0;  // no room left for a single point
+                continue;
+            }
+            for (Int i = I.FIRST(s) + keep(s); i >= I.FIRST(s); --i) moveElement(i, i - d);
+            renumber(s);
+        }
+    }
+    return truncated;
+}
+
+// An absent set's place says nothing of the store's use: where it would let
+// the set before or after it overlap a present set, it is given an empty
+// place behind `last` instead (no points, no room).
+void placeEmpty(Int j, Int last) {
+    DATASET_INFO.LAST(j) = last;
+    DATASET_INFO.FIRST(j) = last + 1;
+}
+
+// The present sets after component set k follow it. The next present set
+// moves as SHIFTDATA moves it (up or down); past absent sets, a later
+// present set moves only when set k now reaches into it, the absent sets
+// between taking an empty place behind set k. True when later sets had to
+// be cut.
+bool repackBehind(Int k) {
+    auto& I = DATASET_INFO;
+    if (k >= kComponentSets) return false;
+    Int j = k + 1;
+    while (j <= kComponentSets && I.PRESENT(j) == 0) ++j;
+    if (j > kComponentSets) return false;
+    if (j > k + 1) {
+        if (I.FIRST(j) >= I.LAST(k) + 2) return false;
+        for (Int a = k + 1; a < j; ++a) placeEmpty(a, I.LAST(k));
+    }
+    return shiftLaterSets(j - 1);
+}
+
+}  // namespace
+
+// ================================================================ placing
+
+Outcome Placement::said() const {
+    Outcome o;
+    if (cut) o.note(dataLimitMessage());
+    if (laterSetsCut) o.note(dataLimitMessage());
+    return o;
+}
+
+SetRoom roomFor(Int k, SetStart start) {
+    const auto& I = DATASET_INFO;
+    if (start == SetStart::InPlace && I.PRESENT(k) == 1) {
+        const Int first = I.FIRST(k);
+        return {first, std::max<Int>(0, kLastComponentElement - first)};
+    }
+    SetRoom r;
+    if (k <= 1) {
+        r.intervals = kLastComponentElement - r.first;
+        return r;
+    }
+    // Behind the set before k, and never before the end of the last set
+    // before k that holds data: an absent set before k may keep a stretch
+    // of its own (the data dialogs leave it), or may never have held data
+    // and have none.
+    const Int before = std::min<Int>(k, kComponentSets + 1) - 1;
+    Int end = I.LAST(before);
+    for (Int p = before; p >= 1; --p) {
+        if (I.PRESENT(p) == 1) {
+            end = std::max(end, I.LAST(p));
+            break;
+        }
+    }
+    r.first = std::max<Int>(end + 2, 1);
+    r.intervals = std::max<Int>(0, kLastComponentElement - r.first);
+    return r;
+}
+
+Placement placeSet(Int k, Int n, SetStart start, SetEntry entry) {
+    auto& I = DATASET_INFO;
+    Placement p;
+    if (k < 1 || k > kComponentSets) return p;
+    const SetRoom room = roomFor(k, start);
+    p.cut = n > room.intervals;
+    p.intervals = std::min(n, room.intervals);
+    if (p.intervals < 1) {
+        p.intervals = 0;
+        return p;
+    }
+    // The elements the set held (an absent set, or one that moves, none).
+    const bool stays = I.PRESENT(k) == 1 && I.FIRST(k) == room.first;
+    const Int heldEnd = stays ? I.LAST(k) + 1 : room.first - 1;
+
+    I.FIRST(k) = room.first;
+    I.LAST(k) = room.first + p.intervals - 1;
+    I.N_INTERVALS(k) = p.intervals;
+    p.laterSetsCut = repackBehind(k);
+
+    const Int first = I.FIRST(k), end = I.LAST(k) + 1;
+    switch (entry) {
+        case SetEntry::Kept: break;
+        case SetEntry::Added: enterPointsAnew(heldEnd + 1, end); break;
+        case SetEntry::Anew: enterPointsAnew(first, end); break;
+        case SetEntry::Blank: enterSetAnew(first, end); break;
+    }
+    return p;
+}
+
+Placement placeComposite(Int n) {
+    auto& I = DATASET_INFO;
+    constexpr Int k = kCompositeSet;
+    Placement p;
+    const Int room = kPointStoreSize - I.FIRST(k);
+    p.cut = n > room;
+    p.intervals = std::min(n, room);
+    if (p.intervals < 1) {
+        p.intervals = 0;
+        return p;
+    }
+    I.N_INTERVALS(k) = p.intervals;
+    I.LAST(k) = I.FIRST(k) + p.intervals - 1;
+    return p;
+}
+
+void cutSet(Int k, Int n) {
+    auto& I = DATASET_INFO;
+    if (k < 1 || k > kComponentSets) return;
+    if (n < 1) {
+        I.PRESENT(k) = 0;
+        I.LAST(k) = I.FIRST(k) - 1;
+        I.N_INTERVALS(k) = 0;
+    } else {
+        I.LAST(k) = I.FIRST(k) + n - 1;
+        I.N_INTERVALS(k) = n;
+    }
+    // Sets only move down: nothing is cut.
+    repackBehind(k);
+}
+
+void markPresent(Int k) {
+    if (k >= 1 && k <= kSets) DATASET_INFO.PRESENT(k) = 1;
+}
+
+void takeCompositeAsBuilt() {
+    auto& I = DATASET_INFO;
+    I.N_INTERVALS(kCompositeSet) = I.N_CONV(kCompositeSet);
+}
+
+PresentFlags clearSets() {
+    auto& I = DATASET_INFO;
+    const PresentFlags before = I.PRESENT;
+    I.PRESENT.fill(0);
+    return before;
+}
+
+PresentFlags keepOnlySet(Int k) {
+    auto& I = DATASET_INFO;
+    const PresentFlags before = I.PRESENT;
+    for (Int s = 1; s <= kSets; ++s)
+        if (s != k) I.PRESENT(s) = 0;
+    return before;
+}
+
+void restorePresent(const PresentFlags& flags) { DATASET_INFO.PRESENT = flags; }
+
+void SHIFTDATA(Int k) {
+    if (shiftLaterSets(k)) ERROR_MESSAGES(1000);
+}
+
+Int placeComponentSet(int k, Int n) {
+    auto& info = DATASET_INFO;
+    const Int first = std::min(info.LAST(k - 1) + 2, kComponentFirstCap);
+    Int last = first + std::max(n, 0) - 1;
+    if (last > kComponentLastIndex) {
+        ERROR_MESSAGES(1000, kPointLimit);
+        last = kComponentLastIndex;
+    }
+    info.FIRST(k) = first;
+    info.LAST(k) = last;
+    info.N_INTERVALS(k) = last - first + 1;
+    return info.N_INTERVALS(k);
+}
+
+// ================================================================ entering
+
+void enterPointsAnew(Int first, Int last) {
+    auto& P = DATASET_POINTS;
+    first = std::max<Int>(first, 1);
+    last = std::min<Int>(last, kComponentLastIndex);
+    for (Int i = first; i <= last; ++i) {
+        P.SIZE_CORR(i) = 1.0f;
+        P.DATA_CORR(i) = 1.0f;
+        P.POINT_ERROR(i) = 0.0f;
+        P.POINT_BLANK(i) = 0.0f;
+        P.POINT_INCLUDE(i) = kTrue;
+    }
+}
+
+void enterSetAnew(Int first, Int last) {
+    auto& P = DATASET_POINTS;
+    first = std::max<Int>(first, 1);
+    last = std::min<Int>(last, kComponentLastIndex);
+    for (Int i = first; i <= last; ++i) {
+        P.POINT_SIZE(i) = kTiny;
+        P.POINT_SIZE2(i) = kTiny;
+        P.POINT_DATA(i) = kTiny;
+    }
+    enterPointsAnew(first, last);
+}
+
+// ================================================================ a new set's defaults
+
+void fitWholeSet(Int k) {
+    auto& I = DATASET_INFO;
+    I.FIT_FIRST(k) = I.FIRST(k);
+    I.FIT_LAST(k) = I.LAST(k);
+    I.FIT_START(k) = 0.0f;
+    I.FIT_END(k) = 0.0f;
+}
+
+void showSetAsRead(Int k) {
+    auto& I = DATASET_INFO;
+    auto& U = UNITS;
+    I.DATA_TYPE_DISP(k) = I.DATA_TYPE_IN(k);
+    I.SIZE_TYPE_DISP(k) = I.SIZE_TYPE_IN(k);
+    I.WEIGHTING_DISP(k) = I.WEIGHTING_IN(k);
+    U.SIZE_UNITS_DISP(k) = U.SIZE_UNITS_IN(k);
+    U.WEIGHT_UNITS_DISP(k) = U.WEIGHT_UNITS_IN(k);
+    const Int t = I.SIZE_TYPE_DISP(k);
+    const Int w = I.WEIGHTING_DISP(k);
+    if (t >= 1 && t <= kSizeTypes) UNIT_FACTORS.SIZE_UNITS_BY_TYPE(t, k) = U.SIZE_UNITS_DISP(k);
+    if (w >= 1 && w <= kWeightings) UNIT_FACTORS.WEIGHT_UNITS_BY_WEIGHTING(w, k) = U.WEIGHT_UNITS_DISP(k);
+}
+
+void clearAxisCaptions(Int k) {
+    DATASET_TEXT.X_CAPTION(k) = "";
+    DATASET_TEXT.Y_CAPTION(k) = "";
+}
+
+void resetFitResultSlots(int k) {
+    for (int m = 1; m <= kModes; ++m) {
+        for (auto* a : {&FIT_RESULTS.FIT_PARAMS, &FIT_RESULTS.REPORT_PARAMS}) {
+            (*a)(4, m, k) = 0.0f;
+            (*a)(5, m, k) = -kHuge;
+            (*a)(6, m, k) = kHuge;
+        }
+    }
+}
+
+void conditionTypedSet(Int k) {
+    auto& C = CONDITIONING;
+    C.MIN_FREQ_VALUE(k) = kTiny;
+    C.MAXMIN_FREQ_RATIO(k) = 1e6f;
+    C.MIN_MERGE_RATIO(k) = 1;
+    C.AVG_INT_PER_DECADE(k) = 100;
+    C.MAX_INT_PER_DECADE(k) = 100;
+    C.MERGE_METHOD(k) = 1;
+}
+
+void conditionSpectrum(Int k) {
+    auto& C = CONDITIONING;
+    C.MAX_INT_PER_DECADE(k) = 100;
+    C.AVG_INT_PER_DECADE(k) = 100;
+    C.MERGE_METHOD(k) = 1;
+    C.USED_MERGE_RATIO(k) = 1;
+    C.MAXMIN_FREQ_RATIO(k) = 1000.0f;
+    C.MIN_FREQ_VALUE(k) = 0.0f;
+    C.TARGET_CRITERION(k) = 0.02f;
+}
+
+}  // namespace core

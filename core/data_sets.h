@@ -1,0 +1,173 @@
+#pragma once
+// Where the data sets lie in the point store, and what a set entered anew
+// starts from.
+//
+// This module alone assigns a set's place: FIRST, LAST, N_INTERVALS and
+// PRESENT (the fitting library aside, which writes the composite's when it
+// builds one). Every reader, dialog, generator, tutorial and command
+// places, re-packs, closes and clears sets through it, and takes the
+// defaults of a new set from it.
+//
+// The packing (core/state.h): component set k holds N_INTERVALS(k)
+// intervals at FIRST(k)..LAST(k) and its extra boundary at LAST(k) + 1;
+// set 1 starts at index 1, each later set behind the set before it. The
+// places given here keep three rules:
+//   - a component set's stretch, its extra element included, ends at index
+//     4001 at most, before the composite's slot at 4002;
+//   - a set is never placed before the end of the last present set before
+//     it (an absent set between may keep a stretch of its own, or may
+//     never have held data and have none);
+//   - no two present sets share an element: when a set grows into a later
+//     present set, that set and the ones behind it move up, also past
+//     absent sets between (SHIFTDATA alone moves nothing when the next set
+//     is absent).
+#include "core/outcome.h"
+#include "core/state.h"
+
+namespace core {
+
+// The last point-store index a component set's stretch may use, its extra
+// boundary element included: the composite's slot starts right after it.
+inline constexpr Int kLastComponentElement = kCompositeFirst - 1;
+
+// ---------------------------------------------------------------- placing
+
+// Where a set goes when it is placed.
+enum class SetStart {
+    Behind,   // behind the set before, present or not (below)
+    InPlace,  // a present set keeps its first index; an absent one goes behind
+};
+
+// Where component set k (1..4) starts: behind set k - 1, and never before
+// the end of the last present set before k (or, InPlace, where it is when
+// it is present); and how many intervals it can hold there with its extra
+// boundary (0 when none).
+struct SetRoom {
+    Int first = 1;
+    Int intervals = 0;
+};
+SetRoom roomFor(Int k, SetStart start = SetStart::Behind);
+
+// What the elements of the set's stretch (extra element included) hold
+// before the caller writes the set's points.
+enum class SetEntry {
+    Kept,     // what they hold (a set of the same length read again)
+    Added,    // the elements the set did not hold before as a point entered
+              // anew (enterPointsAnew); the set's own keep their values
+    Anew,     // every element as a point entered anew (enterPointsAnew)
+    Blank,    // the same, and sizes and data at the floor 1e-30 (enterSetAnew)
+};
+
+// How a placing went: the intervals the set holds now (0: no room, nothing
+// changed), whether they had to be cut to the room, and whether later
+// sets, moved up, had to be cut to the component part of the store.
+struct Placement {
+    Int intervals = 0;
+    bool cut = false;
+    bool laterSetsCut = false;
+    bool placed() const { return intervals > 0; }
+    // What the caller tells the user: "Data limit exceeded" for each cut,
+    // the set's first.
+    Outcome said() const;
+};
+
+// Places component set k (1..4) for n intervals: FIRST, LAST and
+// N_INTERVALS (cut to the room before the composite's slot), the later
+// present sets re-packed behind it, its stretch entered as `entry` says.
+// PRESENT(k) is left to the caller (markPresent). With no room at all
+// nothing changes.
+Placement placeSet(Int k, Int n, SetStart start, SetEntry entry);
+
+// The composite's own data (analytic data of set 5): n intervals from its
+// slot, cut to the end of the store.
+Placement placeComposite(Int n);
+
+// Component set k (1..4) cut to its first n intervals (n < 1: closed, no
+// longer present, with no stretch: LAST(k) = FIRST(k) - 1), the later sets
+// moved down behind it.
+void cutSet(Int k, Int n);
+
+// Set k (1..5) holds data.
+void markPresent(Int k);
+
+// The composite as the fitting library built it (its converted intervals,
+// from its slot) becomes its input: N_INTERVALS(5) = N_CONV(5).
+void takeCompositeAsBuilt();
+
+// The present flags of the five sets.
+using PresentFlags = PerSet<Int>;
+// Every set absent, the composite too; returns the flags they had. The
+// sets keep their places.
+PresentFlags clearSets();
+// Sets k alone present (as it was); returns the flags they had.
+PresentFlags keepOnlySet(Int k);
+// The flags given back.
+void restorePresent(const PresentFlags& flags);
+
+// Re-packs the present component sets after k (1..3) when set k changed
+// length (the caller has set LAST(k)): each moves so that it starts two
+// elements after the previous set's last point again. Every input column
+// moves with a set, its extra element at LAST + 1 included, and
+// FIT_INCLUDE; FIRST, LAST, FIT_FIRST and FIT_LAST follow. Nothing moves
+// when set k + 1 is absent.
+//
+// Sets that moving up would carry past index 4001 are truncated there (a set
+// left without room is marked absent) and the data-limit message is shown;
+// nothing is written into the composite's part of the store.
+void SHIFTDATA(Int k);
+
+// Places component set k (1..4) of n intervals by the packing rule alone:
+// FIRST(k) = LAST(k-1) + 2 (LAST(0) = -1, so set 1 starts at 1), capped at
+// 4000, and LAST(k) = FIRST(k) + n - 1. A set that would pass index 4001 is
+// reported ("Data limit exceeded", limit 4000) and cut at LAST(k) = 4001.
+// Sets FIRST(k), LAST(k) and N_INTERVALS(k) (the intervals kept) and returns
+// N_INTERVALS(k). No later set moves and the extra boundary element, at
+// LAST(k) + 1, may fall on the composite's first index: for laying sets
+// out one after the other from set 1 on (the tests' and benchmarks'
+// fixtures); the program's own entries use placeSet.
+Int placeComponentSet(int k, Int n);
+
+// ---------------------------------------------------------------- entering
+
+// Points first..last (clipped to 1..4001, the component part of the store)
+// as a point entered anew has them in the columns that sizes and data do
+// not set: size and data corrections 1, no error, no blank, the user's
+// include flag true. Loading a set over elements that another set or
+// earlier data held leaves none of their values behind; a reader that has
+// corrections, errors or include flags of its own writes them afterwards.
+void enterPointsAnew(Int first, Int last);
+// The same, and sizes and data at the floor 1e-30: nothing earlier data
+// left there reaches the set (the extra boundary element of a frequency
+// set, say, or the first size column of one).
+void enterSetAnew(Int first, Int last);
+
+// ---------------------------------------------------------------- a new set's defaults
+
+// Fitted over all of its intervals: the fit range is the set's, and the
+// fitting boundaries are cleared, so that the conversion does not pull an
+// earlier set's boundaries onto the new points.
+void fitWholeSet(Int k);
+
+// Shown as entered: display data form, size type, weighting and units from
+// the input ones, and the units remembered for the display size type and
+// weighting, which the conversion and the reports take.
+void showSetAsRead(Int k);
+
+// Blank axis captions.
+void clearAxisCaptions(Int k);
+
+// Slots 4, 5 and 6 of every mode of set k in FIT_PARAMS and REPORT_PARAMS
+// reset to 0, -1e30 and 1e30, as a set entered anew has them; slots 1..3
+// stay.
+void resetFitResultSlots(int k);
+
+// The conditioning of a set typed into the data editor: no minimum
+// frequency value (1e-30), a ratio of 1e6, merging to 100 intervals per
+// decade (method 1, the maximum's own ratio).
+void conditionTypedSet(Int k);
+// The conditioning of an instrument's spectrum and of the tutorials'
+// samples: 100 intervals per decade (method 1, ratio 1 in use), minimum
+// frequency value 0, a ratio of 1000, target criterion 0.02.
+void conditionSpectrum(Int k);
+
+}  // namespace core
