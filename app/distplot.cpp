@@ -346,6 +346,10 @@ void DISTPLOT(const PassRequest& request) {
             // last fits.
             saveRange(2, k);
             for (Int s = 1; s <= k; ++s) restoreRange(2, s);
+            // The library fits every interval whose flag is set: the sets
+            // before k leave out what lies outside the ranges of their own
+            // fits (the end dips their own passes dropped), as those fits did.
+            for (Int s = 1; s < k; ++s) excludeOutsideFitRange(s);
             if (autofit) {
                 fitComponentSets(autofit, request);
                 // Sets fitted together rebuild the composite; as its input it

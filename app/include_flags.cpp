@@ -134,7 +134,6 @@ bool trimOnce(int s) {
 }  // namespace
 
 void CONDITION_DATA() {
-    auto& P = DATASET_POINTS;
     for (int s = 1; s <= core::kComponentSets; ++s) {
         if (DATASET_INFO.PRESENT(s) <= 0) continue;
         keepRangeInSet(s);
@@ -150,10 +149,14 @@ void CONDITION_DATA() {
         if (DATASET_INFO.PRESENT(s) <= 0) continue;
         for (int round = 0; round < kTrimRounds; ++round)
             if (!trimOnce(s)) break;
-        for (Int i = DATASET_INFO.FIRST(s); i < DATASET_INFO.FIT_FIRST(s); ++i) P.FIT_INCLUDE(i) = core::kFalse;
-        for (Int i = DATASET_INFO.FIT_LAST(s) + 1; i <= DATASET_INFO.LAST(s) + 1; ++i)
-            P.FIT_INCLUDE(i) = core::kFalse;
+        excludeOutsideFitRange(s);
     }
+}
+
+void excludeOutsideFitRange(Int s) {
+    auto& P = DATASET_POINTS;
+    for (Int i = DATASET_INFO.FIRST(s); i < DATASET_INFO.FIT_FIRST(s); ++i) P.FIT_INCLUDE(i) = core::kFalse;
+    for (Int i = DATASET_INFO.FIT_LAST(s) + 1; i <= DATASET_INFO.LAST(s) + 1; ++i) P.FIT_INCLUDE(i) = core::kFalse;
 }
 
 bool NEWBOUNDSNEEDED() {

@@ -25,6 +25,10 @@ namespace app {
 // lying outside its set's stretch is first brought inside it.
 void CONDITION_DATA();
 
+// Leaves every interval of component set s outside FIT_FIRST..FIT_LAST out
+// of the fit, its extra boundary element included.
+void excludeOutsideFitRange(core::Int s);
+
 // Whether a fitting boundary of the current set, FIT_START or FIT_END,
 // matches no size of its fit range within 0.1 % (CONV_SIZE of F..L + 1, or
 // CONV_SIZE2 of F..L for frequency display data).

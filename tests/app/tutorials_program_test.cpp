@@ -19,6 +19,7 @@
 #include "platform/api/dialog.h"
 #include "platform/qt/qt_dialogs.h"
 #include "support/program_driver.h"
+#include "textio/logical.h"
 
 namespace {
 
@@ -200,3 +201,46 @@ TEST(TutorialsInTheProgram, SettingsDialogsOnTheirWidgets) {
 }
 
 }  // namespace
+
+namespace {
+
+// The included intervals of component set k as the point store holds them.
+int includedIntervals(int k) {
+    const auto& I = core::DATASET_INFO;
+    int n = 0;
+    for (core::Int i = I.FIRST(k); i <= I.LAST(k); ++i) n += textio::isTrue(core::DATASET_POINTS.FIT_INCLUDE(i));
+    return n;
+}
+
+}  // namespace
+
+// Tutorial 2 draws sets 1 and 2 overlaid: set 2's pass fits both sets
+// together, set 1 over the range of its own fit. Set 1's own conditioning
+// leaves out its first interval (a dip at the lower end); the joint fit
+// leaves it out as well and fits the same intervals as set 1 alone.
+TEST(TutorialsInTheProgram, SetsFittedTogetherKeepTheRangesOfTheirOwnFits) {
+    ProgramDriver program;
+    program.start();
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 2 data"));
+    const auto& I = core::DATASET_INFO;
+    ASSERT_EQ(I.PRESENT(2), 1);
+    ASSERT_TRUE(textio::isTrue(core::PLOT_RANGE.SHOW_ALL_SETS));
+
+    // What the joint fit of set 2's pass saw of set 1.
+    const core::Int fittedFirst = I.FIT_RANGE_SAVE(1, 2, 1), fittedLast = I.FIT_RANGE_SAVE(2, 2, 1);
+    EXPECT_GT(fittedFirst, I.FIRST(1));
+    for (core::Int i = I.FIRST(1); i <= I.LAST(1); ++i) {
+        if (i < fittedFirst || i > fittedLast) {
+            EXPECT_FALSE(textio::isTrue(core::DATASET_POINTS.FIT_INCLUDE(i))) << i;
+        }
+    }
+    const int joint = includedIntervals(1);
+    EXPECT_EQ(core::FIT_RESULTS.INTERVALS_IN_FIT(1), joint);
+
+    // Set 1 fitted alone.
+    core::PLOT_RANGE.SHOW_ALL_SETS = core::kFalse;
+    app::PLOTREFRESH();
+    EXPECT_EQ(core::FIT_RESULTS.INTERVALS_IN_FIT(1), joint);
+    EXPECT_EQ(includedIntervals(1), joint);
+    EXPECT_TRUE(program.messages().empty());
+}
