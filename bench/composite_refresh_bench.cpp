@@ -21,10 +21,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <string>
 
 #include "app/refresh.h"
+#include "bench/program_bench.h"
 #include "core/data_sets.h"
 #include "core/state.h"
 #include "support/program_driver.h"
@@ -32,18 +31,6 @@
 namespace {
 
 using test_support::ProgramDriver;
-
-// Resident memory of the process in kB (0 when it cannot be read).
-long residentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    long value = 0;
-    while (status >> key) {
-        if (key == "VmRSS:" && status >> value) return value;
-        status.ignore(1 << 16, '\n');
-    }
-    return 0;
-}
 
 // Component set k: the aerosol over [low, high] on n log-spaced intervals.
 void loadSet(int k, int n, double low, double high) {
@@ -92,7 +79,7 @@ void BM_CompositeRefresh(benchmark::State& state) {
     app::PLOTREFRESH();
     core::DATASET_INFO.CURRENT_SET = 5;
     app::PLOTREFRESH();
-    const long first = residentKb();
+    const double first = bench::processMemory().resident;
     int n = 0;
     for (auto _ : state) {
         ++n;
@@ -101,18 +88,10 @@ void BM_CompositeRefresh(benchmark::State& state) {
     }
     if (core::DATASET_INFO.PRESENT(5) != 1) state.SkipWithError("no composite");
     state.counters["sets"] = sets;
-    state.counters["rss_growth_kB"] = static_cast<double>(residentKb() - first);
+    state.counters["rss_growth_kB"] = (bench::processMemory().resident - first) * 1024.0;
 }
 BENCHMARK(BM_CompositeRefresh)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // The program's windows exist offscreen.
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runOffscreen(argc, argv); }

@@ -22,6 +22,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/program_bench.h"
 #include "core/data_sets.h"
 #include "core/state.h"
 #include "files/data_file.h"
@@ -108,23 +109,7 @@ void BM_FitAll(benchmark::State& state) {
 BENCHMARK(BM_FitAll)->Arg(100)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FitAll)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Resident memory and its peak, in MB (0 when they cannot be read).
-struct Memory {
-    double resident = 0.0;
-    double peak = 0.0;
-};
-Memory memory() {
-    Memory m;
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    double kb = 0.0;
-    while (status >> key) {
-        if (key == "VmRSS:" && status >> kb) m.resident = kb / 1024.0;
-        if (key == "VmHWM:" && status >> kb) m.peak = kb / 1024.0;
-        status.ignore(1 << 16, '\n');
-    }
-    return m;
-}
+using bench::Memory;
 
 void BM_FitAllMemory(benchmark::State& state) {
     constexpr int kFiles = 1000, kRuns = 10;
@@ -133,7 +118,7 @@ void BM_FitAllMemory(benchmark::State& state) {
     for (auto _ : state)
         for (int run = 1; run <= kRuns; ++run) {
             f.program.clickWindow(platform::kMultiFitUnit, f.x, f.y);
-            (run == 1 ? afterFirst : afterLast) = memory();
+            (run == 1 ? afterFirst : afterLast) = bench::processMemory();
         }
     state.counters["first_MB"] = afterFirst.resident;
     state.counters["last_MB"] = afterLast.resident;
@@ -144,12 +129,4 @@ BENCHMARK(BM_FitAllMemory)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // The program's windows exist offscreen.
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runOffscreen(argc, argv); }

@@ -14,6 +14,7 @@
 #include "app/refresh.h"
 #include "core/code_tables.h"
 #include "core/state.h"
+#include "support/lognormal_median.h"
 #include "support/program_driver.h"
 #include "tests/app/report_pages.h"
 
@@ -127,26 +128,8 @@ TEST(ReportCommands, FitReportListNamesTheTablesAfterTheirSets) {
     EXPECT_EQ(list.find("Composite"), std::string::npos);
 }
 
-// The median of a sum of lognormal modes (total, Dg, sigma) between lo and
-// hi, where the sum of their cumulatives reaches half its amount there.
-struct Lognormal {
-    double total, dg, sigma;
-};
-double lognormalSumMedian(const std::vector<Lognormal>& modes, double lo, double hi) {
-    auto cumulative = [&](double x) {
-        double c = 0.0;
-        for (const Lognormal& m : modes)
-            c += m.total * 0.5 * std::erfc(-std::log(x / m.dg) / std::log(m.sigma) / std::sqrt(2.0));
-        return c;
-    };
-    const double half = (cumulative(lo) + cumulative(hi)) / 2.0;
-    double a = std::log(lo), b = std::log(hi);
-    for (int i = 0; i < 200; ++i) {
-        const double mid = (a + b) / 2.0;
-        (cumulative(std::exp(mid)) < half ? a : b) = mid;
-    }
-    return std::exp((a + b) / 2.0);
-}
+using test_support::Lognormal;
+using test_support::lognormalSumMedian;
 
 // The lognormal modes of set k as fitted, moved to the weighting with the
 // exponent q above the fit's (its amounts per particle as d^q: each Dg

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "report_fixture.h"
+#include "support/lognormal_median.h"
 
 namespace reports_test {
 namespace {
@@ -178,26 +179,8 @@ TEST_F(Statistics, BroadVolumeModeKeepsItsWholeTotalInEveryWeighting) {
     }
 }
 
-// The median of a sum of lognormal modes (total, Dg, sigma): where the sum
-// of their cumulatives between lo and hi reaches half its amount there.
-struct Lognormal {
-    double total, dg, sigma;
-};
-double lognormalSumMedian(const std::vector<Lognormal>& modes, double lo, double hi) {
-    auto cumulative = [&](double x) {
-        double c = 0.0;
-        for (const Lognormal& m : modes)
-            c += m.total * 0.5 * std::erfc(-std::log(x / m.dg) / std::log(m.sigma) / std::sqrt(2.0));
-        return c;
-    };
-    const double half = (cumulative(lo) + cumulative(hi)) / 2.0;
-    double a = std::log(lo), b = std::log(hi);
-    for (int i = 0; i < 200; ++i) {
-        const double mid = (a + b) / 2.0;
-        (cumulative(std::exp(mid)) < half ? a : b) = mid;
-    }
-    return std::exp((a + b) / 2.0);
-}
+using test_support::Lognormal;
+using test_support::lognormalSumMedian;
 
 // Two number modes far apart, 3 #/cc at 1 um and 1 #/cc at 100 um, sigma
 // 1.5: the median lies inside the larger mode, where the geometric mean
