@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <utility>
 
@@ -346,19 +347,26 @@ WindowPoint toWindow(const UnitGraphics& g, PixelPoint v) {
 PixelPoint toPhysical(const UnitGraphics& g, PixelPoint v) { return {v.x + g.vx1, v.y + g.vy1}; }
 PixelPoint physicalOfWindow(const UnitGraphics& g, double x, double y) { return toPhysical(g, toViewport(g, x, y)); }
 
-void emit(UnitGraphics& g, std::string op, std::vector<double> args, std::string text = {}) {
+// Tells the backend of a call, when it wants to know.
+void emit(UnitGraphics& g, std::string_view op, std::span<const double> args, std::string_view text = {}) {
+    GraphicsBackend& backend = graphicsBackend();
+    if (!backend.wantsCalls()) return;
     GraphicsCall c;
     c.unit = state().active;
-    c.op = std::move(op);
-    c.args = std::move(args);
-    c.text = std::move(text);
+    c.op = op;
+    c.args.assign(args.begin(), args.end());
+    c.text = text;
     c.color = g.color;
     c.lineStyle = g.lineStyle;
     c.fillMask = g.fill;
     c.font = g.hasFont ? g.font.options : std::string();
     c.directionX = g.dirX;
     c.directionY = g.dirY;
-    graphicsBackend().called(c);
+    backend.called(c);
+}
+
+void emit(UnitGraphics& g, std::string_view op, std::initializer_list<double> args, std::string_view text = {}) {
+    emit(g, op, std::span<const double>(args.begin(), args.size()), text);
 }
 
 // Starts a drawing call: clears the raster flags.
@@ -544,24 +552,27 @@ int drawRect(UnitGraphics& g, Shape shape, PixelPoint a, PixelPoint b) {
     return finish(g);
 }
 
-const char* shapeName(Shape s) { return s == Shape::FillInterior ? "fill" : "border"; }
+// The call's name for a shape drawn filled or as its border.
+const char* shapeOp(Shape s, const char* filled, const char* border) {
+    return s == Shape::FillInterior ? filled : border;
+}
 }  // namespace
 
 int rectangle(Shape shape, double x1, double y1, double x2, double y2) {
     UnitGraphics& g = cur();
-    emit(g, std::string("rect_") + shapeName(shape), {x1, y1, x2, y2});
+    emit(g, shapeOp(shape, "rect_fill", "rect_border"), {x1, y1, x2, y2});
     return drawRect(g, shape, physicalOfWindow(g, x1, y1), physicalOfWindow(g, x2, y2));
 }
 
 int rectangleViewport(Shape shape, int x1, int y1, int x2, int y2) {
     UnitGraphics& g = cur();
-    emit(g, std::string("rect_v_") + shapeName(shape), {double(x1), double(y1), double(x2), double(y2)});
+    emit(g, shapeOp(shape, "rect_v_fill", "rect_v_border"), {double(x1), double(y1), double(x2), double(y2)});
     return drawRect(g, shape, toPhysical(g, {x1, y1}), toPhysical(g, {x2, y2}));
 }
 
 int ellipse(Shape shape, double x1, double y1, double x2, double y2) {
     UnitGraphics& g = cur();
-    emit(g, std::string("ellipse_") + shapeName(shape), {x1, y1, x2, y2});
+    emit(g, shapeOp(shape, "ellipse_fill", "ellipse_border"), {x1, y1, x2, y2});
     begin(g);
     PixelPoint a = physicalOfWindow(g, x1, y1), b = physicalOfWindow(g, x2, y2);
     g.drawEllipse(shape == Shape::FillInterior, a.x, a.y, b.x, b.y);
@@ -570,12 +581,15 @@ int ellipse(Shape shape, double x1, double y1, double x2, double y2) {
 
 int polygon(Shape shape, std::span<const WindowPoint> points) {
     UnitGraphics& g = cur();
-    std::vector<double> args;
-    for (const auto& p : points) {
-        args.push_back(p.x);
-        args.push_back(p.y);
+    if (graphicsBackend().wantsCalls()) {
+        std::vector<double> args;
+        args.reserve(2 * points.size());
+        for (const auto& p : points) {
+            args.push_back(p.x);
+            args.push_back(p.y);
+        }
+        emit(g, shapeOp(shape, "polygon_fill", "polygon_border"), args);
     }
-    emit(g, std::string("polygon_") + shapeName(shape), std::move(args));
     if (points.empty()) {
         g.status = kErrorInvalid;
         return 0;
@@ -597,14 +611,14 @@ int setFont(std::string_view options) {
     FontInfo info;
     if (!request || !graphicsBackend().selectFont(*request, info)) {
         g.status = kErrorNoFont;
-        emit(g, "font_refused", {}, std::string(options));
+        emit(g, "font_refused", {}, options);
         return -1;
     }
     g.hasFont = true;
     g.font = *request;
     g.fontInfo = info;
     g.status = kOk;
-    emit(g, "font", {}, std::string(options));
+    emit(g, "font", {}, options);
     return 1;
 }
 
@@ -650,7 +664,7 @@ int textExtent(std::string_view latin1) {
 
 void outText(std::string_view latin1) {
     UnitGraphics& g = cur();
-    emit(g, "text", {g.wpos.x, g.wpos.y}, std::string(latin1));
+    emit(g, "text", {g.wpos.x, g.wpos.y}, latin1);
     if (!ensureFont(g)) {
         g.status = kErrorNoFont;
         return;

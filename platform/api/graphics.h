@@ -210,6 +210,9 @@ public:
     virtual TextBitmap renderText(std::string_view latin1) = 0;
     virtual bool canTurnText() { return true; }
     virtual int fontCount() { return 1; }
+    // Whether the backend wants to be told of every call: the call's record
+    // is built only when it does.
+    virtual bool wantsCalls() { return true; }
     // Every call, after it has been applied to the canvas.
     virtual void called(const GraphicsCall& call) = 0;
     // The canvas of a unit changed (repaint cue).

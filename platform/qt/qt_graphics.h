@@ -33,6 +33,7 @@ public:
     int textWidth(std::string_view latin1) override;
     TextBitmap renderText(std::string_view latin1) override;
     int fontCount() override;
+    bool wantsCalls() override { return false; }
     void called(const GraphicsCall&) override {}
     void canvasChanged(int unit) override;
 

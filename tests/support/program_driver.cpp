@@ -108,6 +108,7 @@ void resetProgramState() {
 // The Qt graphics, every call also recorded.
 class ProgramDriver::Graphics : public platform::qt::QtGraphicsBackend {
 public:
+    bool wantsCalls() override { return record; }
     void called(const platform::GraphicsCall& call) override {
         if (record) recorder.called(call);
     }
