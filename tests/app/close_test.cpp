@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "app/main_program.h"
@@ -24,18 +23,12 @@
 #include "platform/api/windows.h"
 #include "platform/qt/frame_window.h"
 #include "platform/qt/qt_platform.h"
+#include "support/file_bytes.h"
 #include "support/program_driver.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Runs the program in `folder`; once it waits for the mouse, `inWait` runs
 // there (as a menu command would) and closes the frame window in its own
@@ -90,7 +83,7 @@ protected:
         core::resetInitialState();
         core::tell(core::LOADCHARS());
         fs::current_path(here);
-        return contents(reference / "Quiblen.PRM");
+        return test_support::fileBytes(reference / "Quiblen.PRM");
     }
     fs::path folder;
 };
@@ -98,7 +91,7 @@ protected:
 TEST_F(CloseFrame, WhileTheMouseWaitIsPending) {
     EXPECT_EXIT(runAndClose(folder, [](platform::qt::FrameWindow& frame) { frame.close(); }),
                 ::testing::ExitedWithCode(0), "");
-    EXPECT_EQ(contents(folder / "Quiblen.PRM"), startUpSettings());
+    EXPECT_EQ(test_support::fileBytes(folder / "Quiblen.PRM"), startUpSettings());
 }
 
 TEST_F(CloseFrame, WhileAModalDialogIsOpen) {
@@ -111,7 +104,7 @@ TEST_F(CloseFrame, WhileAModalDialogIsOpen) {
                                 platform::DLGUNINIT(dlg);
                             }),
                 ::testing::ExitedWithCode(0), "");
-    EXPECT_EQ(contents(folder / "Quiblen.PRM"), startUpSettings());
+    EXPECT_EQ(test_support::fileBytes(folder / "Quiblen.PRM"), startUpSettings());
 }
 
 TEST_F(CloseFrame, WhileTheEditorRuns) {
@@ -132,7 +125,7 @@ TEST_F(CloseFrame, WhileTheEditorRuns) {
                             }),
                 ::testing::ExitedWithCode(0), "");
     ::unsetenv("VISUAL");
-    EXPECT_EQ(contents(folder / "Quiblen.PRM"), startUpSettings());
+    EXPECT_EQ(test_support::fileBytes(folder / "Quiblen.PRM"), startUpSettings());
     // The process did not wait for the editor, which goes on by itself.
     std::ifstream pidIn(pidFile);
     long pid = 0;

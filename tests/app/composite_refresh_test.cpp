@@ -9,8 +9,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,6 +16,7 @@
 #include "app/distplot.h"
 #include "app/refresh.h"
 #include "core/state.h"
+#include "support/file_bytes.h"
 #include "support/program_driver.h"
 
 namespace app {
@@ -25,11 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_support::ProgramDriver;
-
-std::string fileText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The lines of a text, the program folder's path written as "<folder>";
 // the data file's line with the date and time of writing is left out.
@@ -121,10 +115,10 @@ Outcome run(const CompositeCase& c, bool builtOnce) {
         replacePlotPass({});
         o.drawing = program.drawingLines();
         o.plot = program.plotImage();
-        o.report = linesOf(fileText(program.folder() / "Fit_Report.htm"), program.folder());
+        o.report = linesOf(test_support::fileBytes(program.folder() / "Fit_Report.htm"), program.folder());
         program.answerFileDialog(program.folder() / "composite.qbl");
         program.chooseMenu("&File", "&Save all data sets...");
-        o.dataFile = linesOf(fileText(program.folder() / "composite.qbl"), program.folder());
+        o.dataFile = linesOf(test_support::fileBytes(program.folder() / "composite.qbl"), program.folder());
         EXPECT_TRUE(program.messages().empty());
         o.composite = core::DATASET_INFO.PRESENT(5) == 1 && core::FIT_RESULTS.MODE_RESULT(1, 5) != 0;
     }

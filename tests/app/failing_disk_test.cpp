@@ -15,7 +15,6 @@
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "core/state.h"
@@ -23,6 +22,7 @@
 #include "platform/api/dialog.h"
 #include "platform/api/windows.h"
 #include "reports/fit_report.h"
+#include "support/file_bytes.h"
 #include "support/program_driver.h"
 #include "tests/small_file_system.h"
 
@@ -33,13 +33,6 @@ using platform::DialogAction;
 using test_support::Message;
 using test_support::ProgramDriver;
 using test_support::ProgramOptions;
-
-std::string bytesOf(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 enum class Condition { SimulatedFull, SimulatedReadOnly, FullTmpfs, ReadOnlyFolder };
 
@@ -114,7 +107,7 @@ TEST_P(FailingDisk, TheTextBoxIsKeptWhenItsFilesCannotBeWritten) {
     const std::string box = textBox();
     ASSERT_EQ(box, "Kept line{\\n}and another");
     const fs::path work = folder() / "TextBoxInfo.edt", kept = folder() / "TextBoxInfoDefault.edt";
-    const std::string workBytes = bytesOf(work), keptBytes = bytesOf(kept);
+    const std::string workBytes = test_support::fileBytes(work), keptBytes = test_support::fileBytes(kept);
     program().clearMessages();
 
     // The working file cannot be written: the editor is not started.
@@ -124,8 +117,8 @@ TEST_P(FailingDisk, TheTextBoxIsKeptWhenItsFilesCannotBeWritten) {
     expectOneMessage("File not written", work.string());
     EXPECT_EQ(program().editedFiles().size(), edits);
     EXPECT_EQ(textBox(), box);
-    EXPECT_EQ(bytesOf(work), workBytes);
-    EXPECT_EQ(bytesOf(kept), keptBytes);
+    EXPECT_EQ(test_support::fileBytes(work), workBytes);
+    EXPECT_EQ(test_support::fileBytes(kept), keptBytes);
     mend();
 
     // The default file cannot be written after the edit: the edit holds,
@@ -137,7 +130,7 @@ TEST_P(FailingDisk, TheTextBoxIsKeptWhenItsFilesCannotBeWritten) {
     ASSERT_TRUE(program().chooseMenu("&Edit", "&Plot text box..."));
     expectOneMessage("File not written", kept.string());
     EXPECT_EQ(textBox(), "Edited");
-    EXPECT_EQ(bytesOf(kept), keptBytes);
+    EXPECT_EQ(test_support::fileBytes(kept), keptBytes);
 }
 
 TEST_P(FailingDisk, EverySettingsSaveThatFailsIsSaid) {
@@ -151,7 +144,7 @@ TEST_P(FailingDisk, EverySettingsSaveThatFailsIsSaid) {
     ASSERT_TRUE(program().chooseMenu("&File", "&Save Quiblen parameters..."));
     program().clearMessages();
     const fs::path settings = folder() / "Quiblen.PRM";
-    const std::string before = bytesOf(settings);
+    const std::string before = test_support::fileBytes(settings);
 
     breakDisk();
     const struct {
@@ -174,7 +167,7 @@ TEST_P(FailingDisk, EverySettingsSaveThatFailsIsSaid) {
         if (s.file) program().answerFileDialog(folder() / s.file);
         ASSERT_TRUE(program().chooseMenu(s.menu, s.item));
         expectOneMessage("Settings not saved", settings.string());
-        EXPECT_EQ(bytesOf(settings), before);
+        EXPECT_EQ(test_support::fileBytes(settings), before);
     }
 }
 
@@ -182,7 +175,7 @@ TEST_P(FailingDisk, ReportPagesKeepTheirBytesAndTheFailureIsSaid) {
     program().start();
     ASSERT_TRUE(program().chooseMenu("&Help", "&Load Tutorial 1 data"));
     const fs::path fitReport = folder() / "Fit_Report.htm";
-    const std::string fitBytes = bytesOf(fitReport);
+    const std::string fitBytes = test_support::fileBytes(fitReport);
     ASSERT_FALSE(fitBytes.empty());
     const char* const dataPages[] = {"DatReport_Frame.htm", "Dat_Files.htm", "Dat_Report.htm"};
     for (const char* page : dataPages) std::ofstream(folder() / page) << "<html>earlier " << page << "</html>\n";
@@ -191,7 +184,7 @@ TEST_P(FailingDisk, ReportPagesKeepTheirBytesAndTheFailureIsSaid) {
     breakDisk();
     // Every plot rewrites the fit report: the page stays, the status says so.
     ASSERT_TRUE(program().chooseMenu("&Help", "&Load Tutorial 1 data"));
-    EXPECT_EQ(bytesOf(fitReport), fitBytes);
+    EXPECT_EQ(test_support::fileBytes(fitReport), fitBytes);
     EXPECT_EQ(platform::statusText(platform::kStatusMouseWait), reports::fitReportFailureText("Fit_Report.htm"));
     EXPECT_TRUE(program().messages().empty());
     // The data report's pages: one message naming them, each page as it was.
@@ -200,7 +193,7 @@ TEST_P(FailingDisk, ReportPagesKeepTheirBytesAndTheFailureIsSaid) {
     EXPECT_EQ(program().messages()[0].caption, "Report not written");
     for (const char* page : dataPages) {
         EXPECT_NE(program().messages()[0].text.find(page), std::string::npos) << page;
-        EXPECT_EQ(bytesOf(folder() / page), "<html>earlier " + std::string(page) + "</html>\n");
+        EXPECT_EQ(test_support::fileBytes(folder() / page), "<html>earlier " + std::string(page) + "</html>\n");
     }
 }
 
@@ -218,7 +211,7 @@ TEST_P(FailingDisk, TheFramePagesOfStartUpKeepTheirBytesAndTheFailureIsSaid) {
         for (const char* page : pages) EXPECT_NE(m.text.find(page), std::string::npos) << m.text;
     }
     EXPECT_TRUE(said);
-    for (const char* page : pages) EXPECT_EQ(bytesOf(html / page), "earlier " + std::string(page) + "\n");
+    for (const char* page : pages) EXPECT_EQ(test_support::fileBytes(html / page), "earlier " + std::string(page) + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Conditions, FailingDisk,

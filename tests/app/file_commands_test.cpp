@@ -20,6 +20,7 @@
 #include "core/state.h"
 #include "platform/api/os_services.h"
 #include "platform/qt/qt_platform.h"
+#include "support/file_bytes.h"
 #include "support/program_driver.h"
 #include "tests/temp_folder.h"
 
@@ -36,16 +37,9 @@ using test_support::Message;
 using test_support::ProgramDriver;
 using Filters = std::vector<platform::FileFilter>;
 
-std::string readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // The file without its first line (which names the file).
 std::string withoutFirstLine(const fs::path& p) {
-    const std::string s = readBytes(p);
+    const std::string s = test_support::fileBytes(p);
     return s.substr(s.find('\n') + 1);
 }
 
@@ -256,13 +250,13 @@ TEST(FileCommands, CancelLeavesTheDataAsItWas) {
     ProgramDriver::loadLognormalSet(1);
     ProgramDriver::loadLognormalSet(2);
     const fs::path settings = program.folder() / "Quiblen.PRM";
-    const std::string settingsBefore = readBytes(settings);
+    const std::string settingsBefore = test_support::fileBytes(settings);
     const SetsState before;
     program.answerFileDialog(std::nullopt);
     ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 3..."));
     EXPECT_EQ(core::DATASET_INFO.CURRENT_SET, 1);  // the set shown stays
     expectSameSets(before, SetsState());
-    EXPECT_EQ(readBytes(settings), settingsBefore);
+    EXPECT_EQ(test_support::fileBytes(settings), settingsBefore);
 
     writeFile(program.folder() / "table.txt", "10 1.5\n20 2.5\n40 3.5\n80\n");
     program.answerFileDialog(program.folder() / "table.txt");
@@ -271,7 +265,7 @@ TEST(FileCommands, CancelLeavesTheDataAsItWas) {
     EXPECT_EQ(core::DATASET_INFO.CURRENT_SET, 1);
     EXPECT_FALSE(program.menuEnabled("&File", "&Read component data set 4..."));
     EXPECT_EQ(core::APP_STATE.DEFAULT_EXTENSION, "TXT");
-    EXPECT_NE(readBytes(settings).find("TXT"), std::string::npos);
+    EXPECT_NE(test_support::fileBytes(settings).find("TXT"), std::string::npos);
     expectSameSets(before, SetsState());
 
     // With the free-format dialog turned off the table is read at once and
@@ -419,7 +413,7 @@ TEST(FileCommands, TextDataReportIsSavedUnderTheChosenName) {
     EXPECT_TRUE(r.save);
     EXPECT_FALSE(r.overwritePrompt);
     EXPECT_EQ(r.filters, (Filters{{"Text Files", "*.txt"}, {"All Files", "*.*"}}));
-    const std::string report = readBytes(program.folder() / "set one.txt");
+    const std::string report = test_support::fileBytes(program.folder() / "set one.txt");
     EXPECT_NE(report.find("QUIBLEN REPORT FOR THE CONVERTED DATA"), std::string::npos);
 
     program.answerFileDialog(std::nullopt);

@@ -14,7 +14,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,19 +21,13 @@
 #include "core/settings_file.h"
 #include "core/state.h"
 #include "core/text_file.h"
+#include "support/file_bytes.h"
 #include "support/program_driver.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using test_support::ProgramDriver;
-
-std::string bytesOf(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Everything a read could change: the data sets and their settings, the
 // template and the program's settings (as the settings file would hold
@@ -133,7 +126,7 @@ TEST_P(HostileFiles, EachIsRefusedWithAMessageAndChangesNothing) {
 
     core::DATASET_INFO.CURRENT_SET = 1;
     Snapshot before;
-    before.settingsFile = bytesOf(program.folder() / "Quiblen.PRM");
+    before.settingsFile = test_support::fileBytes(program.folder() / "Quiblen.PRM");
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.filename().string());
         program.answerFileDialog(file);
@@ -144,7 +137,7 @@ TEST_P(HostileFiles, EachIsRefusedWithAMessageAndChangesNothing) {
         program.clearMessages();
         core::DATASET_INFO.CURRENT_SET = 1;
         Snapshot after;
-        after.settingsFile = bytesOf(program.folder() / "Quiblen.PRM");
+        after.settingsFile = test_support::fileBytes(program.folder() / "Quiblen.PRM");
         expectUnchanged(before, after);
     }
     // The program goes on: the plot still answers.

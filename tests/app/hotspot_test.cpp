@@ -12,6 +12,7 @@
 #include "app/refresh.h"
 #include "core/state.h"
 #include "platform/api/editor.h"
+#include "support/file_bytes.h"
 #include "support/program_driver.h"
 
 namespace app {
@@ -190,16 +191,14 @@ TEST_F(HotSpots, TextBoxInTheEditor) {
     core::DATASET_TEXT.TEXT_BOX = "First{\\n}\xB5m line";
     std::string seen;
     program.onEditor([&](const fs::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        seen.assign(std::istreambuf_iterator<char>(in), {});
+        seen = test_support::fileBytes(file);
         std::ofstream(file, std::ios::binary | std::ios::trunc) << "<b>Run 7</b>\n\n  \xC2\xB5m  \n";
     });
     program.clearDrawing();
     program.leftClick(2000, 700);  // the text box's place
     EXPECT_EQ(seen, "First\n\xC2\xB5m line\n");
     EXPECT_EQ(core::DATASET_TEXT.TEXT_BOX.trimmed(), "<b>Run 7</b>{\\n} {\\n}  \xB5m");
-    std::ifstream in(program.folder() / "TextBoxInfoDefault.edt", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "<b>Run 7</b>\n \n  \xC2\xB5m\n");
+    EXPECT_EQ(test_support::fileBytes(program.folder() / "TextBoxInfoDefault.edt"), "<b>Run 7</b>\n \n  \xC2\xB5m\n");
     bool drawn = false;
     for (const auto& l : program.drawingLines()) drawn = drawn || l.find("Run 7") != std::string::npos;
     EXPECT_TRUE(drawn);

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,7 +38,6 @@ using test_support::ProgramDriver;
 constexpr std::string_view kOpen = "&Plot and fit multiple data sets (MultiPlot and MultiFit)...";
 
 using report_pages::count;
-using report_pages::fileText;
 
 // A data file of one lognormal number spectrum (geometric mean in µm).
 void writeSpectrum(const fs::path& file, double geometricMean) {
@@ -131,7 +129,7 @@ TEST_F(MultiFitProgram, FitAllCollectsEveryListedFileInOneReport) {
 
     // One report of three tables headed by the files' names, with a list of
     // three links to them.
-    const std::string report = fileText(data / "Fit_Report.htm");
+    const std::string report = test_support::fileBytes(data / "Fit_Report.htm");
     EXPECT_EQ(count(report, "Fitting parameters for "), 3u);
     const auto t1 = report.find("Fitting parameters for run1.qbl<"), t2 = report.find("Fitting parameters for run2.qbl<"),
                t3 = report.find("Fitting parameters for run3.QBL<");
@@ -141,7 +139,7 @@ TEST_F(MultiFitProgram, FitAllCollectsEveryListedFileInOneReport) {
     EXPECT_LT(t2, t3);
     EXPECT_EQ(count(report, "</body>"), 1u);  // the pass after the run appends nothing
     EXPECT_EQ(report.substr(report.size() - 27), "</td></tr></table>\n</body>\n");
-    const std::string list = fileText(data / "Fit_Files.htm");
+    const std::string list = test_support::fileBytes(data / "Fit_Files.htm");
     EXPECT_EQ(count(list, "<a href"), 3u);
     EXPECT_NE(list.find("File3"), std::string::npos);
     EXPECT_NE(list.find(">run3.QBL</a>"), std::string::npos);
@@ -199,7 +197,7 @@ TEST_F(MultiFitProgram, AfterFitAllTheFitReportIsTheBatchsUntilSomethingElseIsPl
         const std::vector<std::string> opened = opener.opened(++shown);
         EXPECT_EQ(opened.size(), shown);
         auto frames = report_pages::framesOf(opened.back());
-        return std::pair(fileText(frames["Main"]), fileText(frames["Files"]));
+        return std::pair(test_support::fileBytes(frames["Main"]), test_support::fileBytes(frames["Files"]));
     };
 
     click({1, 1});  // "Fit All"
@@ -208,7 +206,7 @@ TEST_F(MultiFitProgram, AfterFitAllTheFitReportIsTheBatchsUntilSomethingElseIsPl
     EXPECT_NE(page.find("Fitting parameters for run2.qbl<"), std::string::npos);
     EXPECT_EQ(count(list, "<a href"), 3u);
     EXPECT_NE(list.find(">run3.qbl</a>"), std::string::npos);
-    EXPECT_EQ(fileText(data / "Fit_Report.htm"), page);
+    EXPECT_EQ(test_support::fileBytes(data / "Fit_Report.htm"), page);
 
     const std::optional<GridCell> second = gridCellNamed("run2");
     ASSERT_TRUE(second);
@@ -219,7 +217,7 @@ TEST_F(MultiFitProgram, AfterFitAllTheFitReportIsTheBatchsUntilSomethingElseIsPl
     EXPECT_NE(page.find("Fitting parameters for run2.qbl<"), std::string::npos);
     EXPECT_EQ(count(list, "<a href"), 1u);
     EXPECT_NE(list.find(">Component data set 1</a>"), std::string::npos);
-    EXPECT_EQ(fileText(data / "Fit_Report.htm"), page);
+    EXPECT_EQ(test_support::fileBytes(data / "Fit_Report.htm"), page);
 
     ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
     std::tie(page, list) = fitReport();
@@ -245,7 +243,7 @@ TEST_F(MultiFitProgram, MultiPlotOfThreeFilesSavedReadBackAndDrawn) {
 
     program.answerFileDialog(data / "three plots");  // gets its extension
     ASSERT_TRUE(program.chooseMenu("&File", "&Save Multiplot file..."));
-    EXPECT_EQ(fileText(data / "three plots.mpt"),
+    EXPECT_EQ(test_support::fileBytes(data / "three plots.mpt"),
               "Version: 1\nNumber of plots:  3\nrun1\nrun1\nrun2\nSecond sample\nrun3\nrun3\n");
 
     // Off and on again empties the list; reading the file fills it and the
@@ -299,7 +297,7 @@ TEST_F(MultiFitProgram, FitAllReportsAndDrawsEachFileWithItsOwnSetsAlone) {
     click({1, 1});  // "Fit All"
     EXPECT_TRUE(program.messages().empty());
     // One table for each file, of its own set.
-    const std::string report = fileText(data / "Fit_Report.htm");
+    const std::string report = test_support::fileBytes(data / "Fit_Report.htm");
     EXPECT_EQ(count(report, "Fitting parameters for "), 2u);
     EXPECT_EQ(count(report, "Fitting parameters for run1.qbl<"), 1u);
     EXPECT_EQ(count(report, "Fitting parameters for run2.qbl<"), 1u);

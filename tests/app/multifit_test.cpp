@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "platform/api/mouse.h"
 #include "platform/api/windows.h"
 #include "reports/fit_report.h"
+#include "support/file_bytes.h"
 #include "tests/temp_folder.h"
 #include "textio/logical.h"
 
@@ -69,10 +69,7 @@ protected:
         DOLEFTMOUSEBUTTONMULTI(platform::kMultiFitUnit, platform::kMouseLeftDown, platform::kKeyLeftButton, x, y);
     }
     std::string text(const std::string& name) const {
-        std::ifstream in(folder / name, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
+        return test_support::fileBytes(folder / name);
     }
 
     static constexpr GridCell kFitAll{1, 1}, kMultiPlot{2, 1}, kRefresh{3, 1};

@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +25,7 @@
 #include "platform/api/windows.h"
 #include "plot/lowlevel.h"
 #include "reports/fit_report.h"
+#include "support/file_bytes.h"
 #include "tests/app/fake_fitting_library.h"
 #include "tests/temp_folder.h"
 
@@ -151,8 +151,7 @@ protected:
         return out;
     }
     std::string page(const std::string& name = "Fit_Report.htm") const {
-        std::ifstream in(folder / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return test_support::fileBytes(folder / name);
     }
 
     std::shared_ptr<platform::RecordingGraphics> rec;

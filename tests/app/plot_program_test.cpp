@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "app/distplot.h"
@@ -15,6 +14,7 @@
 #include "app/plotdist.h"
 #include "app/refresh.h"
 #include "core/state.h"
+#include "support/file_bytes.h"
 #include "support/program_driver.h"
 
 namespace app {
@@ -22,11 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_support::ProgramDriver;
-
-std::string fileText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // One set, refreshed: fitted by the library, drawn with its curve, table
 // and selectors, and reported.
@@ -41,7 +36,7 @@ TEST(PlotProgram, SingleSetFittedDrawnAndReported) {
     EXPECT_TRUE(program.messages().empty());
     EXPECT_EQ(core::FIT_RESULTS.MODE_RESULT(1, 1), 2);
     EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 0.5, 0.01);
-    const std::string page = fileText(program.folder() / "Fit_Report.htm");
+    const std::string page = test_support::fileBytes(program.folder() / "Fit_Report.htm");
     EXPECT_NE(page.find("Fitting parameters for Component Data Set 1"), std::string::npos);
     EXPECT_NE(page.find("<td>Mean:</td><td>0.5"), std::string::npos);
     program.savePlotPng("plot_single_set");

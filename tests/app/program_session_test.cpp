@@ -15,7 +15,6 @@
 #include <fstream>
 #include <initializer_list>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -23,6 +22,7 @@
 #include "files/data_file.h"
 #include "platform/api/windows.h"
 #include "platform/qt/frame_window.h"
+#include "support/file_bytes.h"
 #include "support/program_driver.h"
 
 namespace {
@@ -33,13 +33,6 @@ using test_support::ProgramDriver;
 // The data-set selectors above the parameter table, in window units.
 constexpr double kSelectorY = 870;
 double selectorX(int k) { return 8640 + 150 + 300 * (k - 1); }  // k = 5: "C"
-
-std::string fileText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Tutorial 2 with its second set merged into set 1: sets 1 and 2 and the
 // composite built from them are present, set 1 shown.
@@ -105,12 +98,12 @@ TEST(ProgramSession, NewDataForgetTheCompositeOfTheSetsBefore) {
     EXPECT_EQ(core::DATASET_INFO.CURRENT_SET, 1);
     program.leftClick(selectorX(5), kSelectorY);  // "C": nothing to show
     EXPECT_EQ(core::DATASET_INFO.CURRENT_SET, 1);
-    EXPECT_EQ(fileText(program.folder() / "Fit_Report.htm").find("Composite"), std::string::npos);
+    EXPECT_EQ(test_support::fileBytes(program.folder() / "Fit_Report.htm").find("Composite"), std::string::npos);
 
     const fs::path saved = program.folder() / "tutorial1.qbl";
     program.answerFileDialog(saved);
     ASSERT_TRUE(program.chooseMenu("&File", "&Save all data sets..."));
-    const std::string file = fileText(saved);
+    const std::string file = test_support::fileBytes(saved);
     EXPECT_NE(file.find("DATA SET 1"), std::string::npos);
     EXPECT_EQ(file.find("COMPOSITE DATA SET"), std::string::npos);
     EXPECT_TRUE(program.messages().empty());
@@ -231,7 +224,7 @@ TEST(ProgramSession, DataReportKeepsTheCompositeOfTheOverlaidSets) {
     const core::Int intervals = core::DATASET_INFO.N_CONV(5);
     ASSERT_GT(intervals, 100);
     auto compositeRows = [&](const fs::path& file) {
-        const std::string text = fileText(file);
+        const std::string text = test_support::fileBytes(file);
         const auto from = text.find("COMPOSITE DATA *");
         const auto to = text.find("FITTING FUNCTION", from);
         if (from == std::string::npos || to == std::string::npos) return std::size_t{0};

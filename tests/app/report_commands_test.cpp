@@ -22,7 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using report_pages::count;
-using report_pages::fileText;
 using report_pages::framesOf;
 using report_pages::Opener;
 using report_pages::statisticCells;
@@ -56,7 +55,7 @@ TEST(ReportCommands, DataReportIsComputedWrittenAndOpened) {
         EXPECT_TRUE(fs::exists(program.folder() / page)) << page;
     EXPECT_NEAR(core::REPORT_STATS(1, 1, 1, 1), 1000.0, 1.0);  // the data
     EXPECT_NEAR(core::REPORT_STATS(1, 1, 1, 3), 1000.0, 0.01);  // the fit from 0 to infinity
-    EXPECT_NE(fileText(program.folder() / "Dat_Report.htm").find("id=\"FunctionStats_Table1\""), std::string::npos);
+    EXPECT_NE(test_support::fileBytes(program.folder() / "Dat_Report.htm").find("id=\"FunctionStats_Table1\""), std::string::npos);
     EXPECT_EQ(core::APP_STATE.PROGRAM_FOLDER.trimmed(), program.folder().string() + "/sub/");
 }
 
@@ -81,32 +80,32 @@ TEST(ReportCommands, FitReportShowsThePlottedDataWhereverItIsOpened) {
     ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 2 data"));
     saveInto(elsewhere / "tutorial 2.qbl");
     ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
-    const std::string tutorial1 = fileText(elsewhere / "Fit_Report.htm");  // the plot's page
+    const std::string tutorial1 = test_support::fileBytes(elsewhere / "Fit_Report.htm");  // the plot's page
     saveInto(start / "tutorial 1.qbl");
     ASSERT_TRUE(program.chooseMenu("&File", "&Show fit report..."));
     EXPECT_TRUE(program.messages().empty());
     ASSERT_EQ(opener.opened(1), std::vector<std::string>{(start / "FitReport_Frame.htm").string()});
     auto frames = framesOf(start / "FitReport_Frame.htm");
     EXPECT_EQ(frames.size(), 3u);  // Logo, Files and Main; no controls
-    EXPECT_EQ(fileText(frames["Main"]), tutorial1);
+    EXPECT_EQ(test_support::fileBytes(frames["Main"]), tutorial1);
     EXPECT_EQ(count(tutorial1, "<a name=\"File"), 1u);
     EXPECT_NE(tutorial1.find("<td>Full Auto</td>"), std::string::npos);  // Tutorial 1's third mode
-    const std::string list = fileText(frames["Files"]);
+    const std::string list = test_support::fileBytes(frames["Files"]);
     EXPECT_EQ(count(list, "<a href"), 1u);
     EXPECT_NE(list.find("#File1\" target=\"Main\" onclick=\"JumpToFile('File1')\">Component data set 1</a>"),
               std::string::npos);
     for (const char* page : {"Dat_Files.htm", "Dat_Report.htm"}) EXPECT_FALSE(fs::exists(start / page)) << page;
 
     ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 2 data"));
-    const std::string tutorial2 = fileText(start / "Fit_Report.htm");
+    const std::string tutorial2 = test_support::fileBytes(start / "Fit_Report.htm");
     saveInto(empty / "tutorial 2.qbl");
     ASSERT_TRUE(program.chooseMenu("&File", "&Show fit report..."));
     ASSERT_EQ(opener.opened(2).size(), 2u);
     EXPECT_EQ(opener.opened(2)[1], (empty / "FitReport_Frame.htm").string());
     frames = framesOf(empty / "FitReport_Frame.htm");
-    EXPECT_EQ(fileText(frames["Main"]), tutorial2);
+    EXPECT_EQ(test_support::fileBytes(frames["Main"]), tutorial2);
     EXPECT_EQ(count(tutorial2, "<a name=\"File"), 2u);
-    EXPECT_EQ(count(fileText(frames["Files"]), "<a href"), 2u);
+    EXPECT_EQ(count(test_support::fileBytes(frames["Files"]), "<a href"), 2u);
     EXPECT_TRUE(program.messages().empty());
 }
 
@@ -120,7 +119,7 @@ TEST(ReportCommands, FitReportListNamesTheTablesAfterTheirSets) {
     app::PLOTREFRESH();
     ASSERT_TRUE(program.chooseMenu("&File", "&Show fit report..."));
     EXPECT_TRUE(program.messages().empty());
-    const std::string list = fileText(program.folder() / "Fit_Files.htm");
+    const std::string list = test_support::fileBytes(program.folder() / "Fit_Files.htm");
     EXPECT_NE(list.find("#File1\" target=\"Main\" onclick=\"JumpToFile('File1')\">Component data set 1</a>"),
               std::string::npos);
     EXPECT_NE(list.find("#File2\" target=\"Main\" onclick=\"JumpToFile('File2')\">Component data set 3</a>"),
@@ -155,7 +154,7 @@ TEST(ReportCommands, TutorialStatisticsAreThoseTheirRowsName) {
     program.start();
     auto dataReport = [&] {
         EXPECT_TRUE(program.chooseMenu("&File", "&Show data report..."));
-        return fileText(program.folder() / "Dat_Report.htm");
+        return test_support::fileBytes(program.folder() / "Dat_Report.htm");
     };
     const auto& I = core::DATASET_INFO;
     const auto& P = core::DATASET_POINTS;
@@ -201,7 +200,7 @@ TEST(ReportCommands, TutorialStatisticsAreThoseTheirRowsName) {
     for (int i = I.FIRST(core::kCompositeSet); i <= I.LAST(core::kCompositeSet); ++i) holdingData += P.POINT_DATA(i) > 1e-30f;
     EXPECT_EQ(holdingData, 101);
     EXPECT_EQ(core::FIT_RESULTS.INTERVALS_IN_FIT(core::kCompositeSet), holdingData);
-    const std::string fitPage = fileText(program.folder() / "Fit_Report.htm");
+    const std::string fitPage = test_support::fileBytes(program.folder() / "Fit_Report.htm");
     EXPECT_NE(fitPage.find("Data intervals in fit:</td><td colspan=2>101<"), std::string::npos);
     EXPECT_EQ(fitPage.find("Data intervals in fit:</td><td colspan=2>131<"), std::string::npos);
     page = dataReport();
@@ -244,7 +243,7 @@ TEST(ReportCommands, HelpAndReportImagesAreFoundBesideTheProgram) {
     EXPECT_EQ(opener.opened(2).back(), (start / "FitReport_Frame.htm").string());
     const fs::path logoPage = framesOf(start / "FitReport_Frame.htm")["Logo"];
     EXPECT_EQ(logoPage, start / "HTML_Report_Files" / "Fit_Logo.htm");
-    const std::string page = fileText(logoPage);
+    const std::string page = test_support::fileBytes(logoPage);
     const std::size_t base = page.find("<base href=\"") + 12;
     const fs::path images = report_pages::fromFileUrl(page.substr(base, page.find('"', base) - base));
     EXPECT_EQ(images / "images" / "QuiblenLogo.gif", logo);

@@ -13,18 +13,12 @@
 #include <thread>
 #include <vector>
 
+#include "support/file_bytes.h"
 #include "tests/temp_folder.h"
 
 namespace report_pages {
 
 namespace fs = std::filesystem;
-
-inline std::string fileText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 inline std::size_t count(const std::string& text, std::string_view what) {
     std::size_t n = 0;
@@ -87,7 +81,7 @@ inline fs::path fromFileUrl(const std::string& url) {
 // source shows no page and is left out. Every page named must exist.
 inline std::map<std::string, fs::path> framesOf(const fs::path& frameset) {
     std::map<std::string, fs::path> frames;
-    std::istringstream in(fileText(frameset));
+    std::istringstream in(test_support::fileBytes(frameset));
     for (std::string l; std::getline(in, l);) {
         const std::size_t n = l.find("<frame name=\"");
         if (n == std::string::npos) continue;

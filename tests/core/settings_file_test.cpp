@@ -7,7 +7,6 @@
 #include <functional>
 #include <iterator>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "core/defaults.h"
 #include "core/state.h"
 #include "platform/api/message_box.h"
+#include "support/file_bytes.h"
 #include "tests/temp_folder.h"
 #include "textio/format.h"
 
@@ -26,13 +26,6 @@ using namespace core;
 using Lines = std::vector<std::string>;
 
 fs::path freshFolder(const std::string& tag) { return test_support::makeTempFolder("quiblen_settings_" + tag + "_"); }
-
-std::string readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 Lines readLines(const fs::path& p) {
     Lines lines;
@@ -232,8 +225,8 @@ TEST_F(SettingsFileTest, WriteReadWriteGivesIdenticalBytes) {
     RESTORE_DEFAULTS();
     APP_STATE.SETTINGS_PATH = (dir_ / "Quiblen.PRM").string();
     core::tell(READ_QUIBLEN_PARAMS(first.string()));  // rewrites Quiblen.PRM
-    const std::string a = readBytes(first);
-    EXPECT_EQ(a, readBytes(dir_ / "Quiblen.PRM"));
+    const std::string a = test_support::fileBytes(first);
+    EXPECT_EQ(a, test_support::fileBytes(dir_ / "Quiblen.PRM"));
     // The values came back, not only the bytes.
     EXPECT_EQ(FIT_SETTINGS.PARAM_MAX(1, 1, 1), -2.5e-38f);
     EXPECT_EQ(UNITS.FF_WEIGHT_UNITS, 7);
@@ -247,7 +240,7 @@ TEST_F(SettingsFileTest, WriteReadWriteGivesIdenticalBytes) {
     writeLines(crlf, readLines(first), "\r\n");
     RESTORE_DEFAULTS();
     core::tell(READ_QUIBLEN_PARAMS(crlf.string()));
-    EXPECT_EQ(a, readBytes(dir_ / "Quiblen.PRM"));
+    EXPECT_EQ(a, test_support::fileBytes(dir_ / "Quiblen.PRM"));
 }
 
 TEST_F(SettingsFileTest, LineEndsInTheExtensionFieldAreBlanks) {
@@ -261,12 +254,12 @@ TEST_F(SettingsFileTest, LineEndsInTheExtensionFieldAreBlanks) {
     writeLines(first, lines, "\r\n");
     core::tell(READ_QUIBLEN_PARAMS(first.string()));
     EXPECT_EQ(APP_STATE.DEFAULT_EXTENSION, "Q L");
-    const std::string once = readBytes(dir_ / "Quiblen.PRM");
+    const std::string once = test_support::fileBytes(dir_ / "Quiblen.PRM");
     EXPECT_EQ(readLines(dir_ / "Quiblen.PRM")[3], key("Default data file extension") + "Q L" + std::string(17, ' '));
     const fs::path copy = dir_ / "copy.PRM";
     fs::copy_file(dir_ / "Quiblen.PRM", copy);
     core::tell(READ_QUIBLEN_PARAMS(copy.string()));
-    EXPECT_EQ(readBytes(dir_ / "Quiblen.PRM"), once);
+    EXPECT_EQ(test_support::fileBytes(dir_ / "Quiblen.PRM"), once);
 
     // A line feed in the state's text does not split the line.
     APP_STATE.DEFAULT_EXTENSION = "a\nb";

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/state.h"
+#include "support/file_bytes.h"
 #include "tests/temp_folder.h"
 #include "textio/text.h"
 
@@ -86,8 +87,7 @@ TEST_F(TextBoxFileTest, WrittenAndReadBack) {
          }) {
         const std::string file = (dir_ / "out.edt").string();
         ASSERT_TRUE(WRITEPLOTTEXTBOXINFOTOFILE(textio::FixedString<200>(c.text).view(), file).ok());
-        std::ifstream in(file, std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.file) << c.text;
+        EXPECT_EQ(test_support::fileBytes(file), c.file) << c.text;
         textio::FixedString<200> back;
         core::tell(READPLOTTEXTBOXINFOFROMFILE(back, file));
         EXPECT_EQ(back.trimmed(), c.readBack) << c.text;

@@ -15,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "support/file_bytes.h"
 #include "tests/small_file_system.h"
 #include "tests/temp_folder.h"
 
@@ -91,10 +92,6 @@ protected:
         std::ofstream(dir / name, std::ios::binary) << text;
         return dir / name;
     }
-    static std::string bytes(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
     // The names in the folder, sorted.
     std::vector<std::string> names() const {
         std::vector<std::string> n;
@@ -165,8 +162,8 @@ TEST_F(TextFiles, ReplacesInOneStepUnderAUniqueTemporaryName) {
     const fs::path target = file("run.qbl", "old\n");
     file("run.qbl.tmp", "the user's own\n");
     ASSERT_TRUE(writeLinesReplacing(target.string(), {"new", "lines"}));
-    EXPECT_EQ(bytes(target), "new\nlines\n");
-    EXPECT_EQ(bytes(dir / "run.qbl.tmp"), "the user's own\n");
+    EXPECT_EQ(test_support::fileBytes(target), "new\nlines\n");
+    EXPECT_EQ(test_support::fileBytes(dir / "run.qbl.tmp"), "the user's own\n");
     EXPECT_EQ(names(), (std::vector<std::string>{"run.qbl", "run.qbl.tmp"}));
     // A new file gets the permissions the umask leaves.
     const mode_t mask = ::umask(022);
@@ -185,13 +182,13 @@ TEST_F(TextFiles, WritesThroughLinksAndKeepsPermissions) {
     ASSERT_TRUE(writeFileReplacing((dir / "link2.PRM").string(), "new\n"));
     EXPECT_TRUE(fs::is_symlink(dir / "link.PRM"));
     EXPECT_TRUE(fs::is_symlink(dir / "link2.PRM"));
-    EXPECT_EQ(bytes(target), "new\n");
+    EXPECT_EQ(test_support::fileBytes(target), "new\n");
     EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(fs::directory_iterator(dir / "real")->path().filename(), "settings.PRM");  // nothing beside it
     // A link whose file does not exist yet: the file is made where it leads.
     fs::create_symlink("real/later.PRM", dir / "dangling.PRM");
     ASSERT_TRUE(writeFileReplacing((dir / "dangling.PRM").string(), "made\n"));
-    EXPECT_EQ(bytes(dir / "real" / "later.PRM"), "made\n");
+    EXPECT_EQ(test_support::fileBytes(dir / "real" / "later.PRM"), "made\n");
     EXPECT_TRUE(fs::is_symlink(dir / "dangling.PRM"));
 }
 
@@ -215,13 +212,13 @@ TEST_F(TextFiles, AFailedReplacementLeavesTheFileAndNoTemporaryFile) {
         ReplacingFile uncommitted(target.string());
         uncommitted.out() << "dropped";
     }
-    EXPECT_EQ(bytes(target), "good\n");
+    EXPECT_EQ(test_support::fileBytes(target), "good\n");
     EXPECT_EQ(names(), (std::vector<std::string>{"folder.htm", "page.htm"}));
     if (::geteuid() != 0) {
         fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
         EXPECT_FALSE(writeFileReplacing(target.string(), "x"));
         fs::permissions(dir, fs::perms::owner_all);
-        EXPECT_EQ(bytes(target), "good\n");
+        EXPECT_EQ(test_support::fileBytes(target), "good\n");
     }
 }
 
@@ -233,8 +230,7 @@ TEST(ReplacingOnAFullDisk, TheEarlierFileKeepsItsBytes) {
     disk.fill();
     EXPECT_FALSE(writeFileReplacing(target.string(), std::string(20000, 'b')));
     disk.empty();
-    std::ifstream in(target, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(20000, 'a'));
+    EXPECT_EQ(test_support::fileBytes(target), std::string(20000, 'a'));
     std::vector<std::string> left;
     for (const auto& e : fs::directory_iterator(disk.folder())) left.push_back(e.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"Quiblen.PRM"});

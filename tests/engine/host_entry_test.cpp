@@ -9,13 +9,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/constants.h"
 #include "engine/exports.h"
 #include "spectra.h"
+#include "support/file_bytes.h"
 #include "tests/temp_folder.h"
 
 namespace {
@@ -180,26 +180,20 @@ protected:
         fs::current_path(saved);
         fs::remove_all(dir);
     }
-    static std::string read(const fs::path& p) {
-        std::ifstream in(p);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
 };
 
 TEST_F(HostDiagnostics, FlagZeroLeavesAnExistingFileAlone) {
     std::ofstream("QSB.out") << "kept\n";
     HostCall h = twoSpectra(2);
     h.call();
-    EXPECT_EQ(read("QSB.out"), "kept\n");
+    EXPECT_EQ(test_support::fileBytes("QSB.out"), "kept\n");
 }
 
 TEST_F(HostDiagnostics, FlagOneWritesInputAndResults) {
     HostCall h = twoSpectra(4);
     h.debug = 1;
     h.call();
-    const std::string out = read("QSB.out");
+    const std::string out = test_support::fileBytes("QSB.out");
     EXPECT_EQ(out.rfind(" NFitParams =            6\n NModes =            6\n", 0), 0u) << out;
     EXPECT_NE(out.find("\nComponent_OverlayMode for mode 2 =    4\n"), std::string::npos);
     EXPECT_NE(out.find("\n------- DATA SET 1 DATA ---------\n"), std::string::npos);

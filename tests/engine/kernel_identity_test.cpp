@@ -20,7 +20,6 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <ostream>
 #include <random>
@@ -34,6 +33,7 @@
 #include "engine/options.h"
 #include "engine/stepit.h"
 #include "engine/workset.h"
+#include "support/file_bytes.h"
 
 namespace {
 
@@ -253,8 +253,8 @@ std::vector<unsigned char> childOutcomes(const std::vector<std::string>& setting
     int status = 0;
     if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return {};
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = test_support::fileBytes(file);
+    return {bytes.begin(), bytes.end()};
 }
 
 // Each run in a child process, so that every one starts from the library's

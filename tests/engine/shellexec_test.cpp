@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/exports.h"
+#include "support/file_bytes.h"
 #include "tests/temp_folder.h"
 
 namespace {
@@ -49,13 +50,6 @@ std::vector<std::string> pagesNotShown(std::size_t count) {
     }
     std::lock_guard lock(notShownMutex);
     return notShown;
-}
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 // Waits up to ten seconds for a file that a started program writes (and
@@ -117,7 +111,7 @@ TEST_F(Shellexec, HandsTheFieldsPathAsOneArgument) {
     std::ofstream(target) << "<html></html>";
     call(field256(target.string()));
     ASSERT_TRUE(waitFor(out));
-    EXPECT_EQ(readFile(out), "1\n" + target.string() + "\n");
+    EXPECT_EQ(test_support::fileBytes(out), "1\n" + target.string() + "\n");
     EXPECT_FALSE(fs::exists(dir / "x"));
 }
 
@@ -130,7 +124,7 @@ TEST_F(Shellexec, CutsAtTheLengthAndTrimsBlanksAndMakesTheTextAbsolute) {
     const std::string field = "page.htm   XYZ";
     SHELLEXEC(field.data(), 11);
     ASSERT_TRUE(waitFor(out));
-    EXPECT_EQ(readFile(out), "1\n" + (dir / "page.htm").string() + "\n");
+    EXPECT_EQ(test_support::fileBytes(out), "1\n" + (dir / "page.htm").string() + "\n");
 }
 
 // Nothing is started for a missing page or without an opener; the pages
@@ -198,8 +192,8 @@ TEST_F(Shellexec, StartsWithoutTheCallersDescriptorsAndDoesNotWait) {
     call(field256((dir / "page.htm").string()));
     std::ofstream(out.string() + ".go") << "";
     ASSERT_TRUE(waitFor(out));
-    EXPECT_EQ(readFile(out), "go\n");
-    std::istringstream fds(readFile(out.string() + ".fds"));
+    EXPECT_EQ(test_support::fileBytes(out), "go\n");
+    std::istringstream fds(test_support::fileBytes(out.string() + ".fds"));
     for (std::string line; std::getline(fds, line);) EXPECT_NE(line, "200");
     ::close(200);
     ::close(fd);

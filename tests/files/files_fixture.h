@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "core/defaults.h"
 #include "core/state.h"
 #include "platform/api/message_box.h"
+#include "support/file_bytes.h"
 #include "tests/temp_folder.h"
 
 namespace files::testing {
@@ -52,12 +52,6 @@ protected:
         std::string bytes;
         for (const auto& l : lines) bytes += l + "\n";
         return write(name, bytes);
-    }
-    static std::string readBytes(const std::string& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
     }
     static Lines readLines(const std::string& p) {
         Lines lines;

@@ -48,7 +48,7 @@ TEST_F(TemplateFile, InitialTemplateIsWrittenLineForLine) {
         key("File column with include/exclude flags") + " 0",
     };
     EXPECT_EQ(readLines(p), want);
-    EXPECT_EQ(readBytes(p).back(), '\n');
+    EXPECT_EQ(test_support::fileBytes(p).back(), '\n');
 }
 
 // Lines 14 and 15 carry the size- and data-correction columns whatever
@@ -97,7 +97,7 @@ TEST_F(TemplateFile, RoundTripKeepsEveryValueAndTheColumnsByPosition) {
     for (int j = 1; j <= 10; ++j) EXPECT_EQ(ff.FF_COLUMN_KIND(j), map[j - 1]) << j;
     // Written again, the same bytes; lines ended by CR LF read alike.
     (void)WRITEFFPFL(path("again.fff"));
-    EXPECT_EQ(readBytes(path("again.fff")), readBytes(p));
+    EXPECT_EQ(test_support::fileBytes(path("again.fff")), test_support::fileBytes(p));
     std::string crlf;
     for (const auto& l : written) crlf += l + "\r\n";
     RESTORE_DEFAULTS();
@@ -198,7 +198,7 @@ TEST_F(TemplateFile, WideValuesAndNameBuffers) {
     buffer.resize(512, ' ');
     (void)WRITEFFPFL(buffer);
     ASSERT_TRUE(fs::exists(dir / "wide.fff"));
-    EXPECT_EQ(readBytes(path("wide.fff")).find('*'), std::string::npos);
+    EXPECT_EQ(test_support::fileBytes(path("wide.fff")).find('*'), std::string::npos);
     RESTORE_DEFAULTS();
     core::tell(READFFPFL(buffer));
     EXPECT_EQ(ff.FF_LEADING_ROWS, 123456);

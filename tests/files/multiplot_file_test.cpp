@@ -26,7 +26,7 @@ protected:
 TEST_F(MultiPlotFileTest, ThreeEntriesWrittenInEightLinesAndReadBack) {
     setList({{"run1", "First sample"}, {"run 2", ""}, {"run3", "Third"}});
     ASSERT_TRUE(WRITEMULTIPLOT(path("list.mpt")).ok());
-    EXPECT_EQ(readBytes(path("list.mpt")),
+    EXPECT_EQ(test_support::fileBytes(path("list.mpt")),
               "Version: 1\nNumber of plots:  3\nrun1\nFirst sample\nrun 2\n\nrun3\nThird\n");
 
     const MultiPlotFile f = readMultiPlotFile(path("list.mpt"));

@@ -126,7 +126,7 @@ TEST_F(DataReportPage, SetsOneTwoAndTheComposite) {
     ASSERT_EQ(tables.size(), 9u);
     EXPECT_EQ(tables[8], "<table name=\"FunctionStats_Table5\" id=\"FunctionStats_Table5\" bgcolor=\"Silver\" width=750>");
     // sizes carry the display unit of each set
-    const std::string text = fileText("Dat_Report.htm");
+    const std::string text = test_support::fileBytes("Dat_Report.htm");
     EXPECT_NE(text.find("Geom. mean diam. </td><td>[&micro;m]</td>"), std::string::npos);
     EXPECT_NE(text.find("Mode diam. </td><td>[nm]</td>"), std::string::npos);
 }
@@ -226,7 +226,7 @@ TEST_F(DataReportPage, StatisticsOfADivergentIntegralAreMarked) {
 TEST_F(DataReportPage, NoSetPresentAndUnwritableFolder) {
     TempFolder folder("empty");
     ASSERT_TRUE(reports::MAKEMAINFRAMEFILE().ok());
-    const std::string text = fileText("Dat_Report.htm");
+    const std::string text = test_support::fileBytes("Dat_Report.htm");
     EXPECT_EQ(text.find("<table"), std::string::npos);
     EXPECT_EQ(fileLines("Dat_Report.htm").back(), "</body>");
     // A page that cannot be created (here a folder stands in its place).

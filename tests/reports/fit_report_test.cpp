@@ -9,6 +9,7 @@
 
 #include "core/state.h"
 #include "platform/api/windows.h"
+#include "support/file_bytes.h"
 #include "tests/temp_folder.h"
 
 namespace reports {
@@ -24,11 +25,6 @@ std::vector<std::string> lines(const fs::path& p) {
     std::vector<std::string> out;
     for (std::string l; std::getline(in, l);) out.push_back(l);
     return out;
-}
-
-std::string text(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 std::vector<std::string> linesContaining(const std::vector<std::string>& all, std::string_view part) {
@@ -194,7 +190,7 @@ TEST_F(FitReportTest, MultiFitTablesNameTheirFile) {
     core::DATASET_TEXT.PLOT_TITLE(1) = "";
     FIT_REPORT(page_, "", 13, 0, 1, 2);  // neither name nor title: no header line
     FIT_REPORT(page_, "", 13, -1, 1, 2);
-    const std::string page = text(page_);
+    const std::string page = test_support::fileBytes(page_);
     EXPECT_EQ(page.find("<script>alert"), std::string::npos);
     const auto headers = linesContaining(lines(page_), "class=\"Header\">");
     EXPECT_EQ(headers, (std::vector<std::string>{

@@ -82,7 +82,7 @@ TEST_F(GoodnessOfFit, SummaryLinesAndTheIntervalFile) {
     EXPECT_EQ(lineText(5), at(at("    % Diff = -17.14", 26, "Avg Abs Diff = "), 41, "36.25 %"));
 
     // Header records, then one I cell per interval after them.
-    const std::string file = fileText("totchs0.edt");
+    const std::string file = test_support::fileBytes("totchs0.edt");
     ASSERT_EQ(file.size(), 6u * 81u);
     EXPECT_EQ(file.substr(0, 16), std::string("\0\0\0\0\0\0\0\0\1\0\0\0\4\0\0\0", 16));
     EXPECT_EQ(file.substr(81, 9), std::string("Interval\0", 9));

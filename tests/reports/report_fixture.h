@@ -7,7 +7,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "core/distributions.h"
 #include "core/data_sets.h"
 #include "core/state.h"
+#include "support/file_bytes.h"
 #include "tests/temp_folder.h"
 
 namespace reports_test {
@@ -99,13 +99,6 @@ inline std::vector<std::string> fileLines(const std::filesystem::path& p) {
     std::vector<std::string> out;
     for (std::string l; std::getline(in, l);) out.push_back(l);
     return out;
-}
-
-inline std::string fileText(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 }  // namespace reports_test

@@ -70,7 +70,7 @@ TEST_F(ReportFrames, DataSetList) {
         "<a href=\"Dat_Report.htm#RawStats5\" target=\"Main\" onclick=\"SetActiveFile(5)\">Composite data set </a><br>",
     };
     EXPECT_EQ(links, expected);
-    const std::string text = fileText("Dat_Files.htm");
+    const std::string text = test_support::fileBytes("Dat_Files.htm");
     EXPECT_NE(text.find("postMessage({quiblen: \"SetActiveFile\", set: number}, \"*\")"), std::string::npos);
 }
 
@@ -101,7 +101,7 @@ TEST_F(ReportFrames, FitFileListRunsAndClosing) {
     const std::vector<std::string> again = run({"Composite data set"});
     ASSERT_EQ(again.size(), 1u);
     EXPECT_NE(again[0].find("#File1\""), std::string::npos);
-    EXPECT_NE(fileText("Fit_Files.htm").find("function JumpToFile(file){"), std::string::npos);
+    EXPECT_NE(test_support::fileBytes("Fit_Files.htm").find("function JumpToFile(file){"), std::string::npos);
 }
 
 TEST_F(ReportFrames, PagesThatCannotBeCreatedAreReported) {

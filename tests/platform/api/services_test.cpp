@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "platform/api/message_box.h"
 #include "platform/api/mouse.h"
 #include "platform/api/os_services.h"
+#include "support/file_bytes.h"
 
 namespace platform {
 namespace {
@@ -41,13 +41,6 @@ private:
     fs::path path_;
     fs::path old_;
 };
-
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(MouseWait, ScriptedWaitSkipsUnwantedEventsAndReportsKeyStates) {
     auto script = std::make_shared<ScriptedMouse>();
@@ -148,7 +141,7 @@ TEST(TextEditor, RunsTheEditorFromVisualOnTheFileAndWaits) {
         fs::create_symlink(script, link);
         EnvVar visual("VISUAL", link.string());
         EXPECT_EQ(runTextEditor((tmp.path() / "TextBoxInfo.edt").string()), 0);
-        EXPECT_EQ(readAll(tmp.path() / "TextBoxInfo.edt"), "line\nedited\n");
+        EXPECT_EQ(test_support::fileBytes(tmp.path() / "TextBoxInfo.edt"), "line\nedited\n");
         EXPECT_TRUE(boxes.empty());
     }
     {
