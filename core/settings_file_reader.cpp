@@ -277,13 +277,14 @@ bool isOwnSettingsFile(const std::string& name) {
     return std::filesystem::equivalent(name, own, ec) && !ec;
 }
 
-// What is said of a settings file that was read in part, or (for the
-// program's own, which is then read as empty) not at all.
-Message damagedSettingsMessage(const std::string& name, const std::string& why, bool kept) {
+// What is said of a settings file that was read in part, or (the program's
+// own, then read as empty) not at all; keptAs names the copy of it kept.
+Message damagedSettingsMessage(const std::string& name, const std::string& why, bool nothingRead,
+                               const std::string& keptAs) {
     std::string text = "The settings file " + name + " could not be read to its end: " + why + ". ";
-    text += "The settings before that line were taken; the others are as they were before the file was read "
-            "(at start-up the built-in defaults).";
-    if (kept) text += " The damaged file is kept as " + damagedCopyName(name) + ".";
+    text += nothingRead ? "None of its settings were taken" : "The settings before that line were taken";
+    text += "; the others are as they were before the file was read (at start-up the built-in defaults).";
+    if (!keptAs.empty()) text += " The damaged file is kept as " + keptAs + ".";
     return {"Settings file damaged", text};
 }
 
@@ -295,8 +296,10 @@ Outcome READ_QUIBLEN_PARAMS(std::string_view fileName) {
     const std::string name(textio::trimRight(fileName));
     const bool own = isOwnSettingsFile(name);
     const TextFileContents file = readTextFile(name, kSettingsFileLimits);
+    const std::string copy = damagedCopyName(std::string(APP_STATE.SETTINGS_PATH.trimmed()));
     // Where the reading stopped short, and why.
     std::optional<std::string> damage;
+    bool nothingRead = false;
     if (!file.ok()) {
         // A file that cannot be read changes nothing, on disk neither. (A
         // program without its settings file yet, at its first start, goes
@@ -308,6 +311,7 @@ Outcome READ_QUIBLEN_PARAMS(std::string_view fileName) {
         // program's own, so damaged, is read as empty.
         if (!own) return Outcome::failed(wrongKindMessage(name, "a Quiblen parameter file", file.text.empty()));
         damage = file.text.empty() ? "it is empty" : "its first line is not that of a Quiblen parameter file";
+        nothingRead = true;
     } else {
         std::istringstream in(file.text);
         SettingsReader r(in);
@@ -322,14 +326,13 @@ Outcome READ_QUIBLEN_PARAMS(std::string_view fileName) {
     if (damage) {
         // The damaged file, when it is the one about to be written again, is
         // kept beside it first; when it cannot be, it stays where it is.
-        if (own && !writeFileReplacing(damagedCopyName(name), file.text)) {
-            read.note({"Settings file damaged",
-                       "The settings file " + name + " could not be read to its end: " + *damage +
-                           ". It could not be kept as " + damagedCopyName(name) +
-                           " either, so it is left as it is and the settings were not saved."});
+        if (own && !writeFileReplacing(copy, file.text)) {
+            read.note({"Settings file damaged", "The settings file " + name + " could not be read to its end: " +
+                                                    *damage + ". It could not be kept as " + copy +
+                                                    " either, so it is left as it is and the settings were not saved."});
             return read;
         }
-        read.note(damagedSettingsMessage(name, *damage, own));
+        read.note(damagedSettingsMessage(name, *damage, nothingRead, own ? copy : std::string()));
     }
     // The program's own settings file takes the state as it now is.
     read.note(saveSettingsFile());

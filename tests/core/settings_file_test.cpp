@@ -14,6 +14,7 @@
 #include "core/code_tables.h"
 #include "core/defaults.h"
 #include "core/state.h"
+#include "core/text_file.h"
 #include "platform/api/message_box.h"
 #include "support/file_bytes.h"
 #include "tests/temp_folder.h"
@@ -393,6 +394,40 @@ TEST_F(SettingsFileTest, EndOfFileOrUnreadableValueKeepsWhatWasReadAndSaysWhere)
     EXPECT_EQ(messages_[0].first, "File not read");
     EXPECT_NE(messages_[0].second.find("it is empty"), std::string::npos);
     EXPECT_EQ(readLines(dir_ / "Quiblen.PRM"), before);
+}
+
+// The program's own settings file damaged: kept beside it before it is
+// written again (an older copy replaced); when the copy cannot be written,
+// the damaged file is left as it is and nothing is written.
+TEST_F(SettingsFileTest, OwnDamagedFileIsKeptBeforeItIsWrittenAgain) {
+    setNonDefaultState();
+    const Lines full = settingsFileLines();
+    const fs::path own = dir_ / "Quiblen.PRM";
+    const fs::path copy = dir_ / "Quiblen.PRM.damaged";
+    const Lines cut(full.begin(), full.begin() + 100);
+    writeLines(own, cut);
+    const std::string damaged = test_support::fileBytes(own);
+    writeLines(copy, {"older"});
+    resetInitialState();
+    RESTORE_DEFAULTS();
+    APP_STATE.SETTINGS_PATH = own.string();
+    EXPECT_TRUE(core::tell(READ_QUIBLEN_PARAMS(own.string())));
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].second,
+              "The settings file " + own.string() + " could not be read to its end: it breaks off after line 100. "
+              "The settings before that line were taken; the others are as they were before the file was read "
+              "(at start-up the built-in defaults). The damaged file is kept as " + copy.string() + ".");
+    EXPECT_EQ(test_support::fileBytes(copy), damaged);
+    EXPECT_EQ(readLines(own).size(), 672u);
+
+    messages_.clear();
+    writeLines(own, cut);
+    setWriteFaultForTests(WriteFault::ReadOnly);
+    EXPECT_TRUE(core::tell(READ_QUIBLEN_PARAMS(own.string())));
+    setWriteFaultForTests(WriteFault::None);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].second.find("It could not be kept as " + copy.string()), std::string::npos);
+    EXPECT_EQ(test_support::fileBytes(own), damaged);
 }
 
 TEST_F(SettingsFileTest, CodesOutsideTheirDomainKeepTheCurrentValue) {
