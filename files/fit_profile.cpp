@@ -403,8 +403,11 @@ core::Outcome WRITEFITPFL(std::string_view name, Int /*set*/) {
         out.push_back(" ");
         out.push_back(textio::padded("Data Int.    Include     Correction", 50));
         for (Int i = rowFirst(k); i <= rowLast(k); ++i) {
-            out.push_back(
-                Record().I(1, i - I.FIRST(k) + 1, 3).L(16, P.POINT_INCLUDE(i), 2).at(26, shortestField(P.DATA_CORR(i), 10)).str());
+            out.push_back(Record()
+                              .I(1, i - I.FIRST(k) + 1, 3)
+                              .L(16, P.POINT_INCLUDE(i), 2)
+                              .at(26, shortestField(P.DATA_CORR(i), 10))
+                              .str());
         }
     }
     out.push_back(" ");

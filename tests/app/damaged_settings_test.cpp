@@ -84,8 +84,8 @@ TEST(DamagedSettings, AtStartUpAreSaidOnceKeptAsDamagedAndWhatWasReadStays) {
     std::string noise(64 * 1024, '\0');
     for (char& c : noise) c = static_cast<char>(random() & 0xFF);
     const Damage damages[] = {
-        {"cut to half", [](const std::vector<std::string>& l) { return joined(l, 336); }, "it breaks off after line 336",
-         {0, 3, core::kTrue, core::kTrue}},
+        {"cut to half", [](const std::vector<std::string>& l) { return joined(l, 336); },
+         "it breaks off after line 336", {0, 3, core::kTrue, core::kTrue}},
         {"text in the leading rows",
          [](std::vector<std::string> l) {
              l[6] = withValue(l[6], "x7#!");

@@ -196,8 +196,8 @@ TEST(FittingProfile, GivesBackEveryValueItSaved) {
     save(program, kProfile, profile);
     // Only the digits differ from the 1PG15.4 fields of old: 15 characters
     // from column 51.
-    EXPECT_NE(test_support::fileBytes(profile).find("    Mode 3, parameter 3 freeze parameter value   :      1.1980436\n"),
-              std::string::npos);
+    const std::string frozen = "    Mode 3, parameter 3 freeze parameter value   :      1.1980436\n";
+    EXPECT_NE(test_support::fileBytes(profile).find(frozen), std::string::npos);
 
     ASSERT_TRUE(program.chooseMenu("&File", "&New data set..."));
     ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
