@@ -19,6 +19,7 @@
 #include "core/data_sets.h"
 #include "core/strings.h"
 #include "core/text_file.h"
+#include "files/file_text.h"
 #include "platform/api/editor.h"
 #include "platform/api/windows.h"
 #include "textio/format.h"
@@ -31,14 +32,16 @@ namespace app {
 //   line 1      one blank, then a sentence naming the set's data type
 //   line 2      one blank, then "    Size      Data       Correction"
 //   rows        one per point FIRST(k)..LAST(k): size, data, data correction
-//               factor, each in 1PG16.9 (48 characters); the size is
-//               POINT_SIZE2 for frequency data and POINT_SIZE otherwise
+//               factor, each right-aligned in 16 characters (48 in all);
+//               the size is POINT_SIZE2 for frequency data and POINT_SIZE
+//               otherwise
 //   classified  then the extra boundary POINT_SIZE(LAST(k) + 1) alone
 //   cumulative  then the row of index LAST(k) + 1 (the extra boundary with
 //               its data value and correction)
 //
-// Nine significant digits bring every 32-bit real back as it was, so a table
-// the user does not touch leaves the set unchanged to the bit.
+// Each number is the shortest text that reads back to the same 32-bit real
+// (a size typed as 0.523 shows as 0.523), so a table the user does not
+// touch leaves the set unchanged to the bit.
 //
 // Reading back passes over the first two lines, whatever they hold; then a
 // line of exactly three values (blanks or tabs between them) is a row, read
@@ -52,8 +55,7 @@ namespace fs = std::filesystem;
 using core::Int;
 using core::Real;
 
-constexpr int kFieldWidth = 16;
-constexpr int kSignificantDigits = 9;
+constexpr int kFieldWidth = 16;  // the longest text, 15 characters, and a blank
 constexpr std::size_t kLineWidth = 200;
 constexpr int kMaxLines = 10000;
 constexpr std::string_view kCaption = "Input data";
@@ -76,7 +78,7 @@ core::PointColumn<Real>& sizeColumn(Int type) {
     return type == core::DATA_FREQUENCY ? P.POINT_SIZE2 : P.POINT_SIZE;
 }
 
-std::string field(Real v) { return textio::format1PG(v, kFieldWidth, kSignificantDigits); }
+std::string field(Real v) { return files::shortestField(v, kFieldWidth); }
 
 std::string row(Int type, Int i) {
     const auto& P = core::DATASET_POINTS;

@@ -42,12 +42,23 @@ Outcome saveSettingsFile();
 // folder, a device, a pipe, beyond 1 MB or a line beyond 64 KB, a read
 // error) changes nothing, the settings file neither, and the outcome says
 // why ("File not read"); but the program's own settings file missing (its
-// first start) is read as empty, silently, and the file written. The
-// end of the file or a value that does not read ends the reading silently
-// and keeps what was read; a code or count outside its domain keeps the
-// current value. Done when the file was read; the rewrite's failure is
-// among its messages either way.
+// first start) is read as empty, silently, and the file written. A file of
+// the user's whose first line is not a settings file's (the key "Version"
+// and an integer in columns 51-55) is refused alike ("it is not a Quiblen
+// parameter file"). A file that cannot be read to the last line its
+// version and its own section switches call for keeps what was read
+// before the line where it stops, which one message names ("Settings file
+// damaged"); the program's own settings file so damaged (or empty, or of
+// another kind) is first kept beside itself as damagedCopyName (replacing
+// an older copy), and is not written again when that copy cannot be
+// written. A code or count outside its domain keeps the current value. Done
+// when the file was read; the rewrite's failure is among its messages
+// either way.
 Outcome READ_QUIBLEN_PARAMS(std::string_view fileName);
+
+// Where a damaged settings file is kept before the file is written again:
+// "<settings file>.damaged".
+std::string damagedCopyName(const std::string& settingsPath);
 
 // The 672 lines of the settings file as the current state gives them,
 // without line ends.

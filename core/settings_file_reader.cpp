@@ -4,12 +4,16 @@
 // (columns 1-50) is ignored and the value is read from fixed columns. The
 // version gates below name the version at which each line entered the
 // layout. The first end of file or unreadable value ends the reading; what
-// was read stays.
+// was read stays, and the file and the line are named.
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 #include "core/code_tables.h"
+#include "core/file_damage.h"
 #include "core/settings_file.h"
 #include "core/state.h"
 #include "core/text_file.h"
@@ -49,7 +53,8 @@ bool fontChoice(Int v) { return v >= 1 && v <= 5; }
 bool modeCount(Int v) { return v >= 1 && v <= kModes; }
 
 // Reads the file line by line; every read returns false at the end of the
-// file or on a value that cannot be read, and the caller stops there.
+// file or on a value that cannot be read, which it records with its line,
+// and the caller stops there.
 class SettingsReader {
 public:
     explicit SettingsReader(std::istream& in) : in_(in) {}
@@ -66,7 +71,7 @@ public:
         std::string line;
         if (!next(line)) return false;
         Int v = 0;
-        if (textio::readI(field(line, 51, width), v) != textio::ReadStatus::Ok) return false;
+        if (textio::readI(field(line, 51, width), v) != textio::ReadStatus::Ok) return unreadable();
         // A value the writer's I8 field cannot hold would come back as
         // asterisks and stop the next reading there; it is kept out.
         if (v >= -9999999 && v <= 99999999 && valid(v)) target = v;
@@ -75,12 +80,12 @@ public:
     bool real(Real& target) {
         std::string line;
         if (!next(line)) return false;
-        return readReal(field(line, 51, 15), target);
+        return readReal(field(line, 51, 15), target) || unreadable();
     }
     bool flag(logical& target) {
         std::string line;
         if (!next(line)) return false;
-        return readFlag(field(line, 51, 2), target);
+        return readFlag(field(line, 51, 2), target) || unreadable();
     }
     bool text(textio::FixedString<20>& target) {
         std::string line;
@@ -97,8 +102,8 @@ public:
         if (!next(line)) return false;
         Int v = 0;
         Real x = 0;
-        if (textio::readI(field(line, 51, 4), v) != textio::ReadStatus::Ok) return false;
-        if (!readReal(field(line, 55, 15), x)) return false;
+        if (textio::readI(field(line, 51, 4), v) != textio::ReadStatus::Ok) return unreadable();
+        if (!readReal(field(line, 55, 15), x)) return unreadable();
         flagTarget = v;
         valueTarget = x;
         return true;
@@ -109,19 +114,16 @@ public:
         if (!next(line)) return false;
         logical use = kFalse;
         Real x = 0;
-        if (!readFlag(field(line, 51, 2), use)) return false;
-        if (!readReal(field(line, 53, 15), x)) return false;
+        if (!readFlag(field(line, 51, 2), use)) return unreadable();
+        if (!readReal(field(line, 53, 15), x)) return unreadable();
         useTarget = use;
         limitTarget = x;
         return true;
     }
 
-private:
-    bool next(std::string& line) {
-        if (!std::getline(in_, line)) return false;
-        if (!line.empty() && line.back() == '\r') line.pop_back();  // files from other systems
-        return true;
-    }
+    // Where the reading stopped, once a read has returned false.
+    const FileDamage& damage() const { return damage_; }
+
     // Columns first..first+width-1 (1-based), blank-padded past the end.
     static std::string field(const std::string& line, int first, int width) {
         std::string f = line.size() >= static_cast<std::size_t>(first)
@@ -129,6 +131,21 @@ private:
                             : std::string();
         f.resize(static_cast<std::size_t>(width), ' ');
         return f;
+    }
+
+private:
+    bool next(std::string& line) {
+        if (!std::getline(in_, line)) {
+            damage_ = {line_, true};
+            return false;
+        }
+        ++line_;
+        if (!line.empty() && line.back() == '\r') line.pop_back();  // files from other systems
+        return true;
+    }
+    bool unreadable() {
+        damage_ = {line_, false};
+        return false;
     }
     // Reals carry their point or exponent; a hand-written value without
     // either is taken as a whole number (no implied decimals).
@@ -146,11 +163,13 @@ private:
     }
 
     std::istream& in_;
+    int line_ = 0;
+    FileDamage damage_;
 };
 
-void readHead(SettingsReader& r, Int& version, bool& ok) {
-    ok = r.integer(version, anyInt, 5) && r.integer(APP_STATE.SAVE_FLAGS(1)) &&
-         (version < kAutoRefitVersion || r.integer(APP_STATE.AUTO_REFIT)) && r.text(APP_STATE.DEFAULT_EXTENSION);
+bool readHead(SettingsReader& r, Int& version) {
+    return r.integer(version, anyInt, 5) && r.integer(APP_STATE.SAVE_FLAGS(1)) &&
+           (version < kAutoRefitVersion || r.integer(APP_STATE.AUTO_REFIT)) && r.text(APP_STATE.DEFAULT_EXTENSION);
 }
 
 bool readFreeFormatSection(SettingsReader& r, Int v) {
@@ -205,60 +224,118 @@ bool readFitSection(SettingsReader& r, Int v) {
     return true;
 }
 
-void readPageSection(SettingsReader& r, Int v) {
+// The page section; its own switches decide how far the file goes (a
+// section or part not kept ends the file's reading).
+bool readPageSection(SettingsReader& r, Int v) {
     auto& app = APP_STATE;
     auto& ps = PLOT_SETTINGS;
-    if (!r.skip() || !r.integer(app.SAVE_FLAGS(2))) return;
-    if (app.SAVE_FLAGS(2) != 1) return;  // the rest of the file is not read
+    if (!r.skip() || !r.integer(app.SAVE_FLAGS(2))) return false;
+    if (app.SAVE_FLAGS(2) != 1) return true;  // the rest of the file is not read
 
-    if (!r.integer(app.SAVE_COLOR_SCHEME)) return;
-    if (app.SAVE_COLOR_SCHEME == 1 ? !r.flag(ps.COLOR_PLOTS) : !r.skip()) return;
+    if (!r.integer(app.SAVE_COLOR_SCHEME)) return false;
+    if (app.SAVE_COLOR_SCHEME == 1 ? !r.flag(ps.COLOR_PLOTS) : !r.skip()) return false;
 
-    if (!r.integer(app.SAVE_PLOT_COMPONENTS)) return;
+    if (!r.integer(app.SAVE_PLOT_COMPONENTS)) return false;
     if (app.SAVE_PLOT_COMPONENTS == 1) {
         // file order: data, superimposed, added, fit boundaries, legend, text box
         for (int i : {1, 2, 3, 6, 4, 5})
-            if (!r.flag(ps.SHOW_FLAGS(i))) return;
-        if (v >= kNormalizeLog10Version && !r.flag(ps.NORMALIZE_LOG10)) return;
+            if (!r.flag(ps.SHOW_FLAGS(i))) return false;
+        if (v >= kNormalizeLog10Version && !r.flag(ps.NORMALIZE_LOG10)) return false;
     } else if (!r.skip(v >= kNormalizeLog10Version ? 7 : 6)) {
-        return;
+        return false;
     }
 
-    if (!r.integer(app.SAVE_GRAPHICS_PARAMS)) return;
-    if (app.SAVE_GRAPHICS_PARAMS != 1) return;  // nothing further is read
+    if (!r.integer(app.SAVE_GRAPHICS_PARAMS)) return false;
+    if (app.SAVE_GRAPHICS_PARAMS != 1) return true;  // nothing further is read
     for (int i = 1; i <= 4; ++i)
-        if (!r.axisLimit(ps.USE_LIMIT(i), ps.AXIS_LIMIT(i))) return;
-    if (v < kGraphicsLinesVersion) return;
-    if (!(r.flag(ps.GRID) && r.flag(ps.TICKS_INSIDE) && r.flag(ps.CUSTOM_FONTS))) return;
+        if (!r.axisLimit(ps.USE_LIMIT(i), ps.AXIS_LIMIT(i))) return false;
+    if (v < kGraphicsLinesVersion) return true;
+    if (!(r.flag(ps.GRID) && r.flag(ps.TICKS_INSIDE) && r.flag(ps.CUSTOM_FONTS))) return false;
     for (int i = 1; i <= 4; ++i)
-        if (!(r.integer(ps.FONT_CHOICE(i), fontChoice) && r.integer(ps.FONT_SIZE(i), positive))) return;
-    if (!r.flag(ps.CUSTOM_NUMBER_FORMAT)) return;
+        if (!(r.integer(ps.FONT_CHOICE(i), fontChoice) && r.integer(ps.FONT_SIZE(i), positive))) return false;
+    if (!r.flag(ps.CUSTOM_NUMBER_FORMAT)) return false;
     for (int i = 1; i <= 2; ++i)
-        if (!(r.integer(ps.NUMBER_TYPE(i)) && r.integer(ps.NUMBER_DIGITS(i)))) return;
+        if (!(r.integer(ps.NUMBER_TYPE(i)) && r.integer(ps.NUMBER_DIGITS(i)))) return false;
+    return true;
+}
+
+// A settings file's first line: the key "Version" and an integer in
+// columns 51-55.
+bool isSettingsFile(const std::string& text) {
+    const std::string line = text.substr(0, text.find('\n'));
+    Int v = 0;
+    const std::string value = SettingsReader::field(line, 51, 5);
+    return textio::trimRight(SettingsReader::field(line, 1, 49)) == "Version" &&
+           value.find_first_not_of(" \r") != std::string::npos && textio::readI(value, v) == textio::ReadStatus::Ok;
+}
+
+// Whether the name is the program's own settings file (SETTINGS_PATH).
+bool isOwnSettingsFile(const std::string& name) {
+    const std::string own(APP_STATE.SETTINGS_PATH.trimmed());
+    if (name == own) return true;
+    std::error_code ec;
+    return std::filesystem::equivalent(name, own, ec) && !ec;
+}
+
+// What is said of a settings file that was read in part, or (the program's
+// own, then read as empty) not at all; keptAs names the copy of it kept.
+Message damagedSettingsMessage(const std::string& name, const std::string& why, bool nothingRead,
+                               const std::string& keptAs) {
+    std::string text = "The settings file " + name + " could not be read to its end: " + why + ". ";
+    text += nothingRead ? "None of its settings were taken" : "The settings before that line were taken";
+    text += "; the others are as they were before the file was read (at start-up the built-in defaults).";
+    if (!keptAs.empty()) text += " The damaged file is kept as " + keptAs + ".";
+    return {"Settings file damaged", text};
 }
 
 }  // namespace
 
+std::string damagedCopyName(const std::string& settingsPath) { return settingsPath + ".damaged"; }
+
 Outcome READ_QUIBLEN_PARAMS(std::string_view fileName) {
     const std::string name(textio::trimRight(fileName));
+    const bool own = isOwnSettingsFile(name);
     const TextFileContents file = readTextFile(name, kSettingsFileLimits);
-    if (file.ok()) {
-        std::istringstream in(file.text);
-        SettingsReader r(in);
-        Int version = 0;
-        bool ok = false;
-        readHead(r, version, ok);
-        if (ok && readFreeFormatSection(r, version) && readFitSection(r, version)) readPageSection(r, version);
-    } else if (!(file.failure == TextFileContents::Failure::Missing && name == APP_STATE.SETTINGS_PATH.trimmed())) {
+    const std::string copy = damagedCopyName(std::string(APP_STATE.SETTINGS_PATH.trimmed()));
+    // Where the reading stopped short, and why.
+    std::optional<std::string> damage;
+    bool nothingRead = false;
+    if (!file.ok()) {
         // A file that cannot be read changes nothing, on disk neither. (A
         // program without its settings file yet, at its first start, goes
         // by the built-in defaults without a word and writes the file.)
-        return Outcome::failed(notReadMessage(name, file));
+        if (!(file.failure == TextFileContents::Failure::Missing && own))
+            return Outcome::failed(notReadMessage(name, file));
+    } else if (!isSettingsFile(file.text)) {
+        // A file of the user's that is no settings file is refused; the
+        // program's own, so damaged, is read as empty.
+        if (!own) return Outcome::failed(wrongKindMessage(name, "a Quiblen parameter file", file.text.empty()));
+        damage = file.text.empty() ? "it is empty" : "its first line is not that of a Quiblen parameter file";
+        nothingRead = true;
+    } else {
+        std::istringstream in(file.text);
+        SettingsReader r(in);
+        Int version = 0;
+        if (!(readHead(r, version) && readFreeFormatSection(r, version) && readFitSection(r, version) &&
+              readPageSection(r, version)))
+            damage = damageText(r.damage());
     }
     // The import goes by the column map, which follows the columns read.
     rebuildFreeFormatColumnMap();
-    // The program's own settings file takes the state as it now is.
     Outcome read = file.ok() ? Outcome() : Outcome::failed();
+    if (damage) {
+        // The damaged file, when it is the one about to be written again, is
+        // kept beside it first; when it cannot be, it stays where it is.
+        if (own && !writeFileReplacing(copy, file.text)) {
+            read.note({"Settings file damaged",
+                       "The settings file " + name + " could not be read to its end: " + *damage +
+                           ". It could not be kept as " + copy +
+                           " either, so it is left as it is and the settings were not saved."});
+            return read;
+        }
+        read.note(damagedSettingsMessage(name, *damage, nothingRead, own ? copy : std::string()));
+    }
+    // The program's own settings file takes the state as it now is.
     read.note(saveSettingsFile());
     return read;
 }

@@ -132,6 +132,8 @@ void mergeAndWeight(const ConvdisArgs& a, const std::vector<Real>& bv) {
     const bool composite = a.k == kCompositeSet;
     const bool startGiven = !composite && fitStart > kZeroAmount && finite(fitStart);
     const bool endGiven = !composite && fitEnd > kZeroAmount && finite(fitEnd);
+    const Real startUnset = finite(fitStart) ? fitStart : 0.0f;
+    const Real endUnset = finite(fitEnd) ? fitEnd : 0.0f;
     if (!startGiven) fitStart = b(1);
     if (!endGiven) fitEnd = b(n + 1);
 
@@ -251,30 +253,48 @@ void mergeAndWeight(const ConvdisArgs& a, const std::vector<Real>& bv) {
     //    point's size, an edge of a finer grid) the whole interval. So the
     //    range covers the same sizes whatever the grid, and a grid that
     //    comes back gives the range back; the boundaries stay as they are.
+    //    An edge is looked for first, and the interval the range holds is
+    //    kept when the boundary lies on its edge: size corrections can leave
+    //    the edges out of order (1, 2, 40, 32), where rounding outward from
+    //    an edge would take another interval at every conversion.
     //    An unset boundary takes the interval index as it is (one outside
-    //    the set: its first or last interval; the composite: always) and
-    //    becomes that interval's edge.
+    //    the set: its first or last interval; the composite: always). It
+    //    stays unset while the range reaches the set's end; a range of
+    //    interval indices short of the end (a file that keeps indices)
+    //    takes the edge of its interval, as do the composite's boundaries.
     Int& fitFirst = *a.fitFirst;
     Int& fitLast = *a.fitLast;
     const Int lastConverted = a.first + std::max<Int>(mConv, 1) - 1;
     const auto inSet = [&](Int i) { return i >= a.first && i <= lastConverted; };
+    const auto local = [&](Int i) { return i - a.first + 1; };  // interval of store index i
     if (startGiven) {
-        Int low = mConv;
-        for (Int j = mConv; j >= 1; --j)
-            if (sizeOut(j + 1) > 1.001f * fitStart) low = j;
+        Int low = inSet(fitFirst) && nearBoundary(sizeOut(local(fitFirst)), fitStart) ? local(fitFirst) : 0;
+        for (Int j = mConv; low == 0 && j >= 1; --j)
+            if (nearBoundary(sizeOut(j), fitStart)) low = j;
+        if (low == 0) {
+            low = mConv;
+            for (Int j = mConv; j >= 1; --j)
+                if (sizeOut(j + 1) > 1.001f * fitStart) low = j;
+        }
         fitFirst = std::clamp(a.first + low - 1, a.first, lastConverted);
     } else {
         if (composite || !inSet(fitFirst)) fitFirst = a.first;
-        fitStart = sizeOut(fitFirst - a.first + 1);
+        fitStart = composite || fitFirst != a.first ? sizeOut(local(fitFirst)) : startUnset;
     }
     if (endGiven) {
-        Int high = 1;
-        for (Int j = 1; j <= mConv; ++j)
-            if (sizeOut(j) < 0.999f * fitEnd) high = j;
+        Int high = inSet(fitLast) && nearBoundary(sizeOut(local(fitLast) + 1), fitEnd) ? local(fitLast) : 0;
+        for (Int j = mConv; high == 0 && j >= 1; --j)
+            if (nearBoundary(sizeOut(j + 1), fitEnd)) high = j;
+        if (high == 0) {
+            high = 1;
+            for (Int j = 1; j <= mConv; ++j)
+                if (sizeOut(j) < 0.999f * fitEnd) high = j;
+        }
         fitLast = std::clamp(a.first + high - 1, a.first, lastConverted);
     } else {
         if (composite || !inSet(fitLast)) fitLast = lastConverted;
-        fitEnd = sizeOut(std::min(fitLast - a.first + 2, n + 1));  // a set without intervals has one boundary
+        // (A set without intervals has one boundary.)
+        fitEnd = composite || fitLast != lastConverted ? sizeOut(std::min(local(fitLast) + 1, n + 1)) : endUnset;
     }
 }
 

@@ -1,10 +1,8 @@
 // Writer of the data file, version 20081. The readers find each block by its
 // marker line and then read its lines by position and fixed columns, so the
 // layout below holds to the column.
-#include <charconv>
 #include <cmath>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "core/code_tables.h"
@@ -32,23 +30,9 @@ std::string key30(std::string_view text) { return textio::padded(text, 29) + "="
 std::string key50(std::string_view text, char end) { return textio::padded(text, 49) + end; }
 
 // A number "as text": the shortest decimal text that reads back to the
-// same 32-bit value, always with a point (readers of a field without one
-// would imply decimals) and an upper-case exponent, at most 15 characters
-// (the F15.5 field older readers take from column 31).
-std::string asText(Real v) {
-    if (!std::isfinite(v)) return numberText(v, 0, 15, 4);
-    char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-    if (ec != std::errc()) return numberText(v, 0, 15, 4);
-    std::string text(buffer, end);
-    std::size_t e = text.find('e');
-    const std::string mantissa = text.substr(0, e);
-    std::string exponent = e == std::string::npos ? std::string() : text.substr(e);
-    if (!exponent.empty()) exponent[0] = 'E';
-    const bool point = mantissa.find('.') != std::string::npos;
-    text = mantissa + (point ? "" : ".0") + exponent;
-    return text;
-}
+// same 32-bit value (shortestText), at most 15 characters (the F15.5 field
+// older readers take from column 31).
+std::string asText(Real v) { return shortestText(v); }
 // A code "as text": the integer left-justified.
 std::string codeText(Int v) { return integerText(v, 11); }
 

@@ -1,8 +1,12 @@
 #include "files/file_text.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <memory>
+#include <system_error>
 
+#include "core/strings.h"
 #include "textio/format.h"
 #include "textio/read.h"
 #include "textio/text.h"
@@ -159,6 +163,26 @@ std::string field1PG(Real v, int w, int d) {
 }
 
 std::string fieldL(logical v, int w) { return textio::formatL(v, w); }
+
+std::string shortestText(Real v) {
+    if (!std::isfinite(v)) return core::numberText(v, 0, 15, 4);
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+    if (ec != std::errc()) return core::numberText(v, 0, 15, 4);
+    const std::string text(buffer, end);
+    const std::size_t e = text.find('e');
+    const std::string mantissa = text.substr(0, e);
+    std::string exponent = e == std::string::npos ? std::string() : text.substr(e);
+    if (!exponent.empty()) exponent[0] = 'E';
+    const bool point = mantissa.find('.') != std::string::npos;
+    return mantissa + (point ? "" : ".0") + exponent;
+}
+
+std::string shortestField(Real v, int w) {
+    const std::string text = shortestText(v);
+    const auto width = static_cast<std::size_t>(std::max(w, 0));
+    return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+}
 
 std::string lineSafe(std::string_view text) {
     std::string s(text);

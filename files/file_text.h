@@ -141,6 +141,15 @@ std::string field1PG(Real v, int w, int d);
 // Lw: T or F (bit 0 of the logical) right-aligned.
 std::string fieldL(logical v, int w);
 
+// The shortest decimal text that reads back to the same 32-bit value,
+// always with a point (readers of a field without one would imply
+// decimals) and an upper-case exponent: at most 15 characters. A value
+// that is not finite is written as core::numberText writes it.
+std::string shortestText(Real v);
+// The shortest text right-aligned in w characters, widened instead of cut
+// when it is longer.
+std::string shortestField(Real v, int w);
+
 // Text for one line of a file: line ends and other control characters (but
 // the form feed and the tab) become blanks, so that a text can never break
 // the line structure of the file it is written into.

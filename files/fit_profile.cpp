@@ -4,13 +4,18 @@
 #include "files/fit_profile.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/code_tables.h"
+#include "core/file_damage.h"
 #include "core/text_file.h"
 #include "files/file_text.h"
 #include "textio/format.h"
+#include "textio/read.h"
 #include "textio/text.h"
 
 namespace files {
@@ -22,7 +27,9 @@ using namespace core;
 constexpr int kValueColumn = 51;
 
 std::string key50(std::string_view text) { return textio::padded(text, 49) + ":"; }
-std::string real15(Real v) { return field1PG(v, 15, 4); }
+// Every real as the shortest text that reads back to the same 32-bit value,
+// right-aligned in the 15 columns of the 1PG15.4 field it used to fill.
+std::string real15(Real v) { return shortestField(v, 15); }
 
 std::string freezeKey(int m, int p, bool value) {
     return key50(std::string(value ? "    " : "  ") + "Mode " + std::to_string(m) + ", parameter " +
@@ -70,14 +77,94 @@ Int rowFirst(Int k) { return std::max<Int>(DATASET_INFO.FIRST(k), 1); }
 Int rowLast(Int k) { return std::min<Int>(DATASET_INFO.LAST(k), kPointStoreSize); }
 
 // ---------------------------------------------------------------- reading
+//
+// A profile is read whole into copies of the blocks it changes and taken
+// only when it reads to its end: a file that is no profile, or one that
+// breaks off or holds a value that does not read, changes nothing.
 
-// A keyed value from column 51, as written.
-bool keyedValue(LineInput& in, Int& v) { return keyedInt(in, kValueColumn, v); }
-bool keyedValue(LineInput& in, Real& v) { return keyedReal(in, kValueColumn, 0, v); }
-
-bool keyedChecked(LineInput& in, Int& target, bool (*valid)(Int)) {
+// The version on the first line: the number after column 50, 0 when there
+// is none. Profiles are of versions 1 to 4 or from 20051 on.
+Int versionOf(const std::string& line) {
     Int v = 0;
-    if (!keyedValue(in, v)) return false;
+    return readInt(valueField(line, kValueColumn, 10), v) ? v : 0;
+}
+bool isProfileVersion(Int v) { return (v >= 1 && v <= 4) || v >= kFitProfileVersion; }
+
+// A point's row: its include flag and data correction factor.
+struct PointRow {
+    logical include = kTrue;
+    Real correction = 1.0f;
+};
+
+// What a profile changes, read into copies: the blocks it writes, and the
+// rows of each set whose block the file holds, as many as it holds.
+struct StagedProfile {
+    CONDITIONING_t C = CONDITIONING;
+    FIT_SETTINGS_t F = FIT_SETTINGS;
+    DATASET_INFO_t I = DATASET_INFO;
+    UNITS_t U = UNITS;
+    std::array<std::optional<std::vector<PointRow>>, kSets + 1> rows;  // [k], 1-based
+};
+
+// The profile's lines with their numbers, and where it stopped reading
+// when it does.
+class ProfileInput {
+public:
+    explicit ProfileInput(std::string text) : in_(std::move(text)) {}
+
+    // The next line; false at the end of the file (nothing recorded: the
+    // rows of the last set may end there).
+    bool next(std::string& line) {
+        if (held_) {
+            line = std::move(*held_);
+            held_.reset();
+            return true;
+        }
+        if (!in_.next(line)) return false;
+        ++line_;
+        return true;
+    }
+    // The line just read is read again by the next call.
+    void putBack(std::string line) { held_ = std::move(line); }
+
+    // Lines the layout calls for: the end of the file before them is
+    // damage.
+    bool skip(int n = 1) {
+        std::string line;
+        for (int i = 0; i < n; ++i)
+            if (!nextDue(line)) return false;
+        return true;
+    }
+    bool keyed(Int& v) {
+        std::string line;
+        return nextDue(line) && (readInt(valueField(line, kValueColumn, 10), v) || unreadable());
+    }
+    bool keyed(Real& v) {
+        std::string line;
+        return nextDue(line) && (readReal(valueField(line, kValueColumn, 15), 0, v) || unreadable());
+    }
+    // The line just read holds what cannot be read; always false.
+    bool unreadable() {
+        damage_ = {line_, false};
+        return false;
+    }
+    const core::FileDamage& damage() const { return damage_; }
+
+private:
+    bool nextDue(std::string& line) {
+        if (next(line)) return true;
+        damage_ = {line_, true};
+        return false;
+    }
+    LineInput in_;
+    int line_ = 0;  // lines taken from the file
+    std::optional<std::string> held_;
+    core::FileDamage damage_;
+};
+
+bool keyedChecked(ProfileInput& in, Int& target, bool (*valid)(Int)) {
+    Int v = 0;
+    if (!in.keyed(v)) return false;
     keepIf(valid(v), target, v);
     return true;
 }
@@ -86,12 +173,11 @@ bool positive(Int v) { return v > 0; }
 
 // The freeze flags of modes 1..modes, parameters 1 to 3, each flag of 1
 // followed by its value line.
-bool readFreezeLines(LineInput& in, Int k, int modes) {
-    auto& F = FIT_SETTINGS;
+bool readFreezeLines(ProfileInput& in, FIT_SETTINGS_t& F, Int k, int modes) {
     for (int m = 1; m <= modes; ++m) {
         for (int p = 1; p <= 3; ++p) {
-            if (!keyedValue(in, F.FREEZE(p, m, k))) return false;
-            if (F.FREEZE(p, m, k) == 1 && !keyedValue(in, F.PARAM(p, m, k))) return false;
+            if (!in.keyed(F.FREEZE(p, m, k))) return false;
+            if (F.FREEZE(p, m, k) == 1 && !in.keyed(F.PARAM(p, m, k))) return false;
         }
     }
     return true;
@@ -102,111 +188,177 @@ bool readFreezeLines(LineInput& in, Int k, int modes) {
 // lies within 0.1 % of the lower boundary, and the last whose upper size
 // lies within 0.1 % of the upper one; an index that no size matches is
 // kept. Only the N_CONV converted intervals count: sizes beyond them are
-// left from an earlier conversion of more intervals.
-void deriveFitRange(Int k) {
-    auto& I = DATASET_INFO;
+// left from an earlier conversion of more intervals. A boundary the
+// profile leaves unset (at or below 1e-29) stands for the set's end, and
+// the range reaches it.
+void deriveFitRange(DATASET_INFO_t& I, Int k) {
     if (I.PRESENT(k) != 1) return;
     const auto& P = DATASET_POINTS;
     const Real s = I.FIT_START(k);
     const Real e = I.FIT_END(k);
+    if (!(s > 1e-29f)) I.FIT_FIRST(k) = I.FIRST(k);
+    if (!(e > 1e-29f)) I.FIT_LAST(k) = I.LAST(k);
     auto near = [](Real x, Real target) { return x > 0.999f * target && x < 1.001f * target; };
-    const Int last = std::min<Int>({rowLast(k), rowFirst(k) + I.N_CONV(k) - 1, kPointStoreSize - 1});
-    for (Int i = rowFirst(k); i <= last; ++i) {
+    const Int first = std::max<Int>(I.FIRST(k), 1);
+    const Int last = std::min<Int>({I.LAST(k), first + I.N_CONV(k) - 1, kPointStoreSize - 1});
+    for (Int i = first; i <= last; ++i) {
         if (near(P.CONV_SIZE(i), s) || near(P.CONV_SIZE2(i), s)) I.FIT_FIRST(k) = i;
         if (near(P.CONV_SIZE2(i), e) || near(P.CONV_SIZE(i + 1), e)) I.FIT_LAST(k) = i;
     }
 }
 
 // The five display lines.
-bool readDisplayLines(LineInput& in, Int k) {
-    auto& I = DATASET_INFO;
+bool readDisplayLines(ProfileInput& in, StagedProfile& s, Int k) {
+    auto& I = s.I;
     Int weighting = 0, weightUnit = 0;
     if (!(keyedChecked(in, I.DATA_TYPE_DISP(k), isDataType) && keyedChecked(in, I.SIZE_TYPE_DISP(k), isSizeType) &&
-          keyedChecked(in, UNITS.SIZE_UNITS_DISP(k), isSizeUnit) && keyedValue(in, weighting) &&
-          keyedValue(in, weightUnit)))
+          keyedChecked(in, s.U.SIZE_UNITS_DISP(k), isSizeUnit) && in.keyed(weighting) && in.keyed(weightUnit)))
         return false;
     keepIf(isWeightingCode(weighting), I.WEIGHTING_DISP(k), weighting);
-    keepIf(isWeightUnit(I.WEIGHTING_DISP(k), weightUnit), UNITS.WEIGHT_UNITS_DISP(k), weightUnit);
+    keepIf(isWeightUnit(I.WEIGHTING_DISP(k), weightUnit), s.U.WEIGHT_UNITS_DISP(k), weightUnit);
     return true;
 }
 
-// The rows of set k: a number (not used), the include flag and the data
-// correction factor. Rows of a set that holds no data are read and left
-// out, so that they cannot fall on the points of a set that does.
-bool readRows(LineInput& in, Int k) {
-    auto& P = DATASET_POINTS;
-    const bool present = DATASET_INFO.PRESENT(k) == 1;
-    for (Int i = rowFirst(k); i <= rowLast(k); ++i) {
-        logical include = present ? P.POINT_INCLUDE(i) : kTrue;
-        Real corr = present ? P.DATA_CORR(i) : 1.0f;
-        if (!readFreeRow(in, {skippedValue(), flagValue(include), realValue(corr)})) return false;
-        if (present) {
-            P.POINT_INCLUDE(i) = include;
-            P.DATA_CORR(i) = corr;
+// The rows of set k, one a line: a number (not used), the include flag and
+// the data correction factor. They end at the first line that does not
+// begin with a number (the next block's title, the blank lines before the
+// comments) or at the end of the file; a line that begins with one and
+// does not hold a flag and a factor after it is damage.
+bool readRows(ProfileInput& in, StagedProfile& s, Int k) {
+    std::vector<PointRow>& rows = s.rows[static_cast<std::size_t>(k)].emplace();
+    std::string line;
+    while (in.next(line)) {
+        textio::ListReader values(line);
+        std::string first;
+        if (values.read(first) != textio::ReadStatus::Ok || first.empty() ||
+            std::string_view("0123456789+-.").find(first.front()) == std::string_view::npos) {
+            in.putBack(std::move(line));
+            return true;
         }
+        textio::ListReader row(line);
+        Real number = 0.0f;
+        PointRow r;
+        if (row.read(number) != textio::ReadStatus::Ok || row.readLogical(r.include) != textio::ReadStatus::Ok ||
+            row.read(r.correction) != textio::ReadStatus::Ok)
+            return in.unreadable();
+        rows.push_back(r);
     }
     return true;
 }
 
-bool readFunctionLine(LineInput& in, Int k, int m) {
+bool readFunctionLine(ProfileInput& in, FIT_SETTINGS_t& F, Int k, Int m) {
     Int code = 0;
-    if (!keyedValue(in, code)) return false;
-    if (m <= kModes) keepIf(isFittingFunction(code), FIT_SETTINGS.FIT_FUNCTION(m, k), code);
+    if (!in.keyed(code)) return false;
+    if (m <= kModes) keepIf(isFittingFunction(code), F.FIT_FUNCTION(m, k), code);
     return true;
 }
 
 // Version 20051: a block for each set.
-bool readBlock2005(LineInput& in, Int k) {
-    auto& C = CONDITIONING;
-    auto& I = DATASET_INFO;
-    if (!(in.skip() && keyedValue(in, C.ZEROS_FLAG(k)) && keyedChecked(in, C.MAX_INT_PER_DECADE(k), positive) &&
-          keyedChecked(in, C.MIN_MERGE_RATIO(k), positive) && keyedValue(in, C.MIN_FREQ_VALUE(k)) &&
-          keyedValue(in, C.MAXMIN_FREQ_RATIO(k)) && keyedValue(in, C.TARGET_CRITERION(k)) &&
-          readFreezeLines(in, k, kModes) && keyedValue(in, I.FIT_START(k)) && keyedValue(in, I.FIT_END(k))))
+bool readBlock2005(ProfileInput& in, StagedProfile& s, Int k) {
+    auto& C = s.C;
+    auto& I = s.I;
+    if (!(in.skip() && in.keyed(C.ZEROS_FLAG(k)) && keyedChecked(in, C.MAX_INT_PER_DECADE(k), positive) &&
+          keyedChecked(in, C.MIN_MERGE_RATIO(k), positive) && in.keyed(C.MIN_FREQ_VALUE(k)) &&
+          in.keyed(C.MAXMIN_FREQ_RATIO(k)) && in.keyed(C.TARGET_CRITERION(k)) &&
+          readFreezeLines(in, s.F, k, kModes) && in.keyed(I.FIT_START(k)) && in.keyed(I.FIT_END(k))))
         return false;
-    deriveFitRange(k);
+    deriveFitRange(I, k);
     if (!in.skip(2)) return false;
-    for (int m = 1; m <= 3; ++m)
-        if (!readFunctionLine(in, k, m)) return false;
-    return in.skip(2) && readDisplayLines(in, k) && in.skip(2) && readRows(in, k);
+    for (Int m = 1; m <= 3; ++m)
+        if (!readFunctionLine(in, s.F, k, m)) return false;
+    return in.skip(2) && readDisplayLines(in, s, k) && in.skip(2) && readRows(in, s, k);
 }
 
 // Versions 1 to 4: set 1 alone up to version 3, all five in version 4.
-bool readBlockV1(LineInput& in, Int k, Int version) {
-    auto& F = FIT_SETTINGS;
-    auto& I = DATASET_INFO;
-    if (!in.skip() || !keyedValue(in, F.FIT_MODE_FLAG(k))) return false;
-    if (version >= 3 && !keyedValue(in, CONDITIONING.ZEROS_FLAG(k))) return false;
+bool readBlockV1(ProfileInput& in, StagedProfile& s, Int k, Int version) {
+    auto& F = s.F;
+    auto& I = s.I;
+    if (!in.skip() || !in.keyed(F.FIT_MODE_FLAG(k))) return false;
+    if (version >= 3 && !in.keyed(s.C.ZEROS_FLAG(k))) return false;
     const bool automatic = F.FIT_MODE_FLAG(k) == 1;
-    if (automatic && !keyedValue(in, CONDITIONING.TARGET_CRITERION(k))) return false;
+    if (automatic && !in.keyed(s.C.TARGET_CRITERION(k))) return false;
     Int modes = 0;
-    if (!keyedValue(in, modes)) return false;
+    if (!in.keyed(modes)) return false;
     keepIf(modes >= 1 && modes <= kModes, F.MAX_MODES(k), modes);
-    if (!automatic && !readFreezeLines(in, k, 3)) return false;
+    if (!automatic && !readFreezeLines(in, F, k, 3)) return false;
     if (version <= 1) {
         // Fitted intervals as point indices: kept only inside the set.
         Int fitFirst = 0, fitLast = 0;
-        if (!(keyedValue(in, fitFirst) && keyedValue(in, fitLast))) return false;
+        if (!(in.keyed(fitFirst) && in.keyed(fitLast))) return false;
         auto inSet = [&](Int i) { return i >= I.FIRST(k) && i <= I.LAST(k); };
         keepIf(inSet(fitFirst), I.FIT_FIRST(k), fitFirst);
         keepIf(inSet(fitLast), I.FIT_LAST(k), fitLast);
     } else {
-        if (!(keyedValue(in, I.FIT_START(k)) && keyedValue(in, I.FIT_END(k)))) return false;
-        deriveFitRange(k);
+        if (!(in.keyed(I.FIT_START(k)) && in.keyed(I.FIT_END(k)))) return false;
+        deriveFitRange(I, k);
     }
     if (!in.skip(2)) return false;
     // One line for each mode the file counts; those past the sixth are read
     // and dropped.
     for (Int m = 1; m <= modes; ++m)
-        if (!readFunctionLine(in, k, m)) return false;
-    return in.skip(2) && readDisplayLines(in, k) && in.skip(2) && readRows(in, k);
+        if (!readFunctionLine(in, F, k, m)) return false;
+    return in.skip(2) && readDisplayLines(in, s, k) && in.skip(2) && readRows(in, s, k);
 }
 
-// The version: the number after column 50 of the first line, 0 when there
-// is none.
-Int versionOf(const std::string& line) {
-    Int v = 0;
-    return readInt(valueField(line, kValueColumn, 10), v) ? v : 0;
+bool readProfile2005(ProfileInput& in, StagedProfile& s) {
+    if (!in.skip(2)) return false;
+    for (Int k = 1; k <= kSets; ++k)
+        if (!readBlock2005(in, s, k)) return false;
+    return true;
+}
+
+bool readProfileV1(ProfileInput& in, StagedProfile& s) {
+    std::string line;
+    if (!in.next(line) || !in.skip()) return false;
+    const Int version = versionOf(line);
+    const Int sets = version >= 4 ? kSets : 1;
+    for (Int k = 1; k <= sets; ++k)
+        if (!readBlockV1(in, s, k, version)) return false;
+    return true;
+}
+
+// Takes a profile read to its end: its settings, and the rows of each set
+// that holds as many points as the file gives it rows. Returns the sets
+// that hold data and another number of points, whose rows were left.
+std::vector<Int> takeProfile(const StagedProfile& s) {
+    CONDITIONING = s.C;
+    FIT_SETTINGS = s.F;
+    DATASET_INFO = s.I;
+    UNITS = s.U;
+    auto& P = DATASET_POINTS;
+    std::vector<Int> left;
+    for (Int k = 1; k <= kSets; ++k) {
+        const auto& rows = s.rows[static_cast<std::size_t>(k)];
+        if (!rows || DATASET_INFO.PRESENT(k) != 1) continue;
+        const Int first = rowFirst(k);
+        if (static_cast<Int>(rows->size()) != rowLast(k) - first + 1) {
+            left.push_back(k);
+            continue;
+        }
+        for (std::size_t j = 0; j < rows->size(); ++j) {
+            P.POINT_INCLUDE(first + static_cast<Int>(j)) = (*rows)[j].include;
+            P.DATA_CORR(first + static_cast<Int>(j)) = (*rows)[j].correction;
+        }
+    }
+    return left;
+}
+
+// "data set 2", "data sets 1 and 3", "data sets 1, 2 and 4".
+std::string setsText(const std::vector<Int>& sets) {
+    std::string text = sets.size() == 1 ? "data set " : "data sets ";
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        if (i > 0) text += i + 1 == sets.size() ? " and " : ", ";
+        text += std::to_string(sets[i]);
+    }
+    return text;
+}
+
+core::Message rowsLeftMessage(const std::string& name, const std::vector<Int>& sets) {
+    const bool one = sets.size() == 1;
+    return {"Include flags not applied",
+            "The fitting profile " + name + " holds include flags and data correction factors for another number of " +
+                "points than " + setsText(sets) + (one ? " holds" : " hold") + "; they were not applied to " +
+                (one ? "it" : "these sets") + ". The profile's other settings were taken."};
 }
 
 }  // namespace
@@ -251,8 +403,11 @@ core::Outcome WRITEFITPFL(std::string_view name, Int /*set*/) {
         out.push_back(" ");
         out.push_back(textio::padded("Data Int.    Include     Correction", 50));
         for (Int i = rowFirst(k); i <= rowLast(k); ++i) {
-            out.push_back(
-                Record().I(1, i - I.FIRST(k) + 1, 3).L(16, P.POINT_INCLUDE(i), 2).F(26, P.DATA_CORR(i), 10, 4).str());
+            out.push_back(Record()
+                              .I(1, i - I.FIRST(k) + 1, 3)
+                              .L(16, P.POINT_INCLUDE(i), 2)
+                              .at(26, shortestField(P.DATA_CORR(i), 10))
+                              .str());
         }
     }
     out.push_back(" ");
@@ -264,39 +419,25 @@ core::Outcome WRITEFITPFL(std::string_view name, Int /*set*/) {
 
 namespace {
 
-void readProfile2005(LineInput& in) {
-    if (!in.skip(2)) return;
-    for (Int k = 1; k <= kSets; ++k)
-        if (!readBlock2005(in, k)) return;
-}
+using ProfileReader = bool (*)(ProfileInput&, StagedProfile&);
 
-void readProfileV1(LineInput& in) {
-    std::string line;
-    if (!in.next(line) || !in.skip()) return;
-    const Int version = versionOf(line);
-    const Int sets = version >= 4 ? kSets : 1;
-    for (Int k = 1; k <= sets; ++k)
-        if (!readBlockV1(in, k, version)) return;
-}
-
-// The profile read whole; the reading fails, saying why, when it cannot be.
-core::Outcome profileText(std::string_view name, std::string& text) {
+// Reads the profile with the reader given, or (nullptr) with that of its
+// version: read whole, recognised by its first line, and taken only when it
+// reads to its end.
+core::Outcome readProfile(std::string_view name, ProfileReader reader) {
     const std::string file = fileNameOf(name);
     TextFileContents contents = readTextFile(file, kDataFileLimits);
     if (!contents.ok()) return core::Outcome::failed(notReadMessage(file, contents));
-    text = std::move(contents.text);
-    return {};
-}
-
-// The profile read with the reader given, or (nullptr) with that of its
-// version.
-core::Outcome readProfile(std::string_view name, void (*reader)(LineInput&)) {
-    std::string text;
-    core::Outcome read = profileText(name, text);
-    if (!read.ok()) return read;
-    if (!reader) reader = versionOf(firstLineOf(text)) <= 4 ? readProfileV1 : readProfile2005;
-    LineInput in(std::move(text));
-    reader(in);
+    const Int version = versionOf(firstLineOf(contents.text));
+    if (!isProfileVersion(version))
+        return core::Outcome::failed(core::wrongKindMessage(file, "a fitting profile", contents.text.empty()));
+    if (!reader) reader = version <= 4 ? readProfileV1 : readProfile2005;
+    ProfileInput in(std::move(contents.text));
+    const auto staged = std::make_unique<StagedProfile>();
+    if (!reader(in, *staged)) return core::Outcome::failed(core::damagedFileMessage(file, in.damage()));
+    core::Outcome read;
+    const std::vector<Int> left = takeProfile(*staged);
+    if (!left.empty()) read.note(rowsLeftMessage(file, left));
     return read;
 }
 

@@ -8,9 +8,9 @@
 // Written in version 20051; versions 1 to 4 are read too.
 //
 // The point rows carry no count: a set has as many rows as it holds points
-// when the profile is written, and a reader reads as many as it holds when
-// the profile is read, so a profile reads back in step only into data sets
-// of the same sizes.
+// when the profile is written; they run to the next line that does not
+// begin with a number. Every real is written as the shortest text that
+// reads back to the same 32-bit value.
 #include <string_view>
 
 #include "core/outcome.h"
@@ -27,11 +27,17 @@ inline constexpr core::Int kFitProfileVersion = 20051;
 core::Outcome WRITEFITPFL(std::string_view name, core::Int set);
 
 // Reads a profile of any version (the number after column 50 of its first
-// line; none counts as 0): versions up to 4 through READFITPFL_V1, later
-// ones through READFITPFL_V2005. Nothing is converted; the set argument has
-// no effect. The file is read whole first: one that cannot be read (a
-// folder, a device, a pipe, beyond the limits of data files, a read error)
-// changes nothing and the reading fails, saying why ("File not read").
+// line): versions 1 to 4 through READFITPFL_V1, 20051 and later through
+// READFITPFL_V2005. Nothing is converted; the set argument has no effect.
+// A profile is taken whole or not at all: a file that cannot be read (a
+// folder, a device, a pipe, beyond the limits of data files, a read
+// error), one whose first line names no profile version ("it is not a
+// fitting profile") and one that breaks off or holds a value that does not
+// read (naming the line) change nothing, and the reading fails, saying why
+// ("File not read"). A code outside its domain keeps the current value.
+// The rows of a set go to it only when it holds data and as many points
+// as the profile gives it rows; the sets whose rows were left are named
+// ("Include flags not applied"), and the reading is still done.
 core::Outcome READFITPFL(std::string_view name, core::Int set);
 core::Outcome READFITPFL_V1(std::string_view name);
 core::Outcome READFITPFL_V2005(std::string_view name);

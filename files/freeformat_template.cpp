@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/code_tables.h"
+#include "core/file_damage.h"
 #include "core/text_file.h"
 #include "files/file_text.h"
 
@@ -61,48 +62,106 @@ constexpr int kValueColumn = 51;
 bool count(Int v) { return v >= 0; }
 bool fileColumn(Int v) { return v >= 0 && v <= 10; }
 
-// The keyed lines in order: each read is false at the end of the file or
-// when the value does not read, and the reading stops there; a value
-// outside its domain keeps the current one.
-template <typename Valid>
-bool integer(LineInput& in, Int& target, Valid valid) {
-    Int v = 0;
-    if (!keyedInt(in, kValueColumn, v)) return false;
-    if (valid(v)) target = v;
+// The template's lines with their numbers, and the line where the reading
+// stopped when it does.
+class TemplateInput {
+public:
+    explicit TemplateInput(std::string text) : in_(std::move(text)) {}
+    bool next(std::string& line) {
+        if (in_.next(line)) {
+            ++line_;
+            return true;
+        }
+        damage_ = {line_, true};
+        return false;
+    }
+    // The next keyed integer (I5 and the like from column 51); a value
+    // outside its domain keeps the target's.
+    template <typename Valid>
+    bool integer(Int& target, Valid valid) {
+        std::string line;
+        Int v = 0;
+        if (!next(line)) return false;
+        if (!readInt(valueField(line, kValueColumn, 5), v)) return unreadable();
+        if (valid(v)) target = v;
+        return true;
+    }
+    // The density: the writer always puts a point; one written without is
+    // taken as a whole number rather than with five implied decimals.
+    bool density(Real& target) {
+        std::string line;
+        if (!next(line)) return false;
+        return readReal(valueField(line, kValueColumn, 15), 0, target) || unreadable();
+    }
+    bool unreadable() {
+        damage_ = {line_, false};
+        return false;
+    }
+    const core::FileDamage& damage() const { return damage_; }
+
+private:
+    LineInput in_;
+    int line_ = 0;
+    core::FileDamage damage_;
+};
+
+// Whether a template's first line is a version line: its key names
+// "version" after its first column (the first version has no such line).
+bool namesVersion(std::string_view line) {
+    const auto at = columns(line, 1, kValueColumn - 1).find("version");
+    return at != std::string::npos && at >= 1;
+}
+
+// Whether the text is a template: a version line of versions 1 to 3, or
+// else (the first version, which has none) nine lines, each with a number
+// after column 50.
+bool isTemplate(const std::string& text) {
+    LineInput in(text);
+    std::string line;
+    if (!in.next(line)) return false;
+    if (namesVersion(line)) {
+        Int v = 0;
+        return readInt(columns(line, kValueColumn, 5), v) && v >= 1 && v <= 3;
+    }
+    for (int n = 1; n <= 9; ++n) {
+        Real v = 0.0f;
+        const std::string value = valueField(line, kValueColumn, 5);
+        if (value.find_first_not_of(' ') == std::string::npos || !readReal(value, 0, v)) return false;
+        if (n < 9 && !in.next(line)) return false;
+    }
     return true;
 }
-// The writer always puts a point; a density written without one is taken
-// as a whole number rather than with five implied decimals.
-bool density(LineInput& in, Real& target) { return keyedReal(in, kValueColumn, 0, target); }
 
-void readTemplate(LineInput& in) {
-    auto& ff = core::FREEFORMAT;
-    auto& units = core::UNITS;
+// Reads a template into ff and units (copies of the state's), line by line;
+// false, with the line in the input's damage, when a line its version
+// calls for is missing or holds no value that reads.
+bool readTemplate(TemplateInput& in, core::FREEFORMAT_t& ff, core::UNITS_t& units) {
     // The first line: a version line names "version" after its first
     // column; version 1 files start with the leading-rows line.
     std::string line;
     Int value = 0;
-    if (!in.next(line) || !readInt(valueField(line, kValueColumn, 5), value)) return;
+    if (!in.next(line)) return false;
+    if (!readInt(valueField(line, kValueColumn, 5), value)) return in.unreadable();
     Int version = 1;
-    const auto at = columns(line, 1, kValueColumn - 1).find("version");
-    if (at != std::string::npos && at >= 1) {
+    if (namesVersion(line)) {
         version = value;
-        if (!integer(in, ff.FF_LEADING_ROWS, count)) return;
+        if (!in.integer(ff.FF_LEADING_ROWS, count)) return false;
     } else if (count(value)) {
         ff.FF_LEADING_ROWS = value;
     }
-    if (!(integer(in, ff.FF_LEADING_CHARS, count) && integer(in, ff.FF_INTERVALS, count) && density(in, ff.FF_DENSITY) &&
-          integer(in, units.FF_DENSITY_UNITS, core::isDensityUnit)))
-        return;
-    if (version >= 3 && !integer(in, ff.FF_DATA_TYPE, core::isDataType)) return;
-    if (!(integer(in, ff.FF_SIZE_TYPE, core::isSizeType) && integer(in, units.FF_SIZE_UNITS, core::isSizeUnit) &&
-          integer(in, ff.FF_WEIGHTING, core::isWeighting)))
-        return;
+    if (!(in.integer(ff.FF_LEADING_CHARS, count) && in.integer(ff.FF_INTERVALS, count) && in.density(ff.FF_DENSITY) &&
+          in.integer(units.FF_DENSITY_UNITS, core::isDensityUnit)))
+        return false;
+    if (version >= 3 && !in.integer(ff.FF_DATA_TYPE, core::isDataType)) return false;
+    if (!(in.integer(ff.FF_SIZE_TYPE, core::isSizeType) && in.integer(units.FF_SIZE_UNITS, core::isSizeUnit) &&
+          in.integer(ff.FF_WEIGHTING, core::isWeighting)))
+        return false;
     const Int w = ff.FF_WEIGHTING;
-    if (!integer(in, units.FF_WEIGHT_UNITS, [w](Int u) { return core::isWeightUnit(w, u); })) return;
-    if (version < 2) return;
+    if (!in.integer(units.FF_WEIGHT_UNITS, [w](Int u) { return core::isWeightUnit(w, u); })) return false;
+    if (version < 2) return true;
     for (Int n = core::COLUMN_SIZE; n <= core::COLUMN_DATA_CORR; ++n)
-        if (!integer(in, ff.FF_KIND_COLUMN(n), fileColumn)) return;
+        if (!in.integer(ff.FF_KIND_COLUMN(n), fileColumn)) return false;
+    return true;
 }
 
 }  // namespace
@@ -113,9 +172,19 @@ core::Outcome WRITEFFPFL(std::string_view fileName, core::Int /*currentSet*/) {
 }
 
 core::Outcome READFFPFL(std::string_view fileName, core::Int /*currentSet*/) {
-    LineInput in(fileName, core::kSettingsFileLimits);
-    if (!in.isOpen()) return core::Outcome::failed(in.notReadMessage());
-    readTemplate(in);
+    const std::string name = core::fileNameOf(fileName);
+    core::TextFileContents file = core::readTextFile(name, core::kSettingsFileLimits);
+    if (!file.ok()) return core::Outcome::failed(core::notReadMessage(name, file));
+    if (!isTemplate(file.text))
+        return core::Outcome::failed(
+            core::wrongKindMessage(name, "a free-format file template", file.text.empty()));
+    // Read into copies, taken only when the template reads to its end.
+    core::FREEFORMAT_t ff = core::FREEFORMAT;
+    core::UNITS_t units = core::UNITS;
+    TemplateInput in(std::move(file.text));
+    if (!readTemplate(in, ff, units)) return core::Outcome::failed(core::damagedFileMessage(name, in.damage()));
+    core::FREEFORMAT = ff;
+    core::UNITS = units;
     core::rebuildFreeFormatColumnMap();
     return {};
 }

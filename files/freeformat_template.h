@@ -26,12 +26,15 @@ inline constexpr core::Int kTemplateVersion = 3;
 core::Outcome WRITEFFPFL(std::string_view fileName, core::Int currentSet = 0);
 
 // Reads a template of version 1, 2 or 3 into the template and rebuilds the
-// column map. Values a version lacks keep theirs. The reading ends at the
-// end of the file or at the first line whose value does not read, keeping
-// what was read; a code or count outside its domain keeps the current
-// value. The file is read whole first: one that cannot be read (a folder,
-// a device, a pipe, beyond 1 MB or a line beyond 64 KB, a read error)
-// changes nothing and the reading fails, saying why ("File not read").
+// column map. Values a version lacks keep theirs; a code or count outside
+// its domain keeps the current value. A template is taken whole or not at
+// all: a file that cannot be read (a folder, a device, a pipe, beyond 1 MB
+// or a line beyond 64 KB, a read error), one whose first line is no
+// template's (a "version" key with 1 to 3 in columns 51-55, or for the
+// first version nine lines each with a number after column 50: "it is not
+// a free-format file template") and one that breaks off or holds a value
+// that does not read (naming the line) change nothing, and the reading
+// fails, saying why ("File not read").
 core::Outcome READFFPFL(std::string_view fileName, core::Int currentSet = 0);
 
 }  // namespace files

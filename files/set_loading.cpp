@@ -12,14 +12,16 @@ using core::Int;
 
 void convertLoadedSet(Int k) {
     auto& I = core::DATASET_INFO;
-    const auto& P = core::DATASET_POINTS;
     core::markPresent(k);
+    // The fit range is kept as interval indices (the whole set for a set
+    // entered anew or resized): the conversion takes the boundaries from
+    // them, leaves those at the set's ends unset and records the others,
+    // the edges of their intervals, as converted, so that a change of the
+    // display size unit converts them as it converts any boundary.
+    I.FIT_START(k) = 0.0f;
+    I.FIT_END(k) = 0.0f;
     core::CONVERTDATA(k);
     core::PLOT_RANGE.SHOW_ALL_SETS = core::kTrue;
-    if (I.FIT_FIRST(k) >= 1 && I.FIT_LAST(k) + 1 <= core::kPointStoreSize && I.FIT_LAST(k) >= 0) {
-        I.FIT_START(k) = P.CONV_SIZE(I.FIT_FIRST(k));
-        I.FIT_END(k) = P.CONV_SIZE(I.FIT_LAST(k) + 1);
-    }
     I.N_SETS = 0;
     for (Int s = 1; s <= core::kComponentSets; ++s)
         if (I.PRESENT(s) == 1) I.N_SETS = s;

@@ -35,6 +35,10 @@ void writeFile(const std::string& file, const std::vector<std::string>& lines) {
     for (const auto& l : lines) out << l << '\n';
 }
 
+// A number as the table shows it: the shortest text that reads back to
+// the same value, right-aligned in 16 characters.
+std::string field(const std::string& shortest) { return std::string(16 - shortest.size(), ' ') + shortest; }
+
 std::string row(Real size, Real data, Real corr) {
     return textio::format1PG(size, 16, 9) + textio::format1PG(data, 16, 9) + textio::format1PG(corr, 16, 9);
 }
@@ -117,16 +121,16 @@ TEST_F(InputData, WritesTheTableOfEachDataType) {
         ASSERT_EQ(table.size(), 2 + c.rows) << c.type;
         EXPECT_EQ(table[0], c.sentence);
         EXPECT_EQ(table[1], "     Size      Data       Correction");
-        EXPECT_EQ(table[2], row(1.0f, cumulative ? 0.1f : 10.0f, 1.0f)) << c.type;
-        EXPECT_EQ(table[3], row(2.0f, cumulative ? 0.4f : 20.5f, 0.25f)) << c.type;
+        EXPECT_EQ(table[2], field("1.0") + field(cumulative ? "0.1" : "10.0") + field("1.0")) << c.type;
+        EXPECT_EQ(table[3], field("2.0") + field(cumulative ? "0.4" : "20.5") + field("0.25")) << c.type;
         if (c.type == core::DATA_CLASSIFIED) {
-            EXPECT_EQ(table[5], textio::format1PG(8.0f, 16, 9));
+            EXPECT_EQ(table[5], field("8.0"));
         } else if (cumulative) {
-            EXPECT_EQ(table[5], row(8.0f, 1.0f, 1.0f)) << c.type;
+            EXPECT_EQ(table[5], field("8.0") + field("1.0") + field("1.0")) << c.type;
         }
     }
-    // Nine digits, 48 characters a row.
-    EXPECT_EQ(table[2], "  1.00000000     0.100000001      1.00000000    ");
+    // The shortest texts, 48 characters a row.
+    EXPECT_EQ(table[2], "             1.0             0.1             1.0");
     EXPECT_EQ(editedFiles.back(), (folder / "InputData.edt").string());
 }
 

@@ -163,7 +163,7 @@ TEST_F(Tutorials, TutorialTwoPlacesBothSetsAndShowsThemTogether) {
     // micron).
     EXPECT_EQ(I.FIT_FIRST(1), 1);
     EXPECT_EQ(I.FIT_FIRST(2), 113);
-    EXPECT_NEAR(I.FIT_START(2), 0.29436f, 1e-6f);
+    EXPECT_EQ(I.FIT_START(2), 0.0f);  // unset: the set's ends
     EXPECT_TRUE(core::MULTIPLOT_LIST.SET_LABEL(1) == "VRDQ Data Set");
     EXPECT_TRUE(core::MULTIPLOT_LIST.SET_LABEL(2) == "KLN Data Set");
     EXPECT_TRUE(core::DATASET_TEXT.PLOT_TITLE(5) == "Composite Data Set");

@@ -141,10 +141,10 @@ TEST_F(ConvertData, FittingBoundariesAreSizesRoundedOutwardToTheGrid) {
     core::CONDITIONING.MIN_MERGE_RATIO(2) = 0;  // keep the input intervals
     core::CONVERTDATA(2);
     EXPECT_EQ(I.N_CONV(2), 4);
-    EXPECT_EQ(I.FIT_FIRST(2), 5);  // unset: the outer boundaries
+    EXPECT_EQ(I.FIT_FIRST(2), 5);  // unset: the outer intervals, and still unset
     EXPECT_EQ(I.FIT_LAST(2), 8);
-    EXPECT_EQ(I.FIT_START(2), 1.0f);
-    EXPECT_EQ(I.FIT_END(2), 16.0f);
+    EXPECT_EQ(I.FIT_START(2), 0.0f);
+    EXPECT_EQ(I.FIT_END(2), 0.0f);
     EXPECT_EQ(core::CONDITIONING.USED_MERGE_RATIO(2), 0);
 
     struct Case {
@@ -168,16 +168,40 @@ TEST_F(ConvertData, FittingBoundariesAreSizesRoundedOutwardToTheGrid) {
     }
 
     // Unset boundaries take the interval range as it is (an old data file
-    // keeps only that) and become its edges.
-    I.FIT_START(2) = 0.0f;
-    I.FIT_END(2) = 1e-30f;
-    I.FIT_FIRST(2) = 6;
-    I.FIT_LAST(2) = 7;
-    core::CONVERTDATA(2);
-    EXPECT_EQ(I.FIT_FIRST(2), 6);
-    EXPECT_EQ(I.FIT_LAST(2), 7);
-    EXPECT_EQ(I.FIT_START(2), 2.0f);
-    EXPECT_EQ(I.FIT_END(2), 8.0f);
+    // keeps only that) and become its edges, but where the range reaches
+    // the set's end: there they stay unset.
+    struct IndexCase {
+        Int first, last;
+        Real start, end;
+    } const indexCases[] = {{6, 7, 2.0f, 8.0f}, {5, 7, 0.0f, 8.0f}, {6, 8, 2.0f, 1e-30f}};
+    for (const IndexCase& c : indexCases) {
+        I.FIT_START(2) = 0.0f;
+        I.FIT_END(2) = 1e-30f;
+        I.FIT_FIRST(2) = c.first;
+        I.FIT_LAST(2) = c.last;
+        core::CONVERTDATA(2);
+        EXPECT_EQ(I.FIT_FIRST(2), c.first);
+        EXPECT_EQ(I.FIT_LAST(2), c.last);
+        EXPECT_EQ(I.FIT_START(2), c.start) << c.first;
+        EXPECT_EQ(I.FIT_END(2), c.end) << c.last;
+    }
+}
+
+// Size corrections can leave the converted edges out of order (1, 2, 40,
+// 32): a set whose boundaries nobody set keeps its whole range however
+// often it is converted.
+TEST_F(ConvertData, ConvertedAgainASetKeepsItsRange) {
+    place(1, 1, {1, 2, 4, 8}, {1, 1, 1});
+    P.SIZE_CORR(3) = 10.0f;
+    P.SIZE_CORR(4) = 4.0f;
+    for (int pass = 1; pass <= 3; ++pass) {
+        core::CONVERTDATA(1);
+        EXPECT_EQ(column(P.CONV_SIZE, 1, 4), (std::vector<Real>{1, 2, 40, 32})) << pass;
+        EXPECT_EQ(I.FIT_FIRST(1), 1) << pass;
+        EXPECT_EQ(I.FIT_LAST(1), 3) << pass;
+        EXPECT_EQ(I.FIT_START(1), 0.0f) << pass;
+        EXPECT_EQ(I.FIT_END(1), 0.0f) << pass;
+    }
 }
 
 TEST_F(ConvertData, FittingBoundariesFollowTheDisplaySizeUnit) {

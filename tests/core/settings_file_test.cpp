@@ -14,6 +14,7 @@
 #include "core/code_tables.h"
 #include "core/defaults.h"
 #include "core/state.h"
+#include "core/text_file.h"
 #include "platform/api/message_box.h"
 #include "support/file_bytes.h"
 #include "tests/temp_folder.h"
@@ -345,20 +346,88 @@ TEST_F(SettingsFileTest, SectionFlagZeroSkipsItsSectionInEveryVersion) {
     }
 }
 
-TEST_F(SettingsFileTest, EndOfFileOrUnreadableValueKeepsWhatWasRead) {
+// A file of the user's that ends early or holds a value that does not read:
+// what was read before that line is kept, the rest keeps its value, and one
+// message names the file and the line. The program's own settings file is
+// not damaged, so no copy of it is kept.
+TEST_F(SettingsFileTest, EndOfFileOrUnreadableValueKeepsWhatWasReadAndSaysWhere) {
     const Lines defaults = settingsFileLines();
     setNonDefaultState();
     const Lines full = settingsFileLines();
-    for (int n : {0, 1, 5, 30, 300, 640, 671}) {
+    const std::string in = (dir_ / "in.PRM").string();
+    auto expectSaid = [&](const std::string& where) {
+        ASSERT_EQ(messages_.size(), 1u) << where;
+        EXPECT_EQ(messages_[0].first, "Settings file damaged");
+        EXPECT_NE(messages_[0].second.find(in), std::string::npos) << messages_[0].second;
+        EXPECT_NE(messages_[0].second.find(where), std::string::npos) << messages_[0].second;
+        EXPECT_FALSE(fs::exists(dir_ / "Quiblen.PRM.damaged"));
+        EXPECT_FALSE(fs::exists(dir_ / "in.PRM.damaged"));
+        messages_.clear();
+    };
+    for (int n : {1, 5, 30, 300, 640, 671}) {
         const Lines got = readIntoDefaults(dir_, Lines(full.begin(), full.begin() + n));
         expectMix(got, full, defaults, [&](int i) { return i <= n; }, "cut after " + std::to_string(n));
+        expectSaid("it breaks off after line " + std::to_string(n));
     }
     for (int bad : {16, 31, 250, 500, 654}) {  // a real, a target, a freeze value, a bound, an axis limit
         Lines file = full;
         file[static_cast<std::size_t>(bad - 1)] = file[static_cast<std::size_t>(bad - 1)].substr(0, 50) + " 1.0x5";
         const Lines got = readIntoDefaults(dir_, file);
         expectMix(got, full, defaults, [&](int i) { return i < bad; }, "bad value on " + std::to_string(bad));
+        expectSaid("line " + std::to_string(bad) + " cannot be read");
     }
+    // A file that ends where its own switches end it is whole: the page
+    // section not kept, the graphics lines not kept.
+    for (int flagLine : {641, 652}) {
+        Lines file(full.begin(), full.begin() + flagLine);
+        file.back() = file.back().substr(0, 50) + "       0";
+        readIntoDefaults(dir_, file);
+        EXPECT_TRUE(messages_.empty()) << flagLine;
+        messages_.clear();
+    }
+    // An empty file of the user's is no settings file: refused, and the
+    // program's settings file is not written.
+    const Lines before = readLines(dir_ / "Quiblen.PRM");
+    writeLines(in, {});
+    EXPECT_FALSE(core::tell(READ_QUIBLEN_PARAMS(in)));
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].first, "File not read");
+    EXPECT_NE(messages_[0].second.find("it is empty"), std::string::npos);
+    EXPECT_EQ(readLines(dir_ / "Quiblen.PRM"), before);
+}
+
+// The program's own settings file damaged: kept beside it before it is
+// written again (an older copy replaced); when the copy cannot be written,
+// the damaged file is left as it is and nothing is written.
+TEST_F(SettingsFileTest, OwnDamagedFileIsKeptBeforeItIsWrittenAgain) {
+    setNonDefaultState();
+    const Lines full = settingsFileLines();
+    const fs::path own = dir_ / "Quiblen.PRM";
+    const fs::path copy = dir_ / "Quiblen.PRM.damaged";
+    const Lines cut(full.begin(), full.begin() + 100);
+    writeLines(own, cut);
+    const std::string damaged = test_support::fileBytes(own);
+    writeLines(copy, {"older"});
+    resetInitialState();
+    RESTORE_DEFAULTS();
+    APP_STATE.SETTINGS_PATH = own.string();
+    EXPECT_TRUE(core::tell(READ_QUIBLEN_PARAMS(own.string())));
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].second,
+              "The settings file " + own.string() + " could not be read to its end: it breaks off after line 100. "
+              "The settings before that line were taken; the others are as they were before the file was read "
+              "(at start-up the built-in defaults). The damaged file is kept as " + copy.string() + ".");
+    EXPECT_EQ(test_support::fileBytes(copy), damaged);
+    EXPECT_EQ(readLines(own).size(), 672u);
+
+    messages_.clear();
+    writeLines(own, cut);
+    setWriteFaultForTests(WriteFault::ReadOnly);
+    EXPECT_TRUE(core::tell(READ_QUIBLEN_PARAMS(own.string())));
+    setWriteFaultForTests(WriteFault::None);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].second.find("It could not be kept as " + copy.string()), std::string::npos);
+    EXPECT_EQ(test_support::fileBytes(own), damaged);
 }
 
 TEST_F(SettingsFileTest, CodesOutsideTheirDomainKeepTheCurrentValue) {

@@ -191,10 +191,10 @@ TEST(Convdis, MergeRatioThreeOverSevenIntervals) {
     EXPECT_FLOAT_EQ(s.amountOut[1], 15.0f);
     EXPECT_FLOAT_EQ(s.amountOut[2], 7.0f);
     EXPECT_FLOAT_EQ(s.errorOut[1], 1.5f);  // fractional 0.1 of each amount
-    // Unset fitting boundaries become the outer boundaries, the range the
-    // whole set in store indices.
-    EXPECT_FLOAT_EQ(s.fitStart, 1.0f);
-    EXPECT_FLOAT_EQ(s.fitEnd, 128.0f);
+    // Unset fitting boundaries stay unset, the range the whole set in store
+    // indices.
+    EXPECT_EQ(s.fitStart, 0.0f);
+    EXPECT_EQ(s.fitEnd, 0.0f);
     EXPECT_EQ(s.fitFirst, 12);
     EXPECT_EQ(s.fitLast, 14);
 }

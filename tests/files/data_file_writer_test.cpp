@@ -110,8 +110,8 @@ TEST_F(DataFileWriterTest, ClassifiedSetFileLineByLine) {
         "Minimum data merge ratio     = 1",
         "Data type (Interval)         =1",
         "Display data                 = T",
-        "Starting interval            =1.0",
-        "Ending interval              =8.0",
+        "Starting interval            =0.0",  // no boundary set: the whole set
+        "Ending interval              =0.0",
         "",
         " ************************ CONVERTED DATA ************************",
         "   Dp                   N   ",

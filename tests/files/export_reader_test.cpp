@@ -93,7 +93,7 @@ TEST_F(ExportReader, ReadsBothSpectraIntoSetsOneAndTwo) {
         for (Int m = 4; m <= 6; ++m) EXPECT_EQ(FIT_SETTINGS.FIT_FUNCTION(m, k), 0);
         EXPECT_EQ(FIT_SETTINGS.FIT_FUNCTION(1, k), FUNCTION_LOGNORMAL);
         EXPECT_EQ(I.FIT_FIRST(k), I.FIRST(k));
-        EXPECT_EQ(I.FIT_START(k), P.CONV_SIZE(I.FIRST(k)));
+        EXPECT_EQ(I.FIT_START(k), 0.0f);  // unset: every channel
     }
     EXPECT_EQ(I.RESCALE_MODE(2), RESCALE_OVERLAPPING_FUNCTIONS);
     EXPECT_EQ(I.N_SETS, 2);

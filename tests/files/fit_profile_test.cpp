@@ -106,10 +106,14 @@ TEST_F(FitProfileTest, ProfileRoundTrip) {
                                                                   key("  Mode 1, parameter 1 freeze parameter") + " 1") -
                                                         file.begin());
     ASSERT_LT(freeze, file.size());
-    EXPECT_EQ(file[freeze + 1], key("    Mode 1, parameter 1 freeze parameter value") + "     0.5000    ");
-    EXPECT_NE(std::find(file.begin(), file.end(), key("    Mode 6, parameter 3 freeze parameter value") + "     1.0000E-30"),
+    // Every real as the shortest text that reads back to the same value,
+    // right-aligned in 15 columns from column 51.
+    EXPECT_EQ(file[freeze + 1], key("    Mode 1, parameter 1 freeze parameter value") + "            0.5");
+    EXPECT_NE(std::find(file.begin(), file.end(), key("    Mode 6, parameter 3 freeze parameter value") + "        1.0E-30"),
               file.end());
-    const std::string row2 = "  2" + std::string(12, ' ') + " F" + std::string(8, ' ') + "  150.0000";
+    EXPECT_NE(std::find(file.begin(), file.end(), key("Maximum max/min frequency distribution ratio") + "          100.0"),
+              file.end());
+    const std::string row2 = "  2" + std::string(12, ' ') + " F" + std::string(8, ' ') + "     150.0";
     EXPECT_NE(std::find(file.begin(), file.end(), row2), file.end());
     EXPECT_EQ(std::count(file.begin(), file.end(), "FITTING PARAMETERS FOR DISTRIBUTION 3"), 1);
     // The comment block closes the file.
@@ -140,19 +144,41 @@ TEST_F(FitProfileTest, BoundariesGiveTheFittedIntervals) {
     EXPECT_EQ(DATASET_INFO.FIT_FIRST(2), 77);     // set 2 holds no data
 }
 
-// Rows fewer than the set holds: the reading ends at the next title line,
-// the values read so far stay and the later sets keep theirs.
-TEST_F(FitProfileTest, ProfileForSmallerSetsStopsThere) {
+// Rows fewer or more than a set holds: the profile's settings are taken,
+// the rows only by the sets of the same size, and one message names the
+// sets whose rows were left.
+TEST_F(FitProfileTest, ProfileForSetsOfOtherSizesLeavesTheirRows) {
     loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f}, {5.0f, 6.0f});
+    loadSet(2, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f}, {5.0f, 6.0f});
     CONDITIONING.MAX_INT_PER_DECADE(1) = 12;
     CONDITIONING.MAX_INT_PER_DECADE(2) = 13;
+    CONDITIONING.MAX_INT_PER_DECADE(5) = 14;
+    for (Int i = 1; i <= DATASET_INFO.LAST(2); ++i) DATASET_POINTS.DATA_CORR(i) = 0.5f;
     ASSERT_TRUE(files::WRITEFITPFL(path("p.pfl"), 1).ok());
-    startFresh();
-    loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f, 8.0f}, {5.0f, 6.0f, 7.0f});
-    core::tell(files::READFITPFL(path("p.pfl"), 1));
-    EXPECT_EQ(CONDITIONING.MAX_INT_PER_DECADE(1), 12);
-    EXPECT_EQ(CONDITIONING.MAX_INT_PER_DECADE(2), 30);
-    EXPECT_TRUE(messages.empty());
+    for (int larger : {1, 2}) {
+        SCOPED_TRACE(larger);
+        startFresh();
+        messages.clear();
+        loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f, 8.0f}, {5.0f, 6.0f, 7.0f});
+        if (larger == 2) {
+            loadSet(2, DATA_CLASSIFIED, {1.0f, 2.0f}, {5.0f});
+        } else {
+            loadSet(2, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f}, {5.0f, 6.0f});
+        }
+        EXPECT_TRUE(core::tell(files::READFITPFL(path("p.pfl"), 1)));
+        EXPECT_EQ(CONDITIONING.MAX_INT_PER_DECADE(1), 12);
+        EXPECT_EQ(CONDITIONING.MAX_INT_PER_DECADE(2), 13);
+        EXPECT_EQ(CONDITIONING.MAX_INT_PER_DECADE(5), 14);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].caption, "Include flags not applied");
+        EXPECT_NE(messages[0].text.find(larger == 2 ? "than data sets 1 and 2 hold" : "than data set 1 holds"),
+                  std::string::npos)
+            << messages[0].text;
+        for (Int i = DATASET_INFO.FIRST(1); i <= DATASET_INFO.LAST(1); ++i)
+            EXPECT_EQ(DATASET_POINTS.DATA_CORR(i), 1.0f) << i;
+        for (Int i = DATASET_INFO.FIRST(2); i <= DATASET_INFO.LAST(2); ++i)
+            EXPECT_EQ(DATASET_POINTS.DATA_CORR(i), larger == 2 ? 1.0f : 0.5f) << i;
+    }
 }
 
 // Versions 1 to 4: one block up to version 3, five in version 4; the

@@ -74,8 +74,8 @@ TEST_F(FreeFormImport, TitleHeaderMixedDelimitersAndABoundaryRow) {
     // Converted, fitted over all of it.
     EXPECT_EQ(I.FIT_FIRST(1), 1);
     EXPECT_EQ(I.FIT_LAST(1), 3);
-    EXPECT_EQ(I.FIT_START(1), 10.0f);
-    EXPECT_EQ(I.FIT_END(1), 80.0f);
+    EXPECT_EQ(I.FIT_START(1), 0.0f);  // unset: the set's ends
+    EXPECT_EQ(I.FIT_END(1), 0.0f);
     for (Int i = 1; i <= 3; ++i) {
         EXPECT_EQ(DATASET_POINTS.POINT_INCLUDE(i), kTrue);
         EXPECT_EQ(DATASET_POINTS.DATA_CORR(i), 1.0f);

@@ -137,7 +137,11 @@ TEST_F(TemplateFile, OlderVersionsKeepWhatTheyLack) {
     }
 }
 
-TEST_F(TemplateFile, DamagedFilesKeepWhatWasReadAndNothingElse) {
+// A template is taken whole or not at all: one that breaks off, holds a
+// value that does not read or is no template changes nothing and is named
+// with the line; codes outside their domains keep the current values, and
+// a density without a point is a whole number.
+TEST_F(TemplateFile, DamagedFilesChangeNothing) {
     auto& ff = FREEFORMAT;
     ff.FF_LEADING_ROWS = 4;
     ff.FF_DENSITY = 3.5f;
@@ -147,9 +151,9 @@ TEST_F(TemplateFile, DamagedFilesKeepWhatWasReadAndNothingElse) {
     struct Case {
         const char* what;
         Lines lines;
+        const char* said;  // nullptr: taken
         Int leadingRows;
         Real density;
-        Int dataType;
     };
     Lines letters = good;
     letters[4] = key("Particle density") + "      two.point";
@@ -159,22 +163,37 @@ TEST_F(TemplateFile, DamagedFilesKeepWhatWasReadAndNothingElse) {
     outside[6] = key("Data type") + "   12";
     Lines widened = good;
     widened[4] = key("Particle density") + "2";  // a whole number, no implied decimals
+    Lines version1 = good;
+    version1.erase(version1.begin());
     const Case cases[] = {
-        {"truncated", Lines(good.begin(), good.begin() + 3), 4, 1.0f, 1},
-        {"letters in the density", letters, 4, 1.0f, 1},
-        {"codes outside their domains", outside, 0, 3.5f, 1},
-        {"a density without a point", widened, 4, 2.0f, 1},
-        {"empty", {}, 0, 1.0f, 1},
-        {"binary", {std::string("\0\xff\x01version\xfe", 11), std::string(300, '\x80')}, 0, 1.0f, 1},
+        {"truncated", Lines(good.begin(), good.begin() + 3), "it breaks off after line 3", 0, 1.0f},
+        {"letters in the density", letters, "line 5 cannot be read", 0, 1.0f},
+        {"codes outside their domains", outside, nullptr, 0, 3.5f},
+        {"a density without a point", widened, nullptr, 4, 2.0f},
+        {"empty", {}, "it is empty", 0, 1.0f},
+        {"binary", {std::string("\0\xff\x01version\xfe", 11), std::string(300, '\x80')},
+         "it is not a free-format file template", 0, 1.0f},
+        {"version 1 cut to eight lines", Lines(version1.begin(), version1.begin() + 8),
+         "it is not a free-format file template", 0, 1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RESTORE_DEFAULTS();
+        messages.clear();
         ff.FF_DATA_TYPE = 1;
-        core::tell(READFFPFL(writeLines("bad.fff", c.lines)));
+        const std::string file = writeLines("bad.fff", c.lines);
+        EXPECT_EQ(core::tell(READFFPFL(file)), c.said == nullptr);
+        if (c.said) {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].caption, "File not read");
+            EXPECT_NE(messages[0].text.find(file), std::string::npos);
+            EXPECT_NE(messages[0].text.find(c.said), std::string::npos) << messages[0].text;
+        } else {
+            EXPECT_TRUE(messages.empty());
+        }
         EXPECT_EQ(ff.FF_LEADING_ROWS, c.leadingRows);
         EXPECT_EQ(ff.FF_DENSITY, c.density);
-        EXPECT_EQ(ff.FF_DATA_TYPE, c.dataType);
+        EXPECT_EQ(ff.FF_DATA_TYPE, 1);
         EXPECT_EQ(UNITS.FF_DENSITY_UNITS, 1);
     }
     // A file that cannot be opened changes nothing; one that cannot be
