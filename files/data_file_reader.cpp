@@ -300,17 +300,14 @@ Outcome wholeOrNothing(Read read) {
     return outcome;
 }
 
-Outcome readNumbered(std::string_view name, Int slot, std::optional<bool> current) {
+// A numbered generation's file read with the layout of the current
+// versions or of those before 20071.
+Outcome readNumbered(std::string_view name, Int slot, bool current) {
     if (!validSlot(slot)) return Outcome::failed();
     const std::string file = fileNameOf(name);
     std::string text;
     if (Outcome read = readDataFileText(file, text); !read.ok()) return read;
-    if (!current) {
-        Int version = 0;
-        if (!readInt(columns(firstLineOf(text), 1, 5), version)) return Outcome::failed(aboutFile(kNotFound, file, 1));
-        current = version >= kFirst2007Version;
-    }
-    NumberedReader reader(std::move(text), file, *current);
+    NumberedReader reader(std::move(text), file, current);
     return wholeOrNothing([&] { return reader.read(slot); });
 }
 
