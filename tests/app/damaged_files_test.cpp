@@ -315,7 +315,9 @@ TEST_F(DamagedFiles, ExportsWithAByteOrderMarkQuotedNumbersOrAUtf8HeaderRead) {
 TEST_F(DamagedFiles, AnEditedTableThatIsNotWholeLeavesTheSet) {
     const struct {
         const char* name;
-        std::string row;  // in place of the fifth row
+        // The fifth row (line 7) in its place: "@" stands for the row's
+        // own size; an empty text repeats the row before it.
+        std::string row;
         const char* says;
     } cases[] = {
         {"size -1", "-1 5.0 1.0", "Sizes must be above 0"},
@@ -338,7 +340,7 @@ TEST_F(DamagedFiles, AnEditedTableThatIsNotWholeLeavesTheSet) {
             std::istringstream fifth(l[6]);
             std::string size;
             fifth >> size;
-            std::string row = c.row.empty() ? linesOf(test_support::fileBytes(file))[5] : c.row;
+            std::string row = c.row.empty() ? l[5] : c.row;
             if (!row.empty() && row[0] == '@') row = size + row.substr(1);
             l[6] = row;
             l.insert(l.begin() + 3, "  measured again on Tuesday");  // passed over: line 7 becomes line 8
