@@ -20,10 +20,10 @@
 #include "core/strings.h"
 #include "core/text_file.h"
 #include "files/file_text.h"
+#include "files/set_loading.h"
 #include "platform/api/editor.h"
 #include "platform/api/windows.h"
 #include "textio/format.h"
-#include "textio/read.h"
 
 namespace app {
 
@@ -43,11 +43,16 @@ namespace app {
 // (a size typed as 0.523 shows as 0.523), so a table the user does not
 // touch leaves the set unchanged to the bit.
 //
-// Reading back passes over the first two lines, whatever they hold; then a
-// line of exactly three values (blanks or tabs between them) is a row, read
-// in free layout as size, data, correction, and for classified data a line
-// of one value is the extra boundary (the last such line wins). Every other
-// line, and a row whose values are not all numbers, is passed over.
+// Reading back passes over the first two lines, whatever they hold; then
+// every line whose first value (values are separated by blanks, tabs or
+// commas) reads as a number is a row of three values, size, data and
+// correction, or for classified data the extra boundary alone (the last
+// such line wins). Other lines (blank lines, comments) are passed over. The
+// table is taken whole or not at all: a row whose values are not all finite
+// numbers ("nan", "inf" and numbers beyond a 32-bit real among them), or
+// that holds another number of values, and sizes that are not above 0 or
+// not strictly ascending or descending (X-Y data aside), leave the set as
+// it was, with a message naming the line.
 
 namespace {
 
@@ -107,11 +112,44 @@ struct Row {
 
 struct EditedTable {
     std::vector<Row> rows;
+    std::vector<Int> rowLines;     // the line of each row
     std::optional<Real> boundary;  // classified data: the line of one value
+    Int boundaryLine = 0;
 };
 
+// The values of a line, separated by blanks, tabs or commas (two commas
+// in a row leave an empty value between them).
+std::vector<std::string_view> lineValues(std::string_view line) {
+    std::vector<std::string_view> values;
+    std::size_t i = 0;
+    bool afterComma = false;
+    while (i < line.size()) {
+        const char c = line[i];
+        if (c == ' ' || c == '\t') {
+            ++i;
+        } else if (c == ',') {
+            if (afterComma) values.emplace_back();  // an empty value
+            afterComma = true;
+            ++i;
+        } else {
+            const std::size_t end = line.find_first_of(" \t,", i);
+            values.push_back(line.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i));
+            i = end == std::string_view::npos ? line.size() : end;
+            afterComma = false;
+        }
+    }
+    return values;
+}
+
+// Tells why the edited table is refused, naming the file and the line.
+std::nullopt_t refuse(std::string_view why, const fs::path& file, Int line) {
+    core::tell(files::aboutFile({std::string(kCaption), std::string(why) + " The data set is left as it was."},
+                                file.string(), line));
+    return std::nullopt;
+}
+
 // The table as the editor left it; nothing (and the user told why) when
-// the file cannot be read.
+// the file cannot be read or the table is refused.
 std::optional<EditedTable> readTable(const fs::path& file, Int type) {
     const core::TextFileContents contents = core::readTextFile(file.string(), core::kDataFileLimits);
     if (!contents.ok()) {
@@ -127,19 +165,39 @@ std::optional<EditedTable> readTable(const fs::path& file, Int type) {
     std::string line;
     for (int heading = 0; heading < 2; ++heading)
         if (!reader.next(line)) return table;
+    const bool classified = type == core::DATA_CLASSIFIED;
+    Int lineNo = 2;
     for (int count = 0; count < kMaxLines && reader.next(line); ++count) {
-        std::replace(line.begin(), line.end(), '\t', ' ');
-        const Int values = core::COUNTDATAVALUES(line);
-        textio::ListReader list(line);
-        if (values == 3) {
-            Row r;
-            if (list.read(r.size) == textio::ReadStatus::Ok && list.read(r.data) == textio::ReadStatus::Ok &&
-                list.read(r.correction) == textio::ReadStatus::Ok)
-                table.rows.push_back(r);
-        } else if (values == 1 && type == core::DATA_CLASSIFIED) {
-            Real b = 0.0f;
-            if (list.read(b) == textio::ReadStatus::Ok) table.boundary = b;
+        ++lineNo;
+        const std::vector<std::string_view> values = lineValues(line);
+        Real first = 0.0f;
+        if (values.empty() || files::readNumber(values[0], first) == files::NumberText::NotANumber) continue;
+        Real v[3] = {};
+        for (std::size_t j = 0; j < values.size(); ++j)
+            if (files::readNumber(values[j], v[std::min<std::size_t>(j, 2)]) != files::NumberText::Finite)
+                return refuse("Values must be finite numbers.", file, lineNo);
+        if (values.size() == 3) {
+            table.rows.push_back({v[0], v[1], v[2]});
+            table.rowLines.push_back(lineNo);
+        } else if (values.size() == 1 && classified) {
+            table.boundary = v[0];
+            table.boundaryLine = lineNo;
+        } else {
+            return refuse(classified ? "A row holds three numbers (size, data and correction), or the closing "
+                                       "boundary alone."
+                                     : "A row holds three numbers: size, data and correction.",
+                          file, lineNo);
         }
+    }
+    // Sizes above 0, strictly ascending or descending, the closing boundary
+    // last; X-Y data take their x values as they stand.
+    if (type != core::DATA_XY) {
+        files::SizeOrder order;
+        for (std::size_t r = 0; r < table.rows.size(); ++r)
+            if (!order.take(table.rows[r].size))
+                return refuse("Sizes must be above 0 and strictly ascending or descending.", file, table.rowLines[r]);
+        if (table.boundary && !order.take(*table.boundary))
+            return refuse("Sizes must be above 0 and strictly ascending or descending.", file, table.boundaryLine);
     }
     return table;
 }

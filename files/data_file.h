@@ -32,11 +32,19 @@ core::Outcome WRITER(std::string_view name, core::Int set);
 // (1 to 4) on, as many as it holds and as fit before the composite's slot.
 // The file is read whole first, so that a file that cannot be read (a
 // folder, a device, a pipe, one beyond the limits of data files, a read
-// error) changes nothing; the outcome says why ("File not read"). A file
-// whose first line names no generation, or from which no set could be
-// loaded, is said to hold no data set ("read error"); a line that does not
-// read says "read error", sets cut at the store's limit "Data limit
-// exceeded", each where it happens. Done when a set was loaded.
+// error) changes nothing; the outcome says why ("File not read"). A file is
+// taken whole or not at all: one whose first line names no generation,
+// that holds fewer blocks than it announces, that breaks off inside a block
+// (or inside its composite block), holds a value that does not read (not a
+// finite number, or too wide for its field), or sizes that are not above 0
+// or not strictly ascending or descending, is refused: the sets, their
+// settings, texts and everything shown stay as they were, and one message
+// ("read error") names the file and the line where reading stopped. A file
+// that ends after its last block without a composite block is whole. Sets
+// cut at the store's limit say "Data limit exceeded"; blocks beyond slot 4
+// are left out, and said ("Data sets left out"); a first class boundary of
+// 0 in the oldest generations is replaced, and said; each message names the
+// file. Done when a set was loaded.
 core::Outcome READER(std::string_view name, core::Int slot);
 
 // The generations' readers (READER picks one by the first line); their

@@ -4,13 +4,17 @@
 //
 // A block is found by its marker line and then read line by line in the
 // writer's order: keys are skipped by their width, values taken from the
-// columns behind them, input rows read in free layout. The block's texts and
-// settings are taken into the slot once its points are about to be read, so
-// a block that breaks off before that leaves the slot as it was. A line that
-// does not read after that point ends the block: the set keeps the points
-// read completely and is finished with them. Either way the outcome says so
-// ("read error") and reading goes on with the next block.
+// columns behind them, input rows read in free layout. A file is taken
+// whole or not at all: a block or a composite block that breaks off, a line
+// that does not read (a value that is no finite number or does not fit its
+// field), sizes that are not above 0 or not strictly in order, or fewer
+// blocks than the file announces refuse the file, and everything read from
+// it before is given back (StateCheckpoint). One message says where reading
+// stopped, naming the file and the line. A file that ends after its last
+// block without a composite block is whole; blocks beyond the last
+// component slot are left out, and said.
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "core/code_tables.h"
@@ -36,8 +40,17 @@ constexpr Int kFirst2007Version = 20071;
 constexpr std::size_t kTextBoxLineLength = 2000;
 constexpr std::string_view kTextBoxSeparator = "{\\n}";
 
-const Message kReadError{"read error", "read error"};
 const Message kNotFound{"read error", "Could not find data set in file."};
+
+// Only some of the file's data sets could be loaded: the component slots
+// end at data set 4.
+Message setsLeftOut(Int loaded, Int inFile, std::string_view file) {
+    const std::string n = std::to_string(loaded);
+    return aboutFile({"Data sets left out", "Only " + n + " of the " + std::to_string(inFile) + " data sets in the file " +
+                                                (loaded == 1 ? "was" : "were") +
+                                                " loaded: there is no component data set after data set 4."},
+                     file);
+}
 
 // A block's texts and settings up to its points, as read.
 struct BlockHead {
@@ -54,19 +67,30 @@ struct BlockHead {
 
 class NumberedReader {
 public:
-    NumberedReader(std::string text, bool current) : in_(std::move(text)), current_(current) {}
-    // Done when a set was loaded.
+    NumberedReader(std::string text, std::string name, bool current)
+        : in_(std::move(text)), name_(std::move(name)), current_(current) {}
+    // Done when a set was loaded; refused (nothing loaded, one message
+    // saying where reading stopped) when the file is not whole.
     Outcome read(Int slot);
 
 private:
     bool readHead(BlockHead& h);
     void takeHead(Int k, const BlockHead& h);
     bool readTail(Int k);
-    void readComposite();
+    bool readComposite();
+    // Ends the reading with the file refused: why, or by default the read
+    // error at the line where reading stopped.
+    bool refuse(Message why) {
+        refusal_ = std::move(why);
+        return false;
+    }
+    Outcome refused() const { return Outcome::failed(refusal_ ? *refusal_ : readErrorAt(name_, in_)); }
 
     LineInput in_;
+    std::string name_;
     bool current_;  // READER2007's layout; READERNEW's otherwise
-    Outcome outcome_;
+    Outcome said_;
+    std::optional<Message> refusal_;
 };
 
 bool NumberedReader::readHead(BlockHead& h) {
@@ -92,21 +116,21 @@ bool NumberedReader::readHead(BlockHead& h) {
         h.textBox += textio::trimRight(std::string_view(line).substr(0, kTextBoxLineLength));
     }
 
-    if (!(in_.skip(2) && keyedInt(in_, 31, h.intervals) && keyedReal(in_, 31, 5, h.density) &&
-          keyedInt(in_, 31, h.densityUnit) && keyedInt(in_, 31, h.weightTechnique) &&
+    // A set holds one interval at least (cumulative forms count their N + 1
+    // points).
+    if (!(in_.skip(2) && keyedInt(in_, 31, h.intervals) && h.intervals >= 1)) return false;
+    if (!(keyedReal(in_, 31, 5, h.density) && keyedInt(in_, 31, h.densityUnit) && keyedInt(in_, 31, h.weightTechnique) &&
           keyedInt(in_, 31, h.overlay) && keyedInt(in_, 51, h.rescale) && in_.next(line)))
         return false;
     h.xAxis = columns(line, 31, 4);
+    // The points' layout hangs on the data type.
     if (!(in_.skip(2) && keyedInt(in_, 31, h.sizeType) && keyedInt(in_, 31, h.sizeUnit) &&
-          keyedInt(in_, 31, h.weighting) && keyedInt(in_, 31, h.weightUnit) && keyedInt(in_, 31, h.dataType)))
+          keyedInt(in_, 31, h.weighting) && keyedInt(in_, 31, h.weightUnit) && keyedInt(in_, 31, h.dataType) &&
+          isDataType(h.dataType)))
         return false;
+    if (h.dataType >= DATA_CUM_LESS && --h.intervals < 1) return false;
     if (current_ && !(keyedInt(in_, 51, h.errorType) && keyedInt(in_, 51, h.showErrorBars))) return false;
-    if (!in_.skip(3)) return false;
-    // The points' layout hangs on the data type; a set holds one interval
-    // at least (cumulative forms count their N + 1 points).
-    if (!isDataType(h.dataType) || h.intervals < 1) return false;
-    if (h.dataType >= DATA_CUM_LESS) --h.intervals;
-    return h.intervals >= 1;
+    return in_.skip(3);
 }
 
 void NumberedReader::takeHead(Int k, const BlockHead& h) {
@@ -214,110 +238,106 @@ bool NumberedReader::readTail(Int k) {
 }
 
 // The composite's texts (and, in the current layout, how it is fitted).
-void NumberedReader::readComposite() {
+// A file without a composite block is whole; one whose composite block
+// breaks off is not.
+bool NumberedReader::readComposite() {
     std::string line;
-    while (findLineStarting(in_, kCompositeMarker, line)) {
-        auto& T = DATASET_TEXT;
-        std::string title, xCaption, yCaption;
-        if (!(in_.next(title) && in_.next(xCaption) && in_.next(yCaption))) {
-            outcome_.note(kNotFound);
-            return;
-        }
-        T.PLOT_TITLE(kCompositeSet) = textFrom(title, 9);
-        T.X_CAPTION(kCompositeSet) = textFrom(xCaption, 9);
-        T.Y_CAPTION(kCompositeSet) = textFrom(yCaption, 9);
-        if (!current_) return;
-        Int source = 0;
-        if (!findLineStarting(in_, kCompositeFittingMarker, line) || !in_.next(line)) {
-            outcome_.note(kNotFound);
-            return;
-        }
-        if (readInt(valueField(line, 51, 10), source)) {
-            FIT_SETTINGS.COMPOSITE_MODE_SOURCE = source;
-            return;
-        }
-        outcome_.note(kReadError);
-    }
+    if (!findLineStarting(in_, kCompositeMarker, line)) return true;
+    std::string title, xCaption, yCaption;
+    if (!(in_.next(title) && in_.next(xCaption) && in_.next(yCaption))) return refuse(aboutFile(kNotFound, name_, in_));
+    auto& T = DATASET_TEXT;
+    T.PLOT_TITLE(kCompositeSet) = textFrom(title, 9);
+    T.X_CAPTION(kCompositeSet) = textFrom(xCaption, 9);
+    T.Y_CAPTION(kCompositeSet) = textFrom(yCaption, 9);
+    if (!current_) return true;
+    if (!findLineStarting(in_, kCompositeFittingMarker, line) || !in_.next(line))
+        return refuse(aboutFile(kNotFound, name_, in_));
+    Int source = 0;
+    if (!readInt(valueField(line, 51, 10), source)) return false;
+    FIT_SETTINGS.COMPOSITE_MODE_SOURCE = source;
+    return true;
 }
 
 Outcome NumberedReader::read(Int slot) {
     std::string line;
     Int blocks = 0;
-    if (!in_.next(line) || !in_.next(line) || !readInt(valueField(line, 21, 11), blocks)) {
-        outcome_.fail(kNotFound);
-        return outcome_;
-    }
-    bool loaded = false;
+    if (!in_.next(line) || !in_.next(line) || !readInt(valueField(line, 21, 11), blocks) || blocks < 1)
+        return Outcome::failed(aboutFile(kNotFound, name_, in_));
     DATASET_INFO.CURRENT_SET = slot;
     // Blocks beyond the last component slot are not loaded.
-    const Int lastSlot = slot + std::clamp<Int>(blocks, 0, kComponentSets) - 1;
-    for (Int k = slot; k <= std::min<Int>(lastSlot, kComponentSets); ++k) {
-        if (!findLineStarting(in_, kBlockMarker, line)) {
-            outcome_.note(kNotFound);
-            if (!loaded) outcome_.fail();
-            return outcome_;
-        }
+    const Int lastSlot = std::min<Int>(kComponentSets, slot + std::min<Int>(blocks, kComponentSets) - 1);
+    bool loaded = false;
+    for (Int k = slot; k <= lastSlot; ++k) {
+        if (!findLineStarting(in_, kBlockMarker, line)) return Outcome::failed(aboutFile(kNotFound, name_, in_));
         BlockHead head;
-        if (!readHead(head)) {
-            outcome_.note(kReadError);
-            continue;
-        }
-        if (placeReadSet(k, head.intervals, outcome_) < 1) continue;  // no room: the data-limit message says so
+        if (!readHead(head)) return refused();
+        if (placeReadSet(k, head.intervals, name_, said_) < 1) continue;  // no room: the data-limit message says so
         loaded = true;
         takeHead(k, head);
         resetReadSetFitState(k);
-        const Int usableRows =
+        const RowsRead rows =
             readSetPoints(in_, k, head.intervals, current_ ? RowLayout::Current : RowLayout::WithInclude);
-        const bool complete = usableRows < 0 && readTail(k);
-        if (usableRows >= 0) cutReadSet(k, usableRows);
+        if (rows.stop == RowsRead::Stop::BadSize) return Outcome::failed(badSizeAt(name_, rows.badSizeLine));
+        if (!rows.ok() || !readTail(k)) return refused();
         finishReadSet(k);
         PLOT_RANGE.SHOW_ALL_SETS = kTrue;
-        if (!complete) outcome_.note(kReadError);
     }
-    readComposite();
-    if (!loaded) outcome_.fail();
-    return outcome_;
+    if (blocks > lastSlot - slot + 1) said_.note(setsLeftOut(lastSlot - slot + 1, blocks, name_));
+    if (!readComposite()) return refused();
+    if (!loaded) said_.fail();
+    return said_;
 }
 
 bool validSlot(Int slot) { return slot >= 1 && slot <= kComponentSets; }
+
+// Reads a data file's text with the reader of its generation, taking the
+// file whole or giving back everything read from it.
+template <typename Read>
+Outcome wholeOrNothing(Read read) {
+    const StateCheckpoint before;
+    Outcome outcome = read();
+    if (!outcome.ok()) before.restore();
+    return outcome;
+}
+
+// A numbered generation's file read with the layout of the current
+// versions or of those before 20071.
+Outcome readNumbered(std::string_view name, Int slot, bool current) {
+    if (!validSlot(slot)) return Outcome::failed();
+    const std::string file = fileNameOf(name);
+    std::string text;
+    if (Outcome read = readDataFileText(file, text); !read.ok()) return read;
+    NumberedReader reader(std::move(text), file, current);
+    return wholeOrNothing([&] { return reader.read(slot); });
+}
 
 }  // namespace
 
 Outcome READER(std::string_view name, Int slot) {
     if (!validSlot(slot)) return Outcome::failed();
+    const std::string file = fileNameOf(name);
     std::string text;
-    if (Outcome read = readDataFileText(name, text); !read.ok()) return read;
+    if (Outcome read = readDataFileText(file, text); !read.ok()) return read;
     const std::string line = firstLineOf(text);
     // The generation by the first line: a character and a digit, then (for
     // the numbered ones) the version in its first five characters.
     Int digit = 0, version = 0;
     const auto c = static_cast<unsigned char>(line.empty() ? ' ' : line[0]);
     const bool numbered = !(c < 'D' && c != '2') && c != 'D' && c != 'E';
-    if (!readInt(columns(line, 2, 1), digit) || (numbered && !readInt(columns(line, 1, 5), version)))
-        return Outcome::failed(kNotFound);
+    if (text.empty() || !readInt(columns(line, 2, 1), digit) || (numbered && !readInt(columns(line, 1, 5), version)))
+        return Outcome::failed(aboutFile(kNotFound, file, text.empty() ? 0 : 1));
     if (!numbered) {
-        // The oldest generations say nothing of their own.
-        Outcome read = c == 'D' || c == 'E' ? readIntermediateFile(std::move(text), slot)
-                                            : readOldestFile(std::move(text), slot);
-        if (!read.ok()) read.note(kNotFound);
-        return read;
+        return wholeOrNothing([&] {
+            return c == 'D' || c == 'E' ? readIntermediateFile(std::move(text), file, slot)
+                                        : readOldestFile(std::move(text), file, slot);
+        });
     }
-    NumberedReader r(std::move(text), version >= kFirst2007Version);
-    return r.read(slot);
+    NumberedReader reader(std::move(text), file, version >= kFirst2007Version);
+    return wholeOrNothing([&] { return reader.read(slot); });
 }
 
-Outcome READER2007(std::string_view name, Int slot) {
-    if (!validSlot(slot)) return Outcome::failed();
-    std::string text;
-    if (Outcome read = readDataFileText(name, text); !read.ok()) return read;
-    return NumberedReader(std::move(text), true).read(slot);
-}
+Outcome READER2007(std::string_view name, Int slot) { return readNumbered(name, slot, true); }
 
-Outcome READERNEW(std::string_view name, Int slot) {
-    if (!validSlot(slot)) return Outcome::failed();
-    std::string text;
-    if (Outcome read = readDataFileText(name, text); !read.ok()) return read;
-    return NumberedReader(std::move(text), false).read(slot);
-}
+Outcome READERNEW(std::string_view name, Int slot) { return readNumbered(name, slot, false); }
 
 }  // namespace files

@@ -165,7 +165,7 @@ std::optional<Spectrum> readKln(core::LineReader& lines) {
 bool loadSpectrum(const Spectrum& s, Int k, const std::string& name, core::Outcome& outcome) {
     const core::Placement placed =
         core::placeSet(k, static_cast<Int>(s.channels()), core::SetStart::Behind, core::SetEntry::Anew);
-    outcome.note(placed.said());
+    outcome.note(aboutFile(placed.said(), name));
     if (!placed.placed()) return false;
 
     auto& I = core::DATASET_INFO;
@@ -215,12 +215,14 @@ core::Message cannotFind(std::string_view what, const std::string& name) {
 
 core::Outcome READ_JQX_ZAV(std::string_view fileName, Int k, logical /*newSet*/) {
     using core::Outcome;
-    if (k != 1)
-        return Outcome::failed({"JQX ZAV data", "Data exported from JQX ZAV software are read as component data sets 1 "
-                                                "and 2: read the file as component data set 1."});
     const std::string name = core::fileNameOf(fileName);
-    const core::TextFileContents file = core::readTextFile(name, core::kTableFileLimits);
+    if (k != 1)
+        return Outcome::failed(aboutFile({"JQX ZAV data", "Data exported from JQX ZAV software are read as component "
+                                                          "data sets 1 and 2: read the file as component data set 1."},
+                                         name));
+    core::TextFileContents file = core::readTextFile(name, core::kTableFileLimits);
     if (!file.ok()) return Outcome::failed(core::notReadMessage(name, file));
+    dropByteOrderMark(file.text);
     std::istringstream in(file.text);
     core::LineReader lines(in, kLineWidth);
 

@@ -38,13 +38,59 @@ LineInput::LineInput(std::string text) : in_(std::move(text)) {}
 
 core::Message LineInput::notReadMessage() const { return core::notReadMessage(name_, contents_); }
 
-bool LineInput::next(std::string& line) { return isOpen() && lines_.next(line); }
+bool LineInput::next(std::string& line) {
+    if (isOpen() && lines_.next(line)) {
+        ++lineNumber_;
+        return true;
+    }
+    ended_ = true;
+    return false;
+}
 
 bool LineInput::skip(Int n) {
     std::string line;
     for (Int i = 0; i < n; ++i)
         if (!next(line)) return false;
     return true;
+}
+
+void dropByteOrderMark(std::string& text) {
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    if (std::string_view(text).substr(0, kMark.size()) == kMark) text.erase(0, kMark.size());
+}
+
+core::Message aboutFile(core::Message m, std::string_view file, Int line, bool atEnd) {
+    m.text += "\nFile: ";
+    m.text += file;
+    if (line > 0) m.text += (atEnd ? ", which ends at line " : ", line ") + std::to_string(line);
+    return m;
+}
+
+core::Message aboutFile(core::Message m, std::string_view file, const LineInput& in) {
+    return aboutFile(std::move(m), file, in.lineNumber(), in.ended());
+}
+
+core::Outcome aboutFile(const core::Outcome& outcome, std::string_view file) {
+    core::Outcome named;
+    for (const core::Message& m : outcome.messages()) named.note(aboutFile(m, file));
+    if (!outcome.ok()) named.fail();
+    return named;
+}
+
+NumberText readNumber(std::string_view token, Real& v) {
+    if (token.empty()) return NumberText::NotANumber;
+    if (textio::readF(token, 0, v) == textio::ReadStatus::Ok) return NumberText::Finite;
+    // What readF refuses may still be written as a number: not a number,
+    // an infinity, or one beyond the range of a 32-bit real (also with the
+    // exponent letter D).
+    std::string text(token.substr(token[0] == '+' ? 1 : 0));
+    for (char& c : text)
+        if (c == 'D' || c == 'd') c = 'e';
+    double d = 0.0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
+    const bool whole = end == text.data() + text.size() && !text.empty();
+    return whole && (ec == std::errc() || ec == std::errc::result_out_of_range) ? NumberText::NotFinite
+                                                                                : NumberText::NotANumber;
 }
 
 std::string firstLineOf(std::string_view text) {

@@ -46,6 +46,11 @@ public:
     bool next(std::string& line);
     // Skips n lines; false when the file ends first.
     bool skip(Int n = 1);
+    // The number of the last line read (from 1; 0 before the first), and
+    // whether a read found the end of the file (the number is then that of
+    // the file's last line).
+    Int lineNumber() const { return lineNumber_; }
+    bool ended() const { return ended_; }
 
     static constexpr std::size_t kLineWidth = 65536;
 
@@ -54,7 +59,30 @@ private:
     core::TextFileContents contents_;
     std::istringstream in_;
     core::LineReader lines_{in_, kLineWidth};
+    Int lineNumber_ = 0;
+    bool ended_ = false;
 };
+
+// A text as a file holds it, made ready for reading: a UTF-8 byte-order
+// mark at its start is dropped.
+void dropByteOrderMark(std::string& text);
+
+// A message about a file: its wording, then a line naming the file and,
+// where known (line above 0), the line where reading stopped: "File:
+// <name>, line <n>", or at the end of the file "File: <name>, which ends at
+// line <n>".
+core::Message aboutFile(core::Message m, std::string_view file, Int line = 0, bool atEnd = false);
+// The same at the line where reading of `in` stopped.
+core::Message aboutFile(core::Message m, std::string_view file, const LineInput& in);
+// The messages of an outcome about a file, each naming it (see aboutFile).
+core::Outcome aboutFile(const core::Outcome& outcome, std::string_view file);
+
+// A value of a table as text: a finite number (read as a 32-bit real, with
+// the forms of textio::readF: "1.5", "1.5E3", "1.5D3", "+15"), a text that
+// reads as a number but is none the program can hold ("nan", "inf",
+// "-Infinity", "1e39", "1e308"), or no number at all.
+enum class NumberText { Finite, NotFinite, NotANumber };
+NumberText readNumber(std::string_view token, Real& v);
 
 // The first line of a text, without its line end and cut as LineInput
 // cuts lines.

@@ -1,7 +1,9 @@
 // The free-format import of foreign text tables.
 #include "files/freeform_import.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "files/export_reader.h"
 #include "files/file_text.h"
 #include "files/set_loading.h"
+#include "textio/latin1.h"
 #include "textio/text.h"
 
 namespace files {
@@ -40,6 +43,10 @@ struct Table {
     std::vector<Row> rows;
     bool boundaryRead = false;  // a row with the closing boundary alone
     Real boundary = 0.0f;
+    Int passedOver = 0;         // rows with a size of 0 or below
+    Int firstPassedOver = 0;    // the line of the first of them
+    std::optional<core::Message> refusal;  // why the table is refused
+    Int stoppedAt = 0;                     // and the line where
 };
 
 // An include flag: T or F (after an optional point), or 1 or 0.
@@ -49,12 +56,6 @@ bool readIncludeFlag(std::string_view token, logical& v) {
         return true;
     }
     return readFlag(token, v);
-}
-
-// The first blank-separated value of a left-adjusted line.
-std::string_view firstValue(const std::string& line) {
-    const std::string_view s(line);
-    return s.substr(0, s.find(' '));
 }
 
 bool kindInMap(Int kind) {
@@ -80,12 +81,54 @@ Int rowCount(const std::string& text) {
     return n - ff.FF_LEADING_ROWS;
 }
 
-// Reads the leading rows and at most rowsLeft rows of data.
+// The lines of the table, numbered from 1, with the next one in view.
+class TableLines {
+public:
+    explicit TableLines(const std::string& text) : in_(text) { advance(); }
+    bool next(std::string& line) {
+        if (!hasNext_) return false;
+        line = std::move(next_);
+        ++number_;
+        advance();
+        return true;
+    }
+    const std::string* peek() const { return hasNext_ ? &next_ : nullptr; }
+    Int number() const { return number_; }
+
+private:
+    void advance() { hasNext_ = lines_.next(next_); }
+    std::istringstream in_;
+    core::LineReader lines_{in_, kLineWidth};
+    std::string next_;
+    bool hasNext_ = false;
+    Int number_ = 0;
+};
+
+// The values of a data row: its first FF_LEADING_CHARS characters dropped,
+// the delimiters and double quotes (around a value, "21.3131") read as
+// blanks.
+std::vector<std::string> rowValues(const std::string& line, std::size_t leadingChars) {
+    std::string work = textio::padded(line, kLineWidth);
+    std::fill_n(work.begin(), leadingChars, ' ');
+    std::replace(work.begin(), work.end(), '"', ' ');
+    core::REPLACEDELIMETERS(work, ' ');
+    std::vector<std::string> values;
+    std::istringstream words(work);
+    for (std::string w; words >> w;) values.push_back(w);
+    return values;
+}
+
+// Reads the leading rows and at most rowsLeft rows of data. The data end at
+// the end of the file, a blank line, or a line whose first value is no
+// number; a row with fewer values than the template's columns closes them
+// (its first value is the closing boundary) when no row of data follows it.
+// Rows with a size of 0 or below are passed over and counted. A row with a
+// value that is no finite number (or no include flag), a short row with
+// rows after it, and a size that repeats or turns back refuse the table.
 Table readTable(const std::string& text, Int rowsLeft) {
     const auto& ff = core::FREEFORMAT;
     Table t;
-    std::istringstream in(text);
-    core::LineReader lines(in, kLineWidth);
+    TableLines lines(text);
     std::string line;
     for (Int r = 0; r < ff.FF_LEADING_ROWS; ++r) {
         if (!lines.next(line)) return t;
@@ -95,78 +138,90 @@ Table readTable(const std::string& text, Int rowsLeft) {
         }
     }
 
-    // U: the kinds given a column; M: the highest column named.
-    Int kinds = 0, columns = 0;
+    // U: the kinds given a column; M: the highest column named; the first
+    // column read.
+    Int kinds = 0, columns = 0, firstColumn = 0;
     for (Int n = 1; n <= 10; ++n) {
         if (ff.FF_KIND_COLUMN(n) > 0) ++kinds;
         columns = std::max(columns, std::min<Int>(ff.FF_KIND_COLUMN(n), 10));
     }
+    for (Int j = columns; j >= 1; --j)
+        if (ff.FF_COLUMN_KIND(j) != 0) firstColumn = j;
     const auto leadingChars = static_cast<std::size_t>(std::clamp<Int>(ff.FF_LEADING_CHARS, 0, kLineWidth));
-    bool sizeSeen = false, boundaryMode = false, descending = false;
+    Real scratch = 0.0f;
+    // A line of data: not blank, with values, the first value read a
+    // number ("nan", "inf" and numbers beyond a 32-bit real count as
+    // numbers, to be refused).
+    auto isDataLine = [&](const std::string& l, std::vector<std::string>& values) {
+        if (textio::lenTrim(l) == 0) return false;
+        values = rowValues(l, leadingChars);
+        if (values.empty()) return false;
+        const std::size_t first = firstColumn >= 1 && values.size() >= std::size_t(firstColumn) ? firstColumn - 1 : 0;
+        return readNumber(values[first], scratch) != NumberText::NotANumber;
+    };
+    auto lastRow = [&] {
+        std::vector<std::string> next;
+        return lines.peek() == nullptr || !isDataLine(*lines.peek(), next);
+    };
+    auto refuse = [&](std::string_view why) {
+        t.refusal = core::Message{"read error", std::string(why)};
+        t.stoppedAt = lines.number();
+        return t;
+    };
+    constexpr std::string_view kNotFinite = "Values must be finite numbers (and include flags T, F, 1 or 0).";
+    constexpr std::string_view kShortRow = "A row lacks values before the table's last row.";
+    constexpr std::string_view kBadSize = "Sizes must be above 0 and strictly ascending or descending.";
+    SizeOrder order;
+    bool sizeSeen = false;
+    std::vector<std::string> values;
 
     while (rowsLeft > 0) {
-        // 1. The end of the file or a blank line ends the data.
-        if (!lines.next(line) || textio::lenTrim(line) == 0) break;
-        // 2. The row's values, separated by blanks.
-        std::string work = textio::padded(line, kLineWidth);
-        std::fill_n(work.begin(), leadingChars, ' ');
-        core::REPLACEDELIMETERS(work, ' ');
-        const Int values = core::COUNTDATAVALUES(work);
-        if (values == 0) break;
-        // 3. A short row holds the closing boundary, as does every row after it.
-        if (kinds > values || (values == 1 && sizeSeen)) boundaryMode = true;
-
-        // 4. The values by column.
-        Row row;
-        bool end = false, dropped = false;
-        for (Int j = 1; j <= columns && !end && !dropped; ++j) {
-            if (textio::lenTrim(work) == 0) {
-                end = true;  // the row runs out of values
+        if (!lines.next(line) || !isDataLine(line, values)) break;
+        const auto v = static_cast<Int>(values.size());
+        // A short row closes the table, with the closing boundary.
+        if (kinds > v || (v == 1 && sizeSeen)) {
+            if (!lastRow()) return refuse(kShortRow);
+            Real size = 0.0f;
+            if (readNumber(values[0], size) != NumberText::Finite) return refuse(kNotFinite);
+            if (!(size > 0.0f)) {
+                if (t.passedOver++ == 0) t.firstPassedOver = lines.number();
                 break;
             }
-            const std::string_view token = firstValue(work);
-            const Int kind = core::FREEFORMAT.FF_COLUMN_KIND(j);
-            if (boundaryMode || kind == core::COLUMN_SIZE) {
-                // 5. A size: 0 or below drops the row; in boundary mode it
-                //    closes the table.
-                Real size = 0.0f;
-                if (!readReal(token, 0, size)) {
-                    end = true;
-                } else if (size <= 0.0f) {
-                    dropped = true;
-                } else if (boundaryMode) {
-                    sizeSeen = true;
-                    t.boundaryRead = true;
-                    t.boundary = size;
-                    end = true;
-                } else {
-                    sizeSeen = true;
-                    row.size = size;
-                }
-            } else if (kind == core::COLUMN_INCLUDE) {
-                end = !readIncludeFlag(token, row.include);
-            } else if (kind >= core::COLUMN_DATA && kind <= core::COLUMN_ERROR) {
-                Real v = 0.0f;
-                end = !readReal(token, 0, v);
-                if (kind == core::COLUMN_DATA) row.data = v;
-                if (kind == core::COLUMN_SIZE_CORR) row.sizeCorr = v;
-                if (kind == core::COLUMN_DATA_CORR) row.dataCorr = v;
-                if (kind == core::COLUMN_ERROR) row.error = v;
+            if (!t.rows.empty() && !SizeOrder(order).take(size)) return refuse(kBadSize);
+            t.boundaryRead = true;
+            t.boundary = size;
+            break;
+        }
+        // Every column named: a row that runs out of values is the table's
+        // end when it is its last line.
+        if (columns > v) {
+            if (lastRow()) break;
+            return refuse(kShortRow);
+        }
+        Row row;
+        for (Int j = 1; j <= columns; ++j) {
+            const Int kind = ff.FF_COLUMN_KIND(j);
+            const std::string& token = values[std::size_t(j - 1)];
+            Real value = 0.0f;
+            if (kind == core::COLUMN_INCLUDE) {
+                if (!readIncludeFlag(token, row.include)) return refuse(kNotFinite);
+            } else if (kind >= core::COLUMN_SIZE && kind <= core::COLUMN_ERROR) {
+                if (readNumber(token, value) != NumberText::Finite) return refuse(kNotFinite);
+                if (kind == core::COLUMN_SIZE) row.size = value;
+                if (kind == core::COLUMN_DATA) row.data = value;
+                if (kind == core::COLUMN_SIZE_CORR) row.sizeCorr = value;
+                if (kind == core::COLUMN_DATA_CORR) row.dataCorr = value;
+                if (kind == core::COLUMN_ERROR) row.error = value;
             }
-            core::REMOVEONEVALUE(work);
         }
-        if (end) break;
-        if (dropped) continue;  // the next line is read as the same row
-
-        // 6. The second row fixes the order; a later row against it ends the
-        //    data. Equal sizes pass.
-        if (t.rows.size() == 1) {
-            descending = row.size < t.rows[0].size;
-        } else if (t.rows.size() >= 2) {
-            const Real previous = t.rows.back().size;
-            if (descending ? row.size > previous : row.size < previous) break;
+        // A size of 0 or below: the row is passed over, the next line read
+        // in its place.
+        if (!(row.size > 0.0f)) {
+            if (t.passedOver++ == 0) t.firstPassedOver = lines.number();
+            continue;
         }
-        // 7. The row counts.
+        if (!order.take(row.size)) return refuse(kBadSize);
+        sizeSeen = true;
         t.rows.push_back(row);
         --rowsLeft;
     }
@@ -191,8 +246,39 @@ void closingBoundary(Int first, Int last) {
     }
 }
 
+// A text in UTF-8 as the program's texts hold it, in Latin-1: the
+// superscript and subscript digits and signs beyond Latin-1 (the "⁻" of
+// "cm⁻³") in the label mark-up, the minus sign as "-", any other character
+// beyond Latin-1 as "?".
+std::string fromUtf8(std::string text) {
+    static const std::pair<std::string_view, std::string_view> kMarkedUp[] = {
+        {"\u2070", "<sup>0</sup>"}, {"\u2074", "<sup>4</sup>"}, {"\u2075", "<sup>5</sup>"}, {"\u2076", "<sup>6</sup>"},
+        {"\u2077", "<sup>7</sup>"}, {"\u2078", "<sup>8</sup>"}, {"\u2079", "<sup>9</sup>"}, {"\u207A", "<sup>+</sup>"},
+        {"\u207B", "<sup>-</sup>"}, {"\u2080", "<sub>0</sub>"}, {"\u2081", "<sub>1</sub>"}, {"\u2082", "<sub>2</sub>"},
+        {"\u2083", "<sub>3</sub>"}, {"\u2084", "<sub>4</sub>"}, {"\u2085", "<sub>5</sub>"}, {"\u2086", "<sub>6</sub>"},
+        {"\u2087", "<sub>7</sub>"}, {"\u2088", "<sub>8</sub>"}, {"\u2089", "<sub>9</sub>"}, {"\u208A", "<sub>+</sub>"},
+        {"\u208B", "<sub>-</sub>"}, {"\u2212", "-"}};
+    if (text.find('\xE2') != std::string::npos) {
+        for (const auto& [utf8, latin1] : kMarkedUp)
+            for (std::size_t at = text.find(utf8); at != std::string::npos; at = text.find(utf8, at + latin1.size()))
+                text.replace(at, utf8.size(), latin1);
+    }
+    return textio::utf8ToLatin1(text);
+}
+
 core::Message cannotFindData(const std::string& name) {
     return {"Cannot find data", text255("Cannot find data in file " + name)};
+}
+
+// Rows passed over for their sizes of 0 or below: how many, and the line of
+// the first.
+core::Message passedOver(const Table& t, const std::string& name) {
+    const std::string first = std::to_string(t.firstPassedOver);
+    const std::string text = t.passedOver == 1
+                                 ? "1 row with a size of 0 or below was passed over, at line " + first + "."
+                                 : std::to_string(t.passedOver) +
+                                       " rows with a size of 0 or below were passed over, the first at line " + first + ".";
+    return aboutFile({"Rows passed over", text}, name);
 }
 
 }  // namespace
@@ -203,39 +289,42 @@ core::Outcome READFREEFORM(std::string_view fileName, Int k, logical newSet) {
     const std::string name = core::fileNameOf(fileName);
     if (textio::isTrue(ff.FF_INSTRUMENT_EXPORT)) return READ_JQX_ZAV(name, k, newSet);
     if (k < 1 || k > core::kComponentSets) return Outcome::failed();
-    const core::TextFileContents file = core::readTextFile(name, core::kTableFileLimits);
+    core::TextFileContents file = core::readTextFile(name, core::kTableFileLimits);
     if (!file.ok()) return Outcome::failed(core::notReadMessage(name, file));
     if (!kindInMap(core::COLUMN_SIZE) || !kindInMap(core::COLUMN_DATA))
-        return Outcome::failed(
-            {"Cannot find data", "The free-format template names no file column for the sizes or for the distribution data."});
+        return Outcome::failed(aboutFile(
+            {"Cannot find data", "The free-format template names no file column for the sizes or for the distribution data."},
+            name));
+    dropByteOrderMark(file.text);
+    if (textio::isUtf8(file.text)) file.text = fromUtf8(file.text);
 
     // Read the table first: the set changes only when it holds a point.
+    const core::Message dataLimit = aboutFile(core::dataLimitMessage(), name);
     const core::SetRoom room = core::roomFor(k);
-    if (room.intervals < 1) return Outcome::failed(core::dataLimitMessage());  // no room left behind the set before
+    if (room.intervals < 1) return Outcome::failed(dataLimit);  // no room left behind the set before
     Outcome read;
     const Int n = rowCount(file.text);
     bool limitShown = false;
     if (n > core::kCompositeFirst - room.first) {
-        read.note(core::dataLimitMessage());
+        read.note(dataLimit);
         limitShown = true;
     }
     Table table = readTable(file.text, std::min<Int>(n, core::kCompositeFirst - room.first));
+    if (table.refusal) return Outcome::failed(aboutFile(*table.refusal, name, table.stoppedAt));
+    if (table.passedOver > 0) read.note(passedOver(table, name));
     const Int form = ff.FF_DATA_TYPE;
     const bool cumulative = isCumulative(form);
     // The set's stretch with its extra element must stay in the component
     // part of the store.
     Int intervals = static_cast<Int>(table.rows.size()) - (cumulative ? 1 : 0);
     if (intervals > room.intervals) {
-        if (!limitShown) read.note(core::dataLimitMessage());
+        if (!limitShown) read.note(dataLimit);
         intervals = room.intervals;
         table.rows.resize(static_cast<std::size_t>(intervals + (cumulative ? 1 : 0)));
         table.boundaryRead = false;
     }
     const bool classified = form == core::DATA_CLASSIFIED;
-    if (intervals < 1 || (classified && !table.boundaryRead && intervals < 2)) {
-        read.fail(cannotFindData(name));
-        return read;
-    }
+    if (intervals < 1 || (classified && !table.boundaryRead && intervals < 2)) return Outcome::failed(cannotFindData(name));
 
     auto& I = core::DATASET_INFO;
     auto& P = core::DATASET_POINTS;
@@ -255,7 +344,7 @@ core::Outcome READFREEFORM(std::string_view fileName, Int k, logical newSet) {
     // keeps its flags and corrections.
     const core::Placement placed =
         core::placeSet(k, intervals, core::SetStart::Behind, resized ? core::SetEntry::Blank : core::SetEntry::Kept);
-    read.note(placed.said());
+    read.note(aboutFile(placed.said(), name));
     I.N_CONV(k) = intervals;
     const Int first = I.FIRST(k);
 

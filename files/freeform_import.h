@@ -10,10 +10,14 @@
 // size and data correction factors, error, include flag as T/F or 1/0). A
 // row with fewer values than the template names columns holds the closing
 // size boundary of classified data; without one the boundary continues the
-// table's mean geometric step. Rows with sizes of 0 or below are skipped; a
-// blank line, a value that does not read, a row too short for its columns
-// and a size out of the table's order end the data. Descending tables are
-// reversed.
+// table's mean geometric step. The data end at a blank line or a line whose
+// first value is no number. Rows with sizes of 0 or below are passed over,
+// and said. A table is taken whole or not at all: a value that is no finite
+// number ("nan", "inf", "1e39" and the like among them), a row too short for
+// its columns with rows after it, and a size that repeats or turns back
+// against the table's order refuse it, with its line. Descending tables are
+// reversed. Values in double quotes read as numbers; a UTF-8 byte-order
+// mark is passed over, and a text in UTF-8 is read as such.
 #include <string_view>
 
 #include "core/outcome.h"
@@ -29,13 +33,13 @@ namespace files {
 //
 // The table is read whole first: a file that cannot be read (a folder, a
 // device, a pipe, more than 64 MB or a line longer than 1 MB, a read error)
-// changes nothing and the outcome says why ("File not read"). A table
-// without a usable point, or a template naming no size or no data column,
-// changes nothing and says so. Rows beyond the room of the point store are
-// left out with the data-limit message; the later sets are re-packed behind
-// the set, and nothing is written past the component part of the store. A
-// new or resized set holds nothing of earlier data. Done when the set was
-// loaded.
+// changes nothing and the outcome says why ("File not read"). A table that
+// is refused, one without a usable point, or a template naming no size or
+// no data column, changes nothing and says so, naming the file. Rows beyond
+// the room of the point store are left out with the data-limit message;
+// the later sets are re-packed behind the set, and nothing is written past
+// the component part of the store. A new or resized set holds nothing of
+// earlier data. Done when the set was loaded.
 core::Outcome READFREEFORM(std::string_view fileName, core::Int k, core::logical newSet);
 
 }  // namespace files

@@ -1,13 +1,14 @@
 // Readers of the two oldest data-file generations, each holding one data
 // set: READEROLD (the plain layout and the layouts A, B and C, named by the
 // first character of the file) and READER_E (the layouts D and E). Both take
-// every line by its position; nothing is searched for, and neither shows a
-// message. The set's texts and settings up to its points are taken into the
-// slot once its points are about to be read; a line that does not read
-// after that ends the read, and the set keeps the points read completely
-// and is finished with them.
+// every line by its position; nothing is searched for. A file is taken
+// whole or not at all: a line that does not read (READER_E's parameter and
+// freeze fields aside) or sizes out of order end the reading with the file
+// refused, and the caller gives back what was read.
 #include <cmath>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/code_tables.h"
 #include "files/data_file.h"
@@ -104,14 +105,20 @@ struct OldHead {
     Int sizeType = 0, sizeUnit = 0, weighting = 0, weightUnit = 0, dataType = 0;
 };
 
-// The placing common to both readers: the set's N intervals (cumulative
-// forms count N + 1 points; h.intervals becomes N), its texts and types
-// taken in, its fit state reset. False (nothing taken) when the set could
-// not hold its points (a cut at the store's limit said in the outcome).
-bool placeOldSet(Int k, OldHead& h, Outcome& outcome) {
+// The set's types and count can be read into a set: a data form and size
+// type the program knows, and one interval at least (cumulative forms count
+// N + 1 points; h.intervals becomes N).
+bool validHead(OldHead& h) {
     if (!isDataType(h.dataType) || !isSizeType(h.sizeType) || h.intervals < 1) return false;
     if (h.dataType >= DATA_CUM_LESS) --h.intervals;
-    if (h.intervals < 1 || placeReadSet(k, h.intervals, outcome) < 1) return false;
+    return h.intervals >= 1;
+}
+
+// The placing common to both readers: the set's N intervals, its texts and
+// types taken in, its fit state reset. False (nothing taken) when the store
+// has no room for it (the data-limit message in the outcome).
+bool placeOldSet(Int k, const OldHead& h, std::string_view file, Outcome& outcome) {
+    if (placeReadSet(k, h.intervals, file, outcome) < 1) return false;
     auto& I = DATASET_INFO;
     auto& T = DATASET_TEXT;
     T.PLOT_TITLE(k) = h.title;
@@ -133,21 +140,48 @@ bool placeOldSet(Int k, OldHead& h, Outcome& outcome) {
     return true;
 }
 
-// Ends a read: the set cut to the rows read when the points broke off, its
-// missing sizes derived, then finished.
-void endOldRead(Int k, Int usableRows) {
-    if (usableRows >= 0) cutReadSet(k, usableRows);
-    if (DATASET_INFO.PRESENT(k) == 1) deriveOldFileSizes(k);
-    finishReadSet(k);
-}
+// What the reading of a file of the oldest generations came to.
+class OldRead {
+public:
+    OldRead(std::string text, std::string_view file) : in_(std::move(text)), file_(file) {}
+    const Outcome& said() const { return said_; }
+
+protected:
+    // The file refused where reading stopped: why, or by default the read
+    // error at the line where it stopped.
+    bool refuse(std::optional<Message> why = std::nullopt) {
+        said_ = Outcome::failed(why ? *why : readErrorAt(file_, in_));
+        return false;
+    }
+    // Reads set k's rows; the file refused when they are not whole or their
+    // sizes not in order; a first class boundary of 0 replaced.
+    bool readRows(Int k, Int pointsInFile, RowLayout layout) {
+        rows_ = readSetPoints(in_, k, pointsInFile, layout, true);
+        if (rows_.stop == RowsRead::Stop::BadSize) return refuse(badSizeAt(file_, rows_.badSizeLine));
+        return rows_.ok() || refuse();
+    }
+    // Ends a read: a first boundary of 0 replaced, the missing sizes
+    // derived, the set finished.
+    bool finish(Int k) {
+        if (rows_.zeroFirstBoundary && !replaceZeroFirstBoundary(k, file_, rows_.firstRowLine, said_))
+            return refuse(badSizeAt(file_, rows_.firstRowLine));
+        deriveOldFileSizes(k);
+        finishReadSet(k);
+        return true;
+    }
+
+    LineInput in_;
+    std::string file_;
+    Outcome said_;
+    RowsRead rows_;
+};
 
 // ---------------------------------------------------------------- READEROLD
 
-class OldReader {
+class OldReader : public OldRead {
 public:
-    OldReader(std::string text, Int k) : in_(std::move(text)), k_(k) {}
+    OldReader(std::string text, std::string_view file, Int k) : OldRead(std::move(text), file), k_(k) {}
     bool read();
-    const Outcome& said() const { return said_; }
 
 private:
     bool readHead(OldHead& h);
@@ -155,10 +189,8 @@ private:
     bool readDisplayBlock();
     bool readFitResultBlock();
 
-    LineInput in_;
     Int k_;
     char layout_ = ' ';  // 'A', 'B', 'C', or any character below 'A' for the plain layout
-    Outcome said_;
 };
 
 bool OldReader::readHead(OldHead& h) {
@@ -192,20 +224,20 @@ bool OldReader::readHead(OldHead& h) {
 bool OldReader::readInputFitBlock() {
     std::string line;
     if (layout_ == 'A') {
-        if (!in_.skip(2)) return false;
+        if (!in_.skip(2)) return refuse();
         for (int m = 1; m <= 3; ++m)
-            if (!in_.next(line) || !readModeLineValues(line, FIT_RESULTS.REPORT_PARAMS, m, k_)) return false;
-        return in_.skip(2);
+            if (!in_.next(line) || !readModeLineValues(line, FIT_RESULTS.REPORT_PARAMS, m, k_)) return refuse();
+        return in_.skip(2) || refuse();
     }
     if (layout_ != 'B' && layout_ != 'C') return true;
-    if (!in_.skip(3) || !in_.next(line)) return false;
+    if (!in_.skip(3) || !in_.next(line)) return refuse();
     takeModeWords(k_, line);
     for (int m = 1; m <= 3; ++m) takeModeFunction(k_, m, DATASET_TEXT.MODE_TYPE_WORDS(m, k_).view());
     for (int m = 4; m <= kModes; ++m) FIT_SETTINGS.FIT_FUNCTION(m, k_) = FUNCTION_NONE;
-    if (!readParameterLines(in_, FIT_RESULTS.REPORT_PARAMS, k_) || !in_.next(line)) return false;
+    if (!readParameterLines(in_, FIT_RESULTS.REPORT_PARAMS, k_) || !in_.next(line)) return refuse();
     for (int m = 1; m <= 3; ++m)
-        if (!readInt(columns(line, 16 * m - 6, 3), FIT_RESULTS.MODE_SHOWN(m, k_))) return false;
-    return in_.skip(3);
+        if (!readInt(columns(line, 16 * m - 6, 3), FIT_RESULTS.MODE_SHOWN(m, k_))) return refuse();
+    return in_.skip(3) || refuse();
 }
 
 bool OldReader::readDisplayBlock() {
@@ -240,37 +272,28 @@ bool OldReader::readFitResultBlock() {
 
 bool OldReader::read() {
     OldHead head;
-    if (!readHead(head) || !placeOldSet(k_, head, said_)) return false;
-    const Int pointsInFile = head.intervals;
-    Int usable = -1;
-    if (readInputFitBlock()) {
-        usable = readSetPoints(in_, k_, pointsInFile, RowLayout::Plain);
-        if (usable < 0 && readDisplayBlock()) readFitResultBlock();
-    } else {
-        usable = 0;
-    }
+    if (!readHead(head) || !validHead(head)) return refuse();
+    if (!placeOldSet(k_, head, file_, said_)) return false;
+    if (!readInputFitBlock() || !readRows(k_, head.intervals, RowLayout::Plain)) return false;
+    if (!readDisplayBlock() || !readFitResultBlock()) return refuse();
     takeRememberedUnits(k_, true);
     takeRememberedUnits(k_, false);
-    endOldRead(k_, usable);
-    return DATASET_INFO.PRESENT(k_) == 1;
+    return finish(k_);
 }
 
 // ---------------------------------------------------------------- READER_E
 
-class IntermediateReader {
+class IntermediateReader : public OldRead {
 public:
-    IntermediateReader(std::string text, Int k) : in_(std::move(text)), k_(k) {}
+    IntermediateReader(std::string text, std::string_view file, Int k) : OldRead(std::move(text), file), k_(k) {}
     bool read();
-    const Outcome& said() const { return said_; }
 
 private:
     bool readHead(OldHead& h);
     bool readTail(Int pointsInFile);
 
-    LineInput in_;
     Int k_;
     bool layoutE_ = false;
-    Outcome said_;
 };
 
 bool IntermediateReader::readHead(OldHead& h) {
@@ -344,15 +367,19 @@ bool IntermediateReader::readTail(Int pointsInFile) {
         return false;
 
     // Mode words, parameters and freeze flags; a field that does not hold a
-    // number leaves its value as it was.
+    // number leaves its value as it was. Modes 2 and 3 are read from two
+    // columns before where the newer writers put them to the field's last
+    // column, 40 and 57, as the newer readers read them, so that an
+    // 11-character value keeps its last character.
     std::string line;
     if (!in_.skip() || !in_.next(line)) return false;
     for (int m = 1; m <= 3; ++m) DATASET_TEXT.MODE_TYPE_WORDS(m, k_) = columns(line, 17 * m - 3, 4);
     const int valueColumns[3] = {14, 28, 45};
+    const int valueWidths[3] = {12, 13, 13};
     for (int p = 1; p <= 3; ++p) {
         if (!in_.next(line)) return false;
         for (int m = 1; m <= 3; ++m)
-            readReal(columns(line, valueColumns[m - 1], 12), 0, FIT_RESULTS.FIT_PARAMS(p, m, k_));
+            readReal(columns(line, valueColumns[m - 1], valueWidths[m - 1]), 0, FIT_RESULTS.FIT_PARAMS(p, m, k_));
     }
     if (!in_.skip()) return false;
     for (int p = 1; p <= 3; ++p) {
@@ -367,14 +394,13 @@ bool IntermediateReader::readTail(Int pointsInFile) {
 
 bool IntermediateReader::read() {
     OldHead head;
-    if (!readHead(head) || !placeOldSet(k_, head, said_)) return false;
-    const Int pointsInFile = head.intervals;
+    if (!readHead(head) || !validHead(head)) return refuse();
+    if (!placeOldSet(k_, head, file_, said_)) return false;
     if (isSizeUnit(head.sizeUnit)) UNITS.SIZE_UNITS_IN(k_) = head.sizeUnit;
     if (isWeightUnit(head.weighting, head.weightUnit)) UNITS.WEIGHT_UNITS_IN(k_) = head.weightUnit;
-    Int usable = readSetPoints(in_, k_, pointsInFile, RowLayout::WithInclude);
-    if (usable < 0) readTail(pointsInFile);
-    endOldRead(k_, usable);
-    return DATASET_INFO.PRESENT(k_) == 1;
+    if (!readRows(k_, head.intervals, RowLayout::WithInclude)) return false;
+    if (!readTail(head.intervals)) return refuse();
+    return finish(k_);
 }
 
 bool validSlot(Int slot) { return slot >= 1 && slot <= kComponentSets; }
@@ -413,29 +439,36 @@ namespace {
 // A file's text read by one of the two readers: what it said, and whether
 // the set was loaded.
 template <typename Reader>
-Outcome readWith(std::string text, Int slot) {
+Outcome readWith(std::string text, std::string_view file, Int slot) {
     if (!validSlot(slot)) return Outcome::failed();
-    Reader reader(std::move(text), slot);
+    Reader reader(std::move(text), file, slot);
     const bool loaded = reader.read();
     Outcome read = reader.said();
     if (!loaded) read.fail();
     return read;
 }
 
-// The file's text read with one of the two readers.
+// The file read whole with one of the two readers, and taken whole or not
+// at all.
 template <typename Reader>
 Outcome readFileWith(std::string_view name, Int slot) {
+    const std::string file = fileNameOf(name);
     std::string text;
-    if (Outcome read = readDataFileText(name, text); !read.ok()) return read;
-    return readWith<Reader>(std::move(text), slot);
+    if (Outcome read = readDataFileText(file, text); !read.ok()) return read;
+    const StateCheckpoint before;
+    Outcome read = readWith<Reader>(std::move(text), file, slot);
+    if (!read.ok()) before.restore();
+    return read;
 }
 
 }  // namespace
 
-Outcome readOldestFile(std::string text, Int slot) { return readWith<OldReader>(std::move(text), slot); }
+Outcome readOldestFile(std::string text, std::string_view file, Int slot) {
+    return readWith<OldReader>(std::move(text), file, slot);
+}
 
-Outcome readIntermediateFile(std::string text, Int slot) {
-    return readWith<IntermediateReader>(std::move(text), slot);
+Outcome readIntermediateFile(std::string text, std::string_view file, Int slot) {
+    return readWith<IntermediateReader>(std::move(text), file, slot);
 }
 
 Outcome READEROLD(std::string_view name, Int slot) { return readFileWith<OldReader>(name, slot); }

@@ -2,6 +2,7 @@
 // What the readers of the two oldest data-file generations (READEROLD and
 // READER_E, declared in files/data_file.h) share with their tests.
 #include <string>
+#include <string_view>
 
 #include "core/outcome.h"
 #include "core/state.h"
@@ -9,11 +10,15 @@
 namespace files {
 
 // The readers of the two oldest generations over a file's text read whole
-// (READER has read its first line): READEROLD's layouts and READER_E's.
-// Done when set `slot` was loaded; neither says anything of its own (a set
-// cut at the store's limit aside).
-core::Outcome readOldestFile(std::string text, core::Int slot);
-core::Outcome readIntermediateFile(std::string text, core::Int slot);
+// (READER has read its first line), `file` naming it in what they say:
+// READEROLD's layouts and READER_E's. Done when set `slot` was loaded. A
+// file that breaks off, a line that does not read (but for READER_E's
+// parameter and freeze fields, which keep their values), or sizes that are
+// not above 0 or not strictly in order are refused with one message saying
+// where reading stopped; the caller gives back what was read
+// (StateCheckpoint). A first class boundary of 0 is replaced, and said.
+core::Outcome readOldestFile(std::string text, std::string_view file, core::Int slot);
+core::Outcome readIntermediateFile(std::string text, std::string_view file, core::Int slot);
 
 // The sizes that the oldest files leave out, derived from those they hold
 // (set k placed and read, before its conversion):

@@ -38,6 +38,7 @@ Outcome readDataFileText(std::string_view name, std::string& text) {
     TextFileContents contents = readTextFile(file, kDataFileLimits);
     if (!contents.ok()) return Outcome::failed(notReadMessage(file, contents));
     text = std::move(contents.text);
+    dropByteOrderMark(text);
     return {};
 }
 
@@ -110,35 +111,125 @@ void storeBoundary(Int i, Int dataType, const InputRow& r) {
 
 }  // namespace
 
-Int readSetPoints(LineInput& in, Int k, Int pointsInFile, RowLayout layout) {
+RowsRead readSetPoints(LineInput& in, Int k, Int pointsInFile, RowLayout layout, bool zeroFirstBoundary) {
     const Int type = DATASET_INFO.DATA_TYPE_IN(k);
     const Int first = DATASET_INFO.FIRST(k);
     const Int kept = DATASET_INFO.LAST(k) - first + 1;
     const bool bounded = type != DATA_XY && type != DATA_FREQUENCY;
-    for (Int j = 0; j < kept; ++j) {
-        InputRow r = storedRow(first + j, type);
-        if (!readRow(in, layout, r)) return j;
-        storeRow(first + j, type, r);
-    }
-    Int usable = kept;
-    for (Int j = kept; j < pointsInFile; ++j) {
-        InputRow r;
-        if (!readRow(in, layout, r)) return usable;
-        if (bounded && j == kept) {
-            storeBoundary(first + kept, type, r);
-            ++usable;
+    RowsRead read;
+    SizeOrder order;
+    // Each row's size in the file's order; X-Y data's x values are not
+    // sizes and stand as they are.
+    auto sizeInOrder = [&](Real size, Int line) {
+        if (type == DATA_XY) return true;
+        if (order.taken() == 0 && !read.zeroFirstBoundary && zeroFirstBoundary && bounded && size <= kTiny) {
+            read.zeroFirstBoundary = true;
+            return true;
         }
+        if (order.take(size)) return true;
+        read.stop = RowsRead::Stop::BadSize;
+        read.badSizeLine = line;
+        return false;
+    };
+    auto unreadable = [&read] {
+        read.stop = RowsRead::Stop::Unreadable;
+        return read;
+    };
+    for (Int j = 0; j < pointsInFile; ++j) {
+        const Int line = in.lineNumber() + 1;  // a row begins on a line of its own
+        if (j == 0) read.firstRowLine = line;
+        InputRow r = j < kept ? storedRow(first + j, type) : InputRow{};
+        if (!readRow(in, layout, r)) return unreadable();
+        if (!sizeInOrder(r.size, line)) return read;
+        if (j < kept)
+            storeRow(first + j, type, r);
+        else if (bounded && j == kept)
+            storeBoundary(first + kept, type, r);  // the first row dropped closes the intervals kept
     }
-    if (!bounded) return -1;
+    if (!bounded) return read;
+    const Int line = in.lineNumber() + 1;
     InputRow r = storedRow(first + kept, type);
-    if (!readBoundaryRow(in, layout, type, r)) return usable;
+    if (!readBoundaryRow(in, layout, type, r)) return unreadable();
+    if (!sizeInOrder(r.size, line)) return read;
     if (kept == pointsInFile) storeBoundary(first + kept, type, r);
-    return -1;
+    return read;
 }
 
-Int placeReadSet(Int k, Int n, Outcome& outcome) {
+bool replaceZeroFirstBoundary(Int k, std::string_view file, Int line, Outcome& said) {
+    auto& s = DATASET_POINTS.POINT_SIZE;
+    const Int first = DATASET_INFO.FIRST(k);
+    if (DATASET_INFO.LAST(k) + 1 < first + 2) return false;
+    const Real s2 = s(first + 1);
+    const Real s3 = s(first + 2);
+    const Real s1 = s2 * (s2 / s3);
+    SizeOrder order;
+    if (!(order.take(s1) && order.take(s2) && order.take(s3))) return false;
+    const Real was = s(first);
+    s(first) = s1;
+    said.note(aboutFile({"First boundary replaced", "The first class boundary, " + shortestText(was) +
+                                                        ", is taken as " + shortestText(s1) +
+                                                        ", one step below the next two boundaries."},
+                        file, line));
+    return true;
+}
+
+// ---------------------------------------------------------------- whole or not at all
+
+struct StateCheckpoint::Copy {
+    DATASET_POINTS_t points = DATASET_POINTS;
+    DATASET_INFO_t info = DATASET_INFO;
+    CONDITIONING_t conditioning = CONDITIONING;
+    FIT_SETTINGS_t fitSettings = FIT_SETTINGS;
+    FIT_RESULTS_t fitResults = FIT_RESULTS;
+    UNITS_t units = UNITS;
+    UNIT_FACTORS_t unitFactors = UNIT_FACTORS;
+    DATASET_TEXT_t texts = DATASET_TEXT;
+    PLOT_SETTINGS_t plotSettings = PLOT_SETTINGS;
+    PLOT_RANGE_t plotRange = PLOT_RANGE;
+    decltype(MULTIPLOT_LIST.SET_LABEL) labels = MULTIPLOT_LIST.SET_LABEL;
+    logical textBoxDefaultsLoaded = APP_STATE.TEXT_BOX_DEFAULTS_LOADED;
+    decltype(NAME_TABLES.FUNCTION_KEYWORDS) overlayWords = NAME_TABLES.FUNCTION_KEYWORDS;
+};
+
+StateCheckpoint::StateCheckpoint() : copy_(std::make_unique<Copy>()) {}
+StateCheckpoint::~StateCheckpoint() = default;
+
+void StateCheckpoint::restore() const {
+    DATASET_POINTS = copy_->points;
+    DATASET_INFO = copy_->info;
+    CONDITIONING = copy_->conditioning;
+    FIT_SETTINGS = copy_->fitSettings;
+    FIT_RESULTS = copy_->fitResults;
+    UNITS = copy_->units;
+    UNIT_FACTORS = copy_->unitFactors;
+    DATASET_TEXT = copy_->texts;
+    PLOT_SETTINGS = copy_->plotSettings;
+    PLOT_RANGE = copy_->plotRange;
+    MULTIPLOT_LIST.SET_LABEL = copy_->labels;
+    APP_STATE.TEXT_BOX_DEFAULTS_LOADED = copy_->textBoxDefaultsLoaded;
+    NAME_TABLES.FUNCTION_KEYWORDS = copy_->overlayWords;
+}
+
+Message readErrorAt(std::string_view file, const LineInput& in) {
+    return aboutFile({"read error", "read error"}, file, in);
+}
+
+Message badSizeAt(std::string_view file, Int line) {
+    return aboutFile({"read error", "Sizes must be above 0 and strictly ascending or descending."}, file, line);
+}
+
+bool SizeOrder::take(Real size) {
+    if (!(size > 0.0f)) return false;
+    if (taken_ == 1) descending_ = size < last_;
+    if (taken_ >= 1 && (size == last_ || (size < last_) != descending_)) return false;
+    last_ = size;
+    ++taken_;
+    return true;
+}
+
+Int placeReadSet(Int k, Int n, std::string_view file, Outcome& outcome) {
     const Placement placed = placeSet(k, n, SetStart::Behind, SetEntry::Blank);
-    outcome.note(placed.said());
+    outcome.note(aboutFile(placed.said(), file));
     if (placed.placed()) markPresent(k);
     return placed.intervals;
 }
@@ -157,11 +248,6 @@ void resetReadSetFitState(Int k) {
     I.SIZE_TYPE_DISP(k) = I.SIZE_TYPE_IN(k);
     I.WEIGHTING_DISP(k) = I.WEIGHTING_IN(k);
     resetFitResultSlots(k);
-}
-
-void cutReadSet(Int k, Int rowsRead) {
-    const Int dataType = DATASET_INFO.DATA_TYPE_IN(k);
-    cutSet(k, dataType == DATA_XY || dataType == DATA_FREQUENCY ? rowsRead : rowsRead - 1);
 }
 
 void finishReadSet(Int k) {

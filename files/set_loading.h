@@ -1,6 +1,7 @@
 #pragma once
 // What the readers of data files and foreign files share when they load a
 // component set.
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,48 @@ void convertLoadedSet(core::Int k);
 // A file name as texts of 255 characters hold it (titles, messages).
 std::string text255(std::string_view name);
 
+// ---------------------------------------------------------------- whole or not at all
+
+// A file is taken whole or not at all. The readers write into the shared
+// state as they read; what they may change there (the point store, the
+// sets' records, settings, results, units and texts, the shown flags, the
+// labels, the text box's flag) is copied when the reading starts, and a
+// file that is refused puts the copy back, so that the sets, their settings
+// and everything shown are as they were.
+class StateCheckpoint {
+public:
+    StateCheckpoint();
+    ~StateCheckpoint();
+    StateCheckpoint(const StateCheckpoint&) = delete;
+    StateCheckpoint& operator=(const StateCheckpoint&) = delete;
+    void restore() const;
+
+private:
+    struct Copy;
+    std::unique_ptr<Copy> copy_;
+};
+
+// Messages of refused files: caption "read error", the wording, then the
+// file and the line (aboutFile).
+//   a line that does not read, or the file ended inside a block
+core::Message readErrorAt(std::string_view file, const LineInput& in);
+//   a size that is 0 or below, repeats, or turns back against the order
+core::Message badSizeAt(std::string_view file, Int line);
+
+// The order of a table's sizes: every size above 0, and all of them
+// ascending or all descending, strictly (the second size fixes which).
+class SizeOrder {
+public:
+    // False for a size of 0 or below, or one that repeats or turns back.
+    bool take(core::Real size);
+    Int taken() const { return taken_; }
+
+private:
+    core::Real last_ = 0.0f;
+    bool descending_ = false;
+    Int taken_ = 0;
+};
+
 // ---------------------------------------------------------------- data files
 
 // A data file's text, read whole within the limits of data files; fails,
@@ -32,17 +75,17 @@ core::Outcome readDataFileText(std::string_view name, std::string& text);
 
 // The steps that every data-file reader takes on the component set it
 // fills, in this order: place the set in the point store, reset its fit
-// state, read its points, and finish it (density, conversion). When a line
-// of the points does not read, the set is cut to the points read completely
-// and finished all the same.
+// state, read its points, and finish it (density, conversion). A line of
+// the points that does not read, or sizes out of order, refuse the file
+// (the caller puts its StateCheckpoint back).
 
 // Places component set k (1..4) for n intervals behind the set before it
-// (core::placeSet; the data-limit message in the outcome when they do not
-// all fit before the composite's slot), marks it present and enters its
-// points anew (core::enterSetAnew, the extra boundary element included).
-// Returns the intervals kept; 0 (and nothing changed) when there is no room
-// at all.
-Int placeReadSet(Int k, Int n, core::Outcome& outcome);
+// (core::placeSet; the data-limit message in the outcome, naming the file,
+// when they do not all fit before the composite's slot), marks it present
+// and enters its points anew (core::enterSetAnew, the extra boundary
+// element included). Returns the intervals kept; 0 (and nothing changed)
+// when there is no room at all.
+Int placeReadSet(Int k, Int n, std::string_view file, core::Outcome& outcome);
 
 // The fit state of a set entered anew: display flag and modes 1 to 3 not
 // shown, display size type and weighting those of the input, result slots
@@ -65,15 +108,29 @@ enum class RowLayout { Current, WithInclude, Plain };
 // other form the boundaries. Rows beyond the points the store kept are read
 // and dropped, the first of them closing the intervals kept. A value the
 // file leaves empty keeps what the store holds; the include flag is true
-// unless the row says otherwise. Returns -1 when every row was read, else
-// the rows read completely (as cutReadSet takes them).
-Int readSetPoints(LineInput& in, Int k, Int pointsInFile, RowLayout layout);
+// unless the row says otherwise.
+//
+// The sizes of every row, the boundary row's included, must be above 0 and
+// strictly ascending or descending (X-Y data aside, whose x values are
+// taken as they stand); with `zeroFirstBoundary` (the oldest generations) a
+// first boundary of classified or cumulative data at or below 1e-30 (a
+// class that starts at zero) is let through, for replaceZeroFirstBoundary.
+struct RowsRead {
+    enum class Stop { None, Unreadable, BadSize } stop = Stop::None;
+    Int badSizeLine = 0;             // the line of the row whose size is out of order
+    Int firstRowLine = 0;            // the line of the set's first row
+    bool zeroFirstBoundary = false;  // a first boundary at or below 1e-30 was let through
+    bool ok() const { return stop == Stop::None; }
+};
+RowsRead readSetPoints(LineInput& in, Int k, Int pointsInFile, RowLayout layout, bool zeroFirstBoundary = false);
 
-// Cuts set k to the points of its first `rowsRead` rows (for classified and
-// cumulative data the last of them gives the closing boundary; core::cutSet
-// re-packs the later sets); a set left without an interval is no longer
-// present.
-void cutReadSet(Int k, Int rowsRead);
+// The first class boundary of classified or cumulative set k, read at or
+// below 1e-30 (readSetPoints let it through): it continues the geometric
+// step of the next two boundaries, s1 = s2 x s2 / s3, and a note says so
+// (naming the file and the row's line). False, nothing changed, when the
+// set has fewer than three boundaries or the new one does not continue
+// their order.
+bool replaceZeroFirstBoundary(Int k, std::string_view file, Int line, core::Outcome& said);
 
 // Finishes a set: its density in kg/m3, its conversion, and N_SETS the
 // highest component set present (unchanged when none is).

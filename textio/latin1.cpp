@@ -18,47 +18,65 @@ std::string latin1ToUtf8(std::string_view latin1) {
     return out;
 }
 
+namespace {
+
+// The code point of the well-formed UTF-8 sequence at text[i] and its
+// length; length 0 when the bytes there are not one.
+struct Sequence {
+    char32_t cp = 0;
+    std::size_t length = 0;
+};
+
+Sequence sequenceAt(std::string_view text, std::size_t i) {
+    const std::size_t n = text.size();
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) return {c, 1};
+    // Length and lowest code point of a well-formed sequence led by c.
+    std::size_t len = 0;
+    char32_t min = 0;
+    char32_t cp = 0;
+    if ((c & 0xE0) == 0xC0) {
+        len = 2, min = 0x80, cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        len = 3, min = 0x800, cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        len = 4, min = 0x10000, cp = c & 0x07;
+    }
+    if (len == 0) return {};
+    for (std::size_t k = 1; k < len; ++k) {
+        if (i + k >= n || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return {};
+        cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {};
+    return {cp, len};
+}
+
+}  // namespace
+
 std::string utf8ToLatin1(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    const std::size_t n = utf8.size();
-    auto cont = [&](std::size_t k) {
-        return k < n && (static_cast<unsigned char>(utf8[k]) & 0xC0) == 0x80;
-    };
-    for (std::size_t i = 0; i < n;) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-            ++i;
-            continue;
-        }
-        // Length and lowest code point of a well-formed sequence led by c.
-        int len = 0;
-        char32_t min = 0;
-        char32_t cp = 0;
-        if ((c & 0xE0) == 0xC0) {
-            len = 2, min = 0x80, cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            len = 3, min = 0x800, cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            len = 4, min = 0x10000, cp = c & 0x07;
-        }
-        bool ok = len > 0;
-        for (int k = 1; ok && k < len; ++k) {
-            ok = cont(i + static_cast<std::size_t>(k));
-            if (ok) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
-        }
-        ok = ok && cp >= min && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-        if (!ok) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        const Sequence s = sequenceAt(utf8, i);
+        if (s.length == 0) {
             // Not UTF-8: the byte is taken as Latin-1 as it stands.
-            out.push_back(static_cast<char>(c));
+            out.push_back(utf8[i]);
             ++i;
             continue;
         }
-        out.push_back(cp <= 0xFF ? static_cast<char>(cp) : '?');
-        i += static_cast<std::size_t>(len);
+        out.push_back(s.cp <= 0xFF ? static_cast<char>(s.cp) : '?');
+        i += s.length;
     }
     return out;
+}
+
+bool isUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const Sequence s = sequenceAt(text, i);
+        if (s.length == 0) return false;
+        i += s.length;
+    }
+    return true;
 }
 
 }  // namespace textio

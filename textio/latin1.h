@@ -11,5 +11,7 @@ std::string latin1ToUtf8(std::string_view latin1);
 // Characters outside Latin-1 become '?'; invalid UTF-8 bytes are taken as
 // Latin-1 as they stand.
 std::string utf8ToLatin1(std::string_view utf8);
+// Whether the text is well-formed UTF-8 throughout (plain ASCII is).
+bool isUtf8(std::string_view text);
 
 }  // namespace textio

@@ -135,7 +135,9 @@ TEST_F(InputData, WritesTheTableOfEachDataType) {
 }
 
 TEST_F(InputData, AnUntouchedTableLeavesTheSetUnchangedToTheBit) {
-    const std::vector<Real> awkward{0.1f, 1.0f / 3.0f, 7.123457e-9f, 123456.79f, 3.3e7f, 4.0e8f};
+    // Sizes that a short text would not bring back, in ascending order (the
+    // table's sizes must ascend or descend).
+    const std::vector<Real> awkward{7.123457e-9f, 0.1f, 1.0f / 3.0f, 123456.79f, 3.3e7f, 4.0e8f};
     for (Int type = core::DATA_XY; type <= core::DATA_NORM_CUM_GREATER; ++type) {
         core::resetInitialState();
         putSet(1, core::DATA_CLASSIFIED, doubling(4), counting(3));  // set 2 stays where it is
@@ -356,9 +358,12 @@ TEST_F(InputData, TablesThatCannotBeReadBackLeaveTheSetAsItWas) {
         {"one interval without its boundary", 1,
          [](const std::string& f) { writeFile(f, {"a", "b", row(1, 2, 1), "x y z w"}); },
          "A classified data set of one interval needs its upper boundary"},
-        {"rows that are not numbers", 1,
-         [](const std::string& f) { writeFile(f, {"a", "b", "1.0 two 1.0", "1.0 2.0 NaN"}); },
-         "No data rows were read back"},
+        {"a row whose values are not all numbers", 1,
+         [](const std::string& f) { writeFile(f, {"a", "b", row(1, 2, 1), "2.0 two 1.0", row(4, 2, 1)}); },
+         "Values must be finite numbers."},
+        {"a row of two numbers", 1,
+         [](const std::string& f) { writeFile(f, {"a", "b", row(1, 2, 1), "2.0, 1.0", row(4, 2, 1)}); },
+         "A row holds three numbers (size, data and correction), or the closing boundary alone."},
     };
     for (const Case& c : cases) {
         core::resetInitialState();

@@ -454,18 +454,19 @@ TEST_F(SetPlaces, TheInstrumentExportPlacesBothSpectraBehindEachOther) {
     }
 }
 
-// A data file whose rows do not read closes the set: it is absent, and the
-// sets behind it close the gap.
-TEST_F(SetPlaces, ASetReadWithoutAPointIsClosedAndTheLaterSetsMoveDown) {
+// A data file whose rows do not read is refused: every set stays in its
+// place with its values.
+TEST_F(SetPlaces, ADataFileWhoseRowsDoNotReadLeavesEverySetInPlace) {
     const std::string broken = dataFile(6, true);
     fresh();
     tagSet(1, 1, 10);
     tagSet(2, 12, 5);
     tagSet(3, 18, 4);
-    core::tell(files::READER(broken, 2));
-    expectPlaces({at(1, 10), kAbsent, at(13, 4), kAbsent});
-    EXPECT_EQ(DATASET_INFO.LAST(2), DATASET_INFO.FIRST(2) - 1);
-    expectTaggedSetsIntact({2});
+    EXPECT_FALSE(core::tell(files::READER(broken, 2)));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].first, "read error");
+    expectPlaces({at(1, 10), at(12, 5), at(18, 4), kAbsent});
+    expectTaggedSetsIntact({});
     expectNoOverlap();
 }
 
@@ -529,9 +530,9 @@ TEST_F(SetPlaces, AnalyticDataOfTheCompositeStartAtItsSlot) {
 namespace {
 
 // A user reads sets 1, 2 and 3, then reads into set 2 a file whose points
-// do not read (set 2 is closed, set 3 moves behind set 1), then reads a
-// longer set 1: set 3 moves on, with every value it had.
-TEST(SetPlacesInTheProgram, ALongerSetNeverWritesOverASetPastAnAbsentOne) {
+// do not read (it is refused: sets 2 and 3 stay as they were), then reads a
+// longer set 1: sets 2 and 3 move on, with every value they had.
+TEST(SetPlacesInTheProgram, ALongerSetNeverWritesOverTheSetsAfterIt) {
     const std::filesystem::path files = test_support::makeTempFolder("quiblen_places_");
     const std::string one = writeDataFile(files / "one.qbl", 10),
                       two = writeDataFile(files / "two.qbl", 5),
@@ -547,11 +548,17 @@ TEST(SetPlacesInTheProgram, ALongerSetNeverWritesOverASetPastAnAbsentOne) {
         program.answerFileDialog(file);
         ASSERT_TRUE(program.chooseMenu("&File", item));
     }
+    const auto& I = DATASET_INFO;
+    const core::DATASET_INFO_t placed = I;
     program.answerFileDialog(broken);
     ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 2..."));
-    const auto& I = DATASET_INFO;
-    ASSERT_EQ(I.PRESENT(2), 0);
-    ASSERT_LE(I.FIRST(3), 14);  // where a set 1 of 13 intervals reaches
+    ASSERT_EQ(program.messages().size(), 1u);
+    EXPECT_EQ(program.messages()[0].caption, "read error");
+    for (Int k = 1; k <= 3; ++k) {
+        ASSERT_EQ(I.PRESENT(k), 1);
+        ASSERT_EQ(I.FIRST(k), placed.FIRST(k));
+        ASSERT_EQ(I.LAST(k), placed.LAST(k));
+    }
     auto points = [](Int k) {
         std::vector<Real> v;
         for (Int i = DATASET_INFO.FIRST(k); i <= DATASET_INFO.LAST(k) + 1; ++i) {
@@ -560,13 +567,16 @@ TEST(SetPlacesInTheProgram, ALongerSetNeverWritesOverASetPastAnAbsentOne) {
         }
         return v;
     };
-    const std::vector<Real> set3 = points(3);
+    const std::vector<Real> set2 = points(2), set3 = points(3);
 
     program.answerFileDialog(longer);
     ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
     EXPECT_EQ(I.LAST(1), 13);
+    ASSERT_EQ(I.PRESENT(2), 1);
     ASSERT_EQ(I.PRESENT(3), 1);
-    EXPECT_GT(I.FIRST(3), I.LAST(1) + 1);
+    EXPECT_EQ(I.FIRST(2), I.LAST(1) + 2);
+    EXPECT_EQ(I.FIRST(3), I.LAST(2) + 2);
+    EXPECT_EQ(points(2), set2);
     EXPECT_EQ(points(3), set3);
     program.end();
     std::filesystem::remove_all(files);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -217,7 +218,8 @@ TEST_F(DataFileReaderTest, TwoSetFileReadIntoSlotTwo) {
     EXPECT_EQ(DATASET_POINTS.POINT_DATA(11), 9.0f);
 }
 
-// Blocks beyond slot 4 are not loaded: nothing reaches the composite.
+// Blocks beyond slot 4 are not loaded, and said: nothing reaches the
+// composite.
 TEST_F(DataFileReaderTest, BlocksBeyondTheLastSlotAreLeftOut) {
     loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f}, {5.0f, 6.0f});
     loadSet(2, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f}, {7.0f, 8.0f});
@@ -228,7 +230,9 @@ TEST_F(DataFileReaderTest, BlocksBeyondTheLastSlotAreLeftOut) {
     DATASET_TEXT.PLOT_TITLE(5) = "composite";
     const Snapshot before;
     core::tell(files::READER(path("two.qbl"), 4));
-    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(messages, (std::vector<Message>{{"Data sets left out",
+                                               "Only 1 of the 2 data sets in the file was loaded: there is no "
+                                               "component data set after data set 4.\nFile: " + path("two.qbl")}}));
     EXPECT_EQ(DATASET_INFO.PRESENT(4), 1);
     EXPECT_EQ(DATASET_INFO.LAST(4), DATASET_INFO.FIRST(4) + 1);
     EXPECT_EQ(DATASET_INFO.PRESENT(5), 0);
@@ -255,7 +259,8 @@ TEST_F(DataFileReaderTest, PointsBeyondTheStoreAreSkipped) {
     loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 10.0f, 11.0f}, {});
     core::tell(files::READER(path("big.qbl"), 2));
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], (Message{"Data limit exceeded", "Data limit of 4000 exceeded. Data will be truncated."}));
+    EXPECT_EQ(messages[0], (Message{"Data limit exceeded",
+                                    "Data limit of 4000 exceeded. Data will be truncated.\nFile: " + path("big.qbl")}));
     const auto& I = DATASET_INFO;
     EXPECT_EQ(I.FIRST(2), 12);
     EXPECT_EQ(I.LAST(2), 4000);
@@ -276,100 +281,106 @@ TEST_F(DataFileReaderTest, PointsBeyondTheStoreAreSkipped) {
     EXPECT_EQ(DATASET_TEXT.PLOT_TITLE(3), "kept");
 }
 
-// A file that breaks off inside the points, and one with letters where a
-// number stands: "read error"; the set keeps the points read completely
-// (a classified set's last row read closes it) and is converted; what was
-// loaded before stays.
-TEST_F(DataFileReaderTest, UnreadableLinesEndTheBlockAndKeepWhatWasRead) {
+// What a refused file must leave as it was, byte for byte.
+void expectUnchanged(const Snapshot& a) {
+    auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+    EXPECT_TRUE(same(a.P, DATASET_POINTS)) << "points";
+    EXPECT_TRUE(same(a.I, DATASET_INFO)) << "set descriptors";
+    EXPECT_TRUE(same(a.C, CONDITIONING)) << "conditioning";
+    EXPECT_TRUE(same(a.F, FIT_SETTINGS)) << "fit settings";
+    EXPECT_TRUE(same(a.R, FIT_RESULTS)) << "fit results";
+    EXPECT_TRUE(same(a.U, UNITS)) << "units";
+    EXPECT_TRUE(same(a.T, DATASET_TEXT)) << "texts";
+    EXPECT_TRUE(same(a.M, MULTIPLOT_LIST)) << "labels";
+    EXPECT_TRUE(same(a.S, PLOT_SETTINGS)) << "plot settings";
+}
+
+// A file that is not whole is refused with one message naming it and the
+// line where reading stopped: one that breaks off inside a block or its
+// composite block, holds fewer blocks than it announces, a line that does
+// not read (letters for a number, a setting too wide for its field), a
+// block whose count or data type make no set, or sizes that are not above
+// 0 or not strictly in order. The sets read before and the settings stay
+// as they were.
+TEST_F(DataFileReaderTest, AFileThatIsNotWholeIsRefusedAndChangesNothing) {
     loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f, 8.0f, 16.0f}, {5.0f, 6.0f, 7.0f, 8.0f});
     ASSERT_TRUE(files::WRITER(path("full.qbl"), 1).ok());
     const Lines full = readLines(path("full.qbl"));
     std::size_t row1 = 0;
     while (full[row1].rfind("   Dp", 0) != 0) ++row1;
     ++row1;
+    auto changed = [&](auto edit) {
+        Lines l = full;
+        edit(l);
+        return l;
+    };
+    auto lineStarting = [&](std::string_view start) {
+        std::size_t i = 0;
+        while (i < full.size() && full[i].rfind(start, 0) != 0) ++i;
+        return i;
+    };
+    auto at = [](std::size_t index) { return ", line " + std::to_string(index + 1); };
+    auto endsAt = [](std::size_t lines) { return ", which ends at line " + std::to_string(lines); };
+    const std::string readError = "read error", notFound = "Could not find data set in file.",
+                      badSizes = "Sizes must be above 0 and strictly ascending or descending.";
+    const std::size_t maxPerDecade = lineStarting("Maximum intervals per decade");
+    const std::size_t count = lineStarting("Number of intervals");
+    const std::size_t dataType = lineStarting("Data type");
     const struct {
         const char* what;
         Lines lines;
-        Int intervals;
+        std::string says, where;
     } cases[] = {
-        {"truncated", Lines(full.begin(), full.begin() + static_cast<long>(row1 + 3)), 2},
-        {"letters", [&] {
-             Lines l = full;
-             l[row1 + 2].replace(26, 7, "abc.def");
-             return l;
-         }(), 1},
-        {"garbled setting", [&] {
-             Lines l = full;
-             for (auto& line : l)
-                 if (line.rfind("Maximum intervals per decade", 0) == 0) line += "x";
-             return l;
-         }(), 4},
+        {"cut inside the rows", Lines(full.begin(), full.begin() + static_cast<long>(row1 + 3)), readError,
+         endsAt(row1 + 3)},
+        {"cut inside the fitting settings", Lines(full.begin(), full.begin() + static_cast<long>(full.size() - 6)),
+         readError, endsAt(full.size() - 6)},
+        {"letters for a number", changed([&](Lines& l) { l[row1 + 2].replace(26, 7, "abc.def"); }), readError,
+         at(row1 + 2)},
+        {"a setting too wide for its field", changed([&](Lines& l) { l[maxPerDecade] += "x"; }), readError,
+         at(maxPerDecade)},
+        {"no count", changed([&](Lines& l) { l[count] = l[count].substr(0, 30) + "many"; }), readError, at(count)},
+        {"no data type", changed([&](Lines& l) { l[dataType] = l[dataType].substr(0, 30) + "9"; }), readError,
+         at(dataType)},
+        {"fewer blocks than announced", changed([](Lines& l) { l[1] = "Number of data sets: 2"; }), notFound,
+         endsAt(full.size())},
+        {"no number of sets", changed([](Lines& l) { l[1] = "Number of data sets: x"; }), notFound, at(1)},
+        {"a composite block cut short",
+         changed([](Lines& l) { l.insert(l.end(), {" ---------------------- COMPOSITE DATA SET", "Title : all"}); }),
+         notFound, endsAt(full.size() + 2)},
+        {"a size of 0", changed([&](Lines& l) { l[row1 + 1].replace(1, 14, "   0.00000    "); }), badSizes,
+         at(row1 + 1)},
+        {"a size repeated", changed([&](Lines& l) { l[row1 + 2].replace(1, 14, l[row1 + 1].substr(1, 14)); }),
+         badSizes, at(row1 + 2)},
+        {"the closing boundary turning back",
+         changed([&](Lines& l) { l[row1 + 4].replace(1, 14, "   3.00000    "); }), badSizes, at(row1 + 4)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         startAgain();
         messages.clear();
-        loadSet(2, DATA_CLASSIFIED, {1.0f, 3.0f}, {2.0f});
-        DATASET_INFO.PRESENT(1) = 0;
+        loadSet(1, DATA_CLASSIFIED, {1.0f, 3.0f}, {2.0f});
+        loadSet(2, DATA_CLASSIFIED, {1.0f, 3.0f, 9.0f}, {2.0f, 4.0f});
+        DATASET_TEXT.PLOT_TITLE(1) = "kept";
+        DATASET_INFO.CURRENT_SET = 2;
         writeLines("bad.qbl", c.lines);
-        core::tell(files::READER(path("bad.qbl"), 1));
-        ASSERT_FALSE(messages.empty());
-        EXPECT_EQ(messages[0], (Message{"read error", "read error"}));
-        EXPECT_EQ(DATASET_INFO.PRESENT(1), 1);
-        EXPECT_EQ(DATASET_INFO.N_INTERVALS(1), c.intervals);
-        EXPECT_EQ(DATASET_INFO.LAST(1), c.intervals);
-        EXPECT_EQ(DATASET_POINTS.POINT_SIZE(c.intervals + 1), static_cast<float>(1 << c.intervals));
-        EXPECT_EQ(DATASET_INFO.N_CONV(1), c.intervals);  // converted
-        // Set 2 moved up behind set 1 with its data.
-        EXPECT_EQ(DATASET_INFO.FIRST(2), c.intervals + 2);
-        EXPECT_EQ(DATASET_POINTS.POINT_DATA(DATASET_INFO.FIRST(2)), 2.0f);
+        const auto before = std::make_unique<Snapshot>();
+        EXPECT_FALSE(core::tell(files::READER(path("bad.qbl"), 1)));
+        EXPECT_EQ(messages, (std::vector<Message>{{"read error", c.says + "\nFile: " + path("bad.qbl") + c.where}}));
+        expectUnchanged(*before);
     }
-}
 
-// A block that breaks off before its points leaves its slot as it was.
-TEST_F(DataFileReaderTest, BlockBrokenBeforeItsPointsLeavesTheSlot) {
-    loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f}, {5.0f, 6.0f});
-    ASSERT_TRUE(files::WRITER(path("full.qbl"), 1).ok());
-    Lines lines = readLines(path("full.qbl"));
-    for (auto& l : lines)
-        if (l.rfind("Number of intervals", 0) == 0) l = l.substr(0, 30) + "many";
-    writeLines("bad.qbl", lines);
-    startAgain();
-    loadSet(1, DATA_CLASSIFIED, {10.0f, 20.0f}, {3.0f});
-    DATASET_TEXT.PLOT_TITLE(1) = "kept";
-    core::tell(files::READER(path("bad.qbl"), 1));
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], (Message{"read error", "read error"}));
-    EXPECT_EQ(DATASET_TEXT.PLOT_TITLE(1), "kept");
-    EXPECT_EQ(DATASET_INFO.LAST(1), 1);
-    EXPECT_EQ(DATASET_POINTS.POINT_SIZE(2), 20.0f);
-}
-
-// Announced blocks that are not there; a count that is no number; a file
-// that cannot be read (nothing changes, and the user is told).
-TEST_F(DataFileReaderTest, MissingBlocksAreReported) {
-    loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f}, {5.0f, 6.0f});
-    ASSERT_TRUE(files::WRITER(path("one.qbl"), 1).ok());
-    Lines lines = readLines(path("one.qbl"));
-    lines[1] = "Number of data sets: 2";
-    writeLines("short.qbl", lines);
-    startAgain();
-    core::tell(files::READER(path("short.qbl"), 1));
-    EXPECT_EQ(DATASET_INFO.PRESENT(1), 1);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], (Message{"read error", "Could not find data set in file."}));
-
-    lines[1] = "Number of data sets: x";
-    writeLines("nocount.qbl", lines);
+    // Sizes in descending order are whole, and read as they stand.
     startAgain();
     messages.clear();
-    DATASET_INFO.CURRENT_SET = 3;
-    core::tell(files::READER(path("nocount.qbl"), 1));
-    EXPECT_EQ(DATASET_INFO.PRESENT(1), 0);
-    EXPECT_EQ(DATASET_INFO.CURRENT_SET, 3);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], (Message{"read error", "Could not find data set in file."}));
+    loadSet(1, DATA_CLASSIFIED, {16.0f, 8.0f, 4.0f, 2.0f, 1.0f}, {5.0f, 6.0f, 7.0f, 8.0f});
+    ASSERT_TRUE(files::WRITER(path("down.qbl"), 1).ok());
+    startAgain();
+    EXPECT_TRUE(core::tell(files::READER(path("down.qbl"), 1)));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(DATASET_INFO.N_INTERVALS(1), 4);
 
+    // A file that cannot be read: nothing changes, and the user is told.
     messages.clear();
     EXPECT_FALSE(core::tell(files::READER(path("absent.qbl"), 1)));
     ASSERT_EQ(messages.size(), 1u);
@@ -409,27 +420,44 @@ TEST_F(DataFileReaderTest, LabelTextBoxAndCompositeTexts) {
     EXPECT_EQ(MULTIPLOT_LIST.SET_LABEL(1), "run");
 }
 
-// The first line picks the reader; lines that name no generation are
-// refused without a change, saying that the file holds no data set.
+// The first line picks the reader; lines that name no generation, and an
+// empty file, are refused without a change, saying that the file holds no
+// data set. An empty first line is the plain layout of the oldest
+// generation, which this file does not follow: a read error.
 TEST_F(DataFileReaderTest, FirstLineDispatch) {
     loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f}, {5.0f, 6.0f});
     ASSERT_TRUE(files::WRITER(path("ok.qbl"), 1).ok());
     const Lines good = readLines(path("ok.qbl"));
-    for (const char* first : {"Frun.qbl", "fun.qbl", "2008x", "", "A?"}) {
-        SCOPED_TRACE(first);
+    const std::string noSet = "Could not find data set in file.\nFile: " + path("x.qbl");
+    const struct {
+        const char* first;
+        std::string says;
+    } cases[] = {{"Frun.qbl", noSet + ", line 1"},
+                 {"fun.qbl", noSet + ", line 1"},
+                 {"2008x", noSet + ", line 1"},
+                 {"A?", noSet + ", line 1"},
+                 {"", "read error\nFile: " + path("x.qbl") + ", line 10"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
         Lines l = good;
-        l[0] = first;
+        l[0] = c.first;
         writeLines("x.qbl", l);
         startAgain();
         messages.clear();
         EXPECT_FALSE(core::tell(files::READER(path("x.qbl"), 1)));
         EXPECT_EQ(DATASET_INFO.PRESENT(1), 0);
-        EXPECT_EQ(messages, std::vector<Message>{(Message{"read error", "Could not find data set in file."})});
+        EXPECT_EQ(messages, std::vector<Message>{(Message{"read error", c.says})});
     }
     write("empty.qbl", "");
     messages.clear();
     EXPECT_FALSE(core::tell(files::READER(path("empty.qbl"), 1)));
-    EXPECT_EQ(messages, std::vector<Message>{(Message{"read error", "Could not find data set in file."})});
+    EXPECT_EQ(messages, std::vector<Message>{
+                            (Message{"read error", "Could not find data set in file.\nFile: " + path("empty.qbl")})});
+    // A byte-order mark before the first line is passed over.
+    write("marked.qbl", "\xEF\xBB\xBF" + test_support::fileBytes(path("ok.qbl")));
+    messages.clear();
+    EXPECT_TRUE(core::tell(files::READER(path("marked.qbl"), 1)));
+    EXPECT_TRUE(messages.empty());
 }
 
 // The numbered versions before 20071: no error-type lines, rows of size,

@@ -25,6 +25,7 @@ struct Message {
     std::string caption, text;
     bool operator==(const Message&) const = default;
 };
+inline void PrintTo(const Message& m, std::ostream* out) { *out << "{" << m.caption << " | " << m.text << "}"; }
 
 class FilesTest : public ::testing::Test {
 protected:

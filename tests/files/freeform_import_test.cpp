@@ -1,6 +1,7 @@
 #include "files/freeform_import.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "files_fixture.h"
 
@@ -11,7 +12,7 @@ using namespace core;
 using testing::Lines;
 using testing::Message;
 
-const Message kDataLimit{"Data limit exceeded", "Data limit of 4000 exceeded. Data will be truncated."};
+const std::string kDataLimitText = "Data limit of 4000 exceeded. Data will be truncated.";
 
 class FreeFormImport : public testing::FilesTest {
 protected:
@@ -106,15 +107,18 @@ TEST_F(FreeFormImport, FormsOrdersAndSeparators) {
         {"frequency: sizes are points", DATA_FREQUENCY, 0, {"10 1", "20 2", "40 4"}, 3, {}, {10, 20, 40}, {1, 2, 4}},
         {"cumulative: five rows are four intervals", DATA_CUM_LESS, 0, {"1 0", "2 10", "4 30", "8 60", "16 100"}, 4,
          {1, 2, 4, 8, 16}, {}, {0, 10, 30, 60, 100}},
-        {"a size of 0 is skipped, a size against the order ends the data", DATA_CLASSIFIED, 0,
-         {"10 1", "0 7", "20 2", "-5 9", "40 4", "15 8", "80 3"}, 3, {10, 20, 40, 80}, {}, {1, 2, 4}},
+        {"a size of 0 or below is passed over (and said)", DATA_CLASSIFIED, 0,
+         {"10 1", "0 7", "20 2", "-5 9", "40 4", "80"}, 3, {10, 20, 40, 80}, {}, {1, 2, 4}},
         {"TAB and semicolons read as blanks", DATA_CLASSIFIED, 0, {"\t10\t1.5\t", "20;;2.5", " 40 ; 3.5", "80"}, 3,
          {10, 20, 40, 80}, {}, {1.5f, 2.5f, 3.5f}},
-        {"equal sizes pass", DATA_FREQUENCY, 0, {"10 1", "10 2", "20 3"}, 3, {}, {10, 10, 20}, {1, 2, 3}},
+        {"an empty cell in the last row: the closing boundary", DATA_CLASSIFIED, 0, {"10,1", "20,2", "40,3", "80,"},
+         3, {10, 20, 40, 80}, {}, {1, 2, 3}},
+        {"a line of words after the table ends it", DATA_CLASSIFIED, 0, {"10 1", "20 2", "40 3", "Total 6", "1 2"}, 3,
+         {10, 20, 40, 80}, {}, {1, 2, 3}},
+        {"values in double quotes", DATA_FREQUENCY, 0, {"\"10\",\"1\"", "\"20\";\"2\"", "\"40\" \"4\""}, 3, {},
+         {10, 20, 40}, {1, 2, 4}},
         {"exponents and signs", DATA_CLASSIFIED, 0, {"1e1 +1.5E0", "2.0D1 2.5", "4.e1 3.5d0", "8E+1"}, 3,
          {10, 20, 40, 80}, {}, {1.5f, 2.5f, 3.5f}},
-        {"a value that does not read ends the data", DATA_CLASSIFIED, 0, {"10 1", "20 2", "40 n/a", "80 3"}, 2,
-         {10, 20, 40}, {}, {1, 2}},
         {"a blank line ends the data", DATA_CLASSIFIED, 0, {"10 1", "20 2", "   ", "40 3"}, 2, {10, 20, 40}, {}, {1, 2}},
     };
     for (const Case& c : cases) {
@@ -135,8 +139,54 @@ TEST_F(FreeFormImport, FormsOrdersAndSeparators) {
         }
         EXPECT_EQ(data(1, cumulative ? 1 : 0), c.data);
         EXPECT_EQ(DATASET_POINTS.POINT_SIZE(1) < DATASET_POINTS.POINT_SIZE(c.intervals + 1), true);
-        EXPECT_TRUE(messages.empty());
+        if (std::string_view(c.what).find("passed over") != std::string_view::npos) {
+            EXPECT_EQ(messages, (std::vector<Message>{{"Rows passed over",
+                                                       "2 rows with a size of 0 or below were passed over, the first "
+                                                       "at line 2.\nFile: " + path("t.txt")}}));
+        } else {
+            EXPECT_TRUE(messages.empty());
+        }
+        messages.clear();
     }
+}
+
+// A table that is not whole is refused with its line, and the set read
+// before stays: a value that is no finite number or no word the column
+// takes, a short row with rows after it, a size that repeats or turns back
+// against the table's order (also the closing boundary's).
+TEST_F(FreeFormImport, ATableThatIsNotWholeIsRefused) {
+    useTemplate(DATA_CLASSIFIED, 1, {1, 2, 0, 0, 0, 4});  // size, data, a column passed over, include
+    read(table("good.txt", {"size data - include", "10 1 x T", "20 2 x T", "40 3 x T"}));
+    ASSERT_EQ(DATASET_INFO.N_INTERVALS(1), 3);
+    const std::string notFinite = "Values must be finite numbers (and include flags T, F, 1 or 0).",
+                      shortRow = "A row lacks values before the table's last row.",
+                      badSizes = "Sizes must be above 0 and strictly ascending or descending.";
+    const struct {
+        const char* what;
+        std::string row3;  // the table's third row, on line 4
+        std::string says;
+    } cases[] = {
+        {"nan size", "nan 1 x T", notFinite},       {"inf data", "30 inf x T", notFinite},
+        {"-Infinity data", "30 -Infinity x T", notFinite}, {"data 1e39", "30 1e39 x T", notFinite},
+        {"data 1D400", "30 1D400 x T", notFinite},  {"a word for data", "30 two x T", notFinite},
+        {"a word for the flag", "30 2 x maybe", notFinite}, {"an empty cell", "30,,x", shortRow},
+        {"a size alone", "30", shortRow},           {"a size repeated", "20 2 x T", badSizes},
+        {"a size turning back", "15 2 x T", badSizes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        const auto points = DATASET_POINTS;
+        read(table("bad.txt", {"size data - include", "10 1 x T", "20 2 x T", c.row3, "40 3 x T", "80 4 x T"}));
+        EXPECT_EQ(messages, (std::vector<Message>{{"read error", c.says + "\nFile: " + path("bad.txt") + ", line 4"}}));
+        EXPECT_EQ(DATASET_INFO.N_INTERVALS(1), 3);
+        EXPECT_EQ(std::memcmp(&points, &DATASET_POINTS, sizeof points), 0);
+    }
+    // The closing boundary against the table's order.
+    messages.clear();
+    useTemplate(DATA_CLASSIFIED, 0);
+    read(table("bad.txt", {"10 1", "20 2", "40 3", "30"}));
+    EXPECT_EQ(messages, (std::vector<Message>{{"read error", badSizes + "\nFile: " + path("bad.txt") + ", line 4"}}));
 }
 
 // Every kind of column, with leading characters cut off each row.
@@ -213,7 +263,8 @@ TEST_F(FreeFormImport, RepacksLaterSetsAndKeepsTheStoreLimit) {
     for (int r = 1; r <= 20; ++r) rows.push_back(std::to_string(r) + " 1");
     DATASET_POINTS.POINT_SIZE(4002) = 123.0f;
     read(table("twenty.txt", rows), 2);
-    EXPECT_EQ(messages, std::vector<Message>{kDataLimit});
+    const Message dataLimit{"Data limit exceeded", kDataLimitText + "\nFile: " + path("twenty.txt")};
+    EXPECT_EQ(messages, std::vector<Message>{dataLimit});
     EXPECT_EQ(I.FIRST(2), 3992);
     EXPECT_EQ(I.LAST(2), 4000);
     EXPECT_EQ(DATASET_POINTS.POINT_SIZE(4001), 9.0f * std::pow(9.0f, 1.0f / 8.0f));  // sizes 1..9
@@ -223,14 +274,15 @@ TEST_F(FreeFormImport, RepacksLaterSetsAndKeepsTheStoreLimit) {
     messages.clear();
     FREEFORMAT.FF_INTERVALS = 2147483647;
     read(table("two.txt", {"1 7", "2 8", "4 9"}), 2);
-    EXPECT_EQ(messages, std::vector<Message>{kDataLimit});
+    const Message twoLimit{"Data limit exceeded", kDataLimitText + "\nFile: " + path("two.txt")};
+    EXPECT_EQ(messages, std::vector<Message>{twoLimit});
     EXPECT_EQ(I.N_INTERVALS(2), 3);
     FREEFORMAT.FF_INTERVALS = 0;
     // No room at all behind set 1: the message, and set 2 stays.
     messages.clear();
     I.LAST(1) = 4000;
     read(table("two.txt", {"1 7", "2 8", "4 9"}), 2);
-    EXPECT_EQ(messages, std::vector<Message>{kDataLimit});
+    EXPECT_EQ(messages, std::vector<Message>{twoLimit});
     EXPECT_EQ(I.LAST(2), 3994);
 }
 
@@ -247,7 +299,8 @@ TEST_F(FreeFormImport, TablesWithoutAPointChangeNothing) {
         std::vector<Message> want;
     };
     const Message noColumns{"Cannot find data",
-                            "The free-format template names no file column for the sizes or for the distribution data."};
+                            "The free-format template names no file column for the sizes or for the distribution "
+                            "data.\nFile: " + path("bad.txt")};
     const Case cases[] = {
         {"empty", "", 0, {1, 2}, {noData}},
         {"ends within the leading rows", "a\nb\n", 3, {1, 2}, {noData}},

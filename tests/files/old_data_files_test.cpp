@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "files/data_file.h"
@@ -214,18 +216,27 @@ TEST_F(OldDataFilesTest, DerivedBoundariesAndMidSizes) {
     }
 }
 
-// A file that ends inside the rows: the set holds the rows read completely
-// (the last of a classified set's rows closing it) and is converted.
-TEST_F(OldDataFilesTest, FileEndingInsideTheRows) {
-    Lines l = oldFile('1', "BASE", 1, DATA_CLASSIFIED, 3, kClassifiedRows);
-    l.resize(18 + 2);  // the lines before the rows, then two rows
-    writeLines("cut.qbl", l);
-    core::tell(files::READER(path("cut.qbl"), 1));
-    EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(DATASET_INFO.PRESENT(1), 1);
-    EXPECT_EQ(DATASET_INFO.N_INTERVALS(1), 1);
-    EXPECT_EQ(DATASET_POINTS.POINT_SIZE(2), 2.0f);
-    EXPECT_EQ(DATASET_INFO.N_CONV(1), 1);
+// A first class boundary of 0 (a class that starts at zero) continues the
+// step of the next two boundaries, and a note says so; a set of one
+// interval has no step to take and is refused.
+TEST_F(OldDataFilesTest, AFirstBoundaryOfZeroIsReplacedAndSaid) {
+    writeLines("zero.qbl", oldFile('1', "BASE", 1, DATA_CLASSIFIED, 3,
+                                   {" 0.0 10.0 1.0 1.0 0.0 0.0", " 2.0 20.0 1.0 1.0 0.0 0.0", " 4.0 30.0 1 1 0 0", " 8.0"}));
+    EXPECT_TRUE(core::tell(files::READER(path("zero.qbl"), 1)));
+    EXPECT_EQ(messages, (std::vector<Message>{{"First boundary replaced",
+                                               "The first class boundary, 0.0, is taken as 1.0, one step below the next "
+                                               "two boundaries.\nFile: " + path("zero.qbl") + ", line 19"}}));
+    EXPECT_EQ(DATASET_POINTS.POINT_SIZE(1), 1.0f);
+    EXPECT_FLOAT_EQ(DATASET_POINTS.POINT_SIZE2(1), std::sqrt(2.0f));
+    EXPECT_EQ(DATASET_INFO.N_INTERVALS(1), 3);
+
+    messages.clear();
+    resetInitialState();
+    writeLines("one.qbl", oldFile('1', "BASE", 1, DATA_CLASSIFIED, 1, {" 0.0 10.0 1.0 1.0 0.0 0.0", " 2.0"}));
+    EXPECT_FALSE(core::tell(files::READER(path("one.qbl"), 1)));
+    EXPECT_EQ(messages, (std::vector<Message>{{"read error", "Sizes must be above 0 and strictly ascending or "
+                                                             "descending.\nFile: " + path("one.qbl") + ", line 19"}}));
+    EXPECT_EQ(DATASET_INFO.PRESENT(1), 0);
 }
 
 // The intermediate generation, layouts D and E.
@@ -306,6 +317,91 @@ TEST_F(OldDataFilesTest, IntermediateLayouts) {
     EXPECT_EQ(DATASET_TEXT.TEXT_BOX, "");
     EXPECT_EQ(APP_STATE.TEXT_BOX_DEFAULTS_LOADED, kFalse);
     EXPECT_EQ(DATASET_INFO.PRESENT(1), 1);
+}
+
+// The parameters of modes 2 and 3 are read to columns 40 and 57, as the
+// newer readers read them: an 11-character value written from column 30 or
+// 47 keeps its last character.
+TEST_F(OldDataFilesTest, IntermediateParametersReadToTheirFieldsLastColumn) {
+    Lines l = intermediateFile('E', {});
+    for (auto& line : l)
+        if (line.rfind("Second     :", 0) == 0) line = "Second     : 0.5             -1.2345E-05      -6.7891E+12";
+    writeLines("wide.qbl", l);
+    EXPECT_TRUE(core::tell(files::READER(path("wide.qbl"), 1)));
+    EXPECT_EQ(FIT_RESULTS.FIT_PARAMS(2, 1, 1), 0.5f);
+    EXPECT_EQ(FIT_RESULTS.FIT_PARAMS(2, 2, 1), -1.2345e-5f);
+    EXPECT_EQ(FIT_RESULTS.FIT_PARAMS(2, 3, 1), -6.7891e12f);
+}
+
+// A file of either generation that ends inside the rows or after them, or
+// holds a value that does not read, a size of 0 past the first boundary or
+// sizes out of order, is refused with one message naming it and the line;
+// the set read before stays as it was.
+TEST_F(OldDataFilesTest, AFileThatIsNotWholeIsRefusedAndChangesNothing) {
+    const Lines oldest = oldFile('B', "BASE", 1, DATA_CLASSIFIED, 3, kClassifiedRows);
+    const Lines intermediate = intermediateFile('E', {"a"});
+    auto firstRowOf = [](const Lines& l, std::string_view row) {
+        for (std::size_t i = 0; i < l.size(); ++i)
+            if (l[i] == row) return i;
+        ADD_FAILURE() << "no row " << row;
+        return std::size_t{0};
+    };
+    const std::size_t oldRow = firstRowOf(oldest, kClassifiedRows[0]);
+    const std::size_t midRow = firstRowOf(intermediate, " 1.0 1.0 1.0 1.0 0.0 0.1 T");
+    auto changed = [](Lines l, std::size_t i, const std::string& line) {
+        l[i] = line;
+        return l;
+    };
+    auto cut = [](const Lines& l, std::size_t n) { return Lines(l.begin(), l.begin() + static_cast<long>(n)); };
+    auto at = [](std::size_t index) { return ", line " + std::to_string(index + 1); };
+    auto endsAt = [](std::size_t lines) { return ", which ends at line " + std::to_string(lines); };
+    const std::string readError = "read error",
+                      badSizes = "Sizes must be above 0 and strictly ascending or descending.";
+    const struct {
+        const char* what;
+        Lines lines;
+        std::string says, where;
+    } cases[] = {
+        {"oldest: ends inside the rows", cut(oldest, oldRow + 2), readError, endsAt(oldRow + 2)},
+        {"oldest: ends after the rows", cut(oldest, oldest.size() - 3), readError, endsAt(oldest.size() - 3)},
+        {"oldest: a size NaN", changed(oldest, oldRow + 1, " NaN 20.0 1.0 1.0 0.0 0.0"), readError, at(oldRow + 1)},
+        {"oldest: data beyond a 32-bit real", changed(oldest, oldRow + 1, " 2.0 1e39 1.0 1.0 0.0 0.0"), readError,
+         at(oldRow + 1)},
+        {"oldest: a size of 0 past the first", changed(oldest, oldRow + 1, " 0.0 20.0 1.0 1.0 0.0 0.0"), badSizes,
+         at(oldRow + 1)},
+        {"oldest: sizes turning back", changed(oldest, oldRow + 1, " 0.5 20.0 1.0 1.0 0.0 0.0"), badSizes,
+         at(oldRow + 2)},
+        {"intermediate: ends inside the rows", cut(intermediate, midRow + 1), readError, endsAt(midRow + 1)},
+        {"intermediate: ends in the fit settings", cut(intermediate, intermediate.size() - 9), readError,
+         endsAt(intermediate.size() - 9)},
+        {"intermediate: an error as text", changed(intermediate, midRow + 1, " 2.0 0.6 1.0 1.0 0.0 tenth F"),
+         readError, at(midRow + 1)},
+        {"intermediate: a size of -1", changed(intermediate, midRow + 1, " -1.0 0.6 1.0 1.0 0.0 0.1 F"), badSizes,
+         at(midRow + 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetInitialState();
+        resetCodeTables();
+        messages.clear();
+        loadSet(1, DATA_CLASSIFIED, {1.0f, 3.0f, 9.0f}, {2.0f, 4.0f});
+        DATASET_TEXT.PLOT_TITLE(1) = "kept";
+        const auto points = std::make_unique<DATASET_POINTS_t>(DATASET_POINTS);
+        const auto texts = std::make_unique<DATASET_TEXT_t>(DATASET_TEXT);
+        const DATASET_INFO_t info = DATASET_INFO;
+        const FIT_RESULTS_t results = FIT_RESULTS;
+        const FIT_SETTINGS_t fit = FIT_SETTINGS;
+        const auto keywords = NAME_TABLES.FUNCTION_KEYWORDS;
+        writeLines("bad.qbl", c.lines);
+        EXPECT_FALSE(core::tell(files::READER(path("bad.qbl"), 1)));
+        EXPECT_EQ(messages, (std::vector<Message>{{"read error", c.says + "\nFile: " + path("bad.qbl") + c.where}}));
+        EXPECT_EQ(std::memcmp(points.get(), &DATASET_POINTS, sizeof *points), 0);
+        EXPECT_EQ(std::memcmp(texts.get(), &DATASET_TEXT, sizeof *texts), 0);
+        EXPECT_EQ(std::memcmp(&info, &DATASET_INFO, sizeof info), 0);
+        EXPECT_EQ(std::memcmp(&results, &FIT_RESULTS, sizeof results), 0);
+        EXPECT_EQ(std::memcmp(&fit, &FIT_SETTINGS, sizeof fit), 0);
+        EXPECT_TRUE(keywords == NAME_TABLES.FUNCTION_KEYWORDS);
+    }
 }
 
 }  // namespace

@@ -81,16 +81,16 @@ TEST_F(Outcomes, WhatTheReadingGoesOnAfterIsSaidInOrder) {
     core::rebuildFreeFormatColumnMap();
     const Outcome read = READFREEFORM(table, 2, core::kTrue);
     EXPECT_TRUE(read.ok());
-    EXPECT_EQ(read.messages(), std::vector<core::Message>{core::dataLimitMessage()});
+    core::Message dataLimit = core::dataLimitMessage();
+    dataLimit.text += "\nFile: " + table;  // naming the file
+    EXPECT_EQ(read.messages(), std::vector<core::Message>{dataLimit});
     EXPECT_EQ(core::DATASET_INFO.N_INTERVALS(2), 2);
     EXPECT_TRUE(messages.empty());
 
     core::Outcome both = read;
     both.note(core::Message{"read error", "read error"});
     EXPECT_TRUE(core::tell(both));
-    EXPECT_EQ(messages, (std::vector<testing::Message>{
-                            {"Data limit exceeded", "Data limit of 4000 exceeded. Data will be truncated."},
-                            {"read error", "read error"}}));
+    EXPECT_EQ(messages, (std::vector<testing::Message>{{dataLimit.caption, dataLimit.text}, {"read error", "read error"}}));
 }
 
 }  // namespace

@@ -1,14 +1,16 @@
 // The free-format import on any bytes as the foreign table, under a
 // template of any values its reader and dialog let through (counts from 0
 // to the largest, every column map, form, size type, weighting and unit),
-// into any component set.
+// into any component set; a table it refuses changes nothing.
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "core/code_tables.h"
 #include "core/state.h"
 #include "files/freeform_import.h"
 #include "fresh_program.h"
+#include "sets_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::freshProgram();
@@ -31,6 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const core::Int k = in.inRange(1, 4);
     const core::logical newSet = in.flag() ? core::kTrue : core::kFalse;
 
-    core::tell(files::READFREEFORM(fuzz::writeScratch("table.txt", in.rest()), k, newSet));
+    const std::string file = fuzz::writeScratch("table.txt", in.rest());
+    const fuzz::SetsState before;
+    const core::Outcome read = files::READFREEFORM(file, k, newSet);
+    if (!read.ok() && !before.unchanged()) std::abort();
+    core::tell(read);
     return 0;
 }

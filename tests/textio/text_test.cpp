@@ -45,6 +45,19 @@ TEST(Latin1, ConvertsBothWays) {
     EXPECT_EQ(utf8ToLatin1("\xC0\xAF"), "\xC0\xAF");  // overlong form is no UTF-8
 }
 
+// A text is UTF-8 when every byte beyond ASCII belongs to a well-formed
+// sequence; a Latin-1 text with a letter beyond ASCII is not.
+TEST(Latin1, TellsUtf8FromLatin1) {
+    EXPECT_TRUE(isUtf8(""));
+    EXPECT_TRUE(isUtf8("size dN"));
+    EXPECT_TRUE(isUtf8("\xC2\xB5m cm\xE2\x81\xBB\xC2\xB3 \xF0\x9F\x98\x80"));
+    EXPECT_FALSE(isUtf8("\xB5m"));              // Latin-1 micro sign
+    EXPECT_FALSE(isUtf8("cm\xB3 x"));           // Latin-1 superscript three
+    EXPECT_FALSE(isUtf8("\xC2"));               // truncated sequence
+    EXPECT_FALSE(isUtf8("\xC0\xAF"));           // overlong form
+    EXPECT_FALSE(isUtf8("\xED\xA0\x80"));       // a surrogate
+}
+
 TEST(Logical, BitZeroDecides) {
     EXPECT_TRUE(isTrue(kTrue));
     EXPECT_TRUE(isTrue(1));
