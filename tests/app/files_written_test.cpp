@@ -2,7 +2,11 @@
 // symbolic links planted under the names the program chooses itself,
 // write-protected files, the plot's bitmap, and the text box's working file
 // gone while the editor is open.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -11,8 +15,10 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -211,6 +217,62 @@ TEST_F(FilesWritten, ThePlotsBitmapIsWrittenLikeEveryOtherFile) {
     EXPECT_TRUE(fs::is_symlink(link));
     const QImage saved(QString::fromStdString(bitmap.string()));
     EXPECT_TRUE(saved == program().plotImage().convertToFormat(saved.format()));
+}
+
+// The child's side of the test below: with QUIBLEN_BITMAP_FOLDER set, the
+// plot saved there once as "expected.bmp", then again and again as
+// "plot.bmp" until the process is killed.
+TEST(ChildProcess, SavesThePlotsBitmapUntilKilled) {
+    const char* folder = std::getenv("QUIBLEN_BITMAP_FOLDER");
+    if (folder == nullptr) GTEST_SKIP() << "run by FilesWritten.ABitmapSaveKilledAtAnyMoment in a child process";
+    ProgramDriver program;
+    program.start();
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+    const fs::path expected = fs::path(folder) / "expected.bmp", ready = fs::path(folder) / "ready";
+    program.answerFileDialog(expected);
+    ASSERT_TRUE(program.chooseMenu("&File", "&Save plot as BMP file..."));
+    std::ofstream(ready) << "saving\n";
+    for (;;) {
+        program.answerFileDialog(fs::path(folder) / "plot.bmp");
+        ASSERT_TRUE(program.chooseMenu("&File", "&Save plot as BMP file..."));
+    }
+}
+
+// "Save plot as BMP file..." killed at random moments: the bitmap is always
+// the earlier one or the new one, whole.
+TEST_F(FilesWritten, ABitmapSaveKilledAtAnyMomentLeavesTheOldOrTheNewWhole) {
+    char self[4096] = {};
+    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    const fs::path bitmap = scratch() / "plot.bmp", expected = scratch() / "expected.bmp", ready = scratch() / "ready";
+    const std::string earlier = "BM an earlier bitmap\n";
+    std::mt19937 random(20240612);
+    for (int run = 0; run < 8; ++run) {
+        std::ofstream(bitmap) << earlier;
+        fs::remove(ready);
+        std::string setting = "QUIBLEN_BITMAP_FOLDER=" + scratch().string();
+        std::vector<char*> env{setting.data()};
+        for (char** e = environ; *e != nullptr; ++e) env.push_back(*e);
+        env.push_back(nullptr);
+        std::string filter = "--gtest_filter=ChildProcess.SavesThePlotsBitmapUntilKilled";
+        std::vector<char*> argv{self, filter.data(), nullptr};
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        pid_t child = 0;
+        const int spawned = ::posix_spawn(&child, self, &quiet, nullptr, argv.data(), env.data());
+        posix_spawn_file_actions_destroy(&quiet);
+        ASSERT_EQ(spawned, 0);
+        for (int i = 0; i < 3000 && !fs::exists(ready); ++i) ::usleep(10000);
+        const bool saving = fs::exists(ready);
+        if (saving) ::usleep(std::uniform_int_distribution<useconds_t>(0, 60000)(random));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(saving) << "the child did not start saving";
+        const std::string bytes = test_support::fileBytes(bitmap);
+        EXPECT_TRUE(bytes == earlier || bytes == test_support::fileBytes(expected))
+            << "run " << run << ": " << bytes.size() << " bytes";
+    }
 }
 
 // The text box's working file deleted while the editor is open: said, and
