@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QString>
 
@@ -51,6 +52,16 @@ std::vector<Message> refusalsOf(const std::vector<Message>& messages, const fs::
 }
 
 std::string textBox() { return std::string(core::DATASET_TEXT.TEXT_BOX.trimmed()); }
+
+// Qt refuses to start in a process whose real and effective users differ
+// (as in a program installed set-user-ID): the application is made before
+// the real user changes, and the program driver takes it.
+void makeTheApplicationFirst() {
+    static int argc = 1;
+    static char name[] = "app_tests";
+    static char* argv[] = {name, nullptr};
+    if (QCoreApplication::instance() == nullptr) new QApplication(argc, argv);
+}
 
 // A program started from a folder of its own (where it keeps its settings
 // file, its report folder, the text box's default and, as its current
@@ -171,6 +182,7 @@ TEST_F(FilesWritten, WriteProtectedFilesAreNotReplaced) {
         fs::permissions(f, readOnly);
         ASSERT_TRUE(test_support::giveTo(f, user, ::getegid()));
     }
+    makeTheApplicationFirst();
     test_support::AccessAs as(user);
     if (!as.ok()) GTEST_SKIP() << "the real user cannot be changed";
 
