@@ -273,7 +273,7 @@ void removeStaleTemporaries(const fs::path& target) {
 
 // Creates a new temporary file for `target` that did not exist before (as
 // mkstemp does, but with the permission bits asked for, under the process's
-// umask). Returns its descriptor, or -1 with errno set.
+// umask). Returns its descriptor, or -1.
 int createTemporaryFile(const fs::path& target, mode_t mode, std::string& temp) {
     static std::mt19937_64 random{std::random_device{}()};
     static std::mutex randomMutex;
@@ -290,9 +290,7 @@ int createTemporaryFile(const fs::path& target, mode_t mode, std::string& temp) 
         if (fd >= 0) return fd;
         if (errno != EEXIST) break;
     }
-    const int error = errno;
     temp.clear();
-    errno = error;
     return -1;
 }
 
@@ -343,12 +341,11 @@ bool writeAll(int fd, const char* data, std::size_t size) {
 }
 
 // A stream buffer over the temporary file's descriptor that remembers the
-// first failed write and its error.
+// first failed write.
 class DescriptorBuffer : public std::streambuf {
 public:
     explicit DescriptorBuffer(int fd) : fd_(fd) { setp(buffer_, buffer_ + sizeof buffer_); }
-    int error() const { return error_; }
-    bool flushAll() { return flushBuffer() && error_ == 0; }
+    bool flushAll() { return flushBuffer() && !failed_; }
 
 protected:
     int_type overflow(int_type c) override {
@@ -363,7 +360,7 @@ protected:
         if (n >= static_cast<std::streamsize>(sizeof buffer_)) {
             if (!flushBuffer()) return 0;
             if (!writeAll(fd_, s, static_cast<std::size_t>(n))) {
-                failed();
+                failed_ = true;
                 return 0;
             }
             return n;
@@ -373,16 +370,15 @@ protected:
     int sync() override { return flushBuffer() ? 0 : -1; }
 
 private:
-    void failed() { error_ = errno != 0 ? errno : EIO; }
     bool flushBuffer() {
-        if (error_ != 0) return false;
+        if (failed_) return false;
         const auto n = static_cast<std::size_t>(pptr() - pbase());
-        if (n > 0 && !writeAll(fd_, pbase(), n)) failed();
+        if (n > 0 && !writeAll(fd_, pbase(), n)) failed_ = true;
         setp(buffer_, buffer_ + sizeof buffer_);
-        return error_ == 0;
+        return !failed_;
     }
     int fd_;
-    int error_ = 0;
+    bool failed_ = false;
     char buffer_[65536];
 };
 
@@ -397,10 +393,7 @@ struct ReplacingFile::State {
     std::unique_ptr<DescriptorBuffer> buffer;
     std::ostream out{nullptr};
 
-    void fail(WriteFailure failure, int error = 0) {
-        result.failure = failure;
-        result.error = error;
-    }
+    void fail(WriteFailure failure) { result.failure = failure; }
     // Creates the temporary file, or says why not (result).
     void open(const std::string& name, NamedBy namedBy);
     void discard() {
@@ -412,7 +405,7 @@ struct ReplacingFile::State {
 };
 
 void ReplacingFile::State::open(const std::string& name, NamedBy namedBy) {
-    if (name.empty()) return fail(WriteFailure::CannotWrite, ENOENT);
+    if (name.empty()) return fail(WriteFailure::CannotWrite);
     // A refusal of a name the program chose is said once while it runs.
     auto refuse = [&](WriteFailure why) {
         fail(why);
@@ -421,7 +414,7 @@ void ReplacingFile::State::open(const std::string& name, NamedBy namedBy) {
     bool foreign = false;
     target = linkTarget(name, namedBy, foreign);
     if (foreign) return refuse(WriteFailure::ForeignLink);
-    if (target.empty()) return fail(WriteFailure::CannotWrite, ELOOP);
+    if (target.empty()) return fail(WriteFailure::CannotWrite);
 
     // A name that exists as anything but a regular file is not replaced,
     // nor a file that the user (the real user, as the access check takes
@@ -434,14 +427,14 @@ void ReplacingFile::State::open(const std::string& name, NamedBy namedBy) {
             return refuse(WriteFailure::WriteProtected);
     }
 
-    if (g_writeFault.load() == WriteFault::ReadOnly) return fail(WriteFailure::CannotWrite, EROFS);
+    if (g_writeFault.load() == WriteFault::ReadOnly) return fail(WriteFailure::CannotWrite);
     removeStaleTemporaries(target);
     // A new file gets the bits the umask leaves at once. A replacement starts
     // readable by the user alone and gets the old file's group, owner and
     // bits before its first byte: a change of owner or group clears the
     // set-user and set-group bits, so the bits come last.
     fd = createTemporaryFile(target, replaces ? 0600 : 0666, temp);
-    if (fd < 0) return fail(WriteFailure::CannotWrite, errno);
+    if (fd < 0) return fail(WriteFailure::CannotWrite);
     if (replaces) {
         // Where the process may not give the file its owner, it keeps the
         // group at least (a user outside the group gives it his own).
@@ -449,9 +442,8 @@ void ReplacingFile::State::open(const std::string& name, NamedBy namedBy) {
         const bool groupKept = ownerKept || ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
         (void)groupKept;
         if (::fchmod(fd, old.st_mode & 07777) != 0) {
-            const int error = errno;
             discard();
-            return fail(WriteFailure::CannotWrite, error);
+            return fail(WriteFailure::CannotWrite);
         }
     }
     buffer = std::make_unique<DescriptorBuffer>(fd);
@@ -482,22 +474,16 @@ bool ReplacingFile::commit() {
         return false;
     }
     s.out.flush();
-    int error = 0;
-    auto step = [&error](bool done) {
-        if (!done && error == 0) error = errno != 0 ? errno : EIO;
-        return done;
-    };
     bool ok = !s.out.fail() && s.buffer->flushAll();
-    if (!ok) error = s.buffer->error() != 0 ? s.buffer->error() : EIO;
-    ok = ok && (!s.sync || step(::fsync(s.fd) == 0));
+    ok = ok && (!s.sync || ::fsync(s.fd) == 0);
     // A file system may report a failed write only when the file is closed.
     const int fd = s.fd;
     s.fd = -1;
-    ok = step(::close(fd) == 0) && ok;
-    ok = ok && step(::rename(s.temp.c_str(), s.target.c_str()) == 0);
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(s.temp.c_str(), s.target.c_str()) == 0;
     if (!ok) {
         s.discard();
-        s.fail(WriteFailure::CannotWrite, error);
+        s.fail(WriteFailure::CannotWrite);
         return false;
     }
     s.temp.clear();
@@ -553,7 +539,7 @@ bool mayFollowProgramLink(const std::string& name) {
 
 bool firstRefusalOf(const std::string& name) {
     std::error_code ec;
-    fs::path absolute = fs::absolute(name, ec);
+    const fs::path absolute = fs::absolute(name, ec);
     const std::string key = ec ? name : absolute.lexically_normal().string();
     RefusalsSaid& said = refusalsSaid();
     std::lock_guard lock(said.mutex);

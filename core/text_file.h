@@ -120,7 +120,6 @@ struct WriteResult {
         CannotWrite,     // no temporary file, a failed write, rename or sync
     };
     Failure failure = Failure::None;
-    int error = 0;  // the system's error number of CannotWrite, where one is known
     // A refusal (ForeignLink, WriteProtected) of a name the program chose
     // itself that was said before while the program runs: the caller says
     // nothing this time.
