@@ -1,6 +1,8 @@
 #include "app/menus.h"
 
 #include <iterator>
+#include <string>
+#include <string_view>
 
 #include "app/dialog_commands.h"
 #include "app/file_commands.h"
@@ -10,6 +12,7 @@
 #include "app/plot_text_box.h"
 #include "app/report_commands.h"
 #include "app/tutorials.h"
+#include "core/text_file.h"
 #include "dialogs/data_conditioning.h"
 #include "dialogs/display_data.h"
 #include "dialogs/fit_parameters_dialog.h"
@@ -159,8 +162,13 @@ void DIALOG_INIT() {
     // 2. The run time's View, State, Window and Help menus go (a menu that
     // does not exist is passed over).
     for (int m : {7, 6, 5, 4, 3}) platform::deleteMenuItem(m, 0);
-    // 3. Save saves the plot window as a bitmap.
+    // 3. Save saves the plot window as a bitmap, through the program's file
+    // writer like every other file (the name is the user's).
     platform::modifyMenuText(kFileMenu, kSaveItemPosition, rowAt(kFileMenu, kSaveItemPosition)->text);
+    platform::setBuiltinFileWriter([](const std::string& name, std::string_view bytes) {
+        const core::WriteResult written = core::writeFileReplacing(name, bytes);
+        if (!written) core::tell(core::notWrittenOutcome(name, written));
+    });
     // 4. Edit: Select All and Copy stay, below the program's 15 items.
     for (int i : {5, 2, 1}) platform::deleteMenuItem(kEditMenu, i);
     insertRowsOf(kEditMenu);

@@ -247,8 +247,15 @@ void INPUT_DATA_DIALOG() {
     // The table, the editor, the table as the user left it.
     std::error_code ec;
     const fs::path file = fs::current_path(ec) / kInputDataFile;
-    if (!core::writeLinesReplacing(file.string(), tableLines(k, wasPresent))) {
-        core::POPUP_MESSAGE(kCaption, file.string() + " could not be written; the data set is left as it was.");
+    const core::WriteResult written =
+        core::writeLinesReplacing(file.string(), tableLines(k, wasPresent), core::NamedBy::Program);
+    if (!written) {
+        // A refusal (a link of another user, a write-protected file) is said
+        // once while the program runs.
+        if (written.refused())
+            core::tell(core::notWrittenOutcome(file.string(), written));
+        else
+            core::POPUP_MESSAGE(kCaption, file.string() + " could not be written; the data set is left as it was.");
         return;
     }
     if (platform::runTextEditor(file.string()) < 0) return;

@@ -11,6 +11,7 @@
 #include "core/startup.h"
 #include "core/state.h"
 #include "core/text_box_file.h"
+#include "core/text_file.h"
 #include "platform/api/editor.h"
 
 namespace app {
@@ -32,7 +33,14 @@ int PLOT_TEXT_BOX_DIALOG() {
     if (platform::runTextEditor(file.string()) < 0) return core::kTrue;
 
     // 3. Read back (a file that cannot be read is said and leaves the text
-    // box as it was); 4. kept for the next run.
+    // box as it was; so does a working file that is gone, which the reader
+    // would take as an empty text box); 4. kept for the next run.
+    if (!std::filesystem::exists(file, ec) && !ec) {
+        core::TextFileContents missing;
+        missing.failure = core::TextFileContents::Failure::Missing;
+        core::tell(core::notReadMessage(file.string(), missing));
+        return core::kTrue;
+    }
     if (!core::tell(core::READPLOTTEXTBOXINFOFROMFILE(text, file.string()))) return core::kTrue;
     const std::string kept =
         std::string(core::APP_STATE.PROGRAM_FOLDER.trimmed()) + std::string(core::kDefaultTextBoxFileName);

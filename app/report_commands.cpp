@@ -49,21 +49,29 @@ void openPage(ShellExec shellExec, const std::string& page) {
 // Every "\" of a folder field becomes "/".
 void forwardSlashes(core::PathText& folder) { std::replace(folder.begin(), folder.end(), '\\', '/'); }
 
-// The pages of one command that could not be written, told in one message.
+// The pages of one command that could not be written, told in one message;
+// pages refused (core::pageRefused) are told by their own messages.
 class PageCheck {
 public:
     void operator()(const core::Outcome& written, std::string_view page) {
-        if (!written.ok()) failed_.emplace_back(page);
+        if (written.ok()) return;
+        failed_.emplace_back(page);
+        if (core::pageRefused(written))
+            refusals_.note(written);
+        else
+            notWritten_.emplace_back(page);
     }
     bool wrote(std::string_view page) const { return std::find(failed_.begin(), failed_.end(), page) == failed_.end(); }
     void report() const {
-        if (failed_.empty()) return;
+        core::tell(refusals_);
+        if (notWritten_.empty()) return;
         std::error_code ec;
-        core::tell(core::pagesNotWrittenMessage(std::filesystem::current_path(ec).string(), failed_));
+        core::tell(core::pagesNotWrittenMessage(std::filesystem::current_path(ec).string(), notWritten_));
     }
 
 private:
-    std::vector<std::string> failed_;
+    std::vector<std::string> failed_, notWritten_;
+    core::Outcome refusals_;
 };
 
 // Says which of the files that a report's frameset shows besides its
@@ -166,8 +174,11 @@ void showFitReportWritten(const std::optional<core::Outcome>& written) {
     static bool failureShown = false;
     if (!written) return;
     if (!written->ok()) {
+        // The first message goes to the status bar at every plot; a refusal
+        // of the page that follows it is said in a box (once a run).
         const std::vector<core::Message>& said = written->messages();
         platform::setStatusText(platform::kStatusMouseWait, said.empty() ? std::string() : said.front().text);
+        for (std::size_t i = 1; i < said.size(); ++i) core::tell(said[i]);
         failureShown = true;
     } else if (failureShown) {
         platform::setStatusText(platform::kStatusMouseWait, "");

@@ -38,8 +38,10 @@ void QUIBLENHTMLHELP();
 // What the fit report page that a plot (or a batch fit) closed came to,
 // shown in the frame's status text, as every plot rewrites the page: a page
 // that could not be written says so there, once until a page is written
-// again, which clears the text. Nothing happens when no page was written
-// (reports::FIT_REPORT's calls that do not close an open page).
+// again, which clears the text; a refusal's message that follows (a link
+// of another user, a write-protected page) is told in a box. Nothing
+// happens when no page was written (reports::FIT_REPORT's calls that do not
+// close an open page).
 void showFitReportWritten(const std::optional<core::Outcome>& written);
 
 }  // namespace app

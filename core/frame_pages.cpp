@@ -24,6 +24,8 @@ namespace core {
 
 namespace {
 
+constexpr std::string_view kPagesNotWrittenCaption = "Report not written";
+
 std::string htmlFolder() { return std::string(APP_STATE.HTML_FOLDER.trimmed()); }
 
 // The report folder installed beside the program, which holds the images:
@@ -135,11 +137,19 @@ std::vector<std::string> missingReportFiles(std::string_view kind) {
 
 Outcome writeHtmlPage(const std::string& fileName, std::string_view text) {
     // Pages are written again at every report: no need to force them to disk.
-    if (writeFileReplacing(fileName, text, ReplacingFile::Sync::No)) return {};
+    const WriteResult written = writeFileReplacing(fileName, text, ReplacingFile::Sync::No, NamedBy::Program);
+    if (written) return {};
     const std::filesystem::path page(fileName);
     std::error_code ec;
     const std::filesystem::path folder = page.has_parent_path() ? page.parent_path() : std::filesystem::current_path(ec);
+    if (written.refused()) return notWrittenOutcome((folder / page.filename()).string(), written);
     return Outcome::failed(pagesNotWrittenMessage(folder.string(), {page.filename().string()}));
+}
+
+bool pageRefused(const Outcome& written) {
+    if (written.ok()) return false;
+    const std::vector<Message>& said = written.messages();
+    return said.empty() || said.front().caption != kPagesNotWrittenCaption;
 }
 
 Outcome MAKELOGOFRAMEFILE_(std::string_view kind) {
@@ -186,7 +196,7 @@ Outcome MAKEDATCONTROLSFRAMEFILE() {
 Message pagesNotWrittenMessage(const std::string& folder, const std::vector<std::string>& pages) {
     std::string text = "The report could not be written in " + folder + ": ";
     for (std::size_t i = 0; i < pages.size(); ++i) text += (i ? ", " : "") + pages[i];
-    return {"Report not written", text + "."};
+    return {std::string(kPagesNotWrittenCaption), text + "."};
 }
 
 }  // namespace core

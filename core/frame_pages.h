@@ -24,8 +24,14 @@ std::vector<std::string> missingReportFiles(std::string_view kind);
 // Creates or replaces the file with the text, in one step. When it cannot
 // be written whole the earlier file stays as it was, and the outcome's
 // message names the page and its folder (the current folder for a bare
-// name).
+// name). The page's name is one the program chose (core::NamedBy): a page
+// that is a symbolic link of another user, or write-protected, is refused,
+// and the outcome's message says so instead ("File not written"), once
+// while the program runs (later refusals fail without a message).
 Outcome writeHtmlPage(const std::string& fileName, std::string_view text);
+// Whether a page's outcome is such a refusal, said by its own message (or
+// before), rather than a page that could not be written.
+bool pageRefused(const Outcome& written);
 
 // "Report not written": the pages (names without folder) that could not be
 // written in the folder, in one message.

@@ -26,13 +26,16 @@ inline constexpr int kSettingsLines = 672;
 // given (trailing blanks removed), creating or replacing it. The lines are
 // written to a temporary file in the same folder that then replaces the
 // file, so a failure never leaves half a file. A file that cannot be written
-// is left as it was, and the outcome says so ("File not written").
+// or is write-protected is left as it was, and the outcome says so ("File
+// not written").
 Outcome SAVE_QUIBLEN_PARAMS(std::string_view fileName);
 
 // Writes the program's own settings file (SETTINGS_PATH) from the current
 // state, as every dialog's OK and every data read do; when it cannot be
 // written the outcome's message "Settings not saved" names the file, which
-// keeps what was saved before.
+// keeps what was saved before. The name is the program's own (NamedBy):
+// a symbolic link of another user is not followed, and such a refusal, or
+// that of a write-protected file, is said once while the program runs.
 Outcome saveSettingsFile();
 
 // Reads a settings file of version 20089 or any earlier one into the state,

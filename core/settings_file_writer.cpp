@@ -134,13 +134,23 @@ std::vector<std::string> settingsFileLines() {
 
 Outcome SAVE_QUIBLEN_PARAMS(std::string_view fileName) {
     const std::string name(textio::trimRight(fileName));
-    if (writeLinesReplacing(name, settingsFileLines())) return {};
-    return Outcome::failed(notWrittenMessage(std::string(fileName)));
+    const WriteResult written = writeLinesReplacing(name, settingsFileLines());
+    if (written) return {};
+    return notWrittenOutcome(std::string(fileName), written);
 }
 
 Outcome saveSettingsFile() {
+    // A name the program chose: its own links only, and a refusal said once
+    // (the file is written at start-up, before every read of a data file
+    // and at every dialog's OK).
     const std::string name(APP_STATE.SETTINGS_PATH.trimmed());
-    if (SAVE_QUIBLEN_PARAMS(name).ok()) return {};
+    const WriteResult written = writeLinesReplacing(name, settingsFileLines(), NamedBy::Program);
+    if (written) return {};
+    if (written.saidBefore) return Outcome::failed();
+    if (written.refused())
+        return Outcome::failed({"Settings not saved", "The settings were not written to " + name + ": " +
+                                                          refusalReason(written) +
+                                                          " The file keeps the settings saved before."});
     return Outcome::failed(
         {"Settings not saved", "The settings could not be written to " + name + "; the file keeps the settings saved before."});
 }

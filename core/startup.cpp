@@ -12,6 +12,7 @@
 #include "core/settings_file.h"
 #include "core/state.h"
 #include "core/text_box_file.h"
+#include "core/text_file.h"
 #include "textio/text.h"
 
 namespace core {
@@ -41,14 +42,32 @@ Outcome LOADCHARS() {
     // folder is the current folder, which seldom holds a report folder
     // already, so it is created when missing (its images come with the
     // installation; without them the pages still work, with empty images).
+    // The folder's name is the program's own: a symbolic link of another
+    // user in its place is not followed (the pages would be written
+    // wherever it leads), and its pages are not written.
     const std::string htmlFolder(APP_STATE.HTML_FOLDER.trimmed());
-    std::filesystem::create_directories(htmlFolder, ec);
-    std::vector<std::string> notWritten;
-    if (!MAKELOGOFRAMEFILE_("dat").ok()) notWritten.emplace_back("Dat_Logo.htm");
-    if (!MAKELOGOFRAMEFILE_("fit").ok()) notWritten.emplace_back("Fit_Logo.htm");
-    if (!MAKEDATCONTROLSFRAMEFILE().ok()) notWritten.emplace_back("Dat_Controls.htm");
     Outcome startUp;
-    if (!notWritten.empty()) startUp.note(pagesNotWrittenMessage(htmlFolder, notWritten));
+    const std::string folderName = htmlFolder.substr(0, htmlFolder.find_last_not_of('/') + 1);
+    if (mayFollowProgramLink(folderName)) {
+        std::filesystem::create_directories(htmlFolder, ec);
+        std::vector<std::string> notWritten;
+        auto page = [&](const Outcome& written, const char* name) {
+            if (pageRefused(written))
+                startUp.note(written);
+            else if (!written.ok())
+                notWritten.emplace_back(name);
+        };
+        page(MAKELOGOFRAMEFILE_("dat"), "Dat_Logo.htm");
+        page(MAKELOGOFRAMEFILE_("fit"), "Fit_Logo.htm");
+        page(MAKEDATCONTROLSFRAMEFILE(), "Dat_Controls.htm");
+        if (!notWritten.empty()) startUp.note(pagesNotWrittenMessage(htmlFolder, notWritten));
+    } else if (firstRefusalOf(folderName)) {
+        WriteResult refused;
+        refused.failure = WriteResult::Failure::ForeignLink;
+        startUp.note(Message{"Report not written", "The report pages Dat_Logo.htm, Fit_Logo.htm and Dat_Controls.htm "
+                                                   "were not written in " + folderName + ": " +
+                                                   refusalReason(refused)});
+    }
 
     // 7. Built-in defaults.
     RESTORE_DEFAULTS();

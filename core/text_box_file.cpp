@@ -60,9 +60,9 @@ Outcome READPLOTTEXTBOXINFOFROMFILE(std::span<char> text, std::string_view fileN
 }
 
 Outcome WRITEPLOTTEXTBOXINFOTOFILE(std::string_view text, std::string_view fileName) {
-    const Message notWritten = notWrittenMessage(std::string(fileName));
-    ReplacingFile file{std::string(textio::trimRight(fileName))};
-    if (!file.isOpen()) return Outcome::failed(notWritten);
+    // The working file and the default are names the program chose.
+    ReplacingFile file{std::string(textio::trimRight(fileName)), ReplacingFile::Sync::Yes, NamedBy::Program};
+    if (!file.isOpen()) return notWrittenOutcome(std::string(fileName), file.result());
     std::ostream& out = file.out();
     std::size_t p = 0;
     for (;;) {
@@ -74,7 +74,7 @@ Outcome WRITEPLOTTEXTBOXINFOTOFILE(std::string_view text, std::string_view fileN
     const std::size_t end = std::max(textio::lenTrim(text), p);
     out << textio::latin1ToUtf8(text.substr(p, end - p)) << '\n';
     if (file.commit()) return {};
-    return Outcome::failed(notWritten);
+    return notWrittenOutcome(std::string(fileName), file.result());
 }
 
 }  // namespace core

@@ -25,7 +25,9 @@ Outcome READPLOTTEXTBOXINFOFROMFILE(std::span<char> text, std::string_view fileN
 // (an empty piece an empty record), the last record ending at the text's
 // last non-blank character; a blank text gives one empty record. Latin-1
 // in, UTF-8 out. A file that cannot be written is left as it was, and the
-// outcome says so ("File not written").
+// outcome says so ("File not written"). The name is one the program chose
+// (core::NamedBy::Program): a symbolic link of another user is not
+// followed, and such a refusal is said once while the program runs.
 Outcome WRITEPLOTTEXTBOXINFOTOFILE(std::string_view text, std::string_view fileName);
 
 }  // namespace core

@@ -1,5 +1,6 @@
 #include "core/text_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,10 +9,14 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <random>
+#include <set>
 #include <system_error>
 
 #include "textio/text.h"
@@ -185,23 +190,103 @@ Message notWrittenMessage(const std::string& name) {
 
 namespace {
 
+namespace fs = std::filesystem;
+using WriteFailure = WriteResult::Failure;
+
 std::atomic<WriteFault> g_writeFault{WriteFault::None};
 
-// Creates a new file "<name>.<six letters or digits>.tmp" that did not
-// exist before (as mkstemp does, but with the permission bits a new file
-// gets under the process's umask). Returns its descriptor, or -1.
-int createTemporaryFile(const std::string& name, std::string& temp) {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+// The names (absolute) of files the program names itself whose refusal was
+// said while the program runs: each is said once (the fit report page is
+// written at every plot, the settings file at every dialog's OK).
+struct RefusalsSaid {
+    std::mutex mutex;
+    std::set<std::string> names;
+};
+RefusalsSaid& refusalsSaid() {
+    static RefusalsSaid said;
+    return said;
+}
+
+// Temporary names: "<stem>.<six letters or digits>.tmp" beside the file.
+constexpr std::size_t kLongestName = NAME_MAX;  // bytes of one component of a path
+constexpr std::size_t kRandomLetters = 6;
+constexpr std::string_view kTemporaryEnd = ".tmp";
+constexpr std::size_t kTemporaryAdds = 1 + kRandomLetters + kTemporaryEnd.size();
+constexpr std::size_t kNameHashLength = 9;  // "~" and eight hexadecimal digits
+// A temporary file unchanged for longer than this was left by a save that
+// was killed; a newer one may be another instance's save under way.
+constexpr std::time_t kStaleSeconds = 60;
+
+bool isTemporaryLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+// The part of the temporary names of the file `base` (a name without
+// folder) before ".XXXXXX.tmp": the name itself where the temporary name
+// fits in one component of a path, else the name cut (not inside a UTF-8
+// character) and followed by "~" and a hash of the whole name, so that the
+// temporary names of two long names with the same beginning stay apart.
+std::string temporaryStem(std::string_view base) {
+    if (base.size() + kTemporaryAdds <= kLongestName) return std::string(base);
+    std::size_t cut = kLongestName - kTemporaryAdds - kNameHashLength;
+    while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;
+    std::uint32_t hash = 2166136261u;  // FNV-1a
+    for (const char c : base) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string stem(base.substr(0, cut));
+    stem += '~';
+    for (int shift = 28; shift >= 0; shift -= 4) stem += kHex[(hash >> shift) & 0xF];
+    return stem;
+}
+
+// Whether `entry` (a name without folder) is one the writer gives the
+// temporary files of a file whose stem is `stem`.
+bool isTemporaryNameOf(std::string_view entry, std::string_view stem) {
+    if (entry.size() != stem.size() + kTemporaryAdds || entry.substr(0, stem.size()) != stem) return false;
+    if (entry[stem.size()] != '.' || entry.substr(entry.size() - kTemporaryEnd.size()) != kTemporaryEnd) return false;
+    const std::string_view letters = entry.substr(stem.size() + 1, kRandomLetters);
+    return std::all_of(letters.begin(), letters.end(), isTemporaryLetter);
+}
+
+std::string folderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path().string() : "."; }
+
+// Removes the temporary files of `target` that earlier saves left behind
+// when they were killed before they could finish: only names exactly as the
+// writer gives them, regular files of the user, unchanged for over a minute.
+void removeStaleTemporaries(const fs::path& target) {
+    const std::string stem = temporaryStem(target.filename().string());
+    DIR* folder = ::opendir(folderOf(target).c_str());
+    if (folder == nullptr) return;
+    const int folderFd = ::dirfd(folder);
+    const uid_t user = ::geteuid();
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(folder)) {
+        if (!isTemporaryNameOf(entry->d_name, stem)) continue;
+        struct stat st {};
+        if (::fstatat(folderFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(st.st_mode) || st.st_uid != user || now - st.st_mtim.tv_sec <= kStaleSeconds) continue;
+        ::unlinkat(folderFd, entry->d_name, 0);
+    }
+    ::closedir(folder);
+}
+
+// Creates a new temporary file for `target` that did not exist before (as
+// mkstemp does, but with the permission bits asked for, under the process's
+// umask). Returns its descriptor, or -1.
+int createTemporaryFile(const fs::path& target, mode_t mode, std::string& temp) {
     static std::mt19937_64 random{std::random_device{}()};
     static std::mutex randomMutex;
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const std::string stem = (target.parent_path() / temporaryStem(target.filename().string())).string();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string suffix(6, ' ');
+        std::string suffix(kRandomLetters, ' ');
         {
             std::lock_guard lock(randomMutex);
             for (char& c : suffix) c = kLetters[random() % (sizeof kLetters - 1)];
         }
-        temp = name + "." + suffix + ".tmp";
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        temp = stem + "." + suffix + std::string(kTemporaryEnd);
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         if (fd >= 0) return fd;
         if (errno != EEXIST) break;
     }
@@ -209,15 +294,28 @@ int createTemporaryFile(const std::string& name, std::string& temp) {
     return -1;
 }
 
+// Whether the symbolic link `link` (its lstat in `st`) belongs to the user
+// running the program or to the owner of the folder that holds it.
+bool ownLink(const fs::path& link, const struct stat& st) {
+    if (st.st_uid == ::geteuid()) return true;
+    struct stat folder {};
+    return ::stat(folderOf(link).c_str(), &folder) == 0 && folder.st_uid == st.st_uid;
+}
+
 // The file a name leads to through symbolic links (relative links taken
 // from the folder of the link); the name itself when it is no link. Empty
-// after too many links (a loop).
-std::filesystem::path linkTarget(const std::filesystem::path& name) {
-    namespace fs = std::filesystem;
+// after too many links (a loop), and for a name the program chose at a link
+// that is not its own (ownLink; `foreign` is then set).
+fs::path linkTarget(const fs::path& name, NamedBy namedBy, bool& foreign) {
     fs::path p = name;
     for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+        if (namedBy == NamedBy::Program && !ownLink(p, st)) {
+            foreign = true;
+            return {};
+        }
         std::error_code ec;
-        if (!fs::is_symlink(fs::symlink_status(p, ec))) return p;
         const fs::path to = fs::read_symlink(p, ec);
         if (ec) return p;
         p = to.is_absolute() ? to : p.parent_path() / to;
@@ -247,7 +345,6 @@ bool writeAll(int fd, const char* data, std::size_t size) {
 class DescriptorBuffer : public std::streambuf {
 public:
     explicit DescriptorBuffer(int fd) : fd_(fd) { setp(buffer_, buffer_ + sizeof buffer_); }
-    bool failed() const { return failed_; }
     bool flushAll() { return flushBuffer() && !failed_; }
 
 protected:
@@ -288,15 +385,17 @@ private:
 }  // namespace
 
 struct ReplacingFile::State {
-    std::filesystem::path target;  // the file replaced (links followed)
-    std::string temp;              // the temporary file, while it exists
+    fs::path target;   // the file replaced (links followed)
+    std::string temp;  // the temporary file, while it exists
     int fd = -1;
     bool sync = true;
-    bool keepMode = false;  // a file is replaced: its permission bits stay
-    mode_t mode = 0;
+    WriteResult result;
     std::unique_ptr<DescriptorBuffer> buffer;
     std::ostream out{nullptr};
 
+    void fail(WriteFailure failure) { result.failure = failure; }
+    // Creates the temporary file, or says why not (result).
+    void open(const std::string& name, NamedBy namedBy);
     void discard() {
         if (fd >= 0) ::close(fd);
         fd = -1;
@@ -305,32 +404,57 @@ struct ReplacingFile::State {
     }
 };
 
-ReplacingFile::ReplacingFile(const std::string& name, Sync sync) : s_(std::make_unique<State>()) {
+void ReplacingFile::State::open(const std::string& name, NamedBy namedBy) {
+    if (name.empty()) return fail(WriteFailure::CannotWrite);
+    // A refusal of a name the program chose is said once while it runs.
+    auto refuse = [&](WriteFailure why) {
+        fail(why);
+        if (namedBy == NamedBy::Program) result.saidBefore = !firstRefusalOf(name);
+    };
+    bool foreign = false;
+    target = linkTarget(name, namedBy, foreign);
+    if (foreign) return refuse(WriteFailure::ForeignLink);
+    if (target.empty()) return fail(WriteFailure::CannotWrite);
+
+    // A name that exists as anything but a regular file is not replaced,
+    // nor a file that the user (the real user, as the access check takes
+    // it) may not write, whatever the folder allows.
+    struct stat old {};
+    const bool replaces = ::lstat(target.c_str(), &old) == 0;
+    if (replaces) {
+        if (!S_ISREG(old.st_mode)) return fail(WriteFailure::NotAFile);
+        if (::access(target.c_str(), W_OK) != 0 && (errno == EACCES || errno == EPERM))
+            return refuse(WriteFailure::WriteProtected);
+    }
+
+    if (g_writeFault.load() == WriteFault::ReadOnly) return fail(WriteFailure::CannotWrite);
+    removeStaleTemporaries(target);
+    // A new file gets the bits the umask leaves at once. A replacement starts
+    // readable by the user alone and gets the old file's group, owner and
+    // bits before its first byte: a change of owner or group clears the
+    // set-user and set-group bits, so the bits come last.
+    fd = createTemporaryFile(target, replaces ? 0600 : 0666, temp);
+    if (fd < 0) return fail(WriteFailure::CannotWrite);
+    if (replaces) {
+        // Where the process may not give the file its owner, it keeps the
+        // group at least (a user outside the group gives it his own).
+        const bool ownerKept = ::fchown(fd, old.st_uid, old.st_gid) == 0;
+        const bool groupKept = ownerKept || ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
+        (void)groupKept;
+        if (::fchmod(fd, old.st_mode & 07777) != 0) {
+            discard();
+            return fail(WriteFailure::CannotWrite);
+        }
+    }
+    buffer = std::make_unique<DescriptorBuffer>(fd);
+    out.rdbuf(buffer.get());
+    out.clear();
+}
+
+ReplacingFile::ReplacingFile(const std::string& name, Sync sync, NamedBy namedBy) : s_(std::make_unique<State>()) {
     s_->sync = sync == Sync::Yes;
     s_->out.setstate(std::ios::badbit);
-    if (name.empty()) return;
-    s_->target = linkTarget(name);
-    if (s_->target.empty()) return;
-
-    // The file replaced keeps its permission bits; a name that exists as
-    // anything but a regular file is not replaced.
-    struct stat st {};
-    if (::stat(s_->target.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) return;
-        s_->keepMode = true;
-        s_->mode = st.st_mode & 07777;
-    }
-
-    if (g_writeFault.load() == WriteFault::ReadOnly) {
-        errno = EROFS;
-        return;
-    }
-    const int fd = createTemporaryFile(s_->target.string(), s_->temp);
-    if (fd < 0) return;
-    s_->fd = fd;
-    s_->buffer = std::make_unique<DescriptorBuffer>(fd);
-    s_->out.rdbuf(s_->buffer.get());
-    s_->out.clear();
+    s_->open(name, namedBy);
 }
 
 ReplacingFile::~ReplacingFile() {
@@ -341,12 +465,16 @@ bool ReplacingFile::isOpen() const { return s_->fd >= 0; }
 
 std::ostream& ReplacingFile::out() { return s_->out; }
 
+const WriteResult& ReplacingFile::result() const { return s_->result; }
+
 bool ReplacingFile::commit() {
     State& s = *s_;
-    if (s.fd < 0) return false;
+    if (s.fd < 0) {
+        if (s.result.ok()) s.fail(WriteFailure::CannotWrite);
+        return false;
+    }
     s.out.flush();
     bool ok = !s.out.fail() && s.buffer->flushAll();
-    ok = ok && (!s.keepMode || ::fchmod(s.fd, s.mode) == 0);
     ok = ok && (!s.sync || ::fsync(s.fd) == 0);
     // A file system may report a failed write only when the file is closed.
     const int fd = s.fd;
@@ -355,31 +483,73 @@ bool ReplacingFile::commit() {
     ok = ok && ::rename(s.temp.c_str(), s.target.c_str()) == 0;
     if (!ok) {
         s.discard();
+        s.fail(WriteFailure::CannotWrite);
         return false;
     }
     s.temp.clear();
     if (s.sync) {
         // The new name made durable with the folder that holds it.
-        std::string folder = s.target.parent_path().string();
-        if (folder.empty()) folder = ".";
-        Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        Descriptor dir(::open(folderOf(s.target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (dir.fd >= 0) ::fsync(dir.fd);
     }
     return true;
 }
 
-bool writeFileReplacing(const std::string& name, std::string_view text, ReplacingFile::Sync sync) {
-    ReplacingFile f(name, sync);
-    if (!f.isOpen()) return false;
-    f.out().write(text.data(), static_cast<std::streamsize>(text.size()));
-    return f.commit();
+WriteResult writeFileReplacing(const std::string& name, std::string_view text, ReplacingFile::Sync sync,
+                               NamedBy namedBy) {
+    ReplacingFile f(name, sync, namedBy);
+    if (f.isOpen()) {
+        f.out().write(text.data(), static_cast<std::streamsize>(text.size()));
+        f.commit();
+    }
+    return f.result();
 }
 
-bool writeLinesReplacing(const std::string& path, const std::vector<std::string>& lines) {
-    ReplacingFile f(path);
-    if (!f.isOpen()) return false;
-    for (const auto& line : lines) f.out() << line << '\n';
-    return f.commit();
+WriteResult writeLinesReplacing(const std::string& path, const std::vector<std::string>& lines, NamedBy namedBy) {
+    ReplacingFile f(path, ReplacingFile::Sync::Yes, namedBy);
+    if (f.isOpen()) {
+        for (const auto& line : lines) f.out() << line << '\n';
+        f.commit();
+    }
+    return f.result();
+}
+
+std::string refusalReason(const WriteResult& result) {
+    switch (result.failure) {
+        case WriteFailure::ForeignLink:
+            return "it is a symbolic link that belongs to another user, which is not followed; the link is left as "
+                   "it is.";
+        case WriteFailure::WriteProtected: return "it is write-protected.";
+        default: return std::string();
+    }
+}
+
+Outcome notWrittenOutcome(const std::string& name, const WriteResult& result) {
+    if (result.saidBefore) return Outcome::failed();
+    const std::string reason = refusalReason(result);
+    if (reason.empty()) return Outcome::failed(notWrittenMessage(name));
+    return Outcome::failed({"File not written", "The file " + name + " was not written: " + reason});
+}
+
+bool mayFollowProgramLink(const std::string& name) {
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    return ownLink(name, st);
+}
+
+bool firstRefusalOf(const std::string& name) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(name, ec);
+    const std::string key = ec ? name : absolute.lexically_normal().string();
+    RefusalsSaid& said = refusalsSaid();
+    std::lock_guard lock(said.mutex);
+    return said.names.insert(key).second;
+}
+
+void resetRefusalsSaid() {
+    RefusalsSaid& said = refusalsSaid();
+    std::lock_guard lock(said.mutex);
+    said.names.clear();
 }
 
 void setWriteFaultForTests(WriteFault fault) { g_writeFault.store(fault); }

@@ -100,33 +100,77 @@ Message notWrittenMessage(const std::string& name);
 
 // ---------------------------------------------------------------- replacing files
 
-// A file written under a temporary name of its own ("<name>.<six random
-// letters>.tmp" in the folder of the file it replaces, created only where
-// no file of that name exists) and renamed over that file once it is
-// complete, so that the file is replaced in one step or not at all. Writing through a symbolic link replaces the file the link leads to
-// and keeps the link; a replaced file keeps its permission bits, a new one
-// gets those the process's umask leaves. The temporary file is removed on
-// every path that does not commit. A name that exists as anything but a
-// regular file (a folder, a device, a pipe) is not replaced.
+// Who named a file that is written: the user, in a Save dialog (the name is
+// followed through symbolic links as the user set them), or the program
+// itself (the settings file, the working files, the report pages and their
+// folder, the text box's default). A symbolic link under a name the program
+// chose itself is followed only when it belongs to the user running the
+// program or to the owner of the folder that holds it: a link that anyone
+// else planted (in a shared folder, say) would otherwise lead the write to
+// a file of the attacker's choice.
+enum class NamedBy { User, Program };
+
+// Why a file was not written.
+struct WriteResult {
+    enum class Failure {
+        None,
+        ForeignLink,     // the name is a symbolic link of another user: not followed
+        WriteProtected,  // the file exists and the user may not write it
+        NotAFile,        // a folder, a device, a pipe
+        CannotWrite,     // no temporary file, a failed write, rename or sync
+    };
+    Failure failure = Failure::None;
+    // A refusal (ForeignLink, WriteProtected) of a name the program chose
+    // itself that was said before while the program runs: the caller says
+    // nothing this time.
+    bool saidBefore = false;
+    bool ok() const { return failure == Failure::None; }
+    explicit operator bool() const { return ok(); }
+    bool refused() const { return failure == Failure::ForeignLink || failure == Failure::WriteProtected; }
+};
+
+// A file written under a temporary name of its own in the folder of the
+// file it replaces, created only where no file of that name exists, and
+// renamed over that file once it is complete, so that the file is replaced
+// in one step or not at all. The temporary name is "<name>.<six random
+// letters or digits>.tmp"; where that would pass the longest name the file
+// system takes (255 bytes), the name part is cut and ends in "~" and eight
+// hexadecimal digits of the whole name, so that any name that fits can be
+// saved.
+//
+// Writing through a symbolic link replaces the file the link leads to and
+// keeps the link (for a name the program chose, only a link of the user or
+// of the folder's owner; see NamedBy). A replaced file keeps its permission
+// bits, group and (where the process may set it) owner, all given to the
+// temporary file before anything is written into it; a new file gets the
+// permission bits the process's umask leaves. A name that exists as
+// anything but a regular file (a folder, a device, a pipe), and a file that
+// the user (the real user of the process) may not write, are not replaced.
+// The temporary file is removed on every path that does not commit;
+// temporary files of the same name that a killed save left (regular files
+// of the user, unchanged for over a minute) are removed when the name is
+// written again.
 class ReplacingFile {
 public:
     // Whether commit() makes the contents durable (fsync of the file and of
     // its folder) before it returns: so for the user's files; pages that
     // every plot rewrites skip it.
     enum class Sync { No, Yes };
-    explicit ReplacingFile(const std::string& name, Sync sync = Sync::Yes);
+    explicit ReplacingFile(const std::string& name, Sync sync = Sync::Yes, NamedBy namedBy = NamedBy::User);
     ~ReplacingFile();
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
-    // False when the temporary file could not be created; writes then go
-    // nowhere and commit() fails.
+    // False when the file is refused or the temporary file could not be
+    // created; writes then go nowhere and commit() fails.
     bool isOpen() const;
     std::ostream& out();
     // Puts the written contents in place of the file. False, with the file
     // as it was and the temporary file gone, when anything of the writing
     // failed.
     bool commit();
+    // Why the file was not written (after the constructor or commit()).
+    const WriteResult& result() const;
 
 private:
     struct State;
@@ -134,13 +178,38 @@ private:
 };
 
 // The text as the whole file, replacing it through ReplacingFile.
-bool writeFileReplacing(const std::string& name, std::string_view text,
-                        ReplacingFile::Sync sync = ReplacingFile::Sync::Yes);
+WriteResult writeFileReplacing(const std::string& name, std::string_view text,
+                               ReplacingFile::Sync sync = ReplacingFile::Sync::Yes,
+                               NamedBy namedBy = NamedBy::User);
 
 // Writes the lines, each ended by LF, in place of the file `path`, which is
-// created or replaced in one step (ReplacingFile). Returns false, leaving
-// `path` as it was, when the file cannot be written.
-bool writeLinesReplacing(const std::string& path, const std::vector<std::string>& lines);
+// created or replaced in one step (ReplacingFile). Leaves `path` as it was
+// when the file cannot be written.
+WriteResult writeLinesReplacing(const std::string& path, const std::vector<std::string>& lines,
+                                NamedBy namedBy = NamedBy::User);
+
+// The message of a file that was not written, with the reason where it is
+// one the user can act on: "File not written", "The file <name> could not
+// be written." (or "was not written: it is write-protected.", "...: it is
+// a symbolic link of another user, ..."). A failed outcome without a
+// message when a refusal of this name was said before.
+Outcome notWrittenOutcome(const std::string& name, const WriteResult& result);
+// The reason of a refusal, as a sentence ending "it is write-protected." or
+// "it is a symbolic link that belongs to another user ..."; empty for the
+// other failures.
+std::string refusalReason(const WriteResult& result);
+
+// Whether a symbolic link under a name the program chose itself may be
+// followed: true when `name` is no link, or a link of the user running the
+// program or of the owner of the folder holding it. For the folder the
+// program keeps its report pages in, whose pages are written inside it.
+bool mayFollowProgramLink(const std::string& name);
+// Records that a refusal of a name the program chose was said; false when
+// it was said before (see WriteResult::saidBefore).
+bool firstRefusalOf(const std::string& name);
+// The names whose refusal was said while the program runs, forgotten: the
+// next refusal of each is said again (a fresh start of the program).
+void resetRefusalsSaid();
 
 // Tests: makes every file the program writes fail as on a read-only file
 // system (the temporary file cannot be created) or a full one (writing

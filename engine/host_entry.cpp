@@ -17,6 +17,7 @@
 #include "engine/exports.h"
 #include "engine/host_entry.h"
 #include "engine/options.h"
+#include "engine/replacing_file.h"
 #include "textio/format.h"
 
 namespace engine {
@@ -62,14 +63,23 @@ constexpr bool kPrefilledRow[6] = {true, true, true, false, true, true};
 // The diagnostic file: free-form lines (a blank, the text, the values) and
 // fixed lines. Values of free-form lines: integers in 12 characters,
 // single-precision reals as 1PG15.7, double-precision reals as 1PG25.16,
-// flags as L2.
+// flags as L2. The lines are kept and replace "QSB.out" in one step when
+// the call ends (engine::writeFileReplacing); a file refused there (a
+// symbolic link of another user, a write-protected file) is reported on
+// the standard error once a run.
 class Diagnostics {
 public:
-    explicit Diagnostics(bool on) : file_(on ? std::fopen("QSB.out", "w") : nullptr) {}
+    explicit Diagnostics(bool on) : on_(on) {}
     ~Diagnostics() {
-        if (file_) std::fclose(file_);
+        if (on_ && writeFileReplacing(kFileName, text_) == FileWritten::Refused)
+            std::fprintf(stderr,
+                         "ZAV_QSB_INTERFACE: %s not written: a symbolic link of another user or a write-protected "
+                         "file\n",
+                         kFileName);
     }
-    bool on() const { return file_ != nullptr; }
+    Diagnostics(const Diagnostics&) = delete;
+    Diagnostics& operator=(const Diagnostics&) = delete;
+    bool on() const { return on_; }
     Diagnostics& text(const std::string& s) {
         line_ += s;
         return *this;
@@ -82,11 +92,13 @@ public:
 
 private:
     void end(const char* lead) {
-        if (file_) std::fprintf(file_, "%s%s\n", lead, line_.c_str());
+        if (on_) text_ += lead + line_ + '\n';
         line_.clear();
     }
-    std::FILE* file_;
+    static constexpr const char* kFileName = "QSB.out";
+    bool on_;
     std::string line_;
+    std::string text_;
 };
 
 struct Host {

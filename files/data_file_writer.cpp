@@ -443,8 +443,9 @@ core::Outcome WRITER(std::string_view name, Int /*set*/) {
         w.componentBlock(k);
     }
     if (DATASET_INFO.PRESENT(kCompositeSet) == 1) w.compositeBlock();
-    if (writeLinesReplacing(fileName, w.lines)) return {};
-    return core::Outcome::failed(notWritten);
+    const core::WriteResult written = writeLinesReplacing(fileName, w.lines);
+    if (written) return {};
+    return core::notWrittenOutcome(std::string(name), written);
 }
 
 }  // namespace files

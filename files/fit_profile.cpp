@@ -413,8 +413,9 @@ core::Outcome WRITEFITPFL(std::string_view name, Int /*set*/) {
     out.push_back(" ");
     out.push_back(" ");
     for (const char* line : kComments) out.push_back(line);
-    if (writeLinesReplacing(fileNameOf(name), out)) return {};
-    return core::Outcome::failed(notWrittenMessage(std::string(name)));
+    const core::WriteResult written = writeLinesReplacing(fileNameOf(name), out);
+    if (written) return {};
+    return core::notWrittenOutcome(std::string(name), written);
 }
 
 namespace {

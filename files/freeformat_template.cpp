@@ -167,8 +167,9 @@ bool readTemplate(TemplateInput& in, core::FREEFORMAT_t& ff, core::UNITS_t& unit
 }  // namespace
 
 core::Outcome WRITEFFPFL(std::string_view fileName, core::Int /*currentSet*/) {
-    if (core::writeLinesReplacing(core::fileNameOf(fileName), templateLines())) return {};
-    return core::Outcome::failed(core::notWrittenMessage(std::string(fileName)));
+    const core::WriteResult written = core::writeLinesReplacing(core::fileNameOf(fileName), templateLines());
+    if (written) return {};
+    return core::notWrittenOutcome(std::string(fileName), written);
 }
 
 core::Outcome READFFPFL(std::string_view fileName, core::Int /*currentSet*/) {

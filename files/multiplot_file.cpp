@@ -23,8 +23,9 @@ core::Outcome WRITEMULTIPLOT(std::string_view name) {
         lines.push_back(lineSafe(mp.MULTIPLOT_FILE(i).trimmed()));
         lines.push_back(lineSafe(mp.SET_LABEL(i).trimmed()));
     }
-    if (core::writeLinesReplacing(core::fileNameOf(name), lines)) return {};
-    return core::Outcome::failed(core::notWrittenMessage(std::string(name)));
+    const core::WriteResult written = core::writeLinesReplacing(core::fileNameOf(name), lines);
+    if (written) return {};
+    return core::notWrittenOutcome(std::string(name), written);
 }
 
 MultiPlotFile readMultiPlotFile(std::string_view name) {

@@ -227,8 +227,11 @@ std::optional<core::Outcome> FIT_REPORT(std::string_view file, std::string_view 
         if (!u.open) return std::nullopt;
         writeTail(u.page);
         core::Outcome written;
-        if (!core::writeHtmlPage(u.path, u.page).ok())
+        const core::Outcome page = core::writeHtmlPage(u.path, u.page);
+        if (!page.ok()) {
             written.fail({"Report not written", fitReportFailureText(u.file)});
+            if (core::pageRefused(page)) written.note(page);
+        }
         lastPage() = {unit, std::move(u.page), std::move(u.sets)};
         u.open = false;
         u.page.clear();

@@ -34,8 +34,9 @@ namespace reports {
 // A page that cannot be written whole is tried once, at the closing call:
 // the earlier page stays as it was. The closing call of an open unit gives
 // the outcome of writing the page (failed with fitReportFailureText, which
-// the plot shows in the frame's status text); every other call gives
-// nothing. Mode 0 or a negative mode on a unit that is not open does
+// the plot shows in the frame's status text, and, for a page refused as
+// core::writeHtmlPage refuses it, the refusal's message after it); every
+// other call gives nothing. Mode 0 or a negative mode on a unit that is not open does
 // nothing. A unit outside 1..100 does nothing.
 std::optional<core::Outcome> FIT_REPORT(std::string_view file, std::string_view name, std::int32_t unit,
                                         std::int32_t mode, std::int32_t k, std::int32_t n);

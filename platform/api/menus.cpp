@@ -2,12 +2,15 @@
 
 #include <utility>
 
+#include "platform/api/message_box.h"
+
 namespace platform {
 namespace {
 
 struct MenuState {
     std::vector<Menu> bar;
     std::shared_ptr<MenuHost> host;
+    BuiltinFileWriter fileWriter;
     bool initialised = false;
 };
 
@@ -166,8 +169,20 @@ std::vector<std::string> menuBarDump() {
 
 std::shared_ptr<MenuHost> setMenuHost(std::shared_ptr<MenuHost> host) { return std::exchange(st().host, std::move(host)); }
 
+BuiltinFileWriter setBuiltinFileWriter(BuiltinFileWriter writer) {
+    return std::exchange(st().fileWriter, std::move(writer));
+}
+
+void writeBuiltinFile(const std::string& name, std::string_view bytes) {
+    if (st().fileWriter)
+        st().fileWriter(name, bytes);
+    else
+        showMessageBox("Save", "The file " + name + " was not written: no file writer is set up.");
+}
+
 void resetMenuBar() {
     st().bar = defaultBar();
+    st().fileWriter = nullptr;
     changed();
 }
 

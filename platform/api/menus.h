@@ -73,7 +73,17 @@ public:
 };
 std::shared_ptr<MenuHost> setMenuHost(std::shared_ptr<MenuHost> host);
 
-// Back to the run time's default bar (start-up and tests).
+// Writes the files that the run time's own items save (Save: the plot's
+// bitmap under the name the user chose): the program sets its file writer,
+// which replaces the file in one step and says itself what could not be
+// written. Returns the writer set before. Without one nothing is written
+// and a message box says so.
+using BuiltinFileWriter = std::function<void(const std::string& name, std::string_view bytes)>;
+BuiltinFileWriter setBuiltinFileWriter(BuiltinFileWriter writer);
+void writeBuiltinFile(const std::string& name, std::string_view bytes);
+
+// Back to the run time's default bar, without a file writer (start-up and
+// tests).
 void resetMenuBar();
 
 }  // namespace platform

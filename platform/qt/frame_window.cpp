@@ -4,7 +4,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -318,9 +317,9 @@ void FrameWindow::runBuiltin(MenuBuiltin command) {
         r.defaultExtension = "bmp";
         r.overwritePrompt = true;
         r.keepCurrentFolder = true;
-        if (auto name = runFileDialog(r))
-            if (!saveUnitAsBmp(unit, QFile::decodeName(QByteArray::fromStdString(*name))))
-                showMessageBox("Save", "The bitmap could not be written: " + *name);
+        // The program's file writer replaces the file in one step (or says
+        // why it did not).
+        if (auto name = runFileDialog(r)) writeBuiltinFile(*name, unitAsBmp(unit));
         break;
     }
     case MenuBuiltin::Copy:

@@ -1,6 +1,7 @@
 #include "platform/qt/qt_platform.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -183,8 +184,12 @@ QImage unitImage(int unit) {
     return QImage(reinterpret_cast<const uchar*>(v.pixels), v.width, v.height, v.width * 4, QImage::Format_RGB32).copy();
 }
 
-bool saveUnitAsBmp(int unit, const QString& path) {
-    return unitImage(unit).convertToFormat(QImage::Format_RGB888).save(path, "BMP");
+std::string unitAsBmp(int unit) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    unitImage(unit).convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP");
+    return bytes.toStdString();
 }
 
 }  // namespace platform::qt

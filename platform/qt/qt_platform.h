@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 namespace platform::qt {
 
@@ -45,7 +46,7 @@ private:
 
 // A copy of a unit's canvas.
 QImage unitImage(int unit);
-// Saves a unit's canvas as a BMP file; returns whether it was written.
-bool saveUnitAsBmp(int unit, const QString& path);
+// A unit's canvas as the bytes of a BMP file (24 bits a pixel).
+std::string unitAsBmp(int unit);
 
 }  // namespace platform::qt

@@ -214,6 +214,26 @@ TEST_P(FailingDisk, TheFramePagesOfStartUpKeepTheirBytesAndTheFailureIsSaid) {
     for (const char* page : pages) EXPECT_EQ(test_support::fileBytes(html / page), "earlier " + std::string(page) + "\n");
 }
 
+// "Save plot as BMP file..." replaces the bitmap in one step: the earlier
+// bitmap keeps its bytes (no torn header) and the failure is said.
+TEST_P(FailingDisk, ThePlotsBitmapKeepsItsBytesAndTheFailureIsSaid) {
+    program().start();
+    ASSERT_TRUE(program().chooseMenu("&Help", "&Load Tutorial 1 data"));
+    const fs::path bitmap = folder() / "plot.bmp";
+    program().answerFileDialog(bitmap);
+    ASSERT_TRUE(program().chooseMenu("&File", "&Save plot as BMP file..."));
+    const std::string before = test_support::fileBytes(bitmap);
+    ASSERT_GT(before.size(), 4096u);
+    ASSERT_TRUE(program().chooseMenu("&Help", "&Load Tutorial 2 data"));
+    program().clearMessages();
+
+    breakDisk();
+    program().answerFileDialog(bitmap);
+    ASSERT_TRUE(program().chooseMenu("&File", "&Save plot as BMP file..."));
+    expectOneMessage("File not written", bitmap.string());
+    EXPECT_EQ(test_support::fileBytes(bitmap), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(Conditions, FailingDisk,
                          ::testing::Values(Condition::SimulatedFull, Condition::SimulatedReadOnly,
                                            Condition::FullTmpfs, Condition::ReadOnlyFolder),

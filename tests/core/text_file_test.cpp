@@ -1,14 +1,18 @@
 #include "core/text_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -16,6 +20,7 @@
 #include <vector>
 
 #include "support/file_bytes.h"
+#include "support/other_user.h"
 #include "tests/small_file_system.h"
 #include "tests/temp_folder.h"
 
@@ -198,6 +203,9 @@ TEST_F(TextFiles, AFailedReplacementLeavesTheFileAndNoTemporaryFile) {
     fs::create_directory(dir / "folder.htm");
     file("folder.htm/inside", "");
     EXPECT_FALSE(writeFileReplacing((dir / "folder.htm").string(), "x"));  // a folder is not replaced
+    ASSERT_EQ(::mkfifo((dir / "pipe.bmp").c_str(), 0600), 0);
+    EXPECT_EQ(writeFileReplacing((dir / "pipe.bmp").string(), "x").failure,
+              WriteResult::Failure::NotAFile);  // a pipe neither, and no wait for a reader
     EXPECT_FALSE(writeFileReplacing((dir / "no" / "such" / "folder.htm").string(), "x"));
     EXPECT_FALSE(writeFileReplacing("", "x"));
     for (const WriteFault fault : {WriteFault::ReadOnly, WriteFault::Full}) {
@@ -213,7 +221,7 @@ TEST_F(TextFiles, AFailedReplacementLeavesTheFileAndNoTemporaryFile) {
         uncommitted.out() << "dropped";
     }
     EXPECT_EQ(test_support::fileBytes(target), "good\n");
-    EXPECT_EQ(names(), (std::vector<std::string>{"folder.htm", "page.htm"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"folder.htm", "page.htm", "pipe.bmp"}));
     if (::geteuid() != 0) {
         fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
         EXPECT_FALSE(writeFileReplacing(target.string(), "x"));
@@ -234,6 +242,291 @@ TEST(ReplacingOnAFullDisk, TheEarlierFileKeepsItsBytes) {
     std::vector<std::string> left;
     for (const auto& e : fs::directory_iterator(disk.folder())) left.push_back(e.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"Quiblen.PRM"});
+}
+
+// ---------------------------------------------------------------- names the program chose
+
+using test_support::giveTo;
+using test_support::kOtherGroup;
+using test_support::kOtherUser;
+using Sync = ReplacingFile::Sync;
+using WriteFailure = WriteResult::Failure;
+
+// A symbolic link under a name the program chose is followed only when it
+// is the user's own or belongs to the owner of its folder; the user's own
+// names follow any link, as the user set it.
+TEST_F(TextFiles, FollowsOnlyTheUsersOwnLinksUnderTheProgramsNames) {
+    resetRefusalsSaid();
+    fs::create_directory(dir / "elsewhere");
+    const std::string before = "the file the link leads to\n";
+    const fs::path victim = file("elsewhere/victim.txt", before);
+    const fs::path own = dir / "TextBoxInfo.edt";
+    fs::create_symlink(victim, own);
+    ASSERT_TRUE(writeFileReplacing(own.string(), "own link\n", Sync::No, NamedBy::Program));
+    EXPECT_EQ(test_support::fileBytes(victim), "own link\n");
+    EXPECT_TRUE(fs::is_symlink(own));
+    EXPECT_TRUE(mayFollowProgramLink(own.string()));
+    EXPECT_TRUE(mayFollowProgramLink(victim.string()));
+    file("elsewhere/victim.txt", before);
+
+    // Links of another user: to a file, to none yet, and one reached
+    // through a link of the user's own.
+    const fs::path planted = dir / "Fit_Report.htm", dangling = dir / "Quiblen.PRM", chained = dir / "chain.htm";
+    const fs::path made = dir / "elsewhere" / "made.txt";
+    fs::create_symlink(victim, planted);
+    fs::create_symlink(made, dangling);
+    fs::create_symlink(planted, chained);
+    if (!giveTo(planted, kOtherUser, kOtherGroup) || !giveTo(dangling, kOtherUser, kOtherGroup))
+        GTEST_SKIP() << "giving a link to another user needs root";
+    EXPECT_FALSE(mayFollowProgramLink(planted.string()));
+    for (const fs::path& name : {planted, dangling, chained}) {
+        SCOPED_TRACE(name.string());
+        const WriteResult refused = writeFileReplacing(name.string(), "report\n", Sync::No, NamedBy::Program);
+        EXPECT_EQ(refused.failure, WriteFailure::ForeignLink);
+        EXPECT_FALSE(refused.saidBefore);
+        const Outcome said = notWrittenOutcome(name.string(), refused);
+        ASSERT_EQ(said.messages().size(), 1u);
+        EXPECT_EQ(said.messages()[0].caption, "File not written");
+        EXPECT_NE(said.messages()[0].text.find(name.string() + " was not written: it is a symbolic link that belongs "
+                                                               "to another user"),
+                  std::string::npos)
+            << said.messages()[0].text;
+        // Said once a run, as the fit report page is written at every plot.
+        ReplacingFile again(name.string(), Sync::No, NamedBy::Program);
+        EXPECT_FALSE(again.isOpen());
+        EXPECT_TRUE(again.result().saidBefore);
+        EXPECT_FALSE(notWrittenOutcome(name.string(), again.result()).ok());
+        EXPECT_TRUE(notWrittenOutcome(name.string(), again.result()).messages().empty());
+        EXPECT_TRUE(fs::is_symlink(name));
+    }
+    EXPECT_EQ(test_support::fileBytes(victim), before);
+    EXPECT_FALSE(fs::exists(made));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Fit_Report.htm", "Quiblen.PRM", "TextBoxInfo.edt", "chain.htm",
+                                                 "elsewhere"}));
+    resetRefusalsSaid();
+    EXPECT_FALSE(writeFileReplacing(planted.string(), "x", Sync::No, NamedBy::Program).saidBefore);
+
+    // A name the user chose follows the link.
+    ASSERT_TRUE(writeFileReplacing(planted.string(), "chosen\n"));
+    EXPECT_EQ(test_support::fileBytes(victim), "chosen\n");
+    // A link that belongs to the owner of its folder is followed.
+    fs::create_directory(dir / "shared");
+    const fs::path owners = dir / "shared" / "Fit_Report.htm";
+    fs::create_symlink(victim, owners);
+    ASSERT_TRUE(giveTo(owners, kOtherUser, kOtherGroup) && giveTo(dir / "shared", kOtherUser, kOtherGroup));
+    ASSERT_TRUE(writeFileReplacing(owners.string(), "folder owner's link\n", Sync::No, NamedBy::Program));
+    EXPECT_EQ(test_support::fileBytes(victim), "folder owner's link\n");
+}
+
+// A file the user may not write is not replaced, whatever the folder allows:
+// said each time for the user's names, once a run for the program's.
+TEST_F(TextFiles, AFileTheUserMayNotWriteIsNotReplaced) {
+    resetRefusalsSaid();
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    const fs::path locked = file("locked.PRM", "kept\n"), open = file("open.PRM", "old\n");
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);  // 0444
+    const uid_t user = test_support::testUser();
+    ASSERT_TRUE(giveTo(locked, user, ::getegid()) && giveTo(open, user, ::getegid()));
+    test_support::AccessAs as(user);
+    if (!as.ok()) GTEST_SKIP() << "the real user cannot be changed";
+
+    for (const NamedBy by : {NamedBy::User, NamedBy::User, NamedBy::Program, NamedBy::Program}) {
+        const WriteResult refused = writeLinesReplacing(locked.string(), {"new"}, by);
+        EXPECT_EQ(refused.failure, WriteFailure::WriteProtected);
+        const Outcome said = notWrittenOutcome(locked.string(), refused);
+        if (by == NamedBy::Program && refused.saidBefore) continue;
+        EXPECT_FALSE(refused.saidBefore);
+        ASSERT_EQ(said.messages().size(), 1u);
+        EXPECT_EQ(said.messages()[0].text, "The file " + locked.string() + " was not written: it is write-protected.");
+    }
+    EXPECT_TRUE(writeLinesReplacing(locked.string(), {"new"}, NamedBy::Program).saidBefore);
+    EXPECT_EQ(test_support::fileBytes(locked), "kept\n");
+    ASSERT_TRUE(writeLinesReplacing(open.string(), {"new"}));
+    EXPECT_EQ(test_support::fileBytes(open), "new\n");
+    EXPECT_EQ(names(), (std::vector<std::string>{"locked.PRM", "open.PRM"}));
+}
+
+// The replacement has the old file's permission bits, group and owner
+// before its first byte is written: the new content is never readable by
+// anyone the old file kept out.
+TEST_F(TextFiles, TheTemporaryFileIsTheOldFilesBeforeItsFirstByte) {
+    const fs::path target = file("shared.qbl", "old\n");
+    uid_t owner = ::geteuid();
+    gid_t group = ::getegid();
+    if (owner == 0) {
+        owner = kOtherUser;
+        group = kOtherGroup;
+    } else {
+        std::vector<gid_t> groups(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+        groups.resize(static_cast<std::size_t>(std::max(::getgroups(int(groups.size()), groups.data()), 0)));
+        const auto other = std::find_if(groups.begin(), groups.end(), [](gid_t g) { return g != ::getegid(); });
+        if (other == groups.end()) GTEST_SKIP() << "the user belongs to no second group";
+        group = *other;
+    }
+    ASSERT_TRUE(giveTo(target, owner, group));
+    const mode_t mode = S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP;  // 0660: shared through the group
+    ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+    auto expectTheOldFiles = [&](const fs::path& p) {
+        struct stat st {};
+        ASSERT_EQ(::stat(p.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode) << p;
+        EXPECT_EQ(st.st_gid, group) << p;
+        EXPECT_EQ(st.st_uid, owner) << p;
+    };
+    {
+        ReplacingFile f(target.string());
+        ASSERT_TRUE(f.isOpen());
+        const std::vector<std::string> n = names();
+        ASSERT_EQ(n.size(), 2u);
+        const fs::path temp = dir / (n[0] == "shared.qbl" ? n[1] : n[0]);
+        EXPECT_EQ(fs::file_size(temp), 0u);
+        expectTheOldFiles(temp);
+        f.out() << "new\n";
+        ASSERT_TRUE(f.commit());
+    }
+    expectTheOldFiles(target);
+    EXPECT_EQ(test_support::fileBytes(target), "new\n");
+
+    // A new file has the bits the umask leaves from the start.
+    const mode_t mask = ::umask(027);
+    ReplacingFile fresh((dir / "fresh.txt").string());
+    ::umask(mask);
+    ASSERT_TRUE(fresh.isOpen());
+    for (const std::string& name : names()) {
+        if (name.rfind("fresh.txt.", 0) != 0) continue;
+        EXPECT_EQ(fs::status(dir / name).permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    }
+}
+
+// Every name that fits (255 bytes) can be saved: the temporary name is cut
+// where the name is long, and names with the same beginning keep temporary
+// names of their own.
+TEST_F(TextFiles, AnyNameThatFitsCanBeSaved) {
+    std::string utf8;  // 127 two-byte characters and one byte: 255 bytes
+    for (int i = 0; i < 127; ++i) utf8 += "\xC3\xA9";
+    utf8 += "x";
+    const std::string common(240, 'n');
+    const std::vector<std::string> cases = {std::string(240, 'a') + ".qbl", std::string(241, 'b') + ".qbl",
+                                            std::string(251, 'c') + ".qbl", utf8,
+                                            common + std::string(15, '1'), common + std::string(15, '2')};
+    std::vector<std::string> stems;
+    for (const std::string& name : cases) {
+        SCOPED_TRACE(name.size());
+        const fs::path target = file(name, "old\n");
+        {
+            ReplacingFile f(target.string());
+            ASSERT_TRUE(f.isOpen());
+            for (const std::string& entry : names()) {
+                if (entry == name || entry.size() < 11 || entry.substr(entry.size() - 4) != ".tmp") continue;
+                EXPECT_LE(entry.size(), 255u);
+                if (name.size() + 11 <= 255) {
+                    EXPECT_EQ(entry.substr(0, name.size() + 1), name + ".");
+                } else {
+                    const std::string stem = entry.substr(0, entry.size() - 11);
+                    EXPECT_EQ(name.rfind(stem.substr(0, stem.size() - 9), 0), 0u);  // the name's beginning
+                    EXPECT_EQ(stem[stem.size() - 9], '~');
+                    stems.push_back(stem);
+                }
+            }
+            f.out() << "new\n";
+            ASSERT_TRUE(f.commit());
+        }
+        EXPECT_EQ(test_support::fileBytes(target), "new\n");
+        fs::remove(target);
+    }
+    ASSERT_EQ(stems.size(), 5u);
+    EXPECT_NE(stems[3], stems[4]);
+    EXPECT_EQ(names(), std::vector<std::string>{});
+}
+
+// Temporary files that killed saves left are removed when their name is
+// saved again: only those named exactly as the writer names them, regular
+// files of the user, unchanged for over a minute.
+TEST_F(TextFiles, StaleTemporaryFilesOfTheNameAreRemovedWhenItIsSavedAgain) {
+    const fs::path target = file("run.qbl", "old\n");
+    const std::string longName = std::string(250, 'l') + ".qbl";
+    const fs::path longTarget = file(longName, "old\n");
+    // A stale file of the long name, named as the writer names its
+    // temporary files (seen beside it while one is open).
+    std::string longTemp;
+    {
+        ReplacingFile f(longTarget.string());
+        for (const std::string& n : names())
+            if (n != longName && n.size() == 255) longTemp = n.substr(0, n.size() - 10) + "Stale9.tmp";
+    }
+    ASSERT_FALSE(longTemp.empty());
+    struct Entry {
+        std::string name;
+        enum { File, Folder, Link, OtherUsers } kind;
+        int age;  // seconds since its last change
+        bool removed;
+    };
+    const Entry entries[] = {
+        {"run.qbl.Ab3dE9.tmp", Entry::File, 120, true},
+        {longTemp, Entry::File, 120, true},
+        {"run.qbl.Zz0000.tmp", Entry::File, 10, false},       // another instance's save under way
+        {"run.qbl.Ab3dE.tmp", Entry::File, 120, false},       // five letters
+        {"run.qbl.Ab-dE9.tmp", Entry::File, 120, false},      // not a letter or digit
+        {"run.qbl.Ab3dE9.tmp.bak", Entry::File, 120, false},  // the user's copy
+        {"run.qbl.Ab3dE9.TMP", Entry::File, 120, false},
+        {"xrun.qbl.Ab3dE9.tmp", Entry::File, 120, false},     // another name's
+        {"run.qbl.Fold3r.tmp", Entry::Folder, 120, false},
+        {"run.qbl.Link00.tmp", Entry::Link, 120, false},
+        {"run.qbl.Nobody.tmp", Entry::OtherUsers, 120, false},
+    };
+    const bool root = ::geteuid() == 0;
+    for (const Entry& e : entries) {
+        const fs::path p = dir / e.name;
+        if (e.kind == Entry::Folder)
+            fs::create_directory(p);
+        else if (e.kind == Entry::Link)
+            fs::create_symlink(target, p);
+        else
+            file(e.name, "stale\n");
+        if (e.kind == Entry::OtherUsers && root) {
+            ASSERT_TRUE(giveTo(p, kOtherUser, kOtherGroup));
+        }
+        const timespec times[2] = {{std::time(nullptr) - e.age, 0}, {std::time(nullptr) - e.age, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    }
+    ASSERT_TRUE(writeFileReplacing(target.string(), "new\n"));
+    ASSERT_TRUE(writeFileReplacing(longTarget.string(), "new\n"));
+    for (const Entry& e : entries) {
+        // Run as another user, the "other user's" file is the user's own.
+        const bool removed = e.removed || (e.kind == Entry::OtherUsers && !root);
+        EXPECT_EQ(fs::exists(fs::symlink_status(dir / e.name)), !removed) << e.name;
+    }
+}
+
+// Saves killed at random moments (a plot's bitmap of a few megabytes):
+// the file is always the old one or a new one, whole.
+TEST_F(TextFiles, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOneWhole) {
+    const fs::path target = dir / "plot.bmp";
+    const std::string bitmaps[2] = {std::string(2 << 20, 'a'), std::string((2 << 20) + 4096, 'b')};
+    ASSERT_TRUE(writeFileReplacing(target.string(), bitmaps[0]));
+    std::mt19937 random(20240611);
+    for (int run = 0; run < 40; ++run) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 1;; ++i) (void)writeFileReplacing(target.string(), bitmaps[i % 2]);
+        }
+        ::usleep(std::uniform_int_distribution<useconds_t>(0, 20000)(random));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const std::string bytes = test_support::fileBytes(target);
+        EXPECT_TRUE(bytes == bitmaps[0] || bytes == bitmaps[1]) << "run " << run << ": " << bytes.size() << " bytes";
+    }
+    // What the kills left beside it goes once it is stale.
+    for (const std::string& name : names()) {
+        const timespec old[2] = {{std::time(nullptr) - 120, 0}, {std::time(nullptr) - 120, 0}};
+        ::utimensat(AT_FDCWD, (dir / name).c_str(), old, 0);
+    }
+    ASSERT_TRUE(writeFileReplacing(target.string(), bitmaps[0]));
+    EXPECT_EQ(names(), std::vector<std::string>{"plot.bmp"});
 }
 
 }  // namespace

@@ -3,10 +3,15 @@
 // and refused calls.
 #include "engine/host_entry.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,8 +19,10 @@
 
 #include "engine/constants.h"
 #include "engine/exports.h"
+#include "engine/replacing_file.h"
 #include "spectra.h"
 #include "support/file_bytes.h"
+#include "support/other_user.h"
 #include "tests/temp_folder.h"
 
 namespace {
@@ -215,6 +222,65 @@ TEST_F(HostDiagnostics, UnwritableFileIsSkippedQuietly) {
     HostCall h = twoSpectra(4);
     h.debug = 1;
     h.call();
+    EXPECT_EQ(h.built, 1);
+}
+
+// "QSB.out" is a name the library chose, in whatever folder the host runs
+// it from: written as the program writes its own files.
+TEST_F(HostDiagnostics, TheFileIsWrittenInOneStepAndOnlyThroughLinksOfItsOwn) {
+    engine::resetRefusalsReported();
+    HostCall h = twoSpectra(4);
+    h.debug = 1;
+    fs::create_directory("elsewhere");
+    const fs::path victim = dir / "elsewhere" / "victim";
+    std::ofstream(victim) << "victim\n";
+    fs::create_symlink(victim, "QSB.out");
+    // A link of the user's own is followed and stays.
+    h.call();
+    EXPECT_TRUE(fs::is_symlink("QSB.out"));
+    EXPECT_EQ(test_support::fileBytes(victim).rfind(" NFitParams =", 0), 0u);
+    // One of another user is not; said once on the standard error.
+    std::ofstream(victim) << "victim\n";
+    if (!test_support::giveTo("QSB.out", test_support::kOtherUser, test_support::kOtherGroup))
+        GTEST_SKIP() << "giving a link to another user needs root";
+    for (const bool said : {true, false}) {
+        testing::internal::CaptureStderr();
+        h.call();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.find("QSB.out not written") != std::string::npos, said) << err;
+        EXPECT_EQ(test_support::fileBytes(victim), "victim\n");
+        EXPECT_TRUE(fs::is_symlink("QSB.out"));
+        EXPECT_EQ(h.built, 1);
+    }
+    // Stale temporary files of killed writes go; nothing else is left.
+    fs::remove("QSB.out");
+    std::ofstream("QSB.out.Ab3dE9.tmp") << "stale\n";
+    const timespec old[2] = {{std::time(nullptr) - 120, 0}, {std::time(nullptr) - 120, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, "QSB.out.Ab3dE9.tmp", old, 0), 0);
+    h.call();
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"QSB.out", "elsewhere"}));
+}
+
+// A write-protected file is left as it is.
+TEST_F(HostDiagnostics, AWriteProtectedFileIsLeftAsItIs) {
+    engine::resetRefusalsReported();
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    std::ofstream("QSB.out") << "kept\n";
+    fs::permissions("QSB.out", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const uid_t user = test_support::testUser();
+    ASSERT_TRUE(test_support::giveTo("QSB.out", user, ::getegid()));
+    test_support::AccessAs as(user);
+    if (!as.ok()) GTEST_SKIP() << "the real user cannot be changed";
+    HostCall h = twoSpectra(4);
+    h.debug = 1;
+    testing::internal::CaptureStderr();
+    h.call();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("QSB.out not written"), std::string::npos);
+    EXPECT_EQ(test_support::fileBytes("QSB.out"), "kept\n");
     EXPECT_EQ(h.built, 1);
 }
 

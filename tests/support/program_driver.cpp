@@ -16,6 +16,7 @@
 #include "app/menus.h"
 #include "core/data_sets.h"
 #include "core/state.h"
+#include "core/text_file.h"
 #include "platform/api/editor.h"
 #include "platform/api/graphics.h"
 #include "platform/api/library.h"
@@ -100,6 +101,7 @@ void resetProgramState() {
     platform::resetWindows();
     platform::resetGraphics();
     core::resetInitialState();
+    core::resetRefusalsSaid();
     plot::resetPlotModuleState();
 }
 

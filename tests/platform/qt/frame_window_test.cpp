@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
-#include <QDir>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -190,10 +189,9 @@ TEST_F(FrameTest, UnitsArePlacedInCellsWithinTheFrameAndSavedAsBitmaps) {
 
     setColor(12);
     rectangleViewport(Shape::FillInterior, 0, 0, 9, 9);
-    QDir().mkpath(QUIBLEN_BINARY_DIR "/test_output");
-    QString path = QUIBLEN_BINARY_DIR "/test_output/unit40.bmp";
-    ASSERT_TRUE(saveUnitAsBmp(kPlotUnit, path));
-    QImage back(path);
+    const std::string bmp = unitAsBmp(kPlotUnit);
+    ASSERT_EQ(bmp.substr(0, 2), "BM");
+    const QImage back = QImage::fromData(QByteArray::fromStdString(bmp), "BMP");
     ASSERT_EQ(back.size(), QSize(400, 300));
     EXPECT_EQ(back.pixel(5, 5), paletteColor(12).argb());
 }

@@ -1,0 +1,38 @@
+#pragma once
+// The library's own file writer, of the same kind as the program's (the
+// library links none of the program's modules): the text is written under a
+// temporary name beside the file and renamed over it once complete, so the
+// file is replaced in one step or not at all. Used for the diagnostic file
+// "QSB.out", a name the library chose itself in whatever folder the host
+// runs it from:
+//
+// - a symbolic link under the name is followed only when it belongs to the
+//   user running the host or to the owner of the folder that holds it (a
+//   link that anyone else planted would lead the write elsewhere);
+// - a name that exists as anything but a regular file, and a file that the
+//   real user of the process may not write, are not replaced;
+// - a replaced file keeps its permission bits, group and (where the process
+//   may set it) owner, given to the temporary file before its first byte;
+// - temporary names are "<name>.<six letters or digits>.tmp", the name part
+//   cut and followed by "~" and a hash of the whole name where that would
+//   pass 255 bytes; those that killed writes left (regular files of the
+//   user unchanged for over a minute) are removed when the name is written
+//   again.
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class FileWritten {
+    Yes,
+    Refused,  // a link of another user, a write-protected file: said by the caller once a run
+    RefusedBefore,  // refused, and a refusal of this name was reported before
+    No,       // could not be written (a folder in its place, a full disk, ...)
+};
+
+FileWritten writeFileReplacing(const std::string& name, std::string_view text);
+
+// The names whose refusal was reported, forgotten (a fresh start).
+void resetRefusalsReported();
+
+}  // namespace engine
