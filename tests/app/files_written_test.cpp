@@ -177,8 +177,17 @@ TEST_F(FilesWritten, WriteProtectedFilesAreNotReplaced) {
         fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                     fs::perms::others_read | fs::perms::others_exec);
     const fs::path settings = start() / "Quiblen.PRM", mine = scratch() / "mine.PRM";
+    {
+        // A settings file as a first run leaves it.
+        ProgramOptions options;
+        options.startFolder = start();
+        ProgramDriver first(options);
+        first.start();
+    }
+    fs::remove_all(start() / "HTML_Report_Files");
+    fs::copy_file(settings, mine);
+    const std::string kept = test_support::fileBytes(settings);
     for (const fs::path& f : {settings, mine}) {
-        std::ofstream(f) << "Quiblen parameter file, kept\n";
         fs::permissions(f, readOnly);
         ASSERT_TRUE(test_support::giveTo(f, user, ::getegid()));
     }
@@ -202,7 +211,7 @@ TEST_F(FilesWritten, WriteProtectedFilesAreNotReplaced) {
                                     {"File not written", "The file " + mine.string() + " was not written: it is "
                                                                                        "write-protected."}}));
     for (const fs::path& f : {settings, mine}) {
-        EXPECT_EQ(test_support::fileBytes(f), "Quiblen parameter file, kept\n");
+        EXPECT_EQ(test_support::fileBytes(f), kept);
         EXPECT_EQ(fs::status(f).permissions(), readOnly);
     }
 }
