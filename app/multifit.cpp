@@ -404,17 +404,17 @@ BatchResult fitListedFiles(const std::vector<GridCell>& cells) {
         const std::string file(grid.GRID_FILE(cell.column, cell.row).trimmed());
         progress.show(++n, file);
         const FileRead read = readListedFile(cell);
-        if (!read.taken) {
+        if (read.taken) {
+            core::tell(read.outcome);
+            platform::focusWindowUnit(kPlotUnit);
+            ++run.fitted;
+            (void)reports::MAKEMULTIFITFILEFRAME(file, 0);
+            plotCurrent(FitReportTarget::BatchReport);
+        } else {
             // Said once the run ends, not file by file.
             run.notFitted.push_back({file, reasonNotFitted(read.outcome)});
             reports::appendNotFittedFile(file, run.notFitted.back().reason);
-            continue;
         }
-        core::tell(read.outcome);
-        platform::focusWindowUnit(kPlotUnit);
-        ++run.fitted;
-        (void)reports::MAKEMULTIFITFILEFRAME(file, 0);
-        plotCurrent(FitReportTarget::BatchReport);
         platform::paintWindows();
     }
     showFitReportWritten(reports::FIT_REPORT(kReportPage, app.CURRENT_FILE.trimmed(), kMultiFitReportUnit, -1, 1, 0));
