@@ -427,7 +427,9 @@ MouseEvent FrameWindow::waitForMouse(int mask) {
 }
 
 void FrameWindow::mouseEventFrom(const MouseEvent& e) {
-    if (inputBlocked_ && e.event != kMouseMove) return;  // a release let through
+    // While input is blocked a release (its press was discarded) reaches no
+    // routine and no wait.
+    if (inputBlocked_ && e.event != kMouseMove) return;
     dispatchMouseEvent(e);
     switch (e.event) {
     case kMouseLeftDown:
