@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -18,6 +17,8 @@
 #include "app/report_commands.h"
 #include "core/data_sets.h"
 #include "core/messages.h"
+#include "core/outcome.h"
+#include "core/scoped_value.h"
 #include "files/data_file.h"
 #include "files/freeform_import.h"
 #include "platform/api/graphics.h"
@@ -157,18 +158,28 @@ bool hasExtension(std::string_view file, std::string_view ext) {
 }
 
 // The files of the current folder with the extension, sorted by name, into
-// the grid until it is full.
+// the grid until it is full; the files beyond it are counted.
 void listFiles(std::string_view ext) {
+    auto& grid = core::MULTIFIT_GRID;
     placeGridButtons();
+    grid.GRID_LEFT_OUT = 0;
     for (const std::string& f : platform::findFiles("*"))
-        if (hasExtension(f, ext) && !addGridFile(f)) break;
+        if (hasExtension(f, ext) && (grid.GRID_LEFT_OUT > 0 || !addGridFile(f))) ++grid.GRID_LEFT_OUT;
 }
 
-// The files go into the current data set; while the composite is shown,
-// which no file can fill, into set 1, which then is shown.
-void fileSetFromCurrent() {
-    auto& k = core::DATASET_INFO.CURRENT_SET;
-    if (k < 1 || k > core::kComponentSets) k = 1;
+// "n file" or "n files".
+std::string fileCount(Int n) { return std::to_string(n) + (n == 1 ? " file" : " files"); }
+
+// Says how many files of the folder the full grid leaves out.
+void tellFilesLeftOut(std::string_view ext) {
+    const auto& grid = core::MULTIFIT_GRID;
+    if (grid.GRID_LEFT_OUT <= 0) return;
+    const Int listed = listedCount();
+    core::POPUP_MESSAGE("Files not listed", "The folder " + std::string(grid.MULTIFIT_FOLDER.trimmed()) + " holds " +
+                                                fileCount(listed + grid.GRID_LEFT_OUT) + " with the extension " +
+                                                std::string(ext) + "; the MultiFit window lists the first " +
+                                                std::to_string(listed) + " by name and leaves out " +
+                                                std::to_string(grid.GRID_LEFT_OUT) + ".");
 }
 
 // The multi-plot list names its files; a grid built anew may hold them in
@@ -216,24 +227,46 @@ HeldSets forgetSets() {
     return held;
 }
 
-// After the read: the sets the file provided are the data sets, plotted on
+// The held sets back, as they were before the read.
+void giveBack(const HeldSets& held) {
+    core::restorePresent(held.present);
+    core::DATASET_INFO.CURRENT_SET = held.currentSet;
+    core::APP_STATE.CURRENT_FILE = held.file;
+    core::APP_STATE.CURRENT_FILE_TITLE = held.fileTitle;
+}
+
+// After a read: the sets the file provided are the data sets, plotted on
 // the range of set 1 (not on one left from another refresh). A file that
-// provided none gives the held sets back; false then.
-bool takeFileSets(const HeldSets& held) {
+// was not read, or provided no set, gives the held sets back; false then.
+bool takeFileSets(const HeldSets& held, bool read) {
     auto& info = core::DATASET_INFO;
     Int sets = 0;
     for (Int s = 1; s <= core::kComponentSets; ++s)
         if (info.PRESENT(s) > 0) ++sets;
-    if (sets == 0) {
-        core::restorePresent(held.present);
-        info.CURRENT_SET = held.currentSet;
-        core::APP_STATE.CURRENT_FILE = held.file;
-        core::APP_STATE.CURRENT_FILE_TITLE = held.fileTitle;
+    if (!read || sets == 0) {
+        giveBack(held);
         return false;
     }
     info.N_SETS = sets;
     takeCommonRangeOf(1);
     return true;
+}
+
+// After an opening: the list plotted while MultiPlot is on and it kept
+// files of this folder; otherwise the file read alone, the list left empty
+// until a click starts it.
+void showOpenedFiles() {
+    auto& mp = core::MULTIPLOT_LIST;
+    if (mp.MULTIPLOT_MODE == 0 || mp.MULTIPLOT_COUNT > 0) {
+        PLOTREFRESH();
+        return;
+    }
+    {
+        const core::ScopedValue<Int> single(mp.MULTIPLOT_MODE, 0);
+        PLOTREFRESH();
+    }
+    mp.MULTIPLOT_COUNT = 0;
+    SETMENUOPTIONS();  // the refresh's menus saw MultiPlot off
 }
 
 // A pass for the current set, while there is data to plot, with its tables
@@ -245,40 +278,156 @@ void plotCurrent(FitReportTarget report) {
               .report = report});
 }
 
-bool readable(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    return in.is_open();
-}
-
-// A "doall" run's busy cursor and progress in the status bar; the status
-// text the run found comes back unless something else (a report that
-// could not be written) replaced the progress meanwhile.
+// A "doall" run's busy cursor and progress in the status bar; at its end
+// the status bar says how many files it fitted, unless something else (a
+// report that could not be written) replaced the progress meanwhile.
 class BatchProgress {
 public:
-    explicit BatchProgress(Int total) : total_(total), before_(platform::statusText(platform::kStatusMouseWait)) {
+    explicit BatchProgress(Int total) : total_(total), shown_(platform::statusText(platform::kStatusMouseWait)) {
         DOWAIT(core::kTrue);
     }
-    ~BatchProgress() {
-        if (!shown_.empty() && platform::statusText(platform::kStatusMouseWait) == shown_)
-            platform::setStatusText(platform::kStatusMouseWait, before_);
-        DOWAIT(core::kFalse);
-    }
+    ~BatchProgress() { DOWAIT(core::kFalse); }
     BatchProgress(const BatchProgress&) = delete;
     BatchProgress& operator=(const BatchProgress&) = delete;
-    void show(Int n, std::string_view file) {
-        shown_ = multiFitProgressText(n, total_, file);
-        platform::setStatusText(platform::kStatusMouseWait, shown_);
+    void show(Int n, std::string_view file) { say(multiFitProgressText(n, total_, file)); }
+    void finish(Int fitted) {
+        if (platform::statusText(platform::kStatusMouseWait) == shown_) say(multiFitFinishedText(fitted, total_));
     }
 
 private:
+    void say(std::string text) {
+        shown_ = std::move(text);
+        platform::setStatusText(platform::kStatusMouseWait, shown_);
+    }
     Int total_;
-    std::string before_;
     std::string shown_;
 };
 
+// A listed file that a "doall" run did not fit, and why.
+struct NotFitted {
+    std::string file;
+    std::string reason;
+};
+
+struct BatchResult {
+    Int listed = 0;
+    Int fitted = 0;
+    std::vector<NotFitted> notFitted;
+};
+
+// Why a file gave no set to fit: what its reader said.
+std::string reasonNotFitted(const core::Outcome& read) {
+    std::string reason;
+    for (const core::Message& m : read.messages()) reason += (reason.empty() ? "" : " ") + m.text;
+    if (!reason.empty()) return reason;
+    return read.ok() ? "It holds no data set." : "Nothing could be read from it.";
+}
+
+// The files of a run that were not fitted, named in one message (20 at
+// most, and the count of the rest), and the files of the folder that the
+// window could not list; nothing when every file of the folder was fitted.
+void tellNotFitted(const BatchResult& run) {
+    constexpr std::size_t kNamed = 20;
+    const Int leftOut = core::MULTIFIT_GRID.GRID_LEFT_OUT;
+    if (run.notFitted.empty() && leftOut <= 0) return;
+    std::string text;
+    if (!run.notFitted.empty()) {
+        const std::size_t n = run.notFitted.size();
+        text = std::to_string(n) + " of the " + fileCount(run.listed) + " listed " + (n == 1 ? "was" : "were") +
+               " not fitted (the fit report's file list says why):";
+        for (std::size_t i = 0; i < std::min(n, kNamed); ++i) text += "\n" + run.notFitted[i].file;
+        if (n > kNamed) text += "\nand " + std::to_string(n - kNamed) + " more.";
+    }
+    if (leftOut > 0)
+        text += std::string(text.empty() ? "" : "\n") + "The " + fileCount(leftOut) + " of the folder beyond the " +
+                std::to_string(run.listed) + " that the window lists " + (leftOut == 1 ? "was" : "were") +
+                " not fitted.";
+    core::POPUP_MESSAGE("Files not fitted", text);
+}
+
+// The listed cells, column by column and row by row.
+std::vector<GridCell> listedCells() {
+    std::vector<GridCell> cells;
+    for (Int c = 1; c <= core::kGridColumns; ++c)
+        for (Int r = 2; r <= core::kGridRows; ++r)
+            if (isTrue(core::MULTIFIT_GRID.GRID_LISTED(c, r))) cells.push_back({c, r});
+    return cells;
+}
+
+// A listed file read into the data sets in place of those held (see
+// MULTIFIT). The sets held come back when the file gives none; the
+// reader's outcome says why.
+struct FileRead {
+    core::Outcome outcome;
+    bool taken = false;
+};
+
+FileRead readListedFile(GridCell cell) {
+    auto& app = core::APP_STATE;
+    const auto& grid = core::MULTIFIT_GRID;
+    const bool dataFile = textio::equalPadded(grid.MULTIFIT_EXTENSION.view(), "QBL") ||
+                          textio::equalPadded(grid.MULTIFIT_EXTENSION.view(), "qbl");
+    const std::string file(grid.GRID_FILE(cell.column, cell.row).trimmed());
+    const std::string path = (std::filesystem::path(std::string(grid.MULTIFIT_FOLDER.trimmed())) / file).string();
+    const HeldSets held = forgetSets();
+    app.CURRENT_FILE = file;
+    app.CURRENT_FILE_TITLE = std::string(grid.GRID_NAME(cell.column, cell.row).trimmed()) + ".htm";
+    // While MultiPlot is on, labels 1 to 15 are the list's: the data file's
+    // own label does not replace the entry's.
+    constexpr Int k = 1;
+    const bool keepLabel = core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0;
+    const core::Text255 label = keepLabel ? core::MULTIPLOT_LIST.SET_LABEL(k) : core::Text255();
+    FileRead read{dataFile ? files::READER(path, k) : files::READFREEFORM(path, k, core::kFalse)};
+    if (keepLabel) core::MULTIPLOT_LIST.SET_LABEL(k) = label;
+    read.taken = takeFileSets(held, read.outcome.ok());
+    if (read.taken) app.MULTIFIT_RUNNING = core::kTrue;
+    return read;
+}
+
+// "doall": every listed file read, fitted and drawn in turn, its tables
+// appended to the multi-fit report and a link to them to its file list; a
+// file not fitted is named there with its reader's reason instead. Input
+// given meanwhile is discarded; a close of the frame stops the run after
+// the file in hand.
+BatchResult fitListedFiles(const std::vector<GridCell>& cells) {
+    const platform::InputBlock noInput;
+    const auto& grid = core::MULTIFIT_GRID;
+    auto& app = core::APP_STATE;
+    reports::FIT_REPORT(kReportPage, app.CURRENT_FILE.trimmed(), kMultiFitReportUnit, 1, 1, 0);
+    (void)reports::MAKEMULTIFITFILEFRAME(" ", 1);
+    BatchResult run;
+    run.listed = static_cast<Int>(cells.size());
+    BatchProgress progress(run.listed);
+    Int n = 0;
+    for (const GridCell& cell : cells) {
+        if (platform::frameCloseRequested()) break;  // after the file in hand
+        const std::string file(grid.GRID_FILE(cell.column, cell.row).trimmed());
+        progress.show(++n, file);
+        const FileRead read = readListedFile(cell);
+        if (read.taken) {
+            core::tell(read.outcome);
+            platform::focusWindowUnit(kPlotUnit);
+            ++run.fitted;
+            (void)reports::MAKEMULTIFITFILEFRAME(file, 0);
+            plotCurrent(FitReportTarget::BatchReport);
+        } else {
+            // Said once the run ends, not file by file.
+            run.notFitted.push_back({file, reasonNotFitted(read.outcome)});
+            reports::appendNotFittedFile(file, run.notFitted.back().reason);
+        }
+        platform::paintWindows();
+    }
+    showFitReportWritten(reports::FIT_REPORT(kReportPage, app.CURRENT_FILE.trimmed(), kMultiFitReportUnit, -1, 1, 0));
+    core::tell(reports::MAKEMULTIFITFILEFRAME(" ", -1));
+    progress.finish(run.fitted);
+    return run;
+}
+
 void fitAll() {
+    // Nothing the user does during the run is carried out after it; the
+    // run ends, then the program takes input again (and closes, when the
+    // frame was closed meanwhile).
+    const platform::InputBlock noInput;
     auto& mp = core::MULTIPLOT_LIST;
     mp.MULTIPLOT_COUNT = 0;
     mp.MULTIPLOT_MODE = 0;
@@ -287,11 +436,13 @@ void fitAll() {
         drawButton(kFitAllButton, "Fit All");
         clearEntryNumbers();  // the list is empty now
     }
-    MULTIFIT(1, 1, "doall");
+    const BatchResult run = fitListedFiles(listedCells());
+    if (platform::frameCloseRequested()) return;
     // The replot of the last file leaves the batch's report, when it holds
     // a table, the fit report until something else is plotted.
     plotCurrent(reports::fitTableCount(kMultiFitReportUnit) > 0 ? FitReportTarget::None : FitReportTarget::Page);
     markShownFiles();
+    tellNotFitted(run);
 }
 
 void toggleMultiPlot() {
@@ -347,6 +498,10 @@ std::string multiFitProgressText(Int n, Int total, std::string_view file) {
     return "Fitting file " + std::to_string(n) + " of " + std::to_string(total) + ": " + std::string(file);
 }
 
+std::string multiFitFinishedText(Int fitted, Int total) {
+    return "Fit All finished: " + std::to_string(fitted) + " of " + fileCount(total) + " fitted.";
+}
+
 void drawMultiPlotButton(bool on) {
     if (drawInWindow()) drawButton(kMultiPlotButton, on ? "MultiPlot On" : "MultiPlot Off");
 }
@@ -365,7 +520,7 @@ void markShownFiles() {
     if (!drawInWindow()) return;
     const auto& mp = core::MULTIPLOT_LIST;
     std::vector<GridCell> shown;
-    if (mp.MULTIPLOT_MODE != 0) {
+    if (mp.MULTIPLOT_MODE != 0 && mp.MULTIPLOT_COUNT > 0) {
         for (Int i = 1; i <= std::clamp<Int>(mp.MULTIPLOT_COUNT, 0, core::kMultiPlotMax); ++i) {
             const GridCell c = cellOfEntry(mp.MULTIPLOT_ENTRY(i));
             if (gridCellNamed(mp.MULTIPLOT_FILE(i).trimmed()) == c) shown.push_back(c);
@@ -399,24 +554,25 @@ void MULTIFIT_DIALOG() {
     auto& grid = core::MULTIFIT_GRID;
     const auto& screen = core::SCREEN_METRICS;
 
-    // The first file comes first, read into the current set (the next pass
-    // loads the saved default text box unless the file brings its own). A
-    // foreign file always meets the free-format dialog (a "Don't show this
-    // dialog again" ticked there stays ticked). A choice cancelled changes
-    // nothing: no window opens, an open one stays as it is.
+    // The first file comes first. Like every file of the window it replaces
+    // the data sets: it is read from set 1 on (the next pass loads the saved
+    // default text box unless the file brings its own). A foreign file
+    // always meets the free-format dialog (a "Don't show this dialog again"
+    // ticked there stays ticked). A choice cancelled, or a file not read,
+    // changes nothing: the sets held stay, no window opens, an open one
+    // stays as it is.
     auto& option = core::DIALOG_STATE.FF_DIALOG_OPTION;
     const core::logical savedOption = option;
     const core::logical savedTextBoxFlag = app.TEXT_BOX_DEFAULTS_LOADED;
-    const Int savedSet = core::DATASET_INFO.CURRENT_SET;
     option = core::kFalse;
     app.TEXT_BOX_DEFAULTS_LOADED = core::kFalse;
     std::string extension;
-    fileSetFromCurrent();
-    const bool chosen = isTrue(READ_DIALOG(kFirstFileDialog, extension, core::kFalse, "Select first data file to fit"));
+    const HeldSets held = forgetSets();
+    const bool read = isTrue(READ_DIALOG(kFirstFileDialog, extension, core::kFalse, "Select first data file to fit"));
     if (!isTrue(option)) option = savedOption;
-    if (!chosen) {
+    if (!takeFileSets(held, read)) {
         app.TEXT_BOX_DEFAULTS_LOADED = savedTextBoxFlag;
-        core::DATASET_INFO.CURRENT_SET = savedSet;
+        SETMENUOPTIONS();  // as for the sets held, whatever the dialogs did meanwhile
         return;
     }
 
@@ -468,14 +624,13 @@ void MULTIFIT_DIALOG() {
     platform::placeWindow(kPlotUnit,
                           {platform::kPlaceRestore, kPlotColumn, 0, placed.height, placed.width - kPlotColumn});
 
-    // The first opening of a run shows the plot.
-    if (!isTrue(grid.MULTIFIT_REFRESHED)) {
-        if (core::DATASET_INFO.PRESENT(1) > 0) PLOTREFRESH();
-        platform::focusWindowUnit(kMultiFitUnit);
-        DOWAIT(core::kFalse);
-        grid.MULTIFIT_REFRESHED = core::kTrue;
-    }
+    // The plot shows the file just read, or while MultiPlot is on the files
+    // of the list that this folder holds; the list highlights them.
+    showOpenedFiles();
+    platform::focusWindowUnit(kMultiFitUnit);
+    DOWAIT(core::kFalse);
     markShownFiles();
+    tellFilesLeftOut(extension);
 }
 
 void DOLEFTMOUSEBUTTONMULTI(Int, Int, Int, Int x, Int y) {
@@ -500,59 +655,20 @@ void DOLEFTMOUSEBUTTONMULTI(Int, Int, Int, Int x, Int y) {
 }
 
 void MULTIFIT(Int column, Int row, std::string_view mode) {
-    auto& app = core::APP_STATE;
+    if (mode.substr(0, 5) == "doall") {
+        const BatchResult run = fitListedFiles(listedCells());
+        if (!platform::frameCloseRequested()) tellNotFitted(run);
+        return;
+    }
     const auto& grid = core::MULTIFIT_GRID;
-    const bool all = mode.substr(0, 5) == "doall";
-    if (all) {
-        reports::FIT_REPORT(kReportPage, app.CURRENT_FILE.trimmed(), kMultiFitReportUnit, 1, 1, 0);
-        (void)reports::MAKEMULTIFITFILEFRAME(" ", 1);
+    row = std::max<Int>(row, 1);
+    if (column >= 1 && column <= core::kGridColumns && row <= core::kGridRows && isTrue(grid.GRID_LISTED(column, row))) {
+        const FileRead read = readListedFile({column, row});
+        core::tell(read.outcome);
+        if (read.taken) platform::focusWindowUnit(kPlotUnit);
     }
-
-    std::vector<GridCell> cells;
-    auto take = [&](Int c, Int r) {
-        if (c >= 1 && c <= core::kGridColumns && r >= 1 && r <= core::kGridRows && isTrue(grid.GRID_LISTED(c, r)))
-            cells.push_back({c, r});
-    };
-    if (all) {
-        for (Int c = 1; c <= core::kGridColumns; ++c)
-            for (Int r = 2; r <= core::kGridRows; ++r) take(c, r);
-    } else {
-        take(column, std::max<Int>(row, 1));
-    }
-
-    std::optional<BatchProgress> progress;
-    if (all) progress.emplace(static_cast<Int>(cells.size()));
-    const bool dataFile = textio::equalPadded(grid.MULTIFIT_EXTENSION.view(), "QBL") ||
-                          textio::equalPadded(grid.MULTIFIT_EXTENSION.view(), "qbl");
-    const std::filesystem::path folder(std::string(grid.MULTIFIT_FOLDER.trimmed()));
-    Int n = 0;
-    for (const GridCell& cell : cells) {
-        ++n;
-        const std::string file(grid.GRID_FILE(cell.column, cell.row).trimmed());
-        const std::string path = (folder / file).string();
-        if (!readable(path)) continue;  // gone since it was listed
-        const HeldSets held = forgetSets();
-        app.CURRENT_FILE = file;
-        app.CURRENT_FILE_TITLE = std::string(grid.GRID_NAME(cell.column, cell.row).trimmed()) + ".htm";
-        // While MultiPlot is on, labels 1 to 15 are the list's: the data
-        // file's own label does not replace the entry's.
-        constexpr Int k = 1;
-        const bool keepLabel = core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0;
-        const core::Text255 label = keepLabel ? core::MULTIPLOT_LIST.SET_LABEL(k) : core::Text255();
-        core::tell(dataFile ? files::READER(path, k) : files::READFREEFORM(path, k, core::kFalse));
-        if (keepLabel) core::MULTIPLOT_LIST.SET_LABEL(k) = label;
-        if (!takeFileSets(held)) continue;
-        platform::focusWindowUnit(kPlotUnit);
-        if (all) {
-            app.MULTIFIT_RUNNING = core::kTrue;
-            progress->show(n, file);
-            (void)reports::MAKEMULTIFITFILEFRAME(file, 0);
-            plotCurrent(FitReportTarget::BatchReport);
-            platform::paintWindows();
-        }
-        app.MULTIFIT_RUNNING = core::kTrue;
-    }
-
+    // The closing calls of the pages a run opens, which this one did not.
+    auto& app = core::APP_STATE;
     showFitReportWritten(reports::FIT_REPORT(kReportPage, app.CURRENT_FILE.trimmed(), kMultiFitReportUnit, -1, 1, 0));
     core::tell(reports::MAKEMULTIFITFILEFRAME(" ", -1));
 }

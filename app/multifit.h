@@ -15,11 +15,14 @@
 namespace app {
 
 // File menu "&Plot and fit multiple data sets (MultiPlot and MultiFit)...":
-// asks for the first data file (read into the current set; a cancelled
-// choice changes nothing), opens the window, lists the files of its folder
-// with its extension, sorted by name, and places the plot window beside the
-// window. The first opening of a run refreshes the plot. The window's close
-// box ends the multi-fit work (endMultiFitWork), after which a plot of the
+// asks for the first data file, which replaces the data sets as every file
+// of the window does (a choice cancelled, or a file not read, changes
+// nothing), opens the window, lists the files of its folder with its
+// extension, sorted by name (the first 4999; the number left out is said),
+// and places the plot window beside the window. Every opening plots the
+// file read, or while MultiPlot is on the files of the list that the folder
+// holds (a list left without any is emptied). The window's close box ends
+// the multi-fit work (endMultiFitWork), after which a plot of the
 // multi-plot list gives way to the data set held.
 void MULTIFIT_DIALOG();
 
@@ -35,23 +38,29 @@ void markShownFiles();
 // The window's left-button-press routine; (x, y) in the window's pixels.
 void DOLEFTMOUSEBUTTONMULTI(core::Int unit, core::Int event, core::Int keystate, core::Int x, core::Int y);
 
-// Reads listed files of the grid into the current data set. "doall": every
-// listed cell, each fitted and plotted, its tables appended to the
-// multi-fit report "Fit_Report.htm" and a link to them to "Fit_Files.htm"
-// (both opened first and closed at the end), with the busy cursor and
-// "file n of N" in the status bar. Any other mode: the one cell (column,
-// max(row, 1)), only read; the caller plots it. A file's sets replace the
-// data sets held: it is read from set 1 on, and every set it does not
-// provide (the composite included) is absent, so that its fit, drawing and
-// report hold its own sets alone. A listed file that cannot be opened any
-// more, or that provides no set, is passed over and the sets stay as they
-// were. While MultiPlot is on the label of the set read (SET_LABEL, the
-// list's label of the same number) stays. Sets MULTIFIT_RUNNING after each
-// file read.
+// Reads listed files of the grid into the data sets. "doall": every listed
+// cell, each fitted and plotted, its tables appended to the multi-fit
+// report "Fit_Report.htm" and a link to them to "Fit_Files.htm" (both
+// opened first and closed at the end), with the busy cursor and "file n of
+// N" in the status bar, and at the end how many were fitted. Input given
+// during the run is discarded (platform::InputBlock); closing the frame
+// stops it after the file in hand. A file not fitted (gone, refused,
+// unreadable, without a set) is named in the file list with its reader's
+// reason, and once the run ends in one message (with the files the window
+// could not list). Any other mode: the one cell (column, max(row, 1)),
+// only read, what its reader says told; the caller plots it. A file's sets
+// replace the data sets held: it is read from set 1 on, and every set it
+// does not provide (the composite included) is absent, so that its fit,
+// drawing and report hold its own sets alone. A file not read, or that
+// provides no set, leaves the sets as they were. While MultiPlot is on the
+// label of the set read (SET_LABEL, the list's label of the same number)
+// stays. Sets MULTIFIT_RUNNING after each file read.
 void MULTIFIT(core::Int column, core::Int row, std::string_view mode);
 
-// The status text of a "doall" run while it fits file n of N.
+// The status texts of a "doall" run: while it fits file n of N, and once
+// it has fitted `fitted` of its N files.
 std::string multiFitProgressText(core::Int n, core::Int total, std::string_view file);
+std::string multiFitFinishedText(core::Int fitted, core::Int total);
 
 // Drawing in the window (nothing while it is not open): the MultiPlot
 // button's label for the mode, the strip of entry numbers cleared, and

@@ -52,7 +52,7 @@
 //                   MULTIPLOT_FILE, SET_LABEL
 //   MULTIFIT_GRID   the multi-fit window's file cells GRID_BOX, GRID_NAME,
 //                   GRID_FILE, GRID_LISTED, GRID_LAYOUT, MULTIFIT_EXTENSION,
-//                   MULTIFIT_FOLDER, MULTIFIT_REFRESHED
+//                   MULTIFIT_FOLDER, GRID_LEFT_OUT
 //   FREEFORMAT      the free-format template; FF_KIND_COLUMN(n) is the file
 //                   column of column kind n (the settings file's
 //                   "Column with ..." lines), FF_COLUMN_KIND(j) its inverse
@@ -403,7 +403,7 @@ struct MULTIFIT_GRID_t {
     // which files are listed and which reader reads them.
     Text255 MULTIFIT_EXTENSION{};
     PathText MULTIFIT_FOLDER{};  // the folder listed, where the files are read from
-    logical MULTIFIT_REFRESHED = kFalse;  // an opening has refreshed the plot
+    Int GRID_LEFT_OUT = 0;  // files of the folder beyond the grid's 4999, not listed
 };
 extern MULTIFIT_GRID_t MULTIFIT_GRID;
 

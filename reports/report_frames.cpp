@@ -118,6 +118,12 @@ core::Outcome MAKEMULTIFITFILEFRAME(std::string_view name, core::Int mode) {
     return {};
 }
 
+void appendNotFittedFile(std::string_view name, std::string_view reason) {
+    if (!fileList) return;
+    fileList->page += "<span style=\"color: Gray\">" + core::htmlEscape(textio::trimRight(name)) + ": not fitted. " +
+                      core::htmlEscape(reason) + "</span><br>\n";
+}
+
 const std::string& lastFitFileList() { return lastList; }
 
 }  // namespace reports

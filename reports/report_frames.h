@@ -41,6 +41,10 @@ core::Outcome MAKEFILEFRAMEFILE();
 // folder it was opened in).
 core::Outcome MAKEMULTIFITFILEFRAME(std::string_view name, core::Int mode);
 
+// A file of the open list's run that has no table: its name and why,
+// beside the links (nothing while no list is open).
+void appendNotFittedFile(std::string_view name, std::string_view reason);
+
 // The text of the list that the last closing call completed (empty before
 // the first).
 const std::string& lastFitFileList();

@@ -16,8 +16,10 @@ PauseHandler setPauseHandler(PauseHandler handler);
 void pauseMs(int ms);
 // Lets the windows show what was drawn, without a pause and without taking
 // user input: the pause handler runs with 0 ms (the Qt layer handles its
-// pending paint events). A long computation calls it between its steps.
-// Without a pause handler it does nothing.
+// pending paint events; while an InputBlock lives it also takes the input
+// that came and discards it, and sees a close of the frame, windows.h). A
+// long computation calls it between its steps. Without a pause handler it
+// does nothing.
 void paintWindows();
 
 // Runs a task on the GUI thread soon, without waiting for it; callable from

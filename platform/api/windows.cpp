@@ -190,6 +190,36 @@ std::shared_ptr<WindowHost> setWindowHost(std::shared_ptr<WindowHost> host) {
     return std::exchange(model().host, std::move(host));
 }
 
+namespace {
+
+// The input host and the number of blocks alive (each block's lifetime
+// keeps the count; nothing else changes it).
+struct InputBlocks {
+    std::shared_ptr<InputHost> host;
+    int alive = 0;
+};
+
+InputBlocks& inputBlocks() {
+    static InputBlocks b;
+    return b;
+}
+
+}  // namespace
+
+InputBlock::InputBlock() {
+    if (inputBlocks().alive++ == 0 && inputBlocks().host) inputBlocks().host->inputBlocked(true);
+}
+
+InputBlock::~InputBlock() {
+    if (--inputBlocks().alive == 0 && inputBlocks().host) inputBlocks().host->inputBlocked(false);
+}
+
+bool frameCloseRequested() { return inputBlocks().host && inputBlocks().host->frameCloseRequested(); }
+
+std::shared_ptr<InputHost> setInputHost(std::shared_ptr<InputHost> host) {
+    return std::exchange(inputBlocks().host, std::move(host));
+}
+
 void resetWindows() {
     Model& m = model();
     m.units.clear();

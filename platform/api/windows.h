@@ -104,6 +104,45 @@ inline constexpr int kEndStaysOpen = 3;
 void setEndOfProgramBehaviour(int behaviour);
 int endOfProgramBehaviour();
 
+// ---------------------------------------------------------------- runs that take no input
+// A long run on the GUI thread (a batch over many files) paints the windows
+// between its steps (paintWindows) but takes no input. While an InputBlock
+// lives, the mouse buttons, wheel and keys that the user gives the
+// program's windows and menus are discarded, never carried out later, and
+// so are the button events kept for the mouse wait; a modal window that the
+// run opens (a message box) takes its input as always. Closing the frame
+// window meanwhile is held back: frameCloseRequested() turns true, the run
+// stops after the step in hand, and the frame closes when the outermost
+// block ends. Without an input host (no display) nothing is held back and
+// no close is ever requested.
+//
+//   {
+//       platform::InputBlock block;
+//       for (const File& f : files) {
+//           if (platform::frameCloseRequested()) break;
+//           ...;                      // read, fit, draw
+//           platform::paintWindows();
+//       }
+//   }                                 // input taken again; a close asked for closes here
+class InputBlock {
+public:
+    InputBlock();
+    ~InputBlock();
+    InputBlock(const InputBlock&) = delete;
+    InputBlock& operator=(const InputBlock&) = delete;
+};
+bool frameCloseRequested();
+
+// The Qt layer's side of it: told when the first block begins (true) and
+// the last one ends (false).
+class InputHost {
+public:
+    virtual ~InputHost() = default;
+    virtual void inputBlocked(bool blocked) = 0;
+    virtual bool frameCloseRequested() = 0;
+};
+std::shared_ptr<InputHost> setInputHost(std::shared_ptr<InputHost> host);
+
 // ---------------------------------------------------------------- host
 class WindowHost {
 public:

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/api/file_dialog.h"
 #include "platform/api/graphics.h"
@@ -36,6 +37,34 @@ Qt::WindowFlags windowFlagsFor(bool closeBox) {
     if (closeBox) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     return f;
 }
+
+// Discards the user's input to every window of the program but a modal
+// one. Releases pass (a release without its press does nothing, and widgets
+// that saw the press before the block began get theirs).
+class InputDiscarder : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::NonClientAreaMouseButtonPress:
+            case QEvent::NonClientAreaMouseButtonDblClick:
+            case QEvent::Wheel:
+            case QEvent::KeyPress:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::ContextMenu:
+            case QEvent::TouchBegin:
+            case QEvent::TabletPress:
+                return QApplication::activeModalWidget() == nullptr && QApplication::activePopupWidget() == nullptr;
+            default:
+                return false;
+        }
+    }
+};
 
 }  // namespace
 
@@ -397,6 +426,9 @@ MouseEvent FrameWindow::waitForMouse(int mask) {
 }
 
 void FrameWindow::mouseEventFrom(const MouseEvent& e) {
+    // While input is blocked a release (its press was discarded) reaches no
+    // routine and no wait.
+    if (inputBlocked_ && e.event != kMouseMove) return;
     dispatchMouseEvent(e);
     switch (e.event) {
     case kMouseLeftDown:
@@ -457,7 +489,30 @@ bool FrameWindow::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+void FrameWindow::blockInput(bool blocked) {
+    if (blocked == inputBlocked_) return;
+    if (blocked) {
+        if (!inputDiscarder_) inputDiscarder_ = new InputDiscarder(this);
+        QCoreApplication::instance()->installEventFilter(inputDiscarder_);
+        inputBlocked_ = true;
+        return;
+    }
+    // What the user gave meanwhile and the window system still holds is
+    // discarded too, before input is taken again.
+    QCoreApplication::processEvents();
+    QCoreApplication::instance()->removeEventFilter(inputDiscarder_);
+    inputBlocked_ = false;
+    discardMouseEvents();
+    if (std::exchange(closeRequested_, false)) close();
+}
+
 void FrameWindow::closeEvent(QCloseEvent* event) {
+    if (inputBlocked_ && !closing_) {
+        // The run in hand stops after its step; the frame closes at its end.
+        closeRequested_ = true;
+        event->ignore();
+        return;
+    }
     closing_ = true;
     for (PendingWait* w : waits_) w->loop->quit();
     event->accept();

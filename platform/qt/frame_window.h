@@ -60,6 +60,14 @@ public:
     // Forgets the button events no wait has taken.
     void discardMouseEvents();
 
+    // Input held off while the program runs a batch (platform::InputBlock):
+    // presses, double clicks, wheel and keys are discarded unless a modal
+    // window has the input; closing the frame is remembered and carried out
+    // when the block ends, after the input that came meanwhile is discarded.
+    void blockInput(bool blocked);
+    bool inputBlocked() const { return inputBlocked_; }
+    bool closeRequested() const { return closeRequested_; }
+
     bool closing() const { return closing_; }
     UnitView* viewOf(int unit) const;
     QMdiSubWindow* subWindowOf(int unit) const;
@@ -103,6 +111,10 @@ private:
     // The last left press seen while no release has come since.
     std::optional<MouseEvent> leftHeld_;
     bool waitsEndWhenIdle_ = false;
+    // The filter on the application that discards input while blocked.
+    QObject* inputDiscarder_ = nullptr;
+    bool inputBlocked_ = false;
+    bool closeRequested_ = false;
     bool closing_ = false;
     bool focusing_ = false;
     Qt::CursorShape cursor_ = Qt::ArrowCursor;

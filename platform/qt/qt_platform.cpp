@@ -69,6 +69,12 @@ private:
     bool pending_ = false;
 };
 
+class InputHostQt : public InputHost {
+public:
+    void inputBlocked(bool blocked) override { g_frame->blockInput(blocked); }
+    bool frameCloseRequested() override { return g_frame->closeRequested() || g_frame->closing(); }
+};
+
 class MouseWaitQt : public MouseWaitSource {
 public:
     MouseEvent wait(int mask) override { return g_frame->waitForMouse(mask); }
@@ -127,7 +133,11 @@ void qtPostToGuiThread(std::function<void()> task) {
 void qtPause(int ms) {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    if (!g_frame->closing()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // Input that comes during a pause is held back for later, unless input
+    // is blocked: then it is taken now and discarded, and a close of the
+    // frame is seen at once.
+    if (!g_frame->closing())
+        loop.exec(g_frame->inputBlocked() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }
 
 }  // namespace
@@ -141,6 +151,7 @@ FrameWindow& installQtPlatform() {
     setWindowHost(std::make_shared<WindowHostQt>());
     setMenuHost(std::make_shared<MenuHostQt>());
     setMouseWaitSource(std::make_shared<MouseWaitQt>());
+    setInputHost(std::make_shared<InputHostQt>());
     setCursorObserver([](CursorShape s) { g_frame->setUnitCursor(s); });
     setMessageBoxHandler([](std::string_view caption, std::string_view text) {
         if (g_frame->closing()) return;  // the process is ending

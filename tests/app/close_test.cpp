@@ -5,21 +5,27 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTimer>
+#include <QWidget>
 
 #include <signal.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/main_program.h"
 #include "core/startup.h"
 #include "core/state.h"
+#include "files/data_file.h"
 #include "platform/api/dialog.h"
 #include "platform/api/editor.h"
+#include "platform/api/file_dialog.h"
 #include "platform/api/library.h"
+#include "platform/api/menus.h"
 #include "platform/api/windows.h"
 #include "platform/qt/frame_window.h"
 #include "platform/qt/qt_platform.h"
@@ -63,6 +69,26 @@ void closeWhen(platform::qt::FrameWindow& frame, std::function<bool()> ready) {
     });
     timer->start(20);
 }
+
+// The status texts the program shows, handed to a routine on their way to
+// the window host.
+class StatusHook : public platform::WindowHost {
+public:
+    platform::ScreenSize screenSize() override { return inner->screenSize(); }
+    void unitOpened(int u, const std::string& t) override { inner->unitOpened(u, t); }
+    void unitClosed(int u) override { inner->unitClosed(u); }
+    void configChanged(int u, const platform::WindowConfig& c) override { inner->configChanged(u, c); }
+    void placed(int u, const platform::WindowPlacement& p) override { inner->placed(u, p); }
+    void focused(int u) override { inner->focused(u); }
+    void lineWritten(int u, const std::string& l) override { inner->lineWritten(u, l); }
+    void closeBoxChanged(int u, bool offered) override { inner->closeBoxChanged(u, offered); }
+    void statusChanged(int m, const std::string& t) override {
+        inner->statusChanged(m, t);
+        if (m == platform::kStatusMouseWait && onText) onText(t);
+    }
+    std::shared_ptr<platform::WindowHost> inner;
+    std::function<void(const std::string&)> onText;
+};
 
 class CloseFrame : public ::testing::Test {
 protected:
@@ -132,6 +158,54 @@ TEST_F(CloseFrame, WhileTheEditorRuns) {
     ASSERT_TRUE(pidIn >> pid);
     EXPECT_EQ(::kill(pid_t(pid), 0), 0);
     ::kill(pid_t(pid), SIGTERM);
+}
+
+// The frame window closed while "Fit All" runs, as the second of four
+// files is fitted: the run stops after that file, its report and file list
+// hold the two files fitted, and the process ends.
+TEST_F(CloseFrame, WhileFitAllRuns) {
+    const fs::path data = folder / "spectra";
+    fs::create_directories(data);
+    for (const char* name : {"run1.qbl", "run2.qbl", "run3.qbl", "run4.qbl"}) {
+        test_support::ProgramDriver::loadLognormalSet(1, 30, 1000.0, 0.5, 1.6, 0.01, 40.0);
+        ASSERT_TRUE(files::WRITER((data / name).string(), 1).ok());
+    }
+    core::resetInitialState();
+    EXPECT_EXIT(
+        runAndClose(folder,
+                    [&](platform::qt::FrameWindow& frame) {
+                        auto answers = std::make_shared<platform::ScriptedFileDialogs>();
+                        answers->answers.push_back((data / "run1.qbl").string());
+                        platform::installScriptedFileDialogs(answers);
+                        const auto& bar = platform::menuBar();
+                        for (std::size_t m = 0; m < bar.size(); ++m)
+                            for (std::size_t i = 0; i < bar[m].items.size(); ++i)
+                                if (bar[m].items[i].text == "&Plot and fit multiple data sets (MultiPlot and MultiFit)...")
+                                    platform::chooseMenuItem(int(m) + 1, int(i) + 1);
+                        if (!platform::isWindowUnitOpen(platform::kMultiFitUnit)) std::exit(3);
+                        auto closer = std::make_shared<StatusHook>();
+                        closer->inner = platform::setWindowHost(closer);
+                        closer->onText = [&frame](const std::string& text) {
+                            if (text.find("file 2 of 4") != std::string::npos) frame.close();
+                        };
+                        // A click in the middle of "Fit All".
+                        const auto& box = core::MULTIFIT_GRID.GRID_BOX;
+                        const QPointF at((box(1, 1, 1) + box(3, 1, 1)) / 2, (box(2, 1, 1) + box(4, 1, 1)) / 2);
+                        auto* view = reinterpret_cast<QWidget*>(frame.viewOf(platform::kMultiFitUnit));
+                        QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::LeftButton,
+                                          Qt::LeftButton, Qt::NoModifier);
+                        QApplication::sendEvent(view, &press);
+                        platform::setWindowHost(closer->inner);
+                        if (!frame.closing()) std::exit(4);
+                    }),
+        ::testing::ExitedWithCode(0), "");
+    const std::string report = test_support::fileBytes(data / "Fit_Report.htm");
+    EXPECT_NE(report.find("Fitting parameters for run2.qbl<"), std::string::npos);
+    EXPECT_EQ(report.find("Fitting parameters for run3.qbl<"), std::string::npos);
+    EXPECT_NE(report.find("</body>"), std::string::npos);
+    const std::string list = test_support::fileBytes(data / "Fit_Files.htm");
+    EXPECT_NE(list.find(">run2.qbl</a>"), std::string::npos);
+    EXPECT_EQ(list.find("run3"), std::string::npos);
 }
 
 }  // namespace

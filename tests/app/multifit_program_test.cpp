@@ -6,10 +6,13 @@
 
 #include <QApplication>
 #include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +66,17 @@ protected:
         const platform::PixelPoint p = middle(cell);
         program.clickWindow(platform::kMultiFitUnit, p.x, p.y);
     }
+    // Whether a cell's name shows highlighted, in white on dark blue.
+    static bool highlighted(GridCell c) {
+        const QImage canvas = platform::qt::unitImage(platform::kMultiFitUnit);
+        const auto& b = core::MULTIFIT_GRID.GRID_BOX;
+        const QRgb blue = platform::paletteColor(1).argb();
+        int count = 0;
+        for (int y = b(2, c.column, c.row); y < b(4, c.column, c.row); ++y)
+            for (int x = b(1, c.column, c.row); x < b(3, c.column, c.row); ++x)
+                if (canvas.pixel(x, y) == blue) ++count;
+        return count > 20;
+    }
     ProgramDriver program;
     fs::path data;
 
@@ -84,12 +98,40 @@ public:
     void focused(int u) override { inner->focused(u); }
     void lineWritten(int u, const std::string& l) override { inner->lineWritten(u, l); }
     void statusChanged(int m, const std::string& t) override {
-        if (m == platform::kStatusMouseWait) texts.push_back(t);
+        if (m == platform::kStatusMouseWait) {
+            texts.push_back(t);
+            if (onText) onText(t);
+        }
         inner->statusChanged(m, t);
     }
     std::shared_ptr<platform::WindowHost> inner;
     std::vector<std::string> texts;
+    std::function<void(const std::string&)> onText;  // runs as the program shows the text
 };
+
+// The recorder in place while it lives.
+class RecordedStatus {
+public:
+    RecordedStatus() : recorder(std::make_shared<StatusRecorder>()) { recorder->inner = platform::setWindowHost(recorder); }
+    ~RecordedStatus() { platform::setWindowHost(recorder->inner); }
+    RecordedStatus(const RecordedStatus&) = delete;
+    RecordedStatus& operator=(const RecordedStatus&) = delete;
+    std::shared_ptr<StatusRecorder> recorder;
+};
+
+// A press (and its release) posted to a widget as the window system hands
+// the user's mouse to it: taken by whichever event loop runs next.
+void postClick(QWidget* widget, QPoint at, bool release = true) {
+    const QPointF local(at);
+    QApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonPress, local, widget->mapToGlobal(local),
+                                                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    if (release)
+        QApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonRelease, local, widget->mapToGlobal(local),
+                                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+
+// A spectrum file that no reader takes.
+void writeBroken(const fs::path& file) { std::ofstream(file) << "not a data file\n"; }
 
 TEST_F(MultiFitProgram, FitAllCollectsEveryListedFileInOneReport) {
     writeSpectrum(data / "run1.qbl", 0.3);
@@ -114,7 +156,7 @@ TEST_F(MultiFitProgram, FitAllCollectsEveryListedFileInOneReport) {
     program.saveUnitPng(platform::kMultiFitUnit, "multifit_window");
     program.saveFramePng("multifit_frame");
 
-    fs::remove(data / "gone.qbl");  // gone since it was listed: passed over
+    fs::remove(data / "gone.qbl");  // gone since it was listed: named, not fitted
     auto recorder = std::make_shared<StatusRecorder>();
     recorder->inner = platform::setWindowHost(recorder);
     std::vector<platform::CursorShape> cursors;
@@ -125,7 +167,10 @@ TEST_F(MultiFitProgram, FitAllCollectsEveryListedFileInOneReport) {
     click({1, 1});  // "Fit All"
     platform::setWindowHost(recorder->inner);
     platform::setCursorObserver([&frame = program.frame()](platform::CursorShape s) { frame.setUnitCursor(s); });
-    EXPECT_TRUE(program.messages().empty());
+    EXPECT_EQ(program.messages(),
+              (std::vector<test_support::Message>{
+                  {"Files not fitted", "1 of the 4 files listed was not fitted (the fit report's file list says why):\n"
+                                       "gone.qbl"}}));
 
     // One report of three tables headed by the files' names, with a list of
     // three links to them.
@@ -143,16 +188,17 @@ TEST_F(MultiFitProgram, FitAllCollectsEveryListedFileInOneReport) {
     EXPECT_EQ(count(list, "<a href"), 3u);
     EXPECT_NE(list.find("File3"), std::string::npos);
     EXPECT_NE(list.find(">run3.QBL</a>"), std::string::npos);
-    EXPECT_EQ(list.find("gone"), std::string::npos);
+    EXPECT_NE(list.find("gone.qbl: not fitted. "), std::string::npos);
 
     // The set holds the last file; the run showed its progress and the busy
-    // cursor, and put both back.
+    // cursor, then how many files it fitted and the arrow.
     EXPECT_EQ(core::APP_STATE.CURRENT_FILE, "run3.QBL");
     EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 2.0, 0.05);
     EXPECT_TRUE(textio::isTrue(core::APP_STATE.MULTIFIT_RUNNING));
-    EXPECT_EQ(recorder->texts, (std::vector<std::string>{multiFitProgressText(2, 4, "run1.qbl"),
-                                                         multiFitProgressText(3, 4, "run2.qbl"),
-                                                         multiFitProgressText(4, 4, "run3.QBL"), ""}));
+    EXPECT_EQ(recorder->texts,
+              (std::vector<std::string>{multiFitProgressText(1, 4, "gone.qbl"), multiFitProgressText(2, 4, "run1.qbl"),
+                                        multiFitProgressText(3, 4, "run2.qbl"), multiFitProgressText(4, 4, "run3.QBL"),
+                                        "Fit All finished: 3 of 4 files fitted."}));
     ASSERT_FALSE(cursors.empty());
     EXPECT_NE(std::find(cursors.begin(), cursors.end(), platform::CursorShape::Wait), cursors.end());
     EXPECT_EQ(cursors.back(), platform::CursorShape::Arrow);
@@ -422,17 +468,6 @@ TEST_F(MultiFitProgram, TheListHighlightsTheFileShown) {
     writeSpectrum(data / "run2.qbl", 0.7);
     writeSpectrum(data / "run3.qbl", 2.5);
     open(data / "run1.qbl");
-    // A cell's name shows in white on dark blue when highlighted.
-    auto highlighted = [&](GridCell c) {
-        const QImage canvas = platform::qt::unitImage(platform::kMultiFitUnit);
-        const auto& b = core::MULTIFIT_GRID.GRID_BOX;
-        const QRgb blue = platform::paletteColor(1).argb();
-        int count = 0;
-        for (int y = b(2, c.column, c.row); y < b(4, c.column, c.row); ++y)
-            for (int x = b(1, c.column, c.row); x < b(3, c.column, c.row); ++x)
-                if (canvas.pixel(x, y) == blue) ++count;
-        return count > 20;
-    };
     EXPECT_TRUE(highlighted({1, 3}));  // the first file, read on opening
     click({1, 4});
     EXPECT_FALSE(highlighted({1, 3}));
@@ -446,6 +481,206 @@ TEST_F(MultiFitProgram, TheListHighlightsTheFileShown) {
     EXPECT_FALSE(highlighted({1, 4}));
     EXPECT_TRUE(highlighted({1, 5}));
     program.saveUnitPng(platform::kMultiFitUnit, "multiplot_files_shown");
+}
+
+// Tutorial 1 with a file read into set 2, the set shown; the multi-fit
+// window opened on a one-set file: the file's set is the only data set,
+// fitted, drawn and reported alone, as every later file of the window is.
+TEST_F(MultiFitProgram, TheFirstFileReplacesTheDataSets) {
+    writeSpectrum(data / "run1.qbl", 0.8);
+    writeSpectrum(data / "run2.qbl", 0.3);
+    writeSpectrum(program.folder() / "other.qbl", 2.0);
+    writeBroken(program.folder() / "broken.qbl");
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+    program.answerFileDialog(program.folder() / "other.qbl");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 2..."));
+    const auto& info = core::DATASET_INFO;
+    ASSERT_EQ(info.CURRENT_SET, 2);
+    ASSERT_EQ(info.PRESENT(1), 1);
+    ASSERT_EQ(info.PRESENT(2), 1);
+    const core::Real tutorialMean = core::FIT_RESULTS.FIT_PARAMS(2, 1, 1);
+
+    // A first file that cannot be read, and a table whose free-format
+    // dialog is cancelled, open nothing and change nothing.
+    std::ofstream(program.folder() / "table.txt") << "0.1 5\n0.2 7\n0.4 3\n";
+    for (const char* first : {"broken.qbl", "table.txt"}) {
+        open(program.folder() / first);
+        EXPECT_FALSE(platform::isWindowUnitOpen(platform::kMultiFitUnit));
+        EXPECT_EQ(info.CURRENT_SET, 2);
+        EXPECT_EQ(info.PRESENT(1), 1);
+        EXPECT_EQ(info.PRESENT(2), 1);
+        EXPECT_EQ(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), tutorialMean);
+    }
+    EXPECT_EQ(program.messages().size(), 1u);  // the file not read
+    program.clearMessages();
+
+    open(data / "run1.qbl");
+    EXPECT_TRUE(program.messages().empty());
+    EXPECT_EQ(info.CURRENT_SET, 1);
+    EXPECT_EQ(info.PRESENT(1), 1);
+    EXPECT_EQ(info.PRESENT(2), 0);
+    EXPECT_EQ(info.PRESENT(5), 0);
+    EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 0.8, 0.02);
+    const std::string report = test_support::fileBytes(data / "Fit_Report.htm");
+    EXPECT_EQ(count(report, "Fitting parameters for "), 1u);
+    program.savePlotPng("multifit_first_file_alone");
+}
+
+// A multi-fit in one folder, then the window opened again on a file of
+// another folder: the plot shows that file, which the list highlights;
+// with MultiPlot on, a list whose files the new folder does not hold is
+// left empty and the plot shows the file too.
+TEST_F(MultiFitProgram, OpeningAgainShowsTheFileChosen) {
+    writeSpectrum(data / "run1.qbl", 0.3);
+    writeSpectrum(data / "run2.qbl", 0.8);
+    const fs::path other = program.folder() / "other";
+    fs::create_directories(other);
+    writeSpectrum(other / "late.qbl", 2.0);
+    writeSpectrum(other / "later.qbl", 1.2);
+    open(data / "run1.qbl");
+    click({1, 1});  // "Fit All"
+    ASSERT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 0.8, 0.02);
+
+    program.clearDrawing();
+    open(other / "later.qbl");
+    EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 1.2, 0.03);
+    EXPECT_FALSE(program.drawingLines().empty());
+    EXPECT_TRUE(highlighted({1, 4}));
+    EXPECT_FALSE(highlighted({1, 3}));
+    program.saveFramePng("multifit_opened_again");
+
+    // MultiPlot on with the files of the first folder.
+    open(data / "run1.qbl");
+    click({2, 1});
+    click({1, 3});
+    click({1, 4});
+    ASSERT_EQ(core::MULTIPLOT_LIST.MULTIPLOT_COUNT, 2);
+    open(other / "late.qbl");
+    EXPECT_EQ(core::MULTIPLOT_LIST.MULTIPLOT_MODE, 1);
+    EXPECT_EQ(core::MULTIPLOT_LIST.MULTIPLOT_COUNT, 0);
+    EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 2.0, 0.05);
+    EXPECT_TRUE(highlighted({1, 3}));
+    // The next click starts the list.
+    click({1, 4});
+    EXPECT_EQ(core::MULTIPLOT_LIST.MULTIPLOT_COUNT, 1);
+    EXPECT_EQ(core::MULTIPLOT_LIST.MULTIPLOT_FILE(1), "later");
+    EXPECT_TRUE(program.messages().empty());
+}
+
+// Clicks on a file, on the File menu and on the list's close box while
+// "Fit All" runs: none is carried out, during the run or after it; the
+// status bar then says that the run finished and how many files it fitted,
+// and the program takes input again.
+TEST_F(MultiFitProgram, InputGivenDuringFitAllIsDiscarded) {
+    writeSpectrum(data / "run1.qbl", 0.3);
+    writeSpectrum(data / "run2.qbl", 0.8);
+    writeSpectrum(data / "run3.qbl", 2.0);
+    open(data / "run1.qbl");
+    QWidget* list = reinterpret_cast<QWidget*>(program.frame().viewOf(platform::kMultiFitUnit));
+    QMenuBar* bar = program.frame().menuBar();
+    ASSERT_NE(list, nullptr);
+    ASSERT_FALSE(bar->actions().isEmpty());
+    {
+        RecordedStatus status;
+        status.recorder->onText = [&](const std::string& text) {
+            if (text != multiFitProgressText(2, 3, "run2.qbl")) return;
+            const platform::PixelPoint first = middle({1, 3});
+            postClick(list, QPoint(first.x, first.y));
+            postClick(bar, bar->actionGeometry(bar->actions().front()).center(), false);
+            QApplication::postEvent(list, new QKeyEvent(QEvent::KeyPress, Qt::Key_F, Qt::AltModifier, "f"));
+        };
+        click({1, 1});  // "Fit All"
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    }
+    program.sendMouse({});  // the mouse loop takes what it was left
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(core::APP_STATE.CURRENT_FILE, "run3.qbl");
+    EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 2.0, 0.05);
+    EXPECT_EQ(count(test_support::fileBytes(data / "Fit_Report.htm"), "Fitting parameters for "), 3u);
+    EXPECT_TRUE(program.messages().empty());
+    EXPECT_EQ(platform::statusText(platform::kStatusMouseWait), "Fit All finished: 3 of 3 files fitted.");
+    program.saveFramePng("multifit_after_input_during_fit_all");
+
+    click({1, 3});
+    EXPECT_EQ(core::APP_STATE.CURRENT_FILE, "run1.qbl");
+    EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 0.3, 0.01);
+}
+
+// Three files listed, "Fit All", one deleted, a broken one added, "Fit All"
+// again: one message names the two files not fitted, and the file list
+// names each with its reason beside the links to the tables of the others.
+TEST_F(MultiFitProgram, FitAllNamesEveryFileItDidNotFit) {
+    writeSpectrum(data / "run1.qbl", 0.3);
+    writeSpectrum(data / "run2.qbl", 0.8);
+    writeSpectrum(data / "run3.qbl", 2.0);
+    writeBroken(data / "broken.qbl");
+    open(data / "run1.qbl");
+    fs::remove(data / "broken.qbl");
+    click({1, 1});  // "Fit All"
+    ASSERT_EQ(program.messages().size(), 1u);
+    program.clearMessages();
+
+    fs::remove(data / "run2.qbl");
+    writeBroken(data / "broken.qbl");
+    click({1, 1});
+    EXPECT_EQ(program.messages(),
+              (std::vector<test_support::Message>{
+                  {"Files not fitted", "2 of the 4 files listed were not fitted (the fit report's file list says why):\n"
+                                       "broken.qbl\nrun2.qbl"}}));
+    EXPECT_EQ(platform::statusText(platform::kStatusMouseWait), "Fit All finished: 2 of 4 files fitted.");
+    const std::string report = test_support::fileBytes(data / "Fit_Report.htm");
+    EXPECT_EQ(count(report, "Fitting parameters for "), 2u);
+    const std::string list = test_support::fileBytes(data / "Fit_Files.htm");
+    EXPECT_EQ(count(list, "<a href"), 2u);
+    const std::size_t broken = list.find("broken.qbl: not fitted. "), run1 = list.find(">run1.qbl</a>"),
+                      run2 = list.find("run2.qbl: not fitted. The file " + (data / "run2.qbl").string() +
+                                       " could not be read: there is no such file."),
+                      run3 = list.find(">run3.qbl</a>");
+    ASSERT_NE(broken, std::string::npos);
+    ASSERT_NE(run2, std::string::npos);
+    EXPECT_LT(broken, run1);  // in the order of the list
+    EXPECT_LT(run1, run2);
+    EXPECT_LT(run2, run3);
+    EXPECT_NE(list.find("JumpToFile('File2')\">run3.qbl</a>"), std::string::npos);  // the links count the tables
+    EXPECT_EQ(core::APP_STATE.CURRENT_FILE, "run3.qbl");
+}
+
+// More than 20 files not fitted: the message names the first 20 and counts
+// the rest; the file list names them all.
+TEST_F(MultiFitProgram, FitAllNamesTwentyFilesNotFittedAndCountsTheRest) {
+    writeSpectrum(data / "good.qbl", 0.5);
+    for (int i = 1; i <= 23; ++i) writeBroken(data / ("bad" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".qbl"));
+    open(data / "good.qbl");
+    click({1, 1});
+    ASSERT_EQ(program.messages().size(), 1u);
+    std::string named;
+    for (int i = 1; i <= 20; ++i) named += "\nbad" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".qbl";
+    EXPECT_EQ(program.messages()[0].text,
+              "23 of the 24 files listed were not fitted (the fit report's file list says why):" + named + "\nand 3 more.");
+    const std::string list = test_support::fileBytes(data / "Fit_Files.htm");
+    EXPECT_EQ(count(list, ": not fitted. "), 23u);
+    EXPECT_EQ(count(list, "<a href"), 1u);
+}
+
+// A folder of more files than the window lists: opening says how many are
+// left out, and so does "Fit All" when it ends.
+TEST_F(MultiFitProgram, AFolderBeyondTheGridSaysHowManyFilesAreLeftOut) {
+    writeSpectrum(data / "a.qbl", 0.5);
+    for (int i = 0; i < kGridMaxFiles + 2; ++i) std::ofstream(data / ("z" + std::to_string(10000 + i) + ".qbl"));
+    open(data / "a.qbl");
+    EXPECT_EQ(listedCount(), kGridMaxFiles);
+    EXPECT_EQ(program.messages(),
+              (std::vector<test_support::Message>{
+                  {"Files not listed", "The folder " + data.string() + " holds 5002 files with the extension QBL; "
+                                       "the MultiFit window lists the first 4999 by name and leaves out 3."}}));
+    program.clearMessages();
+    click({1, 1});
+    ASSERT_EQ(program.messages().size(), 1u);
+    const std::string& text = program.messages()[0].text;
+    EXPECT_EQ(text.substr(0, text.find('\n')),
+              "4998 of the 4999 files listed were not fitted (the fit report's file list says why):");
+    EXPECT_EQ(text.substr(text.rfind("\nand ")),
+              "\nand 4978 more.\nThe 3 files of the folder beyond the 4999 that the window lists were not fitted.");
 }
 
 }  // namespace

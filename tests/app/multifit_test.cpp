@@ -111,6 +111,11 @@ TEST_F(MultiFitWindow, FileClicksBuildTheListOfAtMost15) {
     EXPECT_EQ(MULTIPLOT_LIST.MULTIPLOT_FILE(1), "b");
     EXPECT_EQ(MULTIPLOT_LIST.SET_LABEL(2), "a");
 
+    // The files are not there: each click said so.
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].text, "The file a.qbl could not be read: there is no such file.");
+    messages.clear();
+
     // The 16th click is refused: the list and its last slot stay.
     MULTIPLOT_LIST.MULTIPLOT_COUNT = 15;
     MULTIPLOT_LIST.MULTIPLOT_ENTRY(15) = 7;
@@ -203,7 +208,6 @@ TEST_F(MultiFitWindow, SingleFileRunsReadNothingOutsideTheListedCells) {
 TEST_F(MultiFitWindow, FitAllOverAnEmptyGridOpensAndClosesItsPages) {
     clearGrid();
     placeGridButtons();
-    platform::setStatusText(platform::kStatusMouseWait, "before");
     MULTIFIT(1, 1, "doall");
     const std::string report = text("Fit_Report.htm");
     EXPECT_NE(report.find("<body onload=JumpToFile(\"File1\")>\n<table><tr><td>\n</td></tr></table>\n</body>\n"),
@@ -212,7 +216,8 @@ TEST_F(MultiFitWindow, FitAllOverAnEmptyGridOpensAndClosesItsPages) {
     const std::string list = text("Fit_Files.htm");
     EXPECT_NE(list.find("</script>"), std::string::npos);
     EXPECT_EQ(list.find("<a href"), std::string::npos);
-    EXPECT_EQ(platform::statusText(platform::kStatusMouseWait), "before");
+    EXPECT_EQ(platform::statusText(platform::kStatusMouseWait), "Fit All finished: 0 of 0 files fitted.");
+    EXPECT_TRUE(messages.empty());
     EXPECT_EQ(platform::currentMouseCursor(), platform::CursorShape::Arrow);
 }
 

@@ -110,8 +110,9 @@ TEST(ProgramSession, NewDataForgetTheCompositeOfTheSetsBefore) {
     program.savePlotPng("session_tutorial_1_after_composite");
 }
 
-// The multi-fit window reads its files into the data set shown; with the
-// composite shown, which no file can fill, they go into set 1.
+// The multi-fit window's files replace the data sets, the first one too:
+// with the composite of Tutorial 2 shown, the first file becomes set 1,
+// alone and shown, and so does each file clicked.
 TEST(ProgramSession, MultiFitWithTheCompositeShownReadsIntoSetOne) {
     ProgramDriver program;
     program.start();
@@ -124,11 +125,10 @@ TEST(ProgramSession, MultiFitWithTheCompositeShownReadsIntoSetOne) {
     ASSERT_TRUE(program.chooseMenu("&File", kMultiFit));
     EXPECT_EQ(core::DATASET_INFO.CURRENT_SET, 1);
     EXPECT_EQ(core::DATASET_INFO.N_INTERVALS(1), 30);
+    EXPECT_EQ(core::DATASET_INFO.PRESENT(2), 0);
+    EXPECT_EQ(core::DATASET_INFO.PRESENT(5), 0);
     EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 0.3, 0.01);
 
-    // A file clicked after the composite was shown again goes to set 1 too.
-    program.leftClick(selectorX(5), kSelectorY);
-    ASSERT_EQ(core::DATASET_INFO.CURRENT_SET, 5);
     clickCell(program, 1, 4);  // run2
     EXPECT_EQ(core::APP_STATE.CURRENT_FILE.str(), "run2.qbl");
     EXPECT_EQ(core::DATASET_INFO.CURRENT_SET, 1);

@@ -97,6 +97,18 @@ TEST_F(ReportFrames, FitFileListRunsAndClosing) {
         "<a href=\"Fit_Report.htm#File3\" target=\"Main\" onclick=\"JumpToFile('File3')\">a&lt;b&gt;&amp;c.QBL</a><br>",
     };
     EXPECT_EQ(links, expected);
+    // A file without a table is named with its reason between the links,
+    // which go on counting the tables.
+    EXPECT_TRUE(reports::MAKEMULTIFITFILEFRAME(" ", 1).ok());
+    reports::appendNotFittedFile("x<1>.qbl  ", "The file x<1>.qbl could not be read: there is no such file.");
+    EXPECT_TRUE(reports::MAKEMULTIFITFILEFRAME("y.qbl", 0).ok());
+    EXPECT_TRUE(reports::MAKEMULTIFITFILEFRAME(" ", -1).ok());
+    const std::vector<std::string> lines = fileLines("Fit_Files.htm");
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "<span style=\"color: Gray\">x&lt;1&gt;.qbl: not fitted. The file x&lt;1&gt;.qbl "
+                                       "could not be read: there is no such file.</span><br>");
+    EXPECT_NE(lines.back().find("JumpToFile('File1')\">y.qbl</a>"), std::string::npos);
+    reports::appendNotFittedFile("z.qbl", "closed");  // no list open: nothing
     // a further run starts anew
     const std::vector<std::string> again = run({"Composite data set"});
     ASSERT_EQ(again.size(), 1u);

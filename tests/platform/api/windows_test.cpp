@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "platform/api/graphics.h"
 #include "platform/api/recording_graphics.h"
 
@@ -53,6 +56,32 @@ TEST(Windows, DefaultsFollowTheScreenAndFocusPicksTheGraphicsUnit) {
     EXPECT_TRUE(closeWindowUnit(kPlotUnit));
     EXPECT_FALSE(isWindowUnitOpen(kPlotUnit));
     resetWindows();
+}
+
+// Blocks nest: the input host hears of the first one's beginning and the
+// last one's end alone, and answers whether the frame is to close.
+TEST(Windows, InputBlocksTellTheHostOfTheOutermostOne) {
+    struct Host : InputHost {
+        void inputBlocked(bool blocked) override { calls.push_back(blocked); }
+        bool frameCloseRequested() override { return close; }
+        std::vector<bool> calls;
+        bool close = false;
+    };
+    EXPECT_FALSE(frameCloseRequested());  // no host
+    { InputBlock alone; }
+    auto host = std::make_shared<Host>();
+    const std::shared_ptr<InputHost> before = setInputHost(host);
+    {
+        InputBlock outer;
+        {
+            InputBlock inner;
+            host->close = true;
+            EXPECT_TRUE(frameCloseRequested());
+        }
+        EXPECT_EQ(host->calls, std::vector<bool>{true});
+    }
+    EXPECT_EQ(host->calls, (std::vector<bool>{true, false}));
+    setInputHost(before);
 }
 
 // A close box belongs to the unit as long as it is open: its routine runs

@@ -2,6 +2,7 @@
 // blocking mouse wait as a nested event loop, message boxes, and closing.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
@@ -10,9 +11,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <string>
 #include <tuple>
@@ -22,6 +25,7 @@
 #include "platform/api/menus.h"
 #include "platform/api/message_box.h"
 #include "platform/api/mouse.h"
+#include "platform/api/os_services.h"
 #include "platform/api/windows.h"
 #include "platform/qt/frame_window.h"
 #include "platform/qt/qt_platform.h"
@@ -305,6 +309,68 @@ TEST_F(FrameTest, AReleaseAModalDialogTookComesBackBeforeTheNextPress) {
         QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at(31));
     });
     EXPECT_EQ(nextWaits(view, 3), (std::vector<std::string>{"2,0,30", "1,1,30", "2,0,31"}));
+}
+
+// Input given while the program runs a batch (an InputBlock): presses on a
+// unit's window and on the menu bar, keys and the wheel are discarded, not
+// handed to a later wait or to the menus; a message box that the batch
+// shows takes its input; once the block ends, input is taken again.
+TEST_F(FrameTest, InputGivenWhileBlockedIsDiscarded) {
+    resetMenuBar();
+    std::vector<bool> chosen;
+    insertMenuItem(1, 1, kMenuEnabled, "&New data set...", [&](bool checked) { chosen.push_back(checked); });
+    QTest::qWait(20);
+    auto* view = reinterpret_cast<QWidget*>(frame->viewOf(kPlotUnit));
+    ASSERT_NE(view, nullptr);
+    QMenuBar* bar = frame->menuBar();
+    auto post = [](QWidget* w, QEvent::Type type, Qt::MouseButton button, QPoint at) {
+        QApplication::postEvent(w, new QMouseEvent(type, QPointF(at), w->mapToGlobal(QPointF(at)), button,
+                                                   type == QEvent::MouseButtonRelease ? Qt::NoButton : button,
+                                                   Qt::NoModifier));
+    };
+    bool boxAnswered = false;
+    {
+        InputBlock block;
+        EXPECT_TRUE(frame->inputBlocked());
+        post(view, QEvent::MouseButtonPress, Qt::LeftButton, {10, 5});
+        post(view, QEvent::MouseButtonRelease, Qt::LeftButton, {11, 5});
+        post(view, QEvent::MouseButtonPress, Qt::RightButton, {12, 5});
+        post(bar, QEvent::MouseButtonPress, Qt::LeftButton, bar->actionGeometry(bar->actions().front()).center());
+        QApplication::postEvent(bar, new QKeyEvent(QEvent::KeyPress, Qt::Key_F, Qt::AltModifier, "f"));
+        QApplication::postEvent(view, new QWheelEvent(QPointF(5, 5), view->mapToGlobal(QPointF(5, 5)), QPoint(),
+                                                      QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                                                      Qt::NoScrollPhase, false));
+        paintWindows();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        // The box's OK clicked as the user would.
+        QTimer::singleShot(20, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
+                boxAnswered = true;
+            }
+        });
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->reject();
+        });
+        guard.start(2000);
+        showMessageBox("Batch", "A message while the batch runs");
+        post(view, QEvent::MouseButtonPress, Qt::LeftButton, {14, 5});
+        EXPECT_FALSE(frameCloseRequested());
+    }
+    EXPECT_FALSE(frame->inputBlocked());
+    EXPECT_TRUE(boxAnswered);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    QTest::qWait(20);
+    EXPECT_TRUE(chosen.empty());
+    // Nothing given during the block comes to the next wait: it gets the
+    // guard's press at x = -1, then a press given now.
+    EXPECT_EQ(nextWaits(view, 1), std::vector<std::string>{"8,2,-1"});
+    post(view, QEvent::MouseButtonPress, Qt::LeftButton, {30, 5});
+    post(view, QEvent::MouseButtonRelease, Qt::LeftButton, {31, 5});
+    EXPECT_EQ(nextWaits(view, 2), (std::vector<std::string>{"1,1,30", "2,0,31"}));
+    resetMenuBar();
 }
 
 TEST_F(FrameTest, ClosingTheFrameEndsTheWait) {
