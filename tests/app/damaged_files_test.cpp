@@ -404,10 +404,15 @@ TEST_F(DamagedFiles, FitAllGivesACutFileNoTable) {
     EXPECT_NE(report.find("Fitting parameters for a_whole.qbl<"), std::string::npos);
     EXPECT_NE(report.find("Fitting parameters for c_whole.qbl<"), std::string::npos);
     EXPECT_EQ(report.find("b_cut"), std::string::npos);
+    // Named when the batch ends, and in the link list with where reading stopped.
     bool named = false;
     for (const auto& m : program.messages())
-        named = named || m.text.find((folder / "b_cut.qbl").string() + ", which ends at line ") != std::string::npos;
+        named = named || (m.caption == "Files not fitted" && m.text.find("\nb_cut.qbl") != std::string::npos);
     EXPECT_TRUE(named);
+    const std::string list = test_support::fileBytes(folder / "Fit_Files.htm");
+    const std::size_t entry = list.find("b_cut.qbl: not fitted.");
+    ASSERT_NE(entry, std::string::npos);
+    EXPECT_NE(list.find(", which ends at line ", entry), std::string::npos);
 }
 
 }  // namespace
