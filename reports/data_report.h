@@ -16,11 +16,12 @@ namespace reports {
 
 // Fills REPORT_STATS for every present data set: each set is converted in
 // each weighting as geometric diameters (its other display settings as the
-// user chose them) and its statistics taken (PARTSTATS) with its display
-// weighting at the start as the weighting of its fit. Afterwards, however
-// the computation ends, every set's display settings, CURRENT_SET and
-// PEG_DISPLAY are as before, every set is converted again, and PAGE_SET
-// holds the current set. Entries of absent sets keep their values.
+// user chose them) and its statistics taken (statisticsOfSet, as PARTSTATS
+// takes them) with its display weighting at the start as the weighting of
+// its fit. Afterwards, however the computation ends, every set's display
+// settings and PEG_DISPLAY are as before, every set is converted again,
+// and PAGE_SET holds the current set, which the computation leaves alone.
+// Entries of absent sets keep their values.
 void REPORT_HTML();
 
 // mode 1 saves the display data form, size type, weighting and CONV_SETTING_X
