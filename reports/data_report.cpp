@@ -81,7 +81,12 @@ void REPORT_HTML() {
             I.SIZE_TYPE_DISP(k) = core::SIZE_DP;
             I.WEIGHTING_DISP(k) = w;
             core::CONVERTDATA(k);
-            const SetStatistics s = statisticsOfSet(k, fitWeighting);
+            SetStatistics s = statisticsOfSet(k, fitWeighting);
+            if (!(s.data.total > core::kTiny)) {
+                // A set with no positive amount is not fitted: no fitted
+                // diameter or spread exists for it either.
+                for (FittedStats* f : {&s.fit, &s.fitInf}) f->geoMean = f->median = f->geoStd = kUndefined;
+            }
             const Real rows[kStatistics][kSources] = {
                 {s.data.total, s.fit.total, s.fitInf.total},
                 {s.data.geoMean, s.fit.geoMean, s.fitInf.geoMean},
@@ -121,11 +126,18 @@ std::string sizeUnitName(Int k) {
 constexpr std::string_view kDivergentCell =
     "<span title=\"The integral from 0 to infinity does not converge in this weighting\">diverges</span>";
 
+// What a cell shows in place of a statistic that does not exist (the
+// diameters and spreads of a set with no positive amount).
+constexpr std::string_view kUndefinedCell =
+    "<span title=\"This statistic does not exist for a data set with no positive amount\">none</span>";
+
 // The 50-character cell text of statistic s of weighting w, set k, source c;
-// a total carries its unit. A statistic that diverges shows the marker.
+// a total carries its unit. A statistic that diverges or does not exist
+// shows its marker.
 std::string cellText(Int w, Int k, int s, int c) {
     const Real value = core::REPORT_STATS(w, k, s, c);
     if (isDivergent(value)) return std::string(kDivergentCell);
+    if (isUndefined(value)) return std::string(kUndefinedCell);
     std::string text = numberText(value);
     if (s == 1) {
         text = std::string(textio::trimRight(text)) + " " +

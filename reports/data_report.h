@@ -34,7 +34,9 @@ void SAVESETTINGS(core::Int mode);
 // from 0 to infinity) named "RawStats_Table", "AnalytStats_Table" and
 // "FunctionStats_Table" followed by the set's digit (as name and id), each
 // after its anchor ("RawStats1" ...). A statistic whose integral does not
-// converge (reports::isDivergent) shows "diverges" in place of a number.
+// converge (reports::isDivergent) shows "diverges" in place of a number,
+// one that does not exist (reports::isUndefined: the diameters and spreads
+// of a set with no positive amount, which is not fitted) "none".
 // The page answers the controls page's requests to highlight a table.
 // A page that cannot be written fails ("Report not written").
 core::Outcome MAKEMAINFRAMEFILE();

@@ -519,6 +519,11 @@ DataStats dataStatistics(const ConvertedSet& set, FirstPass firstPass, std::span
     }
     out.acgihLn = hasData ? ratio(acgihLn, includedTotal) : 0.0f;
     out.acgihPol = hasData ? ratio(acgihPol, includedTotal) : 0.0f;
+    if (!hasData) {
+        // Nothing to take a mean, median, mode, spread or share of.
+        out.geoMean = out.median = out.mode = out.geoStd = kUndefined;
+        out.acgihLn = out.acgihPol = out.below1um = out.above1um = kUndefined;
+    }
     // The boundaries as geometric diameters in the display unit.
     if (nEdges >= 2 && reportSizes.size() >= at(nEdges)) {
         core::MOMCNVRT(set.edges.data(), reportSizes.data(), set.sizeType, core::SIZE_DP, nEdges, set.density.data(),

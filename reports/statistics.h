@@ -95,6 +95,12 @@ FittedModes fittedModes(Int k, Int selector = 1);
 inline constexpr Real kDivergent = std::numeric_limits<Real>::infinity();
 inline bool isDivergent(Real v) { return std::isinf(v); }
 
+// A statistic that does not exist: the means, median, mode, spread and
+// fractions of a set with no positive amount in its range. The reports
+// print a marker in its place.
+inline constexpr Real kUndefined = std::numeric_limits<Real>::quiet_NaN();
+inline bool isUndefined(Real v) { return std::isnan(v); }
+
 // The statistics of the data over the set's range: the amounts of the
 // first pass (total, mean, densities) are the set's amounts or, for the
 // text report, its shown values; the second pass (median, mode, spread,
@@ -104,7 +110,8 @@ inline bool isDivergent(Real v) { return std::isinf(v); }
 // densest interval and its two neighbours; it falls back on the interval's
 // mid size when the interval has no neighbour on a side within the set, the
 // parabola has no maximum, or the vertex lies outside the three intervals.
-// With no data the mode, median, means and deviations are 0.
+// With no amount above 1e-30 in the range the total is 0 and every other
+// statistic kUndefined.
 //
 // The ACGIH fractions take the boundaries as aerodynamic diameters in
 // micrometres; reportSizes (n + 1 values, or empty) receives the

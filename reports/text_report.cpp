@@ -367,6 +367,7 @@ bool formsAgree(Int k) {
 }  // namespace
 
 std::string RCHARLOD(Real x, std::string_view form) {
+    if (isUndefined(x)) return "---";
     std::string field;
     if (!writeKeepingDigits(form, x, field)) return " ";
     field.resize(std::max(field.size(), kNumberText), ' ');

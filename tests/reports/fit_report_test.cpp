@@ -59,6 +59,8 @@ protected:
         DATASET_INFO.FIT_END(1) = 25.0f;
         DATASET_INFO.WEIGHTING_DISP(1) = 4;
         core::UNITS.WEIGHT_UNITS_DISP(1) = 3;
+        // The fitted sets hold the amounts their fits were made from.
+        core::DATASET_POINTS.FIT_DATA.fill(1.0f);
     }
     void TearDown() override {
         resetFitReportUnits();
@@ -134,6 +136,25 @@ TEST_F(FitReportTest, OneTablePageLineByLine) {
         "</body>",
     };
     EXPECT_EQ(lines(page_), expected);
+}
+
+// A set whose fit includes no interval with an amount above 0 was not
+// fitted: its table says so in place of a range, criterion, functions and
+// parameters.
+TEST_F(FitReportTest, ASetWithNothingToFitSaysSo) {
+    core::DATASET_POINTS.FIT_DATA.fill(0.0f);
+    core::DATASET_POINTS.FIT_DATA(3) = 5.0f;
+    core::DATASET_POINTS.FIT_INCLUDE(3) = core::kFalse;  // left out of the fit
+    FIT_REPORT(page_, "data.qbl", 5, 1, 1, 1);
+    FIT_REPORT(page_, "data.qbl", 5, -1, 1, 1);
+    const auto all = lines(page_);
+    EXPECT_EQ(linesContaining(all, "<tr><td class=\"Label\">Fit:</td>"),
+              (std::vector<std::string>{"<tr><td class=\"Label\">Fit:</td><td colspan=2>Nothing to fit: no interval "
+                                        "in the fit holds an amount above 0</td></tr>"}));
+    for (const char* gone : {"Minimum particle size", "Data intervals in fit", "Final", "Fit Functions", "Mode 1"})
+        EXPECT_TRUE(linesContaining(all, gone).empty()) << gone;
+    EXPECT_EQ(linesContaining(all, "Data interval merge ratio").size(), 1u);
+    EXPECT_EQ(all.back(), "</body>");
 }
 
 // The pass's calls for sets 1, 2 and the composite: three tables with the

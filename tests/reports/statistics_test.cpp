@@ -120,7 +120,8 @@ TEST_F(PlainStatistics, OnlyTheRangeCounts) {
 }
 
 // The mode falls back on the densest interval's mid size where no parabola
-// can be placed, and is 0 without data.
+// can be placed; without an amount above 0 the total is 0 and nothing else
+// exists.
 TEST_F(PlainStatistics, ModeAndMedianFallBacks) {
     struct Case {
         std::vector<Real> amounts;
@@ -141,13 +142,9 @@ TEST_F(PlainStatistics, ModeAndMedianFallBacks) {
         } else if (c.modeInterval == 0) {
             EXPECT_NEAR(d.mode, 4.0, 1e-5);
         } else {
-            EXPECT_EQ(d.mode, 0.0f);
-            EXPECT_EQ(d.median, 0.0f);
-            EXPECT_EQ(d.geoMean, 0.0f);
-            EXPECT_EQ(d.geoStd, 0.0f);
-            EXPECT_EQ(d.below1um, 0.0f);
-            EXPECT_EQ(d.above1um, 0.0f);
-            EXPECT_EQ(d.acgihLn, 0.0f);
+            EXPECT_EQ(d.total, 0.0f);
+            for (Real v : {d.mode, d.median, d.geoMean, d.geoStd, d.below1um, d.above1um, d.acgihLn, d.acgihPol})
+                EXPECT_TRUE(reports::isUndefined(v)) << v;
         }
     }
 }

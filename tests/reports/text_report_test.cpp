@@ -9,6 +9,7 @@
 #include "core/defaults.h"
 #include "platform/api/os_services.h"
 #include "report_fixture.h"
+#include "reports/statistics.h"
 
 namespace reports_test {
 namespace {
@@ -33,6 +34,8 @@ TEST(NumberTexts, WrittenShortenedAndNeverStarred) {
         // too wide for F7.2: the digits stay
         {-123456.78f, "(F7.2)", "-123456.78"},
         {3.0e38f, "(F7.2)", "300000000549775575777803994281145270272.0"},
+        // a statistic that does not exist
+        {reports::kUndefined, "(1PG9.3)", "---"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
