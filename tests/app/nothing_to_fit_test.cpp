@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/multifit_grid.h"
+#include "app/refresh.h"
 #include "core/state.h"
 #include "files/data_file.h"
 #include "platform/api/windows.h"
@@ -110,6 +111,27 @@ TEST_F(NothingToFit, AFitOfTheDataBeforeDoesNotStay) {
     program.savePlotPng("nothing_to_fit_after_a_fit");
     const std::string report = test_support::fileBytes(program.folder() / "Fit_Report.htm");
     EXPECT_EQ(count(report, "Nothing to fit"), 2u);
+}
+
+// All sets shown, a measured set 1 and an empty set 2 merged with it: the
+// sets are fitted together, set 1 keeps its fit and set 2 has none; each
+// legend entry says what its set has.
+TEST_F(NothingToFit, SetsFittedTogetherKeepNoFitOfAnEmptySet) {
+    ProgramDriver::loadLognormalSet(1, 50, 1000.0, 0.4, 2.4, 0.01, 1.0);
+    ProgramDriver::loadLognormalSet(2, 40, 0.0, 0.4, 2.4, 0.3, 20.0);
+    core::DATASET_INFO.OVERLAY_MODE(2) = 4;  // merged
+    core::PLOT_RANGE.SHOW_ALL_SETS = core::kTrue;
+    core::DATASET_INFO.CURRENT_SET = 1;  // set 1 shown with set 2, as after reading them
+    program.clearDrawing();
+    PLOTREFRESH();
+    program.savePlotPng("nothing_to_fit_beside_a_fit");
+    EXPECT_TRUE(program.messages().empty());
+    EXPECT_EQ(core::FIT_RESULTS.N_MODES_FITTED(2), 0);
+    EXPECT_GT(core::FIT_RESULTS.N_MODES_FITTED(1), 0);
+    EXPECT_TRUE(drewText(program, "Nothing to fit"));
+    const std::string report = test_support::fileBytes(program.folder() / "Fit_Report.htm");
+    EXPECT_EQ(count(report, "Nothing to fit"), 1u);
+    EXPECT_EQ(count(report, ">Final<"), 1u);
 }
 
 // "Fit All" over a folder that holds an empty spectrum beside a measured
