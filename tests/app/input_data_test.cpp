@@ -14,6 +14,7 @@
 #include "core/convert_data.h"
 #include "core/data_sets.h"
 #include "core/state.h"
+#include "support/set_layout.h"
 #include "textio/format.h"
 
 namespace {
@@ -50,7 +51,7 @@ protected:
         auto& P = DATASET_POINTS;
         const bool cumulative = type >= core::DATA_CUM_LESS;
         const auto n = static_cast<Int>(cumulative ? data.size() - 1 : data.size());
-        core::placeComponentSet(int(k), n);
+        test_support::placeComponentSet(int(k), n);
         I.DATA_TYPE_IN(k) = type;
         I.DATA_TYPE_DISP(k) = type == core::DATA_XY ? core::DATA_CLASSIFIED : type;
         auto& column = type == core::DATA_FREQUENCY ? P.POINT_SIZE2 : P.POINT_SIZE;
@@ -58,7 +59,6 @@ protected:
         for (std::size_t j = 0; j < data.size(); ++j) P.POINT_DATA(I.FIRST(k) + Int(j)) = data[j];
         I.FIT_FIRST(k) = I.FIRST(k);
         I.FIT_LAST(k) = I.LAST(k);
-        I.PRESENT(k) = 1;
         I.CURRENT_SET = k;
         core::CONVERTDATA(k);
     }

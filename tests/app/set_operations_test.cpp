@@ -13,6 +13,7 @@
 #include "core/data_sets.h"
 #include "core/state.h"
 #include "files/data_file.h"
+#include "support/set_layout.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST_F(RandomPartition, SplitsEveryIntervalByTheFittedModesAndWritesSetTwoAlone)
     auto& R = core::FIT_RESULTS.FIT_PARAMS;
     // Set 1: ten classified intervals from 0.1 to 102.4 micron; one fitted
     // lognormal mode (the second slot empty).
-    core::placeComponentSet(1, 10);
+    test_support::placeComponentSet(1, 10);
     for (int i = 1; i <= 11; ++i) P.POINT_SIZE(i) = 0.1f * Real(1 << (i - 1));
     for (int i = 1; i <= 10; ++i) P.POINT_DATA(i) = Real(10 * i);
     I.PRESENT(1) = 1;
