@@ -289,7 +289,7 @@ TEST_F(InputData, ASetEnteredAnewGoesBehindTheSetBeforeIt) {
     auto& I = DATASET_INFO;
     I.PEG_DISPLAY = 0;
     I.CURRENT_SET = 2;
-    I.FIRST(2) = 1;  // as the store starts
+    ASSERT_EQ(I.FIRST(2), 1);  // never placed: as the store starts
     I.DATA_TYPE_IN(2) = core::DATA_FREQUENCY;
     I.DATA_TYPE_DISP(2) = core::DATA_CLASSIFIED;
     core::UNITS.SIZE_UNITS_IN(2) = 1;

@@ -26,12 +26,10 @@ protected:
     // Set 1 as the pass hands it on: points (x, y) of the given display
     // type, all in the fit with the amounts y, no modes.
     void points(int type, const std::vector<std::pair<double, double>>& xy) {
-        DATASET_INFO.PRESENT(1) = 1;
-        DATASET_INFO.FIRST(1) = 1;
         DATASET_INFO.DATA_TYPE_DISP(1) = type;
         const int n = int(xy.size()) - (type == core::DATA_CLASSIFIED ? 1 : 0);
+        test_support::placeComponentSet(1, n);
         DATASET_INFO.N_CONV(1) = n;
-        DATASET_INFO.LAST(1) = n;
         for (int j = 1; j <= int(xy.size()); ++j) {
             PLOT_PASS.PLOT_POINTS(1, j) = xy[std::size_t(j - 1)].first;
             PLOT_PASS.PLOT_POINTS(2, j) = xy[std::size_t(j - 1)].second;

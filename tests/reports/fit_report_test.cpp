@@ -10,6 +10,7 @@
 #include "core/state.h"
 #include "platform/api/windows.h"
 #include "support/file_bytes.h"
+#include "support/set_layout.h"
 #include "tests/temp_folder.h"
 
 namespace reports {
@@ -59,7 +60,8 @@ protected:
         DATASET_INFO.FIT_END(1) = 25.0f;
         DATASET_INFO.WEIGHTING_DISP(1) = 4;
         core::UNITS.WEIGHT_UNITS_DISP(1) = 3;
-        // The fitted sets hold the amounts their fits were made from.
+        // Set 1 holds the amounts its fit was made from.
+        test_support::placeComponentSet(1, 24);
         core::DATASET_POINTS.FIT_DATA.fill(1.0f);
     }
     void TearDown() override {
@@ -160,7 +162,8 @@ TEST_F(FitReportTest, ASetWithNothingToFitSaysSo) {
 // The pass's calls for sets 1, 2 and the composite: three tables with the
 // anchors File1 to File3; components are named by their set number.
 TEST_F(FitReportTest, TablesOfSeveralSetsAndTheirAnchors) {
-    for (int k : {1, 3, 5}) DATASET_INFO.PRESENT(k) = 1;
+    test_support::layOutSets({10, 0, 10});
+    test_support::placeComposite(10);
     FIT_REPORT(page_, "data.qbl", 5, 1, 1, 3);
     FIT_REPORT(page_, "data.qbl", 5, 0, 3, 3);
     FIT_REPORT(page_, "data.qbl", 5, 0, 5, 3);

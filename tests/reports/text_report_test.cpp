@@ -106,12 +106,10 @@ void tutorialOne() {
     auto& P = DATASET_POINTS;
     core::RESTORE_DEFAULTS();
     I.CURRENT_SET = 1;
-    I.PRESENT(1) = 1;
+    test_support::placeComponentSet(1, 34);
     I.DATA_TYPE_IN(1) = I.DATA_TYPE_DISP(1) = core::DATA_FREQUENCY;
     I.DENSITY_KGM3(1) = 1000.0f;
-    I.FIRST(1) = 1;
-    I.LAST(1) = 34;
-    I.N_INTERVALS(1) = I.N_CONV(1) = 34;
+    I.N_CONV(1) = 34;
     for (Int i = 1; i <= 34; ++i) {
         P.POINT_SIZE2(i) = sizes[std::size_t(i - 1)];
         P.POINT_DATA(i) = data[std::size_t(i - 1)];
