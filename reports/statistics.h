@@ -16,7 +16,8 @@
 // Sizes are in the set's display size unit; totals in the unit the
 // conversion used for the display weighting. Densities are always amounts
 // per unit of natural-logarithmic size, whatever the plot's x-axis mode,
-// and a quotient whose denominator is 1e-30 or less is 0, never NaN.
+// and a quotient whose denominator is 1e-30 or less is 0; a statistic that
+// does not exist is kUndefined, one that diverges kDivergent.
 //
 //   core::CONVERTDATA(k);
 //   const reports::SetStatistics s =
@@ -101,10 +102,10 @@ inline bool isDivergent(Real v) { return std::isinf(v); }
 inline constexpr Real kUndefined = std::numeric_limits<Real>::quiet_NaN();
 inline bool isUndefined(Real v) { return std::isnan(v); }
 
-// The statistics of the data over the set's range: the amounts of the
-// first pass (total, mean, densities) are the set's amounts or, for the
-// text report, its shown values; the second pass (median, mode, spread,
-// share below 1 micrometre) reads the shown values.
+// The statistics of the data over the set's range, from the set's amounts
+// or, for the text report, its shown values (firstPass): a first pass for
+// the total, the mean and the densities, a second for the median, mode,
+// spread and share below 1 micrometre.
 //
 // The data mode is the vertex of the parabola through the densities of the
 // densest interval and its two neighbours; it falls back on the interval's
