@@ -91,6 +91,20 @@ Int intervalsTheLibraryFits(Int k) {
     return n;
 }
 
+// A set with nothing to fit has no fit: every mode slot empty, as the
+// library leaves a slot it does not fill, and no interval in a fit.
+void forgetFit(Int k) {
+    constexpr core::Real kEmptySlot[core::kParams] = {1e-30f, 1.0f, 1.001f, 0.0f, 1e-30f, 1e30f};
+    for (Int m = 1; m <= core::kModes; ++m) {
+        for (int p = 1; p <= core::kParams; ++p) FIT_RESULTS.FIT_PARAMS(p, m, k) = kEmptySlot[p - 1];
+        FIT_RESULTS.MODE_RESULT(m, k) = 0;
+        FIT_RESULTS.MODE_SHOWN(m, k) = 0;
+    }
+    FIT_RESULTS.N_MODES_FITTED(k) = 0;
+    FIT_RESULTS.INTERVALS_IN_FIT(k) = 0;
+    PLOT_PASS.MODES_FITTED_OUT(k) = 0;
+}
+
 // Step 13's library call for sets 1 to k (k alone unless all sets are
 // shown), after which every set it refit, and the composite when the call
 // built one, counts the intervals of that fit. The library hands back the
@@ -100,6 +114,8 @@ void fitComponentSets(AutofitSetup autofit, const PassRequest& request) {
     // Below the pass that builds the composite, the set is fitted alone (the
     // library's results for it are the same).
     const core::logical combine = textio::toLogical(request.allSets && !request.fitAlone);
+    // A set fitted alone with nothing to fit is not handed to the library.
+    if (!isTrue(combine) && !core::hasAmountToFit(k)) return;
     auto& modesOut = PLOT_PASS.MODES_FITTED_OUT;
     const Int compositeModesBefore = modesOut(core::kCompositeSet);
     modesOut(core::kCompositeSet) = -1;
@@ -107,8 +123,11 @@ void fitComponentSets(AutofitSetup autofit, const PassRequest& request) {
     const bool compositeBuilt = modesOut(core::kCompositeSet) >= 0;
     if (!compositeBuilt) modesOut(core::kCompositeSet) = compositeModesBefore;
     const bool joint = isTrue(combine);
-    for (Int s = joint ? 1 : k; s <= k; ++s)
-        if (DATASET_INFO.PRESENT(s) > 0) FIT_RESULTS.INTERVALS_IN_FIT(s) = intervalsTheLibraryFits(s);
+    for (Int s = joint ? 1 : k; s <= k; ++s) {
+        if (DATASET_INFO.PRESENT(s) <= 0) continue;
+        FIT_RESULTS.INTERVALS_IN_FIT(s) = intervalsTheLibraryFits(s);
+        if (!core::hasAmountToFit(s)) forgetFit(s);
+    }
     if (compositeBuilt) {
         FIT_RESULTS.INTERVALS_IN_FIT(core::kCompositeSet) = intervalsTheLibraryFits(core::kCompositeSet);
     }
@@ -163,7 +182,7 @@ void fitComposite(AutofitSetup autofit, const PassRequest& request) {
     CONDITION_DATA();
     buildPlotPoints(k);
     setFitBoundaries(k);
-    if (autofit) callAutofit(autofit, -k, I.N_SETS, textio::toLogical(request.allSets));
+    if (autofit && core::hasAmountToFit(k)) callAutofit(autofit, -k, I.N_SETS, textio::toLogical(request.allSets));
     core::COPYDATAPARAMS(1, k);
     for (Int m = 1; m <= core::kModes; ++m) {
         plotParamsFromFit(m, k);
@@ -368,6 +387,9 @@ void DISTPLOT(const PassRequest& request) {
             // 14. The composite.
             fitComposite(autofit, request);
         }
+        // A set with no positive amount to fit is not fitted: no fit of data
+        // it held before stays with it.
+        if (present && !core::hasAmountToFit(k)) forgetFit(k);
 
         // 15. The fit report.
         writeFitReport(request.report);

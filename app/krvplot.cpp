@@ -8,6 +8,7 @@
 
 #include "app/plotdist.h"
 #include "core/code_tables.h"
+#include "core/convert_data.h"
 #include "core/distributions.h"
 #include "platform/api/windows.h"
 
@@ -170,6 +171,7 @@ SetDrawing drawingOfSet(Int k) {
     d.intervalsInFit = core::FIT_RESULTS.INTERVALS_IN_FIT(k);
     d.nModesFitted = core::FIT_RESULTS.N_MODES_FITTED(k);
     d.target = pass.TARGET_COPY(k);
+    d.nothingToFit = !core::hasAmountToFit(k);
     d.zerosFlag = core::CONDITIONING.ZEROS_FLAG(k);
     d.normalizeLog10 = core::PLOT_SETTINGS.NORMALIZE_LOG10;
     return d;

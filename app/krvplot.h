@@ -72,6 +72,7 @@ struct SetDrawing {
     core::Int intervalsInFit = 0;  // INTERVALS_IN_FIT(k)
     core::Int nModesFitted = 0;    // N_MODES_FITTED(k)
     core::Real target = 0.0f;      // TARGET_COPY(k)
+    bool nothingToFit = false;     // no interval in the fit holds a positive amount
     core::Int zerosFlag = 1;       // not used
     core::logical normalizeLog10 = core::kFalse;
 

@@ -202,6 +202,11 @@ std::vector<TableLine> tableLines(const SetDrawing& d, const TableFrame& t) {
     // lines below them the fitting parameters.
     setHotSpot(5, x, kRightEdge, y - 3 * kLineStep, y - kLineStep);
     setHotSpot(4, x, kRightEdge, y - kLineStep, y);
+    if (d.nothingToFit) {
+        // No interval holds an amount to fit: no criterion, no modes.
+        line("Nothing to fit");
+        return lines;
+    }
     if (d.fitModeFlag == 0) {
         line("Fitting Criterion");
     } else {
@@ -294,7 +299,8 @@ double drawLegendEntry(const SetDrawing& d) {
     int c = 0;
     for (int m = 1; m <= core::kModes; ++m)
         if (d.modeResult(m) != 0) ++c;
-    const bool red = d.target < P(1, 4);
+    if (d.nothingToFit) c = 1;  // the line that says so
+    const bool red = !d.nothingToFit && d.target < P(1, 4);
     const bool narrow = core::SCREEN_METRICS.SCREEN_WIDTH > 0 && core::SCREEN_METRICS.SCREEN_WIDTH <= 1280;
 
     std::string label(core::MULTIPLOT_LIST.SET_LABEL(e).trimmed());
@@ -319,6 +325,7 @@ double drawLegendEntry(const SetDrawing& d) {
         y += kLineStep;
         lines.push_back({y, withoutBlanks(text)});
     }
+    if (d.nothingToFit) lines.push_back({y + kLineStep, "Nothing to fit"});
 
     // Font kind 2, or 3 on a screen narrower than 1280 or lower than 1000
     // pixels.
@@ -330,9 +337,11 @@ double drawLegendEntry(const SetDrawing& d) {
         const bool draw = pass == 2;
         const double x2 = W + 100.0 + (narrow ? 600.0 : 0.0);
         if (draw) {
+            // The entry points at its curve; a set with nothing to fit has none.
             platform::setColor(colourOr0(14));
-            plot::SCILINE_W(passLineKind(e), x2, (y1 + y2) / 2.0, s.MULTIPLOT_ANCHOR_X[std::size_t(e)],
-                            s.MULTIPLOT_ANCHOR_Y[std::size_t(e)]);
+            if (!d.nothingToFit)
+                plot::SCILINE_W(passLineKind(e), x2, (y1 + y2) / 2.0, s.MULTIPLOT_ANCHOR_X[std::size_t(e)],
+                                s.MULTIPLOT_ANCHOR_Y[std::size_t(e)]);
             plot::SCISETLINETYPE(6);
             filledRect(1700.0, y1, x2, y2, red ? 4 : 15);
             borderRect(1700.0, y1, x2, y2, colourOr0(1));

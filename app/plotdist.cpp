@@ -394,7 +394,8 @@ void PLOTDIST(const SetDrawing& d, const CurveTable& table) {
         s.Y_RANGE_MIN = 1e30f;
         s.Y_RANGE_MAX = 0.0f;
     }
-    const bool curvesShown = showFlag(2) || showFlag(3);
+    // A set with nothing to fit has no fitted curve to show.
+    const bool curvesShown = (showFlag(2) || showFlag(3)) && !d.nothingToFit;
     if (first && curvesShown)
         for (int i = 1; i <= kCurvePoints; ++i) s.Y_RANGE_MAX = std::max(s.Y_RANGE_MAX, table.value(1, i));
     std::vector<float> dataCopy(std::size_t(3 * std::max(P, 1)), 0.0f);
@@ -409,6 +410,9 @@ void PLOTDIST(const SetDrawing& d, const CurveTable& table) {
         }
     }
     const auto& R = core::PLOT_RANGE;
+    // Whether the graph has a value above the floor of the data to show
+    // (a set with no positive amount has none).
+    const bool anyValue = s.Y_RANGE_MAX > 1e-20f || (isTrue(R.USE_COMMON_RANGE(2)) && R.COMMON_RANGE(4) > 1e-20f);
     if (isTrue(R.USE_COMMON_RANGE(2)) && R.COMMON_RANGE(4) > 1e-30f)
         s.Y_RANGE_MAX = std::max(s.Y_RANGE_MAX, R.COMMON_RANGE(4)) * 1.01f;
 
@@ -416,7 +420,7 @@ void PLOTDIST(const SetDrawing& d, const CurveTable& table) {
     // the axis' unit; cumulative data are in per cent already.
     if (first) {
         int p = 0;
-        if (s.Y_RANGE_MAX > 0.0f && std::isfinite(s.Y_RANGE_MAX)) {
+        if (anyValue && s.Y_RANGE_MAX > 0.0f && std::isfinite(s.Y_RANGE_MAX)) {
             const int e = static_cast<int>(std::trunc(std::log10(s.Y_RANGE_MAX)));
             p = e <= 0 ? e - 1 : e;
             if (s.Y_RANGE_MAX > 1.0f && s.Y_RANGE_MAX < 10.0f) p += 1;
@@ -496,6 +500,13 @@ void PLOTDIST(const SetDrawing& d, const CurveTable& table) {
         const bool logY = isTrue(S.PAGE_OPTION_A);
         s.dataSeries.yMin = logY ? double(s.Y_RANGE_MIN) : 0.0;
         if (!(s.dataSeries.yMax > s.dataSeries.yMin)) s.dataSeries.yMax = logY ? s.dataSeries.yMin * 10.0 : 1.0;
+        // No value above the floor of the data and no curve (a set with no
+        // positive amount): the axis shows 0 to 1 (0.1 to 1 on a
+        // logarithmic axis), not the floor magnified.
+        if (!anyValue && !cumulative(type) && !isTrue(S.USE_LIMIT(4))) {
+            s.dataSeries.yMin = logY ? 0.1 : 0.0;
+            s.dataSeries.yMax = 1.0;
+        }
         // Plot setup's YMin, in the data's own units, is the axis' lower
         // end; a logarithmic axis starts at its decade (as for XMin, just
         // above it, so that a whole decade stays one). One the axis cannot
@@ -606,7 +617,7 @@ void PLOTDIST(const SetDrawing& d, const CurveTable& table) {
 
     // 14. The sum of the modes.
     const bool multiPlot = core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0;
-    if (showFlag(3)) {
+    if (showFlag(3) && !d.nothingToFit) {
         s.graph.graphType = plot::kLabelLines;
         C.lineKind = bw ? passEntry(kPassLineKinds, count) : 6;
         C.lineColor = bw ? 0 : passEntry(kPassColors, count);

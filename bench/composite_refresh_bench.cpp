@@ -27,6 +27,7 @@
 #include "core/data_sets.h"
 #include "core/state.h"
 #include "support/program_driver.h"
+#include "support/set_layout.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ using test_support::ProgramDriver;
 void loadSet(int k, int n, double low, double high) {
     auto& info = core::DATASET_INFO;
     auto& pts = core::DATASET_POINTS;
-    const core::Int m = core::placeComponentSet(k, n);
+    const core::Int m = test_support::placeComponentSet(k, n);
     const double step = std::log(high / low) / m;
     auto below = [](double d, double gm, double gsd) {
         return 0.5 * std::erfc(-std::log(d / gm) / (std::log(gsd) * std::sqrt(2.0)));

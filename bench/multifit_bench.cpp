@@ -28,6 +28,7 @@
 #include "files/data_file.h"
 #include "platform/api/windows.h"
 #include "support/program_driver.h"
+#include "support/set_layout.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ void writeSpectrum(const fs::path& file, int i) {
     };
     auto& info = core::DATASET_INFO;
     auto& pts = core::DATASET_POINTS;
-    const core::Int n = core::placeComponentSet(1, kIntervals);
+    const core::Int n = test_support::placeComponentSet(1, kIntervals);
     const double step = std::log(kHigh / kLow) / n;
     unsigned noise = 12345u + 977u * unsigned(i);
     for (core::Int j = 0; j <= n; ++j) {

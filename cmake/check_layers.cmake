@@ -1,20 +1,144 @@
 # cmake -DSOURCE_DIR=<root> -P check_layers.cmake
-# The program's layers: app/ (main window, menus, refresh, commands) sits on
-# top and opens the dialogs; nothing below it reaches up into it. Fails,
-# naming each file and line, when a source of a lower folder includes a
-# header of app/.
-set(lower_folders dialogs files reports core textio engine plot platform)
+#
+# The folders form layers, each building only on those before it:
+#
+#   textio, platform, core, then files, reports and plot side by side, then
+#   dialogs, then app on top.
+#
+# A source may include from its own folder and from the layers below it;
+# folders of one layer include nothing of each other. The fitting library
+# engine/ stands apart: it includes only engine/, textio/ and the Qt-free
+# platform/api/, and of it the program includes only the declarations of its
+# entries (engine/exports.h, in app/). engine/, core/, files/, reports/,
+# textio/ and platform/api/ are free of Qt: they include no Qt header and
+# nothing of platform/qt/.
+#
+# Every #include of every source of those folders is resolved to a path as
+# the compiler finds it (a quoted name beside the including file first, then
+# under the root, which is the include directory of every module; an
+# angle-bracketed name under the root), so that "../app/refresh.h" or
+# "refresh.h" count as what they name. An include whose name is not a
+# literal cannot be resolved and is refused. Fails, naming each file, its
+# include and the rule, when one breaks a rule.
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "check_layers.cmake: SOURCE_DIR not given")
+endif()
+file(REAL_PATH "${SOURCE_DIR}" root)
+
+# The layer of each folder (platform/api and platform/qt are platform).
+set(rank_textio 0)
+set(rank_platform 1)
+set(rank_core 2)
+set(rank_files 3)
+set(rank_reports 3)
+set(rank_plot 3)
+set(rank_dialogs 4)
+set(rank_app 5)
+set(layered_folders textio platform core files reports plot dialogs app)
+set(qt_free_parts engine core files reports textio platform/api)
+
+# The part of the tree a path (relative to the root) lies in: the top
+# folder, or platform/api and platform/qt within platform/.
+function(part_of relative out)
+  string(REGEX MATCH "^[^/]+" top "${relative}")
+  if(top STREQUAL "platform")
+    string(REGEX MATCH "^platform/[^/]+" sub "${relative}")
+    if(sub STREQUAL "platform/api" OR sub STREQUAL "platform/qt")
+      set(top "${sub}")
+    endif()
+  endif()
+  set(${out} "${top}" PARENT_SCOPE)
+endfunction()
+
+function(top_folder part out)
+  string(REGEX MATCH "^[^/]+" top "${part}")
+  set(${out} "${top}" PARENT_SCOPE)
+endfunction()
+
+# Why `from` (a part) may not include `to` (the resolved path relative to
+# the root, or empty for a header outside the tree) named `name`; empty
+# when it may.
+function(rule_broken from to name out)
+  set(broken "")
+  top_folder("${from}" from_top)
+  list(FIND qt_free_parts "${from}" qt_free_at)
+  if(qt_free_at EQUAL -1)
+    list(FIND qt_free_parts "${from_top}" qt_free_at)
+  endif()
+  if(to STREQUAL "")
+    # A header of the system or a library: only Qt matters.
+    if(NOT qt_free_at EQUAL -1 AND name MATCHES "^(Qt[A-Za-z]*/|Q[A-Z][A-Za-z0-9]*(\\.h)?$|q[a-z0-9_]+\\.h$)")
+      set(broken "${from}/ is free of Qt")
+    endif()
+    set(${out} "${broken}" PARENT_SCOPE)
+    return()
+  endif()
+  part_of("${to}" to_part)
+  top_folder("${to_part}" to_top)
+  if(NOT qt_free_at EQUAL -1 AND to_part STREQUAL "platform/qt")
+    set(broken "${from}/ is free of Qt")
+  elseif(from_top STREQUAL "engine")
+    if(NOT to_top MATCHES "^(engine|textio)$" AND NOT to_part STREQUAL "platform/api")
+      set(broken "engine/ includes only engine/, textio/ and platform/api/")
+    endif()
+  elseif(to_top STREQUAL "engine")
+    if(NOT (from_top STREQUAL "app" AND to STREQUAL "engine/exports.h"))
+      set(broken "of engine/ only app/ includes, and only engine/exports.h")
+    endif()
+  elseif(NOT DEFINED rank_${to_top})
+    set(broken "the layers include nothing of ${to_top}/")
+  elseif(NOT from_top STREQUAL to_top AND NOT rank_${to_top} LESS rank_${from_top})
+    set(broken "${from_top}/ includes only from its own folder and the layers below it")
+  endif()
+  set(${out} "${broken}" PARENT_SCOPE)
+endfunction()
+
 set(offending "")
-foreach(folder IN LISTS lower_folders)
-  file(GLOB_RECURSE sources "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
+foreach(folder IN LISTS layered_folders ITEMS engine)
+  file(GLOB_RECURSE sources "${root}/${folder}/*.h" "${root}/${folder}/*.hpp" "${root}/${folder}/*.cpp"
+       "${root}/${folder}/*.cc" "${root}/${folder}/*.inc")
   foreach(source IN LISTS sources)
-    file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]app/")
-    foreach(line IN LISTS includes)
-      file(RELATIVE_PATH name "${SOURCE_DIR}" "${source}")
-      string(APPEND offending "\n  ${name}: ${line}")
+    file(RELATIVE_PATH name "${root}" "${source}")
+    part_of("${name}" from)
+    get_filename_component(source_dir "${source}" DIRECTORY)
+    file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include(_next)?([ \t]|\"|<)")
+    foreach(line IN LISTS lines)
+      set(where "\n  ${name}: ${line}")
+      if(line MATCHES "^[ \t]*#[ \t]*include(_next)?[ \t]*\"([^\"]*)\"")
+        set(included "${CMAKE_MATCH_2}")
+        set(candidates "${source_dir}/${included}" "${root}/${included}")
+      elseif(line MATCHES "^[ \t]*#[ \t]*include(_next)?[ \t]*<([^>]*)>")
+        set(included "${CMAKE_MATCH_2}")
+        set(candidates "${root}/${included}")
+      else()
+        string(APPEND offending "${where}\n    an include whose name is not a literal cannot be checked")
+        continue()
+      endif()
+      set(resolved "")
+      foreach(candidate IN LISTS candidates)
+        if(EXISTS "${candidate}" AND NOT IS_DIRECTORY "${candidate}")
+          file(REAL_PATH "${candidate}" real)
+          file(RELATIVE_PATH relative "${root}" "${real}")
+          if(NOT relative MATCHES "^\\.\\./")
+            set(resolved "${relative}")
+          endif()
+          break()
+        endif()
+      endforeach()
+      rule_broken("${from}" "${resolved}" "${included}" broken)
+      if(broken)
+        if(resolved)
+          string(APPEND offending "${where}\n    resolves to ${resolved}: ${broken}")
+        else()
+          string(APPEND offending "${where}\n    ${broken}")
+        endif()
+      endif()
     endforeach()
   endforeach()
 endforeach()
+
 if(offending)
-  message(FATAL_ERROR "Sources below app/ include from app/:${offending}")
+  message(FATAL_ERROR "The layers are broken (cmake/check_layers.cmake):${offending}")
 endif()

@@ -162,6 +162,16 @@ void COPYDATAPARAMS(Int from, Int to) {
     I.DENSITY_KGM3(to) = I.DENSITY_KGM3(from);
 }
 
+bool hasAmountToFit(Int k) {
+    if (k < 1 || k > kSets) return false;
+    const auto& P = DATASET_POINTS;
+    const Int first = std::max<Int>(DATASET_INFO.FIRST(k), 1);
+    const Int last = std::min<Int>(DATASET_INFO.LAST(k), kPointStoreSize - 1);
+    for (Int i = first; i <= last; ++i)
+        if (textio::isTrue(P.FIT_INCLUDE(i)) && P.FIT_DATA(i) > kTiny) return true;
+    return false;
+}
+
 void DATAINVERT(Int k) {
     if (k < 1 || k > kSets) return;
     auto& P = DATASET_POINTS;

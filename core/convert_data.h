@@ -20,6 +20,11 @@ void CONVERTDATA(Int k);
 // input form.
 void COPYDATAPARAMS(Int from, Int to);
 
+// Whether set k has anything to fit: an interval of its stretch
+// FIRST..LAST that the fit includes (FIT_INCLUDE) with an amount above
+// 1e-30 (FIT_DATA), as the conditioning left them.
+bool hasAmountToFit(Int k);
+
 // Reverses the order of set k's points in place (any length), with every
 // input column: sizes, data, corrections, errors, include flags and blanks.
 void DATAINVERT(Int k);

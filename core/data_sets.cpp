@@ -31,8 +31,8 @@ bool recordInStore(Int s, Int d) {
     return first >= 1 && last >= first - 1 && last + 1 <= kCompositeFirst && first - d >= 1;
 }
 
-// SHIFTDATA without its message: true when later sets had to be cut.
-bool shiftLaterSets(Int k) {
+// The re-packing behind set k: true when later sets had to be cut.
+bool shiftSetsBehind(Int k) {
     auto& I = DATASET_INFO;
     // 1.-3. Only component sets with a present successor, and only when the
     //       spacing is off.
@@ -120,7 +120,7 @@ bool repackBehind(Int k) {
         if (I.FIRST(j) >= I.LAST(k) + 2) return false;
         for (Int a = k + 1; a < j; ++a) placeEmpty(a, I.LAST(k));
     }
-    return shiftLaterSets(j - 1);
+    return shiftSetsBehind(j - 1);
 }
 
 }  // namespace
@@ -249,23 +249,14 @@ PresentFlags keepOnlySet(Int k) {
 
 void restorePresent(const PresentFlags& flags) { DATASET_INFO.PRESENT = flags; }
 
-void SHIFTDATA(Int k) {
-    if (shiftLaterSets(k)) ERROR_MESSAGES(1000);
+Placement shiftLaterSets(Int k) {
+    Placement p;
+    p.laterSetsCut = shiftSetsBehind(k);
+    if (k >= 1 && k <= kComponentSets) p.intervals = std::max<Int>(DATASET_INFO.N_INTERVALS(k), 0);
+    return p;
 }
 
-Int placeComponentSet(int k, Int n) {
-    auto& info = DATASET_INFO;
-    const Int first = std::min(info.LAST(k - 1) + 2, kComponentFirstCap);
-    Int last = first + std::max(n, 0) - 1;
-    if (last > kComponentLastIndex) {
-        ERROR_MESSAGES(1000, kPointLimit);
-        last = kComponentLastIndex;
-    }
-    info.FIRST(k) = first;
-    info.LAST(k) = last;
-    info.N_INTERVALS(k) = last - first + 1;
-    return info.N_INTERVALS(k);
-}
+void SHIFTDATA(Int k) { shiftLaterSets(k); }
 
 // ================================================================ entering
 

@@ -112,20 +112,14 @@ void restorePresent(const PresentFlags& flags);
 // when set k + 1 is absent.
 //
 // Sets that moving up would carry past index 4001 are truncated there (a set
-// left without room is marked absent) and the data-limit message is shown;
-// nothing is written into the composite's part of the store.
-void SHIFTDATA(Int k);
+// left without room is marked absent); nothing is written into the
+// composite's part of the store. The placement says so (laterSetsCut, its
+// intervals those of set k), and the caller tells the user (said()).
+Placement shiftLaterSets(Int k);
 
-// Places component set k (1..4) of n intervals by the packing rule alone:
-// FIRST(k) = LAST(k-1) + 2 (LAST(0) = -1, so set 1 starts at 1), capped at
-// 4000, and LAST(k) = FIRST(k) + n - 1. A set that would pass index 4001 is
-// reported ("Data limit exceeded", limit 4000) and cut at LAST(k) = 4001.
-// Sets FIRST(k), LAST(k) and N_INTERVALS(k) (the intervals kept) and returns
-// N_INTERVALS(k). No later set moves and the extra boundary element, at
-// LAST(k) + 1, may fall on the composite's first index: for laying sets
-// out one after the other from set 1 on (the tests' and benchmarks'
-// fixtures); the program's own entries use placeSet.
-Int placeComponentSet(int k, Int n);
+// shiftLaterSets, its placement not looked at: the re-packing as the
+// program's routine is named; it shows nothing itself.
+void SHIFTDATA(Int k);
 
 // ---------------------------------------------------------------- entering
 

@@ -66,30 +66,34 @@ public:
 void REPORT_HTML() {
     auto& I = DATASET_INFO;
     I.PAGE_SET = I.CURRENT_SET;
-    // Put back in the reverse order: CURRENT_SET, the peg, then the display
-    // settings with every set converted under them.
+    // Put back in the reverse order: the peg, then the display settings
+    // with every set converted under them.
     const DisplaySettingsKept displaySettings;
     // While the peg is on every conversion hands set 1's display settings to
     // sets 2 to 4, which would undo the weighting given to each set below.
     const core::ScopedValue peg(I.PEG_DISPLAY, 0);
-    const core::ScopedValue currentSet(I.CURRENT_SET);
     for (Int k = 1; k <= core::kSets; ++k) {
         if (I.PRESENT(k) <= 0) continue;
-        I.CURRENT_SET = k;
         const Int fitWeighting = saved.weightingDisp(k);
         for (Int w = 1; w <= core::kWeightings; ++w) {
+            // The conversion takes the set's display settings from the
+            // shared state: geometric diameters in weighting w for its time.
             I.SIZE_TYPE_DISP(k) = core::SIZE_DP;
             I.WEIGHTING_DISP(k) = w;
             core::CONVERTDATA(k);
-            PARTSTATS(fitWeighting);
-            const auto& S = core::SIZE_STATS;
+            SetStatistics s = statisticsOfSet(k, fitWeighting);
+            if (!(s.data.total > core::kTiny)) {
+                // A set with no positive amount is not fitted: no fitted
+                // diameter or spread exists for it either.
+                for (FittedStats* f : {&s.fit, &s.fitInf}) f->geoMean = f->median = f->geoStd = kUndefined;
+            }
             const Real rows[kStatistics][kSources] = {
-                {S.DATA_TOTAL, S.FIT_TOTAL, S.FITINF_TOTAL},
-                {S.DATA_GEO_MEAN, S.FIT_GEO_MEAN, S.FITINF_GEO_MEAN},
-                {S.DATA_MEDIAN, S.FIT_MEDIAN, S.FITINF_MEDIAN},
+                {s.data.total, s.fit.total, s.fitInf.total},
+                {s.data.geoMean, s.fit.geoMean, s.fitInf.geoMean},
+                {s.data.median, s.fit.median, s.fitInf.median},
                 // the fitted modes have no mode statistic of their own
-                {S.DATA_MODE, S.DATA_MODE, S.DATA_MODE},
-                {S.DATA_GEO_STD, S.FIT_GEO_STD, S.FITINF_GEO_STD},
+                {s.data.mode, s.data.mode, s.data.mode},
+                {s.data.geoStd, s.fit.geoStd, s.fitInf.geoStd},
             };
             for (int s = 1; s <= kStatistics; ++s)
                 for (int c = 1; c <= kSources; ++c) core::REPORT_STATS(w, k, s, c) = rows[s - 1][c - 1];
@@ -122,11 +126,18 @@ std::string sizeUnitName(Int k) {
 constexpr std::string_view kDivergentCell =
     "<span title=\"The integral from 0 to infinity does not converge in this weighting\">diverges</span>";
 
+// What a cell shows in place of a statistic that does not exist (the
+// diameters and spreads of a set with no positive amount).
+constexpr std::string_view kUndefinedCell =
+    "<span title=\"This statistic does not exist for a data set with no positive amount\">none</span>";
+
 // The 50-character cell text of statistic s of weighting w, set k, source c;
-// a total carries its unit. A statistic that diverges shows the marker.
+// a total carries its unit. A statistic that diverges or does not exist
+// shows its marker.
 std::string cellText(Int w, Int k, int s, int c) {
     const Real value = core::REPORT_STATS(w, k, s, c);
     if (isDivergent(value)) return std::string(kDivergentCell);
+    if (isUndefined(value)) return std::string(kUndefinedCell);
     std::string text = numberText(value);
     if (s == 1) {
         text = std::string(textio::trimRight(text)) + " " +

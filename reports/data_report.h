@@ -16,11 +16,12 @@ namespace reports {
 
 // Fills REPORT_STATS for every present data set: each set is converted in
 // each weighting as geometric diameters (its other display settings as the
-// user chose them) and its statistics taken (PARTSTATS) with its display
-// weighting at the start as the weighting of its fit. Afterwards, however
-// the computation ends, every set's display settings, CURRENT_SET and
-// PEG_DISPLAY are as before, every set is converted again, and PAGE_SET
-// holds the current set. Entries of absent sets keep their values.
+// user chose them) and its statistics taken (statisticsOfSet, as PARTSTATS
+// takes them) with its display weighting at the start as the weighting of
+// its fit. Afterwards, however the computation ends, every set's display
+// settings and PEG_DISPLAY are as before, every set is converted again,
+// and PAGE_SET holds the current set, which the computation leaves alone.
+// Entries of absent sets keep their values.
 void REPORT_HTML();
 
 // mode 1 saves the display data form, size type, weighting and CONV_SETTING_X
@@ -33,7 +34,9 @@ void SAVESETTINGS(core::Int mode);
 // from 0 to infinity) named "RawStats_Table", "AnalytStats_Table" and
 // "FunctionStats_Table" followed by the set's digit (as name and id), each
 // after its anchor ("RawStats1" ...). A statistic whose integral does not
-// converge (reports::isDivergent) shows "diverges" in place of a number.
+// converge (reports::isDivergent) shows "diverges" in place of a number,
+// one that does not exist (reports::isUndefined: the diameters and spreads
+// of a set with no positive amount, which is not fitted) "none".
 // The page answers the controls page's requests to highlight a table.
 // A page that cannot be written fails ("Report not written").
 core::Outcome MAKEMAINFRAMEFILE();

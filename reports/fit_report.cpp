@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/code_tables.h"
+#include "core/convert_data.h"
 #include "core/frame_pages.h"
 #include "core/state.h"
 #include "core/strings.h"
@@ -162,6 +163,13 @@ void writeTable(std::string& out, Unit& u, std::string_view name, Int k) {
                   weightUnitName(weighting, UNITS.WEIGHT_UNITS_DISP(k)) + "]</td></tr>");
     line(out, "<tr><td class=\"Label\">Data interval merge ratio:</td><td colspan=2>" +
                   integerText(CONDITIONING.USED_MERGE_RATIO(k), 11) + ":1</td></tr>");
+    if (!core::hasAmountToFit(k)) {
+        // Not fitted: there is no range, criterion, function or parameter
+        // of a fit to give.
+        line(out, "<tr><td class=\"Label\">Fit:</td><td colspan=2>" + std::string(kNothingToFit) + "</td></tr>");
+        line(out, " </table></td></tr><tr><td><br></td></tr><tr><td><BR>");
+        return;
+    }
 
     // The unit of the fitting boundaries: the size unit remembered for the
     // geometric diameter, its first 10 characters without blanks.

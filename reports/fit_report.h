@@ -22,12 +22,19 @@
 
 namespace reports {
 
+// What a table says in place of the fit of a set that has nothing to fit
+// (core::hasAmountToFit): no interval in its fit holds a positive amount,
+// and so it was not fitted.
+inline constexpr std::string_view kNothingToFit = "Nothing to fit: no interval in the fit holds an amount above 0";
+
 // mode 1: opens the page `file` (trailing blanks dropped, a bare name in
 // the folder current at this call) on the unit, with its head, and sets the
 // unit's table count to 0, then goes on as mode 0; mode 0 (and any other
 // non-negative mode): when n > 0 appends the table of data set k (1..4
 // components, 5 the composite); a negative mode ends the page, writes it
-// whole (core::writeHtmlPage: created or replaced) and closes the unit.
+// whole (core::writeHtmlPage: created or replaced) and closes the unit. The
+// table of a set with nothing to fit gives its size, weighting and merge
+// ratio and kNothingToFit in place of the fit.
 // `name` is the current data file's name; it heads the tables while
 // MULTIFIT_RUNNING is set.
 //

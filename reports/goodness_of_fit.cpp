@@ -78,8 +78,8 @@ void writeSummary(const FitMeasures& m) {
     put(5, 41, summaryText(m.meanAbsPercent) + " %");
 }
 
-void writeStatisticsTable(const FitMeasures& m) {
-    REPORT2("DISPLAY");
+void writeStatisticsTable(Int k, const FitMeasures& m) {
+    storeTextStatistics(k, "DISPLAY");
     const auto& S = core::SIZE_STATS;
     struct Cell {
         int line;
@@ -112,27 +112,20 @@ void writeStatisticsTable(const FitMeasures& m) {
 
 }  // namespace
 
-FitMeasures TOTCHIS(core::PointColumn<Real>& model, Int mode) {
+FitMeasures fitMeasures(std::span<Real> model, std::span<const Real> data, std::span<const core::logical> include,
+                        Real cutOff) {
     FitMeasures m;
-    const Int k = core::DATASET_INFO.CURRENT_SET;
-    if (k < 1 || k > core::kSets) return m;
-    const auto& P = core::DATASET_POINTS;
-    const Int i1 = std::max(core::DATASET_INFO.FIT_FIRST(k), 1);
-    const Int i2 = std::min(core::DATASET_INFO.FIT_LAST(k), core::kPointStoreSize);
-    const Int n = std::max(i2 - i1 + 1, 0);
-    core::SIZE_STATS.STATS_FIRST = core::DATASET_INFO.FIT_FIRST(k);
-    core::SIZE_STATS.STATS_LAST = core::DATASET_INFO.FIT_LAST(k);
+    const std::size_t n = std::min({model.size(), data.size(), include.size()});
 
     // Chi measures over the intervals above the cut-off. Each term is
     // formed from the difference itself: the quotient form with r = d / y
     // squares r, which leaves the 32-bit range once a model value is the
     // 1e-30 floor.
-    const Real cutOff = std::max(core::CONDITIONING.MIN_FREQ_VALUE(k), 0.0f);
     Real sumY = 0.0f, sumD = 0.0f, a = 0.0f, b = 0.0f;
-    for (Int i = i1; i <= i2; ++i) {
-        Real& y = model(i);
+    for (std::size_t i = 0; i < n; ++i) {
+        Real& y = model[i];
         if (!(y >= kTiny)) y = kTiny;
-        const Real d = P.CONV_DATA(i);
+        const Real d = data[i];
         if (!(d > cutOff)) continue;
         sumY += y;
         sumD += d;
@@ -150,18 +143,38 @@ FitMeasures TOTCHIS(core::PointColumn<Real>& model, Int mode) {
     // Mean absolute percentage difference over the included intervals,
     // counting every interval of the range.
     Real p = 0.0f;
-    for (Int i = i1; i <= i2; ++i) {
-        const Real d = P.CONV_DATA(i);
-        if (textio::isTrue(P.FIT_INCLUDE(i)) && d > kTiny)
-            p += std::fabs(100.0f * (d - model(i)) / d);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Real d = data[i];
+        if (textio::isTrue(include[i]) && d > kTiny) p += std::fabs(100.0f * (d - model[i]) / d);
     }
     if (n > 0) m.meanAbsPercent = p / static_cast<Real>(n);
+    return m;
+}
+
+FitMeasures fitMeasuresOfSet(Int k, core::PointColumn<Real>& model, Int mode) {
+    if (k < 1 || k > core::kSets) return {};
+    auto& P = core::DATASET_POINTS;
+    const Int i1 = std::max(core::DATASET_INFO.FIT_FIRST(k), 1);
+    const Int i2 = std::min(core::DATASET_INFO.FIT_LAST(k), core::kPointStoreSize);
+    const Int n = std::max(i2 - i1 + 1, 0);
+    core::SIZE_STATS.STATS_FIRST = core::DATASET_INFO.FIT_FIRST(k);
+    core::SIZE_STATS.STATS_LAST = core::DATASET_INFO.FIT_LAST(k);
+
+    const std::size_t count = static_cast<std::size_t>(n);
+    const Real cutOff = std::max(core::CONDITIONING.MIN_FREQ_VALUE(k), 0.0f);
+    const FitMeasures m = n > 0 ? fitMeasures({model.at(i1), count}, {P.CONV_DATA.at(i1), count},
+                                              {P.FIT_INCLUDE.at(i1), count}, cutOff)
+                                : FitMeasures{};
 
     if (mode == -1) return m;
     if (mode != 0 && !writeIntervalFile(i1, n)) return m;
     writeSummary(m);
-    if (mode == 0) writeStatisticsTable(m);
+    if (mode == 0) writeStatisticsTable(k, m);
     return m;
+}
+
+FitMeasures TOTCHIS(core::PointColumn<Real>& model, Int mode) {
+    return fitMeasuresOfSet(core::DATASET_INFO.CURRENT_SET, model, mode);
 }
 
 }  // namespace reports

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -20,8 +21,6 @@ using core::DATASET_POINTS;
 using core::FIT_RESULTS;
 using core::kTiny;
 using core::SIZE_STATS;
-using core::UNIT_FACTORS;
-using core::UNITS;
 
 // a / b, or 0 when b is 1e-30 or less.
 Real ratio(Real a, Real b) { return b > kTiny ? a / b : 0.0f; }
@@ -29,175 +28,77 @@ Real ratio(Real a, Real b) { return b > kTiny ? a / b : 0.0f; }
 // ln rounded to a 32-bit real, as every logarithm of the statistics.
 Real ln(Real x) { return std::log(x); }
 
-// ---------------------------------------------------------------- module state
-// Densities per store index of the last data pass and the interval lookups
-// of the two efficiency curves.
-Real density[core::kPointStoreSize + 2];
-Int lookupLn = 1;
-Int lookupPol = 1;
-
-// The converted intervals of set k: store indexes first..last, boundaries
-// first..last + 1, all inside the point store.
-struct SetRange {
-    Int first = 1;
-    Int last = 0;
+// The range of the statistics clipped to the set's intervals (0-based).
+struct Range {
+    Int first = 0;
+    Int last = -1;
     bool empty() const { return last < first; }
+    std::size_t count() const { return empty() ? 0 : static_cast<std::size_t>(last - first + 1); }
 };
-SetRange convertedRange(Int k) {
-    const Int first = DATASET_INFO.FIRST(k);
-    Int last = first + DATASET_INFO.N_CONV(k) - 1;
-    last = std::min(last, core::kPointStoreSize - 1);
-    if (first < 1) return {1, 0};
-    return {first, last};
+Range rangeOf(const ConvertedSet& set) { return {std::max(set.first, 0), std::min(set.last, set.intervals() - 1)}; }
+
+std::size_t at(Int j) { return static_cast<std::size_t>(j); }
+
+// The modes' parameters and codes as DISCPAR takes them (parameter, mode).
+struct ModeArrays {
+    float params[6 * core::kModes] = {};
+    std::int32_t codes[core::kModes] = {};
+    explicit ModeArrays(const FittedModes& modes) {
+        for (std::size_t m = 0; m < modes.modes.size(); ++m) {
+            params[6 * m + 0] = modes.modes[m].total;
+            params[6 * m + 1] = modes.modes[m].mean;
+            params[6 * m + 2] = modes.modes[m].spread;
+            codes[m] = modes.modes[m].code;
+        }
+    }
+};
+
+// The amounts of the modes in the n intervals between edges[0..n] (edges at
+// or below 1e-30 raised to 1e-30 in place).
+void modeAmounts(const FittedModes& modes, Real* edges, Real* amounts, Int n) {
+    ModeArrays a(modes);
+    core::DISCPAR(edges, a.params, amounts, n, a.codes);
 }
 
-// The statistics range first..last clipped to the set's converted intervals.
-SetRange clippedRange(Int k, Int first, Int last) {
-    const SetRange set = convertedRange(k);
-    return {std::max(first, set.first), std::min(last, set.last)};
-}
+// ---------------------------------------------------------------- data
 
-// Density per unit of ln size of interval i from the amount y, 0 for an
+// Density per unit of ln size of interval j from the amount y, 0 for an
 // interval that is not accepted (amount or data correction at or below
 // 1e-30) or has no logarithmic width.
-Real intervalDensity(Int i, Real y) {
-    const auto& P = DATASET_POINTS;
-    if (!(y > kTiny) || !(P.DATA_CORR(i) > kTiny)) return 0.0f;
-    const Real width = ln(P.CONV_SIZE(i + 1)) - ln(P.CONV_SIZE(i));
+Real intervalDensity(const ConvertedSet& set, Int j, Real y) {
+    if (!(y > kTiny) || !(set.dataCorr[at(j)] > kTiny)) return 0.0f;
+    const Real width = ln(set.edges[at(j + 1)]) - ln(set.edges[at(j)]);
     return ratio(y, width);
 }
 
-// Steps 2 to 5 of the data statistics over the store indexes of range, the
-// amounts read from `amount` (FIT_DATA for the report, CONV_DATA for the
-// text report).
-void dataStatistics(Int k, SetRange range, const core::PointColumn<Real>& amount) {
-    auto& P = DATASET_POINTS;
-    auto& S = SIZE_STATS;
-
-    // First pass: total, mean logarithmic size, densities.
-    Real total = 0.0f;
-    Real sumLn = 0.0f;
-    for (Int i = range.first; i <= range.last; ++i) {
-        const Real y = amount(i);
-        density[i] = intervalDensity(i, y);
-        if (!(y > kTiny) || !(P.DATA_CORR(i) > kTiny)) continue;
-        total += y;
-        sumLn += y * ln(P.CONV_SIZE2(i));
-    }
-    S.DATA_TOTAL = total;
-    const bool hasData = total > kTiny;
-    S.DATA_GEO_MEAN = hasData ? std::exp(sumLn / (total + kTiny)) : 0.0f;
-
-    // Second pass: share below 1 micrometre, median, densest interval,
-    // spread.
-    const Real cut = 1e-6f / CONVERSION_TABLES.SIZE_UNIT_FACTOR(core::SIZE_DP, UNITS.SIZE_UNITS_DISP(k));
-    const Real half = total / 2.0f;
-    Real below = 0.0f;
-    Real cumulative = 0.0f;
-    Real densest = 0.0f;
-    Real squares = 0.0f;
-    Int modeIndex = 0;
-    S.DATA_MEDIAN = 0.0f;
-    for (Int i = range.first; i <= range.last; ++i) {
-        const Real y = amount(i);
-        if (!(y > kTiny) || !(P.DATA_CORR(i) > kTiny)) continue;
-        const Real x0 = P.CONV_SIZE(i);
-        const Real x1 = P.CONV_SIZE(i + 1);
-        if (x0 < cut) below += x1 < cut ? y : y * (cut - x0) / (x1 - x0);
-        const Real next = cumulative + y;
-        if (cumulative <= half && half <= next)
-            S.DATA_MEDIAN = (cumulative == half && next == half) ? P.CONV_SIZE2(i)
-                                                                 : x0 + (x1 - x0) * (half - cumulative) / y;
-        if (density[i] > densest) {
-            densest = density[i];
-            modeIndex = i;
-        }
-        cumulative = next;
-        const Real d = ln(P.CONV_SIZE2(i) / S.DATA_GEO_MEAN);
-        squares += y * (d * d);
-    }
-    S.DATA_GEO_STD = hasData ? std::exp(std::sqrt(squares / (cumulative + kTiny))) : 0.0f;
-    S.DATA_BELOW_1UM = ratio(below, total);
-    S.DATA_ABOVE_1UM = hasData ? 1.0f - S.DATA_BELOW_1UM : 0.0f;
-
-    // Mode: the vertex of the parabola through the densities of the densest
-    // interval and its neighbours, in ln size.
-    S.DATA_MODE = 0.0f;
-    if (modeIndex > 0) {
-        S.DATA_MODE = P.CONV_SIZE2(modeIndex);
-        const SetRange set = convertedRange(k);
-        if (set.first < modeIndex && modeIndex < set.last) {
-            const Int j = modeIndex - 1;
-            double L[4], Y[3];
-            for (int t = 0; t < 4; ++t) L[t] = ln(P.CONV_SIZE(j + t));
-            for (int t = 0; t < 3; ++t) Y[t] = intervalDensity(j + t, amount(j + t));
-            double a = 0.0, b = 0.0, c = 0.0;
-            PARABOL(L, Y, a, b, c);
-            const double vertex = -b / (2.0 * c);
-            if (c < 0.0 && std::isfinite(vertex) && vertex >= L[0] && vertex <= L[3])
-                S.DATA_MODE = static_cast<Real>(std::exp(vertex));
-        }
-    }
-
-    // ACGIH fractions: the boundaries as aerodynamic diameters in
-    // micrometres, nine sub-intervals per included interval.
-    const SetRange set = convertedRange(k);
-    const Int nEdges = set.last - set.first + 2;
-    if (nEdges >= 2) {
-        core::MOMCNVRT(P.CONV_SIZE.at(set.first), P.REPORT_SIZE.at(set.first), DATASET_INFO.SIZE_TYPE_DISP(k),
-                       core::SIZE_AERO, nEdges, P.POINT_DENSITY.at(set.first),
-                       CONVERSION_TABLES.GAS_MEAN_FREE_PATH, P.SIZE_CORR.at(set.first), UNITS.SIZE_UNITS_DISP(k), 2);
-    }
-    Real acgihLn = 0.0f;
-    Real acgihPol = 0.0f;
-    Real includedTotal = 0.0f;
-    for (Int i = range.first; i <= range.last; ++i) {
-        if (!textio::isTrue(P.FIT_INCLUDE(i))) continue;
-        includedTotal += P.CONV_DATA(i);
-        const Real a = ln(P.REPORT_SIZE(i));
-        const Real b = ln(P.REPORT_SIZE(i + 1));
-        const Real step = (b - a) / 9.0f;
-        Real lower = a;
-        for (int s = 0; s < 9; ++s) {
-            const Real upper = lower + step;
-            const Real mid = (lower + upper) / 2.0f;
-            acgihLn += ACGIHLN(mid, 0) / 9.0f;
-            acgihPol += ACGIHPOL(mid, 0) / 9.0f;
-            lower = upper;
-        }
-    }
-    S.DATA_ACGIH_LN = hasData ? ratio(acgihLn, includedTotal) : 0.0f;
-    S.DATA_ACGIH_POL = hasData ? ratio(acgihPol, includedTotal) : 0.0f;
-    // The boundaries stay as geometric diameters in the display unit.
-    if (nEdges >= 2) {
-        core::MOMCNVRT(P.CONV_SIZE.at(set.first), P.REPORT_SIZE.at(set.first), DATASET_INFO.SIZE_TYPE_DISP(k),
-                       core::SIZE_DP, nEdges, P.POINT_DENSITY.at(set.first), CONVERSION_TABLES.GAS_MEAN_FREE_PATH,
-                       P.SIZE_CORR.at(set.first), UNITS.SIZE_UNITS_DISP(k), UNITS.SIZE_UNITS_DISP(k));
-    }
+// The converted interval of the set that holds size d: the first whose
+// boundaries enclose it, else the last. The set has an interval.
+Int holdingInterval(const ConvertedSet& set, Real d) {
+    const Int n = set.intervals();
+    const Real* edges = set.edges.data();
+    const Int nEdges = n + 1;
+    const Real* firstNotBelow = std::lower_bound(edges, edges + nEdges, d);
+    const Int j = static_cast<Int>(firstNotBelow - edges);  // edges[j] >= d, all before < d
+    if (j == nEdges || (j == 0 && edges[0] != d)) return n - 1;
+    return std::max(j - 1, 0);
 }
 
-// One pass over the fitted modes into its eight fields of SIZE_STATS.
-void storeFitted(Int rangeFlag, Int fitWeighting, Real& total, Real& geoMean, Real& median, Real& geoStd,
-                 Real& acgihLn, Real& acgihPol, Real& below, Real& above) {
-    core::STATS_RANGE_FLAG = rangeFlag;
-    const FittedStats f = ANYLPARM(fitWeighting, 1);
-    total = f.total;
-    geoMean = f.geoMean;
-    median = f.median;
-    geoStd = f.geoStd;
-    acgihLn = f.acgihLn;
-    acgihPol = f.acgihPol;
-    below = f.below1um;
-    above = f.above1um;
+// Efficiency at d times the shown value of the interval that holds d; 0
+// for an interval whose data correction factor is 1e-30 or less, or a set
+// without intervals.
+Real weightedByInterval(const ConvertedSet& set, Real d, Real (*efficiency)(Real)) {
+    if (set.intervals() < 1) return 0.0f;
+    const Int j = holdingInterval(set, d);
+    if (!(set.dataCorr[at(j)] > kTiny)) return 0.0f;
+    const Real e = efficiency(d);
+    return set.shown[at(j)] * e;
 }
 
-// Both passes over the fitted modes into the FIT_ and FITINF_ fields.
-void fittedStatistics(Int fitWeighting) {
-    auto& S = SIZE_STATS;
-    storeFitted(0, fitWeighting, S.FIT_TOTAL, S.FIT_GEO_MEAN, S.FIT_MEDIAN, S.FIT_GEO_STD, S.FIT_ACGIH_LN,
-                S.FIT_ACGIH_POL, S.FIT_BELOW_1UM, S.FIT_ABOVE_1UM);
-    storeFitted(1, fitWeighting, S.FITINF_TOTAL, S.FITINF_GEO_MEAN, S.FITINF_MEDIAN, S.FITINF_GEO_STD,
-                S.FITINF_ACGIH_LN, S.FITINF_ACGIH_POL, S.FITINF_BELOW_1UM, S.FITINF_ABOVE_1UM);
+Real weightedLn(const ConvertedSet& set, Real logSize) {
+    return weightedByInterval(set, std::exp(logSize), lognormalEfficiency);
+}
+Real weightedPol(const ConvertedSet& set, Real logSize) {
+    return weightedByInterval(set, std::exp(logSize), polynomialEfficiency);
 }
 
 // ---------------------------------------------------------------- fitted modes
@@ -300,39 +201,42 @@ public:
         std::vector<double> before;  // before[p]: the integral over panels 0 .. p-1
     };
 
-    FittedModel(Int k, Int fitWeighting, const core::PerParamModeSet<Real>& params)
-        : k_(k), metresPerUnit_(CONVERSION_TABLES.SIZE_UNIT_FACTOR(core::SIZE_DP, UNITS.SIZE_UNITS_DISP(k))) {
-        const auto& P = DATASET_POINTS;
+    FittedModel(const ConvertedSet& set, const FittedModes& modes, Int fitWeighting)
+        : metresPerUnit_(CONVERSION_TABLES.SIZE_UNIT_FACTOR(core::SIZE_DP, set.sizeUnit)),
+          defaultDensity_(set.defaultDensity) {
         const auto& ct = CONVERSION_TABLES;
         // Weighting of the fit (v) and of the report (r): the factor between
         // them at each size; 1 when either is not a weighting 1..5.
         v_ = fitWeighting;
-        r_ = DATASET_INFO.WEIGHTING_DISP(k);
-        uv_ = validWeighting(v_) ? UNIT_FACTORS.WEIGHT_UNITS_BY_WEIGHTING(v_, k) : 0;
-        ur_ = validWeighting(r_) ? UNIT_FACTORS.WEIGHT_UNITS_BY_WEIGHTING(r_, k) : 0;
+        r_ = set.weighting;
+        uv_ = validWeighting(v_) ? set.weightUnits[static_cast<std::size_t>(v_ - 1)] : 0;
+        ur_ = validWeighting(r_) ? set.weightUnits[static_cast<std::size_t>(r_ - 1)] : 0;
         convert_ = validWeighting(v_) && validWeighting(r_) && validWeightUnit(uv_) && validWeightUnit(ur_);
         needsDensity_ = convert_ && (v_ == core::WEIGHT_MASS || r_ == core::WEIGHT_MASS);
         q_ = convert_ ? double(ct.WEIGHT_EXPONENT(r_)) - double(ct.WEIGHT_EXPONENT(v_)) : 0.0;
 
         // The density table: the set's mid sizes and densities over its range.
-        const Int fitFirst = std::max(DATASET_INFO.FIT_FIRST(k), 1);
-        const Int fitLast = std::min(DATASET_INFO.FIT_LAST(k), core::kPointStoreSize - 1);
-        const std::size_t nTable = fitLast >= fitFirst ? static_cast<std::size_t>(fitLast - fitFirst + 1) : 0;
-        sizeTable_ = std::span<const Real>(P.CONV_SIZE2.at(fitFirst), nTable);
-        rhoTable_ = std::span<const Real>(P.POINT_DENSITY.at(fitFirst), nTable);
+        const Range range = rangeOf(set);
+        const std::size_t nTable = range.count();
+        const std::size_t from = static_cast<std::size_t>(range.first);
+        if (nTable > 0) {
+            sizeTable_ = set.mids.subspan(from, nTable);
+            rhoTable_ = set.density.subspan(from, nTable);
+        }
         hasRange_ = nTable > 0;
         if (hasRange_) {
-            rangeLo_ = ln(P.CONV_SIZE(fitFirst));
-            rangeHi_ = ln(P.CONV_SIZE(fitLast + 1));
+            rangeLo_ = ln(set.edges[from]);
+            rangeHi_ = ln(set.edges[from + nTable]);
         }
 
-        const Int nModes = std::clamp(FIT_RESULTS.N_MODES_FITTED(k), 0, core::kModes);
-        for (int m = 1; m <= nModes; ++m) {
+        const Int nModes = std::clamp(modes.count, 0, core::kModes);
+        for (int m = 0; m < nModes; ++m) {
+            const FittedMode& fitted = modes.modes[static_cast<std::size_t>(m)];
             Mode mode;
-            mode.code = FIT_RESULTS.MODE_RESULT(m, k);
-            mode.total = params(1, m, k);
-            mode.mean = params(2, m, k);
-            mode.spread = params(3, m, k);
+            mode.code = fitted.code;
+            mode.total = fitted.total;
+            mode.mean = fitted.mean;
+            mode.spread = fitted.spread;
             if (mode.total > kTiny && divergesAtZero(mode.code, mode.mean, mode.spread, q_)) divergent_ = true;
             modes_.push_back(mode);
         }
@@ -438,8 +342,7 @@ private:
         double G = 1.0;
         if (convert_) {
             const double D = double(d) * metresPerUnit_;
-            const double rho =
-                needsDensity_ ? RHOPINTERP(d, sizeTable_, rhoTable_, DATASET_INFO.DENSITY_KGM3(k_)) : 0.0;
+            const double rho = needsDensity_ ? RHOPINTERP(d, sizeTable_, rhoTable_, defaultDensity_) : 0.0;
             const double av = amountPerParticle(v_, uv_, D, rho);
             G = av > 0.0 ? amountPerParticle(r_, ur_, D, rho) / av : 0.0;
         }
@@ -453,8 +356,8 @@ private:
         return G * double(f);
     }
 
-    Int k_;
     double metresPerUnit_;
+    Real defaultDensity_;
     Int v_ = 0, r_ = 0, uv_ = 0, ur_ = 0;
     bool convert_ = false;
     bool needsDensity_ = false;
@@ -469,46 +372,178 @@ private:
 
 }  // namespace
 
-// ---------------------------------------------------------------- routines
+// ---------------------------------------------------------------- the set
 
-void PARTSTATS(Int fitWeighting) {
-    const Int k = DATASET_INFO.CURRENT_SET;
-    if (k < 1 || k > core::kSets) return;
-    auto& S = SIZE_STATS;
-    S.STATS_FIRST = DATASET_INFO.FIT_FIRST(k);
-    S.STATS_LAST = DATASET_INFO.FIT_LAST(k);
-    S.STATS_SIZE_TYPE = DATASET_INFO.SIZE_TYPE_DISP(k);
-    S.STATS_WEIGHTING = DATASET_INFO.WEIGHTING_DISP(k);
-    dataStatistics(k, clippedRange(k, S.STATS_FIRST, S.STATS_LAST), DATASET_POINTS.FIT_DATA);
-    fittedStatistics(fitWeighting);
+ConvertedSet convertedSet(Int k) {
+    ConvertedSet set;
+    if (k < 1 || k > core::kSets) return set;
+    const auto& I = DATASET_INFO;
+    const auto& P = DATASET_POINTS;
+    const Int first = I.FIRST(k);
+    if (first < 1 || first > core::kPointStoreSize - 1) return set;
+    const Int last = std::min(first + I.N_CONV(k) - 1, core::kPointStoreSize - 1);
+    const std::size_t n = last >= first ? static_cast<std::size_t>(last - first + 1) : 0;
+    set.edges = {P.CONV_SIZE.at(first), n + 1};
+    set.mids = {P.CONV_SIZE2.at(first), n};
+    set.amounts = {P.FIT_DATA.at(first), n};
+    set.shown = {P.CONV_DATA.at(first), n};
+    set.dataCorr = {P.DATA_CORR.at(first), n};
+    set.include = {P.FIT_INCLUDE.at(first), n};
+    set.density = {P.POINT_DENSITY.at(first), n + 1};
+    set.sizeCorr = {P.SIZE_CORR.at(first), n + 1};
+    set.first = I.FIT_FIRST(k) - first;
+    set.last = I.FIT_LAST(k) - first;
+    set.sizeType = I.SIZE_TYPE_DISP(k);
+    set.sizeUnit = core::UNITS.SIZE_UNITS_DISP(k);
+    set.weighting = I.WEIGHTING_DISP(k);
+    for (Int w = 1; w <= core::kWeightings; ++w)
+        set.weightUnits[at(w - 1)] = core::UNIT_FACTORS.WEIGHT_UNITS_BY_WEIGHTING(w, k);
+    set.defaultDensity = I.DENSITY_KGM3(k);
+    set.meanFreePath = CONVERSION_TABLES.GAS_MEAN_FREE_PATH;
+    return set;
 }
 
-void REPORT2(std::string_view kind) {
-    const Int k = DATASET_INFO.CURRENT_SET;
-    if (k < 1 || k > core::kSets) return;
-    auto& S = SIZE_STATS;
-    const bool display = !kind.empty() && kind.front() == 'D';
-    S.STATS_SIZE_TYPE = display ? DATASET_INFO.SIZE_TYPE_DISP(k) : DATASET_INFO.SIZE_TYPE_IN(k);
-    S.STATS_WEIGHTING = display ? DATASET_INFO.WEIGHTING_DISP(k) : DATASET_INFO.WEIGHTING_IN(k);
-    dataStatistics(k, clippedRange(k, S.STATS_FIRST, S.STATS_LAST), DATASET_POINTS.CONV_DATA);
-    fittedStatistics(DATASET_INFO.WEIGHTING_DISP(k));
+FittedModes fittedModes(Int k, Int selector) {
+    FittedModes modes;
+    if (k < 1 || k > core::kSets) return modes;
+    const auto& R = FIT_RESULTS;
+    const auto& params = selector == 1 ? R.FIT_PARAMS : R.REPORT_PARAMS;
+    for (int m = 1; m <= core::kModes; ++m) {
+        FittedMode& mode = modes.modes[at(m - 1)];
+        mode.code = R.MODE_RESULT(m, k);
+        mode.total = params(1, m, k);
+        mode.mean = params(2, m, k);
+        mode.spread = params(3, m, k);
+        mode.shown = R.MODE_SHOWN(m, k) != 0;
+    }
+    modes.count = R.N_MODES_FITTED(k);
+    return modes;
 }
 
-FittedStats ANYLPARM(Int fitWeighting, Int selector) {
+// ---------------------------------------------------------------- the numerics
+
+DataStats dataStatistics(const ConvertedSet& set, FirstPass firstPass, std::span<Real> reportSizes) {
+    DataStats out;
+    const Range range = rangeOf(set);
+    const std::span<const Real> amount = firstPass == FirstPass::Amounts ? set.amounts : set.shown;
+    const Int n = set.intervals();
+
+    // First pass: total, mean logarithmic size, densities.
+    std::vector<Real> density(at(std::max(n, 0)), 0.0f);
+    Real total = 0.0f;
+    Real sumLn = 0.0f;
+    for (Int j = range.first; j <= range.last; ++j) {
+        const Real y = amount[at(j)];
+        density[at(j)] = intervalDensity(set, j, y);
+        if (!(y > kTiny) || !(set.dataCorr[at(j)] > kTiny)) continue;
+        total += y;
+        sumLn += y * ln(set.mids[at(j)]);
+    }
+    out.total = total;
+    const bool hasData = total > kTiny;
+    out.geoMean = hasData ? std::exp(sumLn / (total + kTiny)) : 0.0f;
+
+    // Second pass: share below 1 micrometre, median, densest interval,
+    // spread.
+    const Real cut = 1e-6f / CONVERSION_TABLES.SIZE_UNIT_FACTOR(core::SIZE_DP, set.sizeUnit);
+    const Real half = total / 2.0f;
+    Real below = 0.0f;
+    Real cumulative = 0.0f;
+    Real densest = 0.0f;
+    Real squares = 0.0f;
+    Int modeIndex = -1;
+    for (Int j = range.first; j <= range.last; ++j) {
+        const Real y = amount[at(j)];
+        if (!(y > kTiny) || !(set.dataCorr[at(j)] > kTiny)) continue;
+        const Real x0 = set.edges[at(j)];
+        const Real x1 = set.edges[at(j + 1)];
+        if (x0 < cut) below += x1 < cut ? y : y * (cut - x0) / (x1 - x0);
+        const Real next = cumulative + y;
+        if (cumulative <= half && half <= next)
+            out.median = (cumulative == half && next == half) ? set.mids[at(j)]
+                                                              : x0 + (x1 - x0) * (half - cumulative) / y;
+        if (density[at(j)] > densest) {
+            densest = density[at(j)];
+            modeIndex = j;
+        }
+        cumulative = next;
+        const Real d = ln(set.mids[at(j)] / out.geoMean);
+        squares += y * (d * d);
+    }
+    out.geoStd = hasData ? std::exp(std::sqrt(squares / (cumulative + kTiny))) : 0.0f;
+    out.below1um = ratio(below, total);
+    out.above1um = hasData ? 1.0f - out.below1um : 0.0f;
+
+    // Mode: the vertex of the parabola through the densities of the densest
+    // interval and its neighbours, in ln size.
+    if (modeIndex >= 0) {
+        out.mode = set.mids[at(modeIndex)];
+        if (0 < modeIndex && modeIndex < n - 1) {
+            const Int j = modeIndex - 1;
+            double L[4], Y[3];
+            for (int t = 0; t < 4; ++t) L[t] = ln(set.edges[at(j + t)]);
+            for (int t = 0; t < 3; ++t) Y[t] = intervalDensity(set, j + t, amount[at(j + t)]);
+            double a = 0.0, b = 0.0, c = 0.0;
+            PARABOL(L, Y, a, b, c);
+            const double vertex = -b / (2.0 * c);
+            if (c < 0.0 && std::isfinite(vertex) && vertex >= L[0] && vertex <= L[3])
+                out.mode = static_cast<Real>(std::exp(vertex));
+        }
+    }
+
+    // ACGIH fractions: the boundaries as aerodynamic diameters in
+    // micrometres, nine sub-intervals per included interval.
+    const Int nEdges = n + 1;
+    std::vector<Real> aerodynamic(at(std::max(nEdges, 0)), 0.0f);
+    if (nEdges >= 2) {
+        core::MOMCNVRT(set.edges.data(), aerodynamic.data(), set.sizeType, core::SIZE_AERO, nEdges,
+                       set.density.data(), set.meanFreePath, set.sizeCorr.data(), set.sizeUnit, 2);
+    }
+    Real acgihLn = 0.0f;
+    Real acgihPol = 0.0f;
+    Real includedTotal = 0.0f;
+    for (Int j = range.first; j <= range.last; ++j) {
+        if (!textio::isTrue(set.include[at(j)])) continue;
+        includedTotal += set.shown[at(j)];
+        const Real a = ln(aerodynamic[at(j)]);
+        const Real b = ln(aerodynamic[at(j + 1)]);
+        const Real step = (b - a) / 9.0f;
+        Real lower = a;
+        for (int s = 0; s < 9; ++s) {
+            const Real upper = lower + step;
+            const Real mid = (lower + upper) / 2.0f;
+            acgihLn += weightedLn(set, mid) / 9.0f;
+            acgihPol += weightedPol(set, mid) / 9.0f;
+            lower = upper;
+        }
+    }
+    out.acgihLn = hasData ? ratio(acgihLn, includedTotal) : 0.0f;
+    out.acgihPol = hasData ? ratio(acgihPol, includedTotal) : 0.0f;
+    if (!hasData) {
+        // Nothing to take a mean, median, mode, spread or share of.
+        out.geoMean = out.median = out.mode = out.geoStd = kUndefined;
+        out.acgihLn = out.acgihPol = out.below1um = out.above1um = kUndefined;
+    }
+    // The boundaries as geometric diameters in the display unit.
+    if (nEdges >= 2 && reportSizes.size() >= at(nEdges)) {
+        core::MOMCNVRT(set.edges.data(), reportSizes.data(), set.sizeType, core::SIZE_DP, nEdges, set.density.data(),
+                       set.meanFreePath, set.sizeCorr.data(), set.sizeUnit, set.sizeUnit);
+    }
+    return out;
+}
+
+FittedStats fittedStatistics(const ConvertedSet& set, const FittedModes& modes, Int fitWeighting, FitRange range) {
     FittedStats out;
-    const Int k = DATASET_INFO.CURRENT_SET;
-    if (k < 1 || k > core::kSets) return out;
-    const auto& params = selector == 1 ? FIT_RESULTS.FIT_PARAMS : FIT_RESULTS.REPORT_PARAMS;
     bool anyTotal = false;
     bool anyShown = false;
-    for (int m = 1; m <= core::kModes; ++m) {
-        anyTotal = anyTotal || params(1, m, k) > kTiny;
-        anyShown = anyShown || FIT_RESULTS.MODE_SHOWN(m, k) != 0;
+    for (const FittedMode& mode : modes.modes) {
+        anyTotal = anyTotal || mode.total > kTiny;
+        anyShown = anyShown || mode.shown;
     }
     if (!anyTotal || !anyShown) return out;
 
-    FittedModel model(k, fitWeighting, params);
-    const bool dataRange = core::STATS_RANGE_FLAG == 0;
+    FittedModel model(set, modes, fitWeighting);
+    const bool dataRange = range == FitRange::DataIntervals;
     if (dataRange && !model.hasRange()) return out;
 
     if (!dataRange && model.divergent()) {
@@ -520,9 +555,10 @@ FittedStats ANYLPARM(Int fitWeighting, Int selector) {
         const double total = model.integrate(dataRange);
         double sumLn = 0.0, sumLnEff = 0.0, sumPolEff = 0.0;
         for (const FittedModel::Node& node : model.nodes()) {
+            const Real d = std::exp(static_cast<Real>(node.u));
             sumLn += node.wf * node.u;
-            sumLnEff += node.wf * ACGIHLN(node.u, 1);
-            sumPolEff += node.wf * ACGIHPOL(node.u, 1);
+            sumLnEff += node.wf * lognormalEfficiency(d);
+            sumPolEff += node.wf * polynomialEfficiency(d);
         }
         const double s = total + kTiny;
         if (total > kTiny) {
@@ -540,77 +576,17 @@ FittedStats ANYLPARM(Int fitWeighting, Int selector) {
     }
 
     // Fractions below and above 1 micrometre in the fit's own weighting.
-    const Real phi = static_cast<Real>(CONVERSION_TABLES.SIZE_UNIT_FACTOR(core::SIZE_DP, UNITS.SIZE_UNITS_DISP(k)));
+    const Real phi = static_cast<Real>(CONVERSION_TABLES.SIZE_UNIT_FACTOR(core::SIZE_DP, set.sizeUnit));
     Real edges[3] = {1e-10f / phi, 1e-6f / phi, 1e10f / phi};
     Real amounts[2] = {0.0f, 0.0f};
-    core::DISCPAR(edges, params.at(1, 1, k), amounts, 2, FIT_RESULTS.MODE_RESULT.at(1, k));
+    modeAmounts(modes, edges, amounts, 2);
     const Real both = amounts[0] + amounts[1] + kTiny;
     out.below1um = ratio(amounts[0], both);
     out.above1um = ratio(amounts[1], both);
-    for (int i = 1; i <= 3; ++i) core::CUMULATIVE_BOUNDS.SIZE(i) = edges[i - 1];
-    core::CUMULATIVE_BOUNDS.AMOUNT(1) = amounts[0];
-    core::CUMULATIVE_BOUNDS.AMOUNT(2) = amounts[1];
+    out.fractions = true;
+    out.boundSizes = {edges[0], edges[1], edges[2]};
+    out.boundAmounts = {amounts[0], amounts[1]};
     return out;
-}
-
-Real FUN1(Real x, Real t) {
-    const Int k = DATASET_INFO.CURRENT_SET;
-    if (k < 1 || k > core::kSets) return 0.0f;
-    auto& bounds = core::CUMULATIVE_BOUNDS;
-    const auto& params = t > 0.0f ? FIT_RESULTS.FIT_PARAMS : FIT_RESULTS.REPORT_PARAMS;
-    bounds.SIZE(2) = x;
-    Real amount = 0.0f;
-    core::DISCPAR(bounds.SIZE.at(1), params.at(1, 1, k), &amount, 1, FIT_RESULTS.MODE_RESULT.at(1, k));
-    bounds.AMOUNT(1) = amount;
-    Real shownTotal = 0.0f;
-    for (int m = 1; m <= core::kModes; ++m)
-        if (FIT_RESULTS.MODE_SHOWN(m, k) != 0) shownTotal += params(1, m, k);
-    if (core::STATS_RANGE_FLAG == 0) return amount / (std::fabs(t) + kTiny);
-    return amount / (shownTotal + kTiny);
-}
-
-void PARABOL(const double x[4], const double y[3], double& a, double& b, double& c) {
-    double m1[3], m2[3];
-    for (int t = 0; t < 3; ++t) {
-        const double lo = x[t], hi = x[t + 1];
-        m1[t] = (hi * hi - lo * lo) / (2.0 * (hi - lo));
-        m2[t] = (hi * hi * hi - lo * lo * lo) / (3.0 * (hi - lo));
-    }
-    const double r = (y[1] - y[0]) / (m1[1] - m1[0]);
-    const double q = (m2[1] - m2[0]) / (m1[1] - m1[0]);
-    c = (r - (y[2] - y[0]) / (m1[2] - m1[0])) / (q - (m2[2] - m2[0]) / (m1[2] - m1[0]));
-    b = r - q * c;
-    a = y[0] - m1[0] * b - m2[0] * c;
-}
-
-namespace {
-
-// The converted interval of the current set that holds size d: the first
-// whose boundaries enclose it, else the last. The lookup stays as it was
-// when the set has no converted interval.
-Int lookupInterval(Real d, Int& lookup) {
-    const auto& P = DATASET_POINTS;
-    const SetRange set = convertedRange(DATASET_INFO.CURRENT_SET);
-    if (set.empty()) return lookup;
-    const Real* edges = P.CONV_SIZE.at(set.first);
-    const Int nEdges = set.last - set.first + 2;
-    const Real* firstNotBelow = std::lower_bound(edges, edges + nEdges, d);
-    const Int j = static_cast<Int>(firstNotBelow - edges);  // edges[j] >= d, all before < d
-    if (j == nEdges || (j == 0 && edges[0] != d))
-        lookup = set.last;
-    else
-        lookup = set.first + std::max(j - 1, 0);
-    return lookup;
-}
-
-// Efficiency e at exp(logSize), or e times the data of the interval that
-// holds the size (flag 0).
-Real weighted(double logSize, Int flag, Int& lookup, Real (*efficiency)(Real)) {
-    const Real d = std::exp(static_cast<Real>(logSize));
-    const Int i = lookupInterval(d, lookup);
-    if (flag == 0 && !(DATASET_POINTS.DATA_CORR(i) > kTiny)) return 0.0f;
-    const Real e = efficiency(d);
-    return flag != 0 ? e : DATASET_POINTS.CONV_DATA(i) * e;
 }
 
 Real lognormalEfficiency(Real d) {
@@ -631,11 +607,173 @@ Real polynomialEfficiency(Real d) {
     return 0.0f;
 }
 
+// ---------------------------------------------------------------- one set k
+
+namespace {
+
+// REPORT_SIZE over set k's boundaries, where the data statistics leave them.
+std::span<Real> reportSizesOf(Int k, const ConvertedSet& set) {
+    if (set.edges.empty()) return {};
+    return {DATASET_POINTS.REPORT_SIZE.at(DATASET_INFO.FIRST(k)), set.edges.size()};
+}
+
+SetStatistics statistics(Int k, const ConvertedSet& dataSet, FirstPass firstPass, Int fitWeighting) {
+    SetStatistics s;
+    s.data = dataStatistics(dataSet, firstPass, reportSizesOf(k, dataSet));
+    const ConvertedSet set = convertedSet(k);
+    const FittedModes modes = fittedModes(k, 1);
+    s.fit = fittedStatistics(set, modes, fitWeighting, FitRange::DataIntervals);
+    s.fitInf = fittedStatistics(set, modes, fitWeighting, FitRange::ZeroToInfinity);
+    return s;
+}
+
 }  // namespace
 
-Real ACGIHLN(double logSize, Int flag) { return weighted(logSize, flag, lookupLn, lognormalEfficiency); }
+SetStatistics statisticsOfSet(Int k, Int fitWeighting) {
+    if (k < 1 || k > core::kSets) return {};
+    return statistics(k, convertedSet(k), FirstPass::Amounts, fitWeighting);
+}
 
-Real ACGIHPOL(double logSize, Int flag) { return weighted(logSize, flag, lookupPol, polynomialEfficiency); }
+SetStatistics textStatisticsOfSet(Int k, Int first, Int last) {
+    if (k < 1 || k > core::kSets) return {};
+    ConvertedSet range = convertedSet(k);
+    range.first = first - DATASET_INFO.FIRST(k);
+    range.last = last - DATASET_INFO.FIRST(k);
+    return statistics(k, range, FirstPass::Shown, DATASET_INFO.WEIGHTING_DISP(k));
+}
+
+// ---------------------------------------------------------------- the program's routines
+
+namespace {
+
+void storeData(const DataStats& d) {
+    auto& S = SIZE_STATS;
+    S.DATA_TOTAL = d.total;
+    S.DATA_GEO_MEAN = d.geoMean;
+    S.DATA_MEDIAN = d.median;
+    S.DATA_MODE = d.mode;
+    S.DATA_GEO_STD = d.geoStd;
+    S.DATA_ACGIH_LN = d.acgihLn;
+    S.DATA_ACGIH_POL = d.acgihPol;
+    S.DATA_BELOW_1UM = d.below1um;
+    S.DATA_ABOVE_1UM = d.above1um;
+}
+
+void keepBounds(const FittedStats& f) {
+    if (!f.fractions) return;
+    for (int i = 1; i <= 3; ++i) core::CUMULATIVE_BOUNDS.SIZE(i) = f.boundSizes[at(i - 1)];
+    for (int i = 1; i <= 2; ++i) core::CUMULATIVE_BOUNDS.AMOUNT(i) = f.boundAmounts[at(i - 1)];
+}
+
+// Both passes over the fitted modes into the FIT_ and FITINF_ fields; the
+// range flag and the bounds as the pass from 0 to infinity leaves them.
+void storeFitted(const SetStatistics& s) {
+    auto& S = SIZE_STATS;
+    const FittedStats& f = s.fit;
+    S.FIT_TOTAL = f.total;
+    S.FIT_GEO_MEAN = f.geoMean;
+    S.FIT_MEDIAN = f.median;
+    S.FIT_GEO_STD = f.geoStd;
+    S.FIT_ACGIH_LN = f.acgihLn;
+    S.FIT_ACGIH_POL = f.acgihPol;
+    S.FIT_BELOW_1UM = f.below1um;
+    S.FIT_ABOVE_1UM = f.above1um;
+    const FittedStats& g = s.fitInf;
+    S.FITINF_TOTAL = g.total;
+    S.FITINF_GEO_MEAN = g.geoMean;
+    S.FITINF_MEDIAN = g.median;
+    S.FITINF_GEO_STD = g.geoStd;
+    S.FITINF_ACGIH_LN = g.acgihLn;
+    S.FITINF_ACGIH_POL = g.acgihPol;
+    S.FITINF_BELOW_1UM = g.below1um;
+    S.FITINF_ABOVE_1UM = g.above1um;
+    keepBounds(f);
+    keepBounds(g);
+    core::STATS_RANGE_FLAG = 1;
+}
+
+}  // namespace
+
+void PARTSTATS(Int fitWeighting) {
+    const Int k = DATASET_INFO.CURRENT_SET;
+    if (k < 1 || k > core::kSets) return;
+    auto& S = SIZE_STATS;
+    S.STATS_FIRST = DATASET_INFO.FIT_FIRST(k);
+    S.STATS_LAST = DATASET_INFO.FIT_LAST(k);
+    S.STATS_SIZE_TYPE = DATASET_INFO.SIZE_TYPE_DISP(k);
+    S.STATS_WEIGHTING = DATASET_INFO.WEIGHTING_DISP(k);
+    const SetStatistics s = statisticsOfSet(k, fitWeighting);
+    storeData(s.data);
+    storeFitted(s);
+}
+
+void REPORT2(std::string_view kind) { storeTextStatistics(DATASET_INFO.CURRENT_SET, kind); }
+
+void storeTextStatistics(Int k, std::string_view kind) {
+    if (k < 1 || k > core::kSets) return;
+    auto& S = SIZE_STATS;
+    const bool display = !kind.empty() && kind.front() == 'D';
+    S.STATS_SIZE_TYPE = display ? DATASET_INFO.SIZE_TYPE_DISP(k) : DATASET_INFO.SIZE_TYPE_IN(k);
+    S.STATS_WEIGHTING = display ? DATASET_INFO.WEIGHTING_DISP(k) : DATASET_INFO.WEIGHTING_IN(k);
+    const SetStatistics s = textStatisticsOfSet(k, S.STATS_FIRST, S.STATS_LAST);
+    storeData(s.data);
+    storeFitted(s);
+}
+
+FittedStats ANYLPARM(Int fitWeighting, Int selector) {
+    const Int k = DATASET_INFO.CURRENT_SET;
+    if (k < 1 || k > core::kSets) return {};
+    const FitRange range = core::STATS_RANGE_FLAG == 0 ? FitRange::DataIntervals : FitRange::ZeroToInfinity;
+    const FittedStats out = fittedStatistics(convertedSet(k), fittedModes(k, selector), fitWeighting, range);
+    keepBounds(out);
+    return out;
+}
+
+Real FUN1(Real x, Real t) {
+    const Int k = DATASET_INFO.CURRENT_SET;
+    if (k < 1 || k > core::kSets) return 0.0f;
+    auto& bounds = core::CUMULATIVE_BOUNDS;
+    const FittedModes modes = fittedModes(k, t > 0.0f ? 1 : 2);
+    bounds.SIZE(2) = x;
+    Real amount = 0.0f;
+    modeAmounts(modes, bounds.SIZE.at(1), &amount, 1);
+    bounds.AMOUNT(1) = amount;
+    Real shownTotal = 0.0f;
+    for (const FittedMode& mode : modes.modes)
+        if (mode.shown) shownTotal += mode.total;
+    if (core::STATS_RANGE_FLAG == 0) return amount / (std::fabs(t) + kTiny);
+    return amount / (shownTotal + kTiny);
+}
+
+void PARABOL(const double x[4], const double y[3], double& a, double& b, double& c) {
+    double m1[3], m2[3];
+    for (int t = 0; t < 3; ++t) {
+        const double lo = x[t], hi = x[t + 1];
+        m1[t] = (hi * hi - lo * lo) / (2.0 * (hi - lo));
+        m2[t] = (hi * hi * hi - lo * lo * lo) / (3.0 * (hi - lo));
+    }
+    const double r = (y[1] - y[0]) / (m1[1] - m1[0]);
+    const double q = (m2[1] - m2[0]) / (m1[1] - m1[0]);
+    c = (r - (y[2] - y[0]) / (m1[2] - m1[0])) / (q - (m2[2] - m2[0]) / (m1[2] - m1[0]));
+    b = r - q * c;
+    a = y[0] - m1[0] * b - m2[0] * c;
+}
+
+namespace {
+
+// Efficiency at exp(logSize), or that times the shown value of the current
+// set's interval that holds the size (flag 0).
+Real weighted(double logSize, Int flag, Real (*efficiency)(Real)) {
+    const Real d = std::exp(static_cast<Real>(logSize));
+    if (flag != 0) return efficiency(d);
+    return weightedByInterval(convertedSet(DATASET_INFO.CURRENT_SET), d, efficiency);
+}
+
+}  // namespace
+
+Real ACGIHLN(double logSize, Int flag) { return weighted(logSize, flag, lognormalEfficiency); }
+
+Real ACGIHPOL(double logSize, Int flag) { return weighted(logSize, flag, polynomialEfficiency); }
 
 Real RHOPINTERP(Real d, std::span<const Real> x, std::span<const Real> rho, Real rhoDefault) {
     const std::size_t n = std::min(x.size(), rho.size());

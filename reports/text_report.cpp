@@ -233,7 +233,7 @@ class Report {
         auto& R = core::FIT_RESULTS;
         core::DISCPAR(P.REPORT_SIZE.at(first_), R.FIT_PARAMS.at(1, 1, k_),
                       P.REPORT_MODEL.at(first_), last_ - first_ + 1, R.MODE_RESULT.at(1, k_));
-        TOTCHIS(P.REPORT_MODEL, -1);
+        fitMeasuresOfSet(k_, P.REPORT_MODEL, -1);
     }
 
     // The modes requested as normal, lognormal or Rosin-Rammler with their
@@ -367,6 +367,7 @@ bool formsAgree(Int k) {
 }  // namespace
 
 std::string RCHARLOD(Real x, std::string_view form) {
+    if (isUndefined(x)) return "---";
     std::string field;
     if (!writeKeepingDigits(form, x, field)) return " ";
     field.resize(std::max(field.size(), kNumberText), ' ');
@@ -391,7 +392,7 @@ core::Outcome REPORT(std::string_view file) {
     on(19) = agree;
     core::SIZE_STATS.STATS_FIRST = DATASET_INFO.FIT_FIRST(k);
     core::SIZE_STATS.STATS_LAST = DATASET_INFO.FIT_LAST(k);
-    if (on(4)) REPORT2("DISPLAY");
+    if (on(4)) storeTextStatistics(k, "DISPLAY");
     const std::string name = core::fileNameOf(file);
     if (name.empty()) return core::Outcome::failed();
     if (core::writeLinesReplacing(name, Report(k).write())) return {};

@@ -42,7 +42,8 @@ core::Outcome REPORT(std::string_view file);
 // redundant exponent characters removed, as KZZERO1 does). A value too
 // wide for the descriptor's field keeps its digits (it is written in a
 // wider field, never as asterisks). The text has no trailing blanks and at
-// least one character; its size is the used length.
+// least one character; its size is the used length. A statistic that does
+// not exist (NaN, reports::isUndefined) is written "---".
 std::string RCHARLOD(Real x, std::string_view form);
 
 // i written with the edit descriptor `form` ("(i4)"), left-justified,

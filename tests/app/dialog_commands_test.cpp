@@ -9,6 +9,7 @@
 
 #include "command_fixture.h"
 #include "core/state.h"
+#include "support/set_layout.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ class DialogCommands : public app::testing::CommandFixture {};
 // comes first sees no settings file yet, one that comes after the save
 // sees it; a cancelled dialog asks for nothing.
 TEST_F(DialogCommands, FollowUpsRunInTheirOrderAndOnlyAfterOk) {
-    core::DATASET_INFO.PRESENT(1) = 1;
+    test_support::placeComponentSet(1, 10);
     std::vector<bool> fileAtPass;
     app::replacePlotPass([&](const app::PassRequest&) { fileAtPass.push_back(std::filesystem::exists(settingsFile)); });
     struct Case {
@@ -48,7 +49,7 @@ TEST_F(DialogCommands, FollowUpsRunInTheirOrderAndOnlyAfterOk) {
 }
 
 TEST_F(DialogCommands, DefaultsWithoutDataChangeTheSettingsOnly) {
-    core::DATASET_INFO.PRESENT(1) = 0;
+    ASSERT_EQ(core::DATASET_INFO.PRESENT(1), 0);
     core::PLOT_SETTINGS.COLOR_PLOTS = kFalse;
     core::CONDITIONING.TARGET_CRITERION(2) = 0.5f;
     core::APP_STATE.DEFAULT_EXTENSION = "TXT";
@@ -60,7 +61,7 @@ TEST_F(DialogCommands, DefaultsWithoutDataChangeTheSettingsOnly) {
     EXPECT_FALSE(std::filesystem::exists(settingsFile));
 
     // With data the plot follows at once.
-    core::DATASET_INFO.PRESENT(1) = 1;
+    test_support::placeComponentSet(1, 10);
     app::QUIBLEN_DEFAULT_PARAMETERS();
     EXPECT_EQ(passes.size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(settingsFile));

@@ -140,7 +140,7 @@ TEST_F(DistplotTest, PendingClickInTheOverlayView) {
 // The report page: one table per set that holds data, the composite last.
 TEST_F(DistplotTest, ReportOfEverySetThatHoldsData) {
     loadLognormalSet(2, 12, 500.0, 3.0, 1.5, 1.0, 20.0);
-    DATASET_INFO.PRESENT(5) = 1;
+    test_support::placeComposite(12);
     DISTPLOT();
     const std::string p = page();
     const auto a1 = p.find("Component Data Set 1<"), a2 = p.find("Component Data Set 2<"),

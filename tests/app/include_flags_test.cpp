@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "core/state.h"
 #include "platform/api/message_box.h"
+#include "support/set_layout.h"
 
 namespace app {
 namespace {
@@ -18,14 +20,13 @@ using core::kFalse;
 using core::kTrue;
 
 // Set 1 of n converted intervals of equal width in ln of size (edges
-// 0.1 x 1.2^(i-1)), each input point its own interval, amounts given per
-// interval (so the densities are the amounts / ln 1.2).
-void convertedSet(const std::vector<float>& amounts) {
+// 0.1 x 1.2^(i-1)), each input point its own interval unless it has more
+// input points, amounts given per interval (so the densities are the
+// amounts / ln 1.2).
+void convertedSet(const std::vector<float>& amounts, int inputPoints = 0) {
     core::resetInitialState();
     const int n = int(amounts.size());
-    DATASET_INFO.PRESENT(1) = 1;
-    DATASET_INFO.FIRST(1) = 1;
-    DATASET_INFO.LAST(1) = n;
+    test_support::placeComponentSet(1, std::max(n, inputPoints));
     DATASET_INFO.N_CONV(1) = n;
     DATASET_INFO.FIT_FIRST(1) = 1;
     DATASET_INFO.FIT_LAST(1) = n;
@@ -111,8 +112,7 @@ TEST(ConditionData, MinimumFrequencyLowered) {
 
 // Several input points in one converted interval: the last one decides.
 TEST(ConditionData, MergedPointsLastDecides) {
-    convertedSet({5, 6, 7, 6, 5});
-    DATASET_INFO.LAST(1) = 6;  // six input points on five intervals
+    convertedSet({5, 6, 7, 6, 5}, 6);  // six input points on five intervals
     DATASET_POINTS.CONV_INDEX(5) = 4;
     DATASET_POINTS.CONV_INDEX(6) = 5;
     DATASET_POINTS.POINT_INCLUDE(4) = kFalse;

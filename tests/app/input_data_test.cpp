@@ -14,6 +14,7 @@
 #include "core/convert_data.h"
 #include "core/data_sets.h"
 #include "core/state.h"
+#include "support/set_layout.h"
 #include "textio/format.h"
 
 namespace {
@@ -54,7 +55,7 @@ protected:
         auto& P = DATASET_POINTS;
         const bool cumulative = type >= core::DATA_CUM_LESS;
         const auto n = static_cast<Int>(cumulative ? data.size() - 1 : data.size());
-        core::placeComponentSet(int(k), n);
+        test_support::placeComponentSet(int(k), n);
         I.DATA_TYPE_IN(k) = type;
         I.DATA_TYPE_DISP(k) = type == core::DATA_XY ? core::DATA_CLASSIFIED : type;
         auto& column = type == core::DATA_FREQUENCY ? P.POINT_SIZE2 : P.POINT_SIZE;
@@ -62,7 +63,6 @@ protected:
         for (std::size_t j = 0; j < data.size(); ++j) P.POINT_DATA(I.FIRST(k) + Int(j)) = data[j];
         I.FIT_FIRST(k) = I.FIRST(k);
         I.FIT_LAST(k) = I.LAST(k);
-        I.PRESENT(k) = 1;
         I.CURRENT_SET = k;
         core::CONVERTDATA(k);
     }
@@ -295,7 +295,7 @@ TEST_F(InputData, ASetEnteredAnewGoesBehindTheSetBeforeIt) {
     auto& I = DATASET_INFO;
     I.PEG_DISPLAY = 0;
     I.CURRENT_SET = 2;
-    I.FIRST(2) = 1;  // as the store starts
+    ASSERT_EQ(I.FIRST(2), 1);  // never placed: as the store starts
     I.DATA_TYPE_IN(2) = core::DATA_FREQUENCY;
     I.DATA_TYPE_DISP(2) = core::DATA_CLASSIFIED;
     core::UNITS.SIZE_UNITS_IN(2) = 1;

@@ -26,6 +26,7 @@
 #include "plot/lowlevel.h"
 #include "reports/fit_report.h"
 #include "support/file_bytes.h"
+#include "support/set_layout.h"
 #include "tests/app/fake_fitting_library.h"
 #include "tests/temp_folder.h"
 
@@ -122,7 +123,7 @@ protected:
                                  double low = 0.05, double high = 25.0) {
         auto& info = core::DATASET_INFO;
         auto& pts = core::DATASET_POINTS;
-        const core::Int n = core::placeComponentSet(k, intervals);
+        const core::Int n = test_support::placeComponentSet(k, intervals);
         const double step = std::log(high / low) / n;
         auto below = [&](double d) { return 0.5 * std::erfc(-std::log(d / gm) / (std::log(gsd) * std::sqrt(2.0))); };
         for (core::Int j = 0; j <= n; ++j) {
@@ -134,7 +135,6 @@ protected:
             pts.POINT_INCLUDE(i) = core::kTrue;
         }
         info.DATA_TYPE_IN(k) = core::DATA_CLASSIFIED;
-        info.PRESENT(k) = 1;
         core::CONVERTDATA(k);
     }
 

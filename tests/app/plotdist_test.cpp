@@ -24,18 +24,17 @@ using core::PLOT_SETTINGS;
 class PlotdistTest : public PlotPassTest {
 protected:
     // Set 1 as the pass hands it on: points (x, y) of the given display
-    // type, all in the fit, no modes.
+    // type, all in the fit with the amounts y, no modes.
     void points(int type, const std::vector<std::pair<double, double>>& xy) {
-        DATASET_INFO.PRESENT(1) = 1;
-        DATASET_INFO.FIRST(1) = 1;
         DATASET_INFO.DATA_TYPE_DISP(1) = type;
         const int n = int(xy.size()) - (type == core::DATA_CLASSIFIED ? 1 : 0);
+        test_support::placeComponentSet(1, n);
         DATASET_INFO.N_CONV(1) = n;
-        DATASET_INFO.LAST(1) = n;
         for (int j = 1; j <= int(xy.size()); ++j) {
             PLOT_PASS.PLOT_POINTS(1, j) = xy[std::size_t(j - 1)].first;
             PLOT_PASS.PLOT_POINTS(2, j) = xy[std::size_t(j - 1)].second;
             PLOT_PASS.PLOT_POINTS(3, j) = 0.0;
+            if (j <= n) core::DATASET_POINTS.FIT_DATA(j) = static_cast<core::Real>(xy[std::size_t(j - 1)].second);
         }
         for (int m = 1; m <= 6; ++m) PLOT_PASS.PLOT_PARAMS(m, 1) = 1e-30;
         core::MULTIPLOT_LIST.MULTIPLOT_COUNT = 1;

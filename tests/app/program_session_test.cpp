@@ -18,7 +18,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/data_sets.h"
 #include "core/state.h"
+#include "support/set_layout.h"
 #include "files/data_file.h"
 #include "platform/api/windows.h"
 #include "platform/qt/frame_window.h"
@@ -46,11 +48,12 @@ void tutorialTwoWithComposite(ProgramDriver& program) {
 constexpr std::string_view kMultiFit = "&Plot and fit multiple data sets (MultiPlot and MultiFit)...";
 
 // A data file of one lognormal number spectrum (geometric mean in µm),
-// written through set 1, which is left without data.
+// written through set 1; the sets are then cleared, as "New data set"
+// clears them.
 void writeSpectrum(const fs::path& file, double geometricMean) {
     ProgramDriver::loadLognormalSet(1, 30, 1000.0, geometricMean, 1.6, 0.01, 40.0);
     ASSERT_TRUE(files::WRITER(file.string(), 1).ok());
-    core::DATASET_INFO.PRESENT(1) = 0;
+    core::clearSets();
 }
 
 // The folder "spectra" of the program folder with run1.qbl, run2.qbl, ...

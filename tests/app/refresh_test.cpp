@@ -131,7 +131,7 @@ TEST_F(Refresh, TheOverlayModeComesBackWhenAPassFails) {
 
 TEST_F(Refresh, DoesNothingWithoutSetOne) {
     ProgramDriver::loadLognormalSet(2, 20);
-    DATASET_INFO.PRESENT(1) = 0;
+    ASSERT_EQ(DATASET_INFO.PRESENT(1), 0);
     DATASET_INFO.CURRENT_SET = 2;
     platform::setMouseCursor(platform::CursorShape::IBeam);
     EXPECT_EQ(run(), "");

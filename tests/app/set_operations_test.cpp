@@ -13,6 +13,7 @@
 #include "core/data_sets.h"
 #include "core/state.h"
 #include "files/data_file.h"
+#include "support/set_layout.h"
 
 namespace {
 
@@ -25,9 +26,8 @@ protected:
     void SetUp() override {
         core::resetInitialState();
         auto& I = DATASET_INFO;
+        test_support::layOutSets({9, 4});  // set 2 at 11..14
         I.CURRENT_SET = 2;
-        I.FIRST(2) = 11;
-        I.LAST(2) = 14;  // 4 intervals
         I.CONV_SETTING_X(2) = 2;
     }
     void TearDown() override { core::resetInitialState(); }
@@ -81,11 +81,10 @@ TEST_F(RandomPartition, SplitsEveryIntervalByTheFittedModesAndWritesSetTwoAlone)
     auto& R = core::FIT_RESULTS.FIT_PARAMS;
     // Set 1: ten classified intervals from 0.1 to 102.4 micron; one fitted
     // lognormal mode (the second slot empty).
-    core::placeComponentSet(1, 10);
+    test_support::placeComponentSet(1, 10);
     for (int i = 1; i <= 11; ++i) P.POINT_SIZE(i) = 0.1f * Real(1 << (i - 1));
     for (int i = 1; i <= 10; ++i) P.POINT_DATA(i) = Real(10 * i);
-    I.PRESENT(1) = 1;
-    I.PRESENT(5) = 1;
+    test_support::placeComposite(10);
     core::CONVERTDATA(1);
     ASSERT_EQ(I.N_CONV(1), 10);
     R(1, 1, 1) = 1000.0f;
@@ -120,7 +119,6 @@ TEST_F(RandomPartition, SplitsEveryIntervalByTheFittedModesAndWritesSetTwoAlone)
 
     // The file holds set 2 alone.
     const Real first = P.POINT_DATA(12);
-    I.PRESENT(2) = 0;
     core::tell(files::READER(app::kRandomPartitionFile, 3));
     EXPECT_EQ(I.PRESENT(3), 1);
     EXPECT_EQ(I.PRESENT(4), 0);

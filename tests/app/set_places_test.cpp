@@ -23,6 +23,7 @@
 #include "app/tutorials.h"
 #include "command_fixture.h"
 #include "core/code_tables.h"
+#include "core/data_sets.h"
 #include "core/convert_data.h"
 #include "core/defaults.h"
 #include "core/state.h"
@@ -33,6 +34,7 @@
 #include "files/export_reader.h"
 #include "files/freeform_import.h"
 #include "support/program_driver.h"
+#include "support/set_layout.h"
 #include "textio/format.h"
 
 namespace {
@@ -68,11 +70,7 @@ constexpr Real kSlotSize = 777.0f, kSlotData = 778.0f;
 std::string writeDataFile(const std::filesystem::path& path, Int n, bool brokenRows = false) {
     core::resetInitialState();
     core::RESTORE_DEFAULTS();
-    auto& I = DATASET_INFO;
-    I.PRESENT(1) = 1;
-    I.FIRST(1) = 1;
-    I.LAST(1) = n;
-    I.N_INTERVALS(1) = n;
+    test_support::placeComponentSet(1, n);
     for (Int j = 0; j <= n; ++j) {
         DATASET_POINTS.POINT_SIZE(1 + j) = static_cast<Real>(j + 1);
         DATASET_POINTS.POINT_DATA(1 + j) = 1.0f;
@@ -112,40 +110,43 @@ protected:
         tagged_.clear();
         messages.clear();
     }
-    // Set s present with n classified intervals from index `first`, every
-    // input column tagged.
-    void tagSet(Int s, Int first, Int n) {
+    // The sets (set, first, intervals) laid out as the program lays them
+    // out, each where `first` says, present with classified intervals and
+    // every input column tagged. With closedSetTwo, set 2 absent between
+    // present sets 1 and 3 holds the record a closed set keeps (a file
+    // without a point read into it): no intervals, right behind set 1.
+    void tagSets(const std::vector<std::array<Int, 3>>& sets, bool closedSetTwo = false) {
         auto& I = DATASET_INFO;
         auto& P = DATASET_POINTS;
-        I.PRESENT(s) = 1;
-        I.FIRST(s) = first;
-        I.LAST(s) = first + n - 1;
-        I.N_INTERVALS(s) = n;
-        I.N_CONV(s) = n;
-        I.FIT_FIRST(s) = first;
-        I.FIT_LAST(s) = first + n - 1;
-        I.DATA_TYPE_IN(s) = core::DATA_CLASSIFIED;
-        for (Int j = 0; j <= n; ++j) {
-            const Int i = first + j;
-            P.POINT_SIZE(i) = tag(s, j, 1);
-            P.POINT_DATA(i) = tag(s, j, 3);
-            P.SIZE_CORR(i) = tag(s, j, 4);
-            P.DATA_CORR(i) = tag(s, j, 5);
-            P.POINT_ERROR(i) = tag(s, j, 6);
-            P.POINT_BLANK(i) = tag(s, j, 7);
-            P.POINT_INCLUDE(i) = (j % 2) ? core::kTrue : core::kFalse;
+        auto intervalsOf = [&](Int s) {
+            for (const auto& [set, first, n] : sets)
+                if (set == s) return n;
+            return Int{0};
+        };
+        const bool closeTwo = closedSetTwo && intervalsOf(1) > 0 && intervalsOf(2) == 0 && intervalsOf(3) > 0;
+        for (Int s = 1; s <= core::kComponentSets; ++s) {
+            if (intervalsOf(s) > 0) test_support::placeComponentSet(s, intervalsOf(s));
+            if (s == 2 && closeTwo) test_support::placeComponentSet(2, 1);
         }
-        tagged_.push_back({s, n});
-    }
-
-    // Set 2 absent between present sets 1 and 3 holds the record a closed
-    // set keeps: no intervals, right behind set 1.
-    static void closeAbsentSetTwo() {
-        auto& I = DATASET_INFO;
-        if (I.PRESENT(2) != 0 || I.PRESENT(1) != 1 || I.PRESENT(3) != 1) return;
-        I.FIRST(2) = I.LAST(1) + 2;
-        I.LAST(2) = I.FIRST(2) - 1;
-        I.N_INTERVALS(2) = 0;
+        if (closeTwo) core::cutSet(2, 0);
+        for (const auto& [s, first, n] : sets) {
+            ASSERT_EQ(I.FIRST(s), first) << "set " << s;
+            I.N_CONV(s) = n;
+            I.FIT_FIRST(s) = first;
+            I.FIT_LAST(s) = first + n - 1;
+            I.DATA_TYPE_IN(s) = core::DATA_CLASSIFIED;
+            for (Int j = 0; j <= n; ++j) {
+                const Int i = first + j;
+                P.POINT_SIZE(i) = tag(s, j, 1);
+                P.POINT_DATA(i) = tag(s, j, 3);
+                P.SIZE_CORR(i) = tag(s, j, 4);
+                P.DATA_CORR(i) = tag(s, j, 5);
+                P.POINT_ERROR(i) = tag(s, j, 6);
+                P.POINT_BLANK(i) = tag(s, j, 7);
+                P.POINT_INCLUDE(i) = (j % 2) ? core::kTrue : core::kFalse;
+            }
+            tagged_.push_back({s, n});
+        }
     }
 
     // ---- the checks after
@@ -390,8 +391,7 @@ TEST_F(SetPlaces, EveryWayOfEnteringASetPlacesItBehindTheOthers) {
                                      : caller == Caller::FreeForm ? tableFile(n)
                                                                   : std::string();
             fresh();
-            for (const auto& [set, first, intervals] : s.before) tagSet(set, first, intervals);
-            closeAbsentSetTwo();
+            tagSets(s.before, true);
             switch (caller) {
                 case Caller::DataFile:
                     EXPECT_TRUE(core::tell(files::READER(file, k)));
@@ -444,8 +444,7 @@ TEST_F(SetPlaces, TheInstrumentExportPlacesBothSpectraBehindEachOther) {
         SCOPED_TRACE(c.name);
         const std::string file = exportFile(c.vrdq, c.kln);
         fresh();
-        for (const auto& [set, first, intervals] : c.before) tagSet(set, first, intervals);
-        closeAbsentSetTwo();
+        tagSets(c.before, true);
         EXPECT_TRUE(core::tell(files::READ_JQX_ZAV(file, 1, core::kTrue)));
         expectPlaces(c.after);
         expectTaggedSetsIntact({1, 2});
@@ -459,9 +458,7 @@ TEST_F(SetPlaces, TheInstrumentExportPlacesBothSpectraBehindEachOther) {
 TEST_F(SetPlaces, ADataFileWhoseRowsDoNotReadLeavesEverySetInPlace) {
     const std::string broken = dataFile(6, true);
     fresh();
-    tagSet(1, 1, 10);
-    tagSet(2, 12, 5);
-    tagSet(3, 18, 4);
+    tagSets({{1, 1, 10}, {2, 12, 5}, {3, 18, 4}});
     EXPECT_FALSE(core::tell(files::READER(broken, 2)));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].first, "read error");
@@ -475,9 +472,7 @@ TEST_F(SetPlaces, ADataFileWhoseRowsDoNotReadLeavesEverySetInPlace) {
 // every set absent, the composite too.
 TEST_F(SetPlaces, TutorialsRandomPartitionAndNewDataSet) {
     fresh();
-    tagSet(1, 1, 100);
-    tagSet(2, 102, 50);
-    tagSet(3, 153, 5);
+    tagSets({{1, 1, 100}, {2, 102, 50}, {3, 153, 5}});
     app::TUTORIAL2();
     const Int n1 = DATASET_INFO.N_INTERVALS(1);
     const Int n2 = DATASET_INFO.N_INTERVALS(2);
@@ -485,8 +480,7 @@ TEST_F(SetPlaces, TutorialsRandomPartitionAndNewDataSet) {
     expectNoOverlap();
 
     fresh();
-    tagSet(1, 1, 10);
-    tagSet(3, 12, 4);
+    tagSets({{1, 1, 10}, {3, 12, 4}});
     core::CONVERTDATA(1);
     auto& R = core::FIT_RESULTS.FIT_PARAMS;
     R(1, 1, 1) = 1000.0f;
@@ -499,9 +493,8 @@ TEST_F(SetPlaces, TutorialsRandomPartitionAndNewDataSet) {
     expectNoOverlap();
 
     fresh();
-    tagSet(1, 1, 10);
-    tagSet(2, 12, 5);
-    DATASET_INFO.PRESENT(core::kCompositeSet) = 1;
+    tagSets({{1, 1, 10}, {2, 12, 5}});
+    test_support::placeComposite(30);
     const core::DATASET_INFO_t before = DATASET_INFO;
     app::NEW_DATASET();
     for (Int s = 1; s <= core::kSets; ++s) {
@@ -514,7 +507,7 @@ TEST_F(SetPlaces, TutorialsRandomPartitionAndNewDataSet) {
 // The composite's own data (analytic data of set 5) start at its slot.
 TEST_F(SetPlaces, AnalyticDataOfTheCompositeStartAtItsSlot) {
     fresh();
-    tagSet(1, 1, 10);
+    tagSets({{1, 1, 10}});
     analyticData(core::kCompositeSet, 30);
     const auto& I = DATASET_INFO;
     EXPECT_EQ(I.FIRST(core::kCompositeSet), core::kCompositeFirst);

@@ -14,6 +14,7 @@
 #include "command_fixture.h"
 #include "core/code_tables.h"
 #include "core/state.h"
+#include "support/set_layout.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ protected:
     static void earlierData() {
         auto& I = DATASET_INFO;
         auto& P = DATASET_POINTS;
-        for (Int k = 1; k <= core::kSets; ++k) I.PRESENT(k) = 1;
+        test_support::layOutSets({40, 40, 40, 40});
+        test_support::placeComposite(20);
         for (Int i = 1; i <= 200; ++i) {
             P.POINT_SIZE2(i) = 77.0f;
             P.SIZE_CORR(i) = 3.0f;

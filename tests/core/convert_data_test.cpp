@@ -8,6 +8,8 @@
 
 #include "core/code_tables.h"
 #include "core/data_forms.h"
+#include "core/data_sets.h"
+#include "support/set_layout.h"
 
 namespace {
 
@@ -19,16 +21,20 @@ class ConvertData : public testing::Test {
 protected:
     void SetUp() override { core::resetInitialState(); }
 
-    // Component set k at `first`: classified input in micron and "#/cc"
-    // unless a test changes it; sizes has N + 1 values.
-    void place(Int k, Int first, const std::vector<Real>& sizes, const std::vector<Real>& data) {
+    // Set k placed as a reader places it (a component set behind the sets
+    // before it, the composite in its slot): classified input in micron and
+    // "#/cc" unless a test changes it; sizes has N + 1 values. Returns the
+    // set's first index.
+    Int place(Int k, const std::vector<Real>& sizes, const std::vector<Real>& data) {
         const Int n = static_cast<Int>(sizes.size()) - 1;
-        I.PRESENT(k) = 1;
-        I.FIRST(k) = first;
-        I.LAST(k) = first + n - 1;
-        I.N_INTERVALS(k) = n;
+        if (k == core::kCompositeSet)
+            test_support::placeComposite(n);
+        else
+            test_support::placeComponentSet(k, n);
+        const Int first = I.FIRST(k);
         for (Int j = 0; j <= n; ++j) P.POINT_SIZE(first + j) = sizes[j];
         for (Int j = 0; j < static_cast<Int>(data.size()); ++j) P.POINT_DATA(first + j) = data[j];
+        return first;
     }
 
     template <typename T>
@@ -43,8 +49,8 @@ protected:
 };
 
 TEST_F(ConvertData, AbsentSetChangesNothing) {
-    place(2, 1, {1, 2, 4}, {1, 1});
-    I.PRESENT(2) = 0;
+    place(2, {1, 2, 4}, {1, 1});
+    core::clearSets();
     I.DATA_TYPE_DISP(1) = core::DATA_FREQUENCY;
     const auto before = P;
     const auto infoBefore = I;
@@ -56,7 +62,7 @@ TEST_F(ConvertData, AbsentSetChangesNothing) {
 }
 
 TEST_F(ConvertData, DescendingClassifiedSetIsReversedWithEveryColumn) {
-    place(1, 1, {10, 5, 2, 1}, {1, 2, 3});
+    place(1, {10, 5, 2, 1}, {1, 2, 3});
     const Real err[] = {0.1f, 0.2f, 0.3f};
     const Real dc[] = {1.5f, 2.5f, 3.5f};
     const Real sc[] = {1.1f, 1.2f, 1.3f};
@@ -80,7 +86,7 @@ TEST_F(ConvertData, DescendingClassifiedSetIsReversedWithEveryColumn) {
 }
 
 TEST_F(ConvertData, DescendingFrequencySetIsReversedByItsPointSizes) {
-    place(1, 1, {99, 98, 97, 96}, {5, 6, 7});
+    place(1, {99, 98, 97, 96}, {5, 6, 7});
     I.DATA_TYPE_IN(1) = core::DATA_FREQUENCY;
     P.POINT_SIZE2(1) = 16.0f;
     P.POINT_SIZE2(2) = 4.0f;
@@ -92,7 +98,7 @@ TEST_F(ConvertData, DescendingFrequencySetIsReversedByItsPointSizes) {
 }
 
 TEST_F(ConvertData, EqualEndSizesAreNotReversed) {
-    place(1, 1, {3, 1, 3, 9}, {1, 2, 3});
+    place(1, {3, 1, 3, 9}, {1, 2, 3});
     core::CONVERTDATA(1);
     EXPECT_EQ(column(P.POINT_DATA, 1, 3), (std::vector<Real>{1, 2, 3}));
 }
@@ -102,7 +108,7 @@ TEST_F(ConvertData, ReversesSetsLongerThanTheWorkSet) {
     std::vector<Real> sizes, data;
     for (Int i = 0; i <= n; ++i) sizes.push_back(static_cast<Real>(n + 1 - i));
     for (Int i = 0; i < n; ++i) data.push_back(static_cast<Real>(i));
-    place(1, 1, sizes, data);
+    place(1, sizes, data);
     core::DATAINVERT(1);
     EXPECT_EQ(P.POINT_SIZE(1), 1.0f);
     EXPECT_EQ(P.POINT_SIZE(n + 1), static_cast<Real>(n + 1));
@@ -115,7 +121,7 @@ TEST_F(ConvertData, PegReachesTheOtherComponentSets) {
     I.WEIGHTING_DISP(1) = core::WEIGHT_VOLUME;
     core::UNITS.SIZE_UNITS_DISP(1) = 1;
     core::UNIT_FACTORS.WEIGHT_UNITS_BY_WEIGHTING(core::WEIGHT_VOLUME, 1) = 2;  // a unit of set 1 only
-    place(3, 1, {1, 2, 4}, {1, 1});
+    const Int first = place(3, {1, 2, 4}, {1, 1});
     core::CONVERTDATA(3);
     for (Int s : {2, 3, 4}) {
         EXPECT_EQ(I.DATA_TYPE_DISP(s), core::DATA_CUM_LESS) << s;
@@ -124,12 +130,12 @@ TEST_F(ConvertData, PegReachesTheOtherComponentSets) {
         EXPECT_EQ(core::UNIT_FACTORS.WEIGHT_UNITS_BY_WEIGHTING(core::WEIGHT_VOLUME, s), 2) << s;
     }
     EXPECT_EQ(I.DATA_TYPE_DISP(5), core::DATA_CLASSIFIED);
-    EXPECT_FLOAT_EQ(P.CONV_SIZE(2), 2000.0f);  // set 3 itself shown in nm
+    EXPECT_FLOAT_EQ(P.CONV_SIZE(first + 1), 2000.0f);  // set 3 itself shown in nm
 
     core::resetInitialState();
     I.PEG_DISPLAY = 0;
     I.DATA_TYPE_DISP(1) = core::DATA_CUM_LESS;
-    place(3, 1, {1, 2, 4}, {1, 1});
+    place(3, {1, 2, 4}, {1, 1});
     core::CONVERTDATA(3);
     EXPECT_EQ(I.DATA_TYPE_DISP(2), core::DATA_CLASSIFIED);
 }
@@ -137,32 +143,32 @@ TEST_F(ConvertData, PegReachesTheOtherComponentSets) {
 // The fitting boundaries are sizes; the range is every interval they reach,
 // rounded outward, and the sizes themselves stay as they are.
 TEST_F(ConvertData, FittingBoundariesAreSizesRoundedOutwardToTheGrid) {
-    place(2, 5, {1, 2, 4, 8, 16}, {1, 1, 1, 1});
+    const Int f = place(2, {1, 2, 4, 8, 16}, {1, 1, 1, 1});
     core::CONDITIONING.MIN_MERGE_RATIO(2) = 0;  // keep the input intervals
     core::CONVERTDATA(2);
     EXPECT_EQ(I.N_CONV(2), 4);
-    EXPECT_EQ(I.FIT_FIRST(2), 5);  // unset: the outer intervals, and still unset
-    EXPECT_EQ(I.FIT_LAST(2), 8);
+    EXPECT_EQ(I.FIT_FIRST(2), f);  // unset: the outer intervals, and still unset
+    EXPECT_EQ(I.FIT_LAST(2), f + 3);
     EXPECT_EQ(I.FIT_START(2), 0.0f);
     EXPECT_EQ(I.FIT_END(2), 0.0f);
     EXPECT_EQ(core::CONDITIONING.USED_MERGE_RATIO(2), 0);
 
     struct Case {
         Real start, end;
-        Int first, last;
+        Int first, last;  // from the set's first index
     } const cases[] = {
-        {2.0f, 8.0f, 6, 7},                      // on edges: the intervals between them
-        {3.0f, 7.0f, 6, 7},                      // inside intervals: the whole intervals
-        {2.0f * 1.0009f, 8.0f * 0.9991f, 6, 7},  // within 0.1 % of an edge counts as on it
-        {2.0f * 1.002f, 8.0f * 1.002f, 6, 8},
-        {0.5f, 100.0f, 5, 8},                    // beyond the set: its ends
+        {2.0f, 8.0f, 1, 2},                      // on edges: the intervals between them
+        {3.0f, 7.0f, 1, 2},                      // inside intervals: the whole intervals
+        {2.0f * 1.0009f, 8.0f * 0.9991f, 1, 2},  // within 0.1 % of an edge counts as on it
+        {2.0f * 1.002f, 8.0f * 1.002f, 1, 3},
+        {0.5f, 100.0f, 0, 3},                    // beyond the set: its ends
     };
     for (const Case& c : cases) {
         I.FIT_START(2) = c.start;
         I.FIT_END(2) = c.end;
         core::CONVERTDATA(2);
-        EXPECT_EQ(I.FIT_FIRST(2), c.first) << c.start;
-        EXPECT_EQ(I.FIT_LAST(2), c.last) << c.end;
+        EXPECT_EQ(I.FIT_FIRST(2), f + c.first) << c.start;
+        EXPECT_EQ(I.FIT_LAST(2), f + c.last) << c.end;
         EXPECT_EQ(I.FIT_START(2), c.start);
         EXPECT_EQ(I.FIT_END(2), c.end);
     }
@@ -173,7 +179,7 @@ TEST_F(ConvertData, FittingBoundariesAreSizesRoundedOutwardToTheGrid) {
     struct IndexCase {
         Int first, last;
         Real start, end;
-    } const indexCases[] = {{6, 7, 2.0f, 8.0f}, {5, 7, 0.0f, 8.0f}, {6, 8, 2.0f, 1e-30f}};
+    } const indexCases[] = {{f + 1, f + 2, 2.0f, 8.0f}, {f, f + 2, 0.0f, 8.0f}, {f + 1, f + 3, 2.0f, 1e-30f}};
     for (const IndexCase& c : indexCases) {
         I.FIT_START(2) = 0.0f;
         I.FIT_END(2) = 1e-30f;
@@ -191,21 +197,21 @@ TEST_F(ConvertData, FittingBoundariesAreSizesRoundedOutwardToTheGrid) {
 // 32): a set whose boundaries nobody set keeps its whole range however
 // often it is converted.
 TEST_F(ConvertData, ConvertedAgainASetKeepsItsRange) {
-    place(1, 1, {1, 2, 4, 8}, {1, 1, 1});
-    P.SIZE_CORR(3) = 10.0f;
-    P.SIZE_CORR(4) = 4.0f;
+    const Int f = place(1, {1, 2, 4, 8}, {1, 1, 1});
+    P.SIZE_CORR(f + 2) = 10.0f;
+    P.SIZE_CORR(f + 3) = 4.0f;
     for (int pass = 1; pass <= 3; ++pass) {
         core::CONVERTDATA(1);
-        EXPECT_EQ(column(P.CONV_SIZE, 1, 4), (std::vector<Real>{1, 2, 40, 32})) << pass;
-        EXPECT_EQ(I.FIT_FIRST(1), 1) << pass;
-        EXPECT_EQ(I.FIT_LAST(1), 3) << pass;
+        EXPECT_EQ(column(P.CONV_SIZE, f, 4), (std::vector<Real>{1, 2, 40, 32})) << pass;
+        EXPECT_EQ(I.FIT_FIRST(1), f) << pass;
+        EXPECT_EQ(I.FIT_LAST(1), f + 2) << pass;
         EXPECT_EQ(I.FIT_START(1), 0.0f) << pass;
         EXPECT_EQ(I.FIT_END(1), 0.0f) << pass;
     }
 }
 
 TEST_F(ConvertData, FittingBoundariesFollowTheDisplaySizeUnit) {
-    place(1, 1, {1, 2, 4, 8, 16}, {1, 1, 1, 1});
+    place(1, {1, 2, 4, 8, 16}, {1, 1, 1, 1});
     core::CONDITIONING.MIN_MERGE_RATIO(1) = 0;
     I.FIT_START(1) = 3.0f;
     I.FIT_END(1) = 8.0f;
@@ -232,7 +238,7 @@ TEST_F(ConvertData, FittingBoundariesFollowTheDisplaySizeUnit) {
 }
 
 TEST_F(ConvertData, CompositeKeepsItsErrorWork) {
-    place(5, 4002, {1, 2, 4}, {1, 1});
+    place(5, {1, 2, 4}, {1, 1});
     P.POINT_ERROR(4002) = 0.5f;
     P.ERROR_WORK(4002) = 0.25f;
     P.ERROR_WORK(4003) = 0.5f;
@@ -266,7 +272,7 @@ TEST_F(ConvertData, CopyDataParams) {
 // Cumulative display of errors e1, e2, e3: the running sums, the same after
 // the plot pass converts the display form once more.
 TEST_F(ConvertData, CumulativeErrorBarsAreSummedOnce) {
-    place(1, 1, {1, 2, 4, 8}, {10, 20, 40});
+    place(1, {1, 2, 4, 8}, {10, 20, 40});
     I.ERROR_TYPE(1) = 2;  // fractional 0.1, 0.2, 0.3
     P.POINT_ERROR(1) = 0.1f;
     P.POINT_ERROR(2) = 0.2f;
@@ -286,7 +292,7 @@ TEST_F(ConvertData, CumulativeErrorBarsAreSummedOnce) {
 
 TEST_F(ConvertData, NonFiniteInputNeverReachesTheConvertedColumns) {
     const Real inf = std::numeric_limits<Real>::infinity();
-    place(1, 1, {0, 2, 4, 8}, {inf, std::nanf(""), 1});
+    place(1, {0, 2, 4, 8}, {inf, std::nanf(""), 1});
     I.WEIGHTING_DISP(1) = core::WEIGHT_MASS;
     I.DENSITY_KGM3(1) = 0.0f;
     I.DATA_TYPE_DISP(1) = core::DATA_FREQUENCY;
@@ -303,7 +309,8 @@ TEST_F(ConvertData, NonFiniteInputNeverReachesTheConvertedColumns) {
 }
 
 // Records and codes as a hand-edited file may leave them: the conversion
-// neither reaches outside the point store nor writes undefined values.
+// neither reaches outside the point store nor writes undefined values. The
+// records are written by hand on purpose: no placing gives them.
 TEST_F(ConvertData, HostileRecordsAreHandledQuietly) {
     struct Case {
         const char* what;

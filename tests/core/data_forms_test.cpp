@@ -7,6 +7,7 @@
 
 #include "core/code_tables.h"
 #include "core/distributions.h"
+#include "support/set_layout.h"
 
 namespace {
 
@@ -17,14 +18,14 @@ class DataForms : public testing::Test {
 protected:
     void SetUp() override { core::resetInitialState(); }
 
-    // Set k at store index `first` with converted boundaries and amounts.
-    void placeConverted(Int k, Int first, const std::vector<Real>& bounds,
-                        const std::vector<Real>& amounts, const std::vector<Real>& errors = {}) {
+    // Component set k placed as a reader places it, with converted
+    // boundaries and amounts as a conversion leaves them; returns its first
+    // index.
+    Int placeConverted(Int k, const std::vector<Real>& bounds, const std::vector<Real>& amounts,
+                       const std::vector<Real>& errors = {}) {
         const Int n = static_cast<Int>(amounts.size());
-        I.PRESENT(k) = 1;
-        I.FIRST(k) = first;
-        I.LAST(k) = first + n - 1;
-        I.N_INTERVALS(k) = n;
+        test_support::placeComponentSet(k, n);
+        const Int first = I.FIRST(k);
         I.N_CONV(k) = n;
         I.FIT_FIRST(k) = first;
         I.FIT_LAST(k) = first + n - 1;
@@ -33,6 +34,7 @@ protected:
         for (Int j = 0; j <= n; ++j)
             P.CONV_ERROR(first + j) = j < static_cast<Int>(errors.size()) ? errors[j] : 0.0f;
         core::keepIntervalErrors(k);
+        return first;
     }
 
     std::vector<Real> column(const core::PointColumn<Real>& c, Int from, Int count) {
@@ -46,42 +48,43 @@ protected:
 };
 
 TEST_F(DataForms, ClassifiedCopiesTheAmountsAndLeavesErrors) {
-    placeConverted(2, 5, {1, 2, 4}, {3, 4}, {0.5f, 0.25f, 9.0f});
+    test_support::placeComponentSet(1, 2);
+    const Int f = placeConverted(2, {1, 2, 4}, {3, 4}, {0.5f, 0.25f, 9.0f});
     I.DATA_TYPE_DISP(2) = core::DATA_CLASSIFIED;
     core::DATCONV(2, 2);
-    EXPECT_EQ(column(P.CONV_DATA, 5, 2), (std::vector<Real>{3, 4}));
-    EXPECT_EQ(column(P.CONV_ERROR, 5, 3), (std::vector<Real>{0.5f, 0.25f, 9.0f}));
+    EXPECT_EQ(column(P.CONV_DATA, f, 2), (std::vector<Real>{3, 4}));
+    EXPECT_EQ(column(P.CONV_ERROR, f, 3), (std::vector<Real>{0.5f, 0.25f, 9.0f}));
 }
 
 TEST_F(DataForms, FrequencyPerUnitOfAxis) {
     const Real e = std::exp(1.0f);
-    placeConverted(1, 1, {1, e, e * e}, {2, 4});
+    placeConverted(1, {1, e, e * e}, {2, 4});
     I.DATA_TYPE_DISP(1) = core::DATA_FREQUENCY;
     core::DATCONV(1, 2);
     EXPECT_NEAR(P.CONV_DATA(1), 2.0f, 1e-5f);
     EXPECT_NEAR(P.CONV_DATA(2), 4.0f, 1e-5f);
 
-    placeConverted(1, 1, {1, 2, 4}, {2, 4});
+    placeConverted(1, {1, 2, 4}, {2, 4});
     core::DATASET_TEXT.X_AXIS_MODE(1) = "LIN";
     core::DATCONV(1, 2);
     EXPECT_EQ(column(P.CONV_DATA, 1, 2), (std::vector<Real>{2, 2}));
 
     // Two equal boundaries: from that interval on the values stay amounts.
-    placeConverted(1, 1, {1, 2, 2, 4}, {2, 4, 6});
+    placeConverted(1, {1, 2, 2, 4}, {2, 4, 6});
     core::DATCONV(1, 2);
     EXPECT_EQ(column(P.CONV_DATA, 1, 3), (std::vector<Real>{2, 4, 6}));
 }
 
 TEST_F(DataForms, CumulativeWithoutModelTails) {
     for (Int form : {core::DATA_CUM_LESS, core::DATA_NORM_CUM_LESS}) {
-        placeConverted(1, 1, {1, 2, 4, 8}, {1, 2, 3}, {0.1f, 0.2f, 0.3f, 0.4f});
+        placeConverted(1, {1, 2, 4, 8}, {1, 2, 3}, {0.1f, 0.2f, 0.3f, 0.4f});
         I.DATA_TYPE_DISP(1) = form;
         core::DATCONV(1, 2);
         EXPECT_EQ(column(P.CONV_DATA, 1, 4), (std::vector<Real>{0, 1, 3, 6})) << form;
         EXPECT_FLOAT_EQ(P.CONV_ERROR(4), 1.0f) << form;
     }
     for (Int form : {core::DATA_CUM_GREATER, core::DATA_NORM_CUM_GREATER}) {
-        placeConverted(1, 1, {1, 2, 4, 8}, {1, 2, 3}, {0.1f, 0.2f, 0.3f, 0.4f});
+        placeConverted(1, {1, 2, 4, 8}, {1, 2, 3}, {0.1f, 0.2f, 0.3f, 0.4f});
         I.DATA_TYPE_DISP(1) = form;
         core::DATCONV(1, 2);
         EXPECT_EQ(column(P.CONV_DATA, 1, 4), (std::vector<Real>{6, 5, 3, 0})) << form;
@@ -101,43 +104,42 @@ TEST_F(DataForms, CumulativeFromTheModelTailAndRepeatable) {
     const std::vector<Real> errors{0.5f, 0.1f, 0.2f, 0.3f, 0.7f};
     auto share = [](Real lo, Real hi) { return core::TNORM(2, 3.0f, 2.0f, lo, hi) * 100.0f; };
 
-    placeConverted(3, 20, bounds, {5, 6, 7, 8}, errors);
-    I.FIT_FIRST(3) = 21;  // the fitting range starts at boundary 2
+    test_support::layOutSets({10, 5});
+    const Int f = placeConverted(3, bounds, {5, 6, 7, 8}, errors);
+    I.FIT_FIRST(3) = f + 1;  // the fitting range starts at boundary 2
     I.DATA_TYPE_DISP(3) = core::DATA_CUM_LESS;
     core::DATCONV(3, 2);
-    const std::vector<Real> less = column(P.CONV_DATA, 20, 5);
+    const std::vector<Real> less = column(P.CONV_DATA, f, 5);
     EXPECT_EQ(less[0], 0.0f);
     EXPECT_NEAR(less[1], share(1e-30f, 2.0f), 1e-3f);
     EXPECT_FLOAT_EQ(less[2], less[1] + 6.0f);
     EXPECT_FLOAT_EQ(less[4], less[1] + 21.0f);
     const std::vector<Real> expectedErrors{0.5f, 0.1f, 0.1f + 0.2f, 0.1f + 0.2f + 0.3f,
                                            0.1f + 0.2f + 0.3f + 0.7f};
-    for (int j = 0; j < 5; ++j) EXPECT_FLOAT_EQ(P.CONV_ERROR(20 + j), expectedErrors[j]) << j;
+    for (int j = 0; j < 5; ++j) EXPECT_FLOAT_EQ(P.CONV_ERROR(f + j), expectedErrors[j]) << j;
     core::DATCONV(3, 2);
-    EXPECT_EQ(column(P.CONV_DATA, 20, 5), less);
-    for (int j = 0; j < 5; ++j) EXPECT_FLOAT_EQ(P.CONV_ERROR(20 + j), expectedErrors[j]) << j;
-    EXPECT_EQ(P.CONV_SIZE(20), 1.0f);  // DISCPAR worked on copies
+    EXPECT_EQ(column(P.CONV_DATA, f, 5), less);
+    for (int j = 0; j < 5; ++j) EXPECT_FLOAT_EQ(P.CONV_ERROR(f + j), expectedErrors[j]) << j;
+    EXPECT_EQ(P.CONV_SIZE(f), 1.0f);  // DISCPAR worked on copies
 
-    placeConverted(3, 20, bounds, {5, 6, 7, 8}, errors);
-    I.FIT_LAST(3) = 21;  // the fitting range ends at boundary 3
+    placeConverted(3, bounds, {5, 6, 7, 8}, errors);
+    I.FIT_LAST(3) = f + 1;  // the fitting range ends at boundary 3
     I.DATA_TYPE_DISP(3) = core::DATA_CUM_GREATER;
     core::DATCONV(3, 2);
-    const std::vector<Real> greater = column(P.CONV_DATA, 20, 5);
+    const std::vector<Real> greater = column(P.CONV_DATA, f, 5);
     EXPECT_NEAR(greater[2], share(4.0f, 1e30f), 1e-3f);
     EXPECT_EQ(greater[3], 0.0f);
     EXPECT_FLOAT_EQ(greater[1], greater[2] + 6.0f);
     EXPECT_FLOAT_EQ(greater[0], greater[2] + 11.0f);
     core::DATCONV(3, 2);
-    EXPECT_EQ(column(P.CONV_DATA, 20, 5), greater);
-    EXPECT_FLOAT_EQ(P.CONV_ERROR(20), 0.5f + 0.1f + 0.2f);
-    EXPECT_FLOAT_EQ(P.CONV_ERROR(22), 0.2f);
-    EXPECT_FLOAT_EQ(P.CONV_ERROR(23), 0.3f);
+    EXPECT_EQ(column(P.CONV_DATA, f, 5), greater);
+    EXPECT_FLOAT_EQ(P.CONV_ERROR(f), 0.5f + 0.1f + 0.2f);
+    EXPECT_FLOAT_EQ(P.CONV_ERROR(f + 2), 0.2f);
+    EXPECT_FLOAT_EQ(P.CONV_ERROR(f + 3), 0.3f);
 }
 
 TEST_F(DataForms, AmountsPerInputInterval) {
-    I.FIRST(1) = 1;
-    I.LAST(1) = 3;
-    I.N_INTERVALS(1) = 3;
+    test_support::placeComponentSet(1, 3);
     const Real sizes[] = {1, 2, 4, 8};
     const Real cum[] = {10, 20, 20, 50};
     for (Int i = 0; i < 4; ++i) {
@@ -160,8 +162,7 @@ TEST_F(DataForms, AmountsPerInputInterval) {
 }
 
 TEST_F(DataForms, FractionalErrors) {
-    I.FIRST(1) = 1;
-    I.LAST(1) = 2;
+    test_support::placeComponentSet(1, 2);
     P.POINT_DATA(1) = 4.0f;
     P.POINT_DATA(2) = 0.0f;
     P.POINT_ERROR(1) = 1.0f;
@@ -173,17 +174,14 @@ TEST_F(DataForms, FractionalErrors) {
     core::ERRCONV(1);
     EXPECT_EQ(P.ERROR_WORK(1), 1.0f);
 
-    I.FIRST(5) = 4002;
-    I.LAST(5) = 4002;
+    test_support::placeComposite(1);
     P.ERROR_WORK(4002) = 7.0f;
     core::ERRCONV(5);
     EXPECT_EQ(P.ERROR_WORK(4002), 7.0f);
 }
 
 TEST_F(DataForms, DerivedSizes) {
-    I.FIRST(1) = 1;
-    I.LAST(1) = 1;
-    I.N_INTERVALS(1) = 1;
+    test_support::placeComponentSet(1, 1);
     P.POINT_SIZE(1) = 1.0f;
     P.POINT_SIZE(2) = 4.0f;
     core::DPCONV(1);
@@ -193,8 +191,7 @@ TEST_F(DataForms, DerivedSizes) {
     EXPECT_EQ(P.POINT_SIZE2(1), 2.5f);
 
     I.DATA_TYPE_IN(1) = core::DATA_FREQUENCY;
-    I.LAST(1) = 3;
-    I.N_INTERVALS(1) = 3;
+    test_support::placeComponentSet(1, 3);
     P.POINT_SIZE2(1) = 1.0f;
     P.POINT_SIZE2(2) = 4.0f;
     P.POINT_SIZE2(3) = 16.0f;
@@ -202,8 +199,7 @@ TEST_F(DataForms, DerivedSizes) {
     EXPECT_EQ(column(P.POINT_SIZE, 1, 4), (std::vector<Real>{0.5f, 2, 8, 32}));
 
     // A single frequency point is the geometric centre of its interval.
-    I.LAST(1) = 1;
-    I.N_INTERVALS(1) = 1;
+    test_support::placeComponentSet(1, 1);
     P.POINT_SIZE2(1) = 10.0f;
     core::DPCONV(1);
     EXPECT_NEAR(P.POINT_SIZE(1) * P.POINT_SIZE(2), 100.0f, 1e-4f);

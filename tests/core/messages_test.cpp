@@ -8,6 +8,7 @@
 
 #include "core/state.h"
 #include "platform/api/message_box.h"
+#include "support/set_layout.h"
 
 namespace core {
 namespace {
@@ -65,8 +66,7 @@ TEST(Messages, StatusRecord) {
 TEST(Check, FlagsBadSetsAndRaisesData) {
     resetInitialState();
     auto& p = DATASET_POINTS;
-    DATASET_INFO.FIRST(1) = 1;
-    DATASET_INFO.LAST(1) = 3;
+    test_support::placeComponentSet(1, 3);
     for (int i = 1; i <= 3; ++i) {
         p.POINT_SIZE(i) = p.POINT_SIZE2(i) = static_cast<float>(i);
         p.POINT_DATA(i) = 1.0f;

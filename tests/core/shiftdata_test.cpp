@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/api/message_box.h"
+#include "support/set_layout.h"
 
 namespace {
 
@@ -28,16 +29,17 @@ protected:
     }
     void TearDown() override { platform::setMessageBoxHandler(previous_); }
 
-    // Set s with n points at `first`, every column tagged, fitting range the
+    // Sets 1, 2, ... laid out with the given numbers of intervals (0:
+    // absent), every column of every point tagged, each fitting range the
     // set's second to last point.
-    void place(Int s, Int first, Int n) {
-        I.PRESENT(s) = 1;
-        I.FIRST(s) = first;
-        I.LAST(s) = first + n - 1;
-        I.N_INTERVALS(s) = n;
-        I.FIT_FIRST(s) = first + 1;
-        I.FIT_LAST(s) = first + n - 1;
-        for (Int j = 0; j <= n; ++j) write(first + j, s, j);
+    void layOut(std::initializer_list<Int> intervals) {
+        test_support::layOutSets(intervals);
+        for (Int s = 1; s <= core::kComponentSets; ++s) {
+            if (I.PRESENT(s) != 1) continue;
+            I.FIT_FIRST(s) = I.FIRST(s) + 1;
+            I.FIT_LAST(s) = I.LAST(s);
+            for (Int j = 0; j <= I.N_INTERVALS(s); ++j) write(I.FIRST(s) + j, s, j);
+        }
     }
     void write(Int i, Int s, Int j) {
         P.POINT_SIZE(i) = tag(s, j, 1);
@@ -76,8 +78,8 @@ protected:
 };
 
 TEST_F(ShiftData, ShrinkingSetOneMovesSetTwoDown) {
-    place(1, 1, 10);
-    place(2, 12, 5);
+    layOut({10, 5});
+    ASSERT_EQ(I.FIRST(2), 12);
     I.LAST(1) = 7;
     core::SHIFTDATA(1);
     expectSetAt(2, 9, 5);
@@ -87,10 +89,8 @@ TEST_F(ShiftData, ShrinkingSetOneMovesSetTwoDown) {
 }
 
 TEST_F(ShiftData, GrowingSetOneMovesTheLaterSetsUpHighestFirst) {
-    place(1, 1, 10);
-    place(2, 12, 5);
-    place(3, 18, 4);
-    place(4, 23, 6);
+    layOut({10, 5, 4, 6});
+    ASSERT_EQ(I.FIRST(4), 23);
     I.LAST(1) = 13;
     core::SHIFTDATA(1);
     expectSetAt(2, 15, 5);
@@ -100,41 +100,48 @@ TEST_F(ShiftData, GrowingSetOneMovesTheLaterSetsUpHighestFirst) {
 }
 
 TEST_F(ShiftData, AbsentSetsNeitherMoveNorStopTheOthers) {
-    place(1, 1, 10);
-    place(2, 12, 5);
-    place(4, 18, 3);
-    I.FIRST(3) = 500;
-    I.LAST(3) = 510;
+    // Set 3 absent with a stretch of its own (as a cancelled input-data
+    // dialog leaves a set it had closed).
+    layOut({10, 5, 4, 3});
+    core::PresentFlags present = core::clearSets();
+    present(3) = 0;
+    core::restorePresent(present);
     I.LAST(1) = 8;
     core::SHIFTDATA(1);
     expectSetAt(2, 10, 5);
-    expectSetAt(4, 16, 3);
-    EXPECT_EQ(I.FIRST(3), 500);
-    EXPECT_EQ(I.LAST(3), 510);
+    expectSetAt(4, 21, 3);
+    EXPECT_EQ(I.FIRST(3), 18);
+    EXPECT_EQ(I.LAST(3), 21);
 
     // Set 2 absent: nothing moves, whatever follows.
     core::resetInitialState();
-    place(1, 1, 10);
-    place(3, 12, 5);
+    layOut({10, 0, 5});
+    const Int first3 = I.FIRST(3);
     I.LAST(1) = 7;
     core::SHIFTDATA(1);
-    expectSetAt(3, 12, 5);
+    expectSetAt(3, first3, 5);
 
     // No set after set 4.
-    place(4, 30, 2);
+    core::resetInitialState();
+    layOut({10, 0, 0, 2});
+    const Int first4 = I.FIRST(4);
     core::SHIFTDATA(4);
-    expectSetAt(4, 30, 2);
+    expectSetAt(4, first4, 2);
 }
 
+// SHIFTDATA shows nothing; the re-packing it runs says when later sets had
+// to be cut to the component part of the store, and the caller tells the
+// user.
 TEST_F(ShiftData, SetsCarriedPastTheComponentAreaAreTruncated) {
-    place(1, 1, 3000);
-    place(2, 3002, 900);
-    place(3, 3903, 50);
+    layOut({3000, 900, 50});
+    ASSERT_EQ(I.FIRST(3), 3903);
     I.LAST(1) = 3080;  // grows by 80
-    core::SHIFTDATA(1);
-    ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_EQ(messages_[0],
-              "Data limit exceeded|Data limit of 4000 exceeded. Data will be truncated.");
+    const core::Placement moved = core::shiftLaterSets(1);
+    EXPECT_TRUE(moved.laterSetsCut);
+    EXPECT_TRUE(messages_.empty());
+    ASSERT_EQ(moved.said().messages().size(), 1u);
+    EXPECT_EQ(moved.said().messages()[0],
+              (core::Message{"Data limit exceeded", "Data limit of 4000 exceeded. Data will be truncated."}));
     // Set 2 moves whole to 3082..3981; set 3 from 3983 keeps 18 points, its
     // extra boundary element at 4001.
     expectSetAt(2, 3082, 900);
@@ -148,32 +155,40 @@ TEST_F(ShiftData, SetsCarriedPastTheComponentAreaAreTruncated) {
     EXPECT_EQ(P.POINT_DATA(4002), 1e-30f);
     EXPECT_EQ(P.POINT_DATA(4003), 1e-30f);
 
-    // A set with no room left at all is dropped.
+    // A set with no room left at all is dropped; SHIFTDATA shows nothing.
     core::resetInitialState();
-    messages_.clear();
-    place(1, 1, 3900);
-    place(2, 3902, 90);
-    place(3, 3993, 5);
+    layOut({3900, 90, 5});
+    ASSERT_EQ(I.FIRST(3), 3993);
     I.LAST(1) = 3995;
     core::SHIFTDATA(1);
-    EXPECT_EQ(messages_.size(), 1u);
+    EXPECT_TRUE(messages_.empty());
     EXPECT_EQ(I.FIRST(2), 3997);
     EXPECT_EQ(I.LAST(2), 4000);
     EXPECT_EQ(I.PRESENT(3), 0);
     EXPECT_EQ(P.POINT_DATA(4002), 1e-30f);
     EXPECT_EQ(P.POINT_DATA(4003), 1e-30f);
+
+    // Nothing cut: nothing to say.
+    core::resetInitialState();
+    layOut({10, 5});
+    I.LAST(1) = 12;
+    EXPECT_TRUE(core::shiftLaterSets(1).said().ok());
+    EXPECT_TRUE(core::shiftLaterSets(1).said().messages().empty());
 }
 
+// Records no placing gives (a corrupted state) are left alone rather than
+// moved outside the store.
 TEST_F(ShiftData, RecordsOutsideTheStoreAreLeftAlone) {
-    place(1, 1, 10);
-    place(2, 12, 5);
-    I.LAST(1) = -40;  // never placed
+    layOut({10, 5});
+    I.LAST(1) = -40;
     core::SHIFTDATA(1);
     expectSetAt(2, 12, 5);
 
     // A later set recorded before the gap would move below index 1.
     I.LAST(1) = 7;
-    place(3, 2, 1);
+    core::markPresent(3);
+    I.FIRST(3) = 2;
+    I.LAST(3) = 2;
     core::SHIFTDATA(1);
     expectSetAt(2, 9, 5);
     EXPECT_EQ(I.FIRST(3), 2);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/api/message_box.h"
+#include "support/set_layout.h"
 
 #include <string>
 
@@ -60,7 +61,7 @@ TEST_F(StateTest, FreshStartShowsSetOneWithNoSetPresent) {
 }
 
 TEST_F(StateTest, ResetUndoesChanges) {
-    DATASET_INFO.PRESENT(2) = 1;
+    core::markPresent(2);
     DATASET_POINTS.CONV_DATA(17) = 5.0f;
     DATASET_TEXT.TEXT_BOX = "hello";
     HOT_SPOTS(4, 16) = 3.0;
@@ -71,33 +72,42 @@ TEST_F(StateTest, ResetUndoesChanges) {
     EXPECT_EQ(HOT_SPOTS(4, 16), 0.0);
 }
 
+// The placing of core/data_sets packs the component sets back to back, each
+// with its extra boundary element, up to index 4001; what does not fit is
+// cut and said, never shown by the placing itself.
 TEST_F(StateTest, ComponentSetsArePackedBackToBackUpToIndex4001) {
     std::vector<std::string> captions;
-    std::vector<std::string> texts;
-    const auto previous = platform::setMessageBoxHandler([&](std::string_view c, std::string_view t) {
-        captions.emplace_back(c);
-        texts.emplace_back(t);
-    });
-    EXPECT_EQ(placeComponentSet(1, 10), 10);
-    EXPECT_EQ(placeComponentSet(2, 5), 5);
+    const auto previous = platform::setMessageBoxHandler(
+        [&](std::string_view c, std::string_view) { captions.emplace_back(c); });
+    using core::SetEntry;
+    using core::SetStart;
+    EXPECT_EQ(core::placeSet(1, 10, SetStart::Behind, SetEntry::Anew).intervals, 10);
+    core::markPresent(1);
+    EXPECT_EQ(core::placeSet(2, 5, SetStart::Behind, SetEntry::Anew).intervals, 5);
+    core::markPresent(2);
     EXPECT_EQ(DATASET_INFO.FIRST(1), 1);
     EXPECT_EQ(DATASET_INFO.LAST(1), 10);
     EXPECT_EQ(DATASET_INFO.FIRST(2), 12);  // after set 1's extra boundary at 11
     EXPECT_EQ(DATASET_INFO.LAST(2), 16);
-    EXPECT_TRUE(captions.empty());
 
-    EXPECT_EQ(placeComponentSet(1, 4001), 4001);  // fits exactly, no message
-    EXPECT_EQ(DATASET_INFO.LAST(1), 4001);
+    // Set 1 of 4000 intervals fits exactly, its extra boundary at 4001; set
+    // 2, moved up behind it, has no room left and is closed.
+    const core::Placement whole = core::placeSet(1, 4000, SetStart::Behind, SetEntry::Anew);
+    EXPECT_EQ(whole.intervals, 4000);
+    EXPECT_FALSE(whole.cut);
+    EXPECT_TRUE(whole.laterSetsCut);
+    EXPECT_EQ(DATASET_INFO.LAST(1), 4000);
+    EXPECT_EQ(DATASET_INFO.PRESENT(2), 0);
+    // One more is cut, and the cut said.
+    const core::Placement cut = core::placeSet(1, 4001, SetStart::Behind, SetEntry::Anew);
+    EXPECT_EQ(cut.intervals, 4000);
+    EXPECT_TRUE(cut.cut);
+    ASSERT_EQ(cut.said().messages().size(), 1u);
+    EXPECT_EQ(cut.said().messages()[0].caption, "Data limit exceeded");
+    EXPECT_EQ(cut.said().messages()[0].text, "Data limit of 4000 exceeded. Data will be truncated.");
+    // No room at all behind a full set 1: nothing changes.
+    EXPECT_FALSE(core::placeSet(2, 10, SetStart::Behind, SetEntry::Anew).placed());
     EXPECT_TRUE(captions.empty());
-    EXPECT_EQ(placeComponentSet(1, 4002), 4001);
-    EXPECT_EQ(DATASET_INFO.LAST(1), 4001);
-    ASSERT_EQ(captions.size(), 1u);
-    EXPECT_EQ(captions[0], "Data limit exceeded");
-    EXPECT_EQ(texts[0], "Data limit of 4000 exceeded. Data will be truncated.");
-    // The next set starts at the cap and keeps what fits.
-    EXPECT_EQ(placeComponentSet(2, 10), 2);
-    EXPECT_EQ(DATASET_INFO.FIRST(2), 4000);
-    EXPECT_EQ(DATASET_INFO.LAST(2), 4001);
     platform::setMessageBoxHandler(previous);
 }
 

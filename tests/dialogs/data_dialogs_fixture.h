@@ -14,6 +14,7 @@
 #include "dialogs/data_editor.h"
 #include "dialogs/data_set_page.h"
 #include "platform/api/dialog.h"
+#include "support/set_layout.h"
 
 namespace dialogs::testing {
 
@@ -43,8 +44,7 @@ protected:
         const bool frequency = form == core::DATA_FREQUENCY;
         const int n = frequency ? int(sizes.size()) : int(sizes.size()) - 1;
         I.DATA_TYPE_IN(k) = form;
-        core::placeComponentSet(k, n);
-        I.PRESENT(k) = 1;
+        test_support::placeComponentSet(k, n);
         I.FIT_FIRST(k) = I.FIRST(k);
         I.FIT_LAST(k) = I.LAST(k);
         for (std::size_t j = 0; j < sizes.size(); ++j) (frequency ? P.POINT_SIZE2 : P.POINT_SIZE)(I.FIRST(k) + int(j)) = sizes[j];

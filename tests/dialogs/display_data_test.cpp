@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data_sets.h"
 #include "core/state.h"
 #include "data_dialogs_fixture.h"
 #include "dialogs/data_set_lists.h"
@@ -150,9 +151,7 @@ TEST_F(DisplayDataTest, EachWeightingRemembersItsUnit) {
 TEST_F(DisplayDataTest, OkStoresTheShownSetConvertsItAndRefreshesOnlyWithAutomaticRefitting) {
     countPlotPasses();
     // The composite, as the fit leaves it.
-    I.PRESENT(5) = 1;
-    I.N_INTERVALS(5) = 3;
-    I.LAST(5) = 4004;
+    test_support::placeComposite(3);
     for (int j = 0; j < 4; ++j) core::DATASET_POINTS.POINT_SIZE(4002 + j) = float(1 << j);
 
     struct Case {
@@ -165,7 +164,10 @@ TEST_F(DisplayDataTest, OkStoresTheShownSetConvertsItAndRefreshesOnlyWithAutomat
         core::APP_STATE.AUTO_REFIT = c.autoRefit;
         I.CURRENT_SET = 3;
         core::PLOT_RANGE.SHOW_ALL_SETS = core::kFalse;
-        I.PRESENT(5) = c.tab == 5 ? 1 : 0;
+        // The composite built or not.
+        core::PresentFlags present = I.PRESENT;
+        present(5) = c.tab == 5 ? 1 : 0;
+        core::restorePresent(present);
         core::DATASET_POINTS.CONV_SIZE(I.FIRST(c.tab)) = 0.0f;
         userDoes(kDialog, {DialogAction::selectTab(kTabs, c.tab), DialogAction::select(kDataForm, c.formItem),
                            DialogAction::press(1)});

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data_sets.h"
 #include "core/state.h"
 #include "data_dialogs_fixture.h"
 #include "dialogs/data_set_page.h"
@@ -156,7 +157,10 @@ TEST_F(InputDataTest, AnEmptyEditorCommitsNothingAndOneIntervalGetsNoBoundaryFro
     putLogSet(1, 5);
     putLogSet(2, 3);
     putLogSet(3, 4);
-    I.PRESENT(2) = 0;
+    // Set 2 absent with its stretch kept, as the data dialogs leave a set.
+    core::PresentFlags present = core::clearSets();
+    present(2) = 0;
+    core::restorePresent(present);
     core::DATASET_TEXT.PLOT_TITLE(2) = "kept";
     const core::Int first3 = I.FIRST(3);
     // Tab 2 (absent, nothing typed) left for tab 3, then OK.

@@ -396,7 +396,7 @@ TEST_F(DataFileReaderTest, LabelTextBoxAndCompositeTexts) {
     loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f}, {5.0f, 6.0f});
     DATASET_TEXT.PLOT_TITLE(1) = "/data/run.txt";
     DATASET_TEXT.TEXT_BOX = "X";
-    DATASET_INFO.PRESENT(5) = 1;
+    test_support::placeComposite(2);
     DATASET_TEXT.PLOT_TITLE(5) = "All sets";
     DATASET_TEXT.Y_CAPTION(5) = "dN/dlogD";
     FIT_SETTINGS.COMPOSITE_MODE_SOURCE = 0;

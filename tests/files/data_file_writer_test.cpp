@@ -3,6 +3,7 @@
 #include <string>
 
 #include "files/data_file.h"
+#include "core/data_sets.h"
 #include "data_files_fixture.h"
 
 namespace files::testing {
@@ -225,8 +226,7 @@ TEST_F(DataFileWriterTest, CompositeBlockHasSixModes) {
     loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f}, {10.0f, 20.0f});
     auto& I = DATASET_INFO;
     auto& P = DATASET_POINTS;
-    I.PRESENT(5) = 1;
-    I.LAST(5) = kCompositeFirst + 1;
+    test_support::placeComposite(2);
     I.N_CONV(5) = 2;
     I.DATA_TYPE_DISP(5) = DATA_CLASSIFIED;
     for (int j = 0; j < 3; ++j) P.CONV_SIZE(kCompositeFirst + j) = static_cast<float>(1 << j);
@@ -264,7 +264,7 @@ TEST_F(DataFileWriterTest, CompositeBlockHasSixModes) {
 TEST_F(DataFileWriterTest, FirstLinesNameTheFileAndCountTheBlocks) {
     loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f}, {1.0f});
     loadSet(2, DATA_CLASSIFIED, {1.0f, 2.0f}, {1.0f});
-    DATASET_INFO.PRESENT(1) = 0;
+    core::cutSet(1, 0);  // set 1 closed, as by a file without a point
     fs::create_directories(dir / "my.data");
     const std::string name = path("my.data/run two");
     ASSERT_TRUE(files::WRITER(name, 1).ok());

@@ -9,6 +9,7 @@
 #include "core/convert_data.h"
 #include "files_fixture.h"
 #include "platform/api/os_services.h"
+#include "support/set_layout.h"
 
 namespace files::testing {
 
@@ -44,13 +45,10 @@ protected:
         auto& I = DATASET_INFO;
         auto& P = DATASET_POINTS;
         const Int n = static_cast<Int>(sizes.size()) - (bounded(type) ? 1 : 0);
-        I.PRESENT(k) = 1;
+        test_support::placeComponentSet(k, n);
         I.DATA_TYPE_IN(k) = type;
         I.DATA_TYPE_DISP(k) = type;
-        const Int first = k == 1 ? 1 : I.LAST(k - 1) + 2;
-        I.FIRST(k) = first;
-        I.LAST(k) = first + n - 1;
-        I.N_INTERVALS(k) = n;
+        const Int first = I.FIRST(k);
         for (std::size_t j = 0; j < sizes.size(); ++j) {
             const Int i = first + static_cast<Int>(j);
             (type == DATA_FREQUENCY ? P.POINT_SIZE2 : P.POINT_SIZE)(i) = sizes[j];

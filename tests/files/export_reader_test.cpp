@@ -188,12 +188,13 @@ TEST_F(ExportReader, MissingSectionsAndOtherSets) {
     Sections truncated;
     truncated.vrdq.resize(4);
     truncated.kln.clear();
+    const Int last = DATASET_INFO.LAST(1);
     for (const Lines& file : {noVrdq, noColon.file(), truncated.file(), Lines{}}) {
         messages.clear();
-        DATASET_INFO.LAST(1) = 4;
         core::tell(READ_JQX_ZAV(exportFile(file), 1, kTrue));
         EXPECT_EQ(messages, (std::vector<Message>{{"Cannot find VRDQ data", "Cannot find VRDQ data in file " + p}}));
-        EXPECT_EQ(DATASET_INFO.LAST(1), 4);
+        EXPECT_EQ(DATASET_INFO.LAST(1), last);
+        EXPECT_EQ(DATASET_INFO.PRESENT(1), 1);
     }
     messages.clear();
     core::tell(READ_JQX_ZAV(exportFile(Sections().file()), 2, kTrue));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "files/fit_profile.h"
+#include "core/data_sets.h"
 #include "data_files_fixture.h"
 
 namespace files::testing {
@@ -14,12 +15,15 @@ using namespace core;
 class FitProfileTest : public DataFilesTest {
 protected:
     // Sets 1 and 2 hold data (3 and 2 intervals), 3 and 4 do not; set 3
-    // keeps a stretch of the store from earlier.
+    // keeps a stretch of the store from earlier (absent, as the data
+    // dialogs leave a set).
     static void profileData() {
         loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f, 8.0f}, {5.0f, 6.0f, 7.0f});
         loadSet(2, DATA_FREQUENCY, {1.0f, 3.0f}, {5.0f, 6.0f});
-        DATASET_INFO.FIRST(3) = DATASET_INFO.LAST(2) + 2;
-        DATASET_INFO.LAST(3) = DATASET_INFO.FIRST(3);
+        test_support::placeComponentSet(3, 1);
+        PresentFlags present = clearSets();
+        present(3) = 0;
+        restorePresent(present);
     }
     // Every profile value differs from the defaults.
     void profileState() {
@@ -257,7 +261,7 @@ TEST_F(FitProfileTest, CompositeTakesSetOnesDisplayParameters) {
     UNITS.WEIGHT_UNITS_DISP(1) = 8;
     I.DISPLAY_DATA(1) = 0;
     CONDITIONING.MIN_MERGE_RATIO(1) = 3;
-    I.LAST(5) = kCompositeFirst + 41;
+    test_support::placeComposite(42);
     files::LOADCOMPOSITEPARAMS();
     EXPECT_EQ(I.DATA_TYPE_DISP(5), DATA_CUM_GREATER);
     EXPECT_EQ(I.SIZE_TYPE_DISP(5), SIZE_AERO);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "files_fixture.h"
+#include "support/set_layout.h"
 
 namespace files {
 namespace {
@@ -254,11 +255,10 @@ TEST_F(FreeFormImport, RepacksLaterSetsAndKeepsTheStoreLimit) {
     EXPECT_EQ(data(2), (Reals{7, 8, 9}));
     EXPECT_EQ(I.N_SETS, 2);
 
-    // Set 2 behind 3990 points of set 1: room for 9 intervals, the last
-    // boundary at 4001, nothing beyond.
-    I.LAST(1) = 3990;
-    I.N_INTERVALS(1) = 3990;
-    I.PRESENT(2) = 0;
+    // Set 2 behind 3990 points of set 1 (which moved it up when it grew):
+    // room for 9 intervals, the last boundary at 4001, nothing beyond.
+    test_support::placeComponentSet(1, 3990);
+    ASSERT_EQ(I.FIRST(2), 3992);
     Lines rows;
     for (int r = 1; r <= 20; ++r) rows.push_back(std::to_string(r) + " 1");
     DATASET_POINTS.POINT_SIZE(4002) = 123.0f;
@@ -278,12 +278,15 @@ TEST_F(FreeFormImport, RepacksLaterSetsAndKeepsTheStoreLimit) {
     EXPECT_EQ(messages, std::vector<Message>{twoLimit});
     EXPECT_EQ(I.N_INTERVALS(2), 3);
     FREEFORMAT.FF_INTERVALS = 0;
-    // No room at all behind set 1: the message, and set 2 stays.
+    // No room at all behind a set 1 of 4000 intervals (which closed set 2
+    // when it grew): the message, and set 2 stays closed.
     messages.clear();
-    I.LAST(1) = 4000;
+    test_support::placeComponentSet(1, 4000);
+    ASSERT_EQ(I.PRESENT(2), 0);
     read(table("two.txt", {"1 7", "2 8", "4 9"}), 2);
     EXPECT_EQ(messages, std::vector<Message>{twoLimit});
-    EXPECT_EQ(I.LAST(2), 3994);
+    EXPECT_EQ(I.PRESENT(2), 0);
+    EXPECT_EQ(I.LAST(1), 4000);
 }
 
 // Nothing usable: the set is left as it was.

@@ -187,7 +187,6 @@ TEST_F(OldDataFilesTest, DataFormsAndPlacing) {
 TEST_F(OldDataFilesTest, DerivedBoundariesAndMidSizes) {
     auto& I = DATASET_INFO;
     auto& P = DATASET_POINTS;
-    I.FIRST(1) = 1;
     const struct {
         Int form;
         const char* axis;
@@ -204,8 +203,7 @@ TEST_F(OldDataFilesTest, DerivedBoundariesAndMidSizes) {
         I.DATA_TYPE_IN(1) = c.form;
         DATASET_TEXT.X_AXIS_MODE(1) = c.axis;
         const bool frequency = c.form == DATA_FREQUENCY;
-        I.N_INTERVALS(1) = static_cast<Int>(frequency ? c.given.size() : c.given.size() - 1);
-        I.LAST(1) = I.N_INTERVALS(1);
+        test_support::placeComponentSet(1, static_cast<Int>(frequency ? c.given.size() : c.given.size() - 1));
         for (std::size_t j = 0; j < c.given.size(); ++j)
             (frequency ? P.POINT_SIZE2 : P.POINT_SIZE)(static_cast<Int>(j) + 1) = c.given[j];
         files::deriveOldFileSizes(1);

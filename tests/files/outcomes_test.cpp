@@ -15,6 +15,7 @@
 #include "files/freeformat_template.h"
 #include "files/multiplot_file.h"
 #include "files_fixture.h"
+#include "support/set_layout.h"
 
 namespace files {
 namespace {
@@ -71,8 +72,7 @@ TEST_F(Outcomes, AFileThatCannotBeReadOrWrittenIsSaidInTheOutcomeAlone) {
 // What does not stop a reading (a set cut at the store's limit) comes back
 // with a done outcome; the command shows every message once, in order.
 TEST_F(Outcomes, WhatTheReadingGoesOnAfterIsSaidInOrder) {
-    core::DATASET_INFO.PRESENT(1) = 1;
-    core::DATASET_INFO.LAST(1) = 3997;
+    test_support::placeComponentSet(1, 3997);
     const std::string table = writeLines("table.txt", {"1 1", "2 1", "3 1", "4 1", "5 1"});
     core::FREEFORMAT.FF_DATA_TYPE = core::DATA_CLASSIFIED;
     core::FREEFORMAT.FF_KIND_COLUMN.fill(0);

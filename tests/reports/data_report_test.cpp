@@ -94,8 +94,8 @@ protected:
 
 TEST_F(DataReportPage, SetsOneTwoAndTheComposite) {
     TempFolder folder("page");
-    auto& I = DATASET_INFO;
-    for (Int k : {1, 2, 5}) I.PRESENT(k) = 1;
+    test_support::layOutSets({10, 10});
+    test_support::placeComposite(10);
     core::MULTIPLOT_LIST.SET_LABEL(1) = "Ambient <b>&</b> indoor";
     core::MULTIPLOT_LIST.SET_LABEL(5) = "Composite";
     core::UNITS.SIZE_UNITS_DISP(5) = 1;  // nm
@@ -133,7 +133,7 @@ TEST_F(DataReportPage, SetsOneTwoAndTheComposite) {
 
 TEST_F(DataReportPage, NumberTextsAndUnitsOfTheCells) {
     TempFolder folder("cells");
-    DATASET_INFO.PRESENT(1) = 1;
+    test_support::placeComponentSet(1, 10);
     const Real values[5] = {0.0f, 0.123456f, 1.2345f, 56789.0f, 1e-30f};
     for (Int w = 1; w <= 5; ++w) {
         REPORT_STATS(w, 1, 5, 1) = values[w - 1];

@@ -10,6 +10,7 @@
 #include "core/state.h"
 #include "platform/api/windows.h"
 #include "support/file_bytes.h"
+#include "support/set_layout.h"
 #include "tests/temp_folder.h"
 
 namespace reports {
@@ -59,6 +60,9 @@ protected:
         DATASET_INFO.FIT_END(1) = 25.0f;
         DATASET_INFO.WEIGHTING_DISP(1) = 4;
         core::UNITS.WEIGHT_UNITS_DISP(1) = 3;
+        // Set 1 holds the amounts its fit was made from.
+        test_support::placeComponentSet(1, 24);
+        core::DATASET_POINTS.FIT_DATA.fill(1.0f);
     }
     void TearDown() override {
         resetFitReportUnits();
@@ -136,10 +140,30 @@ TEST_F(FitReportTest, OneTablePageLineByLine) {
     EXPECT_EQ(lines(page_), expected);
 }
 
+// A set whose fit includes no interval with an amount above 0 was not
+// fitted: its table says so in place of a range, criterion, functions and
+// parameters.
+TEST_F(FitReportTest, ASetWithNothingToFitSaysSo) {
+    core::DATASET_POINTS.FIT_DATA.fill(0.0f);
+    core::DATASET_POINTS.FIT_DATA(3) = 5.0f;
+    core::DATASET_POINTS.FIT_INCLUDE(3) = core::kFalse;  // left out of the fit
+    FIT_REPORT(page_, "data.qbl", 5, 1, 1, 1);
+    FIT_REPORT(page_, "data.qbl", 5, -1, 1, 1);
+    const auto all = lines(page_);
+    EXPECT_EQ(linesContaining(all, "<tr><td class=\"Label\">Fit:</td>"),
+              (std::vector<std::string>{"<tr><td class=\"Label\">Fit:</td><td colspan=2>Nothing to fit: no interval "
+                                        "in the fit holds an amount above 0</td></tr>"}));
+    for (const char* gone : {"Minimum particle size", "Data intervals in fit", "Final", "Fit Functions", "Mode 1"})
+        EXPECT_TRUE(linesContaining(all, gone).empty()) << gone;
+    EXPECT_EQ(linesContaining(all, "Data interval merge ratio").size(), 1u);
+    EXPECT_EQ(all.back(), "</body>");
+}
+
 // The pass's calls for sets 1, 2 and the composite: three tables with the
 // anchors File1 to File3; components are named by their set number.
 TEST_F(FitReportTest, TablesOfSeveralSetsAndTheirAnchors) {
-    for (int k : {1, 3, 5}) DATASET_INFO.PRESENT(k) = 1;
+    test_support::layOutSets({10, 0, 10});
+    test_support::placeComposite(10);
     FIT_REPORT(page_, "data.qbl", 5, 1, 1, 3);
     FIT_REPORT(page_, "data.qbl", 5, 0, 3, 3);
     FIT_REPORT(page_, "data.qbl", 5, 0, 5, 3);

@@ -16,6 +16,7 @@
 #include "core/data_sets.h"
 #include "core/state.h"
 #include "support/file_bytes.h"
+#include "support/set_layout.h"
 #include "tests/temp_folder.h"
 
 namespace reports_test {
@@ -31,8 +32,7 @@ inline void placeSet(Int k, const std::vector<Real>& edges, const std::vector<Re
     auto& I = core::DATASET_INFO;
     auto& P = core::DATASET_POINTS;
     const Int n = static_cast<Int>(amounts.size());
-    core::placeComponentSet(k, n);
-    I.PRESENT(k) = 1;
+    test_support::placeComponentSet(k, n);
     I.DATA_TYPE_IN(k) = core::DATA_CLASSIFIED;
     I.WEIGHTING_IN(k) = weighting;
     I.WEIGHTING_DISP(k) = weighting;

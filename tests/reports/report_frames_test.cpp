@@ -49,7 +49,7 @@ TEST_F(ReportFrames, Framesets) {
 TEST_F(ReportFrames, DataSetList) {
     TempFolder folder("list");
     auto& I = DATASET_INFO;
-    I.PRESENT(1) = 1;
+    test_support::placeComponentSet(1, 10);
     I.N_SETS = 1;
     ASSERT_TRUE(reports::MAKEFILEFRAMEFILE().ok());
     std::vector<std::string> page = fileLines("Dat_Files.htm");
@@ -57,8 +57,8 @@ TEST_F(ReportFrames, DataSetList) {
     EXPECT_EQ(page.back(), "&nbsp;");
     EXPECT_EQ(page[0].rfind("<style> A  {text-decoration : none;}", 0), 0u);
 
-    I.PRESENT(2) = 1;
-    I.PRESENT(5) = 1;
+    test_support::placeComponentSet(2, 10);
+    test_support::placeComposite(10);
     I.N_SETS = 2;
     ASSERT_TRUE(reports::MAKEFILEFRAMEFILE().ok());
     page = fileLines("Dat_Files.htm");

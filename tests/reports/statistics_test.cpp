@@ -28,53 +28,101 @@ protected:
     }
 };
 
+// A classified number spectrum as plain values: intervals between the
+// edges (micrometres) with their amounts, mid sizes the geometric means of
+// the edges, every interval included and uncorrected, the whole set the
+// range.
+struct PlainSet {
+    std::vector<Real> edges, mids, amounts, dataCorr, density, sizeCorr;
+    std::vector<core::logical> include;
+    reports::ConvertedSet set;
+
+    PlainSet(std::vector<Real> e, std::vector<Real> a) : edges(std::move(e)), amounts(std::move(a)) {
+        const std::size_t n = amounts.size();
+        for (std::size_t j = 0; j < n; ++j) mids.push_back(std::sqrt(edges[j] * edges[j + 1]));
+        dataCorr.assign(n, 1.0f);
+        include.assign(n, core::kTrue);
+        density.assign(n + 1, 1000.0f);
+        sizeCorr.assign(n + 1, 1.0f);
+        set.edges = edges;
+        set.mids = mids;
+        set.amounts = amounts;
+        set.shown = amounts;
+        set.dataCorr = dataCorr;
+        set.include = include;
+        set.density = density;
+        set.sizeCorr = sizeCorr;
+        set.first = 0;
+        set.last = static_cast<Int>(n) - 1;
+        set.meanFreePath = core::CONVERSION_TABLES.GAS_MEAN_FREE_PATH;
+    }
+    reports::DataStats data() const { return reports::dataStatistics(set, reports::FirstPass::Amounts); }
+};
+
+// The numerics take the set as plain values: no data set, current set or
+// display setting of the program is read.
+class PlainStatistics : public ::testing::Test {
+protected:
+    void SetUp() override { core::resetCodeTables(); }
+};
+
 // Edges 1, 2, 4, 8, 16 um with amounts 1, 3, 2, 1: half the total (3.5)
 // lies 2.5 / 3 into [2, 4], and the parabola through the densities of the
 // densest interval and its neighbours peaks at 5/3 of a doubling above 1.
-TEST_F(Statistics, MedianAndModeOfAHandCase) {
-    load({1, 2, 4, 8, 16}, {1, 3, 2, 1});
-    reports::PARTSTATS(core::WEIGHT_NUMBER);
-    EXPECT_FLOAT_EQ(SIZE_STATS.DATA_TOTAL, 7.0f);
-    EXPECT_NEAR(SIZE_STATS.DATA_MEDIAN, 2.0 + 2.0 * 2.5 / 3.0, 1e-5);
-    EXPECT_NEAR(SIZE_STATS.DATA_MODE, std::pow(2.0, 5.0 / 3.0), 1e-5);
+TEST_F(PlainStatistics, MedianAndModeOfAHandCase) {
+    const PlainSet plain({1, 2, 4, 8, 16}, {1, 3, 2, 1});
+    std::vector<Real> reportSizes(5, 0.0f);
+    const reports::DataStats d = reports::dataStatistics(plain.set, reports::FirstPass::Amounts, reportSizes);
+    EXPECT_FLOAT_EQ(d.total, 7.0f);
+    EXPECT_NEAR(d.median, 2.0 + 2.0 * 2.5 / 3.0, 1e-5);
+    EXPECT_NEAR(d.mode, std::pow(2.0, 5.0 / 3.0), 1e-5);
     // mid sizes are the geometric means of the edges: ln gm = 13.5/7 ln 2
-    EXPECT_NEAR(SIZE_STATS.DATA_GEO_MEAN, std::pow(2.0, 13.5 / 7.0), 1e-5);
-    EXPECT_EQ(SIZE_STATS.STATS_FIRST, 1);
-    EXPECT_EQ(SIZE_STATS.STATS_LAST, 4);
-    EXPECT_FLOAT_EQ(SIZE_STATS.DATA_BELOW_1UM, 0.0f);
-    EXPECT_FLOAT_EQ(SIZE_STATS.DATA_ABOVE_1UM, 1.0f);
+    EXPECT_NEAR(d.geoMean, std::pow(2.0, 13.5 / 7.0), 1e-5);
+    EXPECT_FLOAT_EQ(d.below1um, 0.0f);
+    EXPECT_FLOAT_EQ(d.above1um, 1.0f);
+    // the boundaries come back as geometric diameters in the display unit
+    EXPECT_EQ(reportSizes, plain.edges);
 }
 
-TEST_F(Statistics, IntervalWithoutCorrectionFactorTakesPartInNothing) {
+TEST_F(PlainStatistics, IntervalWithoutCorrectionFactorTakesPartInNothing) {
     // The densest interval (8 on [2, 4]) is switched off by its factor.
-    load({0.5, 2, 4, 8, 16}, {3, 8, 2, 2});
-    DATASET_POINTS.DATA_CORR(2) = 0.0f;
-    core::CONVERTDATA(1);
-    reports::PARTSTATS(core::WEIGHT_NUMBER);
-    EXPECT_FLOAT_EQ(SIZE_STATS.DATA_TOTAL, 7.0f);
+    PlainSet plain({0.5, 2, 4, 8, 16}, {3, 8, 2, 2});
+    plain.dataCorr[1] = 0.0f;
+    const reports::DataStats d = plain.data();
+    EXPECT_FLOAT_EQ(d.total, 7.0f);
     // 0.5 of the 1.5 um of [0.5, 2] lies below 1 um: 3 x 1/3 of 7.
-    EXPECT_NEAR(SIZE_STATS.DATA_BELOW_1UM, 1.0 / 7.0, 1e-6);
-    EXPECT_NEAR(SIZE_STATS.DATA_ABOVE_1UM, 6.0 / 7.0, 1e-6);
+    EXPECT_NEAR(d.below1um, 1.0 / 7.0, 1e-6);
+    EXPECT_NEAR(d.above1um, 6.0 / 7.0, 1e-6);
     // median: 3.5 of 7 reached a quarter into [4, 8], the gap skipped
-    EXPECT_NEAR(SIZE_STATS.DATA_MEDIAN, 5.0, 1e-5);
+    EXPECT_NEAR(d.median, 5.0, 1e-5);
     // densest: [4, 8] (2 / ln 2, the first of two); its lower neighbour
     // has no density, so the parabola peaks at the upper end
-    EXPECT_NEAR(SIZE_STATS.DATA_MODE, 8.0, 1e-4);
+    EXPECT_NEAR(d.mode, 8.0, 1e-4);
 }
 
-TEST_F(Statistics, CutAtOneMicrometreFollowsTheDisplayUnit) {
-    load({0.5, 2, 4}, {3, 3});
-    core::UNITS.SIZE_UNITS_DISP(1) = 1;  // nm: the cut is at 1000
-    core::CONVERTDATA(1);
-    reports::PARTSTATS(core::WEIGHT_NUMBER);
-    EXPECT_NEAR(DATASET_POINTS.CONV_SIZE(1), 500.0, 1e-3);
-    EXPECT_NEAR(SIZE_STATS.DATA_BELOW_1UM, 0.5 / 1.5 * 3.0 / 6.0, 1e-6);
+TEST_F(PlainStatistics, CutAtOneMicrometreFollowsTheDisplayUnit) {
+    PlainSet plain({500, 2000, 4000}, {3, 3});
+    plain.set.sizeUnit = 1;  // nm: the cut is at 1000
+    EXPECT_NEAR(plain.data().below1um, 0.5 / 1.5 * 3.0 / 6.0, 1e-6);
+}
+
+// The range is the set's fitting range: intervals outside it count in
+// nothing, and the mode's parabola still takes its neighbours from the set.
+TEST_F(PlainStatistics, OnlyTheRangeCounts) {
+    PlainSet plain({1, 2, 4, 8, 16, 32}, {50, 1, 3, 2, 1});
+    plain.set.first = 1;
+    plain.set.last = 4;
+    const reports::DataStats d = plain.data();
+    EXPECT_FLOAT_EQ(d.total, 7.0f);
+    EXPECT_NEAR(d.median, 4.0 + 4.0 * 2.5 / 3.0, 1e-5);
+    // the densest interval of the range, [4, 8], with [2, 4] and [8, 16]
+    EXPECT_NEAR(d.mode, std::pow(2.0, 1.0 + 5.0 / 3.0), 1e-4);
 }
 
 // The mode falls back on the densest interval's mid size where no parabola
-// can be placed, and is 0 without data; nothing of an earlier computation
-// survives.
-TEST_F(Statistics, ModeAndMedianFallBacksAndNoStaleValues) {
+// can be placed; without an amount above 0 the total is 0 and nothing else
+// exists.
+TEST_F(PlainStatistics, ModeAndMedianFallBacks) {
     struct Case {
         std::vector<Real> amounts;
         int modeInterval;  // 0: no mode
@@ -87,25 +135,50 @@ TEST_F(Statistics, ModeAndMedianFallBacksAndNoStaleValues) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.modeInterval);
-        SIZE_STATS.DATA_MODE = 99.0f;
-        SIZE_STATS.DATA_MEDIAN = 99.0f;
-        load({1, 2, 4, 8, 16}, c.amounts);
-        reports::PARTSTATS(core::WEIGHT_NUMBER);
+        const PlainSet plain({1, 2, 4, 8, 16}, c.amounts);
+        const reports::DataStats d = plain.data();
         if (c.modeInterval > 0) {
-            EXPECT_FLOAT_EQ(SIZE_STATS.DATA_MODE, DATASET_POINTS.CONV_SIZE2(c.modeInterval));
+            EXPECT_FLOAT_EQ(d.mode, plain.mids[std::size_t(c.modeInterval - 1)]);
         } else if (c.modeInterval == 0) {
-            EXPECT_NEAR(SIZE_STATS.DATA_MODE, 4.0, 1e-5);
+            EXPECT_NEAR(d.mode, 4.0, 1e-5);
         } else {
-            EXPECT_EQ(SIZE_STATS.DATA_MODE, 0.0f);
-            EXPECT_EQ(SIZE_STATS.DATA_MEDIAN, 0.0f);
-            EXPECT_EQ(SIZE_STATS.DATA_GEO_MEAN, 0.0f);
-            EXPECT_EQ(SIZE_STATS.DATA_GEO_STD, 0.0f);
-            EXPECT_EQ(SIZE_STATS.DATA_BELOW_1UM, 0.0f);
-            EXPECT_EQ(SIZE_STATS.DATA_ABOVE_1UM, 0.0f);
-            EXPECT_EQ(SIZE_STATS.DATA_ACGIH_LN, 0.0f);
+            EXPECT_EQ(d.total, 0.0f);
+            for (Real v : {d.mode, d.median, d.geoMean, d.geoStd, d.below1um, d.above1um, d.acgihLn, d.acgihPol})
+                EXPECT_TRUE(reports::isUndefined(v)) << v;
         }
-        EXPECT_NE(SIZE_STATS.DATA_MEDIAN, 99.0f);
     }
+}
+
+// One lognormal number mode, 100 #/cc, Dg 1 um, sigma 1.5, over a set
+// shown in volume weighting (um3/cc): from 0 to infinity the Hatch-Choate
+// relations; over data intervals that cut the mode at its median, half of
+// its number.
+TEST_F(PlainStatistics, FittedModeInTheSetsWeighting) {
+    const PlainSet plain(logEdges(1.0, 100.0, 10), std::vector<Real>(20, 1.0f));
+    reports::FittedModes modes;
+    modes.modes[0] = {core::FUNCTION_LOGNORMAL, 100.0f, 1.0f, 1.5f, true};
+    modes.count = 1;
+    reports::ConvertedSet set = plain.set;
+    const reports::FittedStats number =
+        reports::fittedStatistics(set, modes, core::WEIGHT_NUMBER, reports::FitRange::DataIntervals);
+    EXPECT_NEAR(number.total, 50.0, 1e-3);
+    EXPECT_NEAR(number.below1um + number.above1um, 1.0, 1e-6);
+    set.weighting = core::WEIGHT_VOLUME;
+    const reports::FittedStats volume =
+        reports::fittedStatistics(set, modes, core::WEIGHT_NUMBER, reports::FitRange::ZeroToInfinity);
+    const double s2 = std::log(1.5) * std::log(1.5);
+    EXPECT_NEAR(volume.total, 109.722, 1e-5 * 109.722);
+    EXPECT_NEAR(volume.geoMean, std::exp(3.0 * s2), 1e-5);
+    EXPECT_NEAR(volume.geoStd, 1.5, 1e-5);
+    // the fractions are the model's in its own weighting
+    EXPECT_NEAR(volume.below1um, 0.5, 1e-5);
+    EXPECT_NEAR(volume.boundSizes[1], 1.0f, 1e-6f);
+    // no mode shown: nothing
+    for (reports::FittedMode& m : modes.modes) m.shown = false;
+    const reports::FittedStats hidden =
+        reports::fittedStatistics(set, modes, core::WEIGHT_NUMBER, reports::FitRange::ZeroToInfinity);
+    EXPECT_EQ(hidden.total, 0.0f);
+    EXPECT_FALSE(hidden.fractions);
 }
 
 // A mode in the data of the cumulative display form: the statistics read

@@ -9,6 +9,7 @@
 #include "core/defaults.h"
 #include "platform/api/os_services.h"
 #include "report_fixture.h"
+#include "reports/statistics.h"
 
 namespace reports_test {
 namespace {
@@ -33,6 +34,8 @@ TEST(NumberTexts, WrittenShortenedAndNeverStarred) {
         // too wide for F7.2: the digits stay
         {-123456.78f, "(F7.2)", "-123456.78"},
         {3.0e38f, "(F7.2)", "300000000549775575777803994281145270272.0"},
+        // a statistic that does not exist
+        {reports::kUndefined, "(1PG9.3)", "---"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -103,12 +106,10 @@ void tutorialOne() {
     auto& P = DATASET_POINTS;
     core::RESTORE_DEFAULTS();
     I.CURRENT_SET = 1;
-    I.PRESENT(1) = 1;
+    test_support::placeComponentSet(1, 34);
     I.DATA_TYPE_IN(1) = I.DATA_TYPE_DISP(1) = core::DATA_FREQUENCY;
     I.DENSITY_KGM3(1) = 1000.0f;
-    I.FIRST(1) = 1;
-    I.LAST(1) = 34;
-    I.N_INTERVALS(1) = I.N_CONV(1) = 34;
+    I.N_CONV(1) = 34;
     for (Int i = 1; i <= 34; ++i) {
         P.POINT_SIZE2(i) = sizes[std::size_t(i - 1)];
         P.POINT_DATA(i) = data[std::size_t(i - 1)];

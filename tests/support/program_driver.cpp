@@ -29,6 +29,7 @@
 #include "platform/qt/qt_graphics.h"
 #include "platform/qt/qt_platform.h"
 #include "plot/lowlevel.h"
+#include "support/set_layout.h"
 #include "tests/temp_folder.h"
 
 namespace test_support {
@@ -429,7 +430,7 @@ void ProgramDriver::loadLognormalSet(int k, int intervals, double total, double 
                                      double low, double high) {
     auto& info = core::DATASET_INFO;
     auto& pts = core::DATASET_POINTS;
-    const core::Int n = core::placeComponentSet(k, intervals);
+    const core::Int n = test_support::placeComponentSet(k, intervals);
     const double step = std::log(high / low) / n;
     const double lnSd = std::log(geometricSd);
     auto cumulative = [&](double d) { return 0.5 * std::erfc(-(std::log(d / geometricMean)) / (lnSd * std::sqrt(2.0))); };
@@ -442,7 +443,6 @@ void ProgramDriver::loadLognormalSet(int k, int intervals, double total, double 
         pts.POINT_INCLUDE(i) = core::kTrue;
     }
     info.DATA_TYPE_IN(k) = 1;  // classified
-    info.PRESENT(k) = 1;
     app::SETMENUOPTIONS();
 }
 

@@ -21,6 +21,7 @@
 #include "reports/data_report.h"
 #include "reports/fit_report.h"
 #include "reports/report_frames.h"
+#include "support/set_layout.h"
 
 namespace {
 
@@ -42,8 +43,7 @@ void placeSet(int k, double lo, double hi, std::int32_t code, float total, float
     const std::int32_t codes[6] = {code, 0, 0, 0, 0, 0};
     std::vector<float> amounts(static_cast<std::size_t>(n));
     core::DISCPAR(edges.data(), params, amounts.data(), n, codes);
-    core::placeComponentSet(k, n);
-    I.PRESENT(k) = 1;
+    test_support::placeComponentSet(k, n);
     I.WEIGHTING_IN(k) = I.WEIGHTING_DISP(k) = w;
     core::UNITS.WEIGHT_UNITS_IN(k) = core::UNIT_FACTORS.WEIGHT_UNITS_BY_WEIGHTING(w, k);
     for (int j = 0; j <= n; ++j) P.POINT_SIZE(I.FIRST(k) + j) = edges[static_cast<std::size_t>(j)];
@@ -91,14 +91,13 @@ int main(int argc, char** argv) {
     core::DATASET_INFO.PEG_DISPLAY = 0;
     placeSet(3, 0.5, 50.0, core::FUNCTION_ROSIN_RAMMLER, 1.2e7f, 13.23f, 2.431f, core::WEIGHT_VOLUME);
     core::DATASET_INFO.N_SETS = 3;
-    core::DATASET_INFO.PRESENT(5) = 0;
     core::MULTIPLOT_LIST.SET_LABEL(1) = "Fine <mode>";
     core::MULTIPLOT_LIST.SET_LABEL(2) = "Coarse mode";
 
     bool ok = reports::MAKEREPORTFRAME_("dat").ok();
     reports::REPORT_HTML();
     // the composite joins for the pages only (its statistics stay zero)
-    core::DATASET_INFO.PRESENT(5) = 1;
+    test_support::placeComposite(40);
     ok = reports::MAKEFILEFRAMEFILE().ok() && ok;
     ok = reports::MAKEMAINFRAMEFILE().ok() && ok;
 

@@ -1,0 +1,95 @@
+# cmake -DCHECKER=<cmake/check_layers.cmake> -DWORK_DIR=<scratch folder> -P check_layers_test.cmake
+#
+# The layer check on a small tree of its own: every include that breaks a
+# rule is named, and the same tree without them passes.
+cmake_minimum_required(VERSION 3.25)
+
+set(tree "${WORK_DIR}/tree")
+file(REMOVE_RECURSE "${tree}")
+
+# Files of the tree: path, then its lines; a line ending in "# bad" breaks a
+# rule and is left out of the clean tree.
+set(files
+  "textio/t.h|#include <vector>"
+  "platform/api/m.h|#include \"textio/t.h\"|#include <QtCore/QObject>  # bad|#include \"core/state.h\"  # bad"
+  "platform/qt/w.h|#include <QWidget>|#include \"platform/api/m.h\"|#include \"../api/m.h\""
+  "core/state.h|#include \"platform/api/m.h\"|#include STATE_EXTRA  # bad"
+  "core/c.cpp|#include <core/state.h>|#include \"state.h\"|#include \"../app/refresh.h\"  # bad|#include \"../tests/x.h\"  # bad"
+  "files/f.h|#include \"core/state.h\"|#include <QString>  # bad|#include \"platform/qt/w.h\"  # bad"
+  "reports/r.cpp|#include \"files/f.h\"  # bad|#  include   <qglobal.h>  # bad"
+  "plot/p.h|#include \"core/state.h\"|#include \"platform/qt/w.h\""
+  "dialogs/d.cpp|#include \"plot/p.h\"|#include \"files/f.h\"|#include \"app/refresh.h\"  # bad"
+  "app/refresh.h|#include \"dialogs/d.cpp\""
+  "app/x.cpp|#include \"refresh.h\"|#include \"engine/exports.h\"|#include \"engine/e.h\"  # bad|#include <QApplication>"
+  "engine/exports.h|#include \"textio/t.h\""
+  "engine/e.h|#include \"platform/api/m.h\"|#include \"exports.h\"|#include \"core/state.h\"  # bad|#include <QString>  # bad"
+  "tests/x.h|#include \"app/refresh.h\"")
+
+function(write_tree clean)
+  file(REMOVE_RECURSE "${tree}")
+  foreach(entry IN LISTS files)
+    string(REPLACE "|" ";" parts "${entry}")
+    list(POP_FRONT parts path)
+    set(text "")
+    foreach(line IN LISTS parts)
+      if(line MATCHES "# bad$")
+        if(clean)
+          continue()
+        endif()
+        string(REGEX REPLACE "[ ]*# bad$" "" line "${line}")
+      endif()
+      string(APPEND text "${line}\n")
+    endforeach()
+    file(WRITE "${tree}/${path}" "${text}")
+  endforeach()
+endfunction()
+
+function(run_check result output)
+  execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${tree} -P ${CHECKER}
+                  RESULT_VARIABLE r ERROR_VARIABLE e OUTPUT_VARIABLE o)
+  set(${result} "${r}" PARENT_SCOPE)
+  set(${output} "${e}${o}" PARENT_SCOPE)
+endfunction()
+
+write_tree(FALSE)
+run_check(result output)
+if(result EQUAL 0)
+  message(FATAL_ERROR "the check passed a tree with broken layers")
+endif()
+set(expected
+  "platform/api/m.h: #include <QtCore/QObject>\n    platform/api/ is free of Qt"
+  "platform/api/m.h: #include \"core/state.h\"\n    resolves to core/state.h: platform/ includes only"
+  "core/state.h: #include STATE_EXTRA\n    an include whose name is not a literal"
+  "core/c.cpp: #include \"../app/refresh.h\"\n    resolves to app/refresh.h: core/ includes only"
+  "core/c.cpp: #include \"../tests/x.h\"\n    resolves to tests/x.h: the layers include nothing of tests/"
+  "files/f.h: #include <QString>\n    files/ is free of Qt"
+  "files/f.h: #include \"platform/qt/w.h\"\n    resolves to platform/qt/w.h: files/ is free of Qt"
+  "reports/r.cpp: #include \"files/f.h\"\n    resolves to files/f.h: reports/ includes only"
+  "reports/r.cpp: #  include   <qglobal.h>\n    reports/ is free of Qt"
+  "dialogs/d.cpp: #include \"app/refresh.h\"\n    resolves to app/refresh.h: dialogs/ includes only"
+  "app/x.cpp: #include \"engine/e.h\"\n    resolves to engine/e.h: of engine/ only app/ includes"
+  "engine/e.h: #include \"core/state.h\"\n    resolves to core/state.h: engine/ includes only"
+  "engine/e.h: #include <QString>\n    engine/ is free of Qt")
+# Compared with their white space made single blanks (the message is
+# indented as CMake prints it).
+string(REGEX REPLACE "[ \t\n]+" " " flat "${output}")
+foreach(fragment IN LISTS expected)
+  string(REGEX REPLACE "[ \t\n]+" " " flat_fragment "${fragment}")
+  string(FIND "${flat}" "${flat_fragment}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the check did not name:\n${fragment}\nIt said:\n${output}")
+  endif()
+endforeach()
+string(REGEX MATCHALL "[a-z/_]+\\.(h|cpp): #" named "${output}")
+list(LENGTH named count)
+list(LENGTH expected wanted)
+if(NOT count EQUAL wanted)
+  message(FATAL_ERROR "the check named ${count} includes, not ${wanted}:\n${output}")
+endif()
+
+write_tree(TRUE)
+run_check(result output)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "the check refused a tree whose layers hold:\n${output}")
+endif()
+file(REMOVE_RECURSE "${tree}")
