@@ -2,7 +2,9 @@
 #include "app/distplot.h"
 
 #include <algorithm>
+#include <array>
 
+#include "app/fit_sources.h"
 #include "app/include_flags.h"
 #include "app/krvplot.h"
 #include "app/menus.h"
@@ -91,11 +93,31 @@ Int intervalsTheLibraryFits(Int k) {
     return n;
 }
 
+// The sizes the fit of set k covers: from the lower edge of the first
+// interval the library fits to the upper edge of the last (0 when it fits
+// none).
+void keepFittedSizeRange(Int k) {
+    const Int first = std::max(DATASET_INFO.FIRST(k), 1);
+    const Int last = std::min(DATASET_INFO.LAST(k), core::kPointStoreSize - 1);
+    Int low = 0, high = 0;
+    for (Int i = first; i <= last; ++i) {
+        if (!isTrue(DATASET_POINTS.FIT_INCLUDE(i))) continue;
+        if (low == 0) low = i;
+        high = i;
+    }
+    FIT_RESULTS.FIT_SIZE_RANGE(1, k) = low > 0 ? DATASET_POINTS.CONV_SIZE(low) : 0.0f;
+    FIT_RESULTS.FIT_SIZE_RANGE(2, k) = low > 0 ? DATASET_POINTS.CONV_SIZE(high + 1) : 0.0f;
+}
+
+// The sets a pass had the library fit (the composite when it was built).
+using FittedSets = std::array<bool, core::kSets + 1>;
+
 // Step 13's library call for sets 1 to k (k alone unless all sets are
 // shown), after which every set it refit, and the composite when the call
-// built one, counts the intervals of that fit. The library hands back the
-// composite's number of modes only when it builds the composite.
-void fitComponentSets(AutofitSetup autofit, const PassRequest& request) {
+// built one, counts the intervals of that fit and keeps the sizes it
+// covered. The library hands back the composite's number of modes only
+// when it builds the composite.
+void fitComponentSets(AutofitSetup autofit, const PassRequest& request, FittedSets& fitted) {
     const Int k = request.set;
     // Below the pass that builds the composite, the set is fitted alone (the
     // library's results for it are the same).
@@ -107,10 +129,16 @@ void fitComponentSets(AutofitSetup autofit, const PassRequest& request) {
     const bool compositeBuilt = modesOut(core::kCompositeSet) >= 0;
     if (!compositeBuilt) modesOut(core::kCompositeSet) = compositeModesBefore;
     const bool joint = isTrue(combine);
-    for (Int s = joint ? 1 : k; s <= k; ++s)
-        if (DATASET_INFO.PRESENT(s) > 0) FIT_RESULTS.INTERVALS_IN_FIT(s) = intervalsTheLibraryFits(s);
+    for (Int s = joint ? 1 : k; s <= k; ++s) {
+        if (DATASET_INFO.PRESENT(s) <= 0) continue;
+        FIT_RESULTS.INTERVALS_IN_FIT(s) = intervalsTheLibraryFits(s);
+        keepFittedSizeRange(s);
+        fitted[static_cast<std::size_t>(s)] = true;
+    }
     if (compositeBuilt) {
         FIT_RESULTS.INTERVALS_IN_FIT(core::kCompositeSet) = intervalsTheLibraryFits(core::kCompositeSet);
+        keepFittedSizeRange(core::kCompositeSet);
+        fitted[core::kCompositeSet] = true;
     }
 }
 
@@ -182,11 +210,16 @@ void fitComposite(AutofitSetup autofit, const PassRequest& request) {
 }
 
 // Step 15: the fit report, one table per set that holds data: appended to a
-// batch fit's report, or the page of the plots written anew.
-void writeFitReport(FitReportTarget target) {
+// batch fit's report, or the page of the plots written anew; or, for a
+// multi-plot, the table of the set shown appended to the plot's page.
+void writeFitReport(FitReportTarget target, Int k) {
     if (target == FitReportTarget::None) return;
     const auto& I = DATASET_INFO;
     const std::string name(core::APP_STATE.CURRENT_FILE.trimmed());
+    if (target == FitReportTarget::PlotList) {
+        if (I.PRESENT(k) > 0) reports::appendFitTable(kReportUnit, name, k, reports::TableHeading::ByFile);
+        return;
+    }
     Int present = 0;
     for (Int s = 1; s <= core::kSets; ++s)
         if (I.PRESENT(s) > 0) ++present;
@@ -246,6 +279,8 @@ public:
     FrequenciesForLogAxis& operator=(const FrequenciesForLogAxis&) = delete;
 };
 
+void fitStaleSets(const PassRequest& request);
+
 }  // namespace
 
 void DISTPLOT() {
@@ -270,15 +305,25 @@ void DISTPLOT(const PassRequest& request) {
     const AutofitSetup autofit = bindFittingLibrary();
 
     // 2. A plot-area click while all sets are shown is dropped.
-    if ((isTrue(M.LEFT_CLICK_PENDING) || isTrue(M.RIGHT_CLICK_PENDING)) && request.allSets) {
+    if (request.clicks && (isTrue(M.LEFT_CLICK_PENDING) || isTrue(M.RIGHT_CLICK_PENDING)) && request.allSets) {
         M.LEFT_CLICK_PENDING = core::kFalse;
         M.RIGHT_CLICK_PENDING = core::kFalse;
         return;
     }
 
+    const bool fitting = request.refit && (isTrue(core::PLOT_SETTINGS.SHOW_FLAGS(2)) ||
+                                           isTrue(core::PLOT_SETTINGS.SHOW_FLAGS(3)));
+    // The report this pass writes shows no stale fit of another set.
+    if (fitting && autofit && (request.report == FitReportTarget::Page || request.report == FitReportTarget::BatchReport))
+        fitStaleSets(request);
+
     // A set without data (passed over by an overlay) is only fitted: none of
     // its stretch is read, changed or drawn.
     const bool present = I.PRESENT(k) > 0;
+    // The set is fitted as it is now: converted from its points and
+    // settings (the composite, which the library builds, converts itself).
+    if (present && k <= core::kComponentSets) core::CONVERTDATA(k);
+    FittedSets fitted{};
     // The fitting boundaries are the sizes the user chose: they stay as
     // they are unless a click moves one of them.
     core::Real chosenLow = I.FIT_START(k);
@@ -304,9 +349,9 @@ void DISTPLOT(const PassRequest& request) {
             makePlotTexts(k);
             buildPlotPoints(k);
             // 8. Pending clicks; a toggle in merged data starts again at step 4.
-            if (applyBarClick(k)) continue;
+            if (request.clicks && applyBarClick(k)) continue;
             const Int firstBefore = I.FIT_FIRST(k), lastBefore = I.FIT_LAST(k);
-            applyBoundaryClicks(k);
+            applyBoundaryClicks(k, request.clicks);
             lowMoved = I.FIT_FIRST(k) != firstBefore;
             highMoved = I.FIT_LAST(k) != lastBefore;
             break;
@@ -339,8 +384,6 @@ void DISTPLOT(const PassRequest& request) {
         if (FIT_SETTINGS.FIT_MODE_FLAG(k) == 1)
             PLOT_PASS.MODE_LIMIT(k) = std::min((intervals - 1) / 3, FIT_SETTINGS.MAX_MODES(k));
 
-        const bool fitting = request.refit && (isTrue(core::PLOT_SETTINGS.SHOW_FLAGS(2)) ||
-                                               isTrue(core::PLOT_SETTINGS.SHOW_FLAGS(3)));
         if (fitting && k <= core::kComponentSets) {
             // 13. The component fit, sets 1 to k taking the ranges of their
             // last fits.
@@ -351,7 +394,7 @@ void DISTPLOT(const PassRequest& request) {
             // fits (the end dips their own passes dropped), as those fits did.
             for (Int s = 1; s < k; ++s) excludeOutsideFitRange(s);
             if (autofit) {
-                fitComponentSets(autofit, request);
+                fitComponentSets(autofit, request, fitted);
                 // Sets fitted together rebuild the composite; as its input it
                 // is converted like any set (the data report, the
                 // display-data dialog) also before the composite is shown.
@@ -370,7 +413,7 @@ void DISTPLOT(const PassRequest& request) {
         }
 
         // 15. The fit report.
-        writeFitReport(request.report);
+        writeFitReport(request.report, k);
 
         if (present) {
             // 16. The data in their display form.
@@ -393,6 +436,52 @@ void DISTPLOT(const PassRequest& request) {
         restoreRange(1, k);
     }
     core::PASS_MEMO.SAME_SET = core::kTrue;
+    // What the fits were made from, as the pass leaves the sets.
+    for (Int s = 1; s <= core::kSets; ++s)
+        if (fitted[static_cast<std::size_t>(s)]) recordFit(s);
 }
+
+namespace {
+
+// Fits, undrawn and unreported, every present set that the pass of the
+// request does not fit and whose fit no longer matches what it holds: a
+// stale composite through the composite view's passes (component sets 1 to
+// the last present one, or set 1 alone when its overlay is not Base, the
+// composite built at the last), then each component set still stale, alone.
+// A click pending stays for the pass that shows its set.
+void fitStaleSets(const PassRequest& request) {
+    const Int k = request.set;
+    const auto& I = DATASET_INFO;
+    const bool joint = k <= core::kComponentSets && request.allSets && !request.fitAlone;
+    FittedSets covered{};
+    if (k == core::kCompositeSet || joint) covered[core::kCompositeSet] = true;
+    for (Int s = joint ? 1 : k; s <= std::min<Int>(k, core::kComponentSets); ++s)
+        covered[static_cast<std::size_t>(s)] = true;
+
+    const core::ScopedValue memo(core::PASS_MEMO);
+    const auto undrawn = [](Int s, bool allSets, bool fitAlone) {
+        DISTPLOT({.set = s,
+                  .draw = false,
+                  .allSets = allSets,
+                  .fitAlone = fitAlone,
+                  .clicks = false,
+                  .report = FitReportTarget::None});
+    };
+    if (!covered[core::kCompositeSet] && !fitIsCurrent(core::kCompositeSet)) {
+        Int last = 1;
+        if (I.OVERLAY_MODE(1) == core::OVERLAY_BASE)
+            for (Int s = 1; s <= core::kComponentSets; ++s)
+                if (I.PRESENT(s) > 0) last = s;
+        for (Int s = 1; s <= last; ++s) {
+            undrawn(s, true, s < last);
+            covered[static_cast<std::size_t>(s)] = true;
+        }
+        undrawn(core::kCompositeSet, false, false);
+    }
+    for (Int s = 1; s <= core::kComponentSets; ++s)
+        if (!covered[static_cast<std::size_t>(s)] && !fitIsCurrent(s)) undrawn(s, false, false);
+}
+
+}  // namespace
 
 }  // namespace app

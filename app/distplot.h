@@ -22,6 +22,8 @@ namespace app {
 enum class FitReportTarget {
     Page,         // the page "Fit_Report.htm" written anew (unit 5)
     BatchReport,  // appended to the batch fit's open report (unit 13)
+    PlotList,     // the table of the pass's set appended to the multi-plot's
+                  // open page (unit 5), headed by its file's name
     None,         // the report left as it is
 };
 
@@ -36,6 +38,13 @@ struct PassRequest {
     // A component pass of the composite view before the one that builds
     // the composite: the library fits its set alone.
     bool fitAlone = false;
+    // A pending plot-area click is applied to the set (or dropped while all
+    // sets are shown); false: it is left for a pass that shows the set.
+    bool clicks = true;
+    // Where the tables go. A pass that writes the tables of every set that
+    // holds data (Page, BatchReport) first fits, undrawn, every present set it does not fit itself whose
+    // fit no longer matches its data and settings, the composite through
+    // the composite view's passes, so that the report shows no stale fit.
     FitReportTarget report = FitReportTarget::Page;
 };
 

@@ -183,7 +183,7 @@ bool applyBarClick(Int k) {
     return false;
 }
 
-void applyBoundaryClicks(Int k) {
+void applyBoundaryClicks(Int k, bool clicks) {
     auto& M = MOUSE_STATE;
     auto& I = DATASET_INFO;
     const Int n = convertedIntervals(k);
@@ -193,7 +193,7 @@ void applyBoundaryClicks(Int k) {
 
     if (!sameSet && I.FIT_FIRST(k) <= 0) {
         I.FIT_FIRST(k) = first;
-    } else if (isTrue(M.LEFT_CLICK_PENDING)) {
+    } else if (clicks && isTrue(M.LEFT_CLICK_PENDING)) {
         if (tested) {
             if (hasMid(1) && M.CLICK_X < M.BAR_MID_X(1)) I.FIT_FIRST(k) = first;
             for (Int j = 2; j <= n - 1; ++j) {
@@ -208,7 +208,7 @@ void applyBoundaryClicks(Int k) {
 
     if (!sameSet && I.FIT_LAST(k) <= 0) {
         I.FIT_LAST(k) = first + n - 1;
-    } else if (isTrue(M.RIGHT_CLICK_PENDING)) {
+    } else if (clicks && isTrue(M.RIGHT_CLICK_PENDING)) {
         if (tested) {
             const bool frequency = I.DATA_TYPE_DISP(k) == core::DATA_FREQUENCY;
             if (hasMid(n) && M.CLICK_X > M.BAR_MID_X(n)) I.FIT_LAST(k) = first + n - 1;

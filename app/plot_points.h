@@ -34,8 +34,9 @@ core::Int plotPointCount(core::Int k);
 bool applyBarClick(core::Int k);
 // The pending boundary clicks: a left click beside the bars sets the first
 // fitted interval, a right click the last; a set new to the pass gets the
-// whole set as its range and keeps the click for the next pass.
-void applyBoundaryClicks(core::Int k);
+// whole set as its range and keeps the click for the next pass. Without
+// clicks (a pass that does not show the set) only the range is seen to.
+void applyBoundaryClicks(core::Int k, bool clicks = true);
 
 // FIT_LOW_X and FIT_HIGH_X from the plot points of set k's fit range.
 void setFitBoundaries(core::Int k);

@@ -10,10 +10,12 @@
 #include "app/menus.h"
 #include "app/multifit.h"
 #include "app/multifit_grid.h"
+#include "app/report_commands.h"
 #include "core/convert_data.h"
 #include "core/scoped_value.h"
 #include "platform/api/mouse.h"
 #include "platform/api/windows.h"
+#include "reports/fit_report.h"
 #include "textio/logical.h"
 
 namespace app {
@@ -63,6 +65,10 @@ bool g_compositeBuiltOnce = true;
 
 constexpr Real kLn10 = 2.302585f;
 
+// The fit report's page of the plots and its unit.
+constexpr const char* kFitReportPage = "Fit_Report.htm";
+constexpr core::Int kFitReportUnit = 5;
+
 // The largest value of set k as the plot shows it: per interval, or for
 // classified data per natural-log width of the interval (times ln 10 with
 // log10 normalisation).
@@ -106,6 +112,7 @@ void singlePlotPasses(const RefreshRequest& refresh) {
         g_hub.first = 1;
         info.CURRENT_SET = 1;
         range.SHOW_ALL_SETS = kTrue;
+        core::CONVERTDATA(1);
     }
     g_hub.last = g_hub.first;
 
@@ -138,15 +145,18 @@ void singlePlotPasses(const RefreshRequest& refresh) {
     auto& mp = core::MULTIPLOT_LIST;
     mp.MULTIPLOT_COUNT = 0;
     // The composite view draws none of these passes: only the last one
-    // fits the sets together.
+    // fits the sets together. The last pass of the refresh writes the fit
+    // report, when every set shown has been fitted.
     const Int combining = compositeView && g_compositeBuiltOnce ? g_hub.last : 0;
     for (Int s = g_hub.first; s <= g_hub.last; ++s) {
         ++mp.MULTIPLOT_COUNT;
+        const bool lastPass = s == g_hub.last && !compositeView;
         runPass({.set = s,
                  .refit = refresh.refit,
                  .draw = !compositeView,
                  .allSets = isTrue(range.SHOW_ALL_SETS),
-                 .fitAlone = s < combining});
+                 .fitAlone = s < combining,
+                 .report = lastPass ? FitReportTarget::Page : FitReportTarget::None});
     }
     info.CURRENT_SET = info.PAGE_SET;
     overlay.reset();
@@ -181,17 +191,22 @@ MultiPlotEntryReader replaceMultiPlotEntryReader(MultiPlotEntryReader reader) {
 
 void MULTIPLOTREFRESH(const RefreshRequest& refresh) {
     auto& mp = core::MULTIPLOT_LIST;
-    const Int n = mp.MULTIPLOT_COUNT;
+    const Int n = std::min<Int>(mp.MULTIPLOT_COUNT, core::kMultiPlotMax);
     core::DATASET_INFO.CURRENT_SET = 1;
     mp.MULTIPLOT_COUNT = 0;
-    for (Int i = 1; i <= std::min<Int>(n, core::kMultiPlotMax); ++i) {
+    // The plot's fit report: a table for each file it shows, in list order,
+    // headed by the file's name.
+    if (n > 0) reports::FIT_REPORT(kFitReportPage, "", kFitReportUnit, 1, 1, 0);
+    for (Int i = 1; i <= n; ++i) {
         ++mp.MULTIPLOT_COUNT;
         const GridCell cell = cellOfEntry(mp.MULTIPLOT_ENTRY(i));
         readEntry(cell.column, cell.row);
         runPass({.set = core::DATASET_INFO.CURRENT_SET,
                  .refit = refresh.refit,
-                 .allSets = isTrue(core::PLOT_RANGE.SHOW_ALL_SETS)});
+                 .allSets = isTrue(core::PLOT_RANGE.SHOW_ALL_SETS),
+                 .report = FitReportTarget::PlotList});
     }
+    if (n > 0) showFitReportWritten(reports::FIT_REPORT(kFitReportPage, "", kFitReportUnit, -1, 1, 0));
     mp.MULTIPLOT_COUNT = std::max<Int>(mp.MULTIPLOT_COUNT, 1);
 }
 

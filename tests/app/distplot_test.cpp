@@ -223,18 +223,22 @@ TEST_F(DistplotTest, UserRangeKeptThroughConditioning) {
 // and 2 shown together: set 2's pass refits both, with set 1's include
 // flags as they lie by then (here one interval of set 1 excluded since its
 // own pass); a pass that does not fit leaves the count of the last fit.
+// Set 2, never fitted, is fitted alone before set 1's pass writes the
+// report, which shows no stale fit.
 TEST_F(DistplotTest, IntervalsInFitAreThoseOfTheLastFit) {
     loadLognormalSet(2, 12, 500.0, 3.0, 1.5, 1.0, 20.0);
     fitResult();
     core::PLOT_RANGE.SHOW_ALL_SETS = core::kTrue;
     DISTPLOT();
-    ASSERT_EQ(fakeCalls().size(), 1u);
+    ASSERT_EQ(fakeCalls().size(), 2u);
+    EXPECT_EQ(fakeCalls().front().selector, 2);
+    EXPECT_EQ(fakeCalls().front().combineAll & 1, 0);
     EXPECT_EQ(FIT_RESULTS.INTERVALS_IN_FIT(1), fakeCalls().back().includedCount[0]);
 
     DATASET_POINTS.POINT_INCLUDE(DATASET_INFO.FIRST(1) + 5) = core::kFalse;
     DATASET_INFO.CURRENT_SET = 2;
     DISTPLOT();
-    ASSERT_EQ(fakeCalls().size(), 2u);
+    ASSERT_EQ(fakeCalls().size(), 3u);
     const FakeAutofitCall& joint = fakeCalls().back();
     EXPECT_EQ(joint.combineAll & 1, 1);
     EXPECT_EQ(joint.includedCount[0], 23);
@@ -247,7 +251,7 @@ TEST_F(DistplotTest, IntervalsInFitAreThoseOfTheLastFit) {
     core::PLOT_RANGE.REFIT_FLAG = core::kFalse;
     DATASET_INFO.CURRENT_SET = 1;
     DISTPLOT();
-    EXPECT_EQ(fakeCalls().size(), 2u);
+    EXPECT_EQ(fakeCalls().size(), 3u);
     EXPECT_EQ(FIT_RESULTS.INTERVALS_IN_FIT(1), 23);
     EXPECT_NE(page().find("Data intervals in fit:</td><td colspan=2>23<"), std::string::npos);
 }

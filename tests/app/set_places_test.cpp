@@ -183,8 +183,9 @@ protected:
         }
     }
     // No two present component sets share an element (extra boundary
-    // included), and none reaches the composite's slot, which is as it was.
-    static void expectNoOverlap() {
+    // included), and none reaches the composite's slot, which is as it was
+    // (unless the store was started afresh, slotKept false).
+    static void expectNoOverlap(bool slotKept = true) {
         const auto& I = DATASET_INFO;
         for (Int a = 1; a <= core::kComponentSets; ++a) {
             if (I.PRESENT(a) != 1) continue;
@@ -196,6 +197,7 @@ protected:
                     << a << " and " << b;
             }
         }
+        if (!slotKept) return;
         EXPECT_EQ(DATASET_POINTS.POINT_SIZE(core::kCompositeFirst), kSlotSize);
         EXPECT_EQ(DATASET_POINTS.POINT_DATA(core::kCompositeFirst), kSlotData);
     }
@@ -469,9 +471,10 @@ TEST_F(SetPlaces, ASetReadWithoutAPointIsClosedAndTheLaterSetsMoveDown) {
     expectNoOverlap();
 }
 
-// The tutorials start from no data: set 1 from index 1, set 2 behind it.
-// The random partition puts set 2 behind set 1. "New data set" leaves
-// every set absent, the composite too.
+// The tutorials start from no data: set 1 from index 1, set 2 behind it,
+// and nothing of the earlier data left in the store. The random partition
+// puts set 2 behind set 1. "New data set" leaves every set absent, the
+// composite too.
 TEST_F(SetPlaces, TutorialsRandomPartitionAndNewDataSet) {
     fresh();
     tagSet(1, 1, 100);
@@ -481,7 +484,8 @@ TEST_F(SetPlaces, TutorialsRandomPartitionAndNewDataSet) {
     const Int n1 = DATASET_INFO.N_INTERVALS(1);
     const Int n2 = DATASET_INFO.N_INTERVALS(2);
     expectPlaces({at(1, n1), at(n1 + 2, n2), kAbsent, kAbsent});
-    expectNoOverlap();
+    expectNoOverlap(false);
+    EXPECT_NE(DATASET_POINTS.POINT_SIZE(core::kCompositeFirst), kSlotSize);
 
     fresh();
     tagSet(1, 1, 10);
