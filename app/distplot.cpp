@@ -188,7 +188,7 @@ void fitComposite(AutofitSetup autofit, const PassRequest& request) {
     auto& P = DATASET_POINTS;
     takeCompositeAsInput();
     core::CONVERTDATA(k);
-    CONDITION_DATA();
+    conditionIncludeFlags(k);
     buildPlotPoints(k);
     setFitBoundaries(k);
     if (autofit) callAutofit(autofit, -k, I.N_SETS, textio::toLogical(request.allSets));
@@ -199,7 +199,7 @@ void fitComposite(AutofitSetup autofit, const PassRequest& request) {
     }
 
     core::CONVERTDATA(k);
-    CONDITION_DATA();
+    conditionIncludeFlags(k);
     // The composite was fitted when the component pass built it; the count
     // of that fit stays.
     const bool frequency = I.DATA_TYPE_DISP(k) == core::DATA_FREQUENCY;
@@ -283,14 +283,29 @@ void fitStaleSets(const PassRequest& request);
 
 }  // namespace
 
-void DISTPLOT() {
-    const bool batch = isTrue(core::APP_STATE.MULTIFIT_RUNNING) && reports::fitReportOpen(kMultiFitReportUnit);
-    DISTPLOT({.set = DATASET_INFO.CURRENT_SET,
-              .refit = isTrue(core::PLOT_RANGE.REFIT_FLAG),
-              .draw = isTrue(core::PLOT_RANGE.DRAW_FLAG),
-              .allSets = isTrue(core::PLOT_RANGE.SHOW_ALL_SETS),
-              .report = batch ? FitReportTarget::BatchReport : FitReportTarget::Page});
+CommonRange CommonRange::ofState() {
+    const auto& R = core::PLOT_RANGE;
+    return {.x = isTrue(R.USE_COMMON_RANGE(1)),
+            .y = isTrue(R.USE_COMMON_RANGE(2)),
+            .xMin = R.COMMON_RANGE(1),
+            .xMax = R.COMMON_RANGE(2),
+            .yMin = R.COMMON_RANGE(3),
+            .yMax = R.COMMON_RANGE(4)};
 }
+
+PassRequest passRequestOfState() {
+    const bool batch = isTrue(core::APP_STATE.MULTIFIT_RUNNING) && reports::fitReportOpen(kMultiFitReportUnit);
+    return {.set = DATASET_INFO.CURRENT_SET,
+            .refit = isTrue(core::PLOT_RANGE.REFIT_FLAG),
+            .draw = isTrue(core::PLOT_RANGE.DRAW_FLAG),
+            .pass = std::max<Int>(core::MULTIPLOT_LIST.MULTIPLOT_COUNT, 1),
+            .multiPlot = core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0,
+            .range = CommonRange::ofState(),
+            .allSets = isTrue(core::PLOT_RANGE.SHOW_ALL_SETS),
+            .report = batch ? FitReportTarget::BatchReport : FitReportTarget::Page};
+}
+
+void DISTPLOT() { DISTPLOT(passRequestOfState()); }
 
 void DISTPLOT(const PassRequest& request) {
     auto& I = DATASET_INFO;
@@ -298,8 +313,6 @@ void DISTPLOT(const PassRequest& request) {
     auto& M = MOUSE_STATE;
     const Int k = request.set;
     if (k < 1 || k > core::kSets) return;
-    // The conditioning and the plot texts work on CURRENT_SET.
-    const core::ScopedValue currentSet(I.CURRENT_SET, k);
 
     // 1. The library.
     const AutofitSetup autofit = bindFittingLibrary();
@@ -346,7 +359,7 @@ void DISTPLOT(const PassRequest& request) {
             FIT_SETTINGS.FIT_MODE_FLAG(k) = k != core::kCompositeSet && automatic ? 1 : 0;
             if (!present) break;
             // 7. Texts and points.
-            makePlotTexts(k);
+            makePlotTexts(k, request.multiPlot);
             buildPlotPoints(k);
             // 8. Pending clicks; a toggle in merged data starts again at step 4.
             if (request.clicks && applyBarClick(k)) continue;
@@ -368,7 +381,7 @@ void DISTPLOT(const PassRequest& request) {
             PLOT_PASS.TARGET_COPY(k) = core::CONDITIONING.TARGET_CRITERION(k);
 
             // 10. Conditioning.
-            CONDITION_DATA();
+            conditionIncludeFlags(k);
 
             // 11. The range the fit uses.
             setFitBoundaries(k);
@@ -422,7 +435,13 @@ void DISTPLOT(const PassRequest& request) {
             // 17. The modes drawn.
             modesForDrawing(k);
             // 18. The drawing.
-            if (request.draw) KRVPLOT(drawingOfSet(k));
+            if (request.draw) {
+                SetDrawing drawing = drawingOfSet(k);
+                drawing.pass = request.pass;
+                drawing.multiPlot = request.multiPlot;
+                drawing.range = request.range;
+                KRVPLOT(drawing);
+            }
         }
     }
 

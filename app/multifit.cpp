@@ -18,6 +18,7 @@
 #include "app/report_commands.h"
 #include "core/data_sets.h"
 #include "core/messages.h"
+#include "core/scoped_value.h"
 #include "files/data_file.h"
 #include "files/freeform_import.h"
 #include "platform/api/graphics.h"
@@ -236,11 +237,16 @@ bool takeFileSets(const HeldSets& held) {
     return true;
 }
 
-// A pass for the current set, while there is data to plot, with its tables
-// for the fit report written where asked.
-void plotCurrent(FitReportTarget report) {
+// A pass for the current set, while there is data to plot, drawn as set
+// `pass` of the graph (over the list's earlier files while MultiPlot is on)
+// on the range the file's reading took, with its tables for the fit report
+// written where asked.
+void plotCurrent(FitReportTarget report, Int pass = 1) {
     if (core::DATASET_INFO.PRESENT(1) <= 0) return;
     DISTPLOT({.set = core::DATASET_INFO.CURRENT_SET,
+              .pass = pass,
+              .multiPlot = core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0,
+              .range = CommonRange::ofState(),
               .allSets = isTrue(core::PLOT_RANGE.SHOW_ALL_SETS),
               .report = report});
 }
@@ -311,6 +317,9 @@ void toggleMultiPlot() {
 void fileClicked(GridCell cell) {
     auto& mp = core::MULTIPLOT_LIST;
     const std::string name(core::MULTIFIT_GRID.GRID_NAME(cell.column, cell.row).trimmed());
+    // The file's place in the plot: a new entry of the list drawn over the
+    // files before it, or the plot's only file.
+    Int entry = 1;
     if (mp.MULTIPLOT_MODE > 0) {
         mp.MULTIPLOT_COUNT = std::max<Int>(mp.MULTIPLOT_COUNT, 0);
         if (mp.MULTIPLOT_COUNT >= core::kMultiPlotMax) {
@@ -319,6 +328,7 @@ void fileClicked(GridCell cell) {
             return;
         }
         const Int k = ++mp.MULTIPLOT_COUNT;
+        entry = k;
         mp.MULTIPLOT_ENTRY(k) = entryCode(cell);
         drawEntryNumber(k, cell.row);
         mp.MULTIPLOT_FILE(k) = name;
@@ -328,7 +338,7 @@ void fileClicked(GridCell cell) {
         mp.MULTIPLOT_FILE(1) = name;
     }
     MULTIFIT(cell.column, cell.row, "doone");
-    plotCurrent(FitReportTarget::Page);
+    plotCurrent(FitReportTarget::Page, entry);
     markShownFiles();
 }
 
@@ -404,21 +414,20 @@ void MULTIFIT_DIALOG() {
     // foreign file always meets the free-format dialog (a "Don't show this
     // dialog again" ticked there stays ticked). A choice cancelled changes
     // nothing: no window opens, an open one stays as it is.
-    auto& option = core::DIALOG_STATE.FF_DIALOG_OPTION;
-    const core::logical savedOption = option;
-    const core::logical savedTextBoxFlag = app.TEXT_BOX_DEFAULTS_LOADED;
-    const Int savedSet = core::DATASET_INFO.CURRENT_SET;
-    option = core::kFalse;
-    app.TEXT_BOX_DEFAULTS_LOADED = core::kFalse;
+    core::ScopedValue textBoxFlag(app.TEXT_BOX_DEFAULTS_LOADED, core::kFalse);
+    core::ScopedValue readInto(core::DATASET_INFO.CURRENT_SET);
     std::string extension;
-    fileSetFromCurrent();
-    const bool chosen = isTrue(READ_DIALOG(kFirstFileDialog, extension, core::kFalse, "Select first data file to fit"));
-    if (!isTrue(option)) option = savedOption;
-    if (!chosen) {
-        app.TEXT_BOX_DEFAULTS_LOADED = savedTextBoxFlag;
-        core::DATASET_INFO.CURRENT_SET = savedSet;
-        return;
+    bool chosen = false;
+    {
+        auto& option = core::DIALOG_STATE.FF_DIALOG_OPTION;
+        core::ScopedValue dialogShown(option, core::kFalse);
+        fileSetFromCurrent();
+        chosen = isTrue(READ_DIALOG(kFirstFileDialog, extension, core::kFalse, "Select first data file to fit"));
+        if (isTrue(option)) dialogShown.keep();
     }
+    if (!chosen) return;
+    textBoxFlag.keep();
+    readInto.keep();
 
     // The window's state, the menus, the grid emptied.
     app.MULTIFIT_WINDOW = core::kTrue;
@@ -537,10 +546,11 @@ void MULTIFIT(Int column, Int row, std::string_view mode) {
         // While MultiPlot is on, labels 1 to 15 are the list's: the data
         // file's own label does not replace the entry's.
         constexpr Int k = 1;
-        const bool keepLabel = core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0;
-        const core::Text255 label = keepLabel ? core::MULTIPLOT_LIST.SET_LABEL(k) : core::Text255();
-        core::tell(dataFile ? files::READER(path, k) : files::READFREEFORM(path, k, core::kFalse));
-        if (keepLabel) core::MULTIPLOT_LIST.SET_LABEL(k) = label;
+        {
+            std::optional<core::ScopedValue<core::Text255>> entryLabel;
+            if (core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0) entryLabel.emplace(core::MULTIPLOT_LIST.SET_LABEL(k));
+            core::tell(dataFile ? files::READER(path, k) : files::READFREEFORM(path, k, core::kFalse));
+        }
         if (!takeFileSets(held)) continue;
         platform::focusWindowUnit(kPlotUnit);
         if (all) {

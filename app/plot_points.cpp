@@ -73,7 +73,7 @@ bool hasMid(Int j) {
 
 }  // namespace
 
-void makePlotTexts(Int k) {
+void makePlotTexts(Int k, bool multiPlot) {
     const auto& I = DATASET_INFO;
     const auto& T = core::DATASET_TEXT;
     auto& labels = PLOT_PASS.PLOT_LABELS;
@@ -104,7 +104,7 @@ void makePlotTexts(Int k) {
             labels(3, k) = "Cumulative " + word + " greater than [%]";
     }
 
-    if (core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0) {
+    if (multiPlot) {
         for (int t = 1; t <= 3; ++t) {
             const auto& label = core::PLOT_SETTINGS.DISTPLOT_LABELS(t);
             if (textio::lenTrim(label.view()) > 0) labels(t, k) = label.view();

@@ -16,8 +16,10 @@
 
 namespace app {
 
-// Title, x caption and y caption of set k into PLOT_PASS.PLOT_LABELS(., k).
-void makePlotTexts(core::Int k);
+// Title, x caption and y caption of set k into PLOT_PASS.PLOT_LABELS(., k);
+// for a graph of several sets (multiPlot) the multi-plot labels
+// (DISTPLOT_LABELS) over them where given.
+void makePlotTexts(core::Int k, bool multiPlot = false);
 
 // The plot points before the fit; also updates the same-set memo.
 void buildPlotPoints(core::Int k);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <utility>
 
 #include "app/distplot.h"
@@ -12,7 +11,6 @@
 #include "app/multifit_grid.h"
 #include "app/report_commands.h"
 #include "core/convert_data.h"
-#include "core/scoped_value.h"
 #include "platform/api/mouse.h"
 #include "platform/api/windows.h"
 #include "reports/fit_report.h"
@@ -103,45 +101,48 @@ void singlePlotPasses(const RefreshRequest& refresh) {
     auto& pts = core::DATASET_POINTS;
 
     // 4. The shown set; the composite view starts at set 1 and draws only
-    // its own pass.
-    core::CONVERTDATA(info.CURRENT_SET);
-    info.PAGE_SET = info.CURRENT_SET;
-    g_hub.first = info.CURRENT_SET;
-    const bool compositeView = info.CURRENT_SET == core::kCompositeSet;
+    // its own pass. The set shown stays CURRENT_SET: each pass is told its
+    // own set.
+    const Int shown = info.CURRENT_SET;
+    core::CONVERTDATA(shown);
+    info.PAGE_SET = shown;
+    g_hub.first = shown;
+    const bool compositeView = shown == core::kCompositeSet;
     if (compositeView) {
         g_hub.first = 1;
-        info.CURRENT_SET = 1;
         range.SHOW_ALL_SETS = kTrue;
         core::CONVERTDATA(1);
     }
     g_hub.last = g_hub.first;
 
     // 5. Common range of the set.
-    const Int k = info.CURRENT_SET;
+    const Int k = g_hub.first;
     commonRangeOf(k);
 
     // 6. Later present sets join a Base set shown with all sets; the
-    // drawing overlays them while MULTIPLOT_MODE is 1.
-    std::optional<core::ScopedValue<Int>> overlay;
-    if (isTrue(range.SHOW_ALL_SETS) && info.CURRENT_SET < 4 && info.OVERLAY_MODE(k) == 1) {
+    // drawing overlays them on the first.
+    bool overlaid = false;
+    if (isTrue(range.SHOW_ALL_SETS) && k < 4 && info.OVERLAY_MODE(k) == 1) {
         for (Int s = g_hub.first + 1; s <= core::kComponentSets; ++s) {
             if (info.PRESENT(s) <= 0) continue;
             core::CONVERTDATA(s);
             g_hub.last = s;
-            if (!overlay) overlay.emplace(core::MULTIPLOT_LIST.MULTIPLOT_MODE, 1);
+            overlaid = true;
             range.COMMON_RANGE(1) = std::min(range.COMMON_RANGE(1), pts.CONV_SIZE(info.FIRST(s)));
             range.COMMON_RANGE(2) = std::max(range.COMMON_RANGE(2), pts.CONV_SIZE(info.LAST(s) + 1));
             range.COMMON_RANGE(4) = largestPlotted(s, range.COMMON_RANGE(4));
         }
     }
 
-    // 7. The passes, first to last (absent sets in between included).
+    // 7. The passes, first to last (absent sets in between included), on
+    // the common range.
     range.USE_COMMON_RANGE(1) = kTrue;
     range.USE_COMMON_RANGE(2) = kTrue;
+    const CommonRange common = CommonRange::ofState();
     info.N_SETS = 0;
     for (Int s = 1; s <= core::kComponentSets; ++s)
         if (info.PRESENT(s) > 0) ++info.N_SETS;
-    if (!(info.N_SETS != 1 && info.CURRENT_SET == 1)) range.SHOW_ALL_SETS = kFalse;
+    if (!(info.N_SETS != 1 && k == 1)) range.SHOW_ALL_SETS = kFalse;
     auto& mp = core::MULTIPLOT_LIST;
     mp.MULTIPLOT_COUNT = 0;
     // The composite view draws none of these passes: only the last one
@@ -154,15 +155,13 @@ void singlePlotPasses(const RefreshRequest& refresh) {
         runPass({.set = s,
                  .refit = refresh.refit,
                  .draw = !compositeView,
+                 .pass = s - g_hub.first + 1,
+                 .multiPlot = overlaid,
+                 .range = common,
                  .allSets = isTrue(range.SHOW_ALL_SETS),
                  .fitAlone = s < combining,
                  .report = lastPass ? FitReportTarget::Page : FitReportTarget::None});
     }
-    info.CURRENT_SET = info.PAGE_SET;
-    overlay.reset();
-    // The passes updated the menus while the overlay borrowed the multi-plot
-    // mode; with MultiPlot off again, its items must say so.
-    if (g_hub.last > g_hub.first) SETMENUOPTIONS();
     if (compositeView) {
         mp.MULTIPLOT_COUNT = 1;
         range.SHOW_ALL_SETS = kFalse;
@@ -201,8 +200,12 @@ void MULTIPLOTREFRESH(const RefreshRequest& refresh) {
         ++mp.MULTIPLOT_COUNT;
         const GridCell cell = cellOfEntry(mp.MULTIPLOT_ENTRY(i));
         readEntry(cell.column, cell.row);
+        // Each file is drawn on the range its reading took.
         runPass({.set = core::DATASET_INFO.CURRENT_SET,
                  .refit = refresh.refit,
+                 .pass = i,
+                 .multiPlot = mp.MULTIPLOT_MODE != 0,
+                 .range = CommonRange::ofState(),
                  .allSets = isTrue(core::PLOT_RANGE.SHOW_ALL_SETS),
                  .report = FitReportTarget::PlotList});
     }

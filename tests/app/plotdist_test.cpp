@@ -38,7 +38,6 @@ protected:
             PLOT_PASS.PLOT_POINTS(3, j) = 0.0;
         }
         for (int m = 1; m <= 6; ++m) PLOT_PASS.PLOT_PARAMS(m, 1) = 1e-30;
-        core::MULTIPLOT_LIST.MULTIPLOT_COUNT = 1;
     }
     void draw() { KRVPLOT(drawingOfSet(1)); }
 
