@@ -2,7 +2,9 @@
 #include "app/distplot.h"
 
 #include <algorithm>
+#include <array>
 
+#include "app/fit_sources.h"
 #include "app/include_flags.h"
 #include "app/krvplot.h"
 #include "app/menus.h"
@@ -102,14 +104,36 @@ void forgetFit(Int k) {
     }
     FIT_RESULTS.N_MODES_FITTED(k) = 0;
     FIT_RESULTS.INTERVALS_IN_FIT(k) = 0;
+    FIT_RESULTS.FIT_SIZE_RANGE(1, k) = 0.0f;
+    FIT_RESULTS.FIT_SIZE_RANGE(2, k) = 0.0f;
     PLOT_PASS.MODES_FITTED_OUT(k) = 0;
 }
 
+// The sizes the fit of set k covers: from the lower edge of the first
+// interval the library fits to the upper edge of the last (0 when it fits
+// none).
+void keepFittedSizeRange(Int k) {
+    const Int first = std::max(DATASET_INFO.FIRST(k), 1);
+    const Int last = std::min(DATASET_INFO.LAST(k), core::kPointStoreSize - 1);
+    Int low = 0, high = 0;
+    for (Int i = first; i <= last; ++i) {
+        if (!isTrue(DATASET_POINTS.FIT_INCLUDE(i))) continue;
+        if (low == 0) low = i;
+        high = i;
+    }
+    FIT_RESULTS.FIT_SIZE_RANGE(1, k) = low > 0 ? DATASET_POINTS.CONV_SIZE(low) : 0.0f;
+    FIT_RESULTS.FIT_SIZE_RANGE(2, k) = low > 0 ? DATASET_POINTS.CONV_SIZE(high + 1) : 0.0f;
+}
+
+// The sets a pass had the library fit (the composite when it was built).
+using FittedSets = std::array<bool, core::kSets + 1>;
+
 // Step 13's library call for sets 1 to k (k alone unless all sets are
 // shown), after which every set it refit, and the composite when the call
-// built one, counts the intervals of that fit. The library hands back the
-// composite's number of modes only when it builds the composite.
-void fitComponentSets(AutofitSetup autofit, const PassRequest& request) {
+// built one, counts the intervals of that fit and keeps the sizes it
+// covered. The library hands back the composite's number of modes only
+// when it builds the composite.
+void fitComponentSets(AutofitSetup autofit, const PassRequest& request, FittedSets& fitted) {
     const Int k = request.set;
     // Below the pass that builds the composite, the set is fitted alone (the
     // library's results for it are the same).
@@ -126,16 +150,48 @@ void fitComponentSets(AutofitSetup autofit, const PassRequest& request) {
     for (Int s = joint ? 1 : k; s <= k; ++s) {
         if (DATASET_INFO.PRESENT(s) <= 0) continue;
         FIT_RESULTS.INTERVALS_IN_FIT(s) = intervalsTheLibraryFits(s);
+        keepFittedSizeRange(s);
+        fitted[static_cast<std::size_t>(s)] = true;
         if (!core::hasAmountToFit(s)) forgetFit(s);
     }
     if (compositeBuilt) {
         FIT_RESULTS.INTERVALS_IN_FIT(core::kCompositeSet) = intervalsTheLibraryFits(core::kCompositeSet);
+        keepFittedSizeRange(core::kCompositeSet);
+        fitted[core::kCompositeSet] = true;
     }
 }
 
 void plotParamsFromFit(Int m, Int k) {
     for (int p = 1; p <= 4; ++p) PLOT_PASS.PLOT_PARAMS(m, p) = FIT_RESULTS.FIT_PARAMS(p, m, k);
 }
+
+// The interval ranges of the component sets other than the pass's own, as
+// the pass found them, given back when it ends. The conditioning of the
+// include flags trims the range of every present set to the intervals that
+// hold data, and a joint fit takes the ranges of the sets' last fits; a set
+// keeps neither beyond the pass: every pass converts its set anew, and a
+// trimmed range taken for the user's would turn a boundary nobody set into
+// an edge of the trimmed range.
+class OtherSetsKeepTheirRanges {
+public:
+    explicit OtherSetsKeepTheirRanges(Int k) : k_(k) {
+        for (Int s = 1; s <= core::kComponentSets; ++s)
+            kept_[static_cast<std::size_t>(s)] = {DATASET_INFO.FIT_FIRST(s), DATASET_INFO.FIT_LAST(s)};
+    }
+    ~OtherSetsKeepTheirRanges() {
+        for (Int s = 1; s <= core::kComponentSets; ++s) {
+            if (s == k_) continue;
+            DATASET_INFO.FIT_FIRST(s) = kept_[static_cast<std::size_t>(s)].first;
+            DATASET_INFO.FIT_LAST(s) = kept_[static_cast<std::size_t>(s)].second;
+        }
+    }
+    OtherSetsKeepTheirRanges(const OtherSetsKeepTheirRanges&) = delete;
+    OtherSetsKeepTheirRanges& operator=(const OtherSetsKeepTheirRanges&) = delete;
+
+private:
+    Int k_;
+    std::array<std::pair<Int, Int>, core::kComponentSets + 1> kept_{};
+};
 
 // Range of FIT_RANGE_SAVE: copy 1 the chosen range, 2 the fitted one.
 void saveRange(int copy, Int k) {
@@ -179,7 +235,7 @@ void fitComposite(AutofitSetup autofit, const PassRequest& request) {
     auto& P = DATASET_POINTS;
     takeCompositeAsInput();
     core::CONVERTDATA(k);
-    CONDITION_DATA();
+    conditionIncludeFlags(k);
     buildPlotPoints(k);
     setFitBoundaries(k);
     if (autofit && core::hasAmountToFit(k)) callAutofit(autofit, -k, I.N_SETS, textio::toLogical(request.allSets));
@@ -190,7 +246,7 @@ void fitComposite(AutofitSetup autofit, const PassRequest& request) {
     }
 
     core::CONVERTDATA(k);
-    CONDITION_DATA();
+    conditionIncludeFlags(k);
     // The composite was fitted when the component pass built it; the count
     // of that fit stays.
     const bool frequency = I.DATA_TYPE_DISP(k) == core::DATA_FREQUENCY;
@@ -201,11 +257,16 @@ void fitComposite(AutofitSetup autofit, const PassRequest& request) {
 }
 
 // Step 15: the fit report, one table per set that holds data: appended to a
-// batch fit's report, or the page of the plots written anew.
-void writeFitReport(FitReportTarget target) {
+// batch fit's report, or the page of the plots written anew; or, for a
+// multi-plot, the table of the set shown appended to the plot's page.
+void writeFitReport(FitReportTarget target, Int k) {
     if (target == FitReportTarget::None) return;
     const auto& I = DATASET_INFO;
     const std::string name(core::APP_STATE.CURRENT_FILE.trimmed());
+    if (target == FitReportTarget::PlotList) {
+        if (I.PRESENT(k) > 0) reports::appendFitTable(kReportUnit, name, k, reports::TableHeading::ByFile);
+        return;
+    }
     Int present = 0;
     for (Int s = 1; s <= core::kSets; ++s)
         if (I.PRESENT(s) > 0) ++present;
@@ -265,16 +326,33 @@ public:
     FrequenciesForLogAxis& operator=(const FrequenciesForLogAxis&) = delete;
 };
 
+void fitStaleSets(const PassRequest& request);
+
 }  // namespace
 
-void DISTPLOT() {
-    const bool batch = isTrue(core::APP_STATE.MULTIFIT_RUNNING) && reports::fitReportOpen(kMultiFitReportUnit);
-    DISTPLOT({.set = DATASET_INFO.CURRENT_SET,
-              .refit = isTrue(core::PLOT_RANGE.REFIT_FLAG),
-              .draw = isTrue(core::PLOT_RANGE.DRAW_FLAG),
-              .allSets = isTrue(core::PLOT_RANGE.SHOW_ALL_SETS),
-              .report = batch ? FitReportTarget::BatchReport : FitReportTarget::Page});
+CommonRange CommonRange::ofState() {
+    const auto& R = core::PLOT_RANGE;
+    return {.x = isTrue(R.USE_COMMON_RANGE(1)),
+            .y = isTrue(R.USE_COMMON_RANGE(2)),
+            .xMin = R.COMMON_RANGE(1),
+            .xMax = R.COMMON_RANGE(2),
+            .yMin = R.COMMON_RANGE(3),
+            .yMax = R.COMMON_RANGE(4)};
 }
+
+PassRequest passRequestOfState() {
+    const bool batch = isTrue(core::APP_STATE.MULTIFIT_RUNNING) && reports::fitReportOpen(kMultiFitReportUnit);
+    return {.set = DATASET_INFO.CURRENT_SET,
+            .refit = isTrue(core::PLOT_RANGE.REFIT_FLAG),
+            .draw = isTrue(core::PLOT_RANGE.DRAW_FLAG),
+            .pass = std::max<Int>(core::MULTIPLOT_LIST.MULTIPLOT_COUNT, 1),
+            .multiPlot = core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0,
+            .range = CommonRange::ofState(),
+            .allSets = isTrue(core::PLOT_RANGE.SHOW_ALL_SETS),
+            .report = batch ? FitReportTarget::BatchReport : FitReportTarget::Page};
+}
+
+void DISTPLOT() { DISTPLOT(passRequestOfState()); }
 
 void DISTPLOT(const PassRequest& request) {
     auto& I = DATASET_INFO;
@@ -282,22 +360,31 @@ void DISTPLOT(const PassRequest& request) {
     auto& M = MOUSE_STATE;
     const Int k = request.set;
     if (k < 1 || k > core::kSets) return;
-    // The conditioning and the plot texts work on CURRENT_SET.
-    const core::ScopedValue currentSet(I.CURRENT_SET, k);
+    const OtherSetsKeepTheirRanges othersKept(k);
 
     // 1. The library.
     const AutofitSetup autofit = bindFittingLibrary();
 
     // 2. A plot-area click while all sets are shown is dropped.
-    if ((isTrue(M.LEFT_CLICK_PENDING) || isTrue(M.RIGHT_CLICK_PENDING)) && request.allSets) {
+    if (request.clicks && (isTrue(M.LEFT_CLICK_PENDING) || isTrue(M.RIGHT_CLICK_PENDING)) && request.allSets) {
         M.LEFT_CLICK_PENDING = core::kFalse;
         M.RIGHT_CLICK_PENDING = core::kFalse;
         return;
     }
 
+    const bool fitting = request.refit && (isTrue(core::PLOT_SETTINGS.SHOW_FLAGS(2)) ||
+                                           isTrue(core::PLOT_SETTINGS.SHOW_FLAGS(3)));
+    // The report this pass writes shows no stale fit of another set.
+    if (fitting && autofit && (request.report == FitReportTarget::Page || request.report == FitReportTarget::BatchReport))
+        fitStaleSets(request);
+
     // A set without data (passed over by an overlay) is only fitted: none of
     // its stretch is read, changed or drawn.
     const bool present = I.PRESENT(k) > 0;
+    // The set is fitted as it is now: converted from its points and
+    // settings (the composite, which the library builds, converts itself).
+    if (present && k <= core::kComponentSets) core::CONVERTDATA(k);
+    FittedSets fitted{};
     // The fitting boundaries are the sizes the user chose: they stay as
     // they are unless a click moves one of them.
     core::Real chosenLow = I.FIT_START(k);
@@ -320,12 +407,12 @@ void DISTPLOT(const PassRequest& request) {
             FIT_SETTINGS.FIT_MODE_FLAG(k) = k != core::kCompositeSet && automatic ? 1 : 0;
             if (!present) break;
             // 7. Texts and points.
-            makePlotTexts(k);
+            makePlotTexts(k, request.multiPlot);
             buildPlotPoints(k);
             // 8. Pending clicks; a toggle in merged data starts again at step 4.
-            if (applyBarClick(k)) continue;
+            if (request.clicks && applyBarClick(k)) continue;
             const Int firstBefore = I.FIT_FIRST(k), lastBefore = I.FIT_LAST(k);
-            applyBoundaryClicks(k);
+            applyBoundaryClicks(k, request.clicks);
             lowMoved = I.FIT_FIRST(k) != firstBefore;
             highMoved = I.FIT_LAST(k) != lastBefore;
             break;
@@ -342,7 +429,7 @@ void DISTPLOT(const PassRequest& request) {
             PLOT_PASS.TARGET_COPY(k) = core::CONDITIONING.TARGET_CRITERION(k);
 
             // 10. Conditioning.
-            CONDITION_DATA();
+            conditionIncludeFlags(k);
 
             // 11. The range the fit uses.
             setFitBoundaries(k);
@@ -358,8 +445,6 @@ void DISTPLOT(const PassRequest& request) {
         if (FIT_SETTINGS.FIT_MODE_FLAG(k) == 1)
             PLOT_PASS.MODE_LIMIT(k) = std::min((intervals - 1) / 3, FIT_SETTINGS.MAX_MODES(k));
 
-        const bool fitting = request.refit && (isTrue(core::PLOT_SETTINGS.SHOW_FLAGS(2)) ||
-                                               isTrue(core::PLOT_SETTINGS.SHOW_FLAGS(3)));
         if (fitting && k <= core::kComponentSets) {
             // 13. The component fit, sets 1 to k taking the ranges of their
             // last fits.
@@ -370,7 +455,7 @@ void DISTPLOT(const PassRequest& request) {
             // fits (the end dips their own passes dropped), as those fits did.
             for (Int s = 1; s < k; ++s) excludeOutsideFitRange(s);
             if (autofit) {
-                fitComponentSets(autofit, request);
+                fitComponentSets(autofit, request, fitted);
                 // Sets fitted together rebuild the composite; as its input it
                 // is converted like any set (the data report, the
                 // display-data dialog) also before the composite is shown.
@@ -392,7 +477,7 @@ void DISTPLOT(const PassRequest& request) {
         if (present && !core::hasAmountToFit(k)) forgetFit(k);
 
         // 15. The fit report.
-        writeFitReport(request.report);
+        writeFitReport(request.report, k);
 
         if (present) {
             // 16. The data in their display form.
@@ -401,7 +486,13 @@ void DISTPLOT(const PassRequest& request) {
             // 17. The modes drawn.
             modesForDrawing(k);
             // 18. The drawing.
-            if (request.draw) KRVPLOT(drawingOfSet(k));
+            if (request.draw) {
+                SetDrawing drawing = drawingOfSet(k);
+                drawing.pass = request.pass;
+                drawing.multiPlot = request.multiPlot;
+                drawing.range = request.range;
+                KRVPLOT(drawing);
+            }
         }
     }
 
@@ -415,6 +506,52 @@ void DISTPLOT(const PassRequest& request) {
         restoreRange(1, k);
     }
     core::PASS_MEMO.SAME_SET = core::kTrue;
+    // What the fits were made from, as the pass leaves the sets.
+    for (Int s = 1; s <= core::kSets; ++s)
+        if (fitted[static_cast<std::size_t>(s)]) recordFit(s);
 }
+
+namespace {
+
+// Fits, undrawn and unreported, every present set that the pass of the
+// request does not fit and whose fit no longer matches what it holds: a
+// stale composite through the composite view's passes (component sets 1 to
+// the last present one, or set 1 alone when its overlay is not Base, the
+// composite built at the last), then each component set still stale, alone.
+// A click pending stays for the pass that shows its set.
+void fitStaleSets(const PassRequest& request) {
+    const Int k = request.set;
+    const auto& I = DATASET_INFO;
+    const bool joint = k <= core::kComponentSets && request.allSets && !request.fitAlone;
+    FittedSets covered{};
+    if (k == core::kCompositeSet || joint) covered[core::kCompositeSet] = true;
+    for (Int s = joint ? 1 : k; s <= std::min<Int>(k, core::kComponentSets); ++s)
+        covered[static_cast<std::size_t>(s)] = true;
+
+    const core::ScopedValue memo(core::PASS_MEMO);
+    const auto undrawn = [](Int s, bool allSets, bool fitAlone) {
+        DISTPLOT({.set = s,
+                  .draw = false,
+                  .allSets = allSets,
+                  .fitAlone = fitAlone,
+                  .clicks = false,
+                  .report = FitReportTarget::None});
+    };
+    if (!covered[core::kCompositeSet] && !fitIsCurrent(core::kCompositeSet)) {
+        Int last = 1;
+        if (I.OVERLAY_MODE(1) == core::OVERLAY_BASE)
+            for (Int s = 1; s <= core::kComponentSets; ++s)
+                if (I.PRESENT(s) > 0) last = s;
+        for (Int s = 1; s <= last; ++s) {
+            undrawn(s, true, s < last);
+            covered[static_cast<std::size_t>(s)] = true;
+        }
+        undrawn(core::kCompositeSet, false, false);
+    }
+    for (Int s = 1; s <= core::kComponentSets; ++s)
+        if (!covered[static_cast<std::size_t>(s)] && !fitIsCurrent(s)) undrawn(s, false, false);
+}
+
+}  // namespace
 
 }  // namespace app

@@ -22,13 +22,36 @@ namespace app {
 enum class FitReportTarget {
     Page,         // the page "Fit_Report.htm" written anew (unit 5)
     BatchReport,  // appended to the batch fit's open report (unit 13)
+    PlotList,     // the table of the pass's set appended to the multi-plot's
+                  // open page (unit 5), headed by its file's name
     None,         // the report left as it is
 };
 
+// The range the sets of one graph share (COMMON_RANGE): x from the
+// smallest to the largest size of the sets, y up to the largest value
+// plotted; each taken while its flag is set (USE_COMMON_RANGE).
+struct CommonRange {
+    bool x = false;
+    bool y = false;
+    core::Real xMin = 0.0f, xMax = 0.0f, yMin = 0.0f, yMax = 0.0f;
+    // The range the shared state holds (PLOT_RANGE).
+    static CommonRange ofState();
+};
+
 struct PassRequest {
-    core::Int set = 1;  // the set of the pass (1..5); CURRENT_SET for the time of the pass
+    core::Int set = 1;  // the set of the pass (1..5), fitted and drawn; its end dips dropped
     bool refit = true;  // the library fits, while superimposed or added functions are shown
     bool draw = true;   // the set is drawn
+    // Which set of the graph the pass draws, from 1: the first sets up the
+    // graph, its axes and value scale; later ones draw over it in their own
+    // styles (the pass number picks them, and the legend entry).
+    core::Int pass = 1;
+    // Several sets or files share the graph, each with a legend entry
+    // (later component sets overlaid on the first, or MultiPlot): no
+    // parameter table or fitting boundaries, the multi-plot labels.
+    bool multiPlot = false;
+    // The range the graph's sets share, for its axes and curves.
+    CommonRange range{};
     // All sets shown (SHOW_ALL_SETS as the pass's caller has it): a
     // pending plot-area click is dropped, and a component pass has the
     // library fit sets 1 to set together and build the composite.
@@ -36,15 +59,27 @@ struct PassRequest {
     // A component pass of the composite view before the one that builds
     // the composite: the library fits its set alone.
     bool fitAlone = false;
+    // A pending plot-area click is applied to the set (or dropped while all
+    // sets are shown); false: it is left for a pass that shows the set.
+    bool clicks = true;
+    // Where the tables go. A pass that writes the tables of every set that
+    // holds data (Page, BatchReport) first fits, undrawn, every present set
+    // it does not fit itself whose fit no longer matches its data and
+    // settings, the composite through the composite view's passes, so that
+    // the report shows no stale fit.
     FitReportTarget report = FitReportTarget::Page;
 };
 
 void DISTPLOT(const PassRequest& request);
 
 // The pass as the shared state asks for it: set CURRENT_SET, refit
-// REFIT_FLAG, draw DRAW_FLAG, all sets SHOW_ALL_SETS, the tables appended
-// to the batch fit's report while MULTIFIT_RUNNING is set and that report
-// is open, else the page.
+// REFIT_FLAG, draw DRAW_FLAG, all sets SHOW_ALL_SETS, pass MULTIPLOT_COUNT
+// (at least 1), several sets to a graph while MULTIPLOT_MODE is not 0, the
+// range of PLOT_RANGE, the tables appended to the batch fit's report while
+// MULTIFIT_RUNNING is set and that report is open, else the page.
+PassRequest passRequestOfState();
+// DISTPLOT(passRequestOfState()): the pass by the state alone, as nothing
+// in the program runs it.
 void DISTPLOT();
 
 }  // namespace app

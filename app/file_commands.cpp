@@ -11,6 +11,7 @@
 #include "app/refresh.h"
 #include "core/convert_data.h"
 #include "core/outcome.h"
+#include "core/scoped_value.h"
 #include "core/settings_file.h"
 #include "core/strings.h"
 #include "core/text_file.h"
@@ -266,12 +267,11 @@ void READ_DIST_DATA_FILES(Int n) {
     auto& I = core::DATASET_INFO;
     // The dialog reads into the current set; a read cancelled (file or
     // free-format dialog) leaves the set shown as it was.
-    const Int shown = std::exchange(I.CURRENT_SET, n);
+    core::ScopedValue readInto(I.CURRENT_SET, n);
     std::string extension;
-    if (!textio::isTrue(READ_DIALOG(kDataFile, extension, textio::toLogical(I.PRESENT(n) != 1), "Select data file"))) {
-        I.CURRENT_SET = shown;
+    if (!textio::isTrue(READ_DIALOG(kDataFile, extension, textio::toLogical(I.PRESENT(n) != 1), "Select data file")))
         return;
-    }
+    readInto.keep();
     // The next set's item (or, after set 4, saving) follows from the sets
     // now present.
     SETMENUOPTIONS();

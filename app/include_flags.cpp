@@ -133,14 +133,15 @@ bool trimOnce(int s) {
 
 }  // namespace
 
-void CONDITION_DATA() {
+void CONDITION_DATA() { conditionIncludeFlags(DATASET_INFO.CURRENT_SET); }
+
+void conditionIncludeFlags(Int current) {
     for (int s = 1; s <= core::kComponentSets; ++s) {
         if (DATASET_INFO.PRESENT(s) <= 0) continue;
         keepRangeInSet(s);
         flagsAndLimits(s);
     }
 
-    const Int current = DATASET_INFO.CURRENT_SET;
     if (current >= 1 && current < core::kCompositeSet && DATASET_INFO.PRESENT(current) > 0 &&
         core::CONDITIONING.AUTO_CONDITIONING(current) == 1)
         dropEndDips(current);

@@ -24,6 +24,9 @@ namespace app {
 // boundary element included. The composite is not conditioned. A fit range
 // lying outside its set's stretch is first brought inside it.
 void CONDITION_DATA();
+// The same with the end dips of set `shown` dropped (none for the
+// composite): CONDITION_DATA is conditionIncludeFlags(CURRENT_SET).
+void conditionIncludeFlags(core::Int shown);
 
 // Leaves every interval of component set s outside FIT_FIRST..FIT_LAST out
 // of the fit, its extra boundary element included.

@@ -179,14 +179,13 @@ SetDrawing drawingOfSet(Int k) {
 
 void curveRange(const SetDrawing& d, Real& xmin, Real& xmax) {
     const auto& S = core::PLOT_SETTINGS;
-    const auto& R = core::PLOT_RANGE;
     const Real firstSize = d.pointCount >= 1 ? Real(d.point(1, 1)) : core::kTiny;
     const Real lastSize = d.pointCount >= 1 ? Real(d.point(1, d.pointCount)) : core::kTiny;
 
     // 2. The data's range, or the common range of overlaid component sets.
-    if (isTrue(R.USE_COMMON_RANGE(1)) && d.k <= core::kComponentSets) {
-        xmin = R.COMMON_RANGE(1);
-        xmax = R.COMMON_RANGE(2);
+    if (d.range.x && d.k <= core::kComponentSets) {
+        xmin = d.range.xMin;
+        xmax = d.range.xMax;
     } else {
         xmin = firstSize;
         xmax = lastSize;
@@ -241,6 +240,8 @@ void MAKEDIST(Int k, std::span<const Int> dataTypes, const core::PlotParams& par
 }
 
 void KRVPLOT(const SetDrawing& d) {
+    // The count of the multi-plot list keeps its value of at least 1; the
+    // drawing takes which set of the graph it is from d.pass.
     auto& multi = core::MULTIPLOT_LIST;
     multi.MULTIPLOT_COUNT = std::max(multi.MULTIPLOT_COUNT, Int{1});
 
@@ -249,7 +250,7 @@ void KRVPLOT(const SetDrawing& d) {
     curveRange(d, xmin, xmax);
 
     // 5. The plot window's set-up, once before the first drawing.
-    prepareFirstDrawing();
+    prepareFirstDrawing(d.pass);
 
     // 6. The grid.
     CurveTable table;

@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "app/distplot.h"
 #include "core/state.h"
 
 namespace app {
@@ -75,13 +76,19 @@ struct SetDrawing {
     bool nothingToFit = false;     // no interval in the fit holds a positive amount
     core::Int zerosFlag = 1;       // not used
     core::logical normalizeLog10 = core::kFalse;
+    // Where the set stands in its graph (the pass's request): which set of
+    // the graph it is, whether several share it, and their common range.
+    core::Int pass = 1;
+    bool multiPlot = false;
+    CommonRange range{};
 
     core::Int dataType() const { return dataTypeDisp(k); }
     core::Int frozen(int p, int m) const { return freeze[(p - 1) + core::kParams * (m - 1)]; }
     double point(int element, int j) const { return (*points)(element, j); }
 };
 
-// The drawing of set k as the pass hands it on, from the shared state.
+// The drawing of set k as the pass hands it on, from the shared state, as
+// the first set of its graph (the pass sets pass, multiPlot and range).
 SetDrawing drawingOfSet(core::Int k);
 
 // The size range of the curves: XMIN and XMAX from the data (or the common

@@ -269,11 +269,16 @@ void showOpenedFiles() {
     SETMENUOPTIONS();  // the refresh's menus saw MultiPlot off
 }
 
-// A pass for the current set, while there is data to plot, with its tables
-// for the fit report written where asked.
-void plotCurrent(FitReportTarget report) {
+// A pass for the current set, while there is data to plot, drawn as set
+// `pass` of the graph (over the list's earlier files while MultiPlot is on)
+// on the range the file's reading took, with its tables for the fit report
+// written where asked.
+void plotCurrent(FitReportTarget report, Int pass = 1) {
     if (core::DATASET_INFO.PRESENT(1) <= 0) return;
     DISTPLOT({.set = core::DATASET_INFO.CURRENT_SET,
+              .pass = pass,
+              .multiPlot = core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0,
+              .range = CommonRange::ofState(),
               .allSets = isTrue(core::PLOT_RANGE.SHOW_ALL_SETS),
               .report = report});
 }
@@ -462,6 +467,9 @@ void toggleMultiPlot() {
 void fileClicked(GridCell cell) {
     auto& mp = core::MULTIPLOT_LIST;
     const std::string name(core::MULTIFIT_GRID.GRID_NAME(cell.column, cell.row).trimmed());
+    // The file's place in the plot: a new entry of the list drawn over the
+    // files before it, or the plot's only file.
+    Int entry = 1;
     if (mp.MULTIPLOT_MODE > 0) {
         mp.MULTIPLOT_COUNT = std::max<Int>(mp.MULTIPLOT_COUNT, 0);
         if (mp.MULTIPLOT_COUNT >= core::kMultiPlotMax) {
@@ -470,6 +478,7 @@ void fileClicked(GridCell cell) {
             return;
         }
         const Int k = ++mp.MULTIPLOT_COUNT;
+        entry = k;
         mp.MULTIPLOT_ENTRY(k) = entryCode(cell);
         drawEntryNumber(k, cell.row);
         mp.MULTIPLOT_FILE(k) = name;
@@ -479,7 +488,7 @@ void fileClicked(GridCell cell) {
         mp.MULTIPLOT_FILE(1) = name;
     }
     MULTIFIT(cell.column, cell.row, "doone");
-    plotCurrent(FitReportTarget::Page);
+    plotCurrent(FitReportTarget::Page, entry);
     markShownFiles();
 }
 

@@ -35,7 +35,6 @@ constexpr int kSmallestFittedFont = 8;
 constexpr double kTableRightMargin = 25.0;
 
 bool showFlag(int i) { return isTrue(core::PLOT_SETTINGS.SHOW_FLAGS(i)); }
-bool multiPlot() { return core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0; }
 
 double hs(int edge, int entry) { return HOT_SPOTS(edge, entry); }
 
@@ -158,8 +157,8 @@ void drawHandleAndSelectors(const SetDrawing& d, const TableFrame& t) {
         platform::setColor(d.present(m) > 0 ? 15 : 8);
         writeLine(t.x0 - 100.0 + 275.0 * m, t.AY + 90.0, m == 5 ? std::string("C") : std::to_string(m));
         const bool marked = d.overlayMode(m) > 0 &&
-                            ((!multiPlot() && m == d.k) ||
-                             (core::MULTIPLOT_LIST.MULTIPLOT_MODE == 1 && d.present(m) == 1 && m <= 4));
+                            ((!d.multiPlot && m == d.k) ||
+                             (d.multiPlot && d.present(m) == 1 && m <= 4));
         if (marked) borderRect(x1, t.AY, x2, t.AY + 150.0, 15);
     }
 }
@@ -295,7 +294,7 @@ double drawTableText(const SetDrawing& d, const TableFrame& t) {
 double drawLegendEntry(const SetDrawing& d) {
     PlotModuleState& s = plotModule();
     const auto& P = *d.plotParams;
-    const int e = std::clamp<int>(core::MULTIPLOT_LIST.MULTIPLOT_COUNT, 1, core::kMultiPlotMax);
+    const int e = std::clamp<int>(d.pass, 1, core::kMultiPlotMax);
     int c = 0;
     for (int m = 1; m <= core::kModes; ++m)
         if (d.modeResult(m) != 0) ++c;
@@ -412,28 +411,28 @@ void drawAnnotations(const SetDrawing& d) {
     const double n = d.nModesFitted;
     double bottom = t.AY + 840.0 + 720.0 * n;
     if (d.fitModeFlag != 0) bottom = t.AY + 960.0 + 720.0 * n;
-    if (multiPlot()) bottom = t.AY + 960.0 + 360.0 * n;
+    if (d.multiPlot) bottom = t.AY + 960.0 + 360.0 * n;
     setHotSpot(9, t.x0, t.x0 + t.w, t.AY, bottom);
     for (int entry = 1; entry <= 5; ++entry) setHotSpot(entry, 0.0, 0.0, 0.0, 0.0);
     plot::SCISETFONT(tableFont(), 0, 0);
-    if (curves && !multiPlot() && showFlag(4)) {
+    if (curves && !d.multiPlot && showFlag(4)) {
         filledRect(t.x0, t.AY, t.x0 + t.w, bottom, 15);
         plot::SCISETLINETYPE(6);
         borderRect(t.x0, t.AY, t.x0 + t.w, bottom, colourOr0(1));
     }
 
     // 4. Handle and selectors.
-    if (!(multiPlot() && curves && d.present(2) == 0)) drawHandleAndSelectors(d, t);
+    if (!(d.multiPlot && curves && d.present(2) == 0)) drawHandleAndSelectors(d, t);
 
     // 5., 6. The table, or the legend entry of a MultiPlot.
     double last = 0.0;
     bool written = false;
     if (showFlag(4) && curves) {
-        last = multiPlot() ? drawLegendEntry(d) : drawTableText(d, t);
+        last = d.multiPlot ? drawLegendEntry(d) : drawTableText(d, t);
         written = true;
     }
     // 7. Entry 4 reaches down to the table's last line.
-    if (showFlag(4)) HOT_SPOTS(4, 4) = written ? last : t.AY + (multiPlot() ? 90.0 : 240.0);
+    if (showFlag(4)) HOT_SPOTS(4, 4) = written ? last : t.AY + (d.multiPlot ? 90.0 : 240.0);
 }
 
 }  // namespace app

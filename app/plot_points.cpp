@@ -73,7 +73,7 @@ bool hasMid(Int j) {
 
 }  // namespace
 
-void makePlotTexts(Int k) {
+void makePlotTexts(Int k, bool multiPlot) {
     const auto& I = DATASET_INFO;
     const auto& T = core::DATASET_TEXT;
     auto& labels = PLOT_PASS.PLOT_LABELS;
@@ -104,7 +104,7 @@ void makePlotTexts(Int k) {
             labels(3, k) = "Cumulative " + word + " greater than [%]";
     }
 
-    if (core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0) {
+    if (multiPlot) {
         for (int t = 1; t <= 3; ++t) {
             const auto& label = core::PLOT_SETTINGS.DISTPLOT_LABELS(t);
             if (textio::lenTrim(label.view()) > 0) labels(t, k) = label.view();
@@ -183,7 +183,7 @@ bool applyBarClick(Int k) {
     return false;
 }
 
-void applyBoundaryClicks(Int k) {
+void applyBoundaryClicks(Int k, bool clicks) {
     auto& M = MOUSE_STATE;
     auto& I = DATASET_INFO;
     const Int n = convertedIntervals(k);
@@ -193,7 +193,7 @@ void applyBoundaryClicks(Int k) {
 
     if (!sameSet && I.FIT_FIRST(k) <= 0) {
         I.FIT_FIRST(k) = first;
-    } else if (isTrue(M.LEFT_CLICK_PENDING)) {
+    } else if (clicks && isTrue(M.LEFT_CLICK_PENDING)) {
         if (tested) {
             if (hasMid(1) && M.CLICK_X < M.BAR_MID_X(1)) I.FIT_FIRST(k) = first;
             for (Int j = 2; j <= n - 1; ++j) {
@@ -208,7 +208,7 @@ void applyBoundaryClicks(Int k) {
 
     if (!sameSet && I.FIT_LAST(k) <= 0) {
         I.FIT_LAST(k) = first + n - 1;
-    } else if (isTrue(M.RIGHT_CLICK_PENDING)) {
+    } else if (clicks && isTrue(M.RIGHT_CLICK_PENDING)) {
         if (tested) {
             const bool frequency = I.DATA_TYPE_DISP(k) == core::DATA_FREQUENCY;
             if (hasMid(n) && M.CLICK_X > M.BAR_MID_X(n)) I.FIT_LAST(k) = first + n - 1;

@@ -16,8 +16,10 @@
 
 namespace app {
 
-// Title, x caption and y caption of set k into PLOT_PASS.PLOT_LABELS(., k).
-void makePlotTexts(core::Int k);
+// Title, x caption and y caption of set k into PLOT_PASS.PLOT_LABELS(., k);
+// for a graph of several sets (multiPlot) the multi-plot labels
+// (DISTPLOT_LABELS) over them where given.
+void makePlotTexts(core::Int k, bool multiPlot = false);
 
 // The plot points before the fit; also updates the same-set memo.
 void buildPlotPoints(core::Int k);
@@ -34,8 +36,9 @@ core::Int plotPointCount(core::Int k);
 bool applyBarClick(core::Int k);
 // The pending boundary clicks: a left click beside the bars sets the first
 // fitted interval, a right click the last; a set new to the pass gets the
-// whole set as its range and keeps the click for the next pass.
-void applyBoundaryClicks(core::Int k);
+// whole set as its range and keeps the click for the next pass. Without
+// clicks (a pass that does not show the set) only the range is seen to.
+void applyBoundaryClicks(core::Int k, bool clicks = true);
 
 // FIT_LOW_X and FIT_HIGH_X from the plot points of set k's fit range.
 void setFitBoundaries(core::Int k);

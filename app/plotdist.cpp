@@ -28,8 +28,8 @@ using core::Int;
 using core::PLOT_SETTINGS;
 using textio::isTrue;
 
-// Styles of the sets of one graph, by MULTIPLOT_COUNT (wrapping past their
-// ends).
+// Styles of the sets of one graph, by the set's place in it (wrapping past
+// their ends).
 constexpr std::array<int, 15> kPassColors{15, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
 constexpr std::array<int, 10> kPassLineKinds{6, 7, 8, 9, 10, 6, 7, 8, 9, 10};
 constexpr std::array<int, 10> kPassFillColors{8, 7, 9, 11, 8, 7, 9, 11, 8, 7};
@@ -46,7 +46,6 @@ constexpr float kValueFloor = 1e-20f;
 bool blackAndWhite() { return isTrue(PLOT_SETTINGS.COLOR_PLOTS); }
 bool cumulative(Int d) { return d >= core::DATA_CUM_LESS && d <= core::DATA_NORM_CUM_GREATER; }
 bool showFlag(int i) { return isTrue(PLOT_SETTINGS.SHOW_FLAGS(i)); }
-Int passCount() { return core::MULTIPLOT_LIST.MULTIPLOT_COUNT; }
 
 // Sets the clipping rectangle to a rectangle given in window units.
 void clipToWindowRect(double x1, double y1, double x2, double y2) {
@@ -342,9 +341,9 @@ int colourOr0(int c) { return blackAndWhite() ? 0 : c; }
 
 int passLineKind(Int count) { return passEntry(kPassLineKinds, count); }
 
-void prepareFirstDrawing() {
+void prepareFirstDrawing(Int pass) {
     auto& cursor = core::CURSOR_STATE;
-    if (core::MULTIPLOT_LIST.MULTIPLOT_COUNT == 1 && isTrue(cursor.PLOT_WINDOW_UNTOUCHED)) {
+    if (pass == 1 && isTrue(cursor.PLOT_WINDOW_UNTOUCHED)) {
         INITIALIZEGRAPHICS();
         cursor.PLOT_WINDOW_UNTOUCHED = core::kFalse;
     }
@@ -355,7 +354,7 @@ void PLOTDIST(const SetDrawing& d, const CurveTable& table) {
     PlotModuleState& s = plotModule();
     const Int k = d.k;
     const Int type = d.dataType();
-    const Int count = passCount();
+    const Int count = d.pass;
     const bool first = count == 1;
     const bool classified = type == core::DATA_CLASSIFIED;
     const bool bw = blackAndWhite();
@@ -409,12 +408,11 @@ void PLOTDIST(const SetDrawing& d, const CurveTable& table) {
             s.Y_RANGE_MAX = std::max(s.Y_RANGE_MAX, float(y));
         }
     }
-    const auto& R = core::PLOT_RANGE;
+    const CommonRange& R = d.range;
     // Whether the graph has a value above the floor of the data to show
     // (a set with no positive amount has none).
-    const bool anyValue = s.Y_RANGE_MAX > 1e-20f || (isTrue(R.USE_COMMON_RANGE(2)) && R.COMMON_RANGE(4) > 1e-20f);
-    if (isTrue(R.USE_COMMON_RANGE(2)) && R.COMMON_RANGE(4) > 1e-30f)
-        s.Y_RANGE_MAX = std::max(s.Y_RANGE_MAX, R.COMMON_RANGE(4)) * 1.01f;
+    const bool anyValue = s.Y_RANGE_MAX > 1e-20f || (R.y && R.yMax > 1e-20f);
+    if (R.y && R.yMax > 1e-30f) s.Y_RANGE_MAX = std::max(s.Y_RANGE_MAX, R.yMax) * 1.01f;
 
     // 7. The value scale: a power of ten that brings the largest value near
     // the axis' unit; cumulative data are in per cent already.
@@ -480,9 +478,9 @@ void PLOTDIST(const SetDrawing& d, const CurveTable& table) {
         // (x, y, error) triples, the errors included.
         s.dataSeries.elementsPerPoint = 3;
         rangesOfPoints(dataCopy, std::max(P, 1), s.dataSeries);
-        if (isTrue(R.USE_COMMON_RANGE(1))) {
-            s.dataSeries.xMin = R.COMMON_RANGE(1) * 1.0001;
-            s.dataSeries.xMax = R.COMMON_RANGE(2) * 0.9999;
+        if (R.x) {
+            s.dataSeries.xMin = R.xMin * 1.0001;
+            s.dataSeries.xMax = R.xMax * 0.9999;
         }
         if (isTrue(S.USE_LIMIT(1))) s.dataSeries.xMin = S.AXIS_LIMIT(1) * 1.0001;
         if (isTrue(S.USE_LIMIT(2))) s.dataSeries.xMax = S.AXIS_LIMIT(2) * 0.9999;
@@ -493,8 +491,8 @@ void PLOTDIST(const SetDrawing& d, const CurveTable& table) {
         s.dataSeries.lineKind = 6;
         s.dataSeries.markerKind = 0;
         s.dataSeries.yMax = std::max(s.dataSeries.yMax, double(s.Y_RANGE_MAX)) * 1.01;
-        if (isTrue(R.USE_COMMON_RANGE(2)) && R.COMMON_RANGE(4) > 1e-30f)
-            s.dataSeries.yMax = std::max(double(s.Y_RANGE_MAX), R.COMMON_RANGE(4) / s.SCALE_POWER) * 1.01;
+        if (R.y && R.yMax > 1e-30f)
+            s.dataSeries.yMax = std::max(double(s.Y_RANGE_MAX), R.yMax / s.SCALE_POWER) * 1.01;
         if (isTrue(S.USE_LIMIT(4))) s.dataSeries.yMax = S.AXIS_LIMIT(4) / s.SCALE_POWER * 0.9999;
         if (cumulative(type)) s.dataSeries.yMax = 100.0;
         const bool logY = isTrue(S.PAGE_OPTION_A);
@@ -616,7 +614,7 @@ void PLOTDIST(const SetDrawing& d, const CurveTable& table) {
     else recordPlotPositions(k, classified, 0, nullptr, nullptr);
 
     // 14. The sum of the modes.
-    const bool multiPlot = core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0;
+    const bool multiPlot = d.multiPlot;
     if (showFlag(3) && !d.nothingToFit) {
         s.graph.graphType = plot::kLabelLines;
         C.lineKind = bw ? passEntry(kPassLineKinds, count) : 6;

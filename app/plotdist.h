@@ -6,9 +6,9 @@
 // boundaries, then the text box, the parameter table with the data-set
 // selectors, the multi-plot legend and the plot's hot spots.
 //
-// Several sets share one graph: the refresh counts the sets it draws in
-// MULTIPLOT_COUNT; only the first sets up graph, axes and value scale, later
-// ones draw over it with their own styles (solid bars first, then hatched
+// Several sets share one graph: each drawing says which set of the graph
+// it is (SetDrawing::pass); only the first sets up graph, axes and value
+// scale, later ones draw over it with their own styles (solid bars first, then hatched
 // bars rising, falling and upright; curves in the pass's colour or line
 // kind). Everything is in the plotting library's 10240 x 8000 window units.
 #include <array>
@@ -50,9 +50,10 @@ void resetPlotModule();
 // Draws set d.k with its curves (KRVPLOT's table).
 void PLOTDIST(const SetDrawing& d, const CurveTable& table);
 
-// KRVPLOT's one-shot step: before the first drawing the plot window is set
-// up once more; the plot window gets the focus in every case.
-void prepareFirstDrawing();
+// KRVPLOT's one-shot step: before the first drawing (the first set of a
+// graph, pass 1) the plot window is set up once more; the plot window gets
+// the focus in every case.
+void prepareFirstDrawing(core::Int pass);
 
 // The colour c of a colour plot, or 0 when black and white is chosen.
 int colourOr0(int c);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <utility>
 
 #include "app/distplot.h"
@@ -10,10 +9,11 @@
 #include "app/menus.h"
 #include "app/multifit.h"
 #include "app/multifit_grid.h"
+#include "app/report_commands.h"
 #include "core/convert_data.h"
-#include "core/scoped_value.h"
 #include "platform/api/mouse.h"
 #include "platform/api/windows.h"
+#include "reports/fit_report.h"
 #include "textio/logical.h"
 
 namespace app {
@@ -63,6 +63,10 @@ bool g_compositeBuiltOnce = true;
 
 constexpr Real kLn10 = 2.302585f;
 
+// The fit report's page of the plots and its unit.
+constexpr const char* kFitReportPage = "Fit_Report.htm";
+constexpr core::Int kFitReportUnit = 5;
+
 // The largest value of set k as the plot shows it: per interval, or for
 // classified data per natural-log width of the interval (times ln 10 with
 // log10 normalisation).
@@ -97,62 +101,67 @@ void singlePlotPasses(const RefreshRequest& refresh) {
     auto& pts = core::DATASET_POINTS;
 
     // 4. The shown set; the composite view starts at set 1 and draws only
-    // its own pass.
-    core::CONVERTDATA(info.CURRENT_SET);
-    info.PAGE_SET = info.CURRENT_SET;
-    g_hub.first = info.CURRENT_SET;
-    const bool compositeView = info.CURRENT_SET == core::kCompositeSet;
+    // its own pass. The set shown stays CURRENT_SET: each pass is told its
+    // own set.
+    const Int shown = info.CURRENT_SET;
+    core::CONVERTDATA(shown);
+    info.PAGE_SET = shown;
+    g_hub.first = shown;
+    const bool compositeView = shown == core::kCompositeSet;
     if (compositeView) {
         g_hub.first = 1;
-        info.CURRENT_SET = 1;
         range.SHOW_ALL_SETS = kTrue;
+        core::CONVERTDATA(1);
     }
     g_hub.last = g_hub.first;
 
     // 5. Common range of the set.
-    const Int k = info.CURRENT_SET;
+    const Int k = g_hub.first;
     commonRangeOf(k);
 
     // 6. Later present sets join a Base set shown with all sets; the
-    // drawing overlays them while MULTIPLOT_MODE is 1.
-    std::optional<core::ScopedValue<Int>> overlay;
-    if (isTrue(range.SHOW_ALL_SETS) && info.CURRENT_SET < 4 && info.OVERLAY_MODE(k) == 1) {
+    // drawing overlays them on the first.
+    bool overlaid = false;
+    if (isTrue(range.SHOW_ALL_SETS) && k < 4 && info.OVERLAY_MODE(k) == 1) {
         for (Int s = g_hub.first + 1; s <= core::kComponentSets; ++s) {
             if (info.PRESENT(s) <= 0) continue;
             core::CONVERTDATA(s);
             g_hub.last = s;
-            if (!overlay) overlay.emplace(core::MULTIPLOT_LIST.MULTIPLOT_MODE, 1);
+            overlaid = true;
             range.COMMON_RANGE(1) = std::min(range.COMMON_RANGE(1), pts.CONV_SIZE(info.FIRST(s)));
             range.COMMON_RANGE(2) = std::max(range.COMMON_RANGE(2), pts.CONV_SIZE(info.LAST(s) + 1));
             range.COMMON_RANGE(4) = largestPlotted(s, range.COMMON_RANGE(4));
         }
     }
 
-    // 7. The passes, first to last (absent sets in between included).
+    // 7. The passes, first to last (absent sets in between included), on
+    // the common range.
     range.USE_COMMON_RANGE(1) = kTrue;
     range.USE_COMMON_RANGE(2) = kTrue;
+    const CommonRange common = CommonRange::ofState();
     info.N_SETS = 0;
     for (Int s = 1; s <= core::kComponentSets; ++s)
         if (info.PRESENT(s) > 0) ++info.N_SETS;
-    if (!(info.N_SETS != 1 && info.CURRENT_SET == 1)) range.SHOW_ALL_SETS = kFalse;
+    if (!(info.N_SETS != 1 && k == 1)) range.SHOW_ALL_SETS = kFalse;
     auto& mp = core::MULTIPLOT_LIST;
     mp.MULTIPLOT_COUNT = 0;
     // The composite view draws none of these passes: only the last one
-    // fits the sets together.
+    // fits the sets together. The last pass of the refresh writes the fit
+    // report, when every set shown has been fitted.
     const Int combining = compositeView && g_compositeBuiltOnce ? g_hub.last : 0;
     for (Int s = g_hub.first; s <= g_hub.last; ++s) {
         ++mp.MULTIPLOT_COUNT;
+        const bool lastPass = s == g_hub.last && !compositeView;
         runPass({.set = s,
                  .refit = refresh.refit,
                  .draw = !compositeView,
+                 .pass = s - g_hub.first + 1,
+                 .multiPlot = overlaid,
+                 .range = common,
                  .allSets = isTrue(range.SHOW_ALL_SETS),
-                 .fitAlone = s < combining});
+                 .fitAlone = s < combining,
+                 .report = lastPass ? FitReportTarget::Page : FitReportTarget::None});
     }
-    info.CURRENT_SET = info.PAGE_SET;
-    overlay.reset();
-    // The passes updated the menus while the overlay borrowed the multi-plot
-    // mode; with MultiPlot off again, its items must say so.
-    if (g_hub.last > g_hub.first) SETMENUOPTIONS();
     if (compositeView) {
         mp.MULTIPLOT_COUNT = 1;
         range.SHOW_ALL_SETS = kFalse;
@@ -181,17 +190,26 @@ MultiPlotEntryReader replaceMultiPlotEntryReader(MultiPlotEntryReader reader) {
 
 void MULTIPLOTREFRESH(const RefreshRequest& refresh) {
     auto& mp = core::MULTIPLOT_LIST;
-    const Int n = mp.MULTIPLOT_COUNT;
+    const Int n = std::min<Int>(mp.MULTIPLOT_COUNT, core::kMultiPlotMax);
     core::DATASET_INFO.CURRENT_SET = 1;
     mp.MULTIPLOT_COUNT = 0;
-    for (Int i = 1; i <= std::min<Int>(n, core::kMultiPlotMax); ++i) {
+    // The plot's fit report: a table for each file it shows, in list order,
+    // headed by the file's name.
+    if (n > 0) reports::FIT_REPORT(kFitReportPage, "", kFitReportUnit, 1, 1, 0);
+    for (Int i = 1; i <= n; ++i) {
         ++mp.MULTIPLOT_COUNT;
         const GridCell cell = cellOfEntry(mp.MULTIPLOT_ENTRY(i));
         readEntry(cell.column, cell.row);
+        // Each file is drawn on the range its reading took.
         runPass({.set = core::DATASET_INFO.CURRENT_SET,
                  .refit = refresh.refit,
-                 .allSets = isTrue(core::PLOT_RANGE.SHOW_ALL_SETS)});
+                 .pass = i,
+                 .multiPlot = mp.MULTIPLOT_MODE != 0,
+                 .range = CommonRange::ofState(),
+                 .allSets = isTrue(core::PLOT_RANGE.SHOW_ALL_SETS),
+                 .report = FitReportTarget::PlotList});
     }
+    if (n > 0) showFitReportWritten(reports::FIT_REPORT(kFitReportPage, "", kFitReportUnit, -1, 1, 0));
     mp.MULTIPLOT_COUNT = std::max<Int>(mp.MULTIPLOT_COUNT, 1);
 }
 

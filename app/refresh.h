@@ -26,15 +26,20 @@ struct RefreshRequest {
 //                                               then 5
 //   5           otherwise                       1, then 5           the composite
 // In multi-plot mode one pass per entry of the multi-plot list instead.
-// Every pass writes the fit report's page. While later sets are overlaid
-// on the first, MULTIPLOT_MODE is 1 (the drawing reads it); it is 0 again
-// when the passes end, whichever way they end.
+// Each pass is told its set, which set of the graph it draws, whether
+// several sets share the graph (later sets overlaid on the first) and
+// their common range; CURRENT_SET stays the set shown. The last pass
+// writes the fit report's page. MULTIPLOT_COUNT counts the passes and
+// COMMON_RANGE, USE_COMMON_RANGE, SHOW_ALL_SETS and N_SETS are left for
+// the next refresh and the plot window's handlers.
 void PLOTREFRESH(const RefreshRequest& request);
 void PLOTREFRESH();  // refitting
 
 // Replots the multi-plot list: one pass per entry with CURRENT_SET 1, each
-// entry's data file read first (MULTIFIT "doone"); MULTIPLOT_COUNT counts
-// the passes and is left at least 1. No wait state of its own.
+// entry's data file read first (MULTIFIT "doone") and drawn as the entry's
+// set of the graph on the range its reading took; the fit report holds a
+// table per entry, headed by its file. MULTIPLOT_COUNT counts the passes
+// and is left at least 1. No wait state of its own.
 void MULTIPLOTREFRESH(const RefreshRequest& request);
 void MULTIPLOTREFRESH();  // refitting
 

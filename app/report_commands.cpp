@@ -92,24 +92,27 @@ struct FitReportShown {
     std::string page;
     bool batch = false;
     std::vector<core::Int> sets;
+    std::vector<std::string> files;  // the file heading a table, when one does
 };
 
 FitReportShown shownFitReport() {
     bool anyPresent = false;
     for (core::Int k = 1; k <= core::kSets; ++k) anyPresent = anyPresent || core::DATASET_INFO.PRESENT(k) > 0;
     const reports::FitReportPage& last = reports::lastFitReportPage();
-    if (!anyPresent || last.text.empty()) return {reports::emptyFitReportPage(), false, {}};
-    return {last.text, last.unit == kMultiFitReportUnit, last.sets};
+    if (!anyPresent || last.text.empty()) return {reports::emptyFitReportPage(), false, {}, {}};
+    return {last.text, last.unit == kMultiFitReportUnit, last.sets, last.files};
 }
 
-// "Fit_Files.htm": the batch fit's list, or one entry per table of the page
-// (opening the list and adding its entries write nothing).
+// "Fit_Files.htm": the batch fit's list, or one entry per table of the page,
+// named by the file heading it or by its data set (opening the list and
+// adding its entries write nothing).
 core::Outcome writeFitFileList(const FitReportShown& shown) {
     if (shown.batch) return core::writeHtmlPage("Fit_Files.htm", reports::lastFitFileList());
     (void)reports::MAKEMULTIFITFILEFRAME("", 1);
-    for (const core::Int k : shown.sets) {
-        const std::string name =
-            k == core::kCompositeSet ? "Composite data set" : "Component data set " + std::to_string(k);
+    for (std::size_t i = 0; i < shown.sets.size(); ++i) {
+        const core::Int k = shown.sets[i];
+        std::string name = k == core::kCompositeSet ? "Composite data set" : "Component data set " + std::to_string(k);
+        if (i < shown.files.size() && !shown.files[i].empty()) name = shown.files[i];
         (void)reports::MAKEMULTIFITFILEFRAME(name, 0);
     }
     return reports::MAKEMULTIFITFILEFRAME("", -1);

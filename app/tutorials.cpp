@@ -185,6 +185,7 @@ void TUTORIAL1() {
     auto& I = core::DATASET_INFO;
     auto& page = core::PLOT_SETTINGS;
     NEW_DATASET();
+    core::startSetsAfresh();
     core::RESTORE_DEFAULTS();
 
     I.CURRENT_SET = 1;
@@ -224,6 +225,7 @@ void TUTORIAL2() {
     auto& I = core::DATASET_INFO;
     auto& labels = core::MULTIPLOT_LIST.SET_LABEL;
     NEW_DATASET();
+    core::startSetsAfresh();
     core::RESTORE_DEFAULTS();
 
     // Set 1. Without a fit range yet (-1) and without fitting boundaries,

@@ -1,8 +1,10 @@
 #pragma once
 // Help "&Load Tutorial 1 data" and "&Load Tutorial 2 data": built-in
 // samples that replace whatever is loaded and are fitted and drawn, so that
-// the program can be tried without a data file. Neither reads nor writes a
-// file.
+// the program can be tried without a data file. Each starts its sets
+// afresh (core::startSetsAfresh): the same sets, fit ranges, fits and
+// report whatever was loaded before; page settings it does not name stay
+// the user's. Neither reads nor writes a file.
 #include <span>
 
 #include "core/state.h"

@@ -1,6 +1,7 @@
 #include "core/data_sets.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "core/code_tables.h"
 #include "core/messages.h"
@@ -343,6 +344,42 @@ void conditionSpectrum(Int k) {
     C.MAXMIN_FREQ_RATIO(k) = 1000.0f;
     C.MIN_FREQ_VALUE(k) = 0.0f;
     C.TARGET_CRITERION(k) = 0.02f;
+}
+
+namespace {
+
+// A block as the program starts with it (built on the heap: the point store
+// is large).
+template <typename T>
+void startAfresh(T& block) {
+    const auto fresh = std::make_unique<T>();
+    block = *fresh;
+}
+
+}  // namespace
+
+void startSetsAfresh() {
+    auto& I = DATASET_INFO;
+    const Int peg = I.PEG_DISPLAY, pageSet = I.PAGE_SET;
+    startAfresh(I);
+    I.PEG_DISPLAY = peg;
+    I.PAGE_SET = pageSet;
+    I.CURRENT_SET = 1;
+    startAfresh(DATASET_POINTS);
+    startAfresh(CONDITIONING);
+    startAfresh(FIT_SETTINGS);
+    startAfresh(FIT_RESULTS);
+    startAfresh(UNIT_FACTORS);
+    startAfresh(DATASET_TEXT);
+    const UNITS_t units = UNITS;
+    startAfresh(UNITS);
+    UNITS.FF_SIZE_UNITS = units.FF_SIZE_UNITS;
+    UNITS.FF_WEIGHT_UNITS = units.FF_WEIGHT_UNITS;
+    UNITS.FF_DENSITY_UNITS = units.FF_DENSITY_UNITS;
+    UNITS.FF_ERROR_TYPE = units.FF_ERROR_TYPE;
+    for (Int k = 1; k <= kSets; ++k) MULTIPLOT_LIST.SET_LABEL(k) = "";
+    startAfresh(PLOT_PASS);
+    startAfresh(PASS_MEMO);
 }
 
 }  // namespace core

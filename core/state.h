@@ -273,6 +273,14 @@ struct FIT_RESULTS_t {
     PerModeSet<Int> MODE_SHOWN = filledWith<PerModeSet<Int>>(1);
     PerSet<Int> N_MODES_FITTED{};
     PerSet<Int> INTERVALS_IN_FIT{};
+    // (edge, set): the sizes the set's last fit covered, the lower edge of
+    // its first interval (1) and the upper edge of its last (2), in the
+    // set's display size unit; 0 before a fit.
+    textio::Array<Real, textio::Bounds{1, 2}, textio::Bounds{1, kSets}> FIT_SIZE_RANGE{};
+    // What the set's last fit was made from: a fingerprint of its data,
+    // settings and results as that fit left them (app/fit_sources.h); 0
+    // before a fit.
+    PerSet<std::uint64_t> FITTED_FROM{};
 };
 extern FIT_RESULTS_t FIT_RESULTS;
 

@@ -28,6 +28,7 @@ struct Unit {
     std::string path;                 // the same, made absolute when opened
     std::string page;                 // the page so far
     std::vector<std::int32_t> sets;   // the data set of each table
+    std::vector<std::string> files;   // the file heading each table appended by file
     std::int32_t tables = 0;
 };
 
@@ -128,7 +129,7 @@ void writeHead(std::string& out) {
     line(out, "<table><tr><td>");
 }
 
-void writeTable(std::string& out, Unit& u, std::string_view name, Int k) {
+void writeTable(std::string& out, Unit& u, std::string_view name, Int k, TableHeading heading) {
     using core::CONDITIONING;
     using core::DATASET_INFO;
     using core::FIT_RESULTS;
@@ -142,7 +143,7 @@ void writeTable(std::string& out, Unit& u, std::string_view name, Int k) {
 
     line(out, "<a name=\"File" + n + "\">");
     line(out, "<table name=\"File" + n + "_Table\" id=\"File" + n + "_Table\" bgcolor=\"" + c1 + "\" frame=\"void\">");
-    if (!textio::isTrue(core::APP_STATE.MULTIFIT_RUNNING)) {
+    if (heading == TableHeading::BySet) {
         // A component table names its set by its number, as the fit list
         // and the plot's selectors do.
         if (k == core::kCompositeSet)
@@ -175,10 +176,15 @@ void writeTable(std::string& out, Unit& u, std::string_view name, Int k) {
     // geometric diameter, its first 10 characters without blanks.
     std::string boundaryUnit = sizeUnitName(1, core::UNIT_FACTORS.SIZE_UNITS_BY_TYPE(1, k)).substr(0, 10);
     boundaryUnit.erase(std::remove(boundaryUnit.begin(), boundaryUnit.end(), ' '), boundaryUnit.end());
-    line(out, "<tr><td class=\"Label\">Minimum particle size in fit:</td><td colspan=2>" +
-                  criterionText(DATASET_INFO.FIT_START(k)) + " [" + boundaryUnit + "]</td></tr>");
-    line(out, "<tr><td class=\"Label\">Maximum particle size in fit:</td><td colspan=2>" +
-                  criterionText(DATASET_INFO.FIT_END(k)) + " [" + boundaryUnit + "]</td></tr>");
+    // The sizes the set's last fit covered (its fitting boundaries before
+    // any fit).
+    const bool fitted = FIT_RESULTS.FIT_SIZE_RANGE(1, k) > 0.0f;
+    const core::Real low = fitted ? FIT_RESULTS.FIT_SIZE_RANGE(1, k) : DATASET_INFO.FIT_START(k);
+    const core::Real high = fitted ? FIT_RESULTS.FIT_SIZE_RANGE(2, k) : DATASET_INFO.FIT_END(k);
+    line(out, "<tr><td class=\"Label\">Minimum particle size in fit:</td><td colspan=2>" + criterionText(low) +
+                  " [" + boundaryUnit + "]</td></tr>");
+    line(out, "<tr><td class=\"Label\">Maximum particle size in fit:</td><td colspan=2>" + criterionText(high) +
+                  " [" + boundaryUnit + "]</td></tr>");
     line(out, "<tr><td class=\"Label\">Data intervals in fit:</td><td colspan=2>" +
                   integerText(FIT_RESULTS.INTERVALS_IN_FIT(k), 11) + "</td></tr>");
     if (CONDITIONING.ZEROS_FLAG(k) == 0)
@@ -240,10 +246,11 @@ std::optional<core::Outcome> FIT_REPORT(std::string_view file, std::string_view 
             written.fail({"Report not written", fitReportFailureText(u.file)});
             if (core::pageRefused(page)) written.note(page);
         }
-        lastPage() = {unit, std::move(u.page), std::move(u.sets)};
+        lastPage() = {unit, std::move(u.page), std::move(u.sets), std::move(u.files)};
         u.open = false;
         u.page.clear();
         u.sets.clear();
+        u.files.clear();
         return written;
     }
 
@@ -258,15 +265,27 @@ std::optional<core::Outcome> FIT_REPORT(std::string_view file, std::string_view 
         u.path = ec ? given : absolute.string();
         u.page.clear();
         u.sets.clear();
+        u.files.clear();
         writeHead(u.page);
         u.tables = 0;
     }
 
     if (u.open && n > 0 && k >= 1 && k <= core::kSets) {
-        writeTable(u.page, u, name, k);
+        const bool byFile = textio::isTrue(core::APP_STATE.MULTIFIT_RUNNING);
+        writeTable(u.page, u, name, k, byFile ? TableHeading::ByFile : TableHeading::BySet);
         u.sets.push_back(k);
+        u.files.emplace_back();
     }
     return std::nullopt;
+}
+
+void appendFitTable(std::int32_t unit, std::string_view name, std::int32_t k, TableHeading heading) {
+    if (unit < 1 || unit > kUnits || k < 1 || k > core::kSets) return;
+    Unit& u = units()[static_cast<std::size_t>(unit)];
+    if (!u.open) return;
+    writeTable(u.page, u, name, k, heading);
+    u.sets.push_back(k);
+    u.files.emplace_back(heading == TableHeading::ByFile ? textio::trimRight(name) : std::string_view());
 }
 
 std::int32_t fitTableCount(std::int32_t unit) {

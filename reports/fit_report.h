@@ -48,18 +48,31 @@ inline constexpr std::string_view kNothingToFit = "Nothing to fit: no interval i
 std::optional<core::Outcome> FIT_REPORT(std::string_view file, std::string_view name, std::int32_t unit,
                                         std::int32_t mode, std::int32_t k, std::int32_t n);
 
+// How a table is headed: by its data set ("Component Data Set n",
+// "Composite Data Set"), or by the data file it was read from (its plot
+// title when the name is blank). FIT_REPORT heads by file while
+// MULTIFIT_RUNNING is set.
+enum class TableHeading { BySet, ByFile };
+
+// The table of data set k (1..5) appended to the page open on the unit,
+// headed as asked; nothing while the unit is not open (or out of 1..100).
+void appendFitTable(std::int32_t unit, std::string_view name, std::int32_t k, TableHeading heading);
+
 // The running table count of a unit (0 for a unit outside 1..100).
 std::int32_t fitTableCount(std::int32_t unit);
 // Whether a unit has its page open.
 bool fitReportOpen(std::int32_t unit);
 
 // The page that the last closing call completed, on whichever unit, as it
-// was written: its unit, its text and the data set of each of its tables in
-// order. Unit 0 and no text before the first.
+// was written: its unit, its text, the data set of each of its tables in
+// order and, for each table appended headed by its file (appendFitTable),
+// that file's name (empty for the others). Unit 0 and no text before the
+// first.
 struct FitReportPage {
     std::int32_t unit = 0;
     std::string text;
     std::vector<std::int32_t> sets;
+    std::vector<std::string> files;
 };
 const FitReportPage& lastFitReportPage();
 // A page with no table, as a pass over no data set writes it.

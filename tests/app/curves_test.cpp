@@ -59,17 +59,16 @@ TEST(CurveRange, RoundedOutToTidySizes) {
 
 TEST(CurveRange, CommonRangeAndAxisLimits) {
     core::resetInitialState();
-    auto& R = core::PLOT_RANGE;
-    R.USE_COMMON_RANGE(1) = core::kTrue;
-    R.COMMON_RANGE(1) = 0.01f;
-    R.COMMON_RANGE(2) = 50.0f;
+    const CommonRange common{.x = true, .xMin = 0.01f, .xMax = 50.0f};
     Real xmin = 0, xmax = 0;
     Drawing set1(1, 0.05, 25.0);
+    set1.d.range = common;
     curveRange(set1.d, xmin, xmax);
     EXPECT_FLOAT_EQ(xmin, 0.00101f);
     EXPECT_FLOAT_EQ(xmax, 101.0f);
     // The composite keeps to its own data.
     Drawing composite(5, 0.05, 25.0);
+    composite.d.range = common;
     curveRange(composite.d, xmin, xmax);
     EXPECT_FLOAT_EQ(xmin, 0.0101f);
     // An axis limit is taken as it stands; one of 0 takes the floor.

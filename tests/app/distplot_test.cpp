@@ -34,7 +34,7 @@ protected:
 // The library's arguments are the program's own arrays, as they lie.
 TEST_F(DistplotTest, CallsTheLibraryWithTheSharedArrays) {
     fitResult();
-    DISTPLOT();
+    DISTPLOT({.set = 1});
     ASSERT_EQ(fakeCalls().size(), 1u);
     const FakeAutofitCall& c = fakeCalls()[0];
     EXPECT_EQ(c.np, 6);
@@ -58,7 +58,7 @@ TEST_F(DistplotTest, CallsTheLibraryWithTheSharedArrays) {
         &FIT_SETTINGS.COMPOSITE_MODE_SOURCE,
     };
     EXPECT_EQ(c.addresses, expected);
-    EXPECT_EQ(c.combineAll, core::PLOT_RANGE.SHOW_ALL_SETS);
+    EXPECT_EQ(c.combineAll, core::kFalse);
 
     // The fitted modes are kept and drawn.
     EXPECT_EQ(FIT_RESULTS.N_MODES_FITTED(1), 2);
@@ -83,7 +83,7 @@ TEST_F(DistplotTest, ModeLimitOfAutomaticModes) {
         FIT_SETTINGS.MAX_MODES(1) = 6;
         core::CONDITIONING.AUTO_CONDITIONING(1) = 0;
         for (int i = 1; i <= 24; ++i) DATASET_POINTS.POINT_INCLUDE(i) = textio::toLogical(i > 24 - c.included);
-        DISTPLOT();
+        DISTPLOT({.set = 1});
         ASSERT_EQ(fakeCalls().size(), 1u);
         EXPECT_EQ(FIT_RESULTS.INTERVALS_IN_FIT(1), c.included);
         EXPECT_EQ(fakeCalls()[0].modeLimit, c.limit) << c.included;
@@ -92,7 +92,7 @@ TEST_F(DistplotTest, ModeLimitOfAutomaticModes) {
     // Modes given, not automatic: MAX_MODES itself.
     for (int m = 1; m <= 6; ++m) FIT_SETTINGS.FIT_FUNCTION(m, 1) = m <= 2 ? 2 : 0;
     fakeCalls().clear();
-    DISTPLOT();
+    DISTPLOT({.set = 1});
     EXPECT_EQ(FIT_SETTINGS.FIT_MODE_FLAG(1), 0);
     EXPECT_EQ(fakeCalls()[0].modeLimit, 6);
 }
@@ -101,8 +101,8 @@ TEST_F(DistplotTest, ModeLimitOfAutomaticModes) {
 // the report page are made all the same.
 TEST_F(DistplotTest, LibraryAbsent) {
     useLibrary(Library::None);
-    DISTPLOT();
-    DISTPLOT();
+    DISTPLOT({.set = 1});
+    DISTPLOT({.set = 1});
     const std::vector<Message> once{{"cannot find autofit_setup", "Cannot find autofit_setup"},
                                     {"cannot find fittingparam", "Cannot find fittingparam"},
                                     {"cannot find ZAV_QSB_INTERFACE", "Cannot find ZAV_QSB_INTERFACE"}};
@@ -115,7 +115,7 @@ TEST_F(DistplotTest, LibraryAbsent) {
 
 TEST_F(DistplotTest, LibraryWithoutOneEntry) {
     useLibrary(Library::WithoutFittingParam);
-    DISTPLOT();
+    DISTPLOT({.set = 1});
     EXPECT_EQ(messages, (std::vector<Message>{{"cannot find fittingparam", "Cannot find fittingparam"}}));
     EXPECT_EQ(fakeCalls().size(), 1u);  // the fit goes on
 }
@@ -123,17 +123,16 @@ TEST_F(DistplotTest, LibraryWithoutOneEntry) {
 // A pending plot-area click while all sets are shown: the pass ends at once
 // and both clicks are dropped.
 TEST_F(DistplotTest, PendingClickInTheOverlayView) {
-    core::PLOT_RANGE.SHOW_ALL_SETS = core::kTrue;
     core::MOUSE_STATE.LEFT_CLICK_PENDING = core::kTrue;
     core::MOUSE_STATE.RIGHT_CLICK_PENDING = core::kTrue;
-    DISTPLOT();
+    DISTPLOT({.set = 1, .allSets = true});
     EXPECT_FALSE(textio::isTrue(core::MOUSE_STATE.LEFT_CLICK_PENDING));
     EXPECT_FALSE(textio::isTrue(core::MOUSE_STATE.RIGHT_CLICK_PENDING));
     EXPECT_TRUE(fakeCalls().empty());
     EXPECT_FALSE(fs::exists(folder / "Fit_Report.htm"));
     EXPECT_TRUE(calls("line").empty());
     // The next pass runs normally.
-    DISTPLOT();
+    DISTPLOT({.set = 1, .allSets = true});
     EXPECT_EQ(fakeCalls().size(), 1u);
 }
 
@@ -141,7 +140,7 @@ TEST_F(DistplotTest, PendingClickInTheOverlayView) {
 TEST_F(DistplotTest, ReportOfEverySetThatHoldsData) {
     loadLognormalSet(2, 12, 500.0, 3.0, 1.5, 1.0, 20.0);
     test_support::placeComposite(12);
-    DISTPLOT();
+    DISTPLOT({.set = 1});
     const std::string p = page();
     const auto a1 = p.find("Component Data Set 1<"), a2 = p.find("Component Data Set 2<"),
                a5 = p.find("Composite Data Set<");
@@ -163,9 +162,9 @@ TEST_F(DistplotTest, MultiFitRunAppendsToItsReport) {
     reports::FIT_REPORT((folder / "run" / "Fit_Report.htm").string(), "", 13, 1, 1, 0);
     core::APP_STATE.MULTIFIT_RUNNING = core::kTrue;
     core::APP_STATE.CURRENT_FILE = "first.qbl";
-    DISTPLOT();
+    DISTPLOT({.set = 1, .report = FitReportTarget::BatchReport});
     core::APP_STATE.CURRENT_FILE = "second.qbl";
-    DISTPLOT();
+    DISTPLOT({.set = 1, .report = FitReportTarget::BatchReport});
     reports::FIT_REPORT("", "", 13, -1, 1, 0);
     EXPECT_FALSE(fs::exists(folder / "Fit_Report.htm"));
     const std::string run = page("run/Fit_Report.htm");
@@ -176,12 +175,10 @@ TEST_F(DistplotTest, MultiFitRunAppendsToItsReport) {
     // The run over, the flag still set: the replot that ends the run keeps
     // the run's report the fit report; any later pass writes the page of
     // the plots again.
-    DISTPLOT({.set = DATASET_INFO.CURRENT_SET,
-              .allSets = textio::isTrue(core::PLOT_RANGE.SHOW_ALL_SETS),
-              .report = FitReportTarget::None});
+    DISTPLOT({.set = 1, .report = FitReportTarget::None});
     EXPECT_FALSE(fs::exists(folder / "Fit_Report.htm"));
     EXPECT_EQ(reports::lastFitReportPage().unit, 13);
-    DISTPLOT();
+    DISTPLOT({.set = 1});
     EXPECT_NE(page().find("Fitting parameters for second.qbl"), std::string::npos);
     EXPECT_EQ(reports::lastFitReportPage().unit, 5);
     EXPECT_EQ(page("run/Fit_Report.htm"), run);
@@ -191,13 +188,13 @@ TEST_F(DistplotTest, MultiFitRunAppendsToItsReport) {
 // the status text says so, until a page is written again.
 TEST_F(DistplotTest, ReportPageCannotBeWritten) {
     fs::create_directories(folder / "Fit_Report.htm");
-    DISTPLOT();
+    DISTPLOT({.set = 1});
     EXPECT_FALSE(calls("line").empty());
     EXPECT_EQ(platform::statusText(platform::kStatusMouseWait), reports::fitReportFailureText("Fit_Report.htm"));
     EXPECT_TRUE(messages.empty());
 
     fs::remove(folder / "Fit_Report.htm");
-    DISTPLOT();
+    DISTPLOT({.set = 1});
     EXPECT_TRUE(fs::is_regular_file(folder / "Fit_Report.htm"));
     EXPECT_EQ(platform::statusText(platform::kStatusMouseWait), "");
 }
@@ -210,7 +207,7 @@ TEST_F(DistplotTest, UserRangeKeptThroughConditioning) {
     core::CONVERTDATA(1);
     const core::Int first = DATASET_INFO.FIT_FIRST(1), last = DATASET_INFO.FIT_LAST(1);
     const core::Real start = DATASET_INFO.FIT_START(1), end = DATASET_INFO.FIT_END(1);
-    DISTPLOT();
+    DISTPLOT({.set = 1});
     EXPECT_EQ(FIT_RESULTS.INTERVALS_IN_FIT(1), 21);
     EXPECT_EQ(DATASET_INFO.FIT_FIRST(1), first);
     EXPECT_EQ(DATASET_INFO.FIT_LAST(1), last);
@@ -223,18 +220,20 @@ TEST_F(DistplotTest, UserRangeKeptThroughConditioning) {
 // and 2 shown together: set 2's pass refits both, with set 1's include
 // flags as they lie by then (here one interval of set 1 excluded since its
 // own pass); a pass that does not fit leaves the count of the last fit.
+// Set 2, never fitted, is fitted alone before set 1's pass writes the
+// report, which shows no stale fit.
 TEST_F(DistplotTest, IntervalsInFitAreThoseOfTheLastFit) {
     loadLognormalSet(2, 12, 500.0, 3.0, 1.5, 1.0, 20.0);
     fitResult();
-    core::PLOT_RANGE.SHOW_ALL_SETS = core::kTrue;
-    DISTPLOT();
-    ASSERT_EQ(fakeCalls().size(), 1u);
+    DISTPLOT({.set = 1, .allSets = true});
+    ASSERT_EQ(fakeCalls().size(), 2u);
+    EXPECT_EQ(fakeCalls().front().selector, 2);
+    EXPECT_EQ(fakeCalls().front().combineAll & 1, 0);
     EXPECT_EQ(FIT_RESULTS.INTERVALS_IN_FIT(1), fakeCalls().back().includedCount[0]);
 
     DATASET_POINTS.POINT_INCLUDE(DATASET_INFO.FIRST(1) + 5) = core::kFalse;
-    DATASET_INFO.CURRENT_SET = 2;
-    DISTPLOT();
-    ASSERT_EQ(fakeCalls().size(), 2u);
+    DISTPLOT({.set = 2, .allSets = true});
+    ASSERT_EQ(fakeCalls().size(), 3u);
     const FakeAutofitCall& joint = fakeCalls().back();
     EXPECT_EQ(joint.combineAll & 1, 1);
     EXPECT_EQ(joint.includedCount[0], 23);
@@ -244,10 +243,8 @@ TEST_F(DistplotTest, IntervalsInFitAreThoseOfTheLastFit) {
     // Set 1 replotted without a fit, its interval included again: the
     // results shown are still those of the joint fit.
     DATASET_POINTS.POINT_INCLUDE(DATASET_INFO.FIRST(1) + 5) = core::kTrue;
-    core::PLOT_RANGE.REFIT_FLAG = core::kFalse;
-    DATASET_INFO.CURRENT_SET = 1;
-    DISTPLOT();
-    EXPECT_EQ(fakeCalls().size(), 2u);
+    DISTPLOT({.set = 1, .refit = false, .allSets = true});
+    EXPECT_EQ(fakeCalls().size(), 3u);
     EXPECT_EQ(FIT_RESULTS.INTERVALS_IN_FIT(1), 23);
     EXPECT_NE(page().find("Data intervals in fit:</td><td colspan=2>23<"), std::string::npos);
 }
@@ -255,13 +252,59 @@ TEST_F(DistplotTest, IntervalsInFitAreThoseOfTheLastFit) {
 // Without refitting, or with no curves shown, the library is not called;
 // the plot and the report are made from the results at hand.
 TEST_F(DistplotTest, NoFitWithoutRefitOrCurves) {
-    core::PLOT_RANGE.REFIT_FLAG = core::kFalse;
-    DISTPLOT();
-    core::PLOT_RANGE.REFIT_FLAG = core::kTrue;
+    DISTPLOT({.set = 1, .refit = false});
     core::PLOT_SETTINGS.SHOW_FLAGS(2) = core::kFalse;
     core::PLOT_SETTINGS.SHOW_FLAGS(3) = core::kFalse;
+    DISTPLOT({.set = 1});
+    EXPECT_TRUE(fakeCalls().empty());
+    EXPECT_NE(page().find("Component Data Set 1"), std::string::npos);
+}
+
+// The pass as the shared state asks for it (DISTPLOT without a request):
+// the set shown, REFIT_FLAG, DRAW_FLAG, SHOW_ALL_SETS, MULTIPLOT_COUNT and
+// MULTIPLOT_MODE, the common range, and the batch fit's report while a run
+// has it open.
+TEST_F(DistplotTest, TheStateDrivenEntryRunsThePassTheStateAsksFor) {
+    auto& R = core::PLOT_RANGE;
+    DATASET_INFO.CURRENT_SET = 2;
+    R.REFIT_FLAG = core::kFalse;
+    R.DRAW_FLAG = core::kFalse;
+    R.SHOW_ALL_SETS = core::kTrue;
+    R.USE_COMMON_RANGE(1) = core::kTrue;
+    R.COMMON_RANGE(1) = 0.02f;
+    R.COMMON_RANGE(2) = 30.0f;
+    R.COMMON_RANGE(4) = 7.0f;
+    core::MULTIPLOT_LIST.MULTIPLOT_COUNT = 3;
+    core::MULTIPLOT_LIST.MULTIPLOT_MODE = 1;
+    PassRequest r = passRequestOfState();
+    EXPECT_EQ(r.set, 2);
+    EXPECT_FALSE(r.refit);
+    EXPECT_FALSE(r.draw);
+    EXPECT_TRUE(r.allSets);
+    EXPECT_EQ(r.pass, 3);
+    EXPECT_TRUE(r.multiPlot);
+    EXPECT_TRUE(r.range.x);
+    EXPECT_FALSE(r.range.y);
+    EXPECT_EQ(r.range.xMin, 0.02f);
+    EXPECT_EQ(r.range.xMax, 30.0f);
+    EXPECT_EQ(r.range.yMax, 7.0f);
+    EXPECT_FALSE(r.fitAlone);
+    EXPECT_EQ(r.report, FitReportTarget::Page);
+    // A run's flag with its report open, and an empty list, the first pass.
+    reports::FIT_REPORT((folder / "run.htm").string(), "", 13, 1, 1, 0);
+    core::APP_STATE.MULTIFIT_RUNNING = core::kTrue;
+    core::MULTIPLOT_LIST.MULTIPLOT_COUNT = 0;
+    r = passRequestOfState();
+    EXPECT_EQ(r.report, FitReportTarget::BatchReport);
+    EXPECT_EQ(r.pass, 1);
+    reports::FIT_REPORT("", "", 13, -1, 1, 0);
+
+    // Run: set 1 neither fitted nor drawn, its report written.
+    core::APP_STATE.MULTIFIT_RUNNING = core::kFalse;
+    DATASET_INFO.CURRENT_SET = 1;
     DISTPLOT();
     EXPECT_TRUE(fakeCalls().empty());
+    EXPECT_TRUE(calls("line").empty());
     EXPECT_NE(page().find("Component Data Set 1"), std::string::npos);
 }
 

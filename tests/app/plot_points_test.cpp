@@ -41,9 +41,10 @@ TEST_F(PlotPassTest, CaptionsFromTypesAndUnits) {
     makePlotTexts(1);
     EXPECT_EQ(PLOT_PASS.PLOT_LABELS(1, 1).str(), "Run 7");
     EXPECT_EQ(PLOT_PASS.PLOT_LABELS(2, 1).str(), "Size");
-    core::MULTIPLOT_LIST.MULTIPLOT_MODE = 1;
     core::PLOT_SETTINGS.DISTPLOT_LABELS(1) = "All runs";
     makePlotTexts(1);
+    EXPECT_EQ(PLOT_PASS.PLOT_LABELS(1, 1).str(), "Run 7");  // a graph of its own
+    makePlotTexts(1, true);  // a graph of several sets
     EXPECT_EQ(PLOT_PASS.PLOT_LABELS(1, 1).str(), "All runs");
     EXPECT_EQ(PLOT_PASS.PLOT_LABELS(2, 1).str(), "Size");
 }

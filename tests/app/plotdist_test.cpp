@@ -37,7 +37,6 @@ protected:
             if (j <= n) core::DATASET_POINTS.FIT_DATA(j) = static_cast<core::Real>(xy[std::size_t(j - 1)].second);
         }
         for (int m = 1; m <= 6; ++m) PLOT_PASS.PLOT_PARAMS(m, 1) = 1e-30;
-        core::MULTIPLOT_LIST.MULTIPLOT_COUNT = 1;
     }
     void draw() { KRVPLOT(drawingOfSet(1)); }
 

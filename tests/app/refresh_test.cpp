@@ -26,13 +26,18 @@ using textio::isTrue;
 using textio::kFalse;
 using textio::kTrue;
 
-// One pass as the hub ran it: "<set><+ drawn|- not drawn>", with "a" for
-// all sets shown, "o" while overlaid (MULTIPLOT_MODE 1), and the pass count.
+// One pass as the hub asked for it: "<set><+ drawn|- not drawn>", with "a"
+// for all sets shown, "o" for a graph of several sets, "#" and the set's
+// place in its graph, "r" with the common range. MULTIPLOT_COUNT, which
+// the refresh leaves for others, counts the passes as they run.
 std::string describePass(const app::PassRequest& r) {
     std::string s = std::to_string(r.set) + (r.draw ? "+" : "-");
     if (r.allSets) s += "a";
-    if (MULTIPLOT_LIST.MULTIPLOT_MODE == 1) s += "o";
-    return s + "#" + std::to_string(MULTIPLOT_LIST.MULTIPLOT_COUNT);
+    if (r.multiPlot) s += "o";
+    s += "#" + std::to_string(r.pass);
+    if (r.range.x && r.range.y) s += "r";
+    EXPECT_EQ(MULTIPLOT_LIST.MULTIPLOT_COUNT, r.set == 5 ? 1 : r.pass) << s;
+    return s;
 }
 
 class Refresh : public ::testing::Test {
@@ -81,14 +86,14 @@ TEST_F(Refresh, RunsThePassesOfTheView) {
     const ViewCase cases[] = {
         // Composite: sets 1 to the last present one fitted undrawn (absent 3
         // included), then the composite drawn.
-        {"composite, 1 Base", {1, 2, 4}, 5, kFalse, {}, "1-ao#1 2-ao#2 3-ao#3 4-ao#4 5+#1", kFalse},
-        {"composite, 1 not Base", {1, 2, 4}, 5, kTrue, {{1, 2}}, "1-a#1 5+#1", kFalse},
-        {"set 1 alone", {1}, 1, kTrue, {}, "1+#1", kFalse},
-        {"set 1 with all sets", {1, 2, 3}, 1, kTrue, {}, "1+ao#1 2+ao#2 3+ao#3", kTrue},
-        {"set 1 without all sets", {1, 2, 3}, 1, kFalse, {}, "1+#1", kFalse},
-        {"set 2 overlaid", {1, 2, 3}, 2, kTrue, {{2, 1}}, "2+o#1 3+o#2", kFalse},
-        {"set 2 not Base", {1, 2, 3}, 2, kTrue, {}, "2+#1", kFalse},
-        {"set 4 shown", {1, 2, 3, 4}, 4, kTrue, {{4, 1}}, "4+#1", kFalse},
+        {"composite, 1 Base", {1, 2, 4}, 5, kFalse, {}, "1-ao#1r 2-ao#2r 3-ao#3r 4-ao#4r 5+#1", kFalse},
+        {"composite, 1 not Base", {1, 2, 4}, 5, kTrue, {{1, 2}}, "1-a#1r 5+#1", kFalse},
+        {"set 1 alone", {1}, 1, kTrue, {}, "1+#1r", kFalse},
+        {"set 1 with all sets", {1, 2, 3}, 1, kTrue, {}, "1+ao#1r 2+ao#2r 3+ao#3r", kTrue},
+        {"set 1 without all sets", {1, 2, 3}, 1, kFalse, {}, "1+#1r", kFalse},
+        {"set 2 overlaid", {1, 2, 3}, 2, kTrue, {{2, 1}}, "2+o#1r 3+o#2r", kFalse},
+        {"set 2 not Base", {1, 2, 3}, 2, kTrue, {}, "2+#1r", kFalse},
+        {"set 4 shown", {1, 2, 3, 4}, 4, kTrue, {{4, 1}}, "4+#1r", kFalse},
     };
     for (const ViewCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,19 +119,27 @@ TEST_F(Refresh, RunsThePassesOfTheView) {
     }
 }
 
-// The overlay's multi-plot mode is the refresh's for the time of its
-// passes: a pass that ends the refresh early (an exception) leaves it as
-// the refresh found it.
-TEST_F(Refresh, TheOverlayModeComesBackWhenAPassFails) {
+// The overlay is the passes' own (in their requests), and the set shown
+// is never changed for them: a pass that ends the refresh early (an
+// exception) leaves the multi-plot mode and the set shown as they were.
+TEST_F(Refresh, AFailingPassLeavesTheModeAndTheSetShown) {
     for (int k : {1, 2, 3}) ProgramDriver::loadLognormalSet(k, 20);
-    std::vector<int> overlaid;
-    app::replacePlotPass([&](const app::PassRequest& r) {
-        overlaid.push_back(MULTIPLOT_LIST.MULTIPLOT_MODE);
-        if (r.set == 2) throw std::runtime_error("pass failed");
-    });
-    EXPECT_THROW(app::PLOTREFRESH(), std::runtime_error);
-    EXPECT_EQ(overlaid, (std::vector<int>{1, 1}));
-    EXPECT_EQ(MULTIPLOT_LIST.MULTIPLOT_MODE, 0);
+    for (const int shown : {1, 5}) {
+        SCOPED_TRACE(shown);
+        DATASET_INFO.CURRENT_SET = shown;
+        PLOT_RANGE.SHOW_ALL_SETS = kTrue;
+        std::vector<bool> overlaid;
+        app::replacePlotPass([&](const app::PassRequest& r) {
+            overlaid.push_back(r.multiPlot);
+            EXPECT_EQ(MULTIPLOT_LIST.MULTIPLOT_MODE, 0);
+            EXPECT_EQ(DATASET_INFO.CURRENT_SET, shown);
+            if (r.set == 2) throw std::runtime_error("pass failed");
+        });
+        EXPECT_THROW(app::PLOTREFRESH(), std::runtime_error);
+        EXPECT_EQ(overlaid, (std::vector<bool>{true, true}));
+        EXPECT_EQ(MULTIPLOT_LIST.MULTIPLOT_MODE, 0);
+        EXPECT_EQ(DATASET_INFO.CURRENT_SET, shown);
+    }
 }
 
 TEST_F(Refresh, DoesNothingWithoutSetOne) {

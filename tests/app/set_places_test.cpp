@@ -184,8 +184,9 @@ protected:
         }
     }
     // No two present component sets share an element (extra boundary
-    // included), and none reaches the composite's slot, which is as it was.
-    static void expectNoOverlap() {
+    // included), and none reaches the composite's slot, which is as it was
+    // (unless the store was started afresh, slotKept false).
+    static void expectNoOverlap(bool slotKept = true) {
         const auto& I = DATASET_INFO;
         for (Int a = 1; a <= core::kComponentSets; ++a) {
             if (I.PRESENT(a) != 1) continue;
@@ -197,6 +198,7 @@ protected:
                     << a << " and " << b;
             }
         }
+        if (!slotKept) return;
         EXPECT_EQ(DATASET_POINTS.POINT_SIZE(core::kCompositeFirst), kSlotSize);
         EXPECT_EQ(DATASET_POINTS.POINT_DATA(core::kCompositeFirst), kSlotData);
     }
@@ -467,9 +469,10 @@ TEST_F(SetPlaces, ADataFileWhoseRowsDoNotReadLeavesEverySetInPlace) {
     expectNoOverlap();
 }
 
-// The tutorials start from no data: set 1 from index 1, set 2 behind it.
-// The random partition puts set 2 behind set 1. "New data set" leaves
-// every set absent, the composite too.
+// The tutorials start from no data: set 1 from index 1, set 2 behind it,
+// and nothing of the earlier data left in the store. The random partition
+// puts set 2 behind set 1. "New data set" leaves every set absent, the
+// composite too.
 TEST_F(SetPlaces, TutorialsRandomPartitionAndNewDataSet) {
     fresh();
     tagSets({{1, 1, 100}, {2, 102, 50}, {3, 153, 5}});
@@ -477,7 +480,8 @@ TEST_F(SetPlaces, TutorialsRandomPartitionAndNewDataSet) {
     const Int n1 = DATASET_INFO.N_INTERVALS(1);
     const Int n2 = DATASET_INFO.N_INTERVALS(2);
     expectPlaces({at(1, n1), at(n1 + 2, n2), kAbsent, kAbsent});
-    expectNoOverlap();
+    expectNoOverlap(false);
+    EXPECT_NE(DATASET_POINTS.POINT_SIZE(core::kCompositeFirst), kSlotSize);
 
     fresh();
     tagSets({{1, 1, 10}, {3, 12, 4}});

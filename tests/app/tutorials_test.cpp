@@ -188,7 +188,8 @@ TEST_F(Tutorials, TutorialOneAfterTwoShowsOneSet) {
 
 // A tutorial names the sets it loads or leaves them unnamed, whatever the
 // sets were called before: no label of earlier data heads its sets in the
-// data report or goes into a file saved from it.
+// data report or goes into a file saved from it, nor stays on a set it
+// leaves absent.
 TEST_F(Tutorials, LabelsOfTheLoadedSetsAreTheTutorials) {
     auto& labels = core::MULTIPLOT_LIST.SET_LABEL;
     using Labels = std::tuple<std::string, std::string, std::string>;  // sets 1, 2 and the composite
@@ -201,14 +202,13 @@ TEST_F(Tutorials, LabelsOfTheLoadedSetsAreTheTutorials) {
         Labels expected;
     };
     for (const Case& c : {
-             Case{app::TUTORIAL2, app::TUTORIAL1, {"", "KLN Data Set", ""}},
+             Case{app::TUTORIAL2, app::TUTORIAL1, {"", "", ""}},
              Case{app::TUTORIAL1, app::TUTORIAL2, {"VRDQ Data Set", "KLN Data Set", ""}},
              Case{app::TUTORIAL2, app::TUTORIAL2, {"VRDQ Data Set", "KLN Data Set", ""}},
          }) {
         labels(core::kCompositeSet) = "Earlier composite";
         c.before();
         c.tutorial();
-        // Set 2 after Tutorial 1 is absent: its label is never shown.
         EXPECT_EQ(shown(), c.expected);
     }
 }

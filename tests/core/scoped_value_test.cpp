@@ -50,4 +50,19 @@ TEST(ScopedValue, PutsTheValueBackOnEveryWayOut) {
     EXPECT_EQ(place, 7);
 }
 
+// A change kept once a step succeeded stays; one whose step failed (an
+// early return before keep) does not.
+TEST(ScopedValue, AChangeKeptStays) {
+    core::Int place = 7;
+    auto step = [&](bool succeeds) {
+        core::ScopedValue changed(place, 2);
+        if (!succeeds) return;
+        changed.keep();
+    };
+    step(false);
+    EXPECT_EQ(place, 7);
+    step(true);
+    EXPECT_EQ(place, 2);
+}
+
 }  // namespace
