@@ -184,8 +184,11 @@ TEST_F(FrameTest, UnitsArePlacedInCellsWithinTheFrameAndSavedAsBitmaps) {
     ASSERT_NE(sub, nullptr);
     EXPECT_EQ(sub->geometry().x(), 180);  // 30 cells of 6 pixels
     EXPECT_LE(sub->geometry().right(), frame->centralWidget()->width());
+    // The run time's default window has nothing to show and no window:
+    // placing it changes the model alone.
     placeWindow(kDefaultUnit, {kPlaceMinimize, 0, 0, 0, 0});
-    EXPECT_TRUE(frame->subWindowOf(kDefaultUnit)->isMinimized());
+    EXPECT_TRUE(isWindowMinimized(kDefaultUnit));
+    EXPECT_EQ(frame->subWindowOf(kDefaultUnit), nullptr);
     EXPECT_EQ(focusedWindowUnit(), kPlotUnit);  // placing a window leaves the focus
 
     setColor(12);
