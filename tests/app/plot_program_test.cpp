@@ -7,7 +7,9 @@
 #include <QGuiApplication>
 
 #include <filesystem>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/distplot.h"
 #include "dialogs/page_setup.h"
@@ -122,6 +124,33 @@ TEST(PlotProgram, CompositeOfTwoSets) {
     EXPECT_TRUE(program.messages().empty());
     EXPECT_EQ(core::DATASET_INFO.PRESENT(5), 1);
     program.savePlotPng("plot_composite");
+}
+
+// The decimals the user sets for a logarithmic axis' numbers are a minimum:
+// a decade label that would read like its neighbour's (0.01 and 0.001 both
+// "0.0" with one decimal) gets as many more as it needs.
+TEST(PlotProgram, DecadeLabelsOfALogarithmicAxisNeverReadAlike) {
+    using platform::DialogAction;
+    using namespace dialogs::page_setup;
+    ProgramDriver program;
+    program.start();
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));  // one decimal on the y axis
+    program.clearDrawing();
+    program.dialogs().runs.push_back({kDialog,
+                                      {DialogAction::check(kLogYAxis), DialogAction::check(kUseLimit[2]),
+                                       DialogAction::type(kAxisLimit[2], "0.001"), DialogAction::press(1)}});
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Plot setup..."));
+    // The y axis' labels: left of the frame, above the x axis' labels.
+    std::vector<std::string> labels;
+    for (const std::string& l : program.drawingLines()) {
+        double x = 0.0, y = 0.0;
+        char quoted[64] = {};
+        if (std::sscanf(l.c_str(), "text %lf %lf \"%63[^\"]\"", &x, &y, quoted) == 3 && x < 1600.0 && y < 6032.0 &&
+            quoted[0] >= '0' && quoted[0] <= '9')
+            labels.emplace_back(quoted);
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"0.001", "0.01", "0.1", "1.0", "10.0"}));
+    program.savePlotPng("plot_log_y_decades");
 }
 
 }  // namespace
