@@ -374,8 +374,14 @@ void ControlsPanel::controlChanged(int id) {
 
 void ControlsPanel::setFocusTo(int id) {
     if (QWidget* w = widgetOf(id)) {
-        if (auto* t = dynamic_cast<TabBox*>(w)) t->bar->setFocus();
-        else w->setFocus();
+        if (auto* t = dynamic_cast<TabBox*>(w)) {
+            t->bar->setFocus();
+        } else {
+            w->setFocus();
+            // An edit given the focus by the program is there to be typed
+            // over (a refused value).
+            if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+        }
     } else if (host_) {
         host_->setFocus();
     }
