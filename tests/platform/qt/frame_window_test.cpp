@@ -2,6 +2,8 @@
 // blocking mouse wait as a nested event loop, message boxes, and closing.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
@@ -312,11 +314,22 @@ TEST_F(FrameTest, AReleaseAModalDialogTookComesBackBeforeTheNextPress) {
     EXPECT_EQ(nextWaits(view, 3), (std::vector<std::string>{"2,0,30", "1,1,30", "2,0,31"}));
 }
 
+// A closed frame ends the process's program: in a process of its own, so
+// that the frame stays open for the other tests of this one.
 TEST_F(FrameTest, ClosingTheFrameEndsTheWait) {
-    QTimer::singleShot(20, [&] { frame->close(); });
-    int k, x, y;
-    EXPECT_THROW(waitOnMouseEvent(kMouseLeftDown, k, x, y), ApplicationClosing);
-    EXPECT_TRUE(frame->closing());
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto closeWhileWaiting = [this] {
+        QTimer::singleShot(20, [this] { frame->close(); });
+        int k = 0, x = 0, y = 0;
+        bool threw = false;
+        try {
+            waitOnMouseEvent(kMouseLeftDown, k, x, y);
+        } catch (const ApplicationClosing&) {
+            threw = true;
+        }
+        std::_Exit(threw && frame->closing() ? 0 : 1);
+    };
+    EXPECT_EXIT(closeWhileWaiting(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
