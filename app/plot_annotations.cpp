@@ -31,6 +31,7 @@ constexpr double kRightEdge = 10240.0;
 // pixels the table and legend fall back on to fit.
 constexpr int kCourierNewFace = 2;
 constexpr int kSmallestFittedFont = 8;
+constexpr double kOverbarRaise = 0.85;  // of the character cell, as the label writer raises "<overbar>"
 // Room the table's lines leave before its right border.
 constexpr double kTableRightMargin = 25.0;
 
@@ -145,15 +146,64 @@ int tableFont() {
     return annotationFont();
 }
 
+// One line of the table: its text (mark-up) and the y of its middle.
+struct TableLine {
+    double y;
+    std::string text;
+};
+
+// A font as SCISETFONT takes it.
+struct FontChoice {
+    int kind = 2;
+    int face = 0;
+    int size = 0;
+    void select() const { plot::SCISETFONT(kind, face, size); }
+};
+
+// The tallest character cell, in window units, of lines 120 units apart:
+// the bar over a mean's "D", an accent raised by 0.85 of the cell from just
+// below the base line, stays a pixel clear of the line above.
+double lineCellLimit() { return (kLineStep - double(plotModule().yscale)) / kOverbarRaise; }
+
+// The font of lines that must end by xEnd in cells no taller than
+// cellLimit (window units): the font kind the window's size calls for,
+// unless its lines would not fit; then Courier New in the largest height
+// below the kind's in which they fit (the smallest tried when none does).
+// Leaves it selected.
+FontChoice fittingFont(int kind, const std::vector<TableLine>& lines, double x, double xEnd, double cellLimit) {
+    const PlotModuleState& s = plotModule();
+    auto fits = [&](const FontChoice& f) {
+        f.select();
+        if (plot::SCIGETTEXTHEIGHT() * double(s.yscale) > cellLimit) return false;
+        for (const TableLine& l : lines)
+            if (writeLine(x, l.y, l.text, false) > xEnd) return false;
+        return true;
+    };
+    FontChoice f{kind};
+    if (fits(f)) return f;
+    for (int h = plot::SCIGETTEXTHEIGHT() - 1; h >= kSmallestFittedFont; --h) {
+        f = {11, kCourierNewFace, h};
+        if (fits(f)) return f;
+    }
+    f = {11, kCourierNewFace, kSmallestFittedFont};
+    f.select();
+    return f;
+}
+
 void drawHandleAndSelectors(const SetDrawing& d, const TableFrame& t) {
     setHotSpot(9, t.x0, t.x0 + t.w, t.AY - 100.0, t.AY);
     filledRect(t.x0, t.AY - 100.0, t.x0 + t.w, t.AY, colourOr0(1));
+    // The selectors' labels are centred 90 units below their boxes' top: a
+    // cell of at most 120 units keeps them inside the 150-unit boxes ("C",
+    // the last, ends inside its box too).
+    const FontChoice selectorFont =
+        fittingFont(tableFont(), {{t.AY + 90.0, "C"}}, t.x0 - 100.0 + 275.0 * 5, t.x0 + t.w, 2.0 * (150.0 - 90.0));
     for (int m = 1; m <= 5; ++m) {
         const double x1 = t.x0 + (m - 1) * t.w / 5.0;
         const double x2 = t.x0 + m * t.w / 5.0;
         setHotSpot(11 + m, x1, x2, t.AY, t.AY + 150.0);
         filledRect(x1, t.AY, x2, t.AY + 150.0, colourOr0(1));
-        plot::SCISETFONT(tableFont(), 0, 0);
+        selectorFont.select();
         platform::setColor(d.present(m) > 0 ? 15 : 8);
         writeLine(t.x0 - 100.0 + 275.0 * m, t.AY + 90.0, m == 5 ? std::string("C") : std::to_string(m));
         const bool marked = d.overlayMode(m) > 0 &&
@@ -172,12 +222,6 @@ std::string_view functionName(Int result) {
     default: return "";
     }
 }
-
-// One line of the table: its text (mark-up) and the y of its middle.
-struct TableLine {
-    double y;
-    std::string text;
-};
 
 // The table's lines, each 120 units below the one before, and the hot spots
 // of its conditioning lines (5), fit lines (4) and mode blocks (1 to 3).
@@ -243,46 +287,12 @@ std::vector<TableLine> tableLines(const SetDrawing& d, const TableFrame& t) {
     return lines;
 }
 
-// A font as SCISETFONT takes it.
-struct FontChoice {
-    int kind = 2;
-    int face = 0;
-    int size = 0;
-    void select() const { plot::SCISETFONT(kind, face, size); }
-};
-
-// The font of lines 120 units apart that must end by xEnd: the font kind
-// the window's size calls for, unless its lines would not fit, that is run
-// past xEnd or stand in a character cell more than a fifth taller than the
-// line step (neighbouring lines then touch); then Courier New in the largest
-// height below the kind's in which they fit (the smallest tried when none
-// does). Leaves it selected.
-FontChoice fittingFont(int kind, const std::vector<TableLine>& lines, double x, double xEnd) {
-    const PlotModuleState& s = plotModule();
-    auto fits = [&](const FontChoice& f) {
-        f.select();
-        if (plot::SCIGETTEXTHEIGHT() * double(s.yscale) > 1.2 * kLineStep) return false;
-        for (const TableLine& l : lines)
-            if (writeLine(x, l.y, l.text, false) > xEnd) return false;
-        return true;
-    };
-    FontChoice f{kind};
-    if (fits(f)) return f;
-    for (int h = plot::SCIGETTEXTHEIGHT() - 1; h >= kSmallestFittedFont; --h) {
-        f = {11, kCourierNewFace, h};
-        if (fits(f)) return f;
-    }
-    f = {11, kCourierNewFace, kSmallestFittedFont};
-    f.select();
-    return f;
-}
-
 // The table's lines, in a font that keeps them inside the table's border;
 // returns the y of its last line.
 double drawTableText(const SetDrawing& d, const TableFrame& t) {
     const std::vector<TableLine> lines = tableLines(d, t);
     const double x = t.x0 + 50.0;
-    fittingFont(tableFont(), lines, x, t.x0 + t.w - kTableRightMargin);
+    fittingFont(tableFont(), lines, x, t.x0 + t.w - kTableRightMargin, lineCellLimit());
     platform::setColor(colourOr0(1));
     for (const TableLine& l : lines) writeLine(x, l.y, l.text);
     return lines.back().y;
@@ -330,7 +340,7 @@ double drawLegendEntry(const SetDrawing& d) {
     // pixels.
     const auto& screen = core::SCREEN_METRICS;
     const int kind = screen.SCREEN_WIDTH < 1280 || screen.SCREEN_HEIGHT < 1000 ? 3 : 2;
-    const FontChoice font = fittingFont(kind, lines, 1750.0, kRightEdge);
+    const FontChoice font = fittingFont(kind, lines, 1750.0, kRightEdge, lineCellLimit());
     double W = 0.0;
     for (int pass = 1; pass <= 2; ++pass) {
         const bool draw = pass == 2;

@@ -18,6 +18,11 @@ constexpr TabbedDialogLayout kLayout{157, 1335, 158, core::kComponentSets};
 
 DialogRecord& page() { return dataDialogRecords().page; }
 
+// The page into the set shown, whole or not at all.
+bool storeShownPage() {
+    return storePage([] { READDIALOGDATACONDITIONING(core::DATASET_INFO.PAGE_SET); }, core::CONDITIONING);
+}
+
 // "Specify max ints/decade" for 1 (the maximum intervals per decade
 // applies), then "2:1" .. "20:1".
 const std::vector<std::string>& mergeItems() {
@@ -65,7 +70,7 @@ void SHOWDATACONDITIONINGSUB(DialogRecord& dlg, int, int callbackType) {
 }
 
 void CHANGEDATACONDITIONINGTABSUB(DialogRecord& dlg, int, int) {
-    changeTabbedPage(dlg, kLayout.tabControl, READDIALOGDATACONDITIONING, WRITEDIALOGDATACONDITIONING);
+    changeTabbedPage(dlg, kLayout.tabControl, storeShownPage, WRITEDIALOGDATACONDITIONING);
 }
 
 DialogResult DISPLAY_DATA_CONDITIONING_DIALOG() {
@@ -74,8 +79,7 @@ DialogResult DISPLAY_DATA_CONDITIONING_DIALOG() {
         return DialogResult::cancelled();
     const KeptState kept(core::CONDITIONING);
     WRITEDIALOGDATACONDITIONING(1);
-    const bool accepted = runTabbedDialog(r);
-    if (accepted) READDIALOGDATACONDITIONING(core::DATASET_INFO.PAGE_SET);
+    const bool accepted = runTabbedDialog(r, storeShownPage);
     releaseTabbedDialog(r);
     if (!accepted) {
         kept.restore();

@@ -156,7 +156,12 @@ void CHANGESCROLLBARSUB(DialogRecord& dlg, int, int) {
     auto& E = core::EDITOR_BUFFERS;
     Int& firstRow = E.EDITOR_FIRST_ROW(std::clamp<Int>(E.EDITOR_SET, 1, core::kComponentSets));
     if (position == firstRow) return;
-    READ_DATA_GROUP();
+    // The rows shown go into the buffers, all of them or none: a refused
+    // cell keeps the grid where it was, at that cell.
+    if (!storePage(READ_DATA_GROUP, core::EDITOR_BUFFERS)) {
+        platform::DLGSETINT(dlg, kScrollBar, firstRow, platform::DLG_POSITION);
+        return;
+    }
     firstRow = position;
     WRITE_DATA_GROUP();
 }

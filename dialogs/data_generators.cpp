@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -38,29 +39,38 @@ const CodeList& modeFunctionList() {
 
 int editorSet() { return std::clamp<Int>(core::EDITOR_BUFFERS.EDITOR_SET, 1, core::kComponentSets); }
 
-// The generators' inputs read from the page into DATA_GENERATION; false
-// when a number field does not read (its message has been shown).
-bool readSizeRange(DialogRecord& p, int t) {
+// The generators' inputs read from the page into DATA_GENERATION (a text
+// that is not a number is refused).
+void readSizeRange(DialogRecord& p, int t) {
     auto& g = core::DATA_GENERATION;
-    bool ok = readNumberText(p, kSizeMin, g.GEN_SIZE_MIN(t), {"Minimum size", t});
-    ok = readNumberText(p, kSizeMax, g.GEN_SIZE_MAX(t), {"Maximum size", t}) && ok;
+    readNumberText(p, kSizeMin, g.GEN_SIZE_MIN(t), {"Minimum size", t});
+    readNumberText(p, kSizeMax, g.GEN_SIZE_MAX(t), {"Maximum size", t});
     readChoice(p, kSizeCountKind, countKindList(), g.GEN_SIZE_COUNT_KIND(t));
-    return readNumberText(p, kSizeCount, g.GEN_SIZE_COUNT(t), {"Number of size intervals", t}) && ok;
+    readNumberText(p, kSizeCount, g.GEN_SIZE_COUNT(t), {"Number of size intervals", t});
 }
 
-bool readModes(DialogRecord& p, int t) {
+void readModes(DialogRecord& p, int t) {
     auto& g = core::DATA_GENERATION;
-    bool ok = true;
     for (int m = 1; m <= 3; ++m) {
         const std::string mode = "Mode " + std::to_string(m) + " ";
         readChoice(p, kModeFunction[m - 1], modeFunctionList(), g.GEN_MODE_FUNCTION(m, t));
-        ok = readNumberText(p, kModeTotal[m - 1], g.GEN_MODE_PARAMS(1, m, t), {mode + "Total", t}) && ok;
-        ok = readNumberText(p, kModeMean[m - 1], g.GEN_MODE_PARAMS(2, m, t), {mode + "Mean", t}) && ok;
-        ok = readNumberText(p, kModeSpread[m - 1], g.GEN_MODE_PARAMS(3, m, t), {mode + "Spread", t}) && ok;
+        readNumberText(p, kModeTotal[m - 1], g.GEN_MODE_PARAMS(1, m, t), {mode + "Total", t});
+        readNumberText(p, kModeMean[m - 1], g.GEN_MODE_PARAMS(2, m, t), {mode + "Mean", t});
+        readNumberText(p, kModeSpread[m - 1], g.GEN_MODE_PARAMS(3, m, t), {mode + "Spread", t});
     }
-    ok = readNumberText(p, kDistCount, g.GEN_DIST_COUNT(t), {"Number of distribution intervals", t}) && ok;
+    readNumberText(p, kDistCount, g.GEN_DIST_COUNT(t), {"Number of distribution intervals", t});
     readChoice(p, kDistCountKind, countKindList(), g.GEN_DIST_COUNT_KIND(t));
-    return ok;
+}
+
+// The grid's rows and a generator's inputs, read whole or not at all
+// (storePage): false when a value was refused.
+bool storeInputs(const std::function<void()>& readInputs) {
+    return storePage(
+        [&] {
+            READ_DATA_GROUP();
+            readInputs();
+        },
+        core::EDITOR_BUFFERS, core::DATA_GENERATION);
 }
 
 Int sizeSource(DialogRecord& p) { return isChecked(p, kUseExistingSizes) ? 2 : 1; }
@@ -190,22 +200,26 @@ void readDataGeneration(DialogRecord& p, int k) {
 }
 
 void CALCULATESIZEDATA(DialogRecord& dlg, int, int) {
-    READ_DATA_GROUP();
     const int t = editorSet();
     auto& g = core::DATA_GENERATION;
-    g.GEN_SIZE_SOURCE(t) = sizeSource(dlg);
-    if (!readSizeRange(dlg, t)) return;
+    if (!storeInputs([&] {
+            g.GEN_SIZE_SOURCE(t) = sizeSource(dlg);
+            readSizeRange(dlg, t);
+        }))
+        return;
     if (logSizes(g.GEN_SIZE_MIN(t), g.GEN_SIZE_MAX(t), g.GEN_SIZE_COUNT(t), g.GEN_SIZE_COUNT_KIND(t), kSizeCaption) > 0)
         WRITE_DATA_GROUP();
 }
 
 void CALCULATEDISTDATA(DialogRecord& dlg, int, int) {
-    READ_DATA_GROUP();
     const int t = editorSet();
     auto& g = core::DATA_GENERATION;
     auto& E = core::EDITOR_BUFFERS;
-    g.GEN_SIZE_SOURCE(t) = sizeSource(dlg);
-    if (!readModes(dlg, t)) return;
+    if (!storeInputs([&] {
+            g.GEN_SIZE_SOURCE(t) = sizeSource(dlg);
+            readModes(dlg, t);
+        }))
+        return;
 
     std::string why;
     if (const int m = badMode(t, why)) {
@@ -256,10 +270,9 @@ namespace {
 // A correction value read from its field into every row of its column.
 void fillCorrections(DialogRecord& dlg, int field, core::PerComponent<Real> core::DATA_GENERATION_t::*value,
                      core::EditorColumn<Real> core::EDITOR_BUFFERS_t::*column, std::string_view label) {
-    READ_DATA_GROUP();
     const int t = editorSet();
     Real& v = (core::DATA_GENERATION.*value)(t);
-    if (!readNumberText(dlg, field, v, {label, t})) return;
+    if (!storeInputs([&] { readNumberText(dlg, field, v, {label, t}); })) return;
     (core::EDITOR_BUFFERS.*column).fill(v);
     WRITE_DATA_GROUP();
 }

@@ -285,6 +285,11 @@ void READDIALOGDISPLAYDATA(int k) {
         const Int unit = U.DENSITY_UNITS_IN(k) == 2 ? 2 : 1;
         I.DENSITY_KGM3(k) = I.DENSITY(k) * core::CONVERSION_TABLES.DENSITY_FACTOR(unit);
     }
+    // 13. (read here, with the other numbers of the page) The automatic
+    // data entry. A number refused so far stores nothing of the page: the
+    // store gives back what was read, so nothing further is done with it.
+    if (input && componentSet(k)) readDataGeneration(p, k);
+    if (refusedSoFar()) return;
     // 3.-5. Data form, size type, size unit (remembered for both size types
     // the page offers).
     readTypes(p, kPageTypeControls, k, input);
@@ -329,8 +334,6 @@ void READDIALOGDISPLAYDATA(int k) {
         ascendingOrder(k);
         core::CONVERTDATA(k);
     }
-    // 13. The automatic data entry.
-    if (input && componentSet(k)) readDataGeneration(p, k);
 }
 
 void CHANGEERRTEXT(DialogRecord& dlg, int id, int) {

@@ -2,6 +2,7 @@
 #include "dialogs/display_data.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,18 +54,34 @@ void SHOWDISPLAYDATASUB(DialogRecord& dlg, int, int callbackType) {
     showTabbedPage(dlg, callbackType, kTabControl, dataDialogRecords().page);
 }
 
+bool storeDataPage(const std::function<void()>& store) {
+    // What the page reader may change: the points (a commit re-packs the
+    // sets after it), the set's settings, units, texts and result slots,
+    // the automatic data entry and the editor's buffers.
+    return storePage(store, core::DATASET_POINTS, core::DATASET_INFO, core::CONDITIONING, core::UNITS,
+                     core::UNIT_FACTORS, core::DATASET_TEXT, core::MULTIPLOT_LIST, core::FIT_RESULTS,
+                     core::DATA_GENERATION, core::EDITOR_BUFFERS);
+}
+
 void CHANGEDISPLAYDATATABSUB(DialogRecord& dlg, int id, int) {
     int& shown = dataDialogShownSet();
     auto& E = core::EDITOR_BUFFERS;
     const bool input = inputKind();
     // 1. The chosen set: the tab's, or the same set again for the peg.
     const int chosen = id == kTabControl ? selectedTab(dlg, kTabControl) : shown;
-    // 2. The peg as the check box shows it.
-    if (!input) core::DATASET_INFO.PEG_DISPLAY = isChecked(dlg, kPeg) ? 1 : 0;
-    // 3.-4. The page and the editor's rows into the set shown so far.
-    E.EDITOR_SET = shown;
-    if (input) READ_DATA_GROUP();
-    READDIALOGDISPLAYDATA(shown);
+    const bool stored = storeDataPage([&] {
+        // 2. The peg as the check box shows it.
+        if (!input) core::DATASET_INFO.PEG_DISPLAY = isChecked(dlg, kPeg) ? 1 : 0;
+        // 3.-4. The page and the editor's rows into the set shown so far.
+        E.EDITOR_SET = shown;
+        if (input) READ_DATA_GROUP();
+        READDIALOGDISPLAYDATA(shown);
+    });
+    if (!stored) {
+        // The page stays on the set shown, at the refused field.
+        if (id == kTabControl) platform::DLGSETINT(dlg, kTabControl, shown, platform::DLG_STATE);
+        return;
+    }
     // 5.-7. The chosen set on the page.
     E.EDITOR_SET = chosen;
     WRITEDIALOGDISPLAYDATA(chosen);
@@ -90,11 +107,13 @@ DialogResult DISPLAY_DATA_PARAMETERS_DIALOG2() {
     WRITEDIALOGDISPLAYDATA(1);
     core::EDITOR_BUFFERS.EDITOR_SET = 1;
 
-    const bool accepted = runTabbedDialog(r);
-    if (accepted) {
-        READDIALOGDISPLAYDATA(shown);
-        core::CONVERTDATA(shown);
-    }
+    const bool accepted = runTabbedDialog(r, [] {
+        return storeDataPage([] {
+            const int k = dataDialogShownSet();
+            READDIALOGDISPLAYDATA(k);
+            core::CONVERTDATA(k);
+        });
+    });
     releaseTabbedDialog(r);
     forgetChoices(r.page);
     if (!accepted) {

@@ -14,6 +14,8 @@
 // The initialisation and tab-change callbacks serve the input-data dialog
 // (input_data.h) as well; a tab change stores the page (and the editor's
 // rows) into the set shown so far and shows the chosen set.
+#include <functional>
+
 #include "dialogs/dialog_result.h"
 #include "platform/api/dialog.h"
 
@@ -34,6 +36,11 @@ void CHANGEDISPLAYDATATABSUB(platform::DialogRecord& dlg, int id, int callbackTy
 // The set the page of the display-data or input-data dialog shows; both
 // openings set it to 1.
 int& dataDialogShownSet();
+
+// Stores the page of the display-data or input-data dialog through store
+// (the peg, the editor's rows, the page reader) whole or not at all
+// (storePage); false when a value was refused.
+bool storeDataPage(const std::function<void()>& store);
 
 // The one-page form for the main window's set (CURRENT_SET): display data
 // form, size type and unit, weighting and its concentration unit, and the

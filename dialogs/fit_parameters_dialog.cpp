@@ -21,6 +21,29 @@ constexpr int kTargetPageDialog = 168;
 // What OK leads to in both dialogs.
 DialogResult refitAndSave() { return DialogResult::accepted({FollowUp::Refresh, FollowUp::SaveSettings}); }
 
+// OK of the single-set dialog: set k's functions of modes 1 to 3, freeze
+// flags, frozen values and target.
+void storeSingleSet(DialogRecord& dlg, int k) {
+    auto& fs = core::FIT_SETTINGS;
+    for (int m = 1; m <= core::kModes; ++m) {
+        // Modes 4 to 6 have no list here: their function stays.
+        core::Int function = fs.FIT_FUNCTION(m, k);
+        if (m <= 3) readFunction(dlg, single_fit_dialog::kModeFunction[m - 1], m, function);
+        for (int q = 1; q <= 3; ++q) {
+            const bool frozen = isChecked(dlg, kFreeze[m - 1][q - 1]);
+            fs.FREEZE(q, m, k) = frozen ? 1 : 0;
+            // A frozen parameter is held at the value shown (checked
+            // against the function and the stored bounds); a free one
+            // keeps its start value.
+            if (frozen)
+                readParameter(dlg, k, m, q, function, {kValue[m - 1][q - 1], 0, 0}, fs.PARAM(q, m, k),
+                              fs.PARAM_MIN(q, m, k), fs.PARAM_MAX(q, m, k));
+        }
+    }
+    readNumberText(dlg, kTarget, core::CONDITIONING.TARGET_CRITERION(k), {"Target fitting parameter", k});
+    for (int m = 1; m <= 3; ++m) readFunction(dlg, single_fit_dialog::kModeFunction[m - 1], m, fs.FIT_FUNCTION(m, k));
+}
+
 }  // namespace
 
 // ================================================================ tabbed dialog
@@ -32,13 +55,15 @@ void SHOWFITSUB(DialogRecord& dlg, int, int callbackType) {
 }
 
 void CHANGETABSUB(DialogRecord& dlg, int, int) {
-    changeTabbedPage(dlg, kLayout.tabControl, READDIALOGFITPARAMS, WRITEDIALOGFITPARAMS);
+    changeTabbedPage(dlg, kLayout.tabControl, storeFitPage, WRITEDIALOGFITPARAMS);
 }
 
 void CHANGETABSUB2(DialogRecord&, int, int) {
     const int k = core::DATASET_INFO.PAGE_SET;
     DialogRecord& p = fitDialogRecords().tabbed.page;
-    READDIALOGFITPARAMS(k);
+    // A refused value leaves the list or radio button as the user set it,
+    // stored at the next store that passes.
+    if (!storeFitPage()) return;
     if (k == core::kCompositeSet) enableModeControls(p, modeControlsEnabled(k));
     enableTarget(p, k);
 }
@@ -53,8 +78,7 @@ DialogResult FIT_PARAMETERS_DIALOG2() {
     forgetNumberTexts(r.targetPage);
     if (!platform::DLGINIT(kTargetPageDialog, r.targetPage)) reportMissingLayout(kTargetPageDialog);
     WRITEDIALOGFITPARAMS(1);
-    const bool accepted = runTabbedDialog(r.tabbed);
-    if (accepted) READDIALOGFITPARAMS(core::DATASET_INFO.PAGE_SET);
+    const bool accepted = runTabbedDialog(r.tabbed, storeFitPage);
     releaseTabbedDialog(r.tabbed);
     platform::DLGUNINIT(r.targetPage);
     forgetNumberTexts(r.targetPage);
@@ -87,26 +111,8 @@ DialogResult FIT_PARAMETERS_DIALOG() {
         }
     }
 
-    const bool accepted = platform::DLGMODAL(dlg) == platform::DLG_IDOK;
-    if (accepted) {
-        for (int m = 1; m <= core::kModes; ++m) {
-            // Modes 4 to 6 have no list here: their function stays.
-            core::Int function = fs.FIT_FUNCTION(m, k);
-            if (m <= 3) readFunction(dlg, kModeFunction[m - 1], m, function);
-            for (int q = 1; q <= 3; ++q) {
-                const bool frozen = isChecked(dlg, kFreeze[m - 1][q - 1]);
-                fs.FREEZE(q, m, k) = frozen ? 1 : 0;
-                // A frozen parameter is held at the value shown (checked
-                // against the function and the stored bounds); a free one
-                // keeps its start value.
-                if (frozen)
-                    readParameter(dlg, k, m, q, function, {kValue[m - 1][q - 1], 0, 0}, fs.PARAM(q, m, k),
-                                  fs.PARAM_MIN(q, m, k), fs.PARAM_MAX(q, m, k));
-            }
-        }
-        readNumberText(dlg, kTarget, core::CONDITIONING.TARGET_CRITERION(k), {"Target fitting parameter", k});
-        for (int m = 1; m <= 3; ++m) readFunction(dlg, kModeFunction[m - 1], m, fs.FIT_FUNCTION(m, k));
-    }
+    const bool accepted = runStoringDialog(
+        dlg, [k] { return storePage([k] { storeSingleSet(dlg, k); }, core::FIT_SETTINGS, core::CONDITIONING); });
     platform::DLGUNINIT(dlg);
     forgetNumberTexts(dlg);
     if (!accepted) return DialogResult::cancelled();

@@ -37,9 +37,9 @@ std::string fieldLabel(int m, int p, const char* what = nullptr) {
 }
 
 // Reads a value or bound; a text that is not a number keeps the value and
-// the field shows it again.
+// is refused.
 void readValue(DialogRecord& dlg, int id, core::Real& value, const std::string& label, int k) {
-    if (!readNumberText(dlg, id, value, {label, k})) setNumberText(dlg, id, value, kPG15_4);
+    readNumberText(dlg, id, value, {label, k});
 }
 
 // One number field of a parameter as read: the value it held and the value
@@ -92,13 +92,12 @@ std::string impossibleValue(core::Int function, int q, core::Real v) {
     }
 }
 
-// Refuses what the user typed into a field: the message, the old value
-// back in the field and in f.
+// Refuses what the user typed into a field; the checks that follow take
+// the field's old value.
 void refuse(DialogRecord& dlg, Field& f, int k, const std::string& why) {
-    reportRefusedNumber({f.label, k}, editText(dlg, f.id), why);
+    reportRefusedNumber(dlg, f.id, {f.label, k}, editText(dlg, f.id), why);
     f.now = f.old;
     f.edited = false;
-    setNumberText(dlg, f.id, f.old, kPG15_4);
 }
 
 // Checks what the user typed for parameter q of a mode of the function:
@@ -262,6 +261,11 @@ void READDIALOGFITPARAMS(int k) {
     }
     readValue(p, kTarget, core::CONDITIONING.TARGET_CRITERION(k), "Target fitting parameter", k);
     for (int m = 1; m <= core::kModes; ++m) readFunction(p, kFunction[m - 1], m, fs.FIT_FUNCTION(m, k));
+}
+
+bool storeFitPage() {
+    return storePage([] { READDIALOGFITPARAMS(core::DATASET_INFO.PAGE_SET); }, core::FIT_SETTINGS, core::FIT_RESULTS,
+                     core::CONDITIONING);
 }
 
 }  // namespace dialogs

@@ -77,10 +77,9 @@ struct ParameterFields {
     int value = 0, lower = 0, upper = 0;
 };
 // Reads parameter q (1 total, 2 mean, 3 spread) of mode m of set k from its
-// edits into value, lower and upper (a text that is not a number keeps the
-// value). What the user typed is refused, with a message naming set, mode
-// and field, and the previous value kept and shown again, when a mode of
-// the function cannot take the value (a negative total, a mean or scale
+// edits into value, lower and upper. What the user typed is refused
+// (refuseValue), with a message naming set, mode and field, when it is not
+// a number, when a mode of the function cannot take the value (a negative total, a mean or scale
 // not above 0, a lognormal or automatic spread not above 1, a shape or
 // standard deviation not above 0), when the bounds cross, or when a bound
 // shuts out the start value (1e-30 and 1e30 are no bounds). "None" and
@@ -98,9 +97,12 @@ void readParameter(platform::DialogRecord& dlg, int k, int m, int q, core::Int f
 void WRITEDIALOGFITPARAMS(int k);
 // Stores page 172 into data set k and COMPOSITE_MODE_SOURCE: freeze flags,
 // each value into both PARAM and FIT_PARAMS, bounds, target, functions.
-// A text that is not a number keeps the value (a message names the field,
-// and the field shows the value again).
+// A refused text keeps its value; the dialog stores the page through
+// storeFitPage, which stores nothing of it then.
 void READDIALOGFITPARAMS(int k);
+// Stores page 172 into PAGE_SET whole or not at all (storePage); false when
+// a value was refused.
+bool storeFitPage();
 
 // Result word of MODE_RESULT: "none", "normal", "lognormal", "Rosin-Rammler".
 const char* modeResultWord(core::Int result);

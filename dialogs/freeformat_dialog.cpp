@@ -77,14 +77,14 @@ std::string densityText(Real v) { return stripped(textio::formatF(v, 15, 5)); }
 void setCount(DialogRecord& dlg, int id, Int value) { DLGSETCHAR(dlg, id, std::to_string(value)); }
 
 // A count typed in an edit: a whole number of 0 or more (an emptied edit
-// is 0); anything else keeps the value and tells the user.
+// is 0); anything else is refused.
 void readCount(DialogRecord& dlg, int id, std::string_view label, Int& target) {
     const std::string typed = editText(dlg, id);
     Int v = 0;
     if (textio::readI(typed, v) == textio::ReadStatus::Ok && v >= 0)
         target = v;
     else
-        reportNotANumber({label}, typed, "a whole number of 0 or more");
+        reportNotANumber(dlg, id, {label}, typed, "a whole number of 0 or more");
 }
 
 void fill(DialogRecord& dlg) {
@@ -161,7 +161,7 @@ void store(DialogRecord& dlg) {
             textio::ReadStatus::Ok)
             ff.FF_DENSITY = density;
         else
-            reportNotANumber({"Particle density"}, typed);
+            reportNotANumber(dlg, kDensity, {"Particle density"}, typed);
     }
 
     if (const int u = selectedItem(dlg, kDensityUnits); u >= 1 && u <= core::kDensityUnits) units.FF_DENSITY_UNITS = u;
@@ -190,12 +190,14 @@ DialogResult FREEFORMAT_FILE_DIALOG() {
     DialogRecord dlg;
     if (!loadDialog(kDialogId, dlg)) return DialogResult::cancelled();
     fill(dlg);
-    const int result = DLGMODAL(dlg);
-    if (result != DLG_IDOK) {
+    // OK stores the template whole, or stays open at a refused field.
+    const bool accepted = runStoringDialog(dlg, [&dlg] {
+        return storePage([&dlg] { store(dlg); }, core::FREEFORMAT, core::UNITS, core::DIALOG_STATE);
+    });
+    if (!accepted) {
         DLGUNINIT(dlg);
         return DialogResult::cancelled();
     }
-    store(dlg);
     core::rebuildFreeFormatColumnMap();
     DLGUNINIT(dlg);
     return DialogResult::accepted({FollowUp::SaveSettings});

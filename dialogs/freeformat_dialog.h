@@ -10,7 +10,8 @@ namespace dialogs {
 // FF_DIALOG_OPTION), rebuilds the column map and asks for the settings
 // file saved; Cancel or the close box change nothing, as does a missing
 // layout, after a message saying so. A count or density typed as something
-// that is not a number keeps its previous value, and the user is told.
+// that is not a number is refused with a message naming the field: OK then
+// stores nothing and the dialog stays open at that field.
 // Leaves DATA_DIALOG_KIND at the free-format kind.
 DialogResult FREEFORMAT_FILE_DIALOG();
 

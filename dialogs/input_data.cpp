@@ -59,14 +59,16 @@ DialogResult INPUT_DATA_PARAMETERS_DIALOG2() {
     WRITE_DATA_GROUP();
 
     // 9.
-    const bool accepted = runTabbedDialog(r);
-    if (accepted) {
-        READ_DATA_GROUP();
-        READDIALOGDISPLAYDATA(E.EDITOR_SET);
-        I.N_SETS = 0;
-        for (int k = 1; k <= core::kComponentSets; ++k)
-            if (I.PRESENT(k) > 0) ++I.N_SETS;
-    }
+    const bool accepted = runTabbedDialog(r, [] {
+        return storeDataPage([] {
+            auto& info = core::DATASET_INFO;
+            READ_DATA_GROUP();
+            READDIALOGDISPLAYDATA(core::EDITOR_BUFFERS.EDITOR_SET);
+            info.N_SETS = 0;
+            for (int k = 1; k <= core::kComponentSets; ++k)
+                if (info.PRESENT(k) > 0) ++info.N_SETS;
+        });
+    });
     releaseTabbedDialog(r);
     forgetChoices(r.page);
     if (!accepted) {

@@ -88,8 +88,9 @@ DialogResult PAGE_SETUP_DIALOG() {
         return DialogResult::cancelled();
     }
     show(dlg);
-    const bool accepted = platform::DLGMODAL(dlg) == platform::DLG_IDOK;
-    if (accepted) store(dlg);
+    // OK stores the settings whole, or stays open at a refused field.
+    const bool accepted = runStoringDialog(
+        dlg, [&dlg] { return storePage([&dlg] { store(dlg); }, core::PLOT_SETTINGS); });
     forgetNumberTexts(dlg);
     platform::DLGUNINIT(dlg);
     if (!accepted) return DialogResult::cancelled();

@@ -9,8 +9,9 @@ namespace dialogs {
 // Runs the dialog. On OK stores the settings and asks for the plot redrawn
 // (from the fit already held, unless MultiPlot is on, which refits every
 // plot of its list) and then the settings file written; Cancel changes
-// nothing. Text that does not read as a number keeps the previous value and
-// a message names the field.
+// nothing. Text that does not read as a number is refused with a message
+// naming the field: OK then stores nothing and the dialog stays open at
+// that field.
 DialogResult PAGE_SETUP_DIALOG();
 
 // Control ids of dialog 114.

@@ -25,6 +25,24 @@ TabbedDialogRecords& records() {
     return r;
 }
 
+// The page into the set shown, whole or not at all.
+bool storeShownPage() {
+    return storePage([] { READDIALOGLABELS(core::DATASET_INFO.PAGE_SET); }, core::DATASET_TEXT);
+}
+
+// OK: the page shown and the settings of the whole plot.
+void storeAll() {
+    auto& ps = core::PLOT_SETTINGS;
+    DialogRecord& m = records().main;
+    READDIALOGLABELS(core::DATASET_INFO.PAGE_SET);
+    ps.CUSTOM_FONTS = textio::toLogical(isChecked(m, kCustomFonts));
+    // Sizes are read with I3: only the first three characters count.
+    for (int i = 1; i <= kFontRows; ++i)
+        readFixedIntegerText(m, kFontSize[i - 1], ps.FONT_SIZE(i), 3, {kFontRowNames[i - 1]});
+    for (int i = 1; i <= kFontRows; ++i) ps.FONT_CHOICE(i) = selectedItem(m, kFontCombo[i - 1]);
+    for (int i = 1; i <= kSetLabels; ++i) core::MULTIPLOT_LIST.SET_LABEL(i) = editText(m, kSetLabel[i - 1]);
+}
+
 }  // namespace
 
 void WRITEDIALOGLABELS(int k) {
@@ -49,7 +67,7 @@ void SHOWLABELSSUB(DialogRecord& dlg, int, int callbackType) {
 }
 
 void CHANGELABELSTABSUB(DialogRecord& dlg, int, int) {
-    changeTabbedPage(dlg, kLayout.tabControl, READDIALOGLABELS, WRITEDIALOGLABELS);
+    changeTabbedPage(dlg, kLayout.tabControl, storeShownPage, WRITEDIALOGLABELS);
 }
 
 DialogResult PLOT_LABELS_DIALOG() {
@@ -69,16 +87,8 @@ DialogResult PLOT_LABELS_DIALOG() {
     }
     for (int i = 1; i <= kSetLabels; ++i) setLeftAdjustedText(m, kSetLabel[i - 1], labels(i).view());
 
-    const bool accepted = runTabbedDialog(r);
-    if (accepted) {
-        READDIALOGLABELS(core::DATASET_INFO.PAGE_SET);
-        ps.CUSTOM_FONTS = textio::toLogical(isChecked(m, kCustomFonts));
-        // Sizes are read with I3: only the first three characters count.
-        for (int i = 1; i <= kFontRows; ++i)
-            readFixedIntegerText(m, kFontSize[i - 1], ps.FONT_SIZE(i), 3, {kFontRowNames[i - 1]});
-        for (int i = 1; i <= kFontRows; ++i) ps.FONT_CHOICE(i) = selectedItem(m, kFontCombo[i - 1]);
-        for (int i = 1; i <= kSetLabels; ++i) labels(i) = editText(m, kSetLabel[i - 1]);
-    }
+    const bool accepted = runTabbedDialog(
+        r, [] { return storePage(storeAll, core::DATASET_TEXT, core::PLOT_SETTINGS, core::MULTIPLOT_LIST); });
     releaseTabbedDialog(r);
     if (!accepted) {
         kept.restore();

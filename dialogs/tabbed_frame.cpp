@@ -1,6 +1,7 @@
 // The tabbed data-set dialog frame and its number texts.
 #include "dialogs/tabbed_frame.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -49,7 +50,18 @@ void reportMissingLayout(int dialogId) {
                                                 platform::dialogResourceFolder() + ".");
 }
 
-bool runTabbedDialog(TabbedDialogRecords& r) { return platform::DLGMODAL(r.main) == platform::DLG_IDOK; }
+bool runStoringDialog(DialogRecord& dlg, std::function<bool()> storeOnOk) {
+    // OK has a callback of its own: it ends the dialog only once the store
+    // has passed (DLGMODAL then returns OK's id).
+    platform::DLGSETSUB(dlg, platform::DLG_IDOK, [store = std::move(storeOnOk)](DialogRecord& d, int, int) {
+        if (store()) platform::DLGEXIT(d);
+    });
+    return platform::DLGMODAL(dlg) == platform::DLG_IDOK;
+}
+
+bool runTabbedDialog(TabbedDialogRecords& r, std::function<bool()> storeOnOk) {
+    return runStoringDialog(r.main, std::move(storeOnOk));
+}
 
 void releaseTabbedDialog(TabbedDialogRecords& r) {
     platform::DLGUNINIT(r.main);
@@ -74,11 +86,84 @@ void focusTabControl(DialogRecord& dlg, int tabControl) {
     platform::SetFocus(platform::GetDlgItem(dlg.hwnd(), tabControl));
 }
 
-void changeTabbedPage(DialogRecord& dlg, int tabControl, PageRoutine reader, PageRoutine writer) {
+void changeTabbedPage(DialogRecord& dlg, int tabControl, const std::function<bool()>& storeShown, PageRoutine writer) {
     const int k = selectedTab(dlg, tabControl);
-    reader(core::DATASET_INFO.PAGE_SET);
+    if (!storeShown()) {
+        // The page stays on the set shown, at the refused field.
+        platform::DLGSETINT(dlg, tabControl, core::DATASET_INFO.PAGE_SET, platform::DLG_STATE);
+        return;
+    }
     writer(k);
     focusTabControl(dlg, tabControl);
+}
+
+// ================================================================ storing a page
+namespace {
+
+// The refusals gathered by the store running now (null: none runs, and a
+// refusal is shown at once). Set only for the time of gatherRefusals.
+std::vector<Refusal>*& gatheredRefusals() {
+    static std::vector<Refusal>* gathered = nullptr;
+    return gathered;
+}
+
+// Where a field stands on its dialog, in its dialog's units: a page's
+// fields are offset by the control the page is shown in.
+struct FieldPlace {
+    int y = 0, x = 0;
+    friend bool operator<(const FieldPlace& a, const FieldPlace& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; }
+};
+
+FieldPlace placeOf(DialogRecord* dlg, int id) {
+    FieldPlace at;
+    for (DialogRecord* r = dlg; r != nullptr; r = r->parent()) {
+        if (const platform::ControlState* c = r->control(id)) {
+            at.y += c->layout.y;
+            at.x += c->layout.x;
+        }
+        id = r->parentControl();
+    }
+    return at;
+}
+
+}  // namespace
+
+std::vector<Refusal> gatherRefusals(const std::function<void()>& store) {
+    std::vector<Refusal> refused;
+    std::vector<Refusal>* const outer = std::exchange(gatheredRefusals(), &refused);
+    try {
+        store();
+    } catch (...) {
+        gatheredRefusals() = outer;
+        throw;
+    }
+    gatheredRefusals() = outer;
+    return refused;
+}
+
+void tellRefusals(std::vector<Refusal> refusals) {
+    // A field once: the first of its refusals.
+    std::vector<Refusal> once;
+    for (Refusal& r : refusals) {
+        const bool seen = std::any_of(once.begin(), once.end(),
+                                      [&](const Refusal& o) { return o.dlg == r.dlg && o.id == r.id; });
+        if (!seen) once.push_back(std::move(r));
+    }
+    std::stable_sort(once.begin(), once.end(),
+                     [](const Refusal& a, const Refusal& b) { return placeOf(a.dlg, a.id) < placeOf(b.dlg, b.id); });
+    for (const Refusal& r : once) core::POPUP_MESSAGE(r.caption, r.text);
+    if (!once.empty() && once.front().dlg != nullptr)
+        platform::SetFocus(platform::GetDlgItem(once.front().dlg->hwnd(), once.front().id));
+}
+
+bool refusedSoFar() { return gatheredRefusals() != nullptr && !gatheredRefusals()->empty(); }
+
+void refuseValue(DialogRecord& dlg, int id, std::string_view caption, std::string text) {
+    if (std::vector<Refusal>* gathered = gatheredRefusals()) {
+        gathered->push_back({&dlg, id, std::string(caption), std::move(text)});
+        return;
+    }
+    core::POPUP_MESSAGE(caption, text);
 }
 
 // ================================================================ number texts
@@ -150,7 +235,7 @@ bool readNumber(DialogRecord& dlg, int id, T& value, NumberField field, Parse pa
     }
     T v{};
     if (parse(std::string_view(text), v) != textio::ReadStatus::Ok) {
-        reportNotANumber(field, text);
+        reportNotANumber(dlg, id, field, text);
         return false;
     }
     value = v;
@@ -195,9 +280,15 @@ bool readFixedIntegerText(DialogRecord& dlg, int id, core::Int& value, int width
     });
 }
 
-void reportNotANumber(NumberField field, std::string_view text, std::string_view expected) {
-    core::POPUP_MESSAGE("Not a number", fieldAndText(field, text) + " is not " + std::string(expected) +
-                                            ". The previous value is kept.");
+namespace {
+// The tail of a refusal's message shown at once: the reading goes on with
+// the value the field held.
+std::string keptTail() { return gatheredRefusals() ? std::string() : std::string(" The previous value is kept."); }
+}  // namespace
+
+void reportNotANumber(DialogRecord& dlg, int id, NumberField field, std::string_view text, std::string_view expected) {
+    refuseValue(dlg, id, "Not a number",
+                fieldAndText(field, text) + " is not " + std::string(expected) + "." + keptTail());
 }
 
 bool numberTextEdited(DialogRecord& dlg, int id) {
@@ -206,9 +297,8 @@ bool numberTextEdited(DialogRecord& dlg, int id) {
     return untouched(dlg, id, text) == nullptr;
 }
 
-void reportRefusedNumber(NumberField field, std::string_view text, std::string_view reason) {
-    core::POPUP_MESSAGE("Value refused", fieldAndText(field, text) + " is refused: " + std::string(reason) +
-                                             " The previous value is kept.");
+void reportRefusedNumber(DialogRecord& dlg, int id, NumberField field, std::string_view text, std::string_view reason) {
+    refuseValue(dlg, id, "Value refused", fieldAndText(field, text) + " is refused: " + std::string(reason) + keptTail());
 }
 
 void forgetNumberTexts(const DialogRecord& dlg) {

@@ -22,15 +22,18 @@
 //         return DialogResult::cancelled();
 //     ...the dialog's own set-up on r.main / r.page...
 //     WRITEDIALOGXXX(1);                                   // PAGE_SET = 1
-//     const bool ok = runTabbedDialog(r);                  // OK only on 1
-//     if (ok) READDIALOGXXX(core::DATASET_INFO.PAGE_SET);   // the set shown last
+//     const bool ok = runTabbedDialog(r, [] {              // OK stores the set shown last
+//         return storePage([] { READDIALOGXXX(core::DATASET_INFO.PAGE_SET); }, core::CONDITIONING);
+//     });
 //     releaseTabbedDialog(r);
 //     return ok ? DialogResult::accepted({...follow-ups: settings file, refresh...})
 //               : DialogResult::cancelled();                // (dialog_result.h)
 // Tab changes (and lists, check boxes and buttons that store at once) put
 // values into the shared state while the dialog is open; a cancelled
 // dialog puts back what it may have changed (KeptState), so that Cancel
-// leaves every value as it was when the dialog opened.
+// leaves every value as it was when the dialog opened. Every one of these
+// stores, OK's among them, stores the page whole or not at all
+// (storePage): a refused value keeps the dialog on that page and field.
 //
 // Number texts. Every number shown in an edit passes through a 25-character
 // field: written with the control's edit descriptor, left-adjusted
@@ -39,10 +42,11 @@
 // emptied edit reads 0. A field the user did not touch (its text is still
 // the one written) gives back the very value it was written from, so
 // showing a value never rounds it. Text that does not read as a number
-// keeps the previous value and a message names the field. Fixed-width
+// is refused with a message naming the field. Fixed-width
 // integer fields (font sizes, I3) read their first w characters
 // (readFixedIntegerText).
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -89,9 +93,14 @@ bool openTabbedDialog(TabbedDialogRecords& r, const TabbedDialogLayout& layout,
 // The message that a dialog's layout is missing ("Dialog not found").
 void reportMissingLayout(int dialogId);
 
-// DLGMODAL of the main dialog: true only when it was closed with OK (its
-// result exactly 1). Any other result, a failure included, is not accepted.
-bool runTabbedDialog(TabbedDialogRecords& r);
+// DLGMODAL of a dialog whose OK stores what it shows through storeOnOk
+// (a storePage): OK closes the dialog only when that store passed, and
+// otherwise leaves it open on the refused field. True only when the dialog
+// was closed with OK (its result exactly 1); any other result, a failure
+// included, is not accepted.
+bool runStoringDialog(platform::DialogRecord& dlg, std::function<bool()> storeOnOk);
+// The same for the main dialog of a tabbed dialog.
+bool runTabbedDialog(TabbedDialogRecords& r, std::function<bool()> storeOnOk);
 
 // Releases both records (DLGUNINIT) and forgets their number texts. The
 // page reader for the last set must have run before.
@@ -137,10 +146,58 @@ int selectedTab(platform::DialogRecord& dlg, int tabControl);
 void focusTabControl(platform::DialogRecord& dlg, int tabControl);
 
 using PageRoutine = void (*)(int k);
-// The tab-change callback's body: the selected tab k, the page reader for
-// PAGE_SET (the set shown until now), the page writer for k (PAGE_SET
-// becomes k), the focus back to the tab control.
-void changeTabbedPage(platform::DialogRecord& dlg, int tabControl, PageRoutine reader, PageRoutine writer);
+// The tab-change callback's body: the selected tab k; the page stored into
+// PAGE_SET, the set shown until now, through storeShown (a storePage of the
+// page reader); the page writer for k (PAGE_SET becomes k); the focus back
+// to the tab control. When the store refuses a value, the tab control
+// shows PAGE_SET's tab again and the page stays as the user left it.
+void changeTabbedPage(platform::DialogRecord& dlg, int tabControl, const std::function<bool()>& storeShown,
+                      PageRoutine writer);
+
+// ---------------------------------------------------------------- storing a page
+// A refused text of a field: its dialog record and control, and the
+// message's caption and text.
+struct Refusal {
+    platform::DialogRecord* dlg = nullptr;
+    int id = 0;
+    std::string caption;
+    std::string text;
+};
+
+// Runs store while the refusals of typed texts (refuseValue) are gathered
+// instead of shown, and returns them in the order they came.
+std::vector<Refusal> gatherRefusals(const std::function<void()>& store);
+// Shows the messages of the refusals in the order of their fields on the
+// dialog (top to bottom, then left to right; a field once) and gives the
+// keyboard focus to the first of them.
+void tellRefusals(std::vector<Refusal> refusals);
+
+// Stores what a page shows whole or not at all: runs store (the page
+// reader, with whatever else the store takes: the editor's rows, the main
+// dialog's own fields) with the refusals gathered. When any value was
+// refused (a text that is not a number, or a value its field cannot take),
+// the blocks get back what they held before store ran, so that nothing of
+// the page is stored; the messages are told in field order with the focus
+// on the first refused field, every field keeping the text the user typed,
+// and the result is false. Dialogs store so at OK, at a change of tab, and
+// where a list, radio button, check box, scroll bar or button stores at
+// once.
+template <typename... Blocks>
+bool storePage(const std::function<void()>& store, Blocks&... blocks) {
+    const KeptState kept(blocks...);
+    std::vector<Refusal> refused = gatherRefusals(store);
+    if (refused.empty()) return true;
+    kept.restore();
+    tellRefusals(std::move(refused));
+    return false;
+}
+
+// Refuses the text typed into a field, with a message: gathered while a
+// page is stored (storePage), else shown at once.
+void refuseValue(platform::DialogRecord& dlg, int id, std::string_view caption, std::string text);
+// Whether the store running now has refused a value so far: a reader may
+// stop there, before work (a commit, a conversion) that is to be undone.
+bool refusedSoFar();
 
 // ---------------------------------------------------------------- number texts
 inline constexpr int kNumberFieldLength = 25;
@@ -184,8 +241,8 @@ struct NumberField {
 // the d of an Fw.d read: a plain digit string takes its last d digits as
 // decimals (a text with a point or an exponent is read as written). Text
 // that does not read as a number (or does not fit the type) leaves value
-// as it was, shows the message "Not a number" naming the field, and
-// returns false.
+// as it was, is refused with the message "Not a number" naming the field
+// (refuseValue), and returns false.
 bool readNumberText(platform::DialogRecord& dlg, int id, core::Int& value, NumberField field);
 bool readNumberText(platform::DialogRecord& dlg, int id, core::Real& value, NumberField field,
                     int impliedDecimals = 0);
@@ -194,18 +251,20 @@ bool readNumberText(platform::DialogRecord& dlg, int id, core::Real& value, Numb
 // as readNumberText.
 bool readFixedIntegerText(platform::DialogRecord& dlg, int id, core::Int& value, int width, NumberField field);
 
-// The message "Not a number" about a text typed into a field: the field,
-// the text, that it is not what the field takes ("a number", "a whole
-// number of 0 or more") and that the previous value is kept.
-void reportNotANumber(NumberField field, std::string_view text, std::string_view expected = "a number");
+// Refuses a text typed into a field with the message "Not a number": the
+// field, the text, and that it is not what the field takes ("a number", "a
+// whole number of 0 or more"); shown at once (outside a storePage) it adds
+// that the previous value is kept.
+void reportNotANumber(platform::DialogRecord& dlg, int id, NumberField field, std::string_view text,
+                      std::string_view expected = "a number");
 
 // Whether the user changed the edit's text since setNumberText last set it
 // (an edit never set counts as changed).
 bool numberTextEdited(platform::DialogRecord& dlg, int id);
-// The message that a number typed into a field is refused ("Value
-// refused"): the field, the text, and why; the caller keeps the previous
-// value.
-void reportRefusedNumber(NumberField field, std::string_view text, std::string_view reason);
+// Refuses a number typed into a field with the message "Value refused":
+// the field, the text, and why (refuseValue).
+void reportRefusedNumber(platform::DialogRecord& dlg, int id, NumberField field, std::string_view text,
+                         std::string_view reason);
 
 // Drops what setNumberText remembered for the record's edits.
 void forgetNumberTexts(const platform::DialogRecord& dlg);

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/strings.h"
 #include "platform/api/graphics.h"
@@ -108,16 +111,19 @@ void drawGridLine(const Side& s, double at, const AXIS_SETTINGS& a) {
     }
 }
 
-std::int32_t clampedDecimals(std::int32_t d) { return std::clamp(d, 0, 9); }
+constexpr std::int32_t kMaxLabelDecimals = 9;
+std::int32_t clampedDecimals(std::int32_t d) { return std::clamp(d, 0, kMaxLabelDecimals); }
 
 // A tick label: LOADCHR's automatic form (width 15, 4 decimals), or the
-// axis' own mode and decimals; whole numbers from 1 to 10000 (and 0 on a Y
-// axis) lose their decimal point.
-std::string tickLabel(double v, const AXIS_SETTINGS& a, bool yAxis) {
+// axis' own mode and decimals (or more, where given); whole numbers from 1
+// to 10000 (and 0 on a Y axis) lose their decimal point.
+std::string tickLabel(double v, const AXIS_SETTINGS& a, bool yAxis, std::int32_t decimals = -1) {
     textio::FixedString<16> t;
     std::span<char> field(t.data(), t.size());
     core::LOADCHR(static_cast<float>(v), field, 0, 15, 4);
-    if (a.labelNumberMode > 0) core::LOADCHR(static_cast<float>(v), field, a.labelNumberMode, 15, clampedDecimals(a.decimals));
+    if (a.labelNumberMode > 0)
+        core::LOADCHR(static_cast<float>(v), field, a.labelNumberMode, 15,
+                      clampedDecimals(decimals >= 0 ? decimals : a.decimals));
     const bool whole = yAxis ? a.labelNumberMode == 0 && (v == 0.0 || (v >= 1.0 && v <= 10000.0))
                              : a.labelNumberMode != 2 && v >= 1.0 && v <= 10000.0;
     std::string s(t.view());
@@ -182,6 +188,43 @@ bool drawable(const AXIS_SETTINGS& a, std::int32_t graphType) {
     const AxisRange r = rangeOf(a, graphType);
     if (r.log && !(r.H > r.L)) return false;
     return std::isfinite(r.ticks) && std::abs(r.ticks) <= kMaxTicks;
+}
+
+// Whether a label reads as zero: no digit but 0 before its exponent.
+bool readsAsZero(std::string_view label) {
+    for (char c : label) {
+        if (c == 'E' || c == 'e') break;
+        if (c >= '1' && c <= '9') return false;
+    }
+    return true;
+}
+
+// The decimals of the decade labels of a logarithmic axis in the axis' own
+// number format, one per power from the lowest: the axis' decimals at
+// least, and more for a label that would read like a neighbour's (0.01 and
+// 0.001 both "0.0" with one decimal) or as zero, which no point of the
+// axis is. Empty for every other axis: its labels keep the axis' decimals.
+std::vector<std::int32_t> decadeLabelDecimals(const AXIS_SETTINGS& a, const AxisRange& r, bool yAxis,
+                                              double labelScale) {
+    if (!r.log || a.labelNumberMode <= 0) return {};
+    const auto count = static_cast<std::size_t>(r.H - r.L) + 1;
+    std::vector<double> values(count);
+    for (std::size_t p = 0; p < count; ++p) {
+        const double v = std::pow(r.base, r.L + static_cast<double>(p));
+        values[p] = yAxis ? v * labelScale : v;
+    }
+    std::vector<std::int32_t> decimals(count, clampedDecimals(a.decimals));
+    for (std::size_t p = 0; p < count; ++p) {
+        std::int32_t& d = decimals[p];
+        const auto alike = [&] {
+            const std::string own = tickLabel(values[p], a, yAxis, d);
+            if (readsAsZero(own)) return true;
+            if (p > 0 && tickLabel(values[p - 1], a, yAxis, d) == own) return true;
+            return p + 1 < count && tickLabel(values[p + 1], a, yAxis, d) == own;
+        };
+        while (d < kMaxLabelDecimals && alike()) ++d;
+    }
+    return decimals;
 }
 
 // ---------------------------------------------------------------- cartesian
@@ -251,6 +294,7 @@ std::int32_t numberedAxis(const AXIS_SETTINGS& a, const AxisRange& r, Scales sc,
 
     const std::int64_t n = static_cast<std::int64_t>(r.ticks);
     const double majorLabelAt = s.line - s.d * labelDistance(a.tickStyle, kMajorTick, yAxis ? kYLabelGap : kXLabelGap);
+    const std::vector<std::int32_t> decadeDecimals = decadeLabelDecimals(a, r, yAxis, labelScale);
     double lastLabelWidth = 0.0;
     double v = r.lo;
     double minorStep = r.minorStep;
@@ -277,7 +321,9 @@ std::int32_t numberedAxis(const AXIS_SETTINGS& a, const AxisRange& r, Scales sc,
         // 4., 6. Label at a major tick.
         if (k == 0) {
             const double value = yAxis ? v * labelScale : v;
-            const std::string text = tickLabel(value, a, yAxis);
+            const auto decade = static_cast<std::size_t>(p);
+            const std::string text =
+                tickLabel(value, a, yAxis, decade < decadeDecimals.size() ? decadeDecimals[decade] : -1);
             if (!yAxis) {
                 SCICENTER(sc.x, sc.y, at, at, majorLabelAt, majorLabelAt, text);
             } else if (textio::isTrue(a.rotateLabels)) {

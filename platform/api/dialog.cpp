@@ -17,7 +17,9 @@ namespace {
 
 struct LayoutStore {
     std::string folder;
-    std::map<int, std::unique_ptr<DialogLayout>> cache;  // null entries: looked for, not found
+    // By the file read (the default folder follows the program's folder);
+    // null entries: looked for, not found.
+    std::map<std::string, std::unique_ptr<DialogLayout>> cache;
 };
 
 LayoutStore& store() {
@@ -156,10 +158,11 @@ std::string dialogResourceFolder() {
 }
 
 const DialogLayout* findDialogLayout(int id) {
-    auto it = store().cache.find(id);
+    const std::string file = dialogResourceFolder() + std::to_string(id) + ".dlg";
+    auto it = store().cache.find(file);
     if (it != store().cache.end()) return it->second.get();
     std::unique_ptr<DialogLayout> layout;
-    std::ifstream in(dialogResourceFolder() + std::to_string(id) + ".dlg", std::ios::binary);
+    std::ifstream in(file, std::ios::binary);
     if (in) {
         std::stringstream ss;
         ss << in.rdbuf();
@@ -167,7 +170,7 @@ const DialogLayout* findDialogLayout(int id) {
         if (parseDialogLayout(ss.str(), *l) && l->id == id) layout = std::move(l);
     }
     const DialogLayout* result = layout.get();
-    store().cache[id] = std::move(layout);
+    store().cache[file] = std::move(layout);
     return result;
 }
 
@@ -319,6 +322,7 @@ bool DLGINIT(int dialogId, DialogRecord& dlg) {
     dlg.controls_.clear();
     dlg.order_.clear();
     dlg.dialogCallback_ = nullptr;
+    dlg.focus_ = {};
     dlg.pages_.clear();
     dlg.view_ = nullptr;
     dlg.open_ = false;
@@ -560,6 +564,7 @@ void DLGUNINIT(DialogRecord& dlg) {
     dlg.controls_.clear();
     dlg.order_.clear();
     dlg.dialogCallback_ = nullptr;
+    dlg.focus_ = {};
     dlg.layout_ = nullptr;
     dlg.view_ = nullptr;
 }
@@ -570,7 +575,11 @@ DialogWindow GetDlgItem(DialogWindow dialog, int controlId) {
 }
 
 void SetFocus(DialogWindow window) {
-    if (window.record && window.record->view()) window.record->view()->setFocusTo(window.control);
+    if (!window.record) return;
+    DialogRecord* root = window.record;
+    while (root->parent_) root = root->parent_;
+    root->focus_ = window;
+    if (window.record->view()) window.record->view()->setFocusTo(window.control);
 }
 
 DialogRecord* pageShownIn(DialogRecord& dlg, int control) {

@@ -98,7 +98,7 @@ bool parseDialogLayout(std::string_view text, DialogLayout& layout, std::string*
 // "dialogs/" folder beside the program.
 void setDialogResourceFolder(std::string folder);
 std::string dialogResourceFolder();
-// The layout of a dialog id, read once and kept; null when there is none
+// The layout of a dialog id in the folder in force, read once and kept; null when there is none
 // or it is malformed.
 const DialogLayout* findDialogLayout(int id);
 
@@ -183,6 +183,11 @@ public:
     };
     const std::vector<Page>& pages() const { return pages_; }
     int parentControl() const { return parentControl_; }
+    // The dialog a page is shown in (null for a dialog of its own).
+    DialogRecord* parent() const { return parent_; }
+    // The window that SetFocus last gave the keyboard focus, in this dialog
+    // or one of its pages (kept by the dialog a page is shown in).
+    DialogWindow focus() const { return focus_; }
     // Ends the dialog with the result (the view closes its window).
     void requestClose(int result);
     bool closeRequested() const { return closeRequested_; }
@@ -204,6 +209,7 @@ private:
     friend bool DLGMODELESS(DialogRecord&, int, DialogWindow);
     friend void DLGEXIT(DialogRecord&);
     friend void DLGUNINIT(DialogRecord&);
+    friend void SetFocus(DialogWindow);
     void runCallback(int id, int type);
     void dropPage(DialogRecord* page);
 
@@ -220,6 +226,7 @@ private:
     bool closeRequested_ = false;
     int result_ = DLG_IDCANCEL;
     int callbackControl_ = 0;  // the control whose callback runs
+    DialogWindow focus_;
 };
 
 // ---------------------------------------------------------------- operations

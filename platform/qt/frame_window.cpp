@@ -155,8 +155,17 @@ QMdiSubWindow* FrameWindow::subWindowOf(int unit) const {
 }
 
 void FrameWindow::openUnit(int unit, const std::string& titleLatin1) {
-    if (units_.count(unit) && units_[unit].sub) return;
+    if (units_.count(unit) && (units_[unit].sub || units_[unit].view)) return;
     Unit u;
+    if (unit == kDefaultUnit) {
+        // The run time's default window has nothing to show: the program
+        // never writes into it, only minimises it out of the way. It gets
+        // no window, so that no nameless empty one stands in the frame.
+        u.view = new UnitView(this, unit);
+        u.view->hide();
+        units_[unit] = u;
+        return;
+    }
     u.view = new UnitView(this, unit);
     u.view->setCursor(cursor_);
     u.scroll = new QScrollArea;
@@ -198,6 +207,8 @@ void FrameWindow::closeUnit(int unit) {
     if (it->second.sub) {
         mdi_->removeSubWindow(it->second.sub);
         delete it->second.sub.data();
+    } else {
+        delete it->second.view;  // a unit without a window of its own
     }
     units_.erase(it);
     focusing_ = false;

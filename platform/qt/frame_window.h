@@ -1,7 +1,8 @@
 #pragma once
 // The frame window: a menu bar mirrored from the menu model, an area of
-// child windows (one per open unit, each showing the unit's canvas), and a
-// status bar.
+// child windows (one per open unit, each showing the unit's canvas; the run
+// time's default window, unit 0, which the program never writes into, has
+// none), and a status bar.
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>

@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTimer>
@@ -22,6 +24,7 @@
 #include <cmath>
 #include <map>
 
+#include "platform/api/windows.h"
 #include "platform/qt/qt_graphics.h"
 #include "platform/qt/qt_platform.h"
 
@@ -52,7 +55,8 @@ Units unitsFor(const DialogLayout& l) {
     return u;
 }
 
-// A tab control: tabs on top, the page area below them.
+// A tab control: tabs on top, the page area below them. The area scrolls
+// a page larger than itself (a dialog squeezed into the screen's room).
 class TabBox : public QWidget {
 public:
     explicit TabBox(QWidget* parent) : QWidget(parent) {
@@ -61,16 +65,38 @@ public:
         bar->setExpanding(false);
         pane = new QFrame(this);
         pane->setFrameShape(QFrame::StyledPanel);
-        area = new QWidget(pane);
+        scroll = new QScrollArea(pane);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(false);
+        scroll->viewport()->setAutoFillBackground(false);
+        area = new QWidget;
+        area->setAutoFillBackground(false);
+        scroll->setWidget(area);
     }
     void resizeEvent(QResizeEvent*) override {
         int h = bar->sizeHint().height();
         bar->setGeometry(0, 0, width(), h);
         pane->setGeometry(0, h - 1, width(), height() - h + 1);
-        area->setGeometry(2, 2, pane->width() - 4, pane->height() - 4);
+        scroll->setGeometry(2, 2, pane->width() - 4, pane->height() - 4);
+        fitArea();
+    }
+    // The area as large as the controls of its pages reach, and at least
+    // as the view (less the scroll bar that a larger page brings).
+    void fitArea() {
+        QSize reach(0, 0);
+        for (const QWidget* page : area->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (page->isHidden()) continue;
+            const QRect used = page->childrenRect().translated(page->pos());
+            reach = reach.expandedTo(QSize(used.right() + 1, used.bottom() + 1));
+        }
+        QSize view = scroll->size();
+        if (reach.height() > view.height()) view.rwidth() -= scroll->verticalScrollBar()->sizeHint().width();
+        if (reach.width() > view.width()) view.rheight() -= scroll->horizontalScrollBar()->sizeHint().height();
+        area->resize(reach.expandedTo(view));
     }
     QTabBar* bar;
     QFrame* pane;
+    QScrollArea* scroll;
     QWidget* area;
 };
 
@@ -87,6 +113,10 @@ public:
     void close(int result) override;
     void showPage(DialogRecord& page, int parentControl, int show) override;
     void pageDestroyed(DialogRecord& page) override;
+
+    // Gives up (dx, dy) pixels of the dialog's size: the tab control is the
+    // smaller by them, the controls beyond it move closer.
+    void squeezeTabs(int dx, int dy);
 
     QWidget* widgetOf(int id) const {
         auto it = widgets_.find(id);
@@ -119,9 +149,30 @@ public:
         setWindowTitle(fromLatin1(l.caption));
         setWindowFlag(Qt::WindowContextHelpButtonHint, false);
         setModal(true);
-        panel = std::make_unique<ControlsPanel>(record, this, this);
-        Units u = unitsFor(l);
-        setFixedSize(u.x(l.width), u.y(l.height));
+        const Units u = unitsFor(l);
+        const QSize natural(u.x(l.width), u.y(l.height));
+        const QSize shown = natural.boundedTo(dialogRoom().size());
+        const bool tabbed = std::any_of(l.controls.begin(), l.controls.end(),
+                                        [](const ControlLayout& c) { return c.kind == ControlKind::TabControl; });
+        QWidget* host = this;
+        if (shown != natural && !tabbed) {
+            // Too large for the screen: the whole dialog scrolls.
+            auto* scroll = new QScrollArea(this);
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setGeometry(0, 0, shown.width(), shown.height());
+            host = new QWidget;
+            host->resize(natural);
+            scroll->setWidget(host);
+        }
+        panel = std::make_unique<ControlsPanel>(record, host, this);
+        if (shown != natural && tabbed)
+            panel->squeezeTabs(natural.width() - shown.width(), natural.height() - shown.height());
+        setFixedSize(shown);
+        // Centred in the screen's room, so that no part of it, its title
+        // bar included, lies beyond the screen or under a panel.
+        QRect placed(QPoint(0, 0), shown);
+        placed.moveCenter(dialogRoom().center());
+        setGeometry(placed);
     }
     ~DialogWindowQt() override { panel.reset(); }
     void reject() override {
@@ -284,6 +335,22 @@ void ControlsPanel::build() {
     for (int id : record_.controlIds()) refresh(id);
 }
 
+void ControlsPanel::squeezeTabs(int dx, int dy) {
+    TabBox* tabs = nullptr;
+    for (const auto& [id, w] : widgets_)
+        if (auto* t = dynamic_cast<TabBox*>(w)) tabs = t;
+    if (!tabs) return;
+    const QRect r = tabs->geometry();
+    for (QWidget* w : host_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (w == tabs) continue;
+        QRect g = w->geometry();
+        if (g.top() > r.bottom()) g.translate(0, -dy);
+        if (g.left() > r.right()) g.translate(-dx, 0);
+        w->setGeometry(g);
+    }
+    tabs->resize(r.width() - dx, r.height() - dy);
+}
+
 void ControlsPanel::refresh(int id) {
     QWidget* w = widgetOf(id);
     ControlState* c = record_.control(id);
@@ -374,8 +441,20 @@ void ControlsPanel::controlChanged(int id) {
 
 void ControlsPanel::setFocusTo(int id) {
     if (QWidget* w = widgetOf(id)) {
-        if (auto* t = dynamic_cast<TabBox*>(w)) t->bar->setFocus();
-        else w->setFocus();
+        if (auto* t = dynamic_cast<TabBox*>(w)) {
+            t->bar->setFocus();
+        } else {
+            w->setFocus();
+            // An edit given the focus by the program is there to be typed
+            // over (a refused value); in a page that scrolls, it is brought
+            // into view.
+            if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+            for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+                if (auto* scroll = qobject_cast<QScrollArea*>(p)) {
+                    scroll->ensureWidgetVisible(w);
+                    break;
+                }
+        }
     } else if (host_) {
         host_->setFocus();
     }
@@ -398,6 +477,7 @@ void ControlsPanel::showPage(DialogRecord& page, int parentControl, int show) {
         it = pages_.emplace(&page, std::make_unique<ControlsPanel>(page, host, nullptr)).first;
     }
     if (QWidget* h = it->second->host()) h->setVisible(show != DLG_HIDE);
+    if (auto* t = dynamic_cast<TabBox*>(widgetOf(parentControl))) t->fitArea();
 }
 
 void ControlsPanel::pageDestroyed(DialogRecord& page) {
@@ -508,6 +588,16 @@ std::shared_ptr<QtDialogRunner> installQtDialogs() {
     auto r = std::make_shared<QtDialogRunner>();
     setDialogRunner(r);
     return r;
+}
+
+QRect dialogRoom() {
+    // A desktop panel below, the window's title bar above, its frame around.
+    constexpr int kPanel = 48, kTitleBar = 32, kFrame = 8;
+    const ScreenSize screen = screenSize();
+    QPoint origin(0, 0);
+    if (const QScreen* s = QGuiApplication::primaryScreen()) origin = s->geometry().topLeft();
+    return QRect(origin.x() + kFrame, origin.y() + kTitleBar, std::max(1, screen.width - 2 * kFrame),
+                 std::max(1, screen.height - kTitleBar - kFrame - kPanel));
 }
 
 QImage grabDialog(DialogRecord& dlg) {

@@ -9,6 +9,7 @@
 // action after the other once the dialog is shown (the dialog's callback
 // with DLG_INIT has run by then); a script that runs out cancels with Esc.
 #include <QImage>
+#include <QRect>
 
 #include <memory>
 
@@ -28,5 +29,14 @@ std::shared_ptr<QtDialogRunner> installQtDialogs();
 
 // A picture of an open dialog with its pages (for a script's look action).
 QImage grabDialog(DialogRecord& dlg);
+
+// The room a dialog's window takes at most on the screen the program sees
+// (platform::screenSize()), in screen pixels: the screen less a desktop
+// panel and the window's title bar and frame. Every dialog stands centred
+// in it. A dialog whose layout is larger at its font is shown at the room's
+// size with its font kept: a tabbed dialog's tab control gives up the
+// difference (the page scrolls inside it, the controls beyond it move
+// closer), any other dialog scrolls whole.
+QRect dialogRoom();
 
 }  // namespace platform::qt

@@ -1,6 +1,9 @@
-// Plot setup on its widgets at the default font, as the program fills it:
-// every control inside the dialog, clear of every other control and of the
-// border of the group box around it, and as wide as its text needs.
+// Every dialog of the program on its widgets at the default font, as the
+// program fills it, on a laptop screen of 1366 x 768: the dialog within the
+// room the screen leaves (a desktop panel, its title bar), every control
+// inside its dialog or page, clear of every other control and of the border
+// of the group box around it, and as wide as its text needs. A picture of
+// each dialog and page is kept in test_output/ for inspection.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -8,11 +11,20 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QString>
+#include <QTabBar>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/state.h"
+#include "dialogs/display_data.h"
+#include "dialogs/fit_parameters_dialog.h"
+#include "dialogs/generator_dialogs.h"
 #include "dialogs/page_setup.h"
 #include "platform/api/dialog.h"
 #include "platform/qt/qt_dialogs.h"
@@ -30,26 +42,25 @@ std::string nameOf(const QWidget* w) {
     return std::string(w->metaObject()->className()) + " \"" + text.toStdString() + "\"";
 }
 
-// The dialog open now, checked as described above.
-void expectRoomForEveryControl() {
-    QWidget* dialog = QApplication::activeModalWidget();
-    ASSERT_NE(dialog, nullptr);
+// The controls of one dialog or page (the direct children of its host):
+// inside the host, clear of each other and of the borders of their group
+// boxes, their texts whole.
+void expectRoomForEveryControl(QWidget* host) {
     std::vector<QGroupBox*> groups;
     std::vector<QWidget*> controls;
-    for (QWidget* w : dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (QWidget* w : host->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (!w->isVisible()) continue;
         if (auto* g = qobject_cast<QGroupBox*>(w))
             groups.push_back(g);
         else
             controls.push_back(w);
     }
-    ASSERT_GT(controls.size(), 50u);
     constexpr int kClearance = 2;  // pixels between a control and a border
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const QWidget* a = controls[i];
         const QRect r = a->geometry();
         SCOPED_TRACE(nameOf(a));
-        EXPECT_TRUE(dialog->rect().contains(r));
+        EXPECT_TRUE(host->rect().contains(r)) << "outside its dialog";
         for (std::size_t j = i + 1; j < controls.size(); ++j)
             EXPECT_FALSE(r.intersects(controls[j]->geometry())) << "overlaps " << nameOf(controls[j]);
         for (const QGroupBox* g : groups) {
@@ -58,29 +69,133 @@ void expectRoomForEveryControl() {
                     << "touches the border of " << g->title().toStdString();
             }
         }
-        // Texts, and the longest item of a list, are shown whole.
-        if (qobject_cast<const QAbstractButton*>(a) || qobject_cast<const QLabel*>(a) ||
-            qobject_cast<const QComboBox*>(a)) {
-            EXPECT_LE(a->sizeHint().width(), r.width());
+        // Texts, and the longest item of a list, are shown whole; a text
+        // that wraps needs its lines' height.
+        const auto* label = qobject_cast<const QLabel*>(a);
+        if (label && label->wordWrap()) {
+            EXPECT_LE(label->heightForWidth(r.width()), r.height()) << "cut";
+        } else if (const auto* combo = qobject_cast<const QComboBox*>(a)) {
+            // What a list with these items needs (a list's own size hint
+            // keeps the items it was first shown with).
+            QComboBox probe;
+            probe.setFont(combo->font());
+            for (int i = 0; i < combo->count(); ++i) probe.addItem(combo->itemText(i));
+            EXPECT_LE(probe.sizeHint().width(), r.width()) << "cut";
+        } else if (qobject_cast<const QAbstractButton*>(a) || label) {
+            EXPECT_LE(a->sizeHint().width(), r.width()) << "cut";
         }
+    }
+    for (const QGroupBox* g : groups) {
+        SCOPED_TRACE(nameOf(g));
+        EXPECT_TRUE(host->rect().contains(g->geometry())) << "outside its dialog";
+        EXPECT_LE(g->fontMetrics().horizontalAdvance(g->title()) + 16, g->width()) << "title cut";
     }
 }
 
-TEST(DialogRoom, PlotSetupGivesEveryControlTheRoomItsTextNeeds) {
-    ProgramDriver program;
+// The open dialog: within the screen's room, and every page shown in it,
+// its page area scrolled only where the dialog was too large for the room.
+void expectRoom(platform::DialogRecord& d, const std::string& name, bool pageScrolls) {
+    QApplication::processEvents();  // the scroll areas lay themselves out
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    SCOPED_TRACE(name);
+    const QRect room = platform::qt::dialogRoom();
+    EXPECT_TRUE(room.contains(dialog->geometry()))
+        << dialog->geometry().x() << "," << dialog->geometry().y() << " " << dialog->width() << " x "
+        << dialog->height() << " in " << room.width() << " x " << room.height();
+    expectRoomForEveryControl(dialog);
+    for (QWidget* page : dialog->findChildren<QWidget*>()) {
+        if (!page->objectName().startsWith("page") || !page->isVisible()) continue;
+        SCOPED_TRACE(page->objectName().toStdString());
+        const auto* scroll = qobject_cast<const QScrollArea*>(page->parentWidget()->parentWidget()->parentWidget());
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), pageScrolls);
+        expectRoomForEveryControl(page);
+    }
+    const QImage shot = platform::qt::grabDialog(d);
+    shot.save(QString::fromStdString((test_support::testOutputFolder() / ("room_" + name + ".png")).string()));
+}
+
+DialogAction room(std::string name, bool pageScrolls = false) {
+    return DialogAction::look([name, pageScrolls](platform::DialogRecord& d) { expectRoom(d, name, pageScrolls); });
+}
+
+// A dialog opened through the program, looked at on every tab.
+struct Opening {
+    int dialog;
+    const char* name;
+    std::function<void(ProgramDriver&)> open;
+    int tabControl = 0;
+    int tabs = 0;
+    bool pageScrolls = false;  // too tall for the screen: its tab's page scrolls
+};
+
+test_support::ProgramOptions laptop() {
+    test_support::ProgramOptions o;
+    o.screen = {1366, 768};
+    return o;
+}
+
+std::function<void(ProgramDriver&)> menu(const char* title, const char* item) {
+    return [title, item](ProgramDriver& p) { ASSERT_TRUE(p.chooseMenu(title, item)); };
+}
+
+TEST(DialogRoom, EveryDialogFitsALaptopScreenAndShowsItsTextsWhole) {
+    ProgramDriver program(laptop());
+    program.start();
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 2 data"));  // two sets: overlay and rescale shown
+    const Opening openings[] = {
+        {137, "program_parameters", menu("&Edit", "&Edit Quiblen parameters...")},
+        {113, "free_format", menu("&Edit", "&Free-format file parameters...")},
+        {150, "input_data", menu("&Edit", "&Input-data parameters..."), 1312, 4},
+        {145, "display_data", menu("&Edit", "&Display-data parameters..."), 1312, 5},
+        {157, "data_conditioning", menu("&Edit", "&Data conditioning parameters..."), 1335, 4},
+        {144, "fitting_parameters", menu("&Edit", "&Fitting parameters..."), 1184, 5, true},
+        {dialogs::page_setup::kDialog, "plot_setup", menu("&Edit", "&Plot setup...")},
+        {112, "plot_labels", menu("&Edit", "&Plot labels..."), 1334, 5},
+        {115, "about", menu("&Help", "&About Quiblen")},
+        {dialogs::single_fit_dialog::kDialog, "single_set_fit",
+         [](ProgramDriver&) { dialogs::FIT_PARAMETERS_DIALOG(); }},
+    };
+    for (const Opening& o : openings) {
+        std::vector<DialogAction> actions{room(o.name, o.pageScrolls)};
+        for (int t = 2; t <= o.tabs; ++t) {
+            actions.push_back(DialogAction::selectTab(o.tabControl, t));
+            actions.push_back(room(std::string(o.name) + "_" + std::to_string(t), o.pageScrolls));
+        }
+        actions.push_back(DialogAction::cancel());
+        program.dialogs().runs.push_back({o.dialog, actions});
+        o.open(program);
+    }
+    std::vector<int> opened;
+    for (const Opening& o : openings) opened.push_back(o.dialog);
+    EXPECT_EQ(program.dialogs().opened, opened);
+    EXPECT_TRUE(program.messages().empty());
+}
+
+// The dialogs that no command opens, kept ready with layouts of their own.
+TEST(DialogRoom, TheDialogsNoCommandOpensFitToo) {
+    ProgramDriver program(laptop());
     program.start();
     ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
-    namespace ps = dialogs::page_setup;
-    program.dialogs().runs.push_back({ps::kDialog,
-                                      {DialogAction::look([](platform::DialogRecord& d) {
-                                           expectRoomForEveryControl();
-                                           const QImage shot = platform::qt::grabDialog(d);
-                                           shot.save(QString::fromStdString(
-                                               (test_support::testOutputFolder() / "plot_setup_room.png").string()));
-                                       }),
-                                       DialogAction::cancel()}});
-    ASSERT_TRUE(program.chooseMenu("&Edit", "&Plot setup..."));
-    EXPECT_EQ(program.dialogs().opened, std::vector<int>{ps::kDialog});
+    program.dialogs().runs.push_back({127, {room("display_data_one_page"), DialogAction::cancel()}});
+    program.dialogs().runs.push_back({103, {room("generate_size_data"), DialogAction::cancel()}});
+    program.dialogs().runs.push_back({104, {room("generate_weighting_data"), DialogAction::cancel()}});
+    dialogs::DISPLAY_DATA_PARAMETERS_DIALOG();
+    dialogs::GENERATE_MOMENT_DATA_DIALOG();
+    dialogs::GENERATE_WEIGHTING_DATA_DIALOG();
+    EXPECT_EQ(program.dialogs().opened, (std::vector<int>{127, 103, 104}));
+}
+
+// Set 1 too long for the editor: the form without it.
+TEST(DialogRoom, TheInputDataFormWithoutTheEditorFitsToo) {
+    ProgramDriver program(laptop());
+    program.start();
+    ProgramDriver::loadLognormalSet(1, 1200);
+    program.dialogs().runs.push_back({154, {room("input_data_without_editor"), DialogAction::cancel()}});
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Input-data parameters..."));
+    EXPECT_EQ(program.dialogs().opened, std::vector<int>{154});
 }
 
 }  // namespace

@@ -4,10 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QCursor>
+#include <QImage>
+#include <QString>
 #include <QGuiApplication>
 
 #include <filesystem>
+#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/distplot.h"
 #include "dialogs/page_setup.h"
@@ -122,6 +128,106 @@ TEST(PlotProgram, CompositeOfTwoSets) {
     EXPECT_TRUE(program.messages().empty());
     EXPECT_EQ(core::DATASET_INFO.PRESENT(5), 1);
     program.savePlotPng("plot_composite");
+}
+
+// The decimals the user sets for a logarithmic axis' numbers are a minimum:
+// a decade label that would read like its neighbour's (0.01 and 0.001 both
+// "0.0" with one decimal) gets as many more as it needs.
+TEST(PlotProgram, DecadeLabelsOfALogarithmicAxisNeverReadAlike) {
+    using platform::DialogAction;
+    using namespace dialogs::page_setup;
+    ProgramDriver program;
+    program.start();
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));  // one decimal on the y axis
+    program.clearDrawing();
+    program.dialogs().runs.push_back({kDialog,
+                                      {DialogAction::check(kLogYAxis), DialogAction::check(kUseLimit[2]),
+                                       DialogAction::type(kAxisLimit[2], "0.001"), DialogAction::press(1)}});
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Plot setup..."));
+    // The y axis' labels: left of the frame, above the x axis' labels.
+    std::vector<std::string> labels;
+    for (const std::string& l : program.drawingLines()) {
+        double x = 0.0, y = 0.0;
+        char quoted[64] = {};
+        if (std::sscanf(l.c_str(), "text %lf %lf \"%63[^\"]\"", &x, &y, quoted) == 3 && x < 1600.0 && y < 6032.0 &&
+            quoted[0] >= '0' && quoted[0] <= '9')
+            labels.emplace_back(quoted);
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"0.001", "0.01", "0.1", "1.0", "10.0"}));
+    program.savePlotPng("plot_log_y_decades");
+}
+
+// Dark rows of pixels, as runs (first, last), in the columns x1..x2 of the
+// rows y1..y2 of an image.
+std::vector<std::pair<int, int>> darkRuns(const QImage& image, int x1, int x2, int y1, int y2) {
+    std::vector<std::pair<int, int>> runs;
+    for (int y = std::max(0, y1); y <= std::min(y2, image.height() - 1); ++y) {
+        bool dark = false;
+        for (int x = std::max(0, x1); x <= std::min(x2, image.width() - 1) && !dark; ++x)
+            dark = qGray(image.pixel(x, y)) < 128;
+        if (!dark) continue;
+        if (!runs.empty() && runs.back().second == y - 1)
+            runs.back().second = y;
+        else
+            runs.push_back({y, y});
+    }
+    return runs;
+}
+
+// The parameter table on screens from 1024 x 768 up, as drawn: the
+// selectors' labels inside their boxes, and the bar over every mean's "D"
+// clear of the line above it.
+TEST(PlotProgram, TheParameterTableKeepsItsLinesApartOnEveryScreen) {
+    for (const platform::ScreenSize screen : {platform::ScreenSize{1366, 768}, platform::ScreenSize{1024, 768},
+                                              platform::ScreenSize{1280, 1024}, platform::ScreenSize{1920, 1200}}) {
+        const std::string name = std::to_string(screen.width) + "x" + std::to_string(screen.height);
+        SCOPED_TRACE(name);
+        test_support::ProgramOptions options;
+        options.screen = screen;
+        ProgramDriver program(options);
+        program.start();
+        ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+        const QImage image = program.plotImage();
+        const double xscale = plotModule().xscale, yscale = plotModule().yscale;
+        const double top = core::MOUSE_STATE.TABLE_ANCHOR_Y;
+        int selectors = 0, bars = 0;
+        double lineAbove = 0.0;  // the y of the last line's cell, in window units
+        for (const std::string& l : program.drawingLines()) {
+            double x = 0.0, y = 0.0;
+            char quoted[64] = {};
+            int height = 0;
+            if (std::sscanf(l.c_str(), "text %lf %lf \"%63[^\"]\"", &x, &y, quoted) != 3 || x < 8640.0) continue;
+            const auto h = l.find("'h");
+            if (h == std::string::npos || std::sscanf(l.c_str() + h + 2, "%d", &height) != 1) continue;
+            const std::string text = quoted;
+            if (y < top + 150.0) {
+                // A selector's label: its cell (from y down) inside its box.
+                ++selectors;
+                EXPECT_GE(y, top) << text;
+                EXPECT_LE(y + height * yscale, top + 150.0) << text;
+            } else if (text == "_") {
+                // The middle of the bar, from the line above's cell to the
+                // foot of the "D" (monospaced: the "T" of "Tot" stands over
+                // it): the stem of the "T", then at least two blank rows of
+                // pixels, then the bar (with the top of the "D" under it).
+                ++bars;
+                const int middle = int(x / xscale) + height / 4;
+                const int from = int(lineAbove / yscale) + 1;
+                const int to = int((y + 0.85 * height * yscale) / yscale) + height;
+                const auto runs = darkRuns(image, middle, middle + 1, from, to);
+                ASSERT_GE(runs.size(), 2u);
+                EXPECT_GE(runs[1].first - runs[0].second - 1, 2) << "the bar touches the line above";
+            } else if (text.find("Tot") != std::string::npos) {
+                lineAbove = y;
+            }
+        }
+        EXPECT_EQ(selectors, 5);
+        EXPECT_EQ(bars, 3);
+        program.savePlotPng("plot_table_" + name);
+        image.copy(int(8600 / xscale), int((top - 150) / yscale), int(1600 / xscale), int(2900 / yscale))
+            .scaled(int(1600 / xscale) * 3, int(2900 / yscale) * 3)
+            .save(QString::fromStdString((test_support::testOutputFolder() / ("plot_table_" + name + "_zoom.png")).string()));
+    }
 }
 
 }  // namespace

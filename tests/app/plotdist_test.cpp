@@ -161,7 +161,7 @@ TEST_F(PlotdistTest, ParameterTable) {
 }
 
 // The table's lines end inside its border and stand in cells that leave
-// them apart, in the plot window of each start-up screen, also with its
+// them and the bars over their letters apart, in the plot window of each start-up screen, also with its
 // longest lines (a Rosin-Rammler mode, the criterion in exponent form);
 // where the font kind for the window fits, it is the one drawn.
 TEST_F(PlotdistTest, ParameterTableFitsItsBorder) {
@@ -207,7 +207,9 @@ TEST_F(PlotdistTest, ParameterTableFitsItsBorder) {
             const double cw = at('w') > 0 ? at('w') : std::floor(h / 2.0);
             EXPECT_LE(t->args[0] + double(t->text.size()) * cw * xscale, 8640.0 + 1500.0) << t->text;
             if (t->font.find("Symbol") != std::string::npos) continue;  // Greek letters keep their own size
-            EXPECT_LE(h * yscale, 1.2 * 120.0) << t->text << " " << t->font;
+            // The bar over a mean's "D", raised 0.85 of the cell from just
+            // below the base line, a pixel clear of the line above.
+            EXPECT_LE(h * yscale, (120.0 - yscale) / 0.85) << t->text << " " << t->font;
             if (t->text == "Func:Lognormal") {
                 ++lines;
                 if (!c.keptFont.empty()) {

@@ -179,18 +179,42 @@ TEST_F(DataConditioningTest, MergeRatioAndTheTwoSwitchesMapBothWays) {
     EXPECT_EQ(c.MIN_MERGE_RATIO(1), 20);
 }
 
-TEST_F(DataConditioningTest, TextThatIsNotANumberKeepsTheValueAndTellsWhichField) {
-    userDoes(kDialog, {DialogAction::selectTab(kTabs, 2), DialogAction::type(kMaxIntervalsPerDecade, "1.5"),
-                       DialogAction::type(kCutoffRatio, "many"), DialogAction::type(kCutoffValue, "5"),
+// A text that is not a number is refused wherever the page is stored (OK,
+// a change of tab): the messages come in field order, the dialog stays on
+// the page and at the first refused field, and nothing of the page is
+// stored until every value passes; the other values stay as typed.
+TEST_F(DataConditioningTest, ARefusedValueKeepsTheDialogOnItsPageAndStoresNothingOfIt) {
+    const core::CONDITIONING_t before = c;
+    const auto nothingStored = DialogAction::look([&](platform::DialogRecord& d) {
+        platform::DialogRecord& page = pageIn(d, kTabs);
+        EXPECT_EQ(c.MAX_INT_PER_DECADE(2), before.MAX_INT_PER_DECADE(2));
+        EXPECT_EQ(c.MIN_FREQ_VALUE(2), before.MIN_FREQ_VALUE(2));
+        EXPECT_EQ(c.AUTO_CONDITIONING(2), before.AUTO_CONDITIONING(2));
+        EXPECT_EQ(selectedItem(d, kTabs), 2);
+        EXPECT_EQ(core::DATASET_INFO.PAGE_SET, 2);
+        EXPECT_EQ(d.focus().record, &page);
+        EXPECT_EQ(d.focus().control, kMaxIntervalsPerDecade);
+        EXPECT_EQ(text(page, kMaxIntervalsPerDecade), "1.5");
+        EXPECT_EQ(text(page, kCutoffValue), "5");
+        EXPECT_EQ(text(page, kCutoffRatio), "many");
+        EXPECT_TRUE(isChecked(page, kAutoTruncate));
+    });
+    userDoes(kDialog, {DialogAction::selectTab(kTabs, 2), DialogAction::type(kCutoffRatio, "many"),
+                       DialogAction::type(kCutoffValue, "5"), DialogAction::type(kMaxIntervalsPerDecade, "1.5"),
+                       DialogAction::check(kAutoTruncate), DialogAction::press(1), nothingStored,
+                       DialogAction::selectTab(kTabs, 3), nothingStored,
+                       DialogAction::type(kMaxIntervalsPerDecade, "15"), DialogAction::type(kCutoffRatio, "250"),
                        DialogAction::press(1)});
     ASSERT_TRUE(app::carryOut(dialogs::DISPLAY_DATA_CONDITIONING_DIALOG()));
-    EXPECT_EQ(c.MAX_INT_PER_DECADE(2), 30);
-    EXPECT_EQ(c.MAXMIN_FREQ_RATIO(2), 1000.0f);
-    EXPECT_EQ(c.MIN_FREQ_VALUE(2), 5.0f);  // the rest of the page is stored
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0].second,
-              "Data set 2, Max number of intervals per decade: \"1.5\" is not a number. The previous value is kept.");
-    EXPECT_EQ(messages[1].second, "Data set 2, Cutoff ratio (Ymax/Y): \"many\" is not a number. The previous value is kept.");
+    EXPECT_EQ(c.MAX_INT_PER_DECADE(2), 15);
+    EXPECT_EQ(c.MAXMIN_FREQ_RATIO(2), 250.0f);
+    EXPECT_EQ(c.MIN_FREQ_VALUE(2), 5.0f);
+    EXPECT_EQ(c.AUTO_CONDITIONING(2), 1);
+    const std::pair<std::string, std::string> interval{
+        "Not a number", "Data set 2, Max number of intervals per decade: \"1.5\" is not a number."};
+    const std::pair<std::string, std::string> ratio{"Not a number",
+                                                    "Data set 2, Cutoff ratio (Ymax/Y): \"many\" is not a number."};
+    EXPECT_EQ(messages, (std::vector<std::pair<std::string, std::string>>{interval, ratio, interval, ratio}));
 }
 
 TEST_F(DataConditioningTest, OkRefreshesThePlotOnlyWithAutomaticRefitOn) {

@@ -14,6 +14,7 @@
 #include "dialogs/data_editor.h"
 #include "dialogs/data_generators.h"
 #include "dialogs/data_set_page.h"
+#include "dialogs/tabbed_frame.h"
 #include "dialog_fixture.h"
 #include "support/program_driver.h"
 
@@ -85,6 +86,46 @@ TEST(DataDialogsInTheProgram, ASetTypedInTheEditorIsFittedAndShownAnotherWay) {
 // range outward to its edges, the first grid gives the first range back,
 // and the text editor closed unchanged changes nothing. So does showing
 // the sizes in another unit.
+// A text that is not a number, in the editor or beside it, keeps the
+// input-data dialog where it is at every store of the page (a change of
+// tab, a scroll of the editor, OK): the messages in field order, the focus
+// at the first refused field, nothing committed until all values pass.
+TEST(DataDialogsInTheProgram, ARefusedValueKeepsTheEditorWhereItIs) {
+    ProgramDriver program;
+    program.start();
+    const auto& I = core::DATASET_INFO;
+    const auto stays = [&](int focus, std::size_t told) {
+        return DialogAction::look([&, focus, told](platform::DialogRecord& d) {
+            platform::DialogRecord* page = platform::pageShownIn(d, 1312);
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(selectedItem(d, 1312), 1);
+            EXPECT_EQ(d.focus().control, focus);
+            EXPECT_EQ(I.PRESENT(1), 0);
+            int position = 0;
+            platform::DLGGETINT(*page, kScrollBar, position, platform::DLG_POSITION);
+            EXPECT_EQ(position, 1);
+            EXPECT_EQ(program.messages().size(), told);
+        });
+    };
+    std::vector<DialogAction> actions = typeLognormalSpectrum();
+    const std::vector<DialogAction> rest = {
+        DialogAction::type(dataCell(3), "abc"), DialogAction::type(data_page::kDensity, "x"),
+        DialogAction::selectTab(1312, 2), stays(data_page::kDensity, 2), picture("input_data_refused"),
+        DialogAction::scroll(kScrollBar, 10), stays(dataCell(3), 3),
+        DialogAction::type(data_page::kDensity, "1"), DialogAction::type(dataCell(3), "150"), DialogAction::press(1)};
+    actions.insert(actions.end(), rest.begin(), rest.end());
+    program.dialogs().runs.push_back({150, actions});
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Input-data parameters..."));
+    using test_support::Message;
+    const Message density{"Not a number", "Data set 1, Particle density: \"x\" is not a number."};
+    const Message cell{"Not a number", "Data set 1, Data of Data 3: \"abc\" is not a number."};
+    EXPECT_EQ(program.messages(), (std::vector<Message>{density, cell, cell}));
+    EXPECT_EQ(I.PRESENT(1), 1);
+    EXPECT_EQ(I.N_INTERVALS(1), 12);
+    EXPECT_EQ(I.DENSITY(1), 1.0f);
+    EXPECT_EQ(core::DATASET_POINTS.POINT_DATA(I.FIRST(1) + 2), 150.0f);
+}
+
 TEST(DataDialogsInTheProgram, TheFitRangeKeepsItsSizesThroughConditioningAndTheEditor) {
     for (const bool editorStep : {false, true}) {
         SCOPED_TRACE(editorStep ? "with the editor" : "without the editor");

@@ -207,7 +207,8 @@ TEST_F(FitParametersTest, ValuesFreezeFlagsAndBoundsRoundTrip) {
                      DialogAction::selectTab(kTabs, 3), DialogAction::selectTab(kTabs, 2),
                      DialogAction::type(kValue[3][2], "2.5"), DialogAction::type(kMin[3][0], "1e-3"),
                      DialogAction::uncheck(kFreeze[0][2]), DialogAction::check(kFreeze[0][1]),
-                     DialogAction::type(kMax[4][1], "many"), DialogAction::press(1)}));
+                     DialogAction::type(kMax[4][1], "many"), DialogAction::press(1),
+                     DialogAction::type(kMax[4][1], "1.0000E+30"), DialogAction::press(1)}));
     EXPECT_EQ(shown, (std::vector<std::string>{"1.235", "1.000", "-2.5000E-07", "1.0000E-30", "1.0000E+30"}));
     for (int k = 1; k <= 5; ++k)
         for (int m = 1; m <= 6; ++m)
@@ -220,16 +221,16 @@ TEST_F(FitParametersTest, ValuesFreezeFlagsAndBoundsRoundTrip) {
                 EXPECT_EQ(fs.FREEZE(p, m, k), want.FREEZE(p, m, k));
             }
     EXPECT_TRUE(fs.MAX_MODES == want.MAX_MODES);
-    // Text that is not a number keeps the value (the maximum above) and
-    // names the field.
+    // Text that is not a number is refused, naming the field: the first OK
+    // stores nothing, the second stores the page with the field corrected.
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].second,
-              "Data set 2, Mode 5 Mean, Max Value: \"many\" is not a number. The previous value is kept.");
+    EXPECT_EQ(messages[0].second, "Data set 2, Mode 5 Mean, Max Value: \"many\" is not a number.");
 }
 
 // What a mode's function cannot take, bounds that cross and bounds that
-// shut out the start value are refused with a message; the field keeps its
-// value. "None" checks nothing.
+// shut out the start value are refused with a message, at the change of tab
+// and at OK alike: the page stays, showing what the user typed, and stores
+// nothing. "None" checks nothing.
 TEST_F(FitParametersTest, ImpossibleValuesAndBoundsAreRefused) {
     enum Which { Value, Min, Max };
     struct Case {
@@ -270,17 +271,29 @@ TEST_F(FitParametersTest, ImpossibleValuesAndBoundsAreRefused) {
         core::Real& stored = c.which == Value ? fs.PARAM(c.p, c.m, 1)
                              : c.which == Min ? fs.PARAM_MIN(c.p, c.m, 1)
                                               : fs.PARAM_MAX(c.p, c.m, 1);
-        const core::Real before = c.which == Value ? fr.FIT_PARAMS(c.p, c.m, 1) : stored;
+        const core::Real before = stored;
+        const core::FIT_RESULTS_t results = fr;
         std::string shownAfter;
-        ASSERT_TRUE(run({DialogAction::type(id, c.typed), DialogAction::selectTab(kTabs, 2),
-                         DialogAction::selectTab(kTabs, 1), onPage([&](DialogRecord& p) { shownAfter = text(p, id); }),
-                         DialogAction::press(1)}));
-        EXPECT_EQ(messages.size(), c.refused ? 1u : 0u);
+        int setShown = 0;
+        const bool accepted = run({DialogAction::type(id, c.typed), DialogAction::selectTab(kTabs, 2),
+                                   onPage([&](DialogRecord& p) {
+                                       shownAfter = text(p, id);
+                                       setShown = core::DATASET_INFO.PAGE_SET;
+                                   }),
+                                   DialogAction::press(1)});
+        EXPECT_EQ(accepted, !c.refused);
         if (c.refused) {
+            // Refused at the change of tab and at OK; the dialog stayed on
+            // set 1 with the text typed.
+            EXPECT_EQ(setShown, 1);
+            EXPECT_EQ(shownAfter, c.typed);
             EXPECT_EQ(stored, before);
+            EXPECT_EQ(fr.FIT_PARAMS(c.p, c.m, 1), results.FIT_PARAMS(c.p, c.m, 1));
+            ASSERT_EQ(messages.size(), 2u);
             EXPECT_EQ(messages[0].first, "Value refused");
-            EXPECT_EQ(shownAfter, numberText(before, kPG15_4));
+            EXPECT_EQ(messages[1], messages[0]);
         } else {
+            EXPECT_TRUE(messages.empty());
             EXPECT_EQ(stored, std::stof(c.typed));
         }
     }

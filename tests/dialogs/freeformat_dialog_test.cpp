@@ -174,33 +174,40 @@ TEST_F(FreeFormatDialog, CancelOrCloseChangesNothing) {
     EXPECT_EQ(settingsFileLines(), before);
 }
 
-TEST_F(FreeFormatDialog, TextThatIsNotANumberKeepsTheValueAndSaysSo) {
+// Counts and the density that do not read are refused at OK, in field
+// order: the dialog stays open at the first of them and stores nothing until
+// they are corrected.
+TEST_F(FreeFormatDialog, TextThatIsNotANumberIsRefusedUntilCorrected) {
     setTemplate();
     FREEFORMAT.FF_DENSITY = 2.6543219f;  // more digits than the field shows
-    run({DialogAction::type(1012, "abc"), DialogAction::type(1009, "-2"), DialogAction::type(1011, " 1.5 "),
-         DialogAction::type(1010, "2,65"), DialogAction::press(1)});
-    run({DialogAction::type(1012, ""), DialogAction::press(1)});
-    EXPECT_TRUE(app::carryOut(dialogs::FREEFORMAT_FILE_DIALOG()));
-    EXPECT_EQ(FREEFORMAT.FF_LEADING_ROWS, 2);
-    EXPECT_EQ(FREEFORMAT.FF_INTERVALS, 0);
-    EXPECT_EQ(FREEFORMAT.FF_LEADING_CHARS, 3);
-    EXPECT_EQ(FREEFORMAT.FF_DENSITY, 2.6543219f);
-    const std::string kept = ". The previous value is kept.";
-    const std::vector<files::testing::Message> want = {
-        {"Not a number",
-         "Number of rows at top of file to read and disregard: \"abc\" is not a whole number of 0 or more" + kept},
-        {"Not a number", "Number of characters at beginning of each remaining row to read and discard: \"1.5\" is not "
-                         "a whole number of 0 or more" + kept},
-        {"Not a number", "Number of rows of data to read: \"-2\" is not a whole number of 0 or more" + kept},
-        {"Not a number", "Particle density: \"2,65\" is not a number" + kept},
-    };
-    EXPECT_EQ(messages, want);
+    const auto nothingStored = DialogAction::look([](DialogRecord& d) {
+        EXPECT_EQ(FREEFORMAT.FF_LEADING_ROWS, 2);
+        EXPECT_EQ(FREEFORMAT.FF_INTERVALS, 0);
+        EXPECT_EQ(FREEFORMAT.FF_LEADING_CHARS, 3);
+        EXPECT_EQ(FREEFORMAT.FF_TITLE_ROW, 1);
+        EXPECT_EQ(d.focus().control, 1012);
+        EXPECT_EQ(text(d, 1010), "2,65");
+        EXPECT_FALSE(on(d, 1069));
+    });
     // An emptied count is 0; the density as shown keeps every digit.
-    messages.clear();
+    run({DialogAction::type(1012, "abc"), DialogAction::type(1009, "-2"), DialogAction::type(1011, " 1.5 "),
+         DialogAction::type(1010, "2,65"), DialogAction::uncheck(1069), DialogAction::press(1), nothingStored,
+         DialogAction::type(1012, ""), DialogAction::type(1009, "7"), DialogAction::type(1011, "4"),
+         DialogAction::type(1010, "2.65432"), DialogAction::press(1)});
     EXPECT_TRUE(app::carryOut(dialogs::FREEFORMAT_FILE_DIALOG()));
     EXPECT_EQ(FREEFORMAT.FF_LEADING_ROWS, 0);
+    EXPECT_EQ(FREEFORMAT.FF_INTERVALS, 7);
+    EXPECT_EQ(FREEFORMAT.FF_LEADING_CHARS, 4);
+    EXPECT_EQ(FREEFORMAT.FF_TITLE_ROW, 0);
     EXPECT_EQ(FREEFORMAT.FF_DENSITY, 2.6543219f);
-    EXPECT_TRUE(messages.empty());
+    const std::vector<files::testing::Message> want = {
+        {"Not a number", "Number of rows at top of file to read and disregard: \"abc\" is not a whole number of 0 or more."},
+        {"Not a number", "Number of characters at beginning of each remaining row to read and discard: \"1.5\" is not "
+                         "a whole number of 0 or more."},
+        {"Not a number", "Number of rows of data to read: \"-2\" is not a whole number of 0 or more."},
+        {"Not a number", "Particle density: \"2,65\" is not a number."},
+    };
+    EXPECT_EQ(messages, want);
 }
 
 }  // namespace

@@ -80,9 +80,17 @@ TEST_F(PlotLabelsTest, FontsAndSizesAreStoredWithCustomFontsOffAndSizesReadAsI3)
     ps.CUSTOM_FONTS = textio::kTrue;
     ps.FONT_SIZE(4) = 1000;  // more than three characters: shown whole, kept untouched
     ps.FONT_CHOICE(3) = 5;   // "NONE" is not offered: no item, kept
+    const core::Int size1 = ps.FONT_SIZE(1);
     userDoes(kDialog, {DialogAction::uncheck(kCustomFonts), DialogAction::select(kFontCombo[1], 3),
                        DialogAction::type(kFontSize[0], "  12"), DialogAction::type(kFontSize[1], "1000"),
-                       DialogAction::type(kFontSize[2], "x"), DialogAction::press(1)});
+                       DialogAction::type(kFontSize[2], "x"), DialogAction::press(1),
+                       // Refused: nothing is stored, the dialog stays at the size.
+                       DialogAction::look([this, size1](platform::DialogRecord& d) {
+                           EXPECT_TRUE(textio::isTrue(ps.CUSTOM_FONTS));
+                           EXPECT_EQ(ps.FONT_SIZE(1), size1);
+                           EXPECT_EQ(d.focus().control, kFontSize[2]);
+                       }),
+                       DialogAction::type(kFontSize[2], "32"), DialogAction::press(1)});
     ASSERT_TRUE(app::carryOut(dialogs::PLOT_LABELS_DIALOG()));
     EXPECT_FALSE(textio::isTrue(ps.CUSTOM_FONTS));
     EXPECT_EQ(ps.FONT_CHOICE(1), 1);
@@ -90,10 +98,10 @@ TEST_F(PlotLabelsTest, FontsAndSizesAreStoredWithCustomFontsOffAndSizesReadAsI3)
     EXPECT_EQ(ps.FONT_CHOICE(3), 5);
     EXPECT_EQ(ps.FONT_SIZE(1), 1);    // "  1" of "  12"
     EXPECT_EQ(ps.FONT_SIZE(2), 100);  // "100" of "1000"
-    EXPECT_EQ(ps.FONT_SIZE(3), 32);   // not a number: kept
+    EXPECT_EQ(ps.FONT_SIZE(3), 32);
     EXPECT_EQ(ps.FONT_SIZE(4), 1000);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].second, "Plot title size: \"x\" is not a number. The previous value is kept.");
+    EXPECT_EQ(messages[0].second, "Plot title size: \"x\" is not a number.");
 }
 
 TEST_F(PlotLabelsTest, OkAlwaysRefreshesThePlotAndCancelNever) {

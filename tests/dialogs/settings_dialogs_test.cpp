@@ -119,11 +119,20 @@ TEST_F(SettingsDialogs, PlotSetupReadsNumbersAsTheirFieldsDo) {
     auto& ps = core::PLOT_SETTINGS;
     ps.FONT_SIZE(4) = 20;
     ps.AXIS_LIMIT(3) = 0.5f;
+    const float xMin = ps.AXIS_LIMIT(1);
     userDoes(kDialog, {DialogAction::type(kFontSize[0], "1000"), DialogAction::type(kFontSize[1], " 12"),
                        DialogAction::type(kNumberDigits[0], "2"), DialogAction::type(kAxisLimit[0], "1.5E3"),
                        DialogAction::type(kAxisLimit[1], "7"), DialogAction::type(kFontSize[3], "big"),
                        DialogAction::type(kAxisLimit[2], "1,5"), DialogAction::select(kFontChoice[1], 3),
-                       DialogAction::select(kNumberType[0], 2), DialogAction::press(1)});
+                       DialogAction::select(kNumberType[0], 2), DialogAction::press(1),
+                       // Refused: nothing is stored, the dialog stays at the first field refused.
+                       DialogAction::look([&ps, xMin](platform::DialogRecord& d) {
+                           EXPECT_EQ(ps.FONT_SIZE(4), 20);
+                           EXPECT_EQ(ps.AXIS_LIMIT(1), xMin);
+                           EXPECT_EQ(d.focus().control, kAxisLimit[2]);
+                       }),
+                       DialogAction::type(kFontSize[3], ""), DialogAction::type(kAxisLimit[2], "0.5"),
+                       DialogAction::press(1)});
     ASSERT_TRUE(app::carryOut(dialogs::PAGE_SETUP_DIALOG()));
     EXPECT_EQ(ps.FONT_SIZE(1), 100);
     EXPECT_EQ(ps.FONT_SIZE(2), 12);
@@ -132,13 +141,13 @@ TEST_F(SettingsDialogs, PlotSetupReadsNumbersAsTheirFieldsDo) {
     EXPECT_EQ(ps.AXIS_LIMIT(2), 7.0f);
     EXPECT_EQ(ps.FONT_CHOICE(2), 3);
     EXPECT_EQ(ps.NUMBER_TYPE(1), 2);
-    // Text that is no number keeps the value, and the user is told.
-    EXPECT_EQ(ps.FONT_SIZE(4), 20);
+    EXPECT_EQ(ps.FONT_SIZE(4), 0);
     EXPECT_EQ(ps.AXIS_LIMIT(3), 0.5f);
+    // Text that is no number is refused, in the order of the fields.
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].first, "Not a number");
-    EXPECT_EQ(messages[0].second, "Text box size: \"big\" is not a number. The previous value is kept.");
-    EXPECT_EQ(messages[1].second, "YMin: \"1,5\" is not a number. The previous value is kept.");
+    EXPECT_EQ(messages[0].second, "YMin: \"1,5\" is not a number.");
+    EXPECT_EQ(messages[1].second, "Text box size: \"big\" is not a number.");
 }
 
 TEST_F(SettingsDialogs, PlotSetupRedrawsWithoutRefittingAndSavesTheSettings) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "plot/defaults.h"
 #include "plot/graph.h"
@@ -113,6 +114,41 @@ TEST_F(GraphTest, LogarithmicXAxisTicksAndLabels) {
     EXPECT_EQ(minor.size(), 40u * 3);
     // The first minor tick stands at 0.02.
     EXPECT_NEAR(minor[0], 1600 + (std::log10(0.02) + 2) / 5 * 7040, 1e-6);
+}
+
+// In the axis' own number format the decimals are a minimum: a decade
+// label that would read like a neighbour's, or as zero, gets more; the
+// others keep the axis' decimals. Scientific labels never read alike.
+TEST_F(GraphTest, DecadeLabelsInTheAxisFormatNeverReadAlike) {
+    struct Case {
+        std::int32_t function;
+        double low, high;
+        std::int32_t mode, decimals;
+        double labelScale;
+        std::vector<std::string> want;  // y labels, lowest first
+    } const cases[] = {
+        {kLog10, 0.001, 10, 1, 1, 1.0, {"0.001", "0.01", "0.1", "1.0", "10.0"}},
+        {kLog10, 1e-6, 100, 1, 0, 1.0, {"0.000001", "0.00001", "0.0001", "0.001", "0.01", "0.1", "1.", "10.0", "100.0"}},
+        // Trailing zeros are dropped ("10." would read as "1.", like 1).
+        {kLog10, 0.01, 100, 1, 3, 1.0, {"0.01", "0.1", "1.0", "10.0", "100.0"}},
+        // The values shown are the scaled ones.
+        {kLog10, 0.01, 10, 1, 1, 1e-3, {"0.00001", "0.0001", "0.001", "0.01"}},
+        {kLog10, 0.001, 10, 2, 0, 1.0, {"1.E-03", "1.E-02", "1.E-01", "1.E+00", "1.E+01"}},
+        // A linear axis keeps the decimals whatever its labels read.
+        {kLinear, 0, 0.04, 1, 1, 1.0, {"0.0", "0.0", "0.0", "0.0", "0.0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.want.front() + " .. " + c.want.back());
+        rec->calls.clear();
+        y = axis(kAxisY, kLeft, c.function, c.low, c.high, c.function == kLinear ? 0.01 : 1);
+        y.labelNumberMode = c.mode;
+        y.decimals = c.decimals;
+        ASSERT_EQ(plot(c.labelScale), kDone);
+        std::vector<std::string> yl;
+        for (const auto& l : labels())
+            if (l.y < 6032 + 100 && l.xMid < 1600) yl.push_back(l.text);
+        EXPECT_EQ(yl, c.want);
+    }
 }
 
 TEST_F(GraphTest, LinearYAxisLabelsWithLabelScale) {

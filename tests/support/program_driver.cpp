@@ -173,6 +173,7 @@ void ProgramDriver::start() {
     resetProgramState();
     platform::overrideScreenSize(options_.screen);
     platform::overrideProgramFolder(folder_.string());
+    platform::setDialogResourceFolder("");  // the dialogs beside the program, whatever a test set before
     platform::openWindowUnit(platform::kDefaultUnit, "");
 
     // The test's answers in place of the person.

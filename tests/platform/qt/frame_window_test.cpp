@@ -2,6 +2,8 @@
 // blocking mouse wait as a nested event loop, message boxes, and closing.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
@@ -187,8 +189,11 @@ TEST_F(FrameTest, UnitsArePlacedInCellsWithinTheFrameAndSavedAsBitmaps) {
     ASSERT_NE(sub, nullptr);
     EXPECT_EQ(sub->geometry().x(), 180);  // 30 cells of 6 pixels
     EXPECT_LE(sub->geometry().right(), frame->centralWidget()->width());
+    // The run time's default window has nothing to show and no window:
+    // placing it changes the model alone.
     placeWindow(kDefaultUnit, {kPlaceMinimize, 0, 0, 0, 0});
-    EXPECT_TRUE(frame->subWindowOf(kDefaultUnit)->isMinimized());
+    EXPECT_TRUE(isWindowMinimized(kDefaultUnit));
+    EXPECT_EQ(frame->subWindowOf(kDefaultUnit), nullptr);
     EXPECT_EQ(focusedWindowUnit(), kPlotUnit);  // placing a window leaves the focus
 
     setColor(12);
@@ -373,11 +378,22 @@ TEST_F(FrameTest, InputGivenWhileBlockedIsDiscarded) {
     resetMenuBar();
 }
 
+// A closed frame ends the process's program: in a process of its own, so
+// that the frame stays open for the other tests of this one.
 TEST_F(FrameTest, ClosingTheFrameEndsTheWait) {
-    QTimer::singleShot(20, [&] { frame->close(); });
-    int k, x, y;
-    EXPECT_THROW(waitOnMouseEvent(kMouseLeftDown, k, x, y), ApplicationClosing);
-    EXPECT_TRUE(frame->closing());
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto closeWhileWaiting = [this] {
+        QTimer::singleShot(20, [this] { frame->close(); });
+        int k = 0, x = 0, y = 0;
+        bool threw = false;
+        try {
+            waitOnMouseEvent(kMouseLeftDown, k, x, y);
+        } catch (const ApplicationClosing&) {
+            threw = true;
+        }
+        std::_Exit(threw && frame->closing() ? 0 : 1);
+    };
+    EXPECT_EXIT(closeWhileWaiting(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
