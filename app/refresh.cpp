@@ -8,6 +8,7 @@
 #include "app/distplot.h"
 #include "app/hotspot_action.h"
 #include "app/menus.h"
+#include "app/module_state.h"
 #include "app/multifit.h"
 #include "app/multifit_grid.h"
 #include "core/convert_data.h"
@@ -232,6 +233,13 @@ void DOWAIT(core::logical flag) {
 
 void DOCURSORWAIT(core::Int, core::Int, core::Int, core::Int, core::Int) {
     platform::setMouseCursor(platform::loadSystemCursor(platform::CursorShape::Wait));
+}
+
+void detail::resetRefreshState() {
+    plotPass() = nullptr;
+    entryReader() = nullptr;
+    g_hub = HubState{};
+    g_compositeBuiltOnce = true;
 }
 
 }  // namespace app

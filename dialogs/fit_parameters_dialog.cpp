@@ -6,6 +6,7 @@
 
 #include "core/state.h"
 #include "dialogs/fit_parameters_page.h"
+#include "dialogs/module_state.h"
 #include "dialogs/tabbed_frame.h"
 
 namespace dialogs {
@@ -20,6 +21,12 @@ constexpr int kTargetPageDialog = 168;
 
 // What OK leads to in both dialogs.
 DialogResult refitAndSave() { return DialogResult::accepted({FollowUp::Refresh, FollowUp::SaveSettings}); }
+
+// The single-set dialog's record.
+DialogRecord& singleSetRecord() {
+    static DialogRecord dlg;
+    return dlg;
+}
 
 }  // namespace
 
@@ -68,7 +75,7 @@ DialogResult FIT_PARAMETERS_DIALOG2() {
 // ================================================================ single-set dialog
 DialogResult FIT_PARAMETERS_DIALOG() {
     using namespace single_fit_dialog;
-    static DialogRecord dlg;
+    DialogRecord& dlg = singleSetRecord();
     auto& fs = core::FIT_SETTINGS;
     const int k = core::DATASET_INFO.CURRENT_SET;
 
@@ -111,6 +118,14 @@ DialogResult FIT_PARAMETERS_DIALOG() {
     forgetNumberTexts(dlg);
     if (!accepted) return DialogResult::cancelled();
     return refitAndSave();
+}
+
+void detail::resetFitDialogsState() {
+    FitDialogRecords& r = fitDialogRecords();
+    platform::resetDialogRecord(r.tabbed.main);
+    platform::resetDialogRecord(r.tabbed.page);
+    platform::resetDialogRecord(r.targetPage);
+    platform::resetDialogRecord(singleSetRecord());
 }
 
 }  // namespace dialogs

@@ -6,6 +6,7 @@
 
 #include "core/frame_pages.h"
 #include "core/strings.h"
+#include "reports/module_state.h"
 #include "textio/text.h"
 
 namespace reports {
@@ -119,5 +120,10 @@ core::Outcome MAKEMULTIFITFILEFRAME(std::string_view name, core::Int mode) {
 }
 
 const std::string& lastFitFileList() { return lastList; }
+
+void detail::resetReportFramesState() {
+    fileList.reset();
+    lastList.clear();
+}
 
 }  // namespace reports

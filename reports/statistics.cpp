@@ -9,6 +9,7 @@
 #include "core/distributions.h"
 #include "core/gauss_quadrature.h"
 #include "core/size_conversion.h"
+#include "reports/module_state.h"
 
 namespace reports {
 
@@ -652,6 +653,12 @@ Real RHOPINTERP(Real d, std::span<const Real> x, std::span<const Real> rho, Real
     if (d > x[n - 1]) r = rho[n - 1];
     if (r < 1e-10f) r = rhoDefault;
     return r;
+}
+
+void detail::resetStatisticsState() {
+    std::fill(std::begin(density), std::end(density), 0.0f);
+    lookupLn = 1;
+    lookupPol = 1;
 }
 
 }  // namespace reports

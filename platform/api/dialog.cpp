@@ -8,6 +8,7 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/api/detail/process_start.h"
 #include "platform/api/library.h"
 
 namespace platform {
@@ -15,9 +16,12 @@ namespace platform {
 // ================================================================ layouts
 namespace {
 
+// The layouts read so far, by the folder they were read from and their
+// id (a program started from another folder finds its own), and the folder
+// set in place of the one beside the program.
 struct LayoutStore {
     std::string folder;
-    std::map<int, std::unique_ptr<DialogLayout>> cache;  // null entries: looked for, not found
+    std::map<std::pair<std::string, int>, std::unique_ptr<DialogLayout>> cache;  // null: looked for, not found
 };
 
 LayoutStore& store() {
@@ -156,10 +160,11 @@ std::string dialogResourceFolder() {
 }
 
 const DialogLayout* findDialogLayout(int id) {
-    auto it = store().cache.find(id);
+    std::pair<std::string, int> key{dialogResourceFolder(), id};
+    auto it = store().cache.find(key);
     if (it != store().cache.end()) return it->second.get();
     std::unique_ptr<DialogLayout> layout;
-    std::ifstream in(dialogResourceFolder() + std::to_string(id) + ".dlg", std::ios::binary);
+    std::ifstream in(key.first + std::to_string(id) + ".dlg", std::ios::binary);
     if (in) {
         std::stringstream ss;
         ss << in.rdbuf();
@@ -167,7 +172,7 @@ const DialogLayout* findDialogLayout(int id) {
         if (parseDialogLayout(ss.str(), *l) && l->id == id) layout = std::move(l);
     }
     const DialogLayout* result = layout.get();
-    store().cache[id] = std::move(layout);
+    store().cache[std::move(key)] = std::move(layout);
     return result;
 }
 
@@ -518,6 +523,11 @@ std::shared_ptr<DialogRunner>& runnerSlot() {
 }
 }  // namespace
 
+void detail::resetDialogModuleState() {
+    runnerSlot() = nullptr;
+    store() = LayoutStore{};
+}
+
 std::shared_ptr<DialogRunner> setDialogRunner(std::shared_ptr<DialogRunner> runner) {
     return std::exchange(runnerSlot(), std::move(runner));
 }
@@ -562,6 +572,18 @@ void DLGUNINIT(DialogRecord& dlg) {
     dlg.dialogCallback_ = nullptr;
     dlg.layout_ = nullptr;
     dlg.view_ = nullptr;
+}
+
+void resetDialogRecord(DialogRecord& dlg) {
+    DLGUNINIT(dlg);
+    for (DialogRecord::Page& p : dlg.pages_)
+        if (p.record && p.record->parent_ == &dlg) p.record->parent_ = nullptr;
+    dlg.pages_.clear();
+    dlg.id_ = 0;
+    dlg.parentControl_ = 0;
+    dlg.closeRequested_ = false;
+    dlg.result_ = DLG_IDCANCEL;
+    dlg.callbackControl_ = 0;
 }
 
 DialogWindow GetDlgItem(DialogWindow dialog, int controlId) {

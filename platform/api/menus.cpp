@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/api/detail/process_start.h"
+
 namespace platform {
 namespace {
 
@@ -165,6 +167,8 @@ std::vector<std::string> menuBarDump() {
 }
 
 std::shared_ptr<MenuHost> setMenuHost(std::shared_ptr<MenuHost> host) { return std::exchange(st().host, std::move(host)); }
+
+void detail::resetMenuState() { st() = MenuState{}; }
 
 void resetMenuBar() {
     st().bar = defaultBar();

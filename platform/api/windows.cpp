@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/api/detail/process_start.h"
 #include "platform/api/detail/units.h"
 
 namespace platform {
@@ -198,5 +199,7 @@ void resetWindows() {
     m.focus = kPlotUnit;
     detail::setActiveGraphicsUnit(kPlotUnit);
 }
+
+void detail::resetWindowModel() { model() = Model{}; }
 
 }  // namespace platform

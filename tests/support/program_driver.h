@@ -30,8 +30,9 @@
 //
 // Link `quiblen_program_driver` into a GUI test executable (quiblen_test
 // with GUI, run under QT_QPA_PLATFORM=offscreen). One program per driver;
-// ctest runs every test in a process of its own. A driver started after
-// another in the same process starts from the initial state again.
+// starting and ending it bring the process back to a fresh start
+// (fresh_start.h), so that programs run one after another in a process
+// know nothing of each other.
 #include <QImage>
 
 class QWidget;
@@ -96,12 +97,13 @@ public:
     // Runs the program's main routine until it first waits for the mouse:
     // start-up done, frame, menu bar and plot window shown.
     void start();
-    // Ends the program (the destructor does it too): windows, menus, state
-    // and the platform's test answers go back to their initial state, the
-    // current folder is restored and the program folder removed.
+    // Ends the program (the destructor does it too): the process back to a
+    // fresh start (windows, menus, state, the platform's test answers), the
+    // current folder restored; the destructor then removes the program
+    // folder.
     void end();
-    // Closes the frame window as the user would (the process can run no
-    // further program afterwards; for tests of closing).
+    // Closes the frame window as the user would (for tests of closing; the
+    // program runs no further, the next one gets a new frame window).
     void closeFrame();
 
     // ---- menus (texts exactly as shown, with their "&")
@@ -193,6 +195,7 @@ private:
     ProgramOptions options_;
     std::filesystem::path folder_;
     std::filesystem::path previousFolder_;
+    std::optional<std::string> previousVisual_;
     platform::qt::FrameWindow* frame_ = nullptr;
     bool started_ = false;
     std::vector<Message> messages_;

@@ -1,0 +1,19 @@
+#include "engine/module_state.h"
+
+namespace engine {
+
+void resetEngineState() {
+    detail::resetOptionsState();
+    detail::resetStepitState();
+    detail::resetObjectiveState();
+    detail::resetLanesState();
+    detail::resetEstimatesState();
+    detail::resetDatafitState();
+    detail::resetCombineState();
+    detail::resetDriverState();
+    detail::resetAutofitSetupState();
+    detail::resetHostEntryState();
+    detail::resetWorksetState();
+}
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#include "reports/module_state.h"
+
+#include "reports/fit_report.h"
+
+namespace reports {
+
+void resetReportsState() {
+    resetFitReportUnits();
+    detail::resetDataReportState();
+    detail::resetStatisticsState();
+    detail::resetReportFramesState();
+}
+
+}  // namespace reports
