@@ -7,10 +7,8 @@
 #include "engine/exports.h"
 #include "engine/options.h"
 #include "fuzz_input.h"
-#include "support/fresh_start.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    test_support::freshStart();  // every input to the library as loaded
     fuzz::Input in(data, size);
     auto hostile = [&in](std::int32_t usual) -> std::int32_t {
         switch (in.byte() % 6) {
