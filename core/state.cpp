@@ -74,7 +74,8 @@ namespace {
 // Every block as it stands at process start, made once (zero-filled, then
 // the default member initialisers, as static storage starts) and copied
 // back by resetInitialState(): the blocks are plain data, so a reset is a
-// copy of about 4 MB and allocates nothing.
+// copy of about 4 MB, without an allocation after the first. A block
+// defined above has its place here too, with the same initial value.
 struct InitialBlocks {
     DATASET_POINTS_t DATASET_POINTS;
     DATASET_INFO_t DATASET_INFO;
@@ -105,7 +106,7 @@ struct InitialBlocks {
     REPORT_STATS_t REPORT_STATS;
     Int STATS_RANGE_FLAG;
     CUMULATIVE_BOUNDS_t CUMULATIVE_BOUNDS;
-    REPORT_SECTIONS_t REPORT_SECTIONS = filledWith<REPORT_SECTIONS_t>(1);
+    REPORT_SECTIONS_t REPORT_SECTIONS = filledWith<REPORT_SECTIONS_t>(1);  // as defined above
     Int CELL_TARGET;
     PLOT_PASS_t PLOT_PASS;
     PASS_MEMO_t PASS_MEMO;
