@@ -29,10 +29,12 @@
 // takes the next scripted answer, so nothing ever waits for a person.
 //
 // Link `quiblen_program_driver` into a GUI test executable (quiblen_test
-// with GUI, run under QT_QPA_PLATFORM=offscreen). One program per driver;
-// starting and ending it bring the process back to a fresh start
-// (fresh_start.h), so that programs run one after another in a process
-// know nothing of each other.
+// with GUI, run under QT_QPA_PLATFORM=offscreen). One program per driver.
+// Every test begins from a fresh start of the process (fresh_start.h,
+// run by the test programs' main) and ending a program brings the process
+// back to one, so that programs run one after another in a process know
+// nothing of each other; what a test sets up before start() (a write
+// fault, a handler) is there when the program starts.
 #include <QImage>
 
 class QWidget;
