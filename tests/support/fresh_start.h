@@ -3,10 +3,12 @@
 // process has it before the program starts (the program-wide state blocks,
 // the code tables, the platform layer with nothing installed, no window,
 // menu, dialog record, cached dialog layout, posted task or report page,
-// the fitting library's routines as loaded). The program driver runs it
-// when a program starts and ends, each test program before every test
-// (support/test_main.cpp), the fixtures in their set-up and the fuzz
-// targets before every input; a test then runs as in a process of its own.
+// the fitting library's routines as loaded). Each test program runs it
+// before every test (support/test_main.cpp), the program driver when a
+// program ends, the shared fixtures in their set-up and the fuzz targets
+// before every input; a test then runs as in a process of its own. (A
+// fitting library loaded by file name, as the program loads it, keeps its
+// one copy for the life of the process.)
 //
 // It resets only the modules the test program links: the library
 // quiblen_fresh_start_engine the fitting library's routines,
@@ -17,8 +19,7 @@
 // tests/support/fresh_start.cpp.
 //
 // It is cheap enough to run before every fuzz input: the large blocks are
-// copied back from an image of their initial values, nothing is allocated
-// but at the first run.
+// copied back from images of their initial values made at the first run.
 namespace test_support {
 
 void freshStart();
