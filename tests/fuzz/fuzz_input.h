@@ -1,9 +1,6 @@
 #pragma once
 // Helpers of the fuzz targets: the fuzzer's bytes taken as a stream of
 // small values, and a scratch file that a file reader can open.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <climits>
 #include <cmath>
 #include <cstddef>
@@ -90,22 +87,13 @@ inline float hostileReal(Input& in, float usual) {
     }
 }
 
-// A folder of this process, made at the first use and removed when the
-// process ends, and files in it. It lies in memory (/dev/shm) where the
-// system has such a folder, else in the temporary folder: the readers'
-// inputs and the settings file they rewrite (and flush to the disk) then
-// cost no disk writes.
-inline std::filesystem::path makeScratchFolder() {
-    if (::access("/dev/shm", W_OK | X_OK) == 0) {
-        std::string pattern = "/dev/shm/quiblen_fuzz_XXXXXX";
-        if (::mkdtemp(pattern.data()) != nullptr) return pattern;
-    }
-    return test_support::makeTempFolder("quiblen_fuzz_");
-}
-
+// A folder of this process under the temporary folder, made at the first
+// use and removed when the process exits (libFuzzer ends a session without
+// that: run.sh gives the session a temporary folder of its own and removes
+// it), and files in it.
 inline const std::filesystem::path& scratchFolder() {
     static const std::filesystem::path folder = [] {
-        const auto f = makeScratchFolder();
+        const auto f = test_support::makeTempFolder("quiblen_fuzz_");
         std::atexit([] {
             std::error_code ec;
             std::filesystem::remove_all(scratchFolder(), ec);
