@@ -5,6 +5,7 @@
 
 #include "app/hotspot_action.h"
 #include "app/menus.h"
+#include "app/module_state.h"
 #include "app/plot_window.h"
 #include "core/startup.h"
 #include "platform/api/library.h"
@@ -130,5 +131,7 @@ void runMouseLoop() {
         if (keystate == platform::kKeyRightButton) rightDown(keystate, x, y);
     }
 }
+
+void detail::resetMainProgramState() { handlers() = MouseHandlers{}; }
 
 }  // namespace app

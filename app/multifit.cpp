@@ -10,6 +10,7 @@
 #include "app/distplot.h"
 #include "app/file_commands.h"
 #include "app/menus.h"
+#include "app/module_state.h"
 #include "app/multifit_grid.h"
 #include "app/multiplot.h"
 #include "app/plot_window.h"
@@ -681,5 +682,7 @@ void MULTIFIT(Int column, Int row, std::string_view mode) {
     showFitReportWritten(reports::FIT_REPORT(kReportPage, app.CURRENT_FILE.trimmed(), kMultiFitReportUnit, -1, 1, 0));
     core::tell(reports::MAKEMULTIFITFILEFRAME(" ", -1));
 }
+
+void detail::resetMultiFitState() { highlightedCells().clear(); }
 
 }  // namespace app

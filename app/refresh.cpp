@@ -7,6 +7,7 @@
 #include "app/distplot.h"
 #include "app/hotspot_action.h"
 #include "app/menus.h"
+#include "app/module_state.h"
 #include "app/multifit.h"
 #include "app/multifit_grid.h"
 #include "app/report_commands.h"
@@ -250,6 +251,13 @@ void DOWAIT(core::logical flag) {
 
 void DOCURSORWAIT(core::Int, core::Int, core::Int, core::Int, core::Int) {
     platform::setMouseCursor(platform::loadSystemCursor(platform::CursorShape::Wait));
+}
+
+void detail::resetRefreshState() {
+    plotPass() = nullptr;
+    entryReader() = nullptr;
+    g_hub = HubState{};
+    g_compositeBuiltOnce = true;
 }
 
 }  // namespace app

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/module_state.h"
+#include "app/page_not_shown.h"
 #include "core/frame_pages.h"
 #include "core/messages.h"
 #include "platform/api/library.h"
@@ -40,6 +42,7 @@ ShellExec bindShellExec() {
 // characters (longer when the name needs it, so that it is never cut).
 void openPage(ShellExec shellExec, const std::string& page) {
     if (!shellExec) return;
+    pageHandedToBrowser(page);
     std::string field = page;
     field += '\0';
     if (field.size() < 256) field.resize(256, ' ');
@@ -48,6 +51,13 @@ void openPage(ShellExec shellExec, const std::string& page) {
 
 // Every "\" of a folder field becomes "/".
 void forwardSlashes(core::PathText& folder) { std::replace(folder.begin(), folder.end(), '\\', '/'); }
+
+// Whether the status text tells of a fit report page that could not be
+// written (so that a page written again clears only that text).
+bool& fitReportFailureShown() {
+    static bool shown = false;
+    return shown;
+}
 
 // The pages of one command that could not be written, told in one message;
 // pages refused (core::pageRefused) are told by their own messages.
@@ -172,9 +182,7 @@ void QUIBLENHTMLHELP() {
 }
 
 void showFitReportWritten(const std::optional<core::Outcome>& written) {
-    // Whether the status text tells of a page that could not be written (so
-    // that a page written again clears only that text).
-    static bool failureShown = false;
+    bool& failureShown = fitReportFailureShown();
     if (!written) return;
     if (!written->ok()) {
         // The first message goes to the status bar at every plot; a refusal
@@ -188,5 +196,7 @@ void showFitReportWritten(const std::optional<core::Outcome>& written) {
         failureShown = false;
     }
 }
+
+void detail::resetReportCommandsState() { fitReportFailureShown() = false; }
 
 }  // namespace app

@@ -20,18 +20,32 @@ function(quiblen_module)
   endif()
 endfunction()
 
-# quiblen_test(NAME <exe> [GUI] DEPS <targets...>)
-# One GoogleTest executable of every *_test.cpp in the current folder.
-# GUI tests need Qt (run under QT_QPA_PLATFORM=offscreen) and carry the
-# label "gui"; the others carry "nodisplay".
+# quiblen_test(NAME <exe> [GUI] [FRESH_START engine|program|windows] DEPS <targets...>)
+# One GoogleTest executable of every *_test.cpp in the current folder, each
+# test begun from a fresh start of the modules named by FRESH_START
+# (tests/support/fresh_start.h; by default the windowed program for GUI
+# tests, else its display-free modules). GUI tests need Qt (run under
+# QT_QPA_PLATFORM=offscreen) and carry the label "gui"; the others carry
+# "nodisplay".
 function(quiblen_test)
-  cmake_parse_arguments(T "GUI" "NAME" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "GUI" "NAME;FRESH_START" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
   endif()
+  if(NOT T_FRESH_START)
+    set(T_FRESH_START program)
+    if(T_GUI)
+      set(T_FRESH_START windows)
+    endif()
+  endif()
+  if(T_FRESH_START STREQUAL "program")
+    set(fresh_start quiblen_fresh_start)
+  else()
+    set(fresh_start quiblen_fresh_start_${T_FRESH_START})
+  endif()
   add_executable(${T_NAME} ${srcs})
-  target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} quiblen_test_main ${fresh_start} GTest::gtest GTest::gmock)
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${T_NAME} PRIVATE
     QUIBLEN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

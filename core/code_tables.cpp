@@ -100,7 +100,10 @@ void fillScreenUnitNames() {
             UNIT_NAMES.WEIGHT_UNIT_NAMES_SCREEN(w, u) = unitNameScreen(weightUnitFileName(w, u));
 }
 
-void resetCodeTables() {
+namespace {
+
+// Fills every table with its fixed contents.
+void buildCodeTables() {
     // ---- unit names
     UNIT_NAMES = UNIT_NAMES_t{};
     for (int t : {SIZE_DP, SIZE_AERO}) {
@@ -170,9 +173,7 @@ void resetCodeTables() {
 
     // ---- conversion constants and factors
     auto& ct = CONVERSION_TABLES;
-    const auto gauss = ct.GAUSS_TABLE;  // the quadrature's, kept
-    ct = CONVERSION_TABLES_t{};
-    ct.GAUSS_TABLE = gauss;
+    ct = CONVERSION_TABLES_t{};  // the quadrature's table empty until its set-up
     ct.TINY = 1e-30f;
     ct.PI = 3.1415927f;
     ct.GAS_MEAN_FREE_PATH = 6.53e-8f;
@@ -199,6 +200,33 @@ void resetCodeTables() {
             ct.WEIGHT_UNIT_FACTOR(w, u) = powerOfTen(e);
         }
     }
+}
+
+// The tables as the program starts with them, built once (at static
+// initialisation, below) and copied back by resetCodeTables().
+struct InitialTables {
+    UNIT_NAMES_t unitNames;
+    NAME_TABLES_t nameTables;
+    KEYWORDS_t keywords;
+    CONVERSION_TABLES_t conversion;
+};
+
+const InitialTables& initialTables() {
+    static const InitialTables* const tables = [] {
+        buildCodeTables();
+        return new InitialTables{UNIT_NAMES, NAME_TABLES, KEYWORDS, CONVERSION_TABLES};
+    }();
+    return *tables;
+}
+
+}  // namespace
+
+void resetCodeTables() {
+    const InitialTables& t = initialTables();
+    UNIT_NAMES = t.unitNames;
+    NAME_TABLES = t.nameTables;
+    KEYWORDS = t.keywords;
+    CONVERSION_TABLES = t.conversion;
 }
 
 namespace {

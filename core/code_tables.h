@@ -203,8 +203,9 @@ struct CONVERSION_TABLES_t {
 };
 extern CONVERSION_TABLES_t CONVERSION_TABLES;
 
-// Builds every table above with its fixed contents (runs at static
-// initialisation; tests may call it to undo changes).
+// Puts every table above back as the process starts with it: the fixed
+// contents, built once at static initialisation, and the quadrature's
+// table empty (tests, through the fresh start).
 void resetCodeTables();
 
 }  // namespace core

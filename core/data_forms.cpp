@@ -6,6 +6,7 @@
 
 #include "core/code_tables.h"
 #include "core/distributions.h"
+#include "core/module_state.h"
 #include "textio/text.h"
 
 namespace core {
@@ -249,5 +250,7 @@ void SORT(Real* a, Real* b, Int n, Int flag) {
     else
         for (Int i = 0; i < count; ++i) b[i] = sortedB[static_cast<std::size_t>(i)];
 }
+
+void detail::resetDataFormsState() { keptIntervalErrors.fill(0.0f); }
 
 }  // namespace core

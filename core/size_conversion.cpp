@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/code_tables.h"
+#include "core/module_state.h"
 #include "textio/text.h"
 
 namespace core {
@@ -365,5 +366,7 @@ void ITERATE(Real target, const std::function<Real(Real, Real)>& f, Real& x, Rea
         target, [&](double v) { return double(f(static_cast<Real>(v), p)); }, x);
     x = static_cast<Real>(root);
 }
+
+void detail::resetSizeConversionState() { lastMeanFreePath = 0.0f; }
 
 }  // namespace core

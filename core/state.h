@@ -726,7 +726,9 @@ extern PASS_MEMO_t PASS_MEMO;
 void rebuildFreeFormatColumnMap();
 
 // Puts every block above back to its initial value (the state at process
-// start, before the built-in defaults and the settings file).
+// start, before the built-in defaults and the settings file), copied from
+// an image of the initial values made at the first call (state.cpp, where
+// a new block is added to the image too).
 void resetInitialState();
 
 }  // namespace core

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/code_tables.h"
+#include "dialogs/module_state.h"
 #include "dialogs/tabbed_frame.h"
 
 namespace dialogs {
@@ -145,5 +146,7 @@ void forgetChoices(const DialogRecord& dlg) {
     auto& shown = shownItems();
     for (auto it = shown.begin(); it != shown.end();) it = it->first.first == &dlg ? shown.erase(it) : std::next(it);
 }
+
+void detail::resetDataSetListsState() { shownItems().clear(); }
 
 }  // namespace dialogs

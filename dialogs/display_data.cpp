@@ -13,6 +13,7 @@
 #include "dialogs/data_editor.h"
 #include "dialogs/data_set_lists.h"
 #include "dialogs/data_set_page.h"
+#include "dialogs/module_state.h"
 #include "dialogs/tabbed_frame.h"
 
 namespace dialogs {
@@ -164,5 +165,7 @@ DialogResult DISPLAY_DATA_PARAMETERS_DIALOG() {
     if (core::APP_STATE.AUTO_REFIT == 1) return DialogResult::accepted({FollowUp::Refresh});
     return DialogResult::accepted();
 }
+
+void detail::resetDisplayDataState() { dataDialogShownSet() = 1; }
 
 }  // namespace dialogs

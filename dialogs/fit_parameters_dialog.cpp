@@ -6,6 +6,7 @@
 
 #include "core/state.h"
 #include "dialogs/fit_parameters_page.h"
+#include "dialogs/module_state.h"
 #include "dialogs/tabbed_frame.h"
 
 namespace dialogs {
@@ -42,6 +43,12 @@ void storeSingleSet(DialogRecord& dlg, int k) {
     }
     readNumberText(dlg, kTarget, core::CONDITIONING.TARGET_CRITERION(k), {"Target fitting parameter", k});
     for (int m = 1; m <= 3; ++m) readFunction(dlg, single_fit_dialog::kModeFunction[m - 1], m, fs.FIT_FUNCTION(m, k));
+}
+
+// The single-set dialog's record.
+DialogRecord& singleSetRecord() {
+    static DialogRecord dlg;
+    return dlg;
 }
 
 }  // namespace
@@ -92,7 +99,7 @@ DialogResult FIT_PARAMETERS_DIALOG2() {
 // ================================================================ single-set dialog
 DialogResult FIT_PARAMETERS_DIALOG() {
     using namespace single_fit_dialog;
-    static DialogRecord dlg;
+    DialogRecord& dlg = singleSetRecord();
     auto& fs = core::FIT_SETTINGS;
     const int k = core::DATASET_INFO.CURRENT_SET;
 
@@ -112,11 +119,19 @@ DialogResult FIT_PARAMETERS_DIALOG() {
     }
 
     const bool accepted = runStoringDialog(
-        dlg, [k] { return storePage([k] { storeSingleSet(dlg, k); }, core::FIT_SETTINGS, core::CONDITIONING); });
+        dlg, [&dlg, k] { return storePage([&dlg, k] { storeSingleSet(dlg, k); }, core::FIT_SETTINGS, core::CONDITIONING); });
     platform::DLGUNINIT(dlg);
     forgetNumberTexts(dlg);
     if (!accepted) return DialogResult::cancelled();
     return refitAndSave();
+}
+
+void detail::resetFitDialogsState() {
+    FitDialogRecords& r = fitDialogRecords();
+    platform::resetDialogRecord(r.tabbed.main);
+    platform::resetDialogRecord(r.tabbed.page);
+    platform::resetDialogRecord(r.targetPage);
+    platform::resetDialogRecord(singleSetRecord());
 }
 
 }  // namespace dialogs

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/state.h"
+#include "dialogs/module_state.h"
 #include "dialogs/tabbed_frame.h"
 #include "platform/api/dialog.h"
 #include "textio/logical.h"
@@ -101,5 +102,7 @@ DialogResult PAGE_SETUP_DIALOG() {
         core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0 ? FollowUp::Refresh : FollowUp::RefreshWithoutRefit;
     return DialogResult::accepted({redraw, FollowUp::SaveSettings});
 }
+
+void detail::resetPageSetupState() { platform::resetDialogRecord(record()); }
 
 }  // namespace dialogs

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/state.h"
+#include "dialogs/module_state.h"
 #include "dialogs/tabbed_frame.h"
 
 namespace dialogs {
@@ -96,6 +97,11 @@ DialogResult PLOT_LABELS_DIALOG() {
     }
     // Whatever "Automatically refit after exiting dialogs" says.
     return DialogResult::accepted({FollowUp::Refresh});
+}
+
+void detail::resetPlotLabelsState() {
+    platform::resetDialogRecord(records().main);
+    platform::resetDialogRecord(records().page);
 }
 
 }  // namespace dialogs

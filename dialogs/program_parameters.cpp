@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dialogs/tabbed_frame.h"
+#include "dialogs/module_state.h"
 #include "textio/logical.h"
 
 namespace dialogs {
@@ -73,5 +74,7 @@ core::logical HELP_DIALOG() {
 }
 
 void DIALOG_EXIT(DialogRecord& dlg, int, int) { platform::DLGEXIT(dlg); }
+
+void detail::resetProgramParametersState() { platform::resetDialogRecord(record()); }
 
 }  // namespace dialogs

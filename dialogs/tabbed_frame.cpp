@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/messages.h"
+#include "dialogs/module_state.h"
 #include "textio/format.h"
 #include "textio/read.h"
 
@@ -181,6 +182,16 @@ std::map<ShownKey, ShownNumber>& shownNumbers() {
     static std::map<ShownKey, ShownNumber> shown;
     return shown;
 }
+
+}  // namespace
+
+void detail::resetTabbedFrameState() {
+    platform::resetDialogRecord(dataDialogRecords().main);
+    platform::resetDialogRecord(dataDialogRecords().page);
+    shownNumbers().clear();
+}
+
+namespace {
 
 std::string_view trimmedBothEnds(std::string_view s) {
     const auto first = s.find_first_not_of(' ');

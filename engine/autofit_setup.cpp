@@ -17,6 +17,7 @@
 #include "engine/constants.h"
 #include "engine/datafit.h"
 #include "engine/exports.h"
+#include "engine/module_state.h"
 #include "engine/options.h"
 
 namespace engine {
@@ -115,6 +116,15 @@ bool withinCapacities(const Caller& a, int k, int L, bool A) {
 }
 
 }  // namespace
+
+void detail::resetAutofitSetupState() {
+    restoreInitial(STAGED_SETS);
+    restoreInitial(STAGED_COMPOSITE);
+    SELECTOR_SPAN = 0;
+    FIT_FIRST_SLOT = 0;
+    FIT_LAST_SLOT = 0;
+    restoreInitial(WORK);
+}
 
 }  // namespace engine
 

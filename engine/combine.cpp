@@ -23,6 +23,7 @@
 #include "engine/constants.h"
 #include "engine/logarithm.h"
 #include "engine/model_functions.h"
+#include "engine/module_state.h"
 #include "engine/options.h"
 #include "engine/workset.h"
 #include "textio/array.h"
@@ -348,5 +349,7 @@ void COMBINE(std::int32_t FIRST_SET, std::int32_t LAST_SET) {
         c.COMPOSITE_INCLUDE(j) = textio::toLogical(included);
     }
 }
+
+void detail::resetCombineState() { restoreInitial(WORK); }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/curvefit.h"
 #include "engine/logarithm.h"
 #include "engine/model_functions.h"
+#include "engine/module_state.h"
 #include "engine/options.h"
 #include "textio/array.h"
 
@@ -308,6 +309,19 @@ void DATAFIT(const double* edges, const double* mids, const double* data,
         const double deviation = textio::isTrue(I(i)) ? std::abs(1.0 - q) : kHuge;
         W(i) = textio::toLogical(deviation < tolerance);
     }
+}
+
+void detail::resetDatafitState() {
+    restoreInitial(TYPE_COMBINATIONS);
+    COMBINATION_COUNT = 0;
+    restoreInitial(LIMIT_RANGE);
+    restoreInitial(MODE_SLOT);
+    restoreInitial(slotFreeze);
+    restoreInitial(slotFixed);
+    restoreInitial(slotLower);
+    restoreInitial(slotUpper);
+    restoreInitial(SPLIT_SIZES);
+    curveFitSeam() = nullptr;
 }
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "engine/exponential.h"
 #include "engine/lanes.h"
 #include "engine/logarithm.h"
+#include "engine/module_state.h"
 #include "engine/options.h"
 #include "engine/workset.h"
 
@@ -457,6 +458,10 @@ void DATASTAT(const double* edges, const double* mids, const double* amounts,
             break;
         }
     }
+}
+
+void detail::resetDriverState() {
+    for (SetFit& f : SET_FITS) restoreInitial(f);
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/exponential.h"
 #include "engine/logarithm.h"
 #include "engine/model_functions.h"
+#include "engine/module_state.h"
 #include "engine/objective.h"
 #include "engine/options.h"
 #include "engine/stepit.h"
@@ -268,6 +269,12 @@ void MULTFIT3(std::int32_t& n, const double* x, const double* y, double& interce
     slope = roundToSingle(b[1]);
     second = terms >= 2 ? roundToSingle(b[2]) : 0.0;
     for (int j = 1; j <= terms; ++j) coefficients[j - 1] = b[j];
+}
+
+void detail::resetEstimatesState() {
+    restoreInitial(segmentBound);
+    restoreInitial(rrX);
+    restoreInitial(rrY);
 }
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 #include "engine/driver.h"
 #include "engine/exports.h"
 #include "engine/host_entry.h"
+#include "engine/module_state.h"
 #include "engine/options.h"
 #include "engine/replacing_file.h"
 #include "textio/format.h"
@@ -116,6 +117,8 @@ bool used(const std::int32_t* overlay, int k) { return overlay[k - 1] != 0; }
 bool hostModeDegenerate(std::int32_t type, double total, double mean, double spread) {
     return spread <= kTiny || total <= kTiny || mean <= kTiny || (type == 2 && spread <= 1.0);
 }
+
+void detail::resetHostEntryState() { restoreInitial(H); }
 
 }  // namespace engine
 

@@ -4,6 +4,7 @@
 #include "engine/exponential.h"
 #include "engine/logarithm.h"
 #include "engine/model_functions.h"
+#include "engine/module_state.h"
 
 namespace engine::lanes {
 
@@ -104,3 +105,8 @@ void use(Kernel kernel) {
 }
 
 }  // namespace engine::lanes
+
+void engine::detail::resetLanesState() {
+    lanes::chosen = false;
+    lanes::active = lanes::Kernel::Scalar;
+}

@@ -9,6 +9,7 @@
 #include "engine/lanes.h"
 #include "engine/logarithm.h"
 #include "engine/model_functions.h"
+#include "engine/module_state.h"
 #include "engine/options.h"
 #include "engine/stepit.h"
 
@@ -167,6 +168,12 @@ void BIMODE(const double* edges, const double* data, const textio::logical* incl
     const double a = s.a / (s.d + kTiny);
     const double b = std::sqrt(s.b) / (s.d + kTiny);
     STEPIT_CONTROL.CHISQ = std::sqrt(a) * std::sqrt(b);
+}
+
+void detail::resetObjectiveState() {
+    restoreInitial(FIT_MODEL);
+    restoreInitial(EDGES);
+    restoreInitial(LANES);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/options.h"
 
 #include "engine/constants.h"
+#include "engine/module_state.h"
 
 namespace engine {
 
@@ -18,6 +19,11 @@ void USERFLAG() {
 std::mutex& engineMutex() {
     static std::mutex m;
     return m;
+}
+
+void detail::resetOptionsState() {
+    restoreInitial(ENGINE_OPTIONS);
+    REMEMBERED_SELECTOR = 0;
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/constants.h"
+#include "engine/module_state.h"
 #include "textio/format.h"
 
 namespace engine {
@@ -256,6 +257,12 @@ std::int32_t STEPIT(StepitObjective objective, const double* a1, const double* a
     for (int k = 1; k <= nvar; ++k) c.X(k) = S.P(S.L, k);
     evaluate(objective, a1, a2, a3);
     return 0;
+}
+
+void detail::resetStepitState() {
+    restoreInitial(STEPIT_CONTROL);
+    restoreInitial(ENGINE_COUNTERS);
+    restoreInitial(S);
 }
 
 }  // namespace engine

@@ -14,27 +14,29 @@ namespace plot {
 
 namespace {
 
+GRAPH_SETTINGS builtInGraphTemplate() {
+    GRAPH_SETTINGS g;
+    g.title = "Graph";
+    g.titleFontKind = 2;
+    g.titleFontFace = 0;
+    g.titleFontSize = 0;
+    g.titleColor = 14;
+    g.secondTitle = "";
+    g.secondTitleFontKind = 3;
+    g.secondTitleColor = 7;
+    g.axisColor = 15;
+    g.backgroundColor = 1;
+    g.screenLeft = 0;
+    g.screenTop = 0;
+    g.screenRight = 639;
+    g.screenBottom = 479;
+    g.setWindowSize = textio::kTrue;
+    return g;
+}
+
 // The built-in graph template; GETGRAPHDEFAULTS stores the graph type in it.
 GRAPH_SETTINGS& graphTemplate() {
-    static GRAPH_SETTINGS t = [] {
-        GRAPH_SETTINGS g;
-        g.title = "Graph";
-        g.titleFontKind = 2;
-        g.titleFontFace = 0;
-        g.titleFontSize = 0;
-        g.titleColor = 14;
-        g.secondTitle = "";
-        g.secondTitleFontKind = 3;
-        g.secondTitleColor = 7;
-        g.axisColor = 15;
-        g.backgroundColor = 1;
-        g.screenLeft = 0;
-        g.screenTop = 0;
-        g.screenRight = 639;
-        g.screenBottom = 479;
-        g.setWindowSize = textio::kTrue;
-        return g;
-    }();
+    static GRAPH_SETTINGS t = builtInGraphTemplate();
     return t;
 }
 
@@ -345,5 +347,7 @@ float readPackedElement(std::span<const float> data, const DATA_SETTINGS& series
     if (i < 1 || static_cast<std::size_t>(i) > data.size()) return 0.0f;
     return data[static_cast<std::size_t>(i - 1)];
 }
+
+void resetGraphTemplate() { graphTemplate() = builtInGraphTemplate(); }
 
 }  // namespace plot

@@ -7,6 +7,7 @@
 
 #include "platform/api/graphics.h"
 #include "platform/api/windows.h"
+#include "plot/defaults.h"
 #include "textio/format.h"
 #include "textio/text.h"
 
@@ -88,6 +89,7 @@ LabelState& labelState() {
 void resetPlotModuleState() {
     fontState() = FontState{};
     labelState() = LabelState{};
+    resetGraphTemplate();
 }
 
 bool SCIGRAPHICSMODE(const GRAPH_SETTINGS& graph) {

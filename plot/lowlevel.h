@@ -52,7 +52,8 @@ struct LabelState {
 
 FontState& fontState();
 LabelState& labelState();
-// Back to the state at process start (for tests and a fresh plot window).
+// Back to the state at process start: fonts, labels and the built-in graph
+// template (tests, through the fresh start).
 void resetPlotModuleState();
 
 // Prepares the plot window for one graph: window size (first drawing only,

@@ -8,6 +8,7 @@
 #include "core/frame_pages.h"
 #include "core/scoped_value.h"
 #include "core/strings.h"
+#include "reports/module_state.h"
 #include "reports/statistics.h"
 #include "textio/format.h"
 #include "textio/text.h"
@@ -253,5 +254,7 @@ core::Outcome MAKEMAINFRAMEFILE() {
     line("</body>");
     return core::writeHtmlPage("Dat_Report.htm", page);
 }
+
+void detail::resetDataReportState() { saved = SavedSettings{}; }
 
 }  // namespace reports

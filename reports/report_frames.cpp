@@ -6,6 +6,7 @@
 
 #include "core/frame_pages.h"
 #include "core/strings.h"
+#include "reports/module_state.h"
 #include "textio/text.h"
 
 namespace reports {
@@ -125,5 +126,10 @@ void appendNotFittedFile(std::string_view name, std::string_view reason) {
 }
 
 const std::string& lastFitFileList() { return lastList; }
+
+void detail::resetReportFramesState() {
+    fileList.reset();
+    lastList.clear();
+}
 
 }  // namespace reports

@@ -3,7 +3,9 @@
 # tests, the Qt ones offscreen, under AddressSanitizer and
 # UndefinedBehaviorSanitizer (Debug); the fuzz targets for a few seconds
 # each from their seeds (clang, libFuzzer); then all tests in the Release
-# build.
+# build, one process per test, and once more with each test program as one
+# process running its tests in a random order (the seed is printed;
+# QUIBLEN_SHUFFLE_SEED=<1..99999> repeats an order).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" --test
@@ -27,3 +29,24 @@ ctest --test-dir "$root/build/fuzz" -L fuzz -j "$jobs" --output-on-failure
 "$root/scripts/build.sh" release
 echo "== Release: all tests"
 ctest --test-dir "$root/build/release" -j "$jobs" --output-on-failure
+
+# Every test must hold whatever ran before it in the same process.
+seed=${QUIBLEN_SHUFFLE_SEED:-$(( (RANDOM * 32768 + RANDOM) % 99999 + 1 ))}
+echo "== Release: each test program as one process, tests shuffled with seed $seed"
+shuffled=$(mktemp -d)
+trap 'rm -rf "$shuffled"' EXIT
+export shuffled seed
+ls "$root"/build/release/bin/*_tests | xargs -P "$jobs" -I{} sh -c '
+  name=$(basename "$1")
+  mkdir "$shuffled/$name"
+  if (cd "$shuffled/$name" && "$1" --gtest_shuffle --gtest_random_seed="$seed" >"$shuffled/$name.log" 2>&1); then
+    echo "$name: passed"
+  else
+    echo "$name: FAILED (seed $seed)"
+    cat "$shuffled/$name.log"
+    touch "$shuffled/failed"
+  fi' sh {}
+if [ -e "$shuffled/failed" ]; then
+  echo "Shuffled tests failed; repeat with QUIBLEN_SHUFFLE_SEED=$seed ./scripts/test.sh" >&2
+  exit 1
+fi

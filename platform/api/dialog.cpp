@@ -8,6 +8,7 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/api/detail/process_start.h"
 #include "platform/api/library.h"
 
 namespace platform {
@@ -15,11 +16,12 @@ namespace platform {
 // ================================================================ layouts
 namespace {
 
+// The layouts read so far, by the folder they were read from and their
+// id (a program started from another folder finds its own), and the folder
+// set in place of the one beside the program.
 struct LayoutStore {
     std::string folder;
-    // By the file read (the default folder follows the program's folder);
-    // null entries: looked for, not found.
-    std::map<std::string, std::unique_ptr<DialogLayout>> cache;
+    std::map<std::pair<std::string, int>, std::unique_ptr<DialogLayout>> cache;  // null: looked for, not found
 };
 
 LayoutStore& store() {
@@ -158,11 +160,11 @@ std::string dialogResourceFolder() {
 }
 
 const DialogLayout* findDialogLayout(int id) {
-    const std::string file = dialogResourceFolder() + std::to_string(id) + ".dlg";
-    auto it = store().cache.find(file);
+    std::pair<std::string, int> key{dialogResourceFolder(), id};
+    auto it = store().cache.find(key);
     if (it != store().cache.end()) return it->second.get();
     std::unique_ptr<DialogLayout> layout;
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(key.first + std::to_string(id) + ".dlg", std::ios::binary);
     if (in) {
         std::stringstream ss;
         ss << in.rdbuf();
@@ -170,7 +172,7 @@ const DialogLayout* findDialogLayout(int id) {
         if (parseDialogLayout(ss.str(), *l) && l->id == id) layout = std::move(l);
     }
     const DialogLayout* result = layout.get();
-    store().cache[file] = std::move(layout);
+    store().cache[std::move(key)] = std::move(layout);
     return result;
 }
 
@@ -522,6 +524,11 @@ std::shared_ptr<DialogRunner>& runnerSlot() {
 }
 }  // namespace
 
+void detail::resetDialogModuleState() {
+    runnerSlot() = nullptr;
+    store() = LayoutStore{};
+}
+
 std::shared_ptr<DialogRunner> setDialogRunner(std::shared_ptr<DialogRunner> runner) {
     return std::exchange(runnerSlot(), std::move(runner));
 }
@@ -567,6 +574,18 @@ void DLGUNINIT(DialogRecord& dlg) {
     dlg.focus_ = {};
     dlg.layout_ = nullptr;
     dlg.view_ = nullptr;
+}
+
+void resetDialogRecord(DialogRecord& dlg) {
+    DLGUNINIT(dlg);
+    for (DialogRecord::Page& p : dlg.pages_)
+        if (p.record && p.record->parent_ == &dlg) p.record->parent_ = nullptr;
+    dlg.pages_.clear();
+    dlg.id_ = 0;
+    dlg.parentControl_ = 0;
+    dlg.closeRequested_ = false;
+    dlg.result_ = DLG_IDCANCEL;
+    dlg.callbackControl_ = 0;
 }
 
 DialogWindow GetDlgItem(DialogWindow dialog, int controlId) {

@@ -98,8 +98,9 @@ bool parseDialogLayout(std::string_view text, DialogLayout& layout, std::string*
 // "dialogs/" folder beside the program.
 void setDialogResourceFolder(std::string folder);
 std::string dialogResourceFolder();
-// The layout of a dialog id in the folder in force, read once and kept; null when there is none
-// or it is malformed.
+// The layout of a dialog id in the folder the layouts are read from, read
+// once from each folder and kept; null when there is none or it is
+// malformed.
 const DialogLayout* findDialogLayout(int id);
 
 // ---------------------------------------------------------------- records
@@ -210,6 +211,7 @@ private:
     friend void DLGEXIT(DialogRecord&);
     friend void DLGUNINIT(DialogRecord&);
     friend void SetFocus(DialogWindow);
+    friend void resetDialogRecord(DialogRecord&);
     void runCallback(int id, int type);
     void dropPage(DialogRecord* page);
 
@@ -256,6 +258,10 @@ bool DLGMODELESS(DialogRecord& dlg, int show, DialogWindow parent);
 // callback called it.
 void DLGEXIT(DialogRecord& dlg);
 void DLGUNINIT(DialogRecord& dlg);
+// Back to a record as constructed: released (DLGUNINIT), its pages let go
+// and its id and last result forgotten (for the fresh start of a module
+// that keeps a record for the life of the process).
+void resetDialogRecord(DialogRecord& dlg);
 
 // The window of a dialog's control, and the keyboard focus.
 DialogWindow GetDlgItem(DialogWindow dialog, int controlId);

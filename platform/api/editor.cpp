@@ -11,6 +11,7 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/api/detail/process_start.h"
 #include "platform/api/message_box.h"
 #include "platform/api/program_lookup.h"
 
@@ -44,6 +45,8 @@ ProgramRunner& runnerSlot() {
 }
 
 }  // namespace
+
+void detail::resetEditorState() { runnerSlot() = nullptr; }
 
 std::optional<std::string> findProgram(const std::string& name) {
     namespace fs = std::filesystem;

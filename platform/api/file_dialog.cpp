@@ -5,6 +5,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/api/detail/process_start.h"
+
 namespace platform {
 namespace {
 
@@ -22,6 +24,8 @@ constexpr int kErrorNoHandler = 1;
 constexpr int kErrorBadName = 2;
 
 }  // namespace
+
+void detail::resetFileDialogState() { ds() = DialogState{}; }
 
 FileDialogHandler setFileDialogHandler(FileDialogHandler handler) {
     return std::exchange(ds().handler, std::move(handler));

@@ -7,6 +7,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/api/detail/process_start.h"
 #include "platform/api/detail/units.h"
 #include "platform/api/font_options.h"
 #include "platform/api/recording_graphics.h"
@@ -752,6 +753,8 @@ GraphicsBackend& graphicsBackend() {
     if (!b) b = std::make_shared<RecordingGraphics>();
     return *b;
 }
+
+void detail::resetGraphicsState() { state() = State{}; }
 
 void resetGraphics() {
     state().units.clear();

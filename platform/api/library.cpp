@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "platform/api/detail/process_start.h"
+
 namespace platform {
 namespace {
 std::string& folderOverride() {
@@ -14,6 +16,8 @@ std::string& folderOverride() {
     return folder;
 }
 }  // namespace
+
+void detail::resetLibraryState() { folderOverride().clear(); }
 
 void overrideProgramFolder(std::string folder) {
     if (!folder.empty() && folder.back() != '/') folder += '/';

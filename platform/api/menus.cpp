@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/api/message_box.h"
+#include "platform/api/detail/process_start.h"
 
 namespace platform {
 namespace {
@@ -179,6 +180,8 @@ void writeBuiltinFile(const std::string& name, std::string_view bytes) {
     else
         showMessageBox("Save", "The file " + name + " was not written: no file writer is set up.");
 }
+
+void detail::resetMenuState() { st() = MenuState{}; }
 
 void resetMenuBar() {
     st().bar = defaultBar();

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/api/detail/process_start.h"
+
 namespace platform {
 namespace {
 MessageBoxHandler& handlerSlot() {
@@ -19,6 +21,8 @@ void showMessageBox(std::string_view caption, std::string_view text) {
     std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(caption.size()), caption.data(),
                  static_cast<int>(text.size()), text.data());
 }
+
+void detail::resetMessageBoxState() { handlerSlot() = nullptr; }
 
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler) {
     return std::exchange(handlerSlot(), std::move(handler));

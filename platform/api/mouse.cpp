@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/api/detail/process_start.h"
 #include "platform/api/windows.h"
 
 namespace platform {
@@ -77,6 +78,8 @@ CursorHandle setMouseCursor(CursorHandle cursor) {
 CursorHandle currentMouseCursor() { return ms().cursor; }
 
 void setCursorObserver(std::function<void(CursorShape)> observer) { ms().observer = std::move(observer); }
+
+void detail::resetMouseState() { ms() = MouseState{}; }
 
 void resetMouse() {
     ms().routines.clear();

@@ -10,6 +10,8 @@
 #include <thread>
 #include <utility>
 
+#include "platform/api/detail/process_start.h"
+
 namespace platform {
 namespace {
 
@@ -28,6 +30,12 @@ char fold(char c) { return static_cast<char>(std::tolower(static_cast<unsigned c
 std::atomic<GuiThreadPoster> g_guiThreadPoster{nullptr};
 
 }  // namespace
+
+void detail::resetOsServicesState() {
+    pauseSlot() = nullptr;
+    fixedTime().reset();
+    g_guiThreadPoster.store(nullptr);
+}
 
 void setGuiThreadPoster(GuiThreadPoster poster) { g_guiThreadPoster.store(poster); }
 

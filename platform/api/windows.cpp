@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/api/detail/process_start.h"
 #include "platform/api/detail/units.h"
 
 namespace platform {
@@ -227,6 +228,11 @@ void resetWindows() {
     m.screenOverride = {};
     m.focus = kPlotUnit;
     detail::setActiveGraphicsUnit(kPlotUnit);
+}
+
+void detail::resetWindowModel() {
+    model() = Model{};
+    inputBlocks() = InputBlocks{};
 }
 
 }  // namespace platform

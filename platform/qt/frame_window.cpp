@@ -142,7 +142,11 @@ FrameWindow::FrameWindow() {
     rebuildMenus();
 }
 
-FrameWindow::~FrameWindow() = default;
+FrameWindow::~FrameWindow() {
+    // The units' windows go with the area: nothing of this window may hear
+    // of it any more.
+    if (mdi_) mdi_->disconnect(this);
+}
 
 UnitView* FrameWindow::viewOf(int unit) const {
     auto it = units_.find(unit);

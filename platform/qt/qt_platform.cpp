@@ -170,6 +170,27 @@ FrameWindow& installQtPlatform() {
     return *g_frame;
 }
 
+void resetQtPlatform() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    // The tasks posted to the GUI thread (postToGuiThread) belong to the
+    // program that posted them.
+    QCoreApplication::removePostedEvents(app, QEvent::MetaCall);
+    const bool closed = g_frame && g_frame->closing();
+    delete g_frame;
+    g_frame = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+    if (closed) {
+        // Closing the frame window ended the application's event loops
+        // (QCoreApplication::exit), which keeps any later loop from running
+        // until the application's own loop has run again: run it, for
+        // nothing but its end.
+        QTimer::singleShot(0, app, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+}
+
 int runProgram(const std::function<void()>& mainRoutine) {
     FrameWindow& frame = installQtPlatform();
     frame.show();

@@ -25,6 +25,13 @@ struct ApplicationClosing : std::runtime_error {
 // frame window, not yet shown.
 FrameWindow& installQtPlatform();
 
+// The Qt layer as the process starts (the QApplication stays): the frame
+// window and what it holds destroyed (the next installQtPlatform makes a new
+// one), every task posted to the GUI thread and not yet run dropped, and
+// the hourglass taken off. The platform's interfaces are reset apart
+// (platform/api/module_state.h); a fresh start runs both.
+void resetQtPlatform();
+
 // Shows the frame window and runs the main routine on the GUI thread; the
 // blocking waits inside it keep the windows alive. When the routine returns
 // the windows stay open until the frame window is closed. Returns the exit

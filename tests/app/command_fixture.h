@@ -20,6 +20,7 @@
 #include "platform/api/dialog.h"
 #include "platform/api/editor.h"
 #include "platform/api/message_box.h"
+#include "support/fresh_start.h"
 #include "tests/temp_folder.h"
 #include "textio/logical.h"
 
@@ -33,7 +34,7 @@ struct Pass {
 class CommandFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        core::resetInitialState();
+        test_support::freshStart();
         folder = test_support::makeTempFolder("quiblen_commands_");
         previousFolder_ = std::filesystem::current_path();
         std::filesystem::current_path(folder);
@@ -67,7 +68,6 @@ protected:
         platform::setDialogRunner(nullptr);
         std::filesystem::current_path(previousFolder_);
         std::filesystem::remove_all(folder);
-        core::resetInitialState();
     }
     // The next dialog to open runs these actions.
     void userDoes(int dialogId, std::vector<platform::DialogAction> actions) {

@@ -426,7 +426,8 @@ TEST(FileCommands, TextDataReportIsSavedUnderTheChosenName) {
 TEST(FileDialogs, RealDialogsOfferTheirFilters) {
     ProgramDriver program;  // the platform's widgets and state, started fresh
     program.start();
-    program.end();  // the scripted answers go; the Qt dialogs answer again
+    program.end();  // the scripted answers go (and all else)
+    platform::qt::installQtPlatform();  // the Qt dialogs answer
     core::APP_STATE.DEFAULT_EXTENSION = "CSV";
     core::APP_STATE.CURRENT_FILE = (fs::temp_directory_path() / "run1.qbl").string();
     struct Seen {

@@ -82,4 +82,32 @@ TEST(PageNotShown, AMissingOpenerIsSaidNamingTheHelpPage) {
         << program.messages()[0].text;
 }
 
+// An opener that fails after its program has ended: the next program in
+// the process says nothing of a page it did not hand over.
+TEST(PageNotShown, ALateFailureOfAnEarlierProgramIsNotSaidInTheNext) {
+    const fs::path marks = test_support::makeTempFolder("quiblen_opener_done_");
+    const fs::path done = marks / "done";
+    OpenerPath opener(("sleep 0.3; touch '" + done.string() + "'; exit 4").c_str());
+    {
+        ProgramDriver first;
+        first.start();
+        ASSERT_TRUE(first.chooseMenu("&Help", "&Load Tutorial 1 data"));
+        ASSERT_TRUE(first.chooseMenu("&File", "&Show data report..."));
+        EXPECT_TRUE(first.messages().empty());
+    }
+    ProgramDriver second;
+    second.start();
+    for (int i = 0; i < 1000 && !fs::exists(done); ++i) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(fs::exists(done));
+    for (int i = 0; i < 30; ++i) {  // the opener's end reaches the program
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(second.messages().empty());
+    fs::remove_all(marks);
+}
+
 }  // namespace

@@ -26,6 +26,7 @@
 #include "plot/lowlevel.h"
 #include "reports/fit_report.h"
 #include "support/file_bytes.h"
+#include "support/fresh_start.h"
 #include "support/set_layout.h"
 #include "tests/app/fake_fitting_library.h"
 #include "tests/temp_folder.h"
@@ -62,13 +63,7 @@ struct Message {
 class PlotPassTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        core::resetInitialState();
-        core::resetCodeTables();
-        core::fillScreenUnitNames();
-        resetPlotModule();
-        reports::resetFitReportUnits();
-        plot::resetPlotModuleState();
-        platform::resetWindows();
+        test_support::freshStart();
         rec = platform::installRecordingGraphics();
         platform::overrideScreenSize({1280, 1024});
         core::SCREEN_METRICS.SCREEN_WIDTH = 1280;
@@ -92,13 +87,9 @@ protected:
         useLibrary(Library::Whole);
     }
     void TearDown() override {
-        platform::overrideProgramFolder("");
-        reports::resetFitReportUnits();
         platform::setMessageBoxHandler(std::move(previousBox_));
         fs::current_path(previousFolder_);
         fs::remove_all(folder);
-        platform::resetWindows();
-        platform::resetGraphics();
     }
 
     // The program folder holds the stand-in fitting library (whole, or

@@ -7,14 +7,19 @@
 #include <QClipboard>
 #include <QImage>
 
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/main_program.h"
 #include "core/state.h"
+#include "platform/api/dialog.h"
 #include "platform/api/editor.h"
 #include "platform/api/graphics.h"
+#include "platform/api/menus.h"
 #include "platform/api/message_box.h"
 #include "platform/api/mouse.h"
 #include "platform/api/windows.h"
@@ -68,6 +73,58 @@ TEST(ProgramDriver, AnswersTheEditorAndMessageBoxes) {
 
     platform::showMessageBox("caption   ", "text   ");
     EXPECT_EQ(program.messages(), (std::vector<test_support::Message>{{"caption", "text"}}));
+}
+
+// A block of the program-wide state as it stands now, to compare later.
+template <typename Block>
+std::unique_ptr<Block> copyOf(const Block& block) {
+    return std::make_unique<Block>(block);
+}
+template <typename Block>
+bool same(const std::unique_ptr<Block>& copy, const Block& block) {
+    return std::memcmp(copy.get(), &block, sizeof(Block)) == 0;
+}
+
+// Ending a program puts the process back as it started: the state blocks
+// byte for byte, the run time's menu bar, no window or handler of the
+// program; the next program, started in another folder that lacks a
+// dialog's layout, is told so as if it were the first.
+TEST(ProgramDriver, TheNextProgramRunsAsTheFirst) {
+    const auto points = copyOf(core::DATASET_POINTS);
+    const auto info = copyOf(core::DATASET_INFO);
+    const auto results = copyOf(core::FIT_RESULTS);
+    const auto settings = copyOf(core::PLOT_SETTINGS);
+    const auto app = copyOf(core::APP_STATE);
+    const auto mouse = copyOf(core::MOUSE_STATE);
+    const auto pass = copyOf(core::PLOT_PASS);
+    const std::vector<std::string> menus = platform::menuBarDump();
+    {
+        ProgramDriver first;
+        first.start();
+        ASSERT_TRUE(first.chooseMenu("&Help", "&Load Tutorial 2 data"));
+        ASSERT_TRUE(first.chooseMenu("&Edit", "&Plot setup..."));  // its layout read, the dialog cancelled
+        ASSERT_TRUE(first.chooseMenu("&File", "&Show fit report..."));
+        first.leftClick(5000, 3000);
+    }
+    EXPECT_TRUE(same(points, core::DATASET_POINTS));
+    EXPECT_TRUE(same(info, core::DATASET_INFO));
+    EXPECT_TRUE(same(results, core::FIT_RESULTS));
+    EXPECT_TRUE(same(settings, core::PLOT_SETTINGS));
+    EXPECT_TRUE(same(app, core::APP_STATE));
+    EXPECT_TRUE(same(mouse, core::MOUSE_STATE));
+    EXPECT_TRUE(same(pass, core::PLOT_PASS));
+    EXPECT_EQ(platform::menuBarDump(), menus);
+    EXPECT_FALSE(platform::isWindowUnitOpen(platform::kPlotUnit));
+    EXPECT_EQ(platform::setMessageBoxHandler(nullptr), nullptr);
+
+    ProgramDriver second;
+    std::filesystem::remove(second.folder() / "dialogs" / "114.dlg");
+    second.start();
+    ASSERT_TRUE(second.chooseMenu("&Help", "&Load Tutorial 2 data"));
+    ASSERT_TRUE(second.chooseMenu("&Edit", "&Plot setup..."));
+    EXPECT_EQ(second.messages(),
+              (std::vector<test_support::Message>{
+                  {"Dialog not found", "The layout of dialog 114 is missing in " + second.folder().string() + "/dialogs/."}}));
 }
 
 // The frame's own items: the plot window saved as a bitmap and copied.

@@ -19,6 +19,7 @@
 #include "platform/api/message_box.h"
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_dialogs.h"
+#include "support/fresh_start.h"
 #include "support/program_driver.h"
 #include "tests/temp_folder.h"
 
@@ -27,7 +28,7 @@ namespace dialogs::testing {
 class DialogFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        core::resetInitialState();
+        test_support::freshStart();
         platform::setDialogResourceFolder(QUIBLEN_SOURCE_DIR "/resources/dialogs");
         script = std::make_shared<platform::DialogScript>();
         platform::installScriptedDialogs(script);

@@ -19,14 +19,8 @@ class DataFilesTest : public FilesTest {
 protected:
     void SetUp() override {
         FilesTest::SetUp();
-        core::resetCodeTables();
         static const platform::DateTime fixed{2024, 3, 7, 9, 5, 0, 0};
         platform::overrideDateTime(&fixed);
-    }
-    void TearDown() override {
-        platform::overrideDateTime(nullptr);
-        core::resetCodeTables();
-        FilesTest::TearDown();
     }
 
     // A fresh program: the state as at start-up, no data.

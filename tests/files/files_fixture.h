@@ -14,6 +14,7 @@
 #include "core/state.h"
 #include "platform/api/message_box.h"
 #include "support/file_bytes.h"
+#include "support/fresh_start.h"
 #include "tests/temp_folder.h"
 
 namespace files::testing {
@@ -31,7 +32,7 @@ class FilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = test_support::makeTempFolder("quiblen_files_");
-        core::resetInitialState();
+        test_support::freshStart();
         core::RESTORE_DEFAULTS();
         core::APP_STATE.SETTINGS_PATH = (dir / "Quiblen.PRM").string();
         previous = platform::setMessageBoxHandler([this](std::string_view c, std::string_view t) {
@@ -40,7 +41,6 @@ protected:
     }
     void TearDown() override {
         platform::setMessageBoxHandler(previous);
-        core::resetInitialState();
         fs::remove_all(dir);
     }
 

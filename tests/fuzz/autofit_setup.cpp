@@ -9,6 +9,7 @@
 #include "engine/exports.h"
 #include "engine/options.h"
 #include "fuzz_input.h"
+#include "support/fresh_start.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ constexpr int kStore = engine::kMaxStoreIndex;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    test_support::freshStart();  // every input to the library as loaded
     fuzz::Input in(data, size);
     constexpr int kNP = 6, kNM = 6, kNDS = 5;
     std::int32_t NP = fuzz::hostileInt(in, kNP), NM = fuzz::hostileInt(in, kNM), NDS = fuzz::hostileInt(in, kNDS);

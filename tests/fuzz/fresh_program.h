@@ -1,25 +1,21 @@
 #pragma once
 // The program as at start-up for each input of a file reader's fuzz
-// target: state, code tables and built-in defaults, the settings file in
-// the scratch folder, and message boxes answered without a window.
+// target: a fresh start of the process (support/fresh_start.h), the
+// built-in defaults, the settings file in the scratch folder, and message
+// boxes answered without a window.
 #include <string_view>
 
-#include "core/code_tables.h"
 #include "core/defaults.h"
 #include "core/state.h"
 #include "fuzz_input.h"
 #include "platform/api/message_box.h"
+#include "support/fresh_start.h"
 
 namespace fuzz {
 
 inline void freshProgram() {
-    static const bool quiet = [] {
-        platform::setMessageBoxHandler([](std::string_view, std::string_view) {});
-        return true;
-    }();
-    (void)quiet;
-    core::resetInitialState();
-    core::resetCodeTables();
+    test_support::freshStart();
+    platform::setMessageBoxHandler([](std::string_view, std::string_view) {});
     core::RESTORE_DEFAULTS();
     core::APP_STATE.SETTINGS_PATH = (scratchFolder() / "Quiblen.PRM").string();
 }

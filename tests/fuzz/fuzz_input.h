@@ -88,7 +88,9 @@ inline float hostileReal(Input& in, float usual) {
 }
 
 // A folder of this process under the temporary folder, made at the first
-// use and removed when the process ends, and files in it.
+// use and removed when the process exits (libFuzzer ends a session without
+// that: run.sh gives the session a temporary folder of its own and removes
+// it), and files in it.
 inline const std::filesystem::path& scratchFolder() {
     static const std::filesystem::path folder = [] {
         const auto f = test_support::makeTempFolder("quiblen_fuzz_");

@@ -19,6 +19,7 @@
 #include "engine/exports.h"
 #include "engine/stepit.h"
 #include "fuzz_input.h"
+#include "support/fresh_start.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ constexpr std::int32_t kEvaluationBudget = 100;
 
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    test_support::freshStart();  // every input to the library as loaded
     static const bool inScratch = ::chdir(fuzz::scratchFolder().c_str()) == 0;
     (void)inScratch;
     engine::STEPIT_CONTROL.NFMAX = kEvaluationBudget;

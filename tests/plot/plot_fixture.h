@@ -1,5 +1,5 @@
 #pragma once
-// The plot window of plot_window.h with fresh module state.
+// The plot window of plot_window.h in a process at its fresh start.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,21 +7,17 @@
 #include <vector>
 
 #include "plot_window.h"
+#include "support/fresh_start.h"
 
 namespace plot::test {
 
 class PlotWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        test_support::freshStart();
         rec = openRecordingPlotWindow();
         platform::setColor(0);
-        resetPlotModuleState();
         rec->clear();
-    }
-    void TearDown() override {
-        platform::resetWindows();
-        platform::resetGraphics();
-        resetPlotModuleState();
     }
 
     // Recorded calls whose line starts with one of the given operation names.

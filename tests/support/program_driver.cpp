@@ -28,7 +28,7 @@
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_graphics.h"
 #include "platform/qt/qt_platform.h"
-#include "plot/lowlevel.h"
+#include "support/fresh_start.h"
 #include "support/set_layout.h"
 #include "tests/temp_folder.h"
 
@@ -36,18 +36,6 @@ namespace test_support {
 namespace fs = std::filesystem;
 
 namespace {
-
-// What the driver replaced in the platform, given back at the end.
-struct Saved {
-    platform::MessageBoxHandler messageBox;
-    platform::FileDialogHandler fileDialog;
-    platform::ProgramRunner programRunner;
-    platform::PauseHandler pause;
-    std::shared_ptr<platform::GraphicsBackend> graphics;
-    std::shared_ptr<platform::DialogRunner> dialogs;
-    std::optional<std::string> visual;
-};
-Saved g_saved;
 
 QApplication& application() {
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
@@ -92,21 +80,6 @@ void installProgram(const fs::path& folder, bool withLibrary) {
         fs::copy_file(entry.path(), folder / images / entry.path().filename(), fs::copy_options::overwrite_existing);
     if (withLibrary) fs::create_symlink(bin / "libquiblen_sablon.so", folder / "libquiblen_sablon.so");
 }
-
-namespace {
-
-// Everything the program and the platform keep, back to the initial state.
-void resetProgramState() {
-    platform::resetMenuBar();
-    platform::resetMouse();
-    platform::resetWindows();
-    platform::resetGraphics();
-    core::resetInitialState();
-    core::resetRefusalsSaid();
-    plot::resetPlotModuleState();
-}
-
-}  // namespace
 
 // The Qt graphics, every call also recorded.
 class ProgramDriver::Graphics : public platform::qt::QtGraphicsBackend {
@@ -169,40 +142,36 @@ void ProgramDriver::start() {
     application();
     previousFolder_ = fs::current_path();
     fs::current_path(options_.startFolder.empty() ? folder_ : fs::absolute(options_.startFolder));
-    frame_ = &platform::qt::installQtPlatform();
-    resetProgramState();
     platform::overrideScreenSize(options_.screen);
     platform::overrideProgramFolder(folder_.string());
-    platform::setDialogResourceFolder("");  // the dialogs beside the program, whatever a test set before
-    platform::openWindowUnit(platform::kDefaultUnit, "");
+    frame_ = &platform::qt::installQtPlatform();
 
     // The test's answers in place of the person.
     graphics_ = std::make_shared<Graphics>();
     graphics_->record = options_.recordDrawing;
     graphics_->onCanvasChanged = [frame = frame_](int unit) { frame->repaintUnit(unit); };
-    g_saved.graphics = platform::setGraphicsBackend(graphics_);
+    platform::setGraphicsBackend(graphics_);
     mouse_ = std::make_shared<Mouse>(*frame_);
     platform::setMouseWaitSource(mouse_);
     frame_->discardMouseEvents();
     frame_->setWaitsEndWhenIdle(true);
-    g_saved.messageBox = platform::setMessageBoxHandler(
+    platform::setMessageBoxHandler(
         [this](std::string_view caption, std::string_view text) { messages_.push_back({trimmed(caption), trimmed(text)}); });
-    g_saved.fileDialog = platform::setFileDialogHandler(nullptr);
     platform::installScriptedFileDialogs(fileDialogs_);
     auto dialogs = std::make_shared<platform::qt::QtDialogRunner>();
     dialogs->script = dialogScript_;
-    g_saved.dialogs = platform::setDialogRunner(dialogs);
+    platform::setDialogRunner(dialogs);
     // The editor: found (VISUAL names a program that exists) and run by the
     // script; other programs are not started.
-    if (const char* v = std::getenv("VISUAL")) g_saved.visual = v;
+    if (const char* v = std::getenv("VISUAL")) previousVisual_ = v;
     ::setenv("VISUAL", "/bin/true", 1);
-    g_saved.programRunner = platform::setProgramRunner([this](const std::vector<std::string>& argv) {
+    platform::setProgramRunner([this](const std::vector<std::string>& argv) {
         if (argv.size() < 2) return 0;
         editedFiles_.emplace_back(argv.back());
         if (editor_) editor_(argv.back());
         return 0;
     });
-    g_saved.pause = platform::setPauseHandler([](int) { QApplication::processEvents(); });
+    platform::setPauseHandler([](int) { QApplication::processEvents(); });
 
     started_ = true;
     frame_->show();
@@ -220,23 +189,12 @@ void ProgramDriver::end() {
     processEvents();
     frame_->setWaitsEndWhenIdle(false);
     frame_->discardMouseEvents();
-    platform::closeWindowUnit(platform::kMultiFitUnit);
-    platform::closeWindowUnit(platform::kPlotUnit);
-    resetProgramState();
-    platform::overrideScreenSize({0, 0});
-    platform::overrideProgramFolder("");
-    platform::openWindowUnit(platform::kDefaultUnit, "");
-    platform::setGraphicsBackend(g_saved.graphics);
-    platform::setMessageBoxHandler(g_saved.messageBox);
-    platform::setFileDialogHandler(g_saved.fileDialog);
-    platform::setDialogRunner(g_saved.dialogs);
-    platform::setProgramRunner(g_saved.programRunner);
-    platform::setPauseHandler(g_saved.pause);
-    if (g_saved.visual)
-        ::setenv("VISUAL", g_saved.visual->c_str(), 1);
+    frame_ = nullptr;
+    freshStart();
+    if (previousVisual_)
+        ::setenv("VISUAL", previousVisual_->c_str(), 1);
     else
         ::unsetenv("VISUAL");
-    processEvents();
     std::error_code ec;
     fs::current_path(previousFolder_, ec);
 }

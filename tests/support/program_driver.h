@@ -29,9 +29,12 @@
 // takes the next scripted answer, so nothing ever waits for a person.
 //
 // Link `quiblen_program_driver` into a GUI test executable (quiblen_test
-// with GUI, run under QT_QPA_PLATFORM=offscreen). One program per driver;
-// ctest runs every test in a process of its own. A driver started after
-// another in the same process starts from the initial state again.
+// with GUI, run under QT_QPA_PLATFORM=offscreen). One program per driver.
+// Every test begins from a fresh start of the process (fresh_start.h,
+// run by the test programs' main) and ending a program brings the process
+// back to one, so that programs run one after another in a process know
+// nothing of each other; what a test sets up before start() (a write
+// fault, a handler) is there when the program starts.
 #include <QImage>
 
 class QWidget;
@@ -96,12 +99,13 @@ public:
     // Runs the program's main routine until it first waits for the mouse:
     // start-up done, frame, menu bar and plot window shown.
     void start();
-    // Ends the program (the destructor does it too): windows, menus, state
-    // and the platform's test answers go back to their initial state, the
-    // current folder is restored and the program folder removed.
+    // Ends the program (the destructor does it too): the process back to a
+    // fresh start (windows, menus, state, the platform's test answers), the
+    // current folder restored; the destructor then removes the program
+    // folder.
     void end();
-    // Closes the frame window as the user would (the process can run no
-    // further program afterwards; for tests of closing).
+    // Closes the frame window as the user would (for tests of closing; the
+    // program runs no further, the next one gets a new frame window).
     void closeFrame();
 
     // ---- menus (texts exactly as shown, with their "&")
@@ -193,6 +197,7 @@ private:
     ProgramOptions options_;
     std::filesystem::path folder_;
     std::filesystem::path previousFolder_;
+    std::optional<std::string> previousVisual_;
     platform::qt::FrameWindow* frame_ = nullptr;
     bool started_ = false;
     std::vector<Message> messages_;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/api/library.h"
+#include "tests/temp_folder.h"
 #include "textio/text.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -225,6 +228,29 @@ TEST(DialogLayouts, ParseAndReportErrorsWithTheirLine) {
     // The program's own layouts all parse.
     setDialogResourceFolder(QUIBLEN_SOURCE_DIR "/resources/dialogs");
     for (int id : {157, 158}) EXPECT_NE(findDialogLayout(id), nullptr) << id;
+}
+
+// Two programs started one after the other from different folders each
+// find their layouts beside themselves: the one whose folder lacks a layout
+// is told so, whatever the other read before.
+TEST(DialogLayouts, EachProgramFolderHasItsOwn) {
+    namespace fs = std::filesystem;
+    const fs::path withLayout = test_support::makeTempFolder("quiblen_layouts_");
+    const fs::path without = test_support::makeTempFolder("quiblen_layouts_");
+    fs::create_directories(withLayout / "dialogs");
+    fs::create_directories(without / "dialogs");
+    fs::copy_file(QUIBLEN_SOURCE_DIR "/tests/platform/api/dialogs/9001.dlg", withLayout / "dialogs" / "9001.dlg");
+    setDialogResourceFolder("");  // beside the program
+    for (const fs::path& first : {withLayout, without}) {
+        const fs::path& second = first == withLayout ? without : withLayout;
+        overrideProgramFolder(first.string());
+        EXPECT_EQ(findDialogLayout(9001) != nullptr, first == withLayout) << first;
+        overrideProgramFolder(second.string());
+        EXPECT_EQ(findDialogLayout(9001) != nullptr, second == withLayout) << second;
+    }
+    overrideProgramFolder("");
+    fs::remove_all(withLayout);
+    fs::remove_all(without);
 }
 
 }  // namespace

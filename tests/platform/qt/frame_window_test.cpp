@@ -2,8 +2,6 @@
 // blocking mouse wait as a nested event loop, message boxes, and closing.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
@@ -32,6 +30,7 @@
 #include "platform/qt/frame_window.h"
 #include "platform/qt/qt_platform.h"
 #include "qt_app.h"
+#include "support/fresh_start.h"
 
 namespace platform::qt {
 namespace {
@@ -254,8 +253,6 @@ TEST_F(FrameTest, UnitWindowShowsItsCanvasAndTheBanner) {
     overrideScreenSize({0, 0});
 }
 
-// Closing the frame window while the program waits for the mouse unwinds
-// the wait (the process would then end); runs last in its own process.
 // Waits one after another, as the program's mouse loop does: each event
 // as "event,keystate,x". A wait that nothing answers gets a right press at
 // x = -1 after two seconds, rather than blocking for ever.
@@ -378,22 +375,37 @@ TEST_F(FrameTest, InputGivenWhileBlockedIsDiscarded) {
     resetMenuBar();
 }
 
-// A closed frame ends the process's program: in a process of its own, so
-// that the frame stays open for the other tests of this one.
+// Closing the frame window while the program waits for the mouse unwinds
+// the wait (the process would then end).
 TEST_F(FrameTest, ClosingTheFrameEndsTheWait) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const auto closeWhileWaiting = [this] {
-        QTimer::singleShot(20, [this] { frame->close(); });
-        int k = 0, x = 0, y = 0;
-        bool threw = false;
-        try {
-            waitOnMouseEvent(kMouseLeftDown, k, x, y);
-        } catch (const ApplicationClosing&) {
-            threw = true;
-        }
-        std::_Exit(threw && frame->closing() ? 0 : 1);
-    };
-    EXPECT_EXIT(closeWhileWaiting(), ::testing::ExitedWithCode(0), "");
+    QTimer::singleShot(20, [&] { frame->close(); });
+    int k, x, y;
+    EXPECT_THROW(waitOnMouseEvent(kMouseLeftDown, k, x, y), ApplicationClosing);
+    EXPECT_TRUE(frame->closing());
+}
+
+// The next program in the process, after a fresh start, gets a new frame
+// window whose modal dialogs and mouse waits run again.
+TEST_F(FrameTest, AfterClosingAFreshStartGivesAFrameThatRuns) {
+    QTimer::singleShot(20, [&] { frame->close(); });
+    int k, x, y;
+    EXPECT_THROW(waitOnMouseEvent(kMouseLeftDown, k, x, y), ApplicationClosing);
+    test_support::freshStart();
+    FrameWindow& next = installQtPlatform();
+    EXPECT_FALSE(next.closing());
+    next.show();
+    QDialog dialog(&next);
+    QTimer::singleShot(0, &dialog, [&] { dialog.accept(); });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    openWindowUnit(kPlotUnit, "Plot");
+    focusWindowUnit(kPlotUnit);
+    QApplication::processEvents();
+    auto* view = reinterpret_cast<QWidget*>(next.viewOf(kPlotUnit));
+    ASSERT_NE(view, nullptr);
+    QApplication::postEvent(view, new QMouseEvent(QEvent::MouseButtonPress, QPointF(7, 5),
+                                                  view->mapToGlobal(QPointF(7, 5)), Qt::LeftButton, Qt::LeftButton,
+                                                  Qt::NoModifier));
+    EXPECT_EQ(nextWaits(view, 1), std::vector<std::string>{"1,1,7"});
 }
 
 }  // namespace

@@ -1,0 +1,38 @@
+#pragma once
+// What the fitting library's routines keep for the life of the process
+// (the working storage of every stage, the previous call's selector and
+// the minimiser's place in its cycle, the kept fits, the running counters,
+// the chosen kernel, the test seams and the refusals of QSB.out reported), put back as the library has them
+// when it is loaded. For the tests and fuzz targets that link the
+// library's routines; a process that loads the library by file name keeps
+// its one copy as it is. Each part is reset beside the state it keeps
+// (detail below); resetEngineState() runs them all.
+namespace engine {
+
+void resetEngineState();
+
+namespace detail {
+
+// Copies into `object` its value as static storage starts (zeros, then
+// the member initialisers), made once per type on the heap: some of the
+// storage is large.
+template <typename T>
+void restoreInitial(T& object) {
+    static const T* const initial = new T();
+    object = *initial;
+}
+
+void resetOptionsState();       // options.cpp: options, previous selector
+void resetStepitState();        // stepit.cpp: control block, counters, simplex
+void resetObjectiveState();     // objective.cpp: model, edge cache, lanes
+void resetLanesState();         // lanes.cpp: the kernel chosen
+void resetEstimatesState();     // estimates.cpp: segments, Rosin-Rammler points
+void resetDatafitState();       // datafit.cpp: combinations, slots, curve-fit seam
+void resetCombineState();       // combine.cpp: its work
+void resetDriverState();        // driver.cpp: the kept fits
+void resetAutofitSetupState();  // autofit_setup.cpp: staged sets, slots, work
+void resetHostEntryState();     // host_entry.cpp: the host's staging
+void resetWorksetState();       // workset.cpp: FIT_WORKSET, COMPOSITE_SET
+
+}  // namespace detail
+}  // namespace engine

@@ -1,0 +1,43 @@
+#include "support/fresh_start.h"
+
+// Every module's reset, the higher layers first (they hold what the lower
+// ones hand out: dialog records point into the layout cache, the Qt layer
+// into the platform's handlers). A module whose state outlives a call adds
+// it to its own reset in <module>/module_state.cpp; a new module adds its
+// reset here, in its layer's place and under the condition of the library
+// that links it (tests/support/CMakeLists.txt).
+#if QUIBLEN_FRESH_START_WINDOWS
+#include "app/module_state.h"
+#include "dialogs/module_state.h"
+#include "platform/qt/qt_platform.h"
+#endif
+#if QUIBLEN_FRESH_START_PROGRAM
+#include "core/module_state.h"
+#include "platform/api/module_state.h"
+#include "plot/lowlevel.h"
+#include "reports/module_state.h"
+#endif
+#if QUIBLEN_FRESH_START_ENGINE
+#include "engine/module_state.h"
+#endif
+
+namespace test_support {
+
+void freshStart() {
+#if QUIBLEN_FRESH_START_WINDOWS
+    app::resetAppState();
+    dialogs::resetDialogsState();
+    platform::qt::resetQtPlatform();
+#endif
+#if QUIBLEN_FRESH_START_PROGRAM
+    plot::resetPlotModuleState();
+    reports::resetReportsState();
+    core::resetCoreState();
+    platform::resetPlatformState();
+#endif
+#if QUIBLEN_FRESH_START_ENGINE
+    engine::resetEngineState();
+#endif
+}
+
+}  // namespace test_support

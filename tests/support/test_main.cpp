@@ -1,0 +1,21 @@
+// The main routine of every test program: GoogleTest, with each test begun
+// from a fresh start of the process (fresh_start.h), so that it runs as in
+// a process of its own whatever ran before it (CTest runs every test in a
+// process of its own; one process may also run them all, in any order).
+#include <gtest/gtest.h>
+
+#include "support/fresh_start.h"
+
+namespace {
+
+class FreshStartBeforeEachTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { test_support::freshStart(); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshStartBeforeEachTest);
+    return RUN_ALL_TESTS();
+}
