@@ -55,67 +55,70 @@ bool modeCount(Int v) { return v >= 1 && v <= kModes; }
 // Reads the file line by line; every read returns false at the end of the
 // file or on a value that cannot be read, which it records with its line,
 // and the caller stops there.
+// Columns first..first+width-1 (1-based) of a line, blank-padded past its
+// end.
+std::string columns(const std::string& line, int first, int width) {
+    std::string f = line.size() >= static_cast<std::size_t>(first)
+                        ? line.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(width))
+                        : std::string();
+    f.resize(static_cast<std::size_t>(width), ' ');
+    return f;
+}
+
 class SettingsReader {
 public:
     explicit SettingsReader(std::istream& in) : in_(in) {}
 
     bool skip(int n = 1) {
-        std::string line;
         for (int i = 0; i < n; ++i)
-            if (!next(line)) return false;
+            if (!next()) return false;
         return true;
     }
 
     // Integer from columns 51-59 (the version from 51-55).
     bool integer(Int& target, const std::function<bool(Int)>& valid = anyInt, int width = 9) {
-        std::string line;
-        if (!next(line)) return false;
+        if (!next()) return false;
         Int v = 0;
-        if (textio::readI(field(line, 51, width), v) != textio::ReadStatus::Ok) return unreadable();
+        if (textio::readI(field(51, width), v) != textio::ReadStatus::Ok) return unreadable();
         // A value the writer's I8 field cannot hold would come back as
         // asterisks and stop the next reading there; it is kept out.
         if (v >= -9999999 && v <= 99999999 && valid(v)) target = v;
         return true;
     }
     bool real(Real& target) {
-        std::string line;
-        if (!next(line)) return false;
-        return readReal(field(line, 51, 15), target) || unreadable();
+        if (!next()) return false;
+        return readReal(field(51, 15), target) || unreadable();
     }
     bool flag(logical& target) {
-        std::string line;
-        if (!next(line)) return false;
-        return readFlag(field(line, 51, 2), target) || unreadable();
+        if (!next()) return false;
+        return readFlag(field(51, 2), target) || unreadable();
     }
     bool text(textio::FixedString<20>& target) {
-        std::string line;
-        if (!next(line)) return false;
+        if (!next()) return false;
         // A carriage return left in the field (one of two at a line's end)
         // is no text: the writer could not write it back in its place.
-        target = textio::withoutLineEnds(field(line, 51, 20));
+        target = textio::withoutLineEnds(field(51, 20));
         return true;
     }
     // Freeze flag from columns 51-54 and value from 55-69, where the writer
     // puts them.
     bool freeze(Int& flagTarget, Real& valueTarget) {
-        std::string line;
-        if (!next(line)) return false;
+        if (!next()) return false;
         Int v = 0;
         Real x = 0;
-        if (textio::readI(field(line, 51, 4), v) != textio::ReadStatus::Ok) return unreadable();
-        if (!readReal(field(line, 55, 15), x)) return unreadable();
+        if (textio::readI(field(51, 4), v) != textio::ReadStatus::Ok) return unreadable();
+        if (!readReal(field(55, 15), x)) return unreadable();
         flagTarget = v;
         valueTarget = x;
         return true;
     }
     // Use flag from columns 51-52 and limit from 53-67.
     bool axisLimit(logical& useTarget, Real& limitTarget) {
-        std::string line;
-        if (!next(line)) return false;
+        if (!next()) return false;
         logical use = kFalse;
         Real x = 0;
-        if (!readFlag(field(line, 51, 2), use)) return unreadable();
-        if (!readReal(field(line, 53, 15), x)) return unreadable();
+        if (!readFlag(field(51, 2), use)) return unreadable();
+        if (!readReal(field(53, 15), x)) return unreadable();
         useTarget = use;
         limitTarget = x;
         return true;
@@ -124,17 +127,13 @@ public:
     // Where the reading stopped, once a read has returned false.
     const FileDamage& damage() const { return damage_; }
 
-    // Columns first..first+width-1 (1-based), blank-padded past the end.
-    static std::string field(const std::string& line, int first, int width) {
-        std::string f = line.size() >= static_cast<std::size_t>(first)
-                            ? line.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(width))
-                            : std::string();
-        f.resize(static_cast<std::size_t>(width), ' ');
-        return f;
-    }
+    // Columns first..first+width-1 (1-based) of the line read last.
+    std::string field(int first, int width) const { return columns(text_, first, width); }
 
 private:
-    bool next(std::string& line) {
+    // The next line into text_ (whose storage serves every line).
+    bool next() {
+        std::string& line = text_;
         if (!std::getline(in_, line)) {
             damage_ = {line_, true};
             return false;
@@ -163,6 +162,7 @@ private:
     }
 
     std::istream& in_;
+    std::string text_;
     int line_ = 0;
     FileDamage damage_;
 };
@@ -264,8 +264,8 @@ bool readPageSection(SettingsReader& r, Int v) {
 bool isSettingsFile(const std::string& text) {
     const std::string line = text.substr(0, text.find('\n'));
     Int v = 0;
-    const std::string value = SettingsReader::field(line, 51, 5);
-    return textio::trimRight(SettingsReader::field(line, 1, 49)) == "Version" &&
+    const std::string value = columns(line, 51, 5);
+    return textio::trimRight(columns(line, 1, 49)) == "Version" &&
            value.find_first_not_of(" \r") != std::string::npos && textio::readI(value, v) == textio::ReadStatus::Ok;
 }
 

@@ -18,25 +18,41 @@ std::string sectionHeader(std::string_view text) {
 std::string real15(Real v) { return textio::format1PG(v, 15, 4); }
 
 // "Data set " k(I3) ", mode " m(I1): the start of the fit section's
-// numbered keys.
-std::string setModeKey(int k, int m) {
-    return "Data set " + textio::formatI(k, 3) + ", mode " + textio::formatI(m, 1);
+// numbered keys, written over key.
+void setModeKey(std::string& key, int k, int m) {
+    key.assign("Data set ").append(textio::formatI(k, 3)).append(", mode ").append(textio::formatI(m, 1));
 }
 
 class LineBuilder {
 public:
+    LineBuilder() { lines_.reserve(kSettingsLines); }
     void header(std::string_view text) { lines_.push_back(sectionHeader(text)); }
-    void int8(std::string_view key, Int v) { lines_.push_back(keyField(key) + textio::formatI(v, 8)); }
-    void real(std::string_view key, Real v) { lines_.push_back(keyField(key) + real15(v)); }
-    void flag(std::string_view key, logical v) { lines_.push_back(keyField(key) + textio::formatL(v, 2)); }
+    void int5(std::string_view key, Int v) { keyed(key, textio::formatI(v, 5)); }
+    void int8(std::string_view key, Int v) { keyed(key, textio::formatI(v, 8)); }
+    void real(std::string_view key, Real v) { keyed(key, real15(v)); }
+    void flag(std::string_view key, logical v) { keyed(key, textio::formatL(v, 2)); }
     // A line end inside a text would break the file's line layout.
-    void text(std::string_view key, std::string_view v) {
-        lines_.push_back(keyField(key) + textio::withoutLineEnds(v));
+    void text(std::string_view key, std::string_view v) { keyed(key, textio::withoutLineEnds(v)); }
+    // A key with two fields after it ("freeze flag" and value, "use" flag
+    // and limit).
+    void pair(std::string_view key, std::string_view first, std::string_view second) {
+        keyed(key, first).append(second);
     }
-    void raw(std::string line) { lines_.push_back(std::move(line)); }
     std::vector<std::string> take() { return std::move(lines_); }
 
 private:
+    // keyField(key) + value, built in the line's own storage.
+    std::string& keyed(std::string_view key, std::string_view value) {
+        constexpr std::size_t kKeyWidth = 50;
+        std::string& line = lines_.emplace_back();
+        line.reserve(kKeyWidth + 32);
+        line.append(key.substr(0, kKeyWidth - 1));
+        line.resize(kKeyWidth - 1, ' ');
+        line += ':';
+        line.append(value);
+        return line;
+    }
+
     std::vector<std::string> lines_;
 };
 
@@ -48,7 +64,7 @@ std::vector<std::string> settingsFileLines() {
     const auto& ff = FREEFORMAT;
     const auto& ps = PLOT_SETTINGS;
 
-    out.raw(keyField("Version") + textio::formatI(kSettingsVersion, 5));
+    out.int5("Version", kSettingsVersion);
     out.int8("Retain parameters from session to session", app.SAVE_FLAGS(1));
     out.int8("Automatically refit after exiting dialogs", app.AUTO_REFIT);
     out.text("Default data file extension", app.DEFAULT_EXTENSION.view());
@@ -73,6 +89,7 @@ std::vector<std::string> settingsFileLines() {
     out.int8("Weighting data units", UNITS.FF_WEIGHT_UNITS);
 
     out.header("----------Fit Parameters----------");
+    std::string key;  // the fit section's numbered keys, built in place
     out.int8("Save fitting parameters", app.SAVE_FLAGS(4));
     for (int k = 1; k <= kSets; ++k) {
         out.int8("Maximum intervals per decade", CONDITIONING.MAX_INT_PER_DECADE(k));
@@ -84,17 +101,23 @@ std::vector<std::string> settingsFileLines() {
         out.real("Target fitting criterion", CONDITIONING.TARGET_CRITERION(k));
         out.int8("How to handle 0s  flag", CONDITIONING.ZEROS_FLAG(k));
         out.int8("Use automatic conditioning", CONDITIONING.AUTO_CONDITIONING(k));
-        for (int m = 1; m <= kModes; ++m)
-            out.int8(setModeKey(k, m) + " fitting function", FIT_SETTINGS.FIT_FUNCTION(m, k));
+        for (int m = 1; m <= kModes; ++m) {
+            setModeKey(key, k, m);
+            out.int8(key.append(" fitting function"), FIT_SETTINGS.FIT_FUNCTION(m, k));
+        }
     }
     for (int k = 1; k <= kSets; ++k) {
         for (int m = 1; m <= kModes; ++m) {
             for (int p = 1; p <= kParams; ++p) {
-                const std::string key = setModeKey(k, m) + ", parameter " + textio::formatI(p, 1);
-                out.raw(keyField(key + " freeze flag") + textio::formatI(FIT_SETTINGS.FREEZE(p, m, k), 4) +
-                        real15(FIT_SETTINGS.PARAM(p, m, k)));
-                out.real(key + " min. value ", FIT_SETTINGS.PARAM_MIN(p, m, k));
-                out.real(key + " max. value ", FIT_SETTINGS.PARAM_MAX(p, m, k));
+                setModeKey(key, k, m);
+                key.append(", parameter ").append(textio::formatI(p, 1));
+                const std::size_t stem = key.size();
+                out.pair(key.append(" freeze flag"), textio::formatI(FIT_SETTINGS.FREEZE(p, m, k), 4),
+                         real15(FIT_SETTINGS.PARAM(p, m, k)));
+                key.resize(stem);
+                out.real(key.append(" min. value "), FIT_SETTINGS.PARAM_MIN(p, m, k));
+                key.resize(stem);
+                out.real(key.append(" max. value "), FIT_SETTINGS.PARAM_MAX(p, m, k));
             }
         }
     }
@@ -114,7 +137,7 @@ std::vector<std::string> settingsFileLines() {
     out.int8("Graphics parameters", app.SAVE_GRAPHICS_PARAMS);
     const char* limitKeys[4] = {"Use X min", "Use X max", "Use Y min", "Use Y max"};
     for (int i = 1; i <= 4; ++i)
-        out.raw(keyField(limitKeys[i - 1]) + textio::formatL(ps.USE_LIMIT(i), 2) + real15(ps.AXIS_LIMIT(i)));
+        out.pair(limitKeys[i - 1], textio::formatL(ps.USE_LIMIT(i), 2), real15(ps.AXIS_LIMIT(i)));
     out.flag("Grid lines on/off (True/False)", ps.GRID);
     out.flag("Tick marks inside/outside plot (True/False)", ps.TICKS_INSIDE);
     out.flag("Custom fonts", ps.CUSTOM_FONTS);

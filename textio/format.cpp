@@ -11,7 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <vector>
+#include <string_view>
 
 namespace textio {
 
@@ -51,12 +51,16 @@ std::string nonFinite(double v, int w) {
 // round to zero ("-0.00"); an exact -0.0 is written as zero.
 bool negativeSign(double v) { return v < 0.0; }
 
+// The most digits a field can ask of std::to_chars: d and the scale factor
+// are each at most kMaxDigits (beyondDigits), and a double has at most 309
+// digits before the point.
+constexpr std::size_t kDigitRoom = 330 + 2 * static_cast<std::size_t>(kMaxDigits);
+
 // |v| in fixed point with d decimals ("123.456", "0.500", "0").
 std::string fixedDigits(double a, int d) {
-    std::vector<char> buf(static_cast<std::size_t>(330 + std::max(d, 0)));
-    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), a, std::chars_format::fixed,
-                           std::max(d, 0));
-    return std::string(buf.data(), r.ptr);
+    char buf[kDigitRoom];
+    auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed, std::clamp(d, 0, 2 * kMaxDigits));
+    return std::string(buf, r.ptr);
 }
 
 // |v| rounded to n significant digits (n >= 1): the digits and the decimal
@@ -68,16 +72,16 @@ struct Sig {
 Sig significant(double a, int n) {
     // One digit, the point, n - 1 digits, "e", the sign and at most three
     // exponent digits.
-    const int precision = std::max(n - 1, 0);
-    std::vector<char> buf(static_cast<std::size_t>(precision) + 8);
-    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), a, std::chars_format::scientific,
-                           precision);
-    std::string s(buf.data(), r.ptr);
+    const int precision = std::clamp(n - 1, 0, 2 * kMaxDigits);
+    char buf[kDigitRoom];
+    auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, precision);
+    const std::string_view s(buf, static_cast<std::size_t>(r.ptr - buf));
     Sig out;
     const auto epos = s.find('e');
+    out.digits.reserve(epos);
     for (std::size_t i = 0; i < epos; ++i)
         if (s[i] != '.') out.digits.push_back(s[i]);
-    out.e10 = std::atoi(s.c_str() + epos + 1);
+    std::from_chars(s.data() + epos + (s[epos + 1] == '+' ? 2 : 1), s.data() + s.size(), out.e10);
     return out;
 }
 

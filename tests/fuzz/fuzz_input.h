@@ -113,11 +113,16 @@ inline std::string writeScratch(const char* name, std::string_view bytes) {
     return path;
 }
 
+// The bytes of a scratch file, read in one go ("" for a file that is not
+// there).
 inline std::string readScratch(const std::string& path) {
     std::string bytes;
     if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buf[4096];
-        for (std::size_t k; (k = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, k);
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(path, ec);
+        bytes.resize(ec ? 0 : static_cast<std::size_t>(size));
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+        for (char buf[4096]; const std::size_t k = std::fread(buf, 1, sizeof buf, f);) bytes.append(buf, k);
         std::fclose(f);
     }
     return bytes;
