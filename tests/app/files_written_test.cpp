@@ -271,7 +271,10 @@ TEST_F(FilesWritten, ABitmapSaveKilledAtAnyMomentLeavesTheOldOrTheNewWhole) {
         std::ofstream(bitmap) << earlier;
         fs::remove(ready);
         std::string setting = "QUIBLEN_BITMAP_FOLDER=" + scratch().string();
-        std::vector<char*> env{setting.data()};
+        // The killed child's own program folder goes under the scratch folder.
+        fs::create_directories(scratch() / "tmp");
+        std::string temporary = "TMPDIR=" + (scratch() / "tmp").string();
+        std::vector<char*> env{setting.data(), temporary.data()};
         for (char** e = environ; *e != nullptr; ++e) env.push_back(*e);
         env.push_back(nullptr);
         std::string filter = "--gtest_filter=ChildProcess.SavesThePlotsBitmapUntilKilled";

@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -26,7 +27,21 @@ inline std::size_t count(const std::string& text, std::string_view what) {
     return n;
 }
 
+// Folders removed as the test process ends.
+inline void removeAtExit(const fs::path& folder) {
+    static std::vector<fs::path> folders;
+    if (folders.empty())
+        std::atexit([] {
+            std::error_code ec;
+            for (const fs::path& f : folders) fs::remove_all(f, ec);
+        });
+    folders.push_back(folder);
+}
+
 // xdg-open replaced on PATH by a script that appends its argument to a file.
+// The script stays until the process ends: an opener started near the end
+// of a test must still find it (else it fails, and the program, rightly,
+// says the page was not shown, in whatever test runs then).
 class Opener {
 public:
     Opener() {
@@ -40,7 +55,7 @@ public:
     }
     ~Opener() {
         ::setenv("PATH", savedPath_.c_str(), 1);
-        fs::remove_all(dir_);
+        removeAtExit(dir_);
     }
     Opener(const Opener&) = delete;
     Opener& operator=(const Opener&) = delete;
