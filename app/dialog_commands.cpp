@@ -11,18 +11,10 @@ bool carryOut(const dialogs::DialogResult& result) {
     if (!result) return false;
     for (const dialogs::FollowUp f : result.followUps()) {
         switch (f) {
-        case dialogs::FollowUp::SaveSettings:
-            core::tell(core::saveSettingsFile());
-            break;
-        case dialogs::FollowUp::Refresh:
-            PLOTREFRESH();
-            break;
-        case dialogs::FollowUp::RefreshWithoutRefit:
-            PLOTREFRESH({.refit = false});
-            break;
-        case dialogs::FollowUp::UpdateMenus:
-            SETMENUOPTIONS();
-            break;
+            case dialogs::FollowUp::SaveSettings: core::tell(core::saveSettingsFile()); break;
+            case dialogs::FollowUp::Refresh: PLOTREFRESH(); break;
+            case dialogs::FollowUp::RefreshWithoutRefit: PLOTREFRESH({.refit = false}); break;
+            case dialogs::FollowUp::UpdateMenus: SETMENUOPTIONS(); break;
         }
     }
     return true;

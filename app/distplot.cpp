@@ -66,11 +66,12 @@ void callAutofit(AutofitSetup autofit, Int selector, Int lastSet, core::logical 
     auto& I = DATASET_INFO;
     auto& P = DATASET_POINTS;
     autofit(&kParamsPerMode, &kModesPerSet, &kSetCount, &selector, &lastSet, I.PRESENT.data(), I.OVERLAY_MODE.data(),
-            I.RESCALE_MODE.data(), I.FIRST.data(), I.LAST.at(1), I.N_CONV.data(), P.CONV_SIZE.data(),
-            P.FIT_DATA.data(), P.FIT_INCLUDE.data(), FIT_SETTINGS.FIT_FUNCTION.data(), FIT_RESULTS.MODE_RESULT.data(),
+            I.RESCALE_MODE.data(), I.FIRST.data(), I.LAST.at(1), I.N_CONV.data(), P.CONV_SIZE.data(), P.FIT_DATA.data(),
+            P.FIT_INCLUDE.data(), FIT_SETTINGS.FIT_FUNCTION.data(), FIT_RESULTS.MODE_RESULT.data(),
             FIT_SETTINGS.FREEZE.data(), FIT_SETTINGS.PARAM.data(), FIT_SETTINGS.PARAM_MIN.data(),
             FIT_SETTINGS.PARAM_MAX.data(), PLOT_PASS.MODE_LIMIT.data(), core::CONDITIONING.TARGET_CRITERION.data(),
-            PLOT_PASS.MODES_FITTED_OUT.data(), FIT_RESULTS.FIT_PARAMS.data(), &combine, &FIT_SETTINGS.COMPOSITE_MODE_SOURCE);
+            PLOT_PASS.MODES_FITTED_OUT.data(), FIT_RESULTS.FIT_PARAMS.data(), &combine,
+            &FIT_SETTINGS.COMPOSITE_MODE_SOURCE);
 }
 
 // Intervals of set k's fit range that the fit includes.
@@ -372,10 +373,11 @@ void DISTPLOT(const PassRequest& request) {
         return;
     }
 
-    const bool fitting = request.refit && (isTrue(core::PLOT_SETTINGS.SHOW_FLAGS(2)) ||
-                                           isTrue(core::PLOT_SETTINGS.SHOW_FLAGS(3)));
+    const bool fitting =
+        request.refit && (isTrue(core::PLOT_SETTINGS.SHOW_FLAGS(2)) || isTrue(core::PLOT_SETTINGS.SHOW_FLAGS(3)));
     // The report this pass writes shows no stale fit of another set.
-    if (fitting && autofit && (request.report == FitReportTarget::Page || request.report == FitReportTarget::BatchReport))
+    if (fitting && autofit &&
+        (request.report == FitReportTarget::Page || request.report == FitReportTarget::BatchReport))
         fitStaleSets(request);
 
     // A set without data (passed over by an overlay) is only fitted: none of

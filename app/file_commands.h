@@ -44,8 +44,8 @@ std::string extensionOf(std::string_view name);
 // read error) is refused with a message and changes nothing. Returns TRUE
 // when a file was chosen and read; FALSE when the dialog was cancelled or
 // failed, the free-format dialog was cancelled, the file could not be read
-// (nothing of it was taken), or a settings file could not be written. `extension` receives the chosen name's extension (not for kind
-// 7, whose file goes to READMULTIPLOT whatever its extension).
+// (nothing of it was taken), or a settings file could not be written. `extension` receives the chosen name's extension
+// (not for kind 7, whose file goes to READMULTIPLOT whatever its extension).
 core::logical READ_DIALOG(core::Int kind, std::string& extension, core::logical newSet, std::string_view title);
 
 // Runs the Save dialog of kind 1 (data file, proposing the current file's

@@ -114,54 +114,46 @@ void HOTSPOT_ACTION() {
     auto& M = MOUSE_STATE;
     const Int index = M.HOTSPOT_INDEX;
     switch (index) {
-    case 1:
-    case 2:
-    case 3:
-        // The fit settings of the set shown.
-        carryOut(dialogs::FIT_PARAMETERS_DIALOG());
-        break;
-    case 4:
-        carryOut(dialogs::FIT_PARAMETERS_DIALOG2());
-        break;
-    case 5:
-        carryOut(dialogs::DISPLAY_DATA_CONDITIONING_DIALOG());
-        break;
-    case 6:
-    case 7:
-    case 8:
-        carryOut(dialogs::PLOT_LABELS_DIALOG());
-        break;
-    case 10:
-        PLOT_TEXT_BOX_DIALOG();
-        break;
-    case kTableHandle:
-    case kTextBoxHandle:
-        if (isTrue(M.PRESS_EVENT)) {
-            M.DRAG_START_X = static_cast<core::Real>(M.CLICK_X);
-            M.DRAG_START_Y = static_cast<core::Real>(M.CLICK_Y);
-            M.PRESS_EVENT = core::kFalse;
-            M.HOTSPOT_REFRESH = core::kFalse;
-        } else if (isTrue(M.RELEASE_EVENT)) {
-            if (index == kTableHandle)
-                moveAnchor(M.TABLE_ANCHOR_X, M.TABLE_ANCHOR_Y);
-            else
-                moveAnchor(M.TEXT_BOX_ANCHOR_X, M.TEXT_BOX_ANCHOR_Y);
-            M.HOTSPOT_REFRESH = core::kTrue;
-            M.HOTSPOT_INDEX = 0;
-        }
-        break;
-    default:
-        if (index >= kFirstSelector && index <= kLastSelector) {
-            const Int set = index - 11;
-            if (present(set)) {
-                core::DATASET_INFO.CURRENT_SET = set;
-                if (set <= core::kComponentSets)
-                    core::PLOT_RANGE.SHOW_ALL_SETS = textio::toLogical(core::DATASET_INFO.OVERLAY_MODE(set) == 1);
-                PLOTREFRESH();
+        case 1:
+        case 2:
+        case 3:
+            // The fit settings of the set shown.
+            carryOut(dialogs::FIT_PARAMETERS_DIALOG());
+            break;
+        case 4: carryOut(dialogs::FIT_PARAMETERS_DIALOG2()); break;
+        case 5: carryOut(dialogs::DISPLAY_DATA_CONDITIONING_DIALOG()); break;
+        case 6:
+        case 7:
+        case 8: carryOut(dialogs::PLOT_LABELS_DIALOG()); break;
+        case 10: PLOT_TEXT_BOX_DIALOG(); break;
+        case kTableHandle:
+        case kTextBoxHandle:
+            if (isTrue(M.PRESS_EVENT)) {
+                M.DRAG_START_X = static_cast<core::Real>(M.CLICK_X);
+                M.DRAG_START_Y = static_cast<core::Real>(M.CLICK_Y);
+                M.PRESS_EVENT = core::kFalse;
+                M.HOTSPOT_REFRESH = core::kFalse;
+            } else if (isTrue(M.RELEASE_EVENT)) {
+                if (index == kTableHandle)
+                    moveAnchor(M.TABLE_ANCHOR_X, M.TABLE_ANCHOR_Y);
+                else
+                    moveAnchor(M.TEXT_BOX_ANCHOR_X, M.TEXT_BOX_ANCHOR_Y);
+                M.HOTSPOT_REFRESH = core::kTrue;
+                M.HOTSPOT_INDEX = 0;
             }
-            M.HOTSPOT_REFRESH = core::kFalse;
-        }
-        break;
+            break;
+        default:
+            if (index >= kFirstSelector && index <= kLastSelector) {
+                const Int set = index - 11;
+                if (present(set)) {
+                    core::DATASET_INFO.CURRENT_SET = set;
+                    if (set <= core::kComponentSets)
+                        core::PLOT_RANGE.SHOW_ALL_SETS = textio::toLogical(core::DATASET_INFO.OVERLAY_MODE(set) == 1);
+                    PLOTREFRESH();
+                }
+                M.HOTSPOT_REFRESH = core::kFalse;
+            }
+            break;
     }
     if (!dragging(M.HOTSPOT_INDEX)) M.HOTSPOT_INDEX = 0;
 }

@@ -54,23 +54,22 @@ double modeValue(const core::PlotParams& p, Int result, int m, Real x, Real G) {
     if (!(mean > 0.0)) return 0.0;
     const double r = std::max(x / mean, 1e-10);
     switch (result) {
-    case core::FUNCTION_LOGNORMAL: {
-        if (!(spread > 1.0)) return 0.0;
-        const double lnS = std::log(spread);
-        const double z = std::log(r) / lnS;
-        return total / (lnS * kSqrt2Pi) * std::exp(-0.5 * z * z) * G;
-    }
-    case core::FUNCTION_ROSIN_RAMMLER: {
-        if (!(spread > 0.0)) return 0.0;
-        const double u = std::pow(r + 1e-30, spread);
-        return total * spread * u * std::exp(-u) * G;
-    }
-    case core::FUNCTION_NORMAL:
-        // The program's normal density per ln of size, as the conversion
-        // and the reports integrate it.
-        return double(core::NORM4(Real(total), Real(mean), Real(spread), x, "LOG")) * G;
-    default:
-        return 0.0;
+        case core::FUNCTION_LOGNORMAL: {
+            if (!(spread > 1.0)) return 0.0;
+            const double lnS = std::log(spread);
+            const double z = std::log(r) / lnS;
+            return total / (lnS * kSqrt2Pi) * std::exp(-0.5 * z * z) * G;
+        }
+        case core::FUNCTION_ROSIN_RAMMLER: {
+            if (!(spread > 0.0)) return 0.0;
+            const double u = std::pow(r + 1e-30, spread);
+            return total * spread * u * std::exp(-u) * G;
+        }
+        case core::FUNCTION_NORMAL:
+            // The program's normal density per ln of size, as the conversion
+            // and the reports integrate it.
+            return double(core::NORM4(Real(total), Real(mean), Real(spread), x, "LOG")) * G;
+        default: return 0.0;
     }
 }
 
@@ -80,7 +79,8 @@ Real amountBetween(const core::PlotParams& p, std::span<const Int> modeResult, R
     std::array<float, core::kParams * core::kModes> params{};
     std::array<std::int32_t, core::kModes> codes{};
     for (int m = 1; m <= core::kModes; ++m) {
-        for (int q = 1; q <= 3; ++q) params[static_cast<std::size_t>((q - 1) + core::kParams * (m - 1))] = Real(p(m, q));
+        for (int q = 1; q <= 3; ++q)
+            params[static_cast<std::size_t>((q - 1) + core::kParams * (m - 1))] = Real(p(m, q));
         codes[static_cast<std::size_t>(m - 1)] = modeResult[static_cast<std::size_t>(m - 1)];
     }
     std::array<float, 2> edges{lo, hi};

@@ -49,12 +49,12 @@ using PlotPointArray = textio::Array<double, textio::Bounds{1, 3}, textio::Bound
 // the order of their argument lists. The arrays are views of the shared
 // state; textio::Span1 views are 1-based.
 struct SetDrawing {
-    core::Int k = 1;                              // the set drawn
+    core::Int k = 1;  // the set drawn
     core::Int componentSets = core::kComponentSets;
     textio::Span1<const core::Int> overlayMode{nullptr, core::kSets};   // OVERLAY_MODE of all sets
-    core::logical multifitRunning = core::kFalse;                        // not used
+    core::logical multifitRunning = core::kFalse;                       // not used
     textio::Span1<const core::Int> dataTypeDisp{nullptr, core::kSets};  // DATA_TYPE_DISP of all sets
-    core::Int fitModeFlag = 0;                                           // FIT_MODE_FLAG(k)
+    core::Int fitModeFlag = 0;                                          // FIT_MODE_FLAG(k)
     textio::Span1<const core::Int> present{nullptr, core::kSets};       // PRESENT of all sets
     core::Int usedMergeRatio = 1;
     core::Int maxIntPerDecade = 30;
@@ -63,18 +63,18 @@ struct SetDrawing {
     const core::Text255* title = nullptr;  // PLOT_LABELS of k
     const core::Text255* xCaption = nullptr;
     const core::Text255* yCaption = nullptr;
-    const PlotPointArray* points = nullptr;                        // PLOT_POINTS
-    textio::Span1<const core::logical> fitInclude{nullptr};        // FIT_INCLUDE from FIRST(k) on
-    const core::Int* freeze = nullptr;                              // FREEZE(., ., k): (parameter, mode)
+    const PlotPointArray* points = nullptr;                  // PLOT_POINTS
+    textio::Span1<const core::logical> fitInclude{nullptr};  // FIT_INCLUDE from FIRST(k) on
+    const core::Int* freeze = nullptr;                       // FREEZE(., ., k): (parameter, mode)
     core::Int pointDimension = core::kPlotPoints;
-    core::Int pointCount = 0;                                       // points in PLOT_POINTS
+    core::Int pointCount = 0;                                          // points in PLOT_POINTS
     textio::Span1<const core::Int> modeResult{nullptr, core::kModes};  // MODE_RESULT(., k)
-    core::Int modeLimit = 0;       // the last mode of k with a result
-    core::Int intervalsInFit = 0;  // INTERVALS_IN_FIT(k)
-    core::Int nModesFitted = 0;    // N_MODES_FITTED(k)
-    core::Real target = 0.0f;      // TARGET_COPY(k)
-    bool nothingToFit = false;     // no interval in the fit holds a positive amount
-    core::Int zerosFlag = 1;       // not used
+    core::Int modeLimit = 0;                                           // the last mode of k with a result
+    core::Int intervalsInFit = 0;                                      // INTERVALS_IN_FIT(k)
+    core::Int nModesFitted = 0;                                        // N_MODES_FITTED(k)
+    core::Real target = 0.0f;                                          // TARGET_COPY(k)
+    bool nothingToFit = false;                                         // no interval in the fit holds a positive amount
+    core::Int zerosFlag = 1;                                           // not used
     core::logical normalizeLog10 = core::kFalse;
     // Where the set stands in its graph (the pass's request): which set of
     // the graph it is, whether several share it, and their common range.

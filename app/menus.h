@@ -53,11 +53,11 @@ void command(bool checked) {
 // position).
 struct MenuRow {
     int menu = kFileMenu;
-    const char* text = nullptr;  // null: a separator
+    const char* text = nullptr;     // null: a separator
     MenuCommand routine = nullptr;  // null: the command is not available, the item stays grayed
     EnableRule rule = EnableRule::Fixed;
     bool insertedGrayed = false;
-    core::Int core::MENU_POSITIONS_t::*position = nullptr;  // the rules address the item through it
+    core::Int core::MENU_POSITIONS_t::*position = nullptr;        // the rules address the item through it
     platform::MenuBuiltin builtin = platform::MenuBuiltin::None;  // the run time's own item
     bool available() const { return routine != nullptr || builtin != platform::MenuBuiltin::None; }
 };

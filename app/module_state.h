@@ -11,11 +11,11 @@ namespace app {
 void resetAppState();
 
 namespace detail {
-void resetRefreshState();        // refresh.cpp: range, scale, composite built once, pass and reader seams
-void resetMainProgramState();    // main_program.cpp: the mouse handlers' seam
-void resetMultiFitState();       // multifit.cpp: highlighted cells
+void resetRefreshState();         // refresh.cpp: range, scale, composite built once, pass and reader seams
+void resetMainProgramState();     // main_program.cpp: the mouse handlers' seam
+void resetMultiFitState();        // multifit.cpp: highlighted cells
 void resetReportCommandsState();  // report_commands.cpp: the status text of a page not written
-void resetPagesShownState();     // page_not_shown.cpp: the pages handed to the browser
+void resetPagesShownState();      // page_not_shown.cpp: the pages handed to the browser
 }  // namespace detail
 
 }  // namespace app

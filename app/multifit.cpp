@@ -40,7 +40,7 @@ using textio::isTrue;
 
 constexpr std::string_view kWindowTitle = "MultiFit files";
 constexpr std::string_view kFont = "t'Arial'h13w7";
-constexpr int kWindowWidth = 1000;     // pixels, at least
+constexpr int kWindowWidth = 1000;          // pixels, at least
 constexpr int kWindowFont = (6 << 16) | 9;  // its character cell: 6 wide, 9 high
 // Its place in the frame, in character cells: wide enough to show the three
 // buttons beside the window's frame and scroll bar, as high as its list;
@@ -49,7 +49,7 @@ constexpr int kWindowColumns = 39;
 constexpr int kPlotColumn = 40;
 constexpr int kMaxFrameWidth = 1600;
 constexpr int kMaxCanvas = 10000;
-constexpr int kEntryStripWidth = 16;   // the left margin with the entry numbers
+constexpr int kEntryStripWidth = 16;  // the left margin with the entry numbers
 constexpr int kEntryStripBottom = 6630;
 constexpr std::string_view kReportPage = "Fit_Report.htm";
 constexpr Int kMultiFitReportUnit = 13;
@@ -474,8 +474,8 @@ void fileClicked(GridCell cell) {
     if (mp.MULTIPLOT_MODE > 0) {
         mp.MULTIPLOT_COUNT = std::max<Int>(mp.MULTIPLOT_COUNT, 0);
         if (mp.MULTIPLOT_COUNT >= core::kMultiPlotMax) {
-            core::POPUP_MESSAGE("MultiPlot list full", "A MultiPlot list holds at most 15 plots: " + name +
-                                                           " was not added.");
+            core::POPUP_MESSAGE("MultiPlot list full",
+                                "A MultiPlot list holds at most 15 plots: " + name + " was not added.");
             return;
         }
         const Int k = ++mp.MULTIPLOT_COUNT;
@@ -672,7 +672,8 @@ void MULTIFIT(Int column, Int row, std::string_view mode) {
     }
     const auto& grid = core::MULTIFIT_GRID;
     row = std::max<Int>(row, 1);
-    if (column >= 1 && column <= core::kGridColumns && row <= core::kGridRows && isTrue(grid.GRID_LISTED(column, row))) {
+    if (column >= 1 && column <= core::kGridColumns && row <= core::kGridRows &&
+        isTrue(grid.GRID_LISTED(column, row))) {
         const FileRead read = readListedFile({column, row});
         core::tell(read.outcome);
         if (read.taken) platform::focusWindowUnit(kPlotUnit);

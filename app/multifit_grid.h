@@ -22,12 +22,12 @@
 
 namespace app {
 
-inline constexpr int kGridCharWidth = 8;    // pixels per character of a name
-inline constexpr int kGridRowHeight = 13;   // pixels per row
+inline constexpr int kGridCharWidth = 8;   // pixels per character of a name
+inline constexpr int kGridRowHeight = 13;  // pixels per row
 inline constexpr int kGridRowsPerColumn = 500;
 inline constexpr int kGridMaxFiles = 4999;
-inline constexpr int kGridFirstX = 10;      // x of column 1
-inline constexpr int kGridColumnGap = 15;   // pixels between columns
+inline constexpr int kGridFirstX = 10;     // x of column 1
+inline constexpr int kGridColumnGap = 15;  // pixels between columns
 
 struct GridCell {
     core::Int column = 0;

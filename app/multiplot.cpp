@@ -64,7 +64,8 @@ bool READMULTIPLOT(std::string_view name) {
     mp.MULTIPLOT_COUNT = count;
     platform::focusWindowUnit(platform::kPlotUnit);
     if (!missing.empty())
-        core::POPUP_MESSAGE(files::kMultiPlotCaption, "Not listed in the MultiFit window, so left out of the MultiPlot list: " + missing);
+        core::POPUP_MESSAGE(files::kMultiPlotCaption,
+                            "Not listed in the MultiFit window, so left out of the MultiPlot list: " + missing);
     return true;
 }
 

@@ -15,8 +15,8 @@
 #include "app/refresh.h"
 #include "core/code_tables.h"
 #include "core/convert_data.h"
-#include "core/messages.h"
 #include "core/data_sets.h"
+#include "core/messages.h"
 #include "core/strings.h"
 #include "core/text_file.h"
 #include "files/file_text.h"
@@ -69,12 +69,12 @@ bool isCumulative(Int type) { return type >= core::DATA_CUM_LESS && type <= core
 
 std::string_view typeSentence(Int type) {
     switch (type) {
-    case core::DATA_CLASSIFIED: return "This is classified data (amount in each interval).";
-    case core::DATA_FREQUENCY: return "This is frequency data (frequency distribution at each size).";
-    case core::DATA_CUM_LESS: return "This is cumulative-less-than data (fraction of data less than each size).";
-    case core::DATA_CUM_GREATER:
-        return "This is cumulative-greater-than data (fraction of data greater than each size).";
-    default: return "Each row below holds a size, its data value and its data correction factor.";
+        case core::DATA_CLASSIFIED: return "This is classified data (amount in each interval).";
+        case core::DATA_FREQUENCY: return "This is frequency data (frequency distribution at each size).";
+        case core::DATA_CUM_LESS: return "This is cumulative-less-than data (fraction of data less than each size).";
+        case core::DATA_CUM_GREATER:
+            return "This is cumulative-greater-than data (fraction of data greater than each size).";
+        default: return "Each row below holds a size, its data value and its data correction factor.";
     }
 }
 
@@ -280,8 +280,9 @@ void INPUT_DATA_DIALOG() {
         return;
     }
     if (type == core::DATA_CLASSIFIED && intervals == 1 && !table->boundary) {
-        core::POPUP_MESSAGE(kCaption, "A classified data set of one interval needs its upper boundary: add a line "
-                                      "with that size alone. The data set is left as it was.");
+        core::POPUP_MESSAGE(kCaption,
+                            "A classified data set of one interval needs its upper boundary: add a line "
+                            "with that size alone. The data set is left as it was.");
         return;
     }
 

@@ -206,9 +206,8 @@ void drawHandleAndSelectors(const SetDrawing& d, const TableFrame& t) {
         selectorFont.select();
         platform::setColor(d.present(m) > 0 ? 15 : 8);
         writeLine(t.x0 - 100.0 + 275.0 * m, t.AY + 90.0, m == 5 ? std::string("C") : std::to_string(m));
-        const bool marked = d.overlayMode(m) > 0 &&
-                            ((!d.multiPlot && m == d.k) ||
-                             (d.multiPlot && d.present(m) == 1 && m <= 4));
+        const bool marked =
+            d.overlayMode(m) > 0 && ((!d.multiPlot && m == d.k) || (d.multiPlot && d.present(m) == 1 && m <= 4));
         if (marked) borderRect(x1, t.AY, x2, t.AY + 150.0, 15);
     }
 }
@@ -216,10 +215,10 @@ void drawHandleAndSelectors(const SetDrawing& d, const TableFrame& t) {
 // The function names of the table by mode result.
 std::string_view functionName(Int result) {
     switch (result) {
-    case core::FUNCTION_NORMAL: return "Normal";
-    case core::FUNCTION_LOGNORMAL: return "Lognormal";
-    case core::FUNCTION_ROSIN_RAMMLER: return "Rosin-Rammler";
-    default: return "";
+        case core::FUNCTION_NORMAL: return "Normal";
+        case core::FUNCTION_LOGNORMAL: return "Lognormal";
+        case core::FUNCTION_ROSIN_RAMMLER: return "Rosin-Rammler";
+        default: return "";
     }
 }
 
@@ -324,7 +323,7 @@ double drawLegendEntry(const SetDrawing& d) {
     for (int m = 1; m <= core::kModes; ++m) {
         const Int result = d.modeResult(m);
         if (result == 0) continue;
-        const std::string prefix = result == core::FUNCTION_LOGNORMAL      ? "LN:"
+        const std::string prefix = result == core::FUNCTION_LOGNORMAL       ? "LN:"
                                    : result == core::FUNCTION_ROSIN_RAMMLER ? "RR:"
                                                                             : "N:";
         const double mean = P(m, 2);
@@ -402,8 +401,9 @@ std::vector<std::string_view> textBoxLines(std::string_view text) {
 
 void setFixedHotSpots(const CaptionBoxes& drawn) {
     auto place = [](int entry, std::array<double, 4> r, const std::optional<std::array<double, 4>>& text) {
-        if (text) r = {std::min(r[0], (*text)[0]), std::max(r[1], (*text)[1]), std::min(r[2], (*text)[2]),
-                       std::max(r[3], (*text)[3])};
+        if (text)
+            r = {std::min(r[0], (*text)[0]), std::max(r[1], (*text)[1]), std::min(r[2], (*text)[2]),
+                 std::max(r[3], (*text)[3])};
         setHotSpot(entry, r[0], r[1], r[2], r[3]);
     };
     place(6, {3360.0, 6880.0, 200.0, 400.0}, drawn.title);

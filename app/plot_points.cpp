@@ -60,8 +60,8 @@ double pointX(Int j) { return PLOT_PASS.PLOT_POINTS(1, j); }
 // The recorded positions, when they are those of set k as drawn now.
 bool positionsOf(Int k) {
     const bool classified = DATASET_INFO.DATA_TYPE_DISP(k) == core::DATA_CLASSIFIED;
-    return MOUSE_STATE.BAR_SET == k && MOUSE_STATE.BAR_COUNT > 0 &&
-           isTrue(MOUSE_STATE.BAR_CLASSIFIED) == classified && MOUSE_STATE.BAR_COUNT == storedPoints(k);
+    return MOUSE_STATE.BAR_SET == k && MOUSE_STATE.BAR_COUNT > 0 && isTrue(MOUSE_STATE.BAR_CLASSIFIED) == classified &&
+           MOUSE_STATE.BAR_COUNT == storedPoints(k);
 }
 
 // Midpoint j exists (bar centres 1..n of classified data, midpoints 1..n
@@ -130,7 +130,8 @@ void buildPlotPoints(Int k) {
         const Int i = DATASET_INFO.FIRST(k) + j - 1;
         pointXY(k, j, pts(1, j), pts(2, j));
         Real e = errors ? P.CONV_ERROR(i) * f : 0.0f;
-        if (type == core::DATA_CLASSIFIED) e = e / (std::log(P.CONV_SIZE(i + 1)) - std::log(P.CONV_SIZE(i)) + core::kTiny);
+        if (type == core::DATA_CLASSIFIED)
+            e = e / (std::log(P.CONV_SIZE(i + 1)) - std::log(P.CONV_SIZE(i)) + core::kTiny);
         pts(3, j) = e;
     }
     pts(1, n + 1) = P.CONV_SIZE(last + 1);
@@ -140,7 +141,8 @@ void buildPlotPoints(Int k) {
 
     // Same set as the pass before: its first and last size unchanged.
     auto& memo = core::PASS_MEMO;
-    const bool same = memo.FIRST_SIZE == P.POINT_SIZE(DATASET_INFO.FIRST(k)) && memo.LAST_SIZE == P.POINT_SIZE(last + 1);
+    const bool same =
+        memo.FIRST_SIZE == P.POINT_SIZE(DATASET_INFO.FIRST(k)) && memo.LAST_SIZE == P.POINT_SIZE(last + 1);
     if (!same) memo.SAME_SET = core::kFalse;
     memo.FIRST_SIZE = P.CONV_SIZE(DATASET_INFO.FIRST(k));
     memo.LAST_SIZE = P.CONV_SIZE(last + 1);
@@ -230,7 +232,8 @@ void setFitBoundaries(Int k) {
     const Int count = convertedIntervals(k) + 1;
     auto x = [&](Int j) { return pointX(std::clamp(j, Int{1}, count)); };
     MOUSE_STATE.FIT_LOW_X = x(DATASET_INFO.FIT_FIRST(k) - first + 1);
-    const Int upper = DATASET_INFO.FIT_LAST(k) - first + (DATASET_INFO.DATA_TYPE_DISP(k) == core::DATA_FREQUENCY ? 1 : 2);
+    const Int upper =
+        DATASET_INFO.FIT_LAST(k) - first + (DATASET_INFO.DATA_TYPE_DISP(k) == core::DATA_FREQUENCY ? 1 : 2);
     MOUSE_STATE.FIT_HIGH_X = x(upper);
 }
 

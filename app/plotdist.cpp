@@ -491,8 +491,7 @@ void PLOTDIST(const SetDrawing& d, const CurveTable& table) {
         s.dataSeries.lineKind = 6;
         s.dataSeries.markerKind = 0;
         s.dataSeries.yMax = std::max(s.dataSeries.yMax, double(s.Y_RANGE_MAX)) * 1.01;
-        if (R.y && R.yMax > 1e-30f)
-            s.dataSeries.yMax = std::max(double(s.Y_RANGE_MAX), R.yMax / s.SCALE_POWER) * 1.01;
+        if (R.y && R.yMax > 1e-30f) s.dataSeries.yMax = std::max(double(s.Y_RANGE_MAX), R.yMax / s.SCALE_POWER) * 1.01;
         if (isTrue(S.USE_LIMIT(4))) s.dataSeries.yMax = S.AXIS_LIMIT(4) / s.SCALE_POWER * 0.9999;
         if (cumulative(type)) s.dataSeries.yMax = 100.0;
         const bool logY = isTrue(S.PAGE_OPTION_A);
@@ -604,14 +603,17 @@ void PLOTDIST(const SetDrawing& d, const CurveTable& table) {
 
     // 11. Intervals left out of the fit: drawn in colour 4 (negative y).
     for (int j = 1; j <= P; ++j)
-        if (!isTrue(d.fitInclude(j))) dataCopy[std::size_t(3 * (j - 1) + 1)] = -std::abs(dataCopy[std::size_t(3 * (j - 1) + 1)]);
+        if (!isTrue(d.fitInclude(j)))
+            dataCopy[std::size_t(3 * (j - 1) + 1)] = -std::abs(dataCopy[std::size_t(3 * (j - 1) + 1)]);
 
     // 12. Everything from here on stays inside the frame.
     clipToFrame();
 
     // 13. The data.
-    if (showFlag(1) && P > 0) drawData(s, d, dataCopy, P, classified, count);
-    else recordPlotPositions(k, classified, 0, nullptr, nullptr);
+    if (showFlag(1) && P > 0)
+        drawData(s, d, dataCopy, P, classified, count);
+    else
+        recordPlotPositions(k, classified, 0, nullptr, nullptr);
 
     // 14. The sum of the modes.
     const bool multiPlot = d.multiPlot;
@@ -627,7 +629,8 @@ void PLOTDIST(const SetDrawing& d, const CurveTable& table) {
     if (showFlag(2) && d.nModesFitted > 0) {
         for (int m = 1; m <= core::kModes; ++m) {
             if (d.modeResult(m) == 0) continue;
-            const std::span<const float> curve(s.PLOT_CURVES.data() + 2 * m * kCurvePoints, std::size_t(2 * kCurvePoints));
+            const std::span<const float> curve(s.PLOT_CURVES.data() + 2 * m * kCurvePoints,
+                                               std::size_t(2 * kCurvePoints));
             s.graph.graphType = plot::kLabelLines;
             C.lineKind = bw ? (count <= 1 ? 7 : passEntry(kPassLineKinds, count)) : 7;
             C.lineColor = bw ? 0 : passEntry(kPassColors, count);
@@ -641,7 +644,8 @@ void PLOTDIST(const SetDrawing& d, const CurveTable& table) {
     clipToViewport();
     plot::SCISETLINETYPE(6);
     platform::setColor(bw ? 0 : 15);
-    platform::rectangle(platform::Shape::Border, plot::kFrameLeft, plot::kFrameTop, plot::kFrameRight, plot::kFrameBottom);
+    platform::rectangle(platform::Shape::Border, plot::kFrameLeft, plot::kFrameTop, plot::kFrameRight,
+                        plot::kFrameBottom);
 
     // 17. The fitting boundaries of a component set.
     if (showFlag(1) && showFlag(6) && !multiPlot && k <= core::kComponentSets) {

@@ -30,7 +30,7 @@ struct PlotModuleState {
     std::array<float, 2 * kCurvePoints * kCurves> PLOT_CURVES{};
     float Y_RANGE_MIN = 1e30f;  // smallest positive and largest value of the first set
     float Y_RANGE_MAX = 0.0f;
-    double SCALE_POWER = 1.0;   // power of ten all plotted values are divided by
+    double SCALE_POWER = 1.0;  // power of ten all plotted values are divided by
     // The plot window's size in pixels, read at every call.
     int windowWidth = 0;
     int windowHeight = 0;

@@ -80,8 +80,8 @@ bool RANDOMPARTITION() {
     // the store took.
     std::vector<Real> sizes{P.CONV_SIZE(f1)};
     std::vector<Real> data;
-    std::mt19937 random(static_cast<std::mt19937::result_type>(
-        std::chrono::system_clock::now().time_since_epoch().count()));
+    std::mt19937 random(
+        static_cast<std::mt19937::result_type>(std::chrono::system_clock::now().time_since_epoch().count()));
     std::uniform_real_distribution<double> uniform(0.0, 1.0);
     for (Int j = 0; j < n1; ++j) {
         const Real lo = P.CONV_SIZE(f1 + j);

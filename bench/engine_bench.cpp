@@ -47,10 +47,8 @@ public:
     void report(benchmark::State& state, double callsPerIteration) const {
         const auto& now = engine::ENGINE_COUNTERS;
         const double calls = static_cast<double>(state.iterations()) * callsPerIteration;
-        state.counters["evals/call"] =
-            static_cast<double>(now.evaluations - start_.evaluations) / calls;
-        state.counters["budget stops/call"] =
-            static_cast<double>(now.budgetStops - start_.budgetStops) / calls;
+        state.counters["evals/call"] = static_cast<double>(now.evaluations - start_.evaluations) / calls;
+        state.counters["budget stops/call"] = static_cast<double>(now.budgetStops - start_.budgetStops) / calls;
         const double terms = static_cast<double>(now.intervalModeTerms - start_.intervalModeTerms);
         // Whole-call CPU time over the objective's terms: an upper bound of
         // the cost of one term.
@@ -84,8 +82,7 @@ void BM_Trimodal_auto_auto_auto(benchmark::State& s) {
     run(s, bench_cases::trimodal(static_cast<int>(s.range(0)), {999, 999, 999}, 0.0f));
 }
 BENCHMARK(BM_Trimodal_LN_LN_LN)->Arg(100)->Arg(150)->Arg(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Trimodal_LN_heldback_target002)
-    ->Arg(100)->Arg(150)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Trimodal_LN_heldback_target002)->Arg(100)->Arg(150)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Trimodal_auto_auto_auto)->Arg(100)->Arg(150)->Arg(200)->Unit(benchmark::kMillisecond);
 
 void BM_RosinRammler(benchmark::State& s) { run(s, bench_cases::rosinRammler()); }
@@ -96,9 +93,7 @@ void BM_Composite_ProgramSequence(benchmark::State& s) {
 }
 BENCHMARK(BM_Composite_ProgramSequence)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-void BM_Composite_HostEntry(benchmark::State& s) {
-    run(s, bench_cases::CompositeHost(static_cast<int>(s.range(0))));
-}
+void BM_Composite_HostEntry(benchmark::State& s) { run(s, bench_cases::CompositeHost(static_cast<int>(s.range(0)))); }
 BENCHMARK(BM_Composite_HostEntry)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The kernels alone on 1024 edges: the tails of a lognormal mode (sizes 0.005
@@ -123,8 +118,7 @@ struct KernelInputs {
         const double means[3] = {std::log(0.03), std::log(0.3), std::log(5.0)};
         const double spreads[3] = {std::log(1.6), std::log(1.8), std::log(2.2)};
         for (int m = 0; m < 3; ++m)
-            engine::lanes::kernels().normalTails(x.data(), kEdges, means[m], spreads[m],
-                                                 z[m].data(), q[m].data());
+            engine::lanes::kernels().normalTails(x.data(), kEdges, means[m], spreads[m], z[m].data(), q[m].data());
         data.assign(kEdges - 1, 1.0);
         include.assign(kEdges - 1, -1);
     }
@@ -134,8 +128,7 @@ void BM_Kernel_NormalTails(benchmark::State& state) {
     KernelInputs in;
     const auto& k = engine::lanes::kernels();
     for (auto _ : state) {
-        k.normalTails(in.x.data(), kEdges, std::log(0.3), std::log(1.8), in.z[0].data(),
-                      in.q[0].data());
+        k.normalTails(in.x.data(), kEdges, std::log(0.3), std::log(1.8), in.z[0].data(), in.q[0].data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kEdges);

@@ -56,8 +56,8 @@ void writeSpectrum(const fs::path& file, int i) {
         if (j == n) break;
         noise = noise * 1103515245u + 12345u;
         const double jitter = 1.0 + 0.03 * ((noise >> 16 & 0x7FFF) / 16383.5 - 1.0);
-        const double amount = 3000.0 * (below(b, gm1, 1.6) - below(a, gm1, 1.6)) +
-                              800.0 * (below(b, gm2, 1.8) - below(a, gm2, 1.8));
+        const double amount =
+            3000.0 * (below(b, gm1, 1.6) - below(a, gm1, 1.6)) + 800.0 * (below(b, gm2, 1.8) - below(a, gm2, 1.8));
         pts.POINT_DATA(p) = static_cast<core::Real>(amount * jitter);
         pts.POINT_INCLUDE(p) = core::kTrue;
     }

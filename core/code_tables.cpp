@@ -29,18 +29,12 @@ std::string weightUnitFileName(int w, int u) {
     const std::string basis = isPerCubicMetre(u) ? "/m^3" : "/cc";
     const std::string size = kSizeUnitFileNames[s - 1];
     switch (w) {
-        case WEIGHT_NUMBER:
-            return u <= 2 ? "#" + basis : std::string();
-        case WEIGHT_LENGTH:
-            return size + basis;
-        case WEIGHT_SURFACE:
-            return size + "^2" + basis;
-        case WEIGHT_VOLUME:
-            return (s == 4 ? std::string("cc") : size + "^3") + basis;
-        case WEIGHT_MASS:
-            return kMassUnitFileNames[s - 1] + basis;
-        default:
-            return {};
+        case WEIGHT_NUMBER: return u <= 2 ? "#" + basis : std::string();
+        case WEIGHT_LENGTH: return size + basis;
+        case WEIGHT_SURFACE: return size + "^2" + basis;
+        case WEIGHT_VOLUME: return (s == 4 ? std::string("cc") : size + "^3") + basis;
+        case WEIGHT_MASS: return kMassUnitFileNames[s - 1] + basis;
+        default: return {};
     }
 }
 
@@ -76,19 +70,14 @@ std::string replaceAll(std::string_view text, std::initializer_list<Replacement>
 }  // namespace
 
 std::string unitNameHtml(std::string_view fileForm) {
-    return replaceAll(fileForm, {{"micron", "&micro;m"},
-                                 {"micro-g", "&micro;g"},
-                                 {"^2", "<sup>2</sup>"},
-                                 {"^3", "<sup>3</sup>"}});
+    return replaceAll(
+        fileForm, {{"micron", "&micro;m"}, {"micro-g", "&micro;g"}, {"^2", "<sup>2</sup>"}, {"^3", "<sup>3</sup>"}});
 }
 
 std::string unitNameScreen(std::string_view fileForm) {
     // Latin-1: 181 micro sign, 178 superscript two, 179 superscript three
-    return replaceAll(fileForm, {{"micron", "\xB5m"},
-                                 {"micro-g", "\xB5g"},
-                                 {"^2", "\xB2"},
-                                 {"^3", "\xB3"},
-                                 {"cc", "cm\xB3"}});
+    return replaceAll(fileForm,
+                      {{"micron", "\xB5m"}, {"micro-g", "\xB5g"}, {"^2", "\xB2"}, {"^3", "\xB3"}, {"cc", "cm\xB3"}});
 }
 
 void fillScreenUnitNames() {
@@ -153,8 +142,8 @@ void buildCodeTables() {
     for (std::size_t i = 0, e = 62; i < formula.size() && e <= 80; i += 5, ++e)
         kw(static_cast<int>(e)) = formula.substr(i, 5);
 
-    const char* colours[] = {"Aqua", "Black", "Blue",   "Fuchsia", "Gray", "Green", "Lime",   "Maroon", "Navy",
-                             "Olive", "Purple", "Red", "Silver", "Teal", "White", "Yellow", "#EFEFEF"};
+    const char* colours[] = {"Aqua",  "Black",  "Blue", "Fuchsia", "Gray", "Green", "Lime",   "Maroon", "Navy",
+                             "Olive", "Purple", "Red",  "Silver",  "Teal", "White", "Yellow", "#EFEFEF"};
     for (int i = 1; i <= 17; ++i) NAME_TABLES.HTML_COLOR_NAMES(i) = colours[i - 1];
     NAME_TABLES.REPORT_COLORS(1) = 13;
     NAME_TABLES.REPORT_COLORS(2) = 15;

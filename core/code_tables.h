@@ -57,9 +57,7 @@ inline constexpr int kDensityUnits = 2;
 // Weighting-unit code u (1..10) joins size unit s with a volume basis:
 // odd u per cubic centimetre, even u per cubic metre. Number weighting has
 // only codes 1 ("#/cc") and 2 ("#/m^3").
-constexpr Int weightUnitCode(Int sizeUnit, bool perCubicMetre) {
-    return 2 * (sizeUnit - 1) + (perCubicMetre ? 2 : 1);
-}
+constexpr Int weightUnitCode(Int sizeUnit, bool perCubicMetre) { return 2 * (sizeUnit - 1) + (perCubicMetre ? 2 : 1); }
 constexpr Int sizeUnitOfWeightUnit(Int u) { return (u + 1) / 2; }
 constexpr bool isPerCubicMetre(Int u) { return u % 2 == 0; }
 
@@ -138,10 +136,8 @@ struct UNIT_NAMES_t {
     textio::Array<UnitName, textio::Bounds{1, kSizeTypes}, textio::Bounds{1, kSizeUnits}> SIZE_UNIT_NAMES_SCREEN;
     // (weighting, weighting unit); number weighting only for units 1 and 2
     textio::Array<UnitName, textio::Bounds{1, kWeightings}, textio::Bounds{1, kWeightUnits}> WEIGHT_UNIT_NAMES_FILE;
-    textio::Array<HtmlUnitName, textio::Bounds{1, kWeightings}, textio::Bounds{1, kWeightUnits}>
-        WEIGHT_UNIT_NAMES_HTML;
-    textio::Array<UnitName, textio::Bounds{1, kWeightings}, textio::Bounds{1, kWeightUnits}>
-        WEIGHT_UNIT_NAMES_SCREEN;
+    textio::Array<HtmlUnitName, textio::Bounds{1, kWeightings}, textio::Bounds{1, kWeightUnits}> WEIGHT_UNIT_NAMES_HTML;
+    textio::Array<UnitName, textio::Bounds{1, kWeightings}, textio::Bounds{1, kWeightUnits}> WEIGHT_UNIT_NAMES_SCREEN;
     // file form only: 1 "gm/cm3", 2 "kg/m3"
     textio::Vec<UnitName, kDensityUnits> DENSITY_UNIT_NAMES;
 };
@@ -174,8 +170,8 @@ extern NAME_TABLES_t NAME_TABLES;
 
 // Packed keyword words.
 struct KEYWORDS_t {
-    textio::Vec<textio::FixedString<3>, 7> AXIS_WORDS;     // PRB LIN LOG EXP POW DAT BAR
-    textio::Vec<textio::FixedString<4>, 3> FUNCTION_WORDS;  // LNDF NORM RSRM
+    textio::Vec<textio::FixedString<3>, 7> AXIS_WORDS;                            // PRB LIN LOG EXP POW DAT BAR
+    textio::Vec<textio::FixedString<4>, 3> FUNCTION_WORDS;                        // LNDF NORM RSRM
     textio::Array<textio::FixedString<4>, textio::Bounds{0, 6}> DATA_TYPE_WORDS;  // by data type
     // DRAW, then NONE BASE SUPR STAK MERG "ADD " "SUB " "AVG " (entries 2..9)
     textio::Vec<textio::FixedString<4>, 9> OVERLAY_WORDS;

@@ -51,8 +51,8 @@ void carryFitBoundaries(Int k) {
     const Int typeNow = I.SIZE_TYPE_DISP(k), unitNow = UNITS.SIZE_UNITS_DISP(k);
     if (typeWas == 0 || (typeWas == typeNow && unitWas == unitNow)) return;
     const Real one = 1.0f, density = I.DENSITY_KGM3(k);
-    for (auto [bound, converted] : {std::pair{&I.FIT_START(k), I.FIT_START_CONVERTED(k)},
-                                    std::pair{&I.FIT_END(k), I.FIT_END_CONVERTED(k)}}) {
+    for (auto [bound, converted] :
+         {std::pair{&I.FIT_START(k), I.FIT_START_CONVERTED(k)}, std::pair{&I.FIT_END(k), I.FIT_END_CONVERTED(k)}}) {
         // Unset boundaries (at or below 1e-29: the outer ones) stay unset.
         if (*bound != converted || !(*bound > 1e-29f)) continue;
         MOMCNVRT(bound, bound, typeWas, typeNow, 1, &density, CONVERSION_TABLES.GAS_MEAN_FREE_PATH, &one, unitWas,
@@ -184,9 +184,7 @@ void DATAINVERT(Int k) {
     const Int extent = form == DATA_CLASSIFIED ? n0 + 1 : n;
     if (n0 < 1 || first < 1 || first + extent - 1 > kPointStoreSize) return;
 
-    auto reverse = [first](auto& column, Int count) {
-        std::reverse(column.at(first), column.at(first) + count);
-    };
+    auto reverse = [first](auto& column, Int count) { std::reverse(column.at(first), column.at(first) + count); };
     // 3. Classified boundaries.
     if (form == DATA_CLASSIFIED) reverse(P.POINT_SIZE, n0 + 1);
     // 4. The values of each point and its sizes.

@@ -23,9 +23,7 @@ bool finite(Real v) { return std::isfinite(v); }
 
 // The x axis counts as logarithmic for the data forms when its first 24
 // characters are "LOG" followed by blanks.
-bool logAxisForForms(Int k) {
-    return textio::equalPadded(DATASET_TEXT.X_AXIS_MODE(k).view().substr(0, 24), "LOG");
-}
+bool logAxisForForms(Int k) { return textio::equalPadded(DATASET_TEXT.X_AXIS_MODE(k).view().substr(0, 24), "LOG"); }
 
 // Size measure along the axis: ln x on a logarithmic axis, x on a linear one.
 Real axisMeasure(Real x, bool logAxis) { return logAxis ? std::log(x) : x; }
@@ -48,59 +46,58 @@ void displayForm(Int k) {
     for (Int i = first; i <= last; ++i) P.CONV_DATA(i) = P.FIT_DATA(i);
 
     switch (DATASET_INFO.DATA_TYPE_DISP(k)) {
-    case DATA_FREQUENCY: {
-        // Amount per unit of size (or ln size); ends quietly at the first
-        // size below 1e-30 or the first interval of zero width.
-        const bool logAxis = logAxisForForms(k);
-        if (P.CONV_SIZE(first) < kTiny) break;
-        Real prev = axisMeasure(P.CONV_SIZE(first), logAxis);
-        for (Int i = first; i <= last; ++i) {
-            const Real x = P.CONV_SIZE(i + 1);
-            if (x < kTiny) break;
-            const Real cur = axisMeasure(x, logAxis);
-            if (cur == prev) break;
-            const Real v = P.FIT_DATA(i) / (cur - prev);
-            P.CONV_DATA(i) = finite(v) ? v : kTiny;
-            prev = cur;
+        case DATA_FREQUENCY: {
+            // Amount per unit of size (or ln size); ends quietly at the first
+            // size below 1e-30 or the first interval of zero width.
+            const bool logAxis = logAxisForForms(k);
+            if (P.CONV_SIZE(first) < kTiny) break;
+            Real prev = axisMeasure(P.CONV_SIZE(first), logAxis);
+            for (Int i = first; i <= last; ++i) {
+                const Real x = P.CONV_SIZE(i + 1);
+                if (x < kTiny) break;
+                const Real cur = axisMeasure(x, logAxis);
+                if (cur == prev) break;
+                const Real v = P.FIT_DATA(i) / (cur - prev);
+                P.CONV_DATA(i) = finite(v) ? v : kTiny;
+                prev = cur;
+            }
+            break;
         }
-        break;
-    }
-    case DATA_CUM_LESS:
-    case DATA_NORM_CUM_LESS: {
-        // Cumulative amount below each boundary, starting with the model's
-        // share below the first boundary of the fitting range.
-        const Int ff = std::clamp(DATASET_INFO.FIT_FIRST(k), first, last + 1);
-        const Real tail = modelAmount(k, kTiny, P.CONV_SIZE(ff));
-        for (Int i = first; i <= last + 1; ++i) P.CONV_ERROR(i) = keptIntervalErrors(i);
-        for (Int i = first; i < ff; ++i) P.CONV_DATA(i) = 0.0f;
-        P.CONV_DATA(ff) = tail;
-        for (Int i = ff; i <= last; ++i) {
-            const Real v = P.CONV_DATA(i) + P.FIT_DATA(i);
-            P.CONV_DATA(i + 1) = finite(v) ? v : kTiny;
-            const Real e = P.CONV_ERROR(i) + P.CONV_ERROR(i + 1);
-            P.CONV_ERROR(i + 1) = finite(e) ? e : 0.0f;
+        case DATA_CUM_LESS:
+        case DATA_NORM_CUM_LESS: {
+            // Cumulative amount below each boundary, starting with the model's
+            // share below the first boundary of the fitting range.
+            const Int ff = std::clamp(DATASET_INFO.FIT_FIRST(k), first, last + 1);
+            const Real tail = modelAmount(k, kTiny, P.CONV_SIZE(ff));
+            for (Int i = first; i <= last + 1; ++i) P.CONV_ERROR(i) = keptIntervalErrors(i);
+            for (Int i = first; i < ff; ++i) P.CONV_DATA(i) = 0.0f;
+            P.CONV_DATA(ff) = tail;
+            for (Int i = ff; i <= last; ++i) {
+                const Real v = P.CONV_DATA(i) + P.FIT_DATA(i);
+                P.CONV_DATA(i + 1) = finite(v) ? v : kTiny;
+                const Real e = P.CONV_ERROR(i) + P.CONV_ERROR(i + 1);
+                P.CONV_ERROR(i + 1) = finite(e) ? e : 0.0f;
+            }
+            break;
         }
-        break;
-    }
-    case DATA_CUM_GREATER:
-    case DATA_NORM_CUM_GREATER: {
-        // Cumulative amount above each boundary, starting with the model's
-        // share above the last boundary of the fitting range.
-        const Int fl = std::clamp(DATASET_INFO.FIT_LAST(k), first - 1, last);
-        const Real tail = modelAmount(k, P.CONV_SIZE(fl + 1), kHuge);
-        for (Int i = first; i <= last + 1; ++i) P.CONV_ERROR(i) = keptIntervalErrors(i);
-        for (Int i = fl + 1; i <= last; ++i) P.CONV_DATA(i) = 0.0f;
-        P.CONV_DATA(fl + 1) = tail;
-        for (Int i = fl; i >= first; --i) {
-            const Real v = P.FIT_DATA(i) + P.CONV_DATA(i + 1);
-            P.CONV_DATA(i) = finite(v) ? v : kTiny;
-            const Real e = P.CONV_ERROR(i) + P.CONV_ERROR(i + 1);
-            P.CONV_ERROR(i) = finite(e) ? e : 0.0f;
+        case DATA_CUM_GREATER:
+        case DATA_NORM_CUM_GREATER: {
+            // Cumulative amount above each boundary, starting with the model's
+            // share above the last boundary of the fitting range.
+            const Int fl = std::clamp(DATASET_INFO.FIT_LAST(k), first - 1, last);
+            const Real tail = modelAmount(k, P.CONV_SIZE(fl + 1), kHuge);
+            for (Int i = first; i <= last + 1; ++i) P.CONV_ERROR(i) = keptIntervalErrors(i);
+            for (Int i = fl + 1; i <= last; ++i) P.CONV_DATA(i) = 0.0f;
+            P.CONV_DATA(fl + 1) = tail;
+            for (Int i = fl; i >= first; --i) {
+                const Real v = P.FIT_DATA(i) + P.CONV_DATA(i + 1);
+                P.CONV_DATA(i) = finite(v) ? v : kTiny;
+                const Real e = P.CONV_ERROR(i) + P.CONV_ERROR(i + 1);
+                P.CONV_ERROR(i) = finite(e) ? e : 0.0f;
+            }
+            break;
         }
-        break;
-    }
-    default:
-        break;  // classified, X-Y, unknown codes: the amounts themselves
+        default: break;  // classified, X-Y, unknown codes: the amounts themselves
     }
 }
 
@@ -112,37 +109,34 @@ void amountsPerInterval(Int k) {
     auto atLeastTiny = [](Real v) { return v >= kTiny && finite(v) ? v : kTiny; };
 
     switch (form) {
-    case DATA_CLASSIFIED:
-        for (Int i = first; i <= last; ++i) P.CONV_WORK(i) = P.POINT_DATA(i);
-        break;
-    case DATA_FREQUENCY: {
-        for (Int i = first; i <= last; ++i) P.CONV_WORK(i) = P.POINT_DATA(i);
-        const bool logAxis = logAxisForForms(k);
-        if (P.POINT_SIZE(first) < kTiny) break;
-        Real prev = axisMeasure(P.POINT_SIZE(first), logAxis);
-        for (Int i = first; i <= last; ++i) {
-            const Real x = P.POINT_SIZE(i + 1);
-            if (x < kTiny) break;
-            const Real cur = axisMeasure(x, logAxis);
-            if (cur == prev) break;
-            const Real v = P.POINT_DATA(i) * (cur - prev);
-            P.CONV_WORK(i) = finite(v) ? v : kTiny;
-            prev = cur;
+        case DATA_CLASSIFIED:
+            for (Int i = first; i <= last; ++i) P.CONV_WORK(i) = P.POINT_DATA(i);
+            break;
+        case DATA_FREQUENCY: {
+            for (Int i = first; i <= last; ++i) P.CONV_WORK(i) = P.POINT_DATA(i);
+            const bool logAxis = logAxisForForms(k);
+            if (P.POINT_SIZE(first) < kTiny) break;
+            Real prev = axisMeasure(P.POINT_SIZE(first), logAxis);
+            for (Int i = first; i <= last; ++i) {
+                const Real x = P.POINT_SIZE(i + 1);
+                if (x < kTiny) break;
+                const Real cur = axisMeasure(x, logAxis);
+                if (cur == prev) break;
+                const Real v = P.POINT_DATA(i) * (cur - prev);
+                P.CONV_WORK(i) = finite(v) ? v : kTiny;
+                prev = cur;
+            }
+            break;
         }
-        break;
-    }
-    case DATA_CUM_LESS:
-    case DATA_NORM_CUM_LESS:
-        for (Int i = first; i <= last; ++i)
-            P.CONV_WORK(i) = atLeastTiny(P.POINT_DATA(i + 1) - P.POINT_DATA(i));
-        break;
-    case DATA_CUM_GREATER:
-    case DATA_NORM_CUM_GREATER:
-        for (Int i = first; i <= last; ++i)
-            P.CONV_WORK(i) = atLeastTiny(P.POINT_DATA(i) - P.POINT_DATA(i + 1));
-        break;
-    default:
-        break;  // X-Y and unknown forms: nothing
+        case DATA_CUM_LESS:
+        case DATA_NORM_CUM_LESS:
+            for (Int i = first; i <= last; ++i) P.CONV_WORK(i) = atLeastTiny(P.POINT_DATA(i + 1) - P.POINT_DATA(i));
+            break;
+        case DATA_CUM_GREATER:
+        case DATA_NORM_CUM_GREATER:
+            for (Int i = first; i <= last; ++i) P.CONV_WORK(i) = atLeastTiny(P.POINT_DATA(i) - P.POINT_DATA(i + 1));
+            break;
+        default: break;  // X-Y and unknown forms: nothing
     }
 }
 

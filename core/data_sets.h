@@ -51,11 +51,11 @@ SetRoom roomFor(Int k, SetStart start = SetStart::Behind);
 // What the elements of the set's stretch (extra element included) hold
 // before the caller writes the set's points.
 enum class SetEntry {
-    Kept,     // what they hold (a set of the same length read again)
-    Added,    // the elements the set did not hold before as a point entered
-              // anew (enterPointsAnew); the set's own keep their values
-    Anew,     // every element as a point entered anew (enterPointsAnew)
-    Blank,    // the same, and sizes and data at the floor 1e-30 (enterSetAnew)
+    Kept,   // what they hold (a set of the same length read again)
+    Added,  // the elements the set did not hold before as a point entered
+            // anew (enterPointsAnew); the set's own keep their values
+    Anew,   // every element as a point entered anew (enterPointsAnew)
+    Blank,  // the same, and sizes and data at the floor 1e-30 (enterSetAnew)
 };
 
 // How a placing went: the intervals the set holds now (0: no room, nothing

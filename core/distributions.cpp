@@ -80,8 +80,7 @@ float perAxisUnit(float value, float x, std::string_view axis) {
 
 }  // namespace
 
-void DISCPAR(float* edges, const float* params, float* amounts, std::int32_t n,
-             const std::int32_t* codes) {
+void DISCPAR(float* edges, const float* params, float* amounts, std::int32_t n, const std::int32_t* codes) {
     // 1. Tiny and zero edges are raised to the floor before any logarithm.
     for (std::int32_t i = 0; i <= n; ++i) {
         if (edges[i] <= kTiny) edges[i] = kTiny;
@@ -95,9 +94,7 @@ void DISCPAR(float* edges, const float* params, float* amounts, std::int32_t n,
         const float spread = params[6 * m + 2];
         if (code == 1 || code == 2) {
             const bool lognormal = code == 2;
-            if (lognormal ? !lognormalInDomain(total, mean, spread)
-                          : !normalInDomain(total, mean, spread))
-                continue;
+            if (lognormal ? !lognormalInDomain(total, mean, spread) : !normalInDomain(total, mean, spread)) continue;
             // Centre and inverse width in 64 bits, z rounded to 32 bits.
             double centre = mean;
             double width = spread;
@@ -111,15 +108,14 @@ void DISCPAR(float* edges, const float* params, float* amounts, std::int32_t n,
                 return static_cast<float>((v - centre) * inverseWidth);
             };
             for (std::int32_t i = 0; i < n; ++i) {
-                const float add =
-                    total * shareBetween(standardise(edges[i]), standardise(edges[i + 1]));
+                const float add = total * shareBetween(standardise(edges[i]), standardise(edges[i + 1]));
                 if (finite(add)) amounts[i] += add;
             }
         } else if (code == 3) {
             if (!rosinRammlerInDomain(total, mean, spread)) continue;
             for (std::int32_t i = 0; i < n; ++i) {
-                const float share = rosinRammlerAbove(edges[i], mean, spread) -
-                                    rosinRammlerAbove(edges[i + 1], mean, spread);
+                const float share =
+                    rosinRammlerAbove(edges[i], mean, spread) - rosinRammlerAbove(edges[i + 1], mean, spread);
                 const float add = total * share;
                 if (finite(add)) amounts[i] += add;
             }

@@ -29,8 +29,7 @@ namespace core {
 // caller's array. params: the 6 x 6 parameter table of one set, parameter
 // varying fastest (params[(p-1) + 6*(m-1)]). amounts: n values, written.
 // codes: the 6 function codes.
-void DISCPAR(float* edges, const float* params, float* amounts, std::int32_t n,
-             const std::int32_t* codes);
+void DISCPAR(float* edges, const float* params, float* amounts, std::int32_t n, const std::int32_t* codes);
 
 // Share of a normal ("NORM" in the first four characters of kind) or
 // lognormal (any other kind) mode between x1 and x2, the centre and inverse

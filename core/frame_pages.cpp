@@ -85,8 +85,9 @@ std::string controlsScript() {
     line("ActiveButton = ButtonNumber");
     line("SetButtonImage(ActiveButton, \"_down\");");
     line("var main = MainWindow();");
-    line("if (main && main != window) main.postMessage({quiblen: \"HighlightTable\", table: Tables[ActiveButton] + "
-         "ActiveFile}, \"*\");");
+    line(
+        "if (main && main != window) main.postMessage({quiblen: \"HighlightTable\", table: Tables[ActiveButton] + "
+        "ActiveFile}, \"*\");");
     line("}");
     line("function GetMainFile(){");
     line("changebutton(ActiveButton > 0 ? ActiveButton : 1);");
@@ -141,7 +142,8 @@ Outcome writeHtmlPage(const std::string& fileName, std::string_view text) {
     if (written) return {};
     const std::filesystem::path page(fileName);
     std::error_code ec;
-    const std::filesystem::path folder = page.has_parent_path() ? page.parent_path() : std::filesystem::current_path(ec);
+    const std::filesystem::path folder =
+        page.has_parent_path() ? page.parent_path() : std::filesystem::current_path(ec);
     if (written.refused()) return notWrittenOutcome((folder / page.filename()).string(), written);
     return Outcome::failed(pagesNotWrittenMessage(folder.string(), {page.filename().string()}));
 }
@@ -182,13 +184,16 @@ Outcome MAKEDATCONTROLSFRAMEFILE() {
     page += controlsScript();
     page += "</head>\n";
     page += "<body onload=\"javascript:changebutton(1);\">\n";
-    page += "<img src=\"images/RawStats_up.jpg\" name=\"RawStats\" alt=\"Statics for the raw input "
-            "data.\" onclick=\"javascript:changebutton(1)\">\n";
-    page += "<img src=\"images/AnalytStats_up.jpg\" name=\"AnalytStats\" alt=\"Statics for the "
-            "fitted function integrated over each of the intervals for the input data.\" "
-            "onclick=\"javascript:changebutton(2)\">\n";
-    page += "<img src=\"images/FunctionStats_up.jpg\" name=\"FunctionStats\" alt=\"Statics for the "
-            "fitted function integrated from 0 to infinity.\"  onclick=\"javascript:changebutton(3)\">\n";
+    page +=
+        "<img src=\"images/RawStats_up.jpg\" name=\"RawStats\" alt=\"Statics for the raw input "
+        "data.\" onclick=\"javascript:changebutton(1)\">\n";
+    page +=
+        "<img src=\"images/AnalytStats_up.jpg\" name=\"AnalytStats\" alt=\"Statics for the "
+        "fitted function integrated over each of the intervals for the input data.\" "
+        "onclick=\"javascript:changebutton(2)\">\n";
+    page +=
+        "<img src=\"images/FunctionStats_up.jpg\" name=\"FunctionStats\" alt=\"Statics for the "
+        "fitted function integrated from 0 to infinity.\"  onclick=\"javascript:changebutton(3)\">\n";
     page += "</body>\n";
     return writeHtmlPage(htmlFolder() + "Dat_Controls.htm", page);
 }

@@ -81,8 +81,7 @@ double GAUSINT1(double a, double b, const std::function<double(double)>& f) {
     const double c = (b + a) * 0.5;
     double sum = 0.0;
     for (int i = 1; i <= 40; ++i)
-        sum += f(h * CONVERSION_TABLES.GAUSS_TABLE(i, 1) + c) * h *
-               CONVERSION_TABLES.GAUSS_TABLE(i, 2);
+        sum += f(h * CONVERSION_TABLES.GAUSS_TABLE(i, 1) + c) * h * CONVERSION_TABLES.GAUSS_TABLE(i, 2);
     return sum;
 }
 

@@ -41,15 +41,15 @@ void POPUP_MESSAGE_I(std::string_view caption, std::int32_t value) {
     POPUP_MESSAGE(caption, inText(textio::formatI(value, 12), 20));
 }
 
-void POPUP_MESSAGE_5I(std::string_view caption, std::int32_t i1, std::int32_t i2, std::int32_t i3,
-                      std::int32_t i4, std::int32_t i5) {
+void POPUP_MESSAGE_5I(std::string_view caption, std::int32_t i1, std::int32_t i2, std::int32_t i3, std::int32_t i4,
+                      std::int32_t i5) {
     std::string rec;
     for (std::int32_t v : {i1, i2, i3, i4, i5}) rec += textio::formatI(v, 12);
     POPUP_MESSAGE(caption, inText(rec, 256));
 }
 
-void POPUP_MESSAGE_5I2(std::string_view caption, std::int16_t i1, std::int16_t i2, std::int16_t i3,
-                       std::int16_t i4, std::int16_t i5) {
+void POPUP_MESSAGE_5I2(std::string_view caption, std::int16_t i1, std::int16_t i2, std::int16_t i3, std::int16_t i4,
+                       std::int16_t i5) {
     std::string rec;
     for (std::int16_t v : {i1, i2, i3, i4, i5}) rec += textio::formatI(v, 7);
     POPUP_MESSAGE(caption, inText(rec, 256));
@@ -65,8 +65,7 @@ void POPUP_MESSAGE_5R(std::string_view caption, float r1, float r2, float r3, fl
     POPUP_MESSAGE(caption, inText(rec, 256));
 }
 
-void POPUP_MESSAGE_5RD(std::string_view caption, double r1, double r2, double r3, double r4,
-                       double r5) {
+void POPUP_MESSAGE_5RD(std::string_view caption, double r1, double r2, double r3, double r4, double r5) {
     std::string rec;
     for (double v : {r1, r2, r3, r4, r5}) rec += textio::format1PG(v, 14, 4);
     POPUP_MESSAGE(caption, inText(rec, 256));

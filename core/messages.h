@@ -28,14 +28,13 @@ Message dataLimitMessage(std::int32_t limit = 4000);
 // One number, or five, in the default widths of the run time (I12 for 32-bit
 // integers, I7 for 16-bit ones, 1PG14.4 for reals).
 void POPUP_MESSAGE_I(std::string_view caption, std::int32_t value);
-void POPUP_MESSAGE_5I(std::string_view caption, std::int32_t i1, std::int32_t i2, std::int32_t i3,
-                      std::int32_t i4, std::int32_t i5);
-void POPUP_MESSAGE_5I2(std::string_view caption, std::int16_t i1, std::int16_t i2, std::int16_t i3,
-                       std::int16_t i4, std::int16_t i5);
+void POPUP_MESSAGE_5I(std::string_view caption, std::int32_t i1, std::int32_t i2, std::int32_t i3, std::int32_t i4,
+                      std::int32_t i5);
+void POPUP_MESSAGE_5I2(std::string_view caption, std::int16_t i1, std::int16_t i2, std::int16_t i3, std::int16_t i4,
+                       std::int16_t i5);
 void POPUP_MESSAGE_R(std::string_view caption, float value);
 void POPUP_MESSAGE_5R(std::string_view caption, float r1, float r2, float r3, float r4, float r5);
-void POPUP_MESSAGE_5RD(std::string_view caption, double r1, double r2, double r3, double r4,
-                       double r5);
+void POPUP_MESSAGE_5RD(std::string_view caption, double r1, double r2, double r3, double r4, double r5);
 
 // The status record that MESSAGE fills; nothing reads it.
 struct MESSAGE_STATUS_t {

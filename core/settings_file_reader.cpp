@@ -327,10 +327,10 @@ Outcome READ_QUIBLEN_PARAMS(std::string_view fileName) {
         // The damaged file, when it is the one about to be written again, is
         // kept beside it first; when it cannot be, it stays where it is.
         if (own && !writeFileReplacing(copy, file.text)) {
-            read.note({"Settings file damaged",
-                       "The settings file " + name + " could not be read to its end: " + *damage +
-                           ". It could not be kept as " + copy +
-                           " either, so it is left as it is and the settings were not saved."});
+            read.note(
+                {"Settings file damaged", "The settings file " + name + " could not be read to its end: " + *damage +
+                                              ". It could not be kept as " + copy +
+                                              " either, so it is left as it is and the settings were not saved."});
             return read;
         }
         read.note(damagedSettingsMessage(name, *damage, nothingRead, own ? copy : std::string()));

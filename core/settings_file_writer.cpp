@@ -174,8 +174,8 @@ Outcome saveSettingsFile() {
         return Outcome::failed({"Settings not saved", "The settings were not written to " + name + ": " +
                                                           refusalReason(written) +
                                                           " The file keeps the settings saved before."});
-    return Outcome::failed(
-        {"Settings not saved", "The settings could not be written to " + name + "; the file keeps the settings saved before."});
+    return Outcome::failed({"Settings not saved", "The settings could not be written to " + name +
+                                                      "; the file keeps the settings saved before."});
 }
 
 }  // namespace core

@@ -102,9 +102,7 @@ bool validWeighting(Int w, Int v) {
 }
 
 // Strictly inside the 0.1 % window around a fitting boundary.
-bool nearBoundary(Real x, Real boundary) {
-    return x > 0.999f * boundary && x < 1.001f * boundary;
-}
+bool nearBoundary(Real x, Real boundary) { return x > 0.999f * boundary && x < 1.001f * boundary; }
 
 // Merging and weighting conversion (CONVDIS steps 3 to 7) on boundaries b
 // (1-based, N + 1 values) already in the display size type and unit.
@@ -154,8 +152,7 @@ void mergeAndWeight(const ConvdisArgs& a, const std::vector<Real>& bv) {
     auto stops = [&](Int i, bool firstMember) {
         if (a.zerosFlag == 1 && y(i) <= kZeroAmount) return true;
         if (!textio::isTrue(includeIn(i))) return true;
-        if (!firstMember && (nearBoundary(b(i), fitStart) || nearBoundary(b(i), fitEnd)))
-            return true;
+        if (!firstMember && (nearBoundary(b(i), fitStart) || nearBoundary(b(i), fitEnd))) return true;
         return false;
     };
 
@@ -191,8 +188,8 @@ void mergeAndWeight(const ConvdisArgs& a, const std::vector<Real>& bv) {
             Real amount;
             if (convertible) {
                 if (w1 == WEIGHT_MASS)
-                    count = c * y(i) * ct.WEIGHT_UNIT_FACTOR(WEIGHT_MASS, a.weightUnitIn) /
-                            (rho(i) * pi6 * (x * x * x));
+                    count =
+                        c * y(i) * ct.WEIGHT_UNIT_FACTOR(WEIGHT_MASS, a.weightUnitIn) / (rho(i) * pi6 * (x * x * x));
                 else
                     count = c * y(i) * ct.WEIGHT_UNIT_FACTOR(w1, a.weightUnitIn) /
                             (ct.WEIGHT_FACTOR(w1) * std::pow(x, ct.WEIGHT_EXPONENT(w1)));
@@ -310,9 +307,8 @@ void CONVDIS(const ConvdisArgs& a) {
     // 2. Boundaries into the display size type and unit.
     std::vector<Real> b(static_cast<std::size_t>(n) + 1);
     for (Int i = 0; i <= n; ++i)
-        b[static_cast<std::size_t>(i)] =
-            convertSize(a.sizeIn[i], a.sizeCorr[i], a.density[i], a.meanFreePath, a.sizeTypeIn,
-                        a.sizeUnitIn, a.sizeTypeOut, a.sizeUnitOut);
+        b[static_cast<std::size_t>(i)] = convertSize(a.sizeIn[i], a.sizeCorr[i], a.density[i], a.meanFreePath,
+                                                     a.sizeTypeIn, a.sizeUnitIn, a.sizeTypeOut, a.sizeUnitOut);
     for (Int i = 0; i <= n; ++i) a.sizeOut[i] = b[static_cast<std::size_t>(i)];
     mergeAndWeight(a, b);
 }
@@ -325,12 +321,11 @@ void WGTCNVR1(const ConvdisArgs& a) {
     mergeAndWeight(a, b);
 }
 
-void MOMCNVRT(const Real* sizesIn, Real* sizesOut, Int typeIn, Int typeOut, Int n,
-              const Real* densities, Real meanFreePath, const Real* sizeCorr, Int unitIn,
-              Int unitOut) {
+void MOMCNVRT(const Real* sizesIn, Real* sizesOut, Int typeIn, Int typeOut, Int n, const Real* densities,
+              Real meanFreePath, const Real* sizeCorr, Int unitIn, Int unitOut) {
     for (Int i = 0; i < n; ++i)
-        sizesOut[i] = convertSize(sizesIn[i], sizeCorr[i], densities[i], meanFreePath, typeIn,
-                                  unitIn, typeOut, unitOut);
+        sizesOut[i] =
+            convertSize(sizesIn[i], sizeCorr[i], densities[i], meanFreePath, typeIn, unitIn, typeOut, unitOut);
 }
 
 Real GEOAERO(Real d, Real rho, Real lambda, std::string_view mode) {
@@ -338,9 +333,7 @@ Real GEOAERO(Real d, Real rho, Real lambda, std::string_view mode) {
     const bool toAero = textio::equalPadded(mode, "AERO") || textio::equalPadded(mode, "aero");
     const bool toGeo = textio::equalPadded(mode, "GEO") || textio::equalPadded(mode, "geo");
     if (!toAero && !toGeo) return d;
-    if (!(d > 0.0f) || !finite(d) || !(rho > 0.0f) || !finite(rho) || !(lambda >= 0.0f) ||
-        !finite(lambda))
-        return d;
+    if (!(d > 0.0f) || !finite(d) || !(rho > 0.0f) || !finite(rho) || !(lambda >= 0.0f) || !finite(lambda)) return d;
 
     const double lam = lambda;
     const double r0 = kReferenceDensity;
@@ -348,7 +341,8 @@ Real GEOAERO(Real d, Real rho, Real lambda, std::string_view mode) {
     // AERO: rho D^2 Cc(D) = rho0 x^2 Cc(x); GEO: rho0 D^2 Cc(D) = rho x^2 Cc(x).
     const double target = (toAero ? double(rho) : r0) * x2cc(d);
     const double factor = toAero ? r0 : double(rho);
-    const double root = solveSecant(target, [&](double x) { return factor * x2cc(x); }, d);
+    const double root = solveSecant(
+        target, [&](double x) { return factor * x2cc(x); }, d);
     const Real result = static_cast<Real>(root);
     if (!(result > 0.0f) || !finite(result)) return d;
     return result;

@@ -20,42 +20,42 @@ namespace core {
 // set's own stretches of the point-store columns, element 0 being the set's
 // first point (FIRST(k)); scalars marked "out" are written.
 struct ConvdisArgs {
-    Int k = 0;                          // data set 1..5
-    const Real* sizeIn = nullptr;       // POINT_SIZE: N + 1 input boundaries
-    Real* sizeOut = nullptr;            // CONV_SIZE: converted boundaries
-    Real* midOut = nullptr;             // CONV_SIZE2: converted mid sizes
-    const Real* midMetres = nullptr;    // MOMENT_SIZE2: input mid sizes, geometric diameter in m
-    const Real* amountIn = nullptr;     // CONV_WORK: amount per input interval
-    Real* amountOut = nullptr;          // FIT_DATA: amount per converted interval
-    const Real* errorIn = nullptr;      // ERROR_WORK: fractional errors
-    Real* errorOut = nullptr;           // CONV_ERROR: absolute errors
+    Int k = 0;                        // data set 1..5
+    const Real* sizeIn = nullptr;     // POINT_SIZE: N + 1 input boundaries
+    Real* sizeOut = nullptr;          // CONV_SIZE: converted boundaries
+    Real* midOut = nullptr;           // CONV_SIZE2: converted mid sizes
+    const Real* midMetres = nullptr;  // MOMENT_SIZE2: input mid sizes, geometric diameter in m
+    const Real* amountIn = nullptr;   // CONV_WORK: amount per input interval
+    Real* amountOut = nullptr;        // FIT_DATA: amount per converted interval
+    const Real* errorIn = nullptr;    // ERROR_WORK: fractional errors
+    Real* errorOut = nullptr;         // CONV_ERROR: absolute errors
     Int weightingIn = 1;
     Int sizeTypeIn = 1;
     Int weightingOut = 1;
     Int sizeTypeOut = 1;
-    Int nIn = 0;                        // N_INTERVALS(k)
-    Int* nOut = nullptr;                // N_CONV(k), out
-    const Real* density = nullptr;      // POINT_DENSITY, kg/m3
-    Real meanFreePath = 0.0f;           // m
-    const Real* sizeCorr = nullptr;     // SIZE_CORR
-    Real* dataCorr = nullptr;           // DATA_CORR (a factor at or below 1e-30 is stored as 1e-30)
+    Int nIn = 0;                     // N_INTERVALS(k)
+    Int* nOut = nullptr;             // N_CONV(k), out
+    const Real* density = nullptr;   // POINT_DENSITY, kg/m3
+    Real meanFreePath = 0.0f;        // m
+    const Real* sizeCorr = nullptr;  // SIZE_CORR
+    Real* dataCorr = nullptr;        // DATA_CORR (a factor at or below 1e-30 is stored as 1e-30)
     Int dataTypeIn = 1;
     Int sizeUnitIn = 2;
     Int sizeUnitOut = 2;
     Int weightUnitIn = 1;
     Int weightUnitOut = 1;
-    Int mergeRatio = 1;                 // 1: by intervals per decade; n >= 2: n input intervals
+    Int mergeRatio = 1;  // 1: by intervals per decade; n >= 2: n input intervals
     Int maxPerDecade = 30;
-    logical* includeOut = nullptr;      // FIT_INCLUDE, per converted interval
-    const logical* includeIn = nullptr; // POINT_INCLUDE, per input point
-    Int first = 1;                      // FIRST(k)
-    Int last = 0;                       // LAST(k)
-    Int* fitFirst = nullptr;            // FIT_FIRST(k), in and out (store index)
-    Int* fitLast = nullptr;             // FIT_LAST(k), in and out
-    Real* fitStart = nullptr;           // FIT_START(k), in and out (display units)
-    Real* fitEnd = nullptr;             // FIT_END(k), in and out
-    Int zerosFlag = 1;                  // 1: zero amounts stay intervals of their own
-    Int* convIndex = nullptr;           // CONV_INDEX: converted interval of each input point
+    logical* includeOut = nullptr;       // FIT_INCLUDE, per converted interval
+    const logical* includeIn = nullptr;  // POINT_INCLUDE, per input point
+    Int first = 1;                       // FIRST(k)
+    Int last = 0;                        // LAST(k)
+    Int* fitFirst = nullptr;             // FIT_FIRST(k), in and out (store index)
+    Int* fitLast = nullptr;              // FIT_LAST(k), in and out
+    Real* fitStart = nullptr;            // FIT_START(k), in and out (display units)
+    Real* fitEnd = nullptr;              // FIT_END(k), in and out
+    Int zerosFlag = 1;                   // 1: zero amounts stay intervals of their own
+    Int* convIndex = nullptr;            // CONV_INDEX: converted interval of each input point
 };
 
 // Converts the set's boundaries to the display size type and unit, merges
@@ -73,9 +73,8 @@ void WGTCNVR1(const ConvdisArgs& a);
 // Converts n sizes (arrays from their first element) from size type and unit
 // (typeIn, unitIn) to (typeOut, unitOut), each with its density (kg/m3) and
 // size correction factor; the correction enters once in every path.
-void MOMCNVRT(const Real* sizesIn, Real* sizesOut, Int typeIn, Int typeOut, Int n,
-              const Real* densities, Real meanFreePath, const Real* sizeCorr, Int unitIn,
-              Int unitOut);
+void MOMCNVRT(const Real* sizesIn, Real* sizesOut, Int typeIn, Int typeOut, Int n, const Real* densities,
+              Real meanFreePath, const Real* sizeCorr, Int unitIn, Int unitOut);
 
 // Geometric diameter d (m) to aerodynamic diameter (mode "AERO" or "aero") or
 // aerodynamic to geometric ("GEO" or "geo", compared blank-padded) for a

@@ -64,9 +64,10 @@ Outcome LOADCHARS() {
     } else if (firstRefusalOf(folderName)) {
         WriteResult refused;
         refused.failure = WriteResult::Failure::ForeignLink;
-        startUp.note(Message{"Report not written", "The report pages Dat_Logo.htm, Fit_Logo.htm and Dat_Controls.htm "
-                                                   "were not written in " + folderName + ": " +
-                                                   refusalReason(refused)});
+        startUp.note(Message{"Report not written",
+                             "The report pages Dat_Logo.htm, Fit_Logo.htm and Dat_Controls.htm "
+                             "were not written in " +
+                                 folderName + ": " + refusalReason(refused)});
     }
 
     // 7. Built-in defaults.
@@ -79,10 +80,9 @@ Outcome LOADCHARS() {
 
 Outcome DEFAULTS() {
     if (textio::isTrue(APP_STATE.TEXT_BOX_DEFAULTS_LOADED)) return {};
-    const std::string name =
-        std::string(APP_STATE.PROGRAM_FOLDER.trimmed()) + std::string(kDefaultTextBoxFileName);
-    Outcome read = READPLOTTEXTBOXINFOFROMFILE(
-        std::span<char>(DATASET_TEXT.TEXT_BOX.data(), DATASET_TEXT.TEXT_BOX.size()), name);
+    const std::string name = std::string(APP_STATE.PROGRAM_FOLDER.trimmed()) + std::string(kDefaultTextBoxFileName);
+    Outcome read =
+        READPLOTTEXTBOXINFOFROMFILE(std::span<char>(DATASET_TEXT.TEXT_BOX.data(), DATASET_TEXT.TEXT_BOX.size()), name);
     APP_STATE.TEXT_BOX_DEFAULTS_LOADED = kTrue;
     return read;
 }

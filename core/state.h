@@ -89,13 +89,13 @@ namespace core {
 
 using Int = std::int32_t;
 using Real = float;  // 32-bit real of the program
-using textio::logical;
 using textio::kFalse;
 using textio::kTrue;
+using textio::logical;
 
 // ---------------------------------------------------------------- sizes
-inline constexpr int kPointStoreSize = 8004;   // all data sets together
-inline constexpr int kSets = 5;                // 1..4 components, 5 composite
+inline constexpr int kPointStoreSize = 8004;  // all data sets together
+inline constexpr int kSets = 5;               // 1..4 components, 5 composite
 inline constexpr int kComponentSets = 4;
 inline constexpr int kCompositeSet = 5;
 inline constexpr int kModes = 6;
@@ -166,17 +166,17 @@ struct DATASET_POINTS_t {
     PointColumn<Real> POINT_SIZE = filledWith<PointColumn<Real>>(kTiny);   // boundaries (classified, cumulative)
     PointColumn<Real> POINT_SIZE2 = filledWith<PointColumn<Real>>(kTiny);  // point sizes (frequency) / mid sizes
     PointColumn<Real> POINT_DATA = filledWith<PointColumn<Real>>(kTiny);
-    PointColumn<Real> POINT_ERROR{};                                       // absolute or fractional by ERROR_TYPE
-    PointColumn<Real> POINT_BLANK{};                                       // kept for the data files only
+    PointColumn<Real> POINT_ERROR{};  // absolute or fractional by ERROR_TYPE
+    PointColumn<Real> POINT_BLANK{};  // kept for the data files only
     PointColumn<Real> DATA_CORR = filledWith<PointColumn<Real>>(1.0f);
-    PointColumn<Real> SIZE_CORR = filledWith<PointColumn<Real>>(1.0f);     // "Shape Fact" of the data file
+    PointColumn<Real> SIZE_CORR = filledWith<PointColumn<Real>>(1.0f);  // "Shape Fact" of the data file
     PointColumn<logical> POINT_INCLUDE = filledWith<PointColumn<logical>>(kTrue);
-    PointColumn<Real> POINT_DENSITY{};                                     // kg/m3
+    PointColumn<Real> POINT_DENSITY{};  // kg/m3
     // converted columns (display types and units), from FIRST(k) on
-    PointColumn<Real> CONV_SIZE = filledWith<PointColumn<Real>>(kTiny);    // interval edges (library's edges)
-    PointColumn<Real> CONV_SIZE2 = filledWith<PointColumn<Real>>(kTiny);   // mid sizes
-    PointColumn<Real> CONV_DATA = filledWith<PointColumn<Real>>(kTiny);    // display data form
-    PointColumn<Real> FIT_DATA{};                                          // data handed to the fit
+    PointColumn<Real> CONV_SIZE = filledWith<PointColumn<Real>>(kTiny);   // interval edges (library's edges)
+    PointColumn<Real> CONV_SIZE2 = filledWith<PointColumn<Real>>(kTiny);  // mid sizes
+    PointColumn<Real> CONV_DATA = filledWith<PointColumn<Real>>(kTiny);   // display data form
+    PointColumn<Real> FIT_DATA{};                                         // data handed to the fit
     PointColumn<Real> CONV_ERROR{};
     PointColumn<logical> FIT_INCLUDE = filledWith<PointColumn<logical>>(kTrue);
     PointColumn<Int> CONV_INDEX{};  // converted interval of each input point, from 1 within the set
@@ -193,9 +193,9 @@ extern DATASET_POINTS_t DATASET_POINTS;
 
 // ============================================================== per-set records
 struct DATASET_INFO_t {
-    Int CURRENT_SET = 1;  // set shown in the main window (1..5)
-    Int N_SETS = 1;       // component sets that hold data
-    Int PAGE_SET = 0;     // set on the page of the open tabbed dialog
+    Int CURRENT_SET = 1;    // set shown in the main window (1..5)
+    Int N_SETS = 1;         // component sets that hold data
+    Int PAGE_SET = 0;       // set on the page of the open tabbed dialog
     PerSet<Int> PRESENT{};  // 1 holds data, 0 not
     PerSet<Int> FIRST = listOf<PerSet<Int>>({1, 1, 1, 1, kCompositeFirst});
     PerSetFrom0<Int> LAST = listOf<PerSetFrom0<Int>>({-1, 1, 1, 1, 1, 1});
@@ -230,7 +230,7 @@ struct DATASET_INFO_t {
     // (which, copy, set): which 1 = FIT_FIRST, 2 = FIT_LAST; copy 1 = the
     // range chosen for the pass, 2 = the range the set's last fit used.
     textio::Array<Int, textio::Bounds{1, 2}, textio::Bounds{1, 2}, textio::Bounds{1, kSets}> FIT_RANGE_SAVE{};
-    Int PEG_DISPLAY = 1;  // sets 2..4 take the display parameters of set 1
+    Int PEG_DISPLAY = 1;             // sets 2..4 take the display parameters of set 1
     PerSet<Int> WEIGHT_TECHNIQUE{};  // data files only
     PerSet<Int> CONV_SETTING_X{};    // per-set conversion value kept with the display settings
 };
@@ -267,9 +267,9 @@ struct FIT_SETTINGS_t {
 extern FIT_SETTINGS_t FIT_SETTINGS;
 
 struct FIT_RESULTS_t {
-    PerParamModeSet<Real> FIT_PARAMS{};     // (parameter, mode, set)
+    PerParamModeSet<Real> FIT_PARAMS{};  // (parameter, mode, set)
     PerParamModeSet<Real> REPORT_PARAMS{};
-    PerModeSet<Int> MODE_RESULT{};           // 0 none/degenerate, 1 normal, 2 lognormal, 3 RR
+    PerModeSet<Int> MODE_RESULT{};  // 0 none/degenerate, 1 normal, 2 lognormal, 3 RR
     PerModeSet<Int> MODE_SHOWN = filledWith<PerModeSet<Int>>(1);
     PerSet<Int> N_MODES_FITTED{};
     PerSet<Int> INTERVALS_IN_FIT{};
@@ -303,8 +303,8 @@ struct UNIT_FACTORS_t {
     // (size type 1..6, set)
     PerKindSet<Int, 6> SIZE_UNITS_BY_TYPE = filledWith<PerKindSet<Int, 6>>(2);
     // (weighting 1..5, set): 1, 3, 3, 3, 4 for number, length, surface, volume, mass
-    PerKindSet<Int, 5> WEIGHT_UNITS_BY_WEIGHTING = listOf<PerKindSet<Int, 5>>(
-        {1, 3, 3, 3, 4, 1, 3, 3, 3, 4, 1, 3, 3, 3, 4, 1, 3, 3, 3, 4, 1, 3, 3, 3, 4});
+    PerKindSet<Int, 5> WEIGHT_UNITS_BY_WEIGHTING =
+        listOf<PerKindSet<Int, 5>>({1, 3, 3, 3, 4, 1, 3, 3, 3, 4, 1, 3, 3, 3, 4, 1, 3, 3, 3, 4, 1, 3, 3, 3, 4});
 };
 extern UNIT_FACTORS_t UNIT_FACTORS;
 
@@ -345,18 +345,17 @@ struct PLOT_SETTINGS_t {
     // axis numbers, axis labels, plot title, text box
     textio::Vec<Int, 4> FONT_CHOICE = listOf<textio::Vec<Int, 4>>({1, 1, 1, 2});
     textio::Vec<Int, 4> FONT_SIZE = listOf<textio::Vec<Int, 4>>({28, 30, 32, 20});
-    textio::Vec<FontName, 5> FONT_NAMES =
-        listOf<textio::Vec<FontName, 5>>({FontName("Arial"), FontName("Courier"), FontName("Palatino"),
-                                          FontName("Roman"), FontName("NONE")});
+    textio::Vec<FontName, 5> FONT_NAMES = listOf<textio::Vec<FontName, 5>>(
+        {FontName("Arial"), FontName("Courier"), FontName("Palatino"), FontName("Roman"), FontName("NONE")});
     logical CUSTOM_NUMBER_FORMAT = kFalse;
-    textio::Vec<Int, 2> NUMBER_TYPE{};    // x axis, y axis
+    textio::Vec<Int, 2> NUMBER_TYPE{};  // x axis, y axis
     textio::Vec<Int, 2> NUMBER_DIGITS{};
     textio::Vec<Text255, 3> DISTPLOT_LABELS{};  // title, x and y caption in multi-plot mode
 };
 extern PLOT_SETTINGS_t PLOT_SETTINGS;
 
 struct PLOT_RANGE_t {
-    logical SHOW_ALL_SETS = kTrue;  // composite view; the library's combine-all flag
+    logical SHOW_ALL_SETS = kTrue;        // composite view; the library's combine-all flag
     textio::Vec<Real, 4> COMMON_RANGE{};  // x min, x max, y min (0), y max
     textio::Vec<logical, 2> USE_COMMON_RANGE{};
     // What a pass run as the state asks (app::DISTPLOT()) takes for drawing
@@ -370,7 +369,7 @@ extern PLOT_RANGE_t PLOT_RANGE;
 struct MULTIPLOT_LIST_t {
     Int MULTIPLOT_MODE = 0;
     Int MULTIPLOT_COUNT = 1;
-    textio::Vec<Int, kMultiPlotMax> MULTIPLOT_ENTRY{};  // (column - 1) x 510 + row
+    textio::Vec<Int, kMultiPlotMax> MULTIPLOT_ENTRY{};      // (column - 1) x 510 + row
     textio::Vec<PathText, kMultiPlotMax> MULTIPLOT_FILE{};  // data file of each entry
     // 1..5 the labels of the data sets; entry i the second name of entry i
     textio::Vec<Text255, kMultiPlotMax> SET_LABEL{};
@@ -394,8 +393,8 @@ struct MULTIFIT_GRID_t {
     // (edge, column, row): x-min, y-min, x-max, y-max in the window's pixels;
     // all -1 for a cell without content
     GridBoxes GRID_BOX = filledWith<GridBoxes>(-1);
-    GridCells<Text255> GRID_NAME{};  // the listed file's name before its last "."
-    GridCells<Text255> GRID_FILE{};  // the listed file's name as it stands in its folder
+    GridCells<Text255> GRID_NAME{};    // the listed file's name before its last "."
+    GridCells<Text255> GRID_FILE{};    // the listed file's name as it stands in its folder
     GridCells<logical> GRID_LISTED{};  // a cell that holds a listed file
     // The listing's place while the grid is built: the x of the current
     // column, the y of the next row, the row counter and number of the
@@ -411,7 +410,7 @@ struct MULTIFIT_GRID_t {
     // which files are listed and which reader reads them.
     Text255 MULTIFIT_EXTENSION{};
     PathText MULTIFIT_FOLDER{};  // the folder listed, where the files are read from
-    Int GRID_LEFT_OUT = 0;  // files of the folder beyond the grid's 4999, not listed
+    Int GRID_LEFT_OUT = 0;       // files of the folder beyond the grid's 4999, not listed
 };
 extern MULTIFIT_GRID_t MULTIFIT_GRID;
 
@@ -563,8 +562,8 @@ struct CURSOR_STATE_t {
 extern CURSOR_STATE_t CURSOR_STATE;
 
 struct SCREEN_METRICS_t {
-    Int SCREEN_WIDTH = 0;   // pixels
-    Int SCREEN_HEIGHT = 0;  // pixels
+    Int SCREEN_WIDTH = 0;      // pixels
+    Int SCREEN_HEIGHT = 0;     // pixels
     Int HEIGHT_ALLOWANCE = 0;  // 120, 75 or 0
 };
 extern SCREEN_METRICS_t SCREEN_METRICS;
@@ -627,8 +626,8 @@ extern Int PLOT_WINDOW_OPENED;
 // from its data and from its fitted functions (reports/statistics.h). A
 // computation writes the fields it reaches; the others keep their values.
 struct SIZE_STATS_t {
-    Int STATS_FIRST = 0;       // store index of the first interval of the range
-    Int STATS_LAST = 0;        // store index of the last interval of the range
+    Int STATS_FIRST = 0;  // store index of the first interval of the range
+    Int STATS_LAST = 0;   // store index of the last interval of the range
     Int STATS_SIZE_TYPE = 0;
     Int STATS_WEIGHTING = 0;
     // from the data (sizes in the display size unit)
@@ -667,8 +666,8 @@ extern SIZE_STATS_t SIZE_STATS;
 // 1 total, 2 geometric mean, 3 median, 4 mode, 5 geometric standard
 // deviation, source 1 data, 2 fit over the data intervals, 3 fit from 0 to
 // infinity).
-using REPORT_STATS_t = textio::Array<Real, textio::Bounds{1, 5}, textio::Bounds{1, kSets},
-                                     textio::Bounds{1, 5}, textio::Bounds{1, 3}>;
+using REPORT_STATS_t =
+    textio::Array<Real, textio::Bounds{1, 5}, textio::Bounds{1, kSets}, textio::Bounds{1, 5}, textio::Bounds{1, 3}>;
 extern REPORT_STATS_t REPORT_STATS;
 
 // 0 while the fitted functions are integrated over the data intervals, 1

@@ -27,8 +27,7 @@ void assignField(std::span<char> field, std::string_view src) {
 // Deletes the character at 0-based index i: the rest moves one place left
 // and a blank enters at the end.
 void deleteAt(std::span<char> t, std::size_t i) {
-    std::copy(t.begin() + static_cast<std::ptrdiff_t>(i) + 1, t.end(),
-              t.begin() + static_cast<std::ptrdiff_t>(i));
+    std::copy(t.begin() + static_cast<std::ptrdiff_t>(i) + 1, t.end(), t.begin() + static_cast<std::ptrdiff_t>(i));
     t.back() = ' ';
 }
 
@@ -139,8 +138,7 @@ void PERIOD(std::span<char> text, std::int32_t& count) {
 std::int32_t MOVETOCHAR(std::string_view line, std::string_view chars) {
     if (textio::lenTrim(line) == 0) return 0;
     const std::string_view hay = line.substr(0, static_cast<std::size_t>(KZLEN(line)));
-    const std::string_view want =
-        chars.substr(0, std::min(chars.size(), static_cast<std::size_t>(KZLEN(chars))));
+    const std::string_view want = chars.substr(0, std::min(chars.size(), static_cast<std::size_t>(KZLEN(chars))));
     if (want.empty()) return 0;
     std::size_t from = 0;
     for (char c : want) {
@@ -151,8 +149,7 @@ std::int32_t MOVETOCHAR(std::string_view line, std::string_view chars) {
     return static_cast<std::int32_t>(from) + 1;
 }
 
-void LOADCHR(float value, std::span<char> text, std::int32_t mode, std::int32_t width,
-             std::int32_t digits) {
+void LOADCHR(float value, std::span<char> text, std::int32_t mode, std::int32_t width, std::int32_t digits) {
     const int w = std::clamp(width, 1, 99);
     const int d = std::clamp(digits, 0, 9);
     std::string field;
@@ -163,8 +160,7 @@ void LOADCHR(float value, std::span<char> text, std::int32_t mode, std::int32_t 
         float p = 1.0f;
         for (int i = 0; i < d; ++i) p *= 10.0f;
         const float low = 1.0f / p;
-        field = (value >= low && value <= 10000.0f) ? textio::formatF(value, w, d)
-                                                    : textio::format1PG(value, w, d);
+        field = (value >= low && value <= 10000.0f) ? textio::formatF(value, w, d) : textio::format1PG(value, w, d);
     } else {
         field = textio::formatF(value, w, d);
     }
@@ -193,11 +189,8 @@ void REPLACEDELIMETERS(std::span<char> line, char replacement) {
             case ';':
             case '<':
             case '>':
-            case '\t':
-                c = replacement;
-                break;
-            default:
-                break;
+            case '\t': c = replacement; break;
+            default: break;
         }
     }
 }
@@ -255,10 +248,11 @@ void WAIT(float seconds) {
     if (!(seconds >= 0.0f)) return;  // negative or NaN: no wait
     const double s = std::min(static_cast<double>(seconds), 86400.0);
     const auto start = std::chrono::steady_clock::now();
-    const auto until = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                   std::chrono::duration<double>(s));
+    const auto until =
+        start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(s));
     // "More than" the given time: sleep to the deadline, then past it.
-    while (std::chrono::steady_clock::now() <= until) std::this_thread::sleep_until(until + std::chrono::microseconds(1));
+    while (std::chrono::steady_clock::now() <= until)
+        std::this_thread::sleep_until(until + std::chrono::microseconds(1));
 }
 
 void CLOCK(float& seconds) {
@@ -267,8 +261,8 @@ void CLOCK(float& seconds) {
     std::tm local{};
     localtime_r(&t, &local);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    seconds = static_cast<float>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) +
-              static_cast<float>(ms) * 0.001f;
+    seconds =
+        static_cast<float>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) + static_cast<float>(ms) * 0.001f;
 }
 
 std::string numberText(float value, std::int32_t mode, std::int32_t width, std::int32_t digits) {
@@ -311,8 +305,8 @@ std::string fileUrl(std::string_view path) {
     if (p.empty() || p.front() != '/') out.push_back('/');
     for (char ch : p) {
         const auto c = static_cast<unsigned char>(ch);
-        const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                          c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+        const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                          c == '.' || c == '_' || c == '~' || c == '/';
         if (keep) {
             out.push_back(ch);
         } else {

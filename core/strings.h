@@ -57,8 +57,7 @@ std::int32_t MOVETOCHAR(std::string_view line, std::string_view chars);
 // Then left-justified and, unless mode is 2, shortened by KZZERO1. Width
 // 1..99, digits 0..9; the text should be at least width long (a shorter
 // field keeps the first characters).
-void LOADCHR(float value, std::span<char> text, std::int32_t mode, std::int32_t width,
-             std::int32_t digits);
+void LOADCHR(float value, std::span<char> text, std::int32_t mode, std::int32_t width, std::int32_t digits);
 // The integer in Iw (asterisks when it does not fit), left-justified.
 void LOADICHR(std::int32_t value, std::span<char> text, std::int32_t width);
 

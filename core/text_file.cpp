@@ -171,7 +171,8 @@ std::string notReadText(const std::string& name, const TextFileContents& c) {
             why = "it is larger than " + sizeText(c.limits.bytes) + ", more than any file of its kind holds";
             break;
         case Failure::LineTooLong:
-            why = "it has a line longer than " + sizeText(c.limits.lineLength) + ", more than any file of its kind holds";
+            why =
+                "it has a line longer than " + sizeText(c.limits.lineLength) + ", more than any file of its kind holds";
             break;
         case Failure::ReadError: why = errorText(c.error); break;
     }

@@ -179,8 +179,7 @@ private:
 
 // The text as the whole file, replacing it through ReplacingFile.
 WriteResult writeFileReplacing(const std::string& name, std::string_view text,
-                               ReplacingFile::Sync sync = ReplacingFile::Sync::Yes,
-                               NamedBy namedBy = NamedBy::User);
+                               ReplacingFile::Sync sync = ReplacingFile::Sync::Yes, NamedBy namedBy = NamedBy::User);
 
 // Writes the lines, each ended by LF, in place of the file `path`, which is
 // created or replaced in one step (ReplacingFile). Leaves `path` as it was

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "core/convert_data.h"
-#include "core/distributions.h"
 #include "core/data_sets.h"
+#include "core/distributions.h"
 #include "core/state.h"
 #include "dialogs/fit_parameters_page.h"
 #include "dialogs/tabbed_frame.h"

@@ -94,8 +94,8 @@ void loadEditorRows(int k) {
     const bool frequency = form == core::DATA_FREQUENCY;
     const bool cumulative = form >= core::DATA_CUM_LESS;
     // The set's points, within the store and the buffers.
-    const Int rows = std::clamp<Int>(I.LAST(k) - first + 1, 0,
-                                     std::min<Int>(core::kEditorRows - 1, core::kPointStoreSize - first));
+    const Int rows =
+        std::clamp<Int>(I.LAST(k) - first + 1, 0, std::min<Int>(core::kEditorRows - 1, core::kPointStoreSize - first));
     if (first < 1) return;
     for (Int r = 1; r <= rows; ++r) {
         const Int i = first + r - 1;
@@ -133,13 +133,11 @@ void setUpEditorGrid(DialogRecord& p, int k) {
 }
 
 void WRITE_DATA_GROUP() {
-    const bool shown = forEachShownCell([](DialogRecord& p, const Column& c, int r, Real& value, int) {
-        setNumberText(p, c.cell(r), value, kPG20_5);
-    });
+    const bool shown = forEachShownCell(
+        [](DialogRecord& p, const Column& c, int r, Real& value, int) { setNumberText(p, c.cell(r), value, kPG20_5); });
     if (!shown) return;
     const int first = firstRowShown();
-    for (int r = 1; r <= kRows; ++r)
-        platform::DLGSETCHAR(page(), rowLabel(r), "Data " + std::to_string(first + r - 1));
+    for (int r = 1; r <= kRows; ++r) platform::DLGSETCHAR(page(), rowLabel(r), "Data " + std::to_string(first + r - 1));
 }
 
 void READ_DATA_GROUP() {

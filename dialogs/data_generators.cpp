@@ -147,19 +147,19 @@ bool modeRange(int t, Real& xmin, Real& xmax) {
     for (int m = 1; m <= 3; ++m) {
         const Real mean = g.GEN_MODE_PARAMS(2, m, t), spread = g.GEN_MODE_PARAMS(3, m, t);
         switch (g.GEN_MODE_FUNCTION(m, t)) {
-        case kModeLognormal: {
-            const Real cube = spread * spread * spread;
-            xmin = std::min(xmin, mean / cube);
-            xmax = std::max(xmax, mean * cube);
-            any = true;
-            break;
-        }
-        case kModeRosinRammler:
-            xmin = std::min(xmin, mean * std::pow(0.0033333334f, 1.0f / spread));
-            xmax = std::max(xmax, mean * std::pow(8.0f, 1.0f / spread));
-            any = true;
-            break;
-        default: break;
+            case kModeLognormal: {
+                const Real cube = spread * spread * spread;
+                xmin = std::min(xmin, mean / cube);
+                xmax = std::max(xmax, mean * cube);
+                any = true;
+                break;
+            }
+            case kModeRosinRammler:
+                xmin = std::min(xmin, mean * std::pow(0.0033333334f, 1.0f / spread));
+                xmax = std::max(xmax, mean * std::pow(8.0f, 1.0f / spread));
+                any = true;
+                break;
+            default: break;
         }
     }
     return any;
@@ -256,7 +256,7 @@ void CALCULATEDISTDATA(DialogRecord& dlg, int, int) {
     Int codes[core::kModes] = {};
     for (int m = 1; m <= 3; ++m) {
         const Int f = g.GEN_MODE_FUNCTION(m, t);
-        codes[m - 1] = f == kModeLognormal       ? core::FUNCTION_LOGNORMAL
+        codes[m - 1] = f == kModeLognormal      ? core::FUNCTION_LOGNORMAL
                        : f == kModeRosinRammler ? core::FUNCTION_ROSIN_RAMMLER
                                                 : core::FUNCTION_NONE;
     }

@@ -35,8 +35,9 @@ std::map<std::pair<const DialogRecord*, int>, ShownChoice>& shownItems() {
 }  // namespace
 
 const CodeList& dataFormList() {
-    static const CodeList list{{"Classified", "Frequency", "Cumulative less than", "Cumulative greater than"},
-                               {core::DATA_CLASSIFIED, core::DATA_FREQUENCY, core::DATA_CUM_LESS, core::DATA_CUM_GREATER}};
+    static const CodeList list{
+        {"Classified", "Frequency", "Cumulative less than", "Cumulative greater than"},
+        {core::DATA_CLASSIFIED, core::DATA_FREQUENCY, core::DATA_CUM_LESS, core::DATA_CUM_GREATER}};
     return list;
 }
 

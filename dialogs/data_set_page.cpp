@@ -7,8 +7,8 @@
 
 #include "core/code_tables.h"
 #include "core/convert_data.h"
-#include "core/messages.h"
 #include "core/data_sets.h"
+#include "core/messages.h"
 #include "core/state.h"
 #include "dialogs/data_editor.h"
 #include "dialogs/data_generators.h"
@@ -41,8 +41,10 @@ struct KindFields {
 KindFields fieldsOf(int k, bool input) {
     auto& I = core::DATASET_INFO;
     auto& U = core::UNITS;
-    if (input) return {I.DATA_TYPE_IN(k), I.SIZE_TYPE_IN(k), I.WEIGHTING_IN(k), U.SIZE_UNITS_IN(k), U.WEIGHT_UNITS_IN(k)};
-    return {I.DATA_TYPE_DISP(k), I.SIZE_TYPE_DISP(k), I.WEIGHTING_DISP(k), U.SIZE_UNITS_DISP(k), U.WEIGHT_UNITS_DISP(k)};
+    if (input)
+        return {I.DATA_TYPE_IN(k), I.SIZE_TYPE_IN(k), I.WEIGHTING_IN(k), U.SIZE_UNITS_IN(k), U.WEIGHT_UNITS_IN(k)};
+    return {I.DATA_TYPE_DISP(k), I.SIZE_TYPE_DISP(k), I.WEIGHTING_DISP(k), U.SIZE_UNITS_DISP(k),
+            U.WEIGHT_UNITS_DISP(k)};
 }
 
 // The item showing a data form: its own number, "Cumulative greater than"
@@ -189,8 +191,7 @@ void enableTypeControls(DialogRecord& p, bool enabled) {
 
 // ================================================================ shared parts
 bool isWeightUnit(int w, int u) {
-    return w >= 1 && w <= core::kWeightings && u >= 1 &&
-           u <= static_cast<int>(weightUnitList(w).codes.size());
+    return w >= 1 && w <= core::kWeightings && u >= 1 && u <= static_cast<int>(weightUnitList(w).codes.size());
 }
 
 bool showTypesAndUnits(DialogRecord& dlg, const TypeControls& c, int k, bool input) {

@@ -48,7 +48,7 @@ void CHANGEERRTEXT(platform::DialogRecord& dlg, int id, int callbackType);
 
 // Control ids of the data-set pages 146, 147 and 171.
 namespace data_page {
-inline constexpr int kDensity = 1010;       // edit, F15.5
+inline constexpr int kDensity = 1010;  // edit, F15.5
 inline constexpr int kDensityUnits = 1130;
 inline constexpr int kDataForm = 1002;
 inline constexpr int kSizeType = 1313;
@@ -70,8 +70,11 @@ struct TypeControls {
     int weighting[5];
     int weightUnits[5];
 };
-inline constexpr TypeControls kPageTypeControls{data_page::kDataForm, data_page::kSizeType, data_page::kSizeUnits,
-                                                {1323, 1322, 1321, 1320, 1319}, {1314, 1315, 1316, 1317, 1318}};
+inline constexpr TypeControls kPageTypeControls{data_page::kDataForm,
+                                                data_page::kSizeType,
+                                                data_page::kSizeUnits,
+                                                {1323, 1322, 1321, 1320, 1319},
+                                                {1314, 1315, 1316, 1317, 1318}};
 
 // Shows set k's data form, size type, size unit, weighting and concentration
 // units, of its input (input true) or display parameters; each weighting

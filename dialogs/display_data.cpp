@@ -27,7 +27,8 @@ namespace {
 constexpr TabbedDialogLayout kLayout{145, kTabControl, 146, core::kSets};
 
 constexpr int kOnePageDialog = 127;
-constexpr TypeControls kOnePageControls{1158, 1157, 1136, {1119, 1120, 1121, 1122, 1123}, {1118, 1103, 1104, 1105, 1106}};
+constexpr TypeControls kOnePageControls{
+    1158, 1157, 1136, {1119, 1120, 1121, 1122, 1123}, {1118, 1103, 1104, 1105, 1106}};
 
 // "1:1" .. "10:1": item i is merge ratio i.
 const CodeList& mergeRatioList() {
@@ -99,8 +100,7 @@ DialogResult DISPLAY_DATA_PARAMETERS_DIALOG2() {
     TabbedDialogRecords& r = dataDialogRecords();
     if (!openTabbedDialog(r, kLayout, SHOWDISPLAYDATASUB, CHANGEDISPLAYDATATABSUB)) return DialogResult::cancelled();
     // Tab changes and the peg store display settings and convert the sets.
-    const KeptState kept(core::DATASET_POINTS, core::DATASET_INFO, core::CONDITIONING, core::UNITS,
-                         core::UNIT_FACTORS);
+    const KeptState kept(core::DATASET_POINTS, core::DATASET_INFO, core::CONDITIONING, core::UNITS, core::UNIT_FACTORS);
     forgetChoices(r.page);
     platform::DLGSETLOG(r.main, kPeg, textio::toLogical(I.PEG_DISPLAY != 0));
     platform::DLGSETSUB(r.main, kPeg, CHANGEDISPLAYDATATABSUB);

@@ -118,8 +118,9 @@ DialogResult FIT_PARAMETERS_DIALOG() {
         }
     }
 
-    const bool accepted = runStoringDialog(
-        dlg, [&dlg, k] { return storePage([&dlg, k] { storeSingleSet(dlg, k); }, core::FIT_SETTINGS, core::CONDITIONING); });
+    const bool accepted = runStoringDialog(dlg, [&dlg, k] {
+        return storePage([&dlg, k] { storeSingleSet(dlg, k); }, core::FIT_SETTINGS, core::CONDITIONING);
+    });
     platform::DLGUNINIT(dlg);
     forgetNumberTexts(dlg);
     if (!accepted) return DialogResult::cancelled();

@@ -21,8 +21,9 @@ namespace {
 constexpr FunctionItem kMode1[] = {{"Full Auto", 999}, {"Lognormal", 2}, {"Rosin-Rammler", 3}};
 constexpr FunctionItem kMode2[] = {
     {"None", 0}, {"Full Auto", 999}, {"Auto Lognormal", 1002}, {"Lognormal", 2}, {"Rosin-Rammler", 3}};
-constexpr FunctionItem kMode3[] = {{"None", 0},           {"Full Auto", 999},         {"Auto Lognormal", 1002},
-                                   {"Auto Rosin-Rammler", 1003}, {"Lognormal", 2}, {"Rosin-Rammler", 3}};
+constexpr FunctionItem kMode3[] = {
+    {"None", 0},      {"Full Auto", 999},  {"Auto Lognormal", 1002}, {"Auto Rosin-Rammler", 1003},
+    {"Lognormal", 2}, {"Rosin-Rammler", 3}};
 constexpr FunctionItem kModes4to6[] = {
     {"None", 0}, {"Auto Lognormal", 1002}, {"Auto Rosin-Rammler", 1003}, {"Lognormal", 2}, {"Rosin-Rammler", 3}};
 
@@ -78,17 +79,18 @@ std::string impossibleValue(core::Int function, int q, core::Real v) {
     const core::Int f = function > 1000 ? function - 1000 : function;
     if (q == 1) return v < 0.0f ? "the total of a mode must not be below 0." : "";
     switch (f) {
-    case core::FUNCTION_NORMAL:
-        return q == 3 && !(v > 0.0f) ? "the standard deviation of a normal mode must be above 0." : "";
-    case core::FUNCTION_LOGNORMAL:
-        if (q == 2) return v > 0.0f ? "" : "the mean of a lognormal mode must be above 0.";
-        return v > 1.0f ? "" : "the spread of a lognormal mode (its geometric standard deviation) must be above 1.";
-    case core::FUNCTION_ROSIN_RAMMLER:
-        if (q == 2) return v > 0.0f ? "" : "the scale size of a Rosin-Rammler mode must be above 0.";
-        return v > 0.0f ? "" : "the shape of a Rosin-Rammler mode must be above 0.";
-    default:  // Full Auto
-        if (q == 2) return v > 0.0f ? "" : "the mean of an automatic mode must be above 0.";
-        return v > 1.0f ? "" : "the spread of an automatic mode must be above 1 (the fit may choose a lognormal mode).";
+        case core::FUNCTION_NORMAL:
+            return q == 3 && !(v > 0.0f) ? "the standard deviation of a normal mode must be above 0." : "";
+        case core::FUNCTION_LOGNORMAL:
+            if (q == 2) return v > 0.0f ? "" : "the mean of a lognormal mode must be above 0.";
+            return v > 1.0f ? "" : "the spread of a lognormal mode (its geometric standard deviation) must be above 1.";
+        case core::FUNCTION_ROSIN_RAMMLER:
+            if (q == 2) return v > 0.0f ? "" : "the scale size of a Rosin-Rammler mode must be above 0.";
+            return v > 0.0f ? "" : "the shape of a Rosin-Rammler mode must be above 0.";
+        default:  // Full Auto
+            if (q == 2) return v > 0.0f ? "" : "the mean of an automatic mode must be above 0.";
+            return v > 1.0f ? ""
+                            : "the spread of an automatic mode must be above 1 (the fit may choose a lognormal mode).";
     }
 }
 
@@ -121,10 +123,12 @@ void checkParameter(DialogRecord& dlg, int k, core::Int function, int q, Field& 
     };
     if (below() && lo.edited)
         refuse(dlg, lo, k, "the lower bound must not be above the start value " + shortNumber(v.now) + ".");
-    if (below() && v.edited) refuse(dlg, v, k, "the value must not be below the lower bound " + shortNumber(lo.now) + ".");
+    if (below() && v.edited)
+        refuse(dlg, v, k, "the value must not be below the lower bound " + shortNumber(lo.now) + ".");
     if (above() && hi.edited)
         refuse(dlg, hi, k, "the upper bound must not be below the start value " + shortNumber(v.now) + ".");
-    if (above() && v.edited) refuse(dlg, v, k, "the value must not be above the upper bound " + shortNumber(hi.now) + ".");
+    if (above() && v.edited)
+        refuse(dlg, v, k, "the value must not be above the upper bound " + shortNumber(hi.now) + ".");
 }
 
 }  // namespace
@@ -147,10 +151,10 @@ FitDialogRecords& fitDialogRecords() {
 
 std::span<const FunctionItem> functionItems(int m) {
     switch (m) {
-    case 1: return kMode1;
-    case 2: return kMode2;
-    case 3: return kMode3;
-    default: return kModes4to6;
+        case 1: return kMode1;
+        case 2: return kMode2;
+        case 3: return kMode3;
+        default: return kModes4to6;
     }
 }
 
@@ -177,10 +181,10 @@ void readFunction(DialogRecord& dlg, int combo, int m, core::Int& code) {
 
 const char* modeResultWord(core::Int result) {
     switch (result) {
-    case 1: return "normal";
-    case 2: return "lognormal";
-    case 3: return "Rosin-Rammler";
-    default: return "none";
+        case 1: return "normal";
+        case 2: return "lognormal";
+        case 3: return "Rosin-Rammler";
+        default: return "none";
     }
 }
 
@@ -194,9 +198,7 @@ void enableModeControls(DialogRecord& p, bool enabled) {
     }
 }
 
-bool modeControlsEnabled(int k) {
-    return k != core::kCompositeSet || core::FIT_SETTINGS.COMPOSITE_MODE_SOURCE != 1;
-}
+bool modeControlsEnabled(int k) { return k != core::kCompositeSet || core::FIT_SETTINGS.COMPOSITE_MODE_SOURCE != 1; }
 
 void enableTarget(DialogRecord& p, int k) {
     bool automatic = false;

@@ -108,15 +108,19 @@ void fill(DialogRecord& dlg) {
     }
 
     DLGSETCHAR(dlg, kDensity, densityText(ff.FF_DENSITY));
-    setItems(dlg, kDensityUnits, core::kDensityUnits, [&](int i) { return names.DENSITY_UNIT_NAMES(i).str(); },
-             units.FF_DENSITY_UNITS);
+    setItems(
+        dlg, kDensityUnits, core::kDensityUnits, [&](int i) { return names.DENSITY_UNIT_NAMES(i).str(); },
+        units.FF_DENSITY_UNITS);
     // "Cumulative greater than" (item 4) stands for the codes 4 and 5.
     const Int form = ff.FF_DATA_TYPE == core::DATA_CUM_GREATER ? 4 : ff.FF_DATA_TYPE;
-    setItems(dlg, kDataForm, 4, [](int i) { return kDataForms[i - 1]; }, form);
+    setItems(
+        dlg, kDataForm, 4, [](int i) { return kDataForms[i - 1]; }, form);
     const int sizeItem = ff.FF_SIZE_TYPE == core::SIZE_DP ? 1 : ff.FF_SIZE_TYPE == core::SIZE_AERO ? 2 : 0;
-    setItems(dlg, kSizeType, 2, [](int i) { return kSizeTypes[i - 1]; }, sizeItem);
-    setItems(dlg, kSizeUnits, core::kSizeUnits,
-             [&](int i) { return names.SIZE_UNIT_NAMES_FILE(core::SIZE_DP, i).str(); }, units.FF_SIZE_UNITS);
+    setItems(
+        dlg, kSizeType, 2, [](int i) { return kSizeTypes[i - 1]; }, sizeItem);
+    setItems(
+        dlg, kSizeUnits, core::kSizeUnits, [&](int i) { return names.SIZE_UNIT_NAMES_FILE(core::SIZE_DP, i).str(); },
+        units.FF_SIZE_UNITS);
 
     // Weighting: the template's own button and unit; the other lists show
     // the unit last chosen for their weighting in the current data set.
@@ -124,13 +128,14 @@ void fill(DialogRecord& dlg) {
     for (int w = 1; w <= core::kWeightings; ++w) {
         if (w == ff.FF_WEIGHTING) DLGSETLOG(dlg, kWeightingButton[w - 1], textio::kTrue);
         const int count = w == core::WEIGHT_NUMBER ? 2 : core::kWeightUnits;
-        const Int unit = w == ff.FF_WEIGHTING ? units.FF_WEIGHT_UNITS
+        const Int unit = w == ff.FF_WEIGHTING         ? units.FF_WEIGHT_UNITS
                          : k >= 1 && k <= core::kSets ? core::UNIT_FACTORS.WEIGHT_UNITS_BY_WEIGHTING(w, k)
                                                       : 0;
-        setItems(dlg, kWeightUnitList[w - 1], count, [&](int u) { return names.WEIGHT_UNIT_NAMES_FILE(w, u).str(); },
-                 unit);
+        setItems(
+            dlg, kWeightUnitList[w - 1], count, [&](int u) { return names.WEIGHT_UNIT_NAMES_FILE(w, u).str(); }, unit);
     }
-    setItems(dlg, kErrorType, 2, [](int i) { return kErrorTypes[i - 1]; }, units.FF_ERROR_TYPE);
+    setItems(
+        dlg, kErrorType, 2, [](int i) { return kErrorTypes[i - 1]; }, units.FF_ERROR_TYPE);
     DLGSETLOG(dlg, kDontShowAgain, core::DIALOG_STATE.FF_DIALOG_OPTION);
 }
 
@@ -191,9 +196,8 @@ DialogResult FREEFORMAT_FILE_DIALOG() {
     if (!loadDialog(kDialogId, dlg)) return DialogResult::cancelled();
     fill(dlg);
     // OK stores the template whole, or stays open at a refused field.
-    const bool accepted = runStoringDialog(dlg, [&dlg] {
-        return storePage([&dlg] { store(dlg); }, core::FREEFORMAT, core::UNITS, core::DIALOG_STATE);
-    });
+    const bool accepted = runStoringDialog(
+        dlg, [&dlg] { return storePage([&dlg] { store(dlg); }, core::FREEFORMAT, core::UNITS, core::DIALOG_STATE); });
     if (!accepted) {
         DLGUNINIT(dlg);
         return DialogResult::cancelled();

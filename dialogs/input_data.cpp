@@ -32,9 +32,8 @@ DialogResult INPUT_DATA_PARAMETERS_DIALOG2() {
     // another length re-packs the sets after it and takes the per-set
     // defaults of conditioning, fit range, texts and result slots) and the
     // automatic data entry; its distribution generator sets the data form.
-    const KeptState kept(core::DATASET_POINTS, core::DATASET_INFO, core::CONDITIONING, core::UNITS,
-                         core::UNIT_FACTORS, core::DATASET_TEXT, core::MULTIPLOT_LIST, core::FIT_RESULTS,
-                         core::DATA_GENERATION);
+    const KeptState kept(core::DATASET_POINTS, core::DATASET_INFO, core::CONDITIONING, core::UNITS, core::UNIT_FACTORS,
+                         core::DATASET_TEXT, core::MULTIPLOT_LIST, core::FIT_RESULTS, core::DATA_GENERATION);
     // 3.-4. Data set 1 decides the form.
     const bool set1 = I.PRESENT(1) != 0;
     if (set1 && I.N_INTERVALS(1) + 1 > 1000)

@@ -9,12 +9,12 @@ namespace dialogs {
 void resetDialogsState();
 
 namespace detail {
-void resetTabbedFrameState();      // tabbed_frame.cpp: the data dialogs' records, shown number texts
-void resetDataSetListsState();     // data_set_lists.cpp: list items shown
-void resetDisplayDataState();      // display_data.cpp: the set a data dialog opens on
-void resetFitDialogsState();       // fit_parameters_dialog.cpp, fit_parameters_page.cpp: their records
-void resetPlotLabelsState();       // plot_labels.cpp: its records
-void resetPageSetupState();        // page_setup.cpp: its record
+void resetTabbedFrameState();        // tabbed_frame.cpp: the data dialogs' records, shown number texts
+void resetDataSetListsState();       // data_set_lists.cpp: list items shown
+void resetDisplayDataState();        // display_data.cpp: the set a data dialog opens on
+void resetFitDialogsState();         // fit_parameters_dialog.cpp, fit_parameters_page.cpp: their records
+void resetPlotLabelsState();         // plot_labels.cpp: its records
+void resetPageSetupState();          // page_setup.cpp: its record
 void resetProgramParametersState();  // program_parameters.cpp: its record
 }  // namespace detail
 

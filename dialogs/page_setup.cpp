@@ -76,8 +76,7 @@ void store(DialogRecord& dlg) {
     for (int i = 1; i <= 2; ++i) ps.NUMBER_TYPE(i) = selectedItem(dlg, kNumberType[i - 1]);
     for (int i = 1; i <= 2; ++i)
         readFixedIntegerText(dlg, kNumberDigits[i - 1], ps.NUMBER_DIGITS(i), 3, {kDigitsNames[i - 1]});
-    for (int i = 1; i <= 4; ++i)
-        readNumberText(dlg, kAxisLimit[i - 1], ps.AXIS_LIMIT(i), {kLimitNames[i - 1]});
+    for (int i = 1; i <= 4; ++i) readNumberText(dlg, kAxisLimit[i - 1], ps.AXIS_LIMIT(i), {kLimitNames[i - 1]});
 }
 
 }  // namespace
@@ -90,8 +89,8 @@ DialogResult PAGE_SETUP_DIALOG() {
     }
     show(dlg);
     // OK stores the settings whole, or stays open at a refused field.
-    const bool accepted = runStoringDialog(
-        dlg, [&dlg] { return storePage([&dlg] { store(dlg); }, core::PLOT_SETTINGS); });
+    const bool accepted =
+        runStoringDialog(dlg, [&dlg] { return storePage([&dlg] { store(dlg); }, core::PLOT_SETTINGS); });
     forgetNumberTexts(dlg);
     platform::DLGUNINIT(dlg);
     if (!accepted) return DialogResult::cancelled();

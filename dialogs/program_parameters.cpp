@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "dialogs/tabbed_frame.h"
 #include "dialogs/module_state.h"
+#include "dialogs/tabbed_frame.h"
 #include "textio/logical.h"
 
 namespace dialogs {
@@ -19,7 +19,9 @@ DialogRecord& record() {
 }
 
 // A switch as a check box or a pair of radio buttons shows it (1 on).
-void setSwitch(DialogRecord& dlg, int id, core::Int value) { platform::DLGSETLOG(dlg, id, textio::toLogical(value == 1)); }
+void setSwitch(DialogRecord& dlg, int id, core::Int value) {
+    platform::DLGSETLOG(dlg, id, textio::toLogical(value == 1));
+}
 core::Int switchOf(DialogRecord& dlg, int id) { return isChecked(dlg, id) ? 1 : 0; }
 
 // Each switch with its check box.
@@ -38,9 +40,12 @@ DialogResult QUIBLEN_PARAMETERS_DIALOG() {
         return DialogResult::cancelled();
     }
     const CheckedSwitch boxes[] = {
-        {kPageSetup, app.SAVE_FLAGS(2)},          {kColorScheme, app.SAVE_COLOR_SCHEME},
-        {kPlotComponents, app.SAVE_PLOT_COMPONENTS}, {kGraphicsParams, app.SAVE_GRAPHICS_PARAMS},
-        {kFreeFormat, app.SAVE_FLAGS(3)},         {kConditioningFitting, app.SAVE_FLAGS(4)},
+        {kPageSetup, app.SAVE_FLAGS(2)},
+        {kColorScheme, app.SAVE_COLOR_SCHEME},
+        {kPlotComponents, app.SAVE_PLOT_COMPONENTS},
+        {kGraphicsParams, app.SAVE_GRAPHICS_PARAMS},
+        {kFreeFormat, app.SAVE_FLAGS(3)},
+        {kConditioningFitting, app.SAVE_FLAGS(4)},
     };
     // Each radio group has one button selected: "Yes" for 1, "No" else.
     setSwitch(dlg, kAutoRefitNo, app.AUTO_REFIT == 1 ? 0 : 1);

@@ -27,11 +27,11 @@ inline constexpr int kAutoRefitYes = 1200;
 inline constexpr int kAutoRefitNo = 1199;
 inline constexpr int kRetainYes = 1192;
 inline constexpr int kRetainNo = 1191;
-inline constexpr int kPageSetup = 1193;          // SAVE_FLAGS(2)
-inline constexpr int kColorScheme = 1194;        // SAVE_COLOR_SCHEME
-inline constexpr int kPlotComponents = 1195;     // SAVE_PLOT_COMPONENTS
-inline constexpr int kGraphicsParams = 1196;     // SAVE_GRAPHICS_PARAMS
-inline constexpr int kFreeFormat = 1197;         // SAVE_FLAGS(3)
+inline constexpr int kPageSetup = 1193;            // SAVE_FLAGS(2)
+inline constexpr int kColorScheme = 1194;          // SAVE_COLOR_SCHEME
+inline constexpr int kPlotComponents = 1195;       // SAVE_PLOT_COMPONENTS
+inline constexpr int kGraphicsParams = 1196;       // SAVE_GRAPHICS_PARAMS
+inline constexpr int kFreeFormat = 1197;           // SAVE_FLAGS(3)
 inline constexpr int kConditioningFitting = 1198;  // SAVE_FLAGS(4)
 }  // namespace program_parameters
 

@@ -146,8 +146,8 @@ void tellRefusals(std::vector<Refusal> refusals) {
     // A field once: the first of its refusals.
     std::vector<Refusal> once;
     for (Refusal& r : refusals) {
-        const bool seen = std::any_of(once.begin(), once.end(),
-                                      [&](const Refusal& o) { return o.dlg == r.dlg && o.id == r.id; });
+        const bool seen =
+            std::any_of(once.begin(), once.end(), [&](const Refusal& o) { return o.dlg == r.dlg && o.id == r.id; });
         if (!seen) once.push_back(std::move(r));
     }
     std::stable_sort(once.begin(), once.end(),
@@ -208,9 +208,9 @@ std::string leftAdjusted(const std::string& field) {
 
 std::string writeReal(double v, EditDescriptor d) {
     switch (d.kind) {
-    case EditDescriptor::I: return textio::formatF(v, d.w, 0);  // a real under Iw: its whole number
-    case EditDescriptor::F: return textio::formatF(v, d.w, d.d);
-    case EditDescriptor::PG: return textio::format1PG(v, d.w, d.d);
+        case EditDescriptor::I: return textio::formatF(v, d.w, 0);  // a real under Iw: its whole number
+        case EditDescriptor::F: return textio::formatF(v, d.w, d.d);
+        case EditDescriptor::PG: return textio::format1PG(v, d.w, d.d);
     }
     return {};
 }
@@ -276,7 +276,8 @@ void setNumberText(DialogRecord& dlg, int id, core::Real value, EditDescriptor d
 }
 
 bool readNumberText(DialogRecord& dlg, int id, core::Int& value, NumberField field) {
-    return readNumber(dlg, id, value, field, [](std::string_view text, core::Int& v) { return textio::readI(text, v); });
+    return readNumber(dlg, id, value, field,
+                      [](std::string_view text, core::Int& v) { return textio::readI(text, v); });
 }
 
 bool readNumberText(DialogRecord& dlg, int id, core::Real& value, NumberField field, int impliedDecimals) {
@@ -309,7 +310,8 @@ bool numberTextEdited(DialogRecord& dlg, int id) {
 }
 
 void reportRefusedNumber(DialogRecord& dlg, int id, NumberField field, std::string_view text, std::string_view reason) {
-    refuseValue(dlg, id, "Value refused", fieldAndText(field, text) + " is refused: " + std::string(reason) + keptTail());
+    refuseValue(dlg, id, "Value refused",
+                fieldAndText(field, text) + " is refused: " + std::string(reason) + keptTail());
 }
 
 void forgetNumberTexts(const DialogRecord& dlg) {
@@ -348,7 +350,8 @@ std::string editText(DialogRecord& dlg, int id) {
 
 void setLeftAdjustedText(DialogRecord& dlg, int id, std::string_view text) {
     const auto first = text.find_first_not_of(' ');
-    platform::DLGSETCHAR(dlg, id, first == std::string_view::npos ? std::string_view() : textio::trimRight(text.substr(first)));
+    platform::DLGSETCHAR(dlg, id,
+                         first == std::string_view::npos ? std::string_view() : textio::trimRight(text.substr(first)));
 }
 
 }  // namespace dialogs

@@ -87,8 +87,8 @@ std::string tabLabel(int k);
 // control, the tabs with their labels each naming the page dialog, DLGINIT
 // of the page. False, with a message box naming the dialog, when a layout
 // is missing; the dialog must then not run (nothing is loaded).
-bool openTabbedDialog(TabbedDialogRecords& r, const TabbedDialogLayout& layout,
-                      platform::DialogCallback showSub, platform::DialogCallback changeTabSub);
+bool openTabbedDialog(TabbedDialogRecords& r, const TabbedDialogLayout& layout, platform::DialogCallback showSub,
+                      platform::DialogCallback changeTabSub);
 
 // The message that a dialog's layout is missing ("Dialog not found").
 void reportMissingLayout(int dialogId);
@@ -137,8 +137,7 @@ private:
 // The initialisation callback's body: at callback type 0 (the main
 // dialog's window was created) shows the page inside the tab control's
 // window without activating it and selects tab 1; other types do nothing.
-void showTabbedPage(platform::DialogRecord& dlg, int callbackType, int tabControl,
-                    platform::DialogRecord& page);
+void showTabbedPage(platform::DialogRecord& dlg, int callbackType, int tabControl, platform::DialogRecord& page);
 
 // The tab currently selected (1-based).
 int selectedTab(platform::DialogRecord& dlg, int tabControl);
@@ -244,8 +243,7 @@ struct NumberField {
 // as it was, is refused with the message "Not a number" naming the field
 // (refuseValue), and returns false.
 bool readNumberText(platform::DialogRecord& dlg, int id, core::Int& value, NumberField field);
-bool readNumberText(platform::DialogRecord& dlg, int id, core::Real& value, NumberField field,
-                    int impliedDecimals = 0);
+bool readNumberText(platform::DialogRecord& dlg, int id, core::Real& value, NumberField field, int impliedDecimals = 0);
 // An integer read from the first width characters of the edit's text
 // only (blanks among them count as nothing, all blanks give 0); otherwise
 // as readNumberText.

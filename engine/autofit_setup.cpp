@@ -41,8 +41,8 @@ struct CallWork {
     AutofitArrays::RowInts COMP_FREEZE;
     AutofitArrays::RowReals COMP_LOWER;
     AutofitArrays::RowReals COMP_UPPER;
-    AutofitArrays::SetInts nFitted;       // not read back
-    AutofitArrays::Reals modelValues;     // not read back
+    AutofitArrays::SetInts nFitted;                   // not read back
+    AutofitArrays::Reals modelValues;                 // not read back
     double median = 0.0, geoMean = 0.0, geoSD = 0.0;  // not read back
 };
 CallWork WORK;
@@ -131,19 +131,16 @@ void detail::resetAutofitSetupState() {
 using namespace engine;
 
 extern "C" QUIBLEN_EXPORT void AUTOFIT_SETUP(
-    const std::int32_t* NP, const std::int32_t* NM, const std::int32_t* NDS,
-    const std::int32_t* selector, const std::int32_t* last_set, std::int32_t* present,
-    const std::int32_t* overlay, const std::int32_t* rescale, const std::int32_t* first,
-    std::int32_t* last, std::int32_t* points, float* edges, float* data, std::int32_t* include,
-    const std::int32_t* function, std::int32_t* mode_result, std::int32_t* freeze, float* fixed,
+    const std::int32_t* NP, const std::int32_t* NM, const std::int32_t* NDS, const std::int32_t* selector,
+    const std::int32_t* last_set, std::int32_t* present, const std::int32_t* overlay, const std::int32_t* rescale,
+    const std::int32_t* first, std::int32_t* last, std::int32_t* points, float* edges, float* data,
+    std::int32_t* include, const std::int32_t* function, std::int32_t* mode_result, std::int32_t* freeze, float* fixed,
     const float* lower, const float* upper, const std::int32_t* max_modes, const float* target,
-    std::int32_t* modes_fitted, float* params, const std::int32_t* combine_all,
-    const std::int32_t* composite_source) {
+    std::int32_t* modes_fitted, float* params, const std::int32_t* combine_all, const std::int32_t* composite_source) {
     std::lock_guard lock(engineMutex());
-    const Caller a{*NP,      *NM,   *NDS,  present,    overlay,   rescale,    first,
-                   last,     points, edges, data,       include,   function,   mode_result,
-                   freeze,   fixed, lower, upper,      max_modes, target,     modes_fitted,
-                   params};
+    const Caller a{*NP,    *NM,   *NDS,      present, overlay,      rescale,     first,  last,
+                   points, edges, data,      include, function,     mode_result, freeze, fixed,
+                   lower,  upper, max_modes, target,  modes_fitted, params};
     const int k = *selector;
     const int L = *last_set;
     const bool A = textio::isTrue(*combine_all);
@@ -259,8 +256,7 @@ extern "C" QUIBLEN_EXPORT void AUTOFIT_SETUP(
     // 8. The composite's include flags re-based to 1, target and mode limit.
     {
         const int f5 = a.first[nds - 1];
-        for (int i = f5; i <= a.last[nds - 1]; ++i)
-            sc.COMP_INCLUDE(i - f5 + 1) = a.include[i - 1];
+        for (int i = f5; i <= a.last[nds - 1]; ++i) sc.COMP_INCLUDE(i - f5 + 1) = a.include[i - 1];
         sc.COMP_TARGET = a.target[nds - 1];
         sc.COMP_MAX_MODES = a.maxModes[nds - 1];
     }
@@ -270,15 +266,13 @@ extern "C" QUIBLEN_EXPORT void AUTOFIT_SETUP(
     if (k >= 0) {
         const textio::logical reportFlag = textio::kFalse;
         const std::int32_t dataDim = kMaxIntervals, resultRows = 3, nModes = kMaxModes;
-        AUTOFIT(reportFlag, dataDim, resultRows, st.STAGE_OVERLAY, st.STAGE_RESCALE,
-                st.STAGE_TARGET, st.STAGE_MAX_MODES, st.STAGE_TYPES, st.STAGE_FIRST,
-                st.STAGE_LAST, nModes, SELECTOR_SPAN, FIT_FIRST_SLOT, FIT_LAST_SLOT,
-                sc.N_COMBINED, st.STAGE_EDGES, st.STAGE_DATA, st.STAGE_INCLUDE, w.STAGE_PARAMS,
-                w.nFitted, sc.COMP_TYPES, sc.COMP_TARGET, sc.COMP_MAX_MODES, sc.COMP_FIRST,
-                sc.COMP_LAST, sc.COMP_EDGES, sc.COMP_DATA, sc.COMP_INCLUDE, w.median, w.geoMean,
-                w.geoSD, w.modelValues, sc.COMP_PARAMS, sc.COMP_CRITERION, sc.COMP_MODES,
-                w.STAGE_FREEZE, w.STAGE_FIXED, w.COMP_FREEZE, w.COMP_FIXED, w.STAGE_LOWER,
-                w.STAGE_UPPER, w.COMP_LOWER, w.COMP_UPPER, *composite_source);
+        AUTOFIT(reportFlag, dataDim, resultRows, st.STAGE_OVERLAY, st.STAGE_RESCALE, st.STAGE_TARGET,
+                st.STAGE_MAX_MODES, st.STAGE_TYPES, st.STAGE_FIRST, st.STAGE_LAST, nModes, SELECTOR_SPAN,
+                FIT_FIRST_SLOT, FIT_LAST_SLOT, sc.N_COMBINED, st.STAGE_EDGES, st.STAGE_DATA, st.STAGE_INCLUDE,
+                w.STAGE_PARAMS, w.nFitted, sc.COMP_TYPES, sc.COMP_TARGET, sc.COMP_MAX_MODES, sc.COMP_FIRST,
+                sc.COMP_LAST, sc.COMP_EDGES, sc.COMP_DATA, sc.COMP_INCLUDE, w.median, w.geoMean, w.geoSD, w.modelValues,
+                sc.COMP_PARAMS, sc.COMP_CRITERION, sc.COMP_MODES, w.STAGE_FREEZE, w.STAGE_FIXED, w.COMP_FREEZE,
+                w.COMP_FIXED, w.STAGE_LOWER, w.STAGE_UPPER, w.COMP_LOWER, w.COMP_UPPER, *composite_source);
     }
 
     // 10. Fitted functions of the component sets.
@@ -328,8 +322,8 @@ extern "C" QUIBLEN_EXPORT void AUTOFIT_SETUP(
                 const bool fittedMode = a.modeResult[a.ms(m, s)] != 0;
                 if (fittedMode) ++fittedModes;
                 for (int p = 1; p <= kParamRows; ++p)
-                    a.params[a.pms(p, m, s)] = static_cast<float>(
-                        fittedMode ? w.STAGE_PARAMS(p, m, s) : kEmptyMode[p - 1]);
+                    a.params[a.pms(p, m, s)] =
+                        static_cast<float>(fittedMode ? w.STAGE_PARAMS(p, m, s) : kEmptyMode[p - 1]);
             }
             a.modesFitted[s - 1] = fittedModes;
         }

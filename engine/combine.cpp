@@ -52,8 +52,8 @@ struct CombineWork {
     int RUN_LAST[kSlots + 1] = {};
     bool ASCENDING[kSlots + 1] = {};  // edges of the range never decrease
     std::vector<double> SET_BREAKPOINTS[kSlots + 1];
-    std::vector<double> BREAKPOINTS;       // 0-based here: BREAKPOINTS[j-1] is breakpoint j
-    std::vector<int> SEGMENT_INTERVALS;    // SEGMENT_INTERVALS[j-1] for segment j
+    std::vector<double> BREAKPOINTS;     // 0-based here: BREAKPOINTS[j-1] is breakpoint j
+    std::vector<int> SEGMENT_INTERVALS;  // SEGMENT_INTERVALS[j-1] for segment j
     textio::Array<double, Bounds{1, kMaxComposite}, Bounds{1, kSlots}> CONTRIBUTION;
     textio::Array<bool, Bounds{1, kMaxComposite}, Bounds{1, kSlots}> CONTRIBUTES;
 };
@@ -119,8 +119,7 @@ void COMBINE(std::int32_t FIRST_SET, std::int32_t LAST_SET) {
         x.RUN_FIRST[k] = runFirst;
         x.RUN_LAST[k] = runLast;
         bool ascending = true;
-        for (int i = runFirst; i <= runLast && ascending; ++i)
-            ascending = w.SET_EDGES(i, k) <= w.SET_EDGES(i + 1, k);
+        for (int i = runFirst; i <= runLast && ascending; ++i) ascending = w.SET_EDGES(i, k) <= w.SET_EDGES(i + 1, k);
         x.ASCENDING[k] = ascending;
     }
 
@@ -136,8 +135,7 @@ void COMBINE(std::int32_t FIRST_SET, std::int32_t LAST_SET) {
         bp.push_back(w.SET_EDGES(rf, k));
         bp.push_back(w.SET_EDGES(rl + 1, k));
         for (int i = rf + 1; i <= rl; ++i) {
-            if (isTrue(w.SET_INCLUDE(i, k)) != isTrue(w.SET_INCLUDE(i - 1, k)))
-                bp.push_back(w.SET_EDGES(i, k));
+            if (isTrue(w.SET_INCLUDE(i, k)) != isTrue(w.SET_INCLUDE(i - 1, k))) bp.push_back(w.SET_EDGES(i, k));
         }
         x.BREAKPOINTS.insert(x.BREAKPOINTS.end(), bp.begin(), bp.end());
     }
@@ -244,7 +242,7 @@ void COMBINE(std::int32_t FIRST_SET, std::int32_t LAST_SET) {
                 double low;
                 double high;
                 bool whole = false;
-                if (c0 >= e0 && c1 <= e1) {         // 1: composite inside data interval
+                if (c0 >= e0 && c1 <= e1) {  // 1: composite inside data interval
                     low = c0;
                     high = c1;
                 } else if (c0 <= e0 && c1 >= e1) {  // 2: data interval inside composite
@@ -288,8 +286,7 @@ void COMBINE(std::int32_t FIRST_SET, std::int32_t LAST_SET) {
             const double lowK2 = w.SET_EDGES(x.RUN_FIRST[k2], k2);
             const double highK2 = w.SET_EDGES(x.RUN_LAST[k2] + 1, k2);
             const bool overlapping = highK > lowK2;
-            if (!overlapping && !(isTrue(w.SET_HAS_MODEL(k)) && isTrue(w.SET_HAS_MODEL(k2))))
-                continue;
+            if (!overlapping && !(isTrue(w.SET_HAS_MODEL(k)) && isTrue(w.SET_HAS_MODEL(k2)))) continue;
             const double low = std::max(lowK, lowK2);
             const double high = std::min(highK, highK2);
             double s1 = 0.0;
@@ -335,14 +332,9 @@ void COMBINE(std::int32_t FIRST_SET, std::int32_t LAST_SET) {
                     value += x.CONTRIBUTION(j, k);
                     ++divisor;
                     break;
-                case 5:
-                    value += x.CONTRIBUTION(j, k);
-                    break;
-                case 7:
-                    value = std::max(0.0, value - x.CONTRIBUTION(j, k));
-                    break;
-                default:
-                    break;
+                case 5: value += x.CONTRIBUTION(j, k); break;
+                case 7: value = std::max(0.0, value - x.CONTRIBUTION(j, k)); break;
+                default: break;
             }
         }
         c.COMPOSITE_DATA(j) = included ? value / (std::max(divisor, 1) + kFloor) : 0.0;

@@ -65,9 +65,7 @@ void FITINIT() {
         switch (type) {
             case NORMAL: combineBounds(spread, 0.0, kTotalBoxFactor * s0); break;
             case LOGNORMAL: combineBounds(spread, kLognormalSpreadMin, kLognormalSpreadMax); break;
-            case ROSIN_RAMMLER:
-                combineBounds(spread, kRosinShapeMin, kRosinShapeMax);
-                break;
+            case ROSIN_RAMMLER: combineBounds(spread, kRosinShapeMin, kRosinShapeMax); break;
         }
         double s = s0;
         if (s < c.XMIN(spread)) s = c.XMIN(spread);
@@ -97,10 +95,9 @@ void FITINIT() {
     }
 }
 
-void CURVEFIT(const double* edges, const double* mids, const double* data, std::int32_t n,
-              std::int32_t nm, const double* splits, const std::int32_t* types, double* params,
-              const textio::logical* include, const std::int32_t* freeze, const double* fixed,
-              const double* lower, const double* upper) {
+void CURVEFIT(const double* edges, const double* mids, const double* data, std::int32_t n, std::int32_t nm,
+              const double* splits, const std::int32_t* types, double* params, const textio::logical* include,
+              const std::int32_t* freeze, const double* fixed, const double* lower, const double* upper) {
     auto& c = STEPIT_CONTROL;
     const ModeTable<double> P{params, 4};
     const ModeTable<const std::int32_t> F{freeze, 6};

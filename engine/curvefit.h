@@ -19,10 +19,9 @@ namespace engine {
 //   which rows 1..3 are read.
 // On return rows 1..4 of params hold the fitted total, mean, spread and the
 // criterion of modes 1..NM; later modes are left as they were.
-void CURVEFIT(const double* edges, const double* mids, const double* data, std::int32_t n,
-              std::int32_t nm, const double* splits, const std::int32_t* types, double* params,
-              const textio::logical* include, const std::int32_t* freeze, const double* fixed,
-              const double* lower, const double* upper);
+void CURVEFIT(const double* edges, const double* mids, const double* data, std::int32_t n, std::int32_t nm,
+              const double* splits, const std::int32_t* types, double* params, const textio::logical* include,
+              const std::int32_t* freeze, const double* fixed, const double* lower, const double* upper);
 
 // Frees the variables of every fitted mode of FIT_MODEL and boxes them by the
 // range of the mode's function (combined with the bounds already in place);

@@ -27,8 +27,7 @@ constexpr int kCombinations = 16;
 // TYPE_COMBINATIONS(m, c): function of automatic mode m in combination c
 // (2, 3, or 0 when left out), -1 where the requested code stands; column 0
 // holds the best combination found.
-textio::Array<std::int32_t, textio::Bounds{1, 6}, textio::Bounds{0, kCombinations}>
-    TYPE_COMBINATIONS;
+textio::Array<std::int32_t, textio::Bounds{1, 6}, textio::Bounds{0, kCombinations}> TYPE_COMBINATIONS;
 std::int32_t COMBINATION_COUNT = 0;
 ModeLimitRange LIMIT_RANGE;
 textio::Vec<std::int32_t, 6> MODE_SLOT;
@@ -44,9 +43,7 @@ CurveFitRoutine& curveFitSeam() {
 }
 
 // A criterion that is not a number is worse than any number.
-bool better(double candidate, double best) {
-    return !std::isnan(candidate) && (std::isnan(best) || candidate < best);
-}
+bool better(double candidate, double best) { return !std::isnan(candidate) && (std::isnan(best) || candidate < best); }
 
 int modeCount(int combination) {
     int count = 0;
@@ -67,8 +64,7 @@ int buildCombinations(const textio::Span1<std::int32_t>& R) {
         if (R(m) != AUTO_TYPE) continue;
         k = 2 * std::max(k, 1);
         for (int c = 1; c <= kCombinations; c += k) {
-            for (int j = c; j <= std::min(c + k / 2 - 1, kCombinations); ++j)
-                TYPE_COMBINATIONS(m, j) = LOGNORMAL;
+            for (int j = c; j <= std::min(c + k / 2 - 1, kCombinations); ++j) TYPE_COMBINATIONS(m, j) = LOGNORMAL;
             for (int j = c + k / 2; j <= std::min(c + k - 1, kCombinations); ++j)
                 TYPE_COMBINATIONS(m, j) = ROSIN_RAMMLER;
         }
@@ -102,12 +98,11 @@ bool datafitCurveFitReplaced() { return static_cast<bool>(curveFitSeam()); }
 
 ModeLimitRange datafitModeLimitRange() { return LIMIT_RANGE; }
 
-void DATAFIT(const double* edges, const double* mids, const double* data,
-             const textio::logical* include, std::int32_t n, std::int32_t* requested,
-             double target, std::int32_t modeLimit, double* model, std::int32_t& nModes,
-             std::int32_t* types, double* params, textio::logical& hasModel,
-             textio::logical* wellFitted, const std::int32_t* freeze, const double* fixed,
-             const double* lower, const double* upper) {
+void DATAFIT(const double* edges, const double* mids, const double* data, const textio::logical* include,
+             std::int32_t n, std::int32_t* requested, double target, std::int32_t modeLimit, double* model,
+             std::int32_t& nModes, std::int32_t* types, double* params, textio::logical& hasModel,
+             textio::logical* wellFitted, const std::int32_t* freeze, const double* fixed, const double* lower,
+             const double* upper) {
     const textio::Span1<const double> E(edges);
     const textio::Span1<const double> D(data);
     const textio::Span1<const textio::logical> I(include);
@@ -116,17 +111,15 @@ void DATAFIT(const double* edges, const double* mids, const double* data,
     const textio::Span1<double> M(model);
     const textio::Span1<textio::logical> W(wellFitted);
     auto P = [params](int row, int mode) -> double& { return params[(row - 1) + 4 * (mode - 1)]; };
-    auto constraint = [](auto* base, int row, int mode) -> auto& {
-        return base[(row - 1) + 6 * (mode - 1)];
-    };
+    auto constraint = [](auto* base, int row, int mode) -> auto& { return base[(row - 1) + 6 * (mode - 1)]; };
     const CurveFitRoutine& seam = curveFitSeam();
     auto curveFit = [&](int slots) {
         if (seam)
-            seam(edges, mids, data, n, slots, SPLIT_SIZES.data(), types, params, include,
-                 slotFreeze.data(), slotFixed.data(), slotLower.data(), slotUpper.data());
+            seam(edges, mids, data, n, slots, SPLIT_SIZES.data(), types, params, include, slotFreeze.data(),
+                 slotFixed.data(), slotLower.data(), slotUpper.data());
         else
-            CURVEFIT(edges, mids, data, n, slots, SPLIT_SIZES.data(), types, params, include,
-                     slotFreeze.data(), slotFixed.data(), slotLower.data(), slotUpper.data());
+            CURVEFIT(edges, mids, data, n, slots, SPLIT_SIZES.data(), types, params, include, slotFreeze.data(),
+                     slotFixed.data(), slotLower.data(), slotUpper.data());
     };
 
     // The table holds the automatic modes 1 to 3: an automatic request on
@@ -134,8 +127,7 @@ void DATAFIT(const double* edges, const double* mids, const double* data,
     for (int m = 4; m <= 6; ++m)
         if (R(m) == AUTO_TYPE) R(m) = LOGNORMAL;
 
-    LIMIT_RANGE = {std::numeric_limits<std::int32_t>::min(),
-                   std::numeric_limits<std::int32_t>::max()};
+    LIMIT_RANGE = {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
 
     // 1. to 3. The combinations, fitted from the highest number down.
     COMBINATION_COUNT = buildCombinations(R);
@@ -193,8 +185,7 @@ void DATAFIT(const double* edges, const double* mids, const double* data,
         bool trialChosen = false;
         double chosenCriterion = 0.0;
         for (int t = 1; t <= trials; ++t) {
-            if (slots == 2)
-                SPLIT_SIZES(1) = power(E(1), t / 4.0) * power(E(n), (4 - t) / 4.0);
+            if (slots == 2) SPLIT_SIZES(1) = power(E(1), t / 4.0) * power(E(n), (4 - t) / 4.0);
             curveFit(slots);
             const double criterion = P(4, 1);
             const bool isBetter = better(criterion, bestTrial);
@@ -226,8 +217,7 @@ void DATAFIT(const double* edges, const double* mids, const double* data,
                 if (isBetter) bestOverCombinations = P(4, 1);
                 combinationChosen = true;
                 for (int m = 1; m <= 6; ++m)
-                    if (TYPE_COMBINATIONS(m, K) != -1)
-                        TYPE_COMBINATIONS(m, 0) = TYPE_COMBINATIONS(m, K);
+                    if (TYPE_COMBINATIONS(m, K) != -1) TYPE_COMBINATIONS(m, 0) = TYPE_COMBINATIONS(m, K);
             }
             COMBINATION_COUNT = K - 1;
             const int count = modeCount(COMBINATION_COUNT);

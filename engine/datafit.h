@@ -29,12 +29,11 @@ constexpr bool isRequestCode(std::int32_t code) {
 //   nModes out, types(1..6) out, params(1..4, 1..6) in/out, hasModel out,
 //   wellFitted(1..N) out, and the freeze flags, fixed values, lower and upper
 //   bounds per requested mode, each (1..6 rows, 1..6 modes).
-void DATAFIT(const double* edges, const double* mids, const double* data,
-             const textio::logical* include, std::int32_t n, std::int32_t* requested,
-             double target, std::int32_t modeLimit, double* model, std::int32_t& nModes,
-             std::int32_t* types, double* params, textio::logical& hasModel,
-             textio::logical* wellFitted, const std::int32_t* freeze, const double* fixed,
-             const double* lower, const double* upper);
+void DATAFIT(const double* edges, const double* mids, const double* data, const textio::logical* include,
+             std::int32_t n, std::int32_t* requested, double target, std::int32_t modeLimit, double* model,
+             std::int32_t& nModes, std::int32_t* types, double* params, textio::logical& hasModel,
+             textio::logical* wellFitted, const std::int32_t* freeze, const double* fixed, const double* lower,
+             const double* upper);
 
 // The mode limits with which DATAFIT's last call would have run as it did,
 // step for step: the limit is read only where a mode held back could be
@@ -51,11 +50,10 @@ ModeLimitRange datafitModeLimitRange();
 // Test seam: the curve fit that DATAFIT runs for every trial (CURVEFIT's
 // argument list). Empty means CURVEFIT. Tests install a recorder here to see
 // the order of the trials, their slot functions and split sizes.
-using CurveFitRoutine = std::function<void(
-    const double* edges, const double* mids, const double* data, std::int32_t n,
-    std::int32_t nm, const double* splits, const std::int32_t* types, double* params,
-    const textio::logical* include, const std::int32_t* freeze, const double* fixed,
-    const double* lower, const double* upper)>;
+using CurveFitRoutine =
+    std::function<void(const double* edges, const double* mids, const double* data, std::int32_t n, std::int32_t nm,
+                       const double* splits, const std::int32_t* types, double* params, const textio::logical* include,
+                       const std::int32_t* freeze, const double* fixed, const double* lower, const double* upper)>;
 // Installs a routine and returns the one in place before.
 CurveFitRoutine setDatafitCurveFit(CurveFitRoutine routine);
 // Whether a stand-in curve fit is installed.

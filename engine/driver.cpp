@@ -83,16 +83,15 @@ bool sameBits(const T* a, const T* b, int n) {
 }
 
 bool sameOptions(const EngineOptions& a, const EngineOptions& b) {
-    return a.ACCEPT_RULE == b.ACCEPT_RULE &&
-           sameBits(&a.ACCEPT_TOLERANCE, &b.ACCEPT_TOLERANCE, 1) &&
+    return a.ACCEPT_RULE == b.ACCEPT_RULE && sameBits(&a.ACCEPT_TOLERANCE, &b.ACCEPT_TOLERANCE, 1) &&
            a.COMBINE_STRATEGY == b.COMBINE_STRATEGY && a.AUTO_ESTIMATE == b.AUTO_ESTIMATE &&
            a.TRIM_TO_INCLUDED == b.TRIM_TO_INCLUDED;
 }
 
 // Slot k's last fit when this fit would read what that one read; null
 // otherwise. The constraints are DATAFIT's (row, mode) arrays.
-const SetFit* sameFit(int k, const std::int32_t* freeze, const double* fixed,
-                      const double* lower, const double* upper) {
+const SetFit* sameFit(int k, const std::int32_t* freeze, const double* fixed, const double* lower,
+                      const double* upper) {
     const SetFit& f = SET_FITS[k];
     const FitWorkset& w = FIT_WORKSET;
     const int n = w.SET_COUNT(k), first = w.SET_FIRST(k);
@@ -105,13 +104,10 @@ const SetFit* sameFit(int k, const std::int32_t* freeze, const double* fixed,
         for (int p = 1; p <= 3; ++p)
             if (!sameBits(&f.start[j - 1][p - 1], &w.SET_PARAMS(p, j, k), 1)) return nullptr;
     }
-    const bool same =
-        sameBits(f.freeze, freeze, 36) && sameBits(f.fixed, fixed, 36) &&
-        sameBits(f.lower, lower, 36) && sameBits(f.upper, upper, 36) &&
-        sameBits(f.edges, w.SET_EDGES.at(first, k), n + 1) &&
-        sameBits(f.mids, w.SET_MIDS.at(first, k), n) &&
-        sameBits(f.data, w.SET_DATA.at(first, k), n) &&
-        sameBits(f.include, w.SET_INCLUDE.at(first, k), n);
+    const bool same = sameBits(f.freeze, freeze, 36) && sameBits(f.fixed, fixed, 36) && sameBits(f.lower, lower, 36) &&
+                      sameBits(f.upper, upper, 36) && sameBits(f.edges, w.SET_EDGES.at(first, k), n + 1) &&
+                      sameBits(f.mids, w.SET_MIDS.at(first, k), n) && sameBits(f.data, w.SET_DATA.at(first, k), n) &&
+                      sameBits(f.include, w.SET_INCLUDE.at(first, k), n);
     return same ? &f : nullptr;
 }
 
@@ -122,8 +118,7 @@ void recallResults(const SetFit& f, int k) {
     for (int j = 1; j <= FitWorkset::kModes; ++j) {
         w.SET_TYPES(j, k) = f.types[j - 1];
         w.SET_FUNCTIONS(j, k) = f.functionsAfter[j - 1];
-        for (int p = 1; p <= FitWorkset::kParamRows; ++p)
-            w.SET_PARAMS(p, j, k) = f.params[j - 1][p - 1];
+        for (int p = 1; p <= FitWorkset::kParamRows; ++p) w.SET_PARAMS(p, j, k) = f.params[j - 1][p - 1];
     }
     w.SET_HAS_MODEL(k) = f.hasModel;
     std::copy_n(f.wellFitted, f.count, w.SET_WELL_FITTED.at(w.SET_FIRST(k), k));
@@ -131,8 +126,7 @@ void recallResults(const SetFit& f, int k) {
 
 // What slot k's fit is about to read (before it changes the requested
 // functions and the start values in place).
-void rememberInputs(int k, const std::int32_t* freeze, const double* fixed,
-                    const double* lower, const double* upper) {
+void rememberInputs(int k, const std::int32_t* freeze, const double* fixed, const double* lower, const double* upper) {
     SetFit& f = SET_FITS[k];
     const FitWorkset& w = FIT_WORKSET;
     const int n = w.SET_COUNT(k), first = w.SET_FIRST(k);
@@ -163,8 +157,7 @@ void rememberResults(int k) {
     for (int j = 1; j <= FitWorkset::kModes; ++j) {
         f.types[j - 1] = w.SET_TYPES(j, k);
         f.functionsAfter[j - 1] = w.SET_FUNCTIONS(j, k);
-        for (int p = 1; p <= FitWorkset::kParamRows; ++p)
-            f.params[j - 1][p - 1] = w.SET_PARAMS(p, j, k);
+        for (int p = 1; p <= FitWorkset::kParamRows; ++p) f.params[j - 1][p - 1] = w.SET_PARAMS(p, j, k);
     }
     f.hasModel = w.SET_HAS_MODEL(k);
     std::copy_n(w.SET_WELL_FITTED.at(w.SET_FIRST(k), k), f.count, f.wellFitted);
@@ -179,34 +172,23 @@ void forgetSetFits() {
 }
 
 void AUTOFIT(const textio::logical& /*Report_Flag*/, const std::int32_t& NComponent_DataDim,
-             const std::int32_t& NResult_Params,
-             const AutofitArrays::SetInts& Component_OverlayMode,
-             const AutofitArrays::SetInts& Component_Rescale,
-             const AutofitArrays::SetReals& Component_Target,
-             const AutofitArrays::SetInts& Component_MaxModes,
-             AutofitArrays::ModeSetInts& Component_FitFunction,
-             const AutofitArrays::SetInts& Component_Start,
-             const AutofitArrays::SetInts& Component_Stop, const std::int32_t& NModes,
-             const std::int32_t& /*NComponent_Used*/, const std::int32_t& FIRST_SET,
+             const std::int32_t& NResult_Params, const AutofitArrays::SetInts& Component_OverlayMode,
+             const AutofitArrays::SetInts& Component_Rescale, const AutofitArrays::SetReals& Component_Target,
+             const AutofitArrays::SetInts& Component_MaxModes, AutofitArrays::ModeSetInts& Component_FitFunction,
+             const AutofitArrays::SetInts& Component_Start, const AutofitArrays::SetInts& Component_Stop,
+             const std::int32_t& NModes, const std::int32_t& /*NComponent_Used*/, const std::int32_t& FIRST_SET,
              const std::int32_t& LAST_SET, std::int32_t& User_Number_of_Data_Sets_Combined,
-             const AutofitArrays::EdgeColumns& Component_Dp,
-             const AutofitArrays::DataColumns& Component_Data,
-             const AutofitArrays::FlagColumns& Component_Include,
-             AutofitArrays::ComponentParams& Component_Params,
-             AutofitArrays::SetInts& Component_NFitted,
-             AutofitArrays::ModeInts& Composite_FitFunction, const double& Composite_Target,
-             const std::int32_t& Composite_MaxModes, std::int32_t& Composite_Start,
-             std::int32_t& Composite_Stop, AutofitArrays::Edges& Composite_Dp,
-             AutofitArrays::Reals& Composite_Data, AutofitArrays::Flags& Composite_Include,
-             double& Composite_Median, double& Composite_GeoMean, double& Composite_GeoSD,
-             AutofitArrays::Reals& Model_Values, AutofitArrays::RowReals& Composite_Params,
+             const AutofitArrays::EdgeColumns& Component_Dp, const AutofitArrays::DataColumns& Component_Data,
+             const AutofitArrays::FlagColumns& Component_Include, AutofitArrays::ComponentParams& Component_Params,
+             AutofitArrays::SetInts& Component_NFitted, AutofitArrays::ModeInts& Composite_FitFunction,
+             const double& Composite_Target, const std::int32_t& Composite_MaxModes, std::int32_t& Composite_Start,
+             std::int32_t& Composite_Stop, AutofitArrays::Edges& Composite_Dp, AutofitArrays::Reals& Composite_Data,
+             AutofitArrays::Flags& Composite_Include, double& Composite_Median, double& Composite_GeoMean,
+             double& Composite_GeoSD, AutofitArrays::Reals& Model_Values, AutofitArrays::RowReals& Composite_Params,
              double& Composite_Criterion, std::int32_t& Composite_NFitted,
-             const AutofitArrays::SetRowInts& Component_FixFlag,
-             const AutofitArrays::SetRowReals& Component_FixValue,
-             AutofitArrays::RowInts& Composite_FixFlag,
-             AutofitArrays::RowReals& Composite_FixValue,
-             const AutofitArrays::SetRowReals& Component_Lower,
-             const AutofitArrays::SetRowReals& Component_Upper,
+             const AutofitArrays::SetRowInts& Component_FixFlag, const AutofitArrays::SetRowReals& Component_FixValue,
+             AutofitArrays::RowInts& Composite_FixFlag, AutofitArrays::RowReals& Composite_FixValue,
+             const AutofitArrays::SetRowReals& Component_Lower, const AutofitArrays::SetRowReals& Component_Upper,
              AutofitArrays::RowReals& Composite_Lower, AutofitArrays::RowReals& Composite_Upper,
              const std::int32_t& Composite_ModeSource) {
     FitWorkset& w = FIT_WORKSET;
@@ -277,17 +259,16 @@ void AUTOFIT(const textio::logical& /*Report_Flag*/, const std::int32_t& NCompon
             // A fit with a stand-in curve fit (tests) is never taken from
             // or kept for another.
             const bool remembering = !datafitCurveFitReplaced();
-            const SetFit* same =
-                remembering ? sameFit(k, freeze, fixed, lower, upper) : nullptr;
+            const SetFit* same = remembering ? sameFit(k, freeze, fixed, lower, upper) : nullptr;
             if (same) {
                 recallResults(*same, k);
             } else {
                 if (remembering) rememberInputs(k, freeze, fixed, lower, upper);
                 DATAFIT(w.SET_EDGES.at(first, k), w.SET_MIDS.at(first, k), w.SET_DATA.at(first, k),
-                        w.SET_INCLUDE.at(first, k), w.SET_COUNT(k), w.SET_FUNCTIONS.at(1, k),
-                        w.SET_TARGET(k), w.SET_MAX_MODES(k), Model_Values.data(), w.SET_N_FITTED(k),
-                        w.SET_TYPES.at(1, k), w.SET_PARAMS.at(1, 1, k), w.SET_HAS_MODEL(k),
-                        w.SET_WELL_FITTED.at(first, k), freeze, fixed, lower, upper);
+                        w.SET_INCLUDE.at(first, k), w.SET_COUNT(k), w.SET_FUNCTIONS.at(1, k), w.SET_TARGET(k),
+                        w.SET_MAX_MODES(k), Model_Values.data(), w.SET_N_FITTED(k), w.SET_TYPES.at(1, k),
+                        w.SET_PARAMS.at(1, 1, k), w.SET_HAS_MODEL(k), w.SET_WELL_FITTED.at(first, k), freeze, fixed,
+                        lower, upper);
                 if (remembering) rememberResults(k);
             }
         }
@@ -326,9 +307,8 @@ void AUTOFIT(const textio::logical& /*Report_Flag*/, const std::int32_t& NCompon
                 if (type == 0) continue;
                 if (c.COLLECTED_COUNT >= CompositeSet::kModes) break;
                 if (k != firstSet &&
-                    !DISTINCT_MODE(type, w.SET_PARAMS.at(1, j, k), c.COLLECTED_COUNT,
-                                   CompositeSet::kParamRows, CompositeSet::kModes,
-                                   c.COMPOSITE_FUNCTIONS.data(), c.COMPOSITE_PARAMS.data()))
+                    !DISTINCT_MODE(type, w.SET_PARAMS.at(1, j, k), c.COLLECTED_COUNT, CompositeSet::kParamRows,
+                                   CompositeSet::kModes, c.COMPOSITE_FUNCTIONS.data(), c.COMPOSITE_PARAMS.data()))
                     continue;
                 const int q = ++c.COLLECTED_COUNT;
                 c.COMPOSITE_FUNCTIONS(q) = type;
@@ -365,20 +345,18 @@ void AUTOFIT(const textio::logical& /*Report_Flag*/, const std::int32_t& NCompon
     c.COMPOSITE_MAX_MODES = Composite_MaxModes;
     c.COMPOSITE_TARGET = Composite_Target;
     const int cf = c.COMPOSITE_FIRST;
-    DATAFIT(c.COMPOSITE_EDGES.at(cf), c.COMPOSITE_MIDS.at(cf), c.COMPOSITE_DATA.at(cf),
-            c.COMPOSITE_INCLUDE.at(cf), c.COMPOSITE_COUNT, c.COMPOSITE_FUNCTIONS.data(),
-            c.COMPOSITE_TARGET, c.COMPOSITE_MAX_MODES, c.COMPOSITE_MODEL.at(cf),
-            c.COMPOSITE_N_FITTED, c.COMPOSITE_TYPES.data(), c.COMPOSITE_PARAMS.data(),
-            c.COMPOSITE_HAS_MODEL, c.COMPOSITE_WELL_FITTED.at(cf), Composite_FixFlag.data(),
-            Composite_FixValue.data(), Composite_Lower.data(), Composite_Upper.data());
+    DATAFIT(c.COMPOSITE_EDGES.at(cf), c.COMPOSITE_MIDS.at(cf), c.COMPOSITE_DATA.at(cf), c.COMPOSITE_INCLUDE.at(cf),
+            c.COMPOSITE_COUNT, c.COMPOSITE_FUNCTIONS.data(), c.COMPOSITE_TARGET, c.COMPOSITE_MAX_MODES,
+            c.COMPOSITE_MODEL.at(cf), c.COMPOSITE_N_FITTED, c.COMPOSITE_TYPES.data(), c.COMPOSITE_PARAMS.data(),
+            c.COMPOSITE_HAS_MODEL, c.COMPOSITE_WELL_FITTED.at(cf), Composite_FixFlag.data(), Composite_FixValue.data(),
+            Composite_Lower.data(), Composite_Upper.data());
 
     // 7. Return of the composite.
     for (int j = 1; j <= CompositeSet::kModes; ++j) Composite_FitFunction(j) = c.COMPOSITE_TYPES(j);
     Composite_NFitted = c.COMPOSITE_N_FITTED;
     double total = 0.0;
-    DATASTAT(c.COMPOSITE_EDGES.at(cf), c.COMPOSITE_MIDS.at(cf), c.COMPOSITE_DATA.at(cf),
-             c.COMPOSITE_INCLUDE.at(cf), c.COMPOSITE_COUNT, total, Composite_GeoMean,
-             Composite_Median, Composite_GeoSD);
+    DATASTAT(c.COMPOSITE_EDGES.at(cf), c.COMPOSITE_MIDS.at(cf), c.COMPOSITE_DATA.at(cf), c.COMPOSITE_INCLUDE.at(cf),
+             c.COMPOSITE_COUNT, total, Composite_GeoMean, Composite_Median, Composite_GeoSD);
     Composite_Start = c.COMPOSITE_FIRST;
     Composite_Stop = c.COMPOSITE_LAST;
     for (int j = 1; j <= nModes; ++j) {
@@ -394,9 +372,8 @@ void AUTOFIT(const textio::logical& /*Report_Flag*/, const std::int32_t& NCompon
     Composite_Dp(Composite_Stop + 1) = c.COMPOSITE_EDGES(Composite_Stop + 1);
 }
 
-bool DISTINCT_MODE(std::int32_t type, const double* params, std::int32_t acceptedCount,
-                   std::int32_t rows, std::int32_t columns, const std::int32_t* acceptedTypes,
-                   const double* acceptedParams) {
+bool DISTINCT_MODE(std::int32_t type, const double* params, std::int32_t acceptedCount, std::int32_t rows,
+                   std::int32_t columns, const std::int32_t* acceptedTypes, const double* acceptedParams) {
     // The mean is row 2; a table without it holds nothing to compare.
     if (rows < 2) return true;
     const int count = acceptedCount < columns ? acceptedCount : columns;
@@ -416,9 +393,8 @@ bool DISTINCT_MODE(std::int32_t type, const double* params, std::int32_t accepte
     return distinct;
 }
 
-void DATASTAT(const double* edges, const double* mids, const double* amounts,
-              const textio::logical* include, std::int32_t count, double& total,
-              double& geoMean, double& median, double& geoSD) {
+void DATASTAT(const double* edges, const double* mids, const double* amounts, const textio::logical* include,
+              std::int32_t count, double& total, double& geoMean, double& median, double& geoSD) {
     // Arrays are read from index 1 = element 0: interval i spans
     // edges[i-1]..edges[i].
     double t = 0.0;

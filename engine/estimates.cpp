@@ -74,8 +74,8 @@ void estimateByMoments(int m, bool lognormal, int first, int last, textio::Span1
 
 // Rosin-Rammler mode: a straight line through the cumulative curve in
 // log10 ln(1/(1-F)) against log10 of the intervals' lower edges.
-void estimateRosinRammler(int m, int first, int last, textio::Span1<const double> E,
-                          textio::Span1<const double> Y, textio::Span1<const textio::logical> I) {
+void estimateRosinRammler(int m, int first, int last, textio::Span1<const double> E, textio::Span1<const double> Y,
+                          textio::Span1<const textio::logical> I) {
     auto& c = STEPIT_CONTROL;
     // The total counts every interval of the segment, so the fractions of
     // the included ones end below 1 when some are left out.
@@ -99,8 +99,7 @@ void estimateRosinRammler(int m, int first, int last, textio::Span1<const double
     double scale = 0.0;
     bool determined = false;
     if (points >= 2) {
-        MULTFIT3(points, rrX.data(), rrY.data(), a, b, unusedSecond, unusedDeviation,
-                 ROSIN_RAMMLER, coefficients);
+        MULTFIT3(points, rrX.data(), rrY.data(), a, b, unusedSecond, unusedDeviation, ROSIN_RAMMLER, coefficients);
         if (b != 0.0 && std::isfinite(a) && std::isfinite(b)) {
             scale = power(10.0, -a / b);
             determined = std::isfinite(scale);
@@ -164,23 +163,26 @@ void LUMP(const double* edges, const double* mids, const double* data, const dou
     }
 }
 
-void MULTFIT3(std::int32_t& n, const double* x, const double* y, double& intercept,
-              double& slope, double& second, double& meanRelativeDeviation, std::int32_t code,
-              double* coefficients) {
+void MULTFIT3(std::int32_t& n, const double* x, const double* y, double& intercept, double& slope, double& second,
+              double& meanRelativeDeviation, std::int32_t code, double* coefficients) {
     if (n > kMaxPoints) n = kMaxPoints;
 
     int terms = 1;
     bool powers = false, logX = false, logY = false;
     switch (code) {
-        case LOGNORMAL: terms = 2; powers = true; break;
+        case LOGNORMAL:
+            terms = 2;
+            powers = true;
+            break;
         case ROSIN_RAMMLER:
         case LINEAR: break;
         case LOGARITHMIC: logX = true; break;
-        case POWER: logX = true; logY = true; break;
+        case POWER:
+            logX = true;
+            logY = true;
+            break;
         case EXPONENTIAL: logY = true; break;
-        default:
-            intercept = slope = second = meanRelativeDeviation = 0.0;
-            return;
+        default: intercept = slope = second = meanRelativeDeviation = 0.0; return;
     }
 
     // Accepted points: their terms t(j, k), fitted value v(k) and own x, y.

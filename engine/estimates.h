@@ -31,8 +31,7 @@ void LUMP(const double* edges, const double* mids, const double* data, const dou
 // coefficients and the mean relative deviation come back rounded to single
 // precision; coefficients(1..terms) gets the coefficients unrounded.
 // A code outside that list fits nothing and returns zeros.
-void MULTFIT3(std::int32_t& n, const double* x, const double* y, double& intercept,
-              double& slope, double& second, double& meanRelativeDeviation, std::int32_t code,
-              double* coefficients);
+void MULTFIT3(std::int32_t& n, const double* x, const double* y, double& intercept, double& slope, double& second,
+              double& meanRelativeDeviation, std::int32_t code, double* coefficients);
 
 }  // namespace engine

@@ -42,15 +42,13 @@ constexpr ExpConstants deriveConstants() {
     // N/ln2 at scale kFrac - 7 (N = 2^7); its error is below 2^10 units.
     Fixed numerator;
     setBit(numerator, 2 * kFrac);
-    c.invLn2N =
-        roundToDouble(divide(numerator, ln2Value), kFrac - expo::kTableBits, fromInt(1 << 10));
+    c.invLn2N = roundToDouble(divide(numerator, ln2Value), kFrac - expo::kTableBits, fromInt(1 << 10));
     // ln2/N is ln2's value at scale kFrac + 7.
     const int scale = kFrac + expo::kTableBits;
     c.negLn2HiN = roundToDouble(ln2Value, scale, ln2Error, true, 37);
     const Fixed hi = toFixed(std::bit_cast<double>(c.negLn2HiN), scale);
     const bool below = compare(ln2Value, hi) >= 0;  // the high part was rounded down
-    c.negLn2LoN =
-        roundToDouble(below ? sub(ln2Value, hi) : sub(hi, ln2Value), scale, ln2Error, below);
+    c.negLn2LoN = roundToDouble(below ? sub(ln2Value, hi) : sub(hi, ln2Value), scale, ln2Error, below);
     return c;
 }
 
@@ -60,8 +58,7 @@ constexpr expo::ExpTable deriveTable() {
     // roots[m] = 2^(2^-m) at scale kFrac.
     Fixed roots[expo::kTableBits + 1];
     roots[0] = shiftLeft(fromInt(2), kFrac);
-    for (int m = 1; m <= expo::kTableBits; ++m)
-        roots[m] = squareRoot(shiftLeft(roots[m - 1], kFrac));
+    for (int m = 1; m <= expo::kTableBits; ++m) roots[m] = squareRoot(shiftLeft(roots[m - 1], kFrac));
     const Fixed error = fromInt(1 << 10);
     // T_i = |2^(i/N) - H_i| / H_i at scale kFrac + 88: the difference is
     // below 2^139 units and within 2^10 of its value, so the quotient keeps
@@ -82,11 +79,10 @@ constexpr expo::ExpTable deriveTable() {
         // H_i = mantissa 2^(kFrac - 52) units, so the quotient is
         // difference 2^(tailScale - kFrac + 52) / mantissa.
         const std::uint64_t mantissa = (h & kFractionBits) | kHiddenBit;
-        table.bits[2 * i] =
-            isZero(difference)
-                ? 0
-                : roundToDouble(divideWord(shiftLeft(difference, tailScale - kFrac + 52), mantissa),
-                                tailScale, tailError, !below);
+        table.bits[2 * i] = isZero(difference)
+                                ? 0
+                                : roundToDouble(divideWord(shiftLeft(difference, tailScale - kFrac + 52), mantissa),
+                                                tailScale, tailError, !below);
         table.bits[2 * i + 1] = h - (static_cast<std::uint64_t>(i) << (52 - expo::kTableBits));
     }
     return table;
@@ -179,8 +175,6 @@ namespace expo {
 double exponentialWithoutFma(double x) { return exponentialOf<false>(x); }
 }  // namespace expo
 
-double exponential(double x) {
-    return kHasFma ? exponentialWithFma(x) : expo::exponentialWithoutFma(x);
-}
+double exponential(double x) { return kHasFma ? exponentialWithFma(x) : expo::exponentialWithoutFma(x); }
 
 }  // namespace engine

@@ -74,9 +74,8 @@ template <bool kHardware, bool kWithTail = false>
     const double kd = shifted - kShift;
     // kd * kNegLn2HiN is exact for |k| < 2^16 (37 significant bits): there
     // the plain product and sum are the fused operation.
-    const double reduced = !kHardware && std::fabs(kd) < 0x1p16
-                               ? x + kd * kNegLn2HiN
-                               : fusedMultiplyAdd<kHardware>(kd, kNegLn2HiN, x);
+    const double reduced =
+        !kHardware && std::fabs(kd) < 0x1p16 ? x + kd * kNegLn2HiN : fusedMultiplyAdd<kHardware>(kd, kNegLn2HiN, x);
     double r = fusedMultiplyAdd<kHardware>(kd, kNegLn2LoN, reduced);
     if constexpr (kWithTail) r = r + xTail;
     const std::uint64_t i = ki % kN;

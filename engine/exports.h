@@ -18,35 +18,35 @@ extern "C" {
 
 // The program's fitting entry: 26 arguments (see the entry's source).
 QUIBLEN_EXPORT void AUTOFIT_SETUP(const std::int32_t* NP, const std::int32_t* NM, const std::int32_t* NDS,
-                   const std::int32_t* selector, const std::int32_t* last_set,
-                   std::int32_t* present,           // (NDS)
-                   const std::int32_t* overlay,     // (NDS)
-                   const std::int32_t* rescale,     // (NDS)
-                   const std::int32_t* first,       // (NDS)
-                   std::int32_t* last,              // (NDS)
-                   std::int32_t* points,            // (NDS)
-                   float* edges,                    // point store
-                   float* data,                     // point store
-                   std::int32_t* include,           // point store, flags
-                   const std::int32_t* function,    // (NM, NDS)
-                   std::int32_t* mode_result,       // (NM, NDS)
-                   std::int32_t* freeze,            // (NP, NM, NDS)
-                   float* fixed,                    // (NP, NM, NDS)
-                   const float* lower,              // (NP, NM, NDS)
-                   const float* upper,              // (NP, NM, NDS)
-                   const std::int32_t* max_modes,   // (NDS)
-                   const float* target,             // (NDS)
-                   std::int32_t* modes_fitted,      // (NDS)
-                   float* params,                   // (NP, NM, NDS)
-                   const std::int32_t* combine_all, // flag
-                   const std::int32_t* composite_source);
+                                  const std::int32_t* selector, const std::int32_t* last_set,
+                                  std::int32_t* present,            // (NDS)
+                                  const std::int32_t* overlay,      // (NDS)
+                                  const std::int32_t* rescale,      // (NDS)
+                                  const std::int32_t* first,        // (NDS)
+                                  std::int32_t* last,               // (NDS)
+                                  std::int32_t* points,             // (NDS)
+                                  float* edges,                     // point store
+                                  float* data,                      // point store
+                                  std::int32_t* include,            // point store, flags
+                                  const std::int32_t* function,     // (NM, NDS)
+                                  std::int32_t* mode_result,        // (NM, NDS)
+                                  std::int32_t* freeze,             // (NP, NM, NDS)
+                                  float* fixed,                     // (NP, NM, NDS)
+                                  const float* lower,               // (NP, NM, NDS)
+                                  const float* upper,               // (NP, NM, NDS)
+                                  const std::int32_t* max_modes,    // (NDS)
+                                  const float* target,              // (NDS)
+                                  std::int32_t* modes_fitted,       // (NDS)
+                                  float* params,                    // (NP, NM, NDS)
+                                  const std::int32_t* combine_all,  // flag
+                                  const std::int32_t* composite_source);
 
 // Fit criterion of given multimodal parameters against one data set:
 // sum over included intervals with DATA >= 1e-30 of (M-D)*((M-D)/D), held in
 // 32 bits after each addition, divided by (sum D + 1e-30). EDGES(n+1),
 // DATA(n) and INCLUDE(n) are read from their first element, n = LAST-FIRST+1.
-QUIBLEN_EXPORT void FITTINGPARAM(const std::int32_t* NP, const std::int32_t* NM,
-                                 const std::int32_t* FIRST, const std::int32_t* LAST,
+QUIBLEN_EXPORT void FITTINGPARAM(const std::int32_t* NP, const std::int32_t* NM, const std::int32_t* FIRST,
+                                 const std::int32_t* LAST,
                                  const std::int32_t* TYPES,    // (NM)
                                  const float* EDGES,           // (n+1)
                                  const float* DATA,            // (n)
@@ -56,30 +56,30 @@ QUIBLEN_EXPORT void FITTINGPARAM(const std::int32_t* NP, const std::int32_t* NM,
 
 // The instrument-manager host's entry: 29 arguments (see the entry's source).
 QUIBLEN_EXPORT void ZAV_QSB_INTERFACE(const std::int32_t* Debug_Flag, const std::int32_t* NFitParams,
-                       const std::int32_t* NModes, const std::int32_t* NComponentDataSets,
-                       const std::int32_t* NComponent_DataDim,
-                       const std::int32_t* NComposite_DataDim, const std::int32_t* Rescale,
-                       const std::int32_t* Component_OverlayMode,  // (ND)
-                       float* Component_Dp,                        // (NI, ND)
-                       float* Component_Data,                      // (NI, ND)
-                       std::int32_t* Component_Include,            // (NI, ND)
-                       std::int32_t* Component_Start,              // (ND)
-                       std::int32_t* Component_Stop,               // (ND)
-                       float* Composite_Dp,                        // (NC)
-                       float* Composite_Data,                      // (NC)
-                       std::int32_t* Composite_Include,            // (NC)
-                       std::int32_t* Composite_Start, std::int32_t* Composite_Stop,
-                       std::int32_t* Composite_Built,
-                       const std::int32_t* Component_FitFunction,  // (NM, ND)
-                       const float* Component_Target,              // (ND)
-                       const std::int32_t* Composite_FitFunction,  // (NM)
-                       const float* Composite_Target,
-                       std::int32_t* Component_ModeResult,         // (NM, ND)
-                       float* Component_Params,                    // (NP, NM, ND)
-                       float* Component_Criterion,                 // (ND)
-                       std::int32_t* Composite_ModeResult,         // (NM)
-                       float* Composite_Params,                    // (NP, NM)
-                       float* Composite_Criterion);
+                                      const std::int32_t* NModes, const std::int32_t* NComponentDataSets,
+                                      const std::int32_t* NComponent_DataDim, const std::int32_t* NComposite_DataDim,
+                                      const std::int32_t* Rescale,
+                                      const std::int32_t* Component_OverlayMode,  // (ND)
+                                      float* Component_Dp,                        // (NI, ND)
+                                      float* Component_Data,                      // (NI, ND)
+                                      std::int32_t* Component_Include,            // (NI, ND)
+                                      std::int32_t* Component_Start,              // (ND)
+                                      std::int32_t* Component_Stop,               // (ND)
+                                      float* Composite_Dp,                        // (NC)
+                                      float* Composite_Data,                      // (NC)
+                                      std::int32_t* Composite_Include,            // (NC)
+                                      std::int32_t* Composite_Start, std::int32_t* Composite_Stop,
+                                      std::int32_t* Composite_Built,
+                                      const std::int32_t* Component_FitFunction,  // (NM, ND)
+                                      const float* Component_Target,              // (ND)
+                                      const std::int32_t* Composite_FitFunction,  // (NM)
+                                      const float* Composite_Target,
+                                      std::int32_t* Component_ModeResult,  // (NM, ND)
+                                      float* Component_Params,             // (NP, NM, ND)
+                                      float* Component_Criterion,          // (ND)
+                                      std::int32_t* Composite_ModeResult,  // (NM)
+                                      float* Composite_Params,             // (NP, NM)
+                                      float* Composite_Criterion);
 
 // Opens a file with the program associated with it (xdg-open), without
 // waiting. FILE holds the path up to a NUL or FILE_LEN characters, whichever

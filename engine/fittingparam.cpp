@@ -13,11 +13,10 @@
 
 using namespace engine;
 
-extern "C" QUIBLEN_EXPORT void FITTINGPARAM(const std::int32_t* NP, const std::int32_t* NM,
-                                            const std::int32_t* FIRST, const std::int32_t* LAST,
-                                            const std::int32_t* TYPES, const float* EDGES,
-                                            const float* DATA, const std::int32_t* INCLUDE,
-                                            const float* PARAMS, float* CRITERION) {
+extern "C" QUIBLEN_EXPORT void FITTINGPARAM(const std::int32_t* NP, const std::int32_t* NM, const std::int32_t* FIRST,
+                                            const std::int32_t* LAST, const std::int32_t* TYPES, const float* EDGES,
+                                            const float* DATA, const std::int32_t* INCLUDE, const float* PARAMS,
+                                            float* CRITERION) {
     std::lock_guard lock(engineMutex());
     // Only the count of intervals matters: the arrays start at the set's
     // first interval. It is formed in 64 bits, so that no pair of indexes
@@ -25,8 +24,7 @@ extern "C" QUIBLEN_EXPORT void FITTINGPARAM(const std::int32_t* NP, const std::i
     const std::int64_t count = std::int64_t(*LAST) - *FIRST + 1;
     // Rows 1 to 3 of each mode are read; a call beyond the library's rows,
     // modes or intervals is refused and leaves CRITERION as it was.
-    if (*NP < 3 || *NP > kParamRows || *NM < 0 || *NM > kMaxModes || count < 0 ||
-        count > kMaxIntervals) {
+    if (*NP < 3 || *NP > kParamRows || *NM < 0 || *NM > kMaxModes || count < 0 || count > kMaxIntervals) {
         std::fprintf(stderr,
                      "FITTINGPARAM: call beyond the library's capacities (NP %d, NM %d, FIRST %d, "
                      "LAST %d); nothing computed\n",
@@ -53,19 +51,14 @@ extern "C" QUIBLEN_EXPORT void FITTINGPARAM(const std::int32_t* NP, const std::i
             double mean = PARAMS[np * m + 1];
             double spread = PARAMS[np * m + 2];
             switch (TYPES[m]) {
-                case NORMAL:
-                    model = model + total * SNORM(NORMAL, mean, spread, x1, x2);
-                    break;
+                case NORMAL: model = model + total * SNORM(NORMAL, mean, spread, x1, x2); break;
                 case LOGNORMAL:
                     mean = logarithm(mean);
                     spread = logarithm(spread);
                     model = model + total * SNORM(LOGNORMAL, mean, spread, x1, x2);
                     break;
-                case ROSIN_RAMMLER:
-                    model = model + total * RSRM(x1, x2, mean, spread);
-                    break;
-                default:
-                    break;
+                case ROSIN_RAMMLER: model = model + total * RSRM(x1, x2, mean, spread); break;
+                default: break;
             }
         }
         const double dev = model - d;

@@ -100,8 +100,7 @@ constexpr Fixed shiftRight(const Fixed& a, int n) {
     const int limbs = n / 32, bits = n % 32;
     for (int i = 0; i + limbs < kLimbs; ++i) {
         std::uint64_t v = a.limb[i + limbs] >> bits;
-        if (bits != 0 && i + limbs + 1 < kLimbs)
-            v |= std::uint64_t{a.limb[i + limbs + 1]} << (32 - bits);
+        if (bits != 0 && i + limbs + 1 < kLimbs) v |= std::uint64_t{a.limb[i + limbs + 1]} << (32 - bits);
         r.limb[i] = static_cast<std::uint32_t>(v);
     }
     return r;
@@ -126,9 +125,7 @@ constexpr Fixed multiply(const Fixed& a, const Fixed& b) {
 }
 
 // floor(a b 2^-kFrac): the product of two numbers at scale kFrac.
-constexpr Fixed multiplyScaled(const Fixed& a, const Fixed& b) {
-    return shiftRight(multiply(a, b), kFrac);
-}
+constexpr Fixed multiplyScaled(const Fixed& a, const Fixed& b) { return shiftRight(multiply(a, b), kFrac); }
 
 // floor(sqrt(a)), digit by digit.
 constexpr Fixed squareRoot(Fixed a) {
@@ -195,8 +192,8 @@ constexpr Fixed divideSmall(const Fixed& a, std::uint32_t d) {
 // number of `digits` significant bits: returns the bits of that number as a
 // double (negated when `negative`). Fails to compile when the value lies so
 // near a rounding boundary that the error could decide it.
-constexpr std::uint64_t roundToDouble(const Fixed& v, int scale, const Fixed& error,
-                                      bool negative = false, int digits = 53) {
+constexpr std::uint64_t roundToDouble(const Fixed& v, int scale, const Fixed& error, bool negative = false,
+                                      int digits = 53) {
     if (isZero(v)) return negative ? kSignBit : 0;
     const int length = bitLength(v);
     const int drop = length - digits;

@@ -127,30 +127,26 @@ using namespace engine;
 extern "C" QUIBLEN_EXPORT void ZAV_QSB_INTERFACE(
     const std::int32_t* Debug_Flag, const std::int32_t* NFitParams, const std::int32_t* NModes,
     const std::int32_t* NComponentDataSets, const std::int32_t* NComponent_DataDim,
-    const std::int32_t* NComposite_DataDim, const std::int32_t* Rescale,
-    const std::int32_t* Component_OverlayMode, float* Component_Dp, float* Component_Data,
-    std::int32_t* Component_Include, std::int32_t* Component_Start, std::int32_t* Component_Stop,
-    float* Composite_Dp, float* Composite_Data, std::int32_t* Composite_Include,
+    const std::int32_t* NComposite_DataDim, const std::int32_t* Rescale, const std::int32_t* Component_OverlayMode,
+    float* Component_Dp, float* Component_Data, std::int32_t* Component_Include, std::int32_t* Component_Start,
+    std::int32_t* Component_Stop, float* Composite_Dp, float* Composite_Data, std::int32_t* Composite_Include,
     std::int32_t* Composite_Start, std::int32_t* Composite_Stop, std::int32_t* Composite_Built,
-    const std::int32_t* Component_FitFunction, const float* Component_Target,
-    const std::int32_t* Composite_FitFunction, const float* Composite_Target,
-    std::int32_t* Component_ModeResult, float* Component_Params, float* Component_Criterion,
-    std::int32_t* Composite_ModeResult, float* Composite_Params, float* Composite_Criterion) {
+    const std::int32_t* Component_FitFunction, const float* Component_Target, const std::int32_t* Composite_FitFunction,
+    const float* Composite_Target, std::int32_t* Component_ModeResult, float* Component_Params,
+    float* Component_Criterion, std::int32_t* Composite_ModeResult, float* Composite_Params,
+    float* Composite_Criterion) {
     std::lock_guard lock(engineMutex());
-    const Host h{*NFitParams, *NModes, *NComponentDataSets, *NComponent_DataDim,
-                 *NComposite_DataDim};
+    const Host h{*NFitParams, *NModes, *NComponentDataSets, *NComponent_DataDim, *NComposite_DataDim};
     const std::int32_t* overlay = Component_OverlayMode;
 
     // Limits the host must keep: refused calls write nothing back. Index
     // sums are formed in 64 bits, so that no value wraps around a test.
-    bool fits = h.nd >= 1 && h.nd <= kMaxSets && h.np >= kParamRows && h.nm >= kMaxModes &&
-                h.ni >= 1 && h.nc >= 1;
+    bool fits = h.nd >= 1 && h.nd <= kMaxSets && h.np >= kParamRows && h.nm >= kMaxModes && h.ni >= 1 && h.nc >= 1;
     for (int k = 1; fits && k <= h.nd; ++k) {
         if (!used(overlay, k)) continue;
         const std::int64_t lo = Component_Start[k - 1], hi = Component_Stop[k - 1];
         fits = lo >= 1 && hi >= lo - 1 && hi + 1 <= h.ni && hi + 1 <= kMaxEdges;
-        for (int j = 1; fits && j <= kMaxModes; ++j)
-            fits = isRequestCode(Component_FitFunction[h.jk(j, k)]);
+        for (int j = 1; fits && j <= kMaxModes; ++j) fits = isRequestCode(Component_FitFunction[h.jk(j, k)]);
     }
     for (int j = 1; fits && j <= kMaxModes; ++j) fits = isRequestCode(Composite_FitFunction[j - 1]);
     if (!fits) {
@@ -184,8 +180,7 @@ extern "C" QUIBLEN_EXPORT void ZAV_QSB_INTERFACE(
                          textio::format1PG(Component_Data[h.ik(i, k)], 15, 4) +
                          textio::formatL(Component_Include[h.ik(i, k)], 15))
                     .fixed();
-            dbg.text("------- DATA SET " + textio::formatI(k, 1) + " FITTING PARAMETERS ---------")
-                .fixed();
+            dbg.text("------- DATA SET " + textio::formatI(k, 1) + " FITTING PARAMETERS ---------").fixed();
             dbg.text("Target fitting criterion = ").r(Component_Target[k - 1]).free();
             for (int j = 1; j <= h.nm; ++j)
                 dbg.text("Fitting function for mode " + textio::formatI(j, 1) + " = " +
@@ -265,13 +260,12 @@ extern "C" QUIBLEN_EXPORT void ZAV_QSB_INTERFACE(
         const textio::logical reportFlag = textio::kFalse;
         const std::int32_t dataDim = kMaxIntervals, resultRows = 3, nModes = kMaxModes;
         const std::int32_t firstSet = 1, lastSet = 2, modeSource = 1;
-        AUTOFIT(reportFlag, dataDim, resultRows, H.overlay, H.rescale, H.target, H.maxModes,
-                H.types, H.start, H.stop, nModes, count, firstSet, lastSet, H.nCombined, H.edges,
-                H.data, H.include, H.params, H.nFitted, H.compTypes, H.compTarget,
-                H.compMaxModes, H.compStart, H.compStop, H.compEdges, H.compData, H.compInclude,
-                H.compMedian, H.compGeoMean, H.compGeoSD, H.model, H.compParams,
-                H.compCriterion, H.compNFitted, H.fixFlag, H.fixValue, H.compFixFlag,
-                H.compFixValue, H.lower, H.upper, H.compLower, H.compUpper, modeSource);
+        AUTOFIT(reportFlag, dataDim, resultRows, H.overlay, H.rescale, H.target, H.maxModes, H.types, H.start, H.stop,
+                nModes, count, firstSet, lastSet, H.nCombined, H.edges, H.data, H.include, H.params, H.nFitted,
+                H.compTypes, H.compTarget, H.compMaxModes, H.compStart, H.compStop, H.compEdges, H.compData,
+                H.compInclude, H.compMedian, H.compGeoMean, H.compGeoSD, H.model, H.compParams, H.compCriterion,
+                H.compNFitted, H.fixFlag, H.fixValue, H.compFixFlag, H.compFixValue, H.lower, H.upper, H.compLower,
+                H.compUpper, modeSource);
     }
 
     // 7. Mode results, degenerate modes returned as 0.
@@ -303,8 +297,7 @@ extern "C" QUIBLEN_EXPORT void ZAV_QSB_INTERFACE(
         Component_Dp[h.ik(n + 1, k)] = static_cast<float>(H.edges(last + 1, k));
         for (int j = 1; j <= kMaxModes; ++j) {
             if (Component_ModeResult[h.jk(j, k)] != 0) {
-                for (int p : {1, 2, 3, 5, 6})
-                    Component_Params[h.pjk(p, j, k)] = static_cast<float>(H.params(p, j, k));
+                for (int p : {1, 2, 3, 5, 6}) Component_Params[h.pjk(p, j, k)] = static_cast<float>(H.params(p, j, k));
                 Component_Criterion[k - 1] = static_cast<float>(H.params(4, 1, k));
             }
             if (dbg.on())
@@ -354,8 +347,7 @@ extern "C" QUIBLEN_EXPORT void ZAV_QSB_INTERFACE(
                     .d(H.compParams(3, j))
                     .free();
             if (Composite_ModeResult[j - 1] != 0) {
-                for (int p = 1; p <= 3; ++p)
-                    Composite_Params[h.pj(p, j)] = static_cast<float>(H.compParams(p, j));
+                for (int p = 1; p <= 3; ++p) Composite_Params[h.pj(p, j)] = static_cast<float>(H.compParams(p, j));
                 *Composite_Criterion = static_cast<float>(H.compCriterion);
             }
         }

@@ -10,9 +10,7 @@ namespace engine::lanes {
 
 double tailOfAbs(double z) { return detail::tailOfAbs(z); }
 
-double rosinRammlerTailOf(double x, double scale, double shape) {
-    return exponential(-power(x / scale, shape));
-}
+double rosinRammlerTailOf(double x, double scale, double shape) { return exponential(-power(x / scale, shape)); }
 
 // The processor's features, as the compiler's run-time checks see them
 // (they also ask the operating system whether it keeps the vector state).
@@ -20,12 +18,9 @@ bool supported(Kernel kernel) {
     __builtin_cpu_init();
     const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
     switch (kernel) {
-        case Kernel::Scalar:
-            return true;
-        case Kernel::Avx2:
-            return avx2;
-        case Kernel::Avx512:
-            return avx2 && __builtin_cpu_supports("avx512f");
+        case Kernel::Scalar: return true;
+        case Kernel::Avx2: return avx2;
+        case Kernel::Avx512: return avx2 && __builtin_cpu_supports("avx512f");
     }
     return false;
 }
@@ -89,12 +84,9 @@ Kernel inUse() {
 
 const Kernels& kernels() {
     switch (inUse()) {
-        case Kernel::Avx512:
-            return kAvx512Kernels;
-        case Kernel::Avx2:
-            return kAvx2Kernels;
-        case Kernel::Scalar:
-            break;
+        case Kernel::Avx512: return kAvx512Kernels;
+        case Kernel::Avx2: return kAvx2Kernels;
+        case Kernel::Scalar: break;
     }
     return kScalarKernels;
 }

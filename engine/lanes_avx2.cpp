@@ -41,9 +41,7 @@ struct Avx2 {
 
     static I bitsOf(V v) { return _mm256_castpd_si256(v); }
     static V doubleOf(I i) { return _mm256_castsi256_pd(i); }
-    static I tableIndex(I k) {
-        return _mm256_slli_epi64(_mm256_and_si256(k, _mm256_set1_epi64x(expo::kN - 1)), 1);
-    }
+    static I tableIndex(I k) { return _mm256_slli_epi64(_mm256_and_si256(k, _mm256_set1_epi64x(expo::kN - 1)), 1); }
     static I shiftExponent(I k) { return _mm256_slli_epi64(k, 52 - expo::kTableBits); }
     static I addBits(I a, I b) { return _mm256_add_epi64(a, b); }
     static I setBits(std::uint64_t v) { return _mm256_set1_epi64x(static_cast<long long>(v)); }

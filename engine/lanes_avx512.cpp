@@ -29,8 +29,7 @@ struct Avx512 {
     static V fma(V a, V b, V c) { return _mm512_fmadd_pd(a, b, c); }
     static V abs(V a) { return _mm512_abs_pd(a); }
     static V neg(V a) {
-        return _mm512_castsi512_pd(
-            _mm512_xor_si512(_mm512_castpd_si512(a), _mm512_set1_epi64(INT64_MIN)));
+        return _mm512_castsi512_pd(_mm512_xor_si512(_mm512_castpd_si512(a), _mm512_set1_epi64(INT64_MIN)));
     }
 
     static M greater(V a, V b) { return _mm512_cmp_pd_mask(a, b, _CMP_GT_OQ); }
@@ -43,9 +42,7 @@ struct Avx512 {
 
     static I bitsOf(V v) { return _mm512_castpd_si512(v); }
     static V doubleOf(I i) { return _mm512_castsi512_pd(i); }
-    static I tableIndex(I k) {
-        return _mm512_slli_epi64(_mm512_and_si512(k, _mm512_set1_epi64(expo::kN - 1)), 1);
-    }
+    static I tableIndex(I k) { return _mm512_slli_epi64(_mm512_and_si512(k, _mm512_set1_epi64(expo::kN - 1)), 1); }
     static I shiftExponent(I k) { return _mm512_slli_epi64(k, 52 - expo::kTableBits); }
     static I addBits(I a, I b) { return _mm512_add_epi64(a, b); }
     static I setBits(std::uint64_t v) { return _mm512_set1_epi64(static_cast<long long>(v)); }
@@ -60,12 +57,8 @@ struct Avx512 {
     static I shiftLeft(I a) {
         return _mm512_slli_epi64(a, n);
     }
-    static V gatherDouble(const std::uint64_t* base, I index) {
-        return _mm512_i64gather_pd(index, base, 8);
-    }
-    static I gatherBits(const std::uint64_t* base, I index) {
-        return _mm512_i64gather_epi64(index, base, 8);
-    }
+    static V gatherDouble(const std::uint64_t* base, I index) { return _mm512_i64gather_pd(index, base, 8); }
+    static I gatherBits(const std::uint64_t* base, I index) { return _mm512_i64gather_epi64(index, base, 8); }
 };
 
 }  // namespace

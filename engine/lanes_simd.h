@@ -35,8 +35,7 @@ struct Simd {
     struct ExpConstants {
         V invLn2N = S::set(expo::kInvLn2N), shift = S::set(expo::kShift);
         V negLn2HiN = S::set(expo::kNegLn2HiN), negLn2LoN = S::set(expo::kNegLn2LoN);
-        V c2 = S::set(expo::kC2), c3 = S::set(expo::kC3), c4 = S::set(expo::kC4),
-          c5 = S::set(expo::kC5);
+        V c2 = S::set(expo::kC2), c3 = S::set(expo::kC3), c4 = S::set(expo::kC4), c5 = S::set(expo::kC5);
     };
 
     // The ordinary path of the exponential, for |x| in [2^-54, 512), of
@@ -51,11 +50,9 @@ struct Simd {
         if constexpr (kWithTail) r = S::add(r, xTail);
         const auto index = S::tableIndex(ki);
         const V tail = S::gatherDouble(expo::kTable.bits, index);
-        const auto sbits =
-            S::addBits(S::gatherBits(expo::kTable.bits + 1, index), S::shiftExponent(ki));
+        const auto sbits = S::addBits(S::gatherBits(expo::kTable.bits + 1, index), S::shiftExponent(ki));
         const V r2 = S::mul(r, r);
-        const V tmp = S::fma(S::mul(r2, r2), S::fma(r, c.c5, c.c4),
-                             S::fma(S::fma(r, c.c3, c.c2), r2, S::add(r, tail)));
+        const V tmp = S::fma(S::mul(r2, r2), S::fma(r, c.c5, c.c4), S::fma(S::fma(r, c.c3, c.c2), r2, S::add(r, tail)));
         const V scale = S::doubleOf(sbits);
         return S::fma(scale, tmp, scale);
     }
@@ -73,8 +70,7 @@ struct Simd {
     struct TailConstants {
         V one = S::set(1.0), zero = S::set(0.0), half = S::set(0.5);
         V p = S::set(kTailP);
-        V b1 = S::set(kTailB1), b2 = S::set(kTailB2), b3 = S::set(kTailB3), b4 = S::set(kTailB4),
-          b5 = S::set(kTailB5);
+        V b1 = S::set(kTailB1), b2 = S::set(kTailB2), b3 = S::set(kTailB3), b4 = S::set(kTailB4), b5 = S::set(kTailB5);
         V cutoff = S::set(kDensityCutoff);
         V rootTwoPi = S::set(__builtin_sqrt(2.0 * kPi));
         V ordinaryMin = S::set(expo::kOrdinaryMin);
@@ -92,8 +88,7 @@ struct Simd {
         const V t4 = S::mul(t2, t2);
         const V t5 = S::mul(t4, t);
         const V poly =
-            S::add(S::add(S::add(S::add(S::mul(k.b1, t), S::mul(k.b2, t2)), S::mul(k.b3, t3)),
-                          S::mul(k.b4, t4)),
+            S::add(S::add(S::add(S::add(S::mul(k.b1, t), S::mul(k.b2, t2)), S::mul(k.b3, t3)), S::mul(k.b4, t4)),
                    S::mul(k.b5, t5));
         // h = a a / 2 (the halving is exact, as a product with 0.5).
         const V h = S::mul(S::mul(a, a), k.half);
@@ -103,8 +98,7 @@ struct Simd {
         return S::mul(density, poly);
     }
 
-    static void normalTails(const double* x, int n, double mean, double spread, double* z,
-                            double* q) {
+    static void normalTails(const double* x, int n, double mean, double spread, double* z, double* q) {
         const V vMean = S::set(mean), vSpread = S::set(spread);
         const TailConstants k;
         const auto redo = [&](int i) { q[i] = tailOfAbs(z[i]); };
@@ -143,9 +137,9 @@ struct Simd {
         V magic = S::set(0x1.8p52 + 2048.0);
         V minusOne = S::set(-1.0), minusHalf = S::set(-0.5);
         V ln2Hi = S::set(logs::kLn2Hi), ln2Lo = S::set(logs::kLn2Lo);
-        V a3 = S::set(logs::kA3), a4 = S::set(logs::kA4), a5 = S::set(logs::kA5),
-          a6 = S::set(logs::kA6), a7 = S::set(logs::kA7), a8 = S::set(logs::kA8),
-          a9 = S::set(logs::kA9), a10 = S::set(logs::kA10), a11 = S::set(logs::kA11);
+        V a3 = S::set(logs::kA3), a4 = S::set(logs::kA4), a5 = S::set(logs::kA5), a6 = S::set(logs::kA6),
+          a7 = S::set(logs::kA7), a8 = S::set(logs::kA8), a9 = S::set(logs::kA9), a10 = S::set(logs::kA10),
+          a11 = S::set(logs::kA11);
     };
 
     // ln x in two parts, hi + lo, for positive normal x (logarithm.cpp);
@@ -154,13 +148,10 @@ struct Simd {
         const auto ix = S::bitsOf(x);
         const auto tmp = S::subBits(ix, c.offset);
         const auto index =
-            S::template shiftLeft<2>(S::andBits(S::template shiftRight<52 - logs::kTableBits>(tmp),
-                                                c.indexMask));
+            S::template shiftLeft<2>(S::andBits(S::template shiftRight<52 - logs::kTableBits>(tmp), c.indexMask));
         // k = tmp >> 52 taken as a signed 12-bit number.
         const V kd = S::sub(
-            S::doubleOf(S::addBits(c.magicBits,
-                                   S::template shiftRight<52>(S::xorBits(tmp, c.signBit)))),
-            c.magic);
+            S::doubleOf(S::addBits(c.magicBits, S::template shiftRight<52>(S::xorBits(tmp, c.signBit)))), c.magic);
         const V z = S::doubleOf(S::subBits(ix, S::andBits(tmp, c.exponentMask)));
         const V invc = S::gatherDouble(logs::kTable.bits, index);
         const V lncHi = S::gatherDouble(logs::kTable.bits + 1, index);
@@ -182,8 +173,8 @@ struct Simd {
         const V q1 = S::add(c.a5, S::mul(c.a6, r));
         const V q2 = S::add(c.a7, S::mul(c.a8, r));
         const V q3 = S::add(c.a9, S::mul(c.a10, r));
-        const V poly = S::add(S::add(q0, S::mul(q1, r2)),
-                              S::mul(r4, S::add(S::add(q2, S::mul(q3, r2)), S::mul(r4, c.a11))));
+        const V poly =
+            S::add(S::add(q0, S::mul(q1, r2)), S::mul(r4, S::add(S::add(q2, S::mul(q3, r2)), S::mul(r4, c.a11))));
         const V p = S::mul(S::mul(r2, r), poly);
         lo = S::add(S::add(S::add(S::add(lo1, lo2), lo3), lo4), p);
         return hi;
@@ -202,8 +193,8 @@ struct Simd {
     // Where shape ln u is below -38 the power is below 2^-54 and q is 1;
     // where it is above 6.7 the power is above 746 and q is 0: so the
     // scalar code gives them too. Lanes of `special` take the scalar code.
-    static V rosinRammlerTail(V u, V shape, const LogConstants& lc, const ExpConstants& c,
-                              const TailSaturation& k, unsigned& special) {
+    static V rosinRammlerTail(V u, V shape, const LogConstants& lc, const ExpConstants& c, const TailSaturation& k,
+                              unsigned& special) {
         V lo;
         const V hi = logarithmParts(u, lc, lo);
         const V lnHi = S::add(hi, lo);
@@ -213,19 +204,16 @@ struct Simd {
         const V power = exponential<true>(ehi, c, elo);
         const auto one = S::less(ehi, k.oneBelow);
         const auto zero = S::greater(ehi, k.zeroAbove);
-        const V q = S::select(one, k.one,
-                              S::select(zero, k.zero, exponential(S::neg(power), c)));
+        const V q = S::select(one, k.one, S::select(zero, k.zero, exponential(S::neg(power), c)));
         const auto outside = [&](V a) {
             return S::either(S::notAtLeast(a, k.ordinaryMin), S::notBelow(a, k.ordinaryEnd));
         };
         special = S::laneBits(S::either(S::notAtLeast(u, k.normalMin), S::notBelow(u, k.infinity))) |
-                  (S::laneBits(S::either(outside(S::abs(ehi)), outside(power))) &
-                   ~S::laneBits(S::either(one, zero)));
+                  (S::laneBits(S::either(outside(S::abs(ehi)), outside(power))) & ~S::laneBits(S::either(one, zero)));
         return q;
     }
 
-    static void rosinRammlerTails(const double* x, int n, double scale, double shape,
-                                  double* q) {
+    static void rosinRammlerTails(const double* x, int n, double scale, double shape, double* q) {
         const V vScale = S::set(scale), vShape = S::set(shape);
         const LogConstants lc;
         const ExpConstants c;
@@ -237,16 +225,13 @@ struct Simd {
         // the other's arithmetic.
         for (; e + 2 * W <= n; e += 2 * W) {
             unsigned special0, special1;
-            S::store(q + e, rosinRammlerTail(S::div(S::load(x + e), vScale), vShape, lc, c, k,
-                                             special0));
-            S::store(q + e + W, rosinRammlerTail(S::div(S::load(x + e + W), vScale), vShape, lc,
-                                                 c, k, special1));
+            S::store(q + e, rosinRammlerTail(S::div(S::load(x + e), vScale), vShape, lc, c, k, special0));
+            S::store(q + e + W, rosinRammlerTail(S::div(S::load(x + e + W), vScale), vShape, lc, c, k, special1));
             redoLanes(special0 | special1 << W, e, n, redo);
         }
         for (; e < n; e += W) {
             unsigned special;
-            S::store(q + e,
-                     rosinRammlerTail(S::div(S::load(x + e), vScale), vShape, lc, c, k, special));
+            S::store(q + e, rosinRammlerTail(S::div(S::load(x + e), vScale), vShape, lc, c, k, special));
             redoLanes(special, e, n, redo);
         }
     }
@@ -269,13 +254,11 @@ struct Simd {
                     const V qLo = S::load(q + i), qHi = S::load(q + i + 1);
                     // Across the mean the mass between the tails, on one
                     // side their difference.
-                    const V share =
-                        S::select(S::less(S::mul(zLo, zHi), zero), S::sub(one, S::add(qLo, qHi)),
-                                  S::abs(S::sub(qHi, qLo)));
+                    const V share = S::select(S::less(S::mul(zLo, zHi), zero), S::sub(one, S::add(qLo, qHi)),
+                                              S::abs(S::sub(qHi, qLo)));
                     model = S::add(model, S::mul(total, share));
                 } else if (in.type[m] == ROSIN_RAMMLER) {
-                    model =
-                        S::add(model, S::mul(total, S::sub(S::load(q + i), S::load(q + i + 1))));
+                    model = S::add(model, S::mul(total, S::sub(S::load(q + i), S::load(q + i + 1))));
                 }
             }
             const int lanes = in.count - i < S::kWidth ? in.count - i : S::kWidth;

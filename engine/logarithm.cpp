@@ -110,8 +110,7 @@ constexpr LogConstants deriveLogConstants() {
     c.invLn10Hi = roundToDouble(inverse, kFrac, kLnError);
     const Fixed hi = toFixed(std::bit_cast<double>(c.invLn10Hi), kFrac);
     const bool hiBelow = compare(inverse, hi) >= 0;
-    c.invLn10Lo = roundToDouble(hiBelow ? sub(inverse, hi) : sub(hi, inverse), kFrac, kLnError,
-                                !hiBelow);
+    c.invLn10Lo = roundToDouble(hiBelow ? sub(inverse, hi) : sub(hi, inverse), kFrac, kLnError, !hiBelow);
     return c;
 }
 
@@ -189,7 +188,7 @@ template <bool kHardware>
     const double lncLo = std::bit_cast<double>(kTable.bits[4 * i + 2]);
 
     const double r = fusedMultiplyAdd<kHardware>(z, invc, -1.0);  // exact
-    const double t1 = kd * kLn2Hi + lncHi;                         // exact
+    const double t1 = kd * kLn2Hi + lncHi;                        // exact
     const double t2 = t1 + r;
     const double lo1 = kd * kLn2Lo + lncLo;
     const double lo2 = t1 - t2 + r;
@@ -308,11 +307,10 @@ template <bool kHardware>
             // |y| < 2^-65: x^y rounds to 1 (+-1 ulp by the sign of y ln x).
             if (topy < kTinyY) return ix > kOneBits ? 1.0 + y : 1.0 - y;
             // |y| >= 2^63 (an even integer): |y ln x| >= 2^10.
-            return (ix > kOneBits) == ((iy >> 63) == 0) ? std::numeric_limits<double>::infinity()
-                                                         : 0.0;
+            return (ix > kOneBits) == ((iy >> 63) == 0) ? std::numeric_limits<double>::infinity() : 0.0;
         }
-        if (topx == 0) ix = std::bit_cast<std::uint64_t>(std::bit_cast<double>(ix) * 0x1p52) -
-                            (std::uint64_t{52} << 52);
+        if (topx == 0)
+            ix = std::bit_cast<std::uint64_t>(std::bit_cast<double>(ix) * 0x1p52) - (std::uint64_t{52} << 52);
     }
     double lo;
     const double hi = logarithmParts<kHardware>(ix, lo);
@@ -347,12 +345,8 @@ double powerWithoutFma(double x, double y) { return powerOf<false>(x, y); }
 
 double logarithm(double x) { return kHasFma ? logarithmWithFma(x) : logs::logarithmWithoutFma(x); }
 
-double logarithm10(double x) {
-    return kHasFma ? logarithm10WithFma(x) : logs::logarithm10WithoutFma(x);
-}
+double logarithm10(double x) { return kHasFma ? logarithm10WithFma(x) : logs::logarithm10WithoutFma(x); }
 
-double power(double x, double y) {
-    return kHasFma ? powerWithFma(x, y) : logs::powerWithoutFma(x, y);
-}
+double power(double x, double y) { return kHasFma ? powerWithFma(x, y) : logs::powerWithoutFma(x, y); }
 
 }  // namespace engine

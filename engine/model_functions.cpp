@@ -24,17 +24,10 @@ double ANALDATA(double X1, double X2, const double* params, const std::int32_t* 
         const double mean = params[4 * m + 1];
         const double spread = params[4 * m + 2];
         switch (codes[m]) {
-            case LOGNORMAL:
-                amount = amount + total * NORM(LOGNORMAL, mean, spread, X1, X2);
-                break;
-            case NORMAL:
-                amount = amount + total * NORM(NORMAL, mean, spread, X1, X2);
-                break;
-            case ROSIN_RAMMLER:
-                amount = amount + total * RSRM(X1, X2, mean, spread);
-                break;
-            default:
-                break;
+            case LOGNORMAL: amount = amount + total * NORM(LOGNORMAL, mean, spread, X1, X2); break;
+            case NORMAL: amount = amount + total * NORM(NORMAL, mean, spread, X1, X2); break;
+            case ROSIN_RAMMLER: amount = amount + total * RSRM(X1, X2, mean, spread); break;
+            default: break;
         }
     }
     return amount;
@@ -145,9 +138,8 @@ void GCF(float& GAMMCF, float A, float X, float& GLN) {
 float GAMMLN(float XX) {
     // Lanczos coefficients in their published double-precision form; the
     // series is summed in 64 bits and the result rounded to 32.
-    static constexpr double cof[6] = {76.18009172947146,     -86.50532032941677,
-                                      24.01409824083091,     -1.231739572450155,
-                                      0.1208650973866179e-2, -0.5395239384953e-5};
+    static constexpr double cof[6] = {76.18009172947146,  -86.50532032941677,    24.01409824083091,
+                                      -1.231739572450155, 0.1208650973866179e-2, -0.5395239384953e-5};
     constexpr double stp = 2.5066282746310005;
     const double x = XX;
     double y = x;

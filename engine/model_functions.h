@@ -60,8 +60,7 @@ inline double normalTail(double x) {
     const double t3 = t2 * t;
     const double t4 = t2 * t2;
     const double t5 = t4 * t;
-    return normalDensity(x) *
-           (kTailB1 * t + kTailB2 * t2 + kTailB3 * t3 + kTailB4 * t4 + kTailB5 * t5);
+    return normalDensity(x) * (kTailB1 * t + kTailB2 * t2 + kTailB3 * t3 + kTailB4 * t4 + kTailB5 * t5);
 }
 // Upper tail of |z|, exactly 0.5 at the mean.
 inline double tailOfAbs(double z) { return z == 0.0 ? 0.5 : normalTail(std::fabs(z)); }

@@ -46,8 +46,7 @@ void cacheEdges(const double* edges, int first, int last) {
     if (EDGES.edges == edges && EDGES.first == first && EDGES.last == last) {
         std::uint64_t differ = 0;
         for (int e = 0; e < n; ++e)
-            differ |= std::bit_cast<std::uint64_t>(EDGES.value[e]) ^
-                      std::bit_cast<std::uint64_t>(edges[first - 1 + e]);
+            differ |= std::bit_cast<std::uint64_t>(EDGES.value[e]) ^ std::bit_cast<std::uint64_t>(edges[first - 1 + e]);
         if (differ == 0) return;
     }
     for (int e = 0; e < n; ++e) {
@@ -61,9 +60,8 @@ void cacheEdges(const double* edges, int first, int last) {
 
 // The sums through the kernels of lanes.h: the tails of each mode at all
 // edges of the fit, then the model and the terms of every interval.
-lanes::Sums laneSums(const double* edges, const double* data, const textio::logical* include,
-                     int first, int last, int nm, const std::int32_t* type, const double* mean,
-                     const double* spread, const double* total) {
+lanes::Sums laneSums(const double* edges, const double* data, const textio::logical* include, int first, int last,
+                     int nm, const std::int32_t* type, const double* mean, const double* spread, const double* total) {
     cacheEdges(edges, first, last);
     const lanes::Kernels& kernels = lanes::kernels();
     lanes::Intervals in;
@@ -76,17 +74,10 @@ lanes::Sums laneSums(const double* edges, const double* data, const textio::logi
         double* z = LANES.z[m];
         double* q = LANES.q[m];
         switch (type[m]) {
-            case LOGNORMAL:
-                kernels.normalTails(EDGES.ln, edgeCount, mean[m], spread[m], z, q);
-                break;
-            case NORMAL:
-                kernels.normalTails(EDGES.value, edgeCount, mean[m], spread[m], z, q);
-                break;
-            case ROSIN_RAMMLER:
-                kernels.rosinRammlerTails(EDGES.value, edgeCount, mean[m], spread[m], q);
-                break;
-            default:
-                break;
+            case LOGNORMAL: kernels.normalTails(EDGES.ln, edgeCount, mean[m], spread[m], z, q); break;
+            case NORMAL: kernels.normalTails(EDGES.value, edgeCount, mean[m], spread[m], z, q); break;
+            case ROSIN_RAMMLER: kernels.rosinRammlerTails(EDGES.value, edgeCount, mean[m], spread[m], q); break;
+            default: break;
         }
         in.type[m] = type[m];
         in.total[m] = total[m];
@@ -98,9 +89,8 @@ lanes::Sums laneSums(const double* edges, const double* data, const textio::logi
 
 // The sums by the plain definition, SNORM and RSRM per interval and mode:
 // for a range of intervals beyond the working storage.
-lanes::Sums plainSums(const double* edges, const double* data, const textio::logical* include,
-                      int first, int last, int nm, const std::int32_t* type, const double* mean,
-                      const double* spread, const double* total) {
+lanes::Sums plainSums(const double* edges, const double* data, const textio::logical* include, int first, int last,
+                      int nm, const std::int32_t* type, const double* mean, const double* spread, const double* total) {
     lanes::Sums s;
     for (int i = first; i <= last; ++i) {
         if (!textio::isTrue(include[i - 1])) continue;
@@ -108,8 +98,7 @@ lanes::Sums plainSums(const double* edges, const double* data, const textio::log
         double model = 0.0;
         for (int m = 0; m < nm; ++m) {
             if (type[m] == LOGNORMAL || type[m] == NORMAL)
-                model =
-                    model + total[m] * SNORM(type[m], mean[m], spread[m], edges[i - 1], edges[i]);
+                model = model + total[m] * SNORM(type[m], mean[m], spread[m], edges[i - 1], edges[i]);
             else if (type[m] == ROSIN_RAMMLER)
                 model = model + total[m] * RSRM(edges[i - 1], edges[i], mean[m], spread[m]);
         }

@@ -17,9 +17,9 @@ inline constexpr int kMaxSets = 4;          // component work-set slots
 inline constexpr int kMaxIntervals = 4002;  // intervals per work set and of the composite
 inline constexpr int kMaxEdges = 4003;      // one edge more than intervals
 inline constexpr int kMaxModes = 6;
-inline constexpr int kParamRows = 6;        // rows per mode at the boundary
-inline constexpr int kFitRows = 4;          // total, mean, spread, criterion inside
-inline constexpr int kMaxVariables = 18;    // three minimiser variables per mode
+inline constexpr int kParamRows = 6;      // rows per mode at the boundary
+inline constexpr int kFitRows = 4;        // total, mean, spread, criterion inside
+inline constexpr int kMaxVariables = 18;  // three minimiser variables per mode
 // The caller's point store that these bound: component sets within 1..4003
 // and the composite's 4002 intervals and extra edge behind them, so that no
 // index of a call lies beyond twice 4003.

@@ -99,8 +99,7 @@ fs::path linkTarget(const fs::path& name, bool& foreign) {
         struct stat st {};
         if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
         struct stat folder {};
-        if (st.st_uid != ::geteuid() &&
-            !(::stat(folderOf(p).c_str(), &folder) == 0 && folder.st_uid == st.st_uid)) {
+        if (st.st_uid != ::geteuid() && !(::stat(folderOf(p).c_str(), &folder) == 0 && folder.st_uid == st.st_uid)) {
             foreign = true;
             return {};
         }

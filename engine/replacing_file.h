@@ -25,9 +25,9 @@ namespace engine {
 
 enum class FileWritten {
     Yes,
-    Refused,  // a link of another user, a write-protected file: said by the caller once a run
+    Refused,        // a link of another user, a write-protected file: said by the caller once a run
     RefusedBefore,  // refused, and a refusal of this name was reported before
-    No,       // could not be written (a folder in its place, a full disk, ...)
+    No,             // could not be written (a folder in its place, a full disk, ...)
 };
 
 FileWritten writeFileReplacing(const std::string& name, std::string_view text);

@@ -17,9 +17,9 @@
 // the library's exports and SHELLEXEC's arguments stay as they are. It may
 // be called on the reaper thread.
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -45,8 +45,8 @@ namespace {
 std::string pathFromField(const char* field, std::int32_t length) {
     if (field == nullptr || length <= 0) return {};
     const void* nul = std::memchr(field, '\0', static_cast<std::size_t>(length));
-    std::size_t n = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - field)
-                        : static_cast<std::size_t>(length);
+    std::size_t n =
+        nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - field) : static_cast<std::size_t>(length);
     while (n > 0 && field[n - 1] == ' ') --n;
     return std::string(field, n);
 }

@@ -21,15 +21,15 @@ constexpr int kPoints = kVars + 1;
 // Working storage of the minimiser, rewritten by every call.
 struct Simplex {
     textio::Array<double, textio::Bounds{1, kPoints}, textio::Bounds{1, kVars}> P{};  // points
-    textio::Vec<double, kPoints> F{};   // value of each point
-    textio::Vec<double, kVars> C{};     // centroid of all points but the worst
-    textio::Vec<double, kVars> R{};     // reflected point
-    double FR = 0.0;                    // value at the reflected point
-    int NS = 0;                         // number of free variables
-    int NP = 0;                         // number of points, NS + 1
-    int H = 0;                          // worst point
-    int L = 0;                          // best point
-    long trials = 0;                    // trial points of this call, evaluated or not
+    textio::Vec<double, kPoints> F{};                                                 // value of each point
+    textio::Vec<double, kVars> C{};  // centroid of all points but the worst
+    textio::Vec<double, kVars> R{};  // reflected point
+    double FR = 0.0;                 // value at the reflected point
+    int NS = 0;                      // number of free variables
+    int NP = 0;                      // number of points, NS + 1
+    int H = 0;                       // worst point
+    int L = 0;                       // best point
+    long trials = 0;                 // trial points of this call, evaluated or not
 };
 Simplex S;
 
@@ -38,8 +38,7 @@ bool isFree(int j) { return STEPIT_CONTROL.MASK(j) == 0; }
 // Value of the trial point in X: 1e38 without evaluation when a free
 // variable lies outside its box or is not a number; otherwise the objective
 // sets CHISQ. Every trial counts against the budget.
-double evaluate(StepitObjective objective, const double* a1, const double* a2,
-                const textio::logical* a3) {
+double evaluate(StepitObjective objective, const double* a1, const double* a2, const textio::logical* a3) {
     auto& c = STEPIT_CONTROL;
     ++S.trials;
     for (int j = 1; j <= c.NVAR; ++j) {
@@ -92,13 +91,11 @@ void writeBudgetReport() {
 // Steps 1 and 2: fill in zero steps, open empty boxes, move the start into
 // its box, and build the starting simplex. Returns false when no variable
 // is free.
-bool prepareAndBuild(StepitObjective objective, const double* a1, const double* a2,
-                     const textio::logical* a3) {
+bool prepareAndBuild(StepitObjective objective, const double* a1, const double* a2, const textio::logical* a3) {
     auto& c = STEPIT_CONTROL;
     for (int j = 1; j <= c.NVAR; ++j) {
         if (!isFree(j)) continue;
-        if (c.X(j) + c.DELTAX(j) == c.X(j))
-            c.DELTAX(j) = c.X(j) == 0.0 ? kStepFactor : kStepFactor * c.X(j);
+        if (c.X(j) + c.DELTAX(j) == c.X(j)) c.DELTAX(j) = c.X(j) == 0.0 ? kStepFactor : kStepFactor * c.X(j);
         if (c.XMAX(j) <= c.XMIN(j)) {
             c.XMAX(j) = kOutsideBox;
             c.XMIN(j) = -kOutsideBox;
@@ -148,8 +145,7 @@ bool converged() {
 
 }  // namespace
 
-std::int32_t STEPIT(StepitObjective objective, const double* a1, const double* a2,
-                    const textio::logical* a3) {
+std::int32_t STEPIT(StepitObjective objective, const double* a1, const double* a2, const textio::logical* a3) {
     auto& c = STEPIT_CONTROL;
     const int nvar = c.NVAR;
 

@@ -11,16 +11,16 @@ namespace engine {
 // The block through which the minimiser, its caller and the objective share
 // the problem. Static storage of the library; all arrays 1-based.
 struct StepitControl {
-    std::int32_t NVAR = 18;                 // number of variables, fixed
-    textio::Vec<std::int32_t, 18> MASK{};   // 0 free, anything else held
-    textio::Vec<double, 18> X{};            // start point in, best point out
-    textio::Vec<double, 18> XMAX{};         // upper bounds
-    textio::Vec<double, 18> XMIN{};         // lower bounds
-    textio::Vec<double, 18> DELTAX{};       // steps of the starting simplex
-    textio::Vec<double, 18> DELMIN{};       // convergence sizes (magnitude used)
-    std::int32_t NFCALLS = 0;               // objective evaluations of the current call
-    std::int32_t NFMAX = 100000;            // budget of one call, fixed
-    double CHISQ = 0.0;                     // objective value, set by the objective
+    std::int32_t NVAR = 18;                // number of variables, fixed
+    textio::Vec<std::int32_t, 18> MASK{};  // 0 free, anything else held
+    textio::Vec<double, 18> X{};           // start point in, best point out
+    textio::Vec<double, 18> XMAX{};        // upper bounds
+    textio::Vec<double, 18> XMIN{};        // lower bounds
+    textio::Vec<double, 18> DELTAX{};      // steps of the starting simplex
+    textio::Vec<double, 18> DELMIN{};      // convergence sizes (magnitude used)
+    std::int32_t NFCALLS = 0;              // objective evaluations of the current call
+    std::int32_t NFMAX = 100000;           // budget of one call, fixed
+    double CHISQ = 0.0;                    // objective value, set by the objective
 };
 extern StepitControl STEPIT_CONTROL;
 
@@ -45,11 +45,9 @@ using StepitObjective = void (*)(const double* a1, const double* a2, const texti
 // return X holds the best point, CHISQ its value and NFCALLS the number of
 // objective evaluations of this call. The budget NFMAX counts every trial
 // point, evaluated or not (a point outside the box or not a number is not
-// evaluated), so a run that never finds a point inside its box still ends. May change DELTAX (zero steps filled in), XMAX
-// and XMIN (empty boxes opened), X (start moved into its box) and MASK (all
-// cleared when no variable was free). When the budget runs out it writes a
-// fixed report to standard error. Returns 0.
-std::int32_t STEPIT(StepitObjective objective, const double* a1, const double* a2,
-                    const textio::logical* a3);
+// evaluated), so a run that never finds a point inside its box still ends. May change DELTAX (zero steps filled in),
+// XMAX and XMIN (empty boxes opened), X (start moved into its box) and MASK (all cleared when no variable was free).
+// When the budget runs out it writes a fixed report to standard error. Returns 0.
+std::int32_t STEPIT(StepitObjective objective, const double* a1, const double* a2, const textio::logical* a3);
 
 }  // namespace engine

@@ -46,8 +46,8 @@ const Message kNotFound{"read error", "Could not find data set in file."};
 // end at data set 4.
 Message setsLeftOut(Int loaded, Int inFile, std::string_view file) {
     const std::string n = std::to_string(loaded);
-    return aboutFile({"Data sets left out", "Only " + n + " of the " + std::to_string(inFile) + " data sets in the file " +
-                                                (loaded == 1 ? "was" : "were") +
+    return aboutFile({"Data sets left out", "Only " + n + " of the " + std::to_string(inFile) +
+                                                " data sets in the file " + (loaded == 1 ? "was" : "were") +
                                                 " loaded: there is no component data set after data set 4."},
                      file);
 }
@@ -119,8 +119,9 @@ bool NumberedReader::readHead(BlockHead& h) {
     // A set holds one interval at least (cumulative forms count their N + 1
     // points).
     if (!(in_.skip(2) && keyedInt(in_, 31, h.intervals) && h.intervals >= 1)) return false;
-    if (!(keyedReal(in_, 31, 5, h.density) && keyedInt(in_, 31, h.densityUnit) && keyedInt(in_, 31, h.weightTechnique) &&
-          keyedInt(in_, 31, h.overlay) && keyedInt(in_, 51, h.rescale) && in_.next(line)))
+    if (!(keyedReal(in_, 31, 5, h.density) && keyedInt(in_, 31, h.densityUnit) &&
+          keyedInt(in_, 31, h.weightTechnique) && keyedInt(in_, 31, h.overlay) && keyedInt(in_, 51, h.rescale) &&
+          in_.next(line)))
         return false;
     h.xAxis = columns(line, 31, 4);
     // The points' layout hangs on the data type.
@@ -163,12 +164,12 @@ void NumberedReader::takeHead(Int k, const BlockHead& h) {
 bool NumberedReader::readTail(Int k) {
     auto& I = DATASET_INFO;
     auto& C = CONDITIONING;
-    Int sizeType = 0, sizeUnit = 0, weighting = 0, weightUnit = 0, maxPerDecade = 0, mergeMethod = 0,
-        mergeRatio = 0, dataType = 0;
+    Int sizeType = 0, sizeUnit = 0, weighting = 0, weightUnit = 0, maxPerDecade = 0, mergeMethod = 0, mergeRatio = 0,
+        dataType = 0;
     Real minFreq = 0, maxMinRatio = 0, fitStart = 0, fitEnd = 0;
     logical display = kFalse;
-    if (!(in_.skip(2) && keyedInt(in_, 31, sizeType) && keyedInt(in_, 31, sizeUnit) &&
-          keyedInt(in_, 31, weighting) && keyedInt(in_, 31, weightUnit)))
+    if (!(in_.skip(2) && keyedInt(in_, 31, sizeType) && keyedInt(in_, 31, sizeUnit) && keyedInt(in_, 31, weighting) &&
+          keyedInt(in_, 31, weightUnit)))
         return false;
     keepIf(isSizeType(sizeType), I.SIZE_TYPE_DISP(k), sizeType);
     keepIf(isSizeUnit(sizeUnit), UNITS.SIZE_UNITS_DISP(k), sizeUnit);

@@ -7,8 +7,8 @@
 
 #include "core/code_tables.h"
 #include "core/convert_data.h"
-#include "core/text_file.h"
 #include "core/strings.h"
+#include "core/text_file.h"
 #include "files/data_file.h"
 #include "files/file_text.h"
 #include "platform/api/os_services.h"
@@ -45,12 +45,9 @@ std::string sizeUnitName(Int unit, Int type) {
     return isSizeType(type) && isSizeUnit(unit) ? UNIT_NAMES.SIZE_UNIT_NAMES_FILE(type, unit).str() : "";
 }
 std::string weightUnitName(Int unit, Int w) {
-    return isWeighting(w) && unit >= 1 && unit <= kWeightUnits ? UNIT_NAMES.WEIGHT_UNIT_NAMES_FILE(w, unit).str()
-                                                               : "";
+    return isWeighting(w) && unit >= 1 && unit <= kWeightUnits ? UNIT_NAMES.WEIGHT_UNIT_NAMES_FILE(w, unit).str() : "";
 }
-std::string densityUnitName(Int unit) {
-    return isDensityUnit(unit) ? UNIT_NAMES.DENSITY_UNIT_NAMES(unit).str() : "";
-}
+std::string densityUnitName(Int unit) { return isDensityUnit(unit) ? UNIT_NAMES.DENSITY_UNIT_NAMES(unit).str() : ""; }
 std::string overlayName4(Int mode) {
     return textio::padded(isOverlayMode(mode) ? NAME_TABLES.OVERLAY_NAMES(mode).view() : "", 4);
 }
@@ -270,11 +267,7 @@ void DataFileWriter::inputRows(Int k) {
     if (dataType == DATA_CLASSIFIED) {
         add(Record().PG(2, P.POINT_SIZE(b), 14, 6).F(17, P.SIZE_CORR(b), 7, 4).str());
     } else if (dataType >= DATA_CUM_LESS) {
-        add(Record()
-                .PG(2, P.POINT_SIZE(b), 14, 6)
-                .F(17, P.SIZE_CORR(b), 7, 4)
-                .PG(26, P.POINT_DATA(b), 12, 6)
-                .str());
+        add(Record().PG(2, P.POINT_SIZE(b), 14, 6).F(17, P.SIZE_CORR(b), 7, 4).PG(26, P.POINT_DATA(b), 12, 6).str());
     }
 }
 
@@ -331,9 +324,7 @@ void DataFileWriter::convertedRows(Int k) {
     // fitted to.
     const auto& values = k == kCompositeSet && type <= DATA_FREQUENCY ? P.FIT_DATA : P.CONV_DATA;
     const auto& sizes = type == DATA_FREQUENCY ? P.CONV_SIZE2 : P.CONV_SIZE;
-    auto row = [](Real size, Real value) {
-        return Record().PG(4, size, 14, 6).PG(20, value, 12, 6).str();
-    };
+    auto row = [](Real size, Real value) { return Record().PG(4, size, 14, 6).PG(20, value, 12, 6).str(); };
     for (Int i = first; i < first + n; ++i) add(row(sizes(i), values(i)));
     const Int b = first + n;
     if (type == DATA_CLASSIFIED)
@@ -395,9 +386,7 @@ void DataFileWriter::parameterTable(Int k) {
         if (labelled) row.at(2, label(rowLabel(k, p)));
         for (int m = 1; m <= modes; ++m)
             if (entry[m] != 0) row.at(valueColumn(m), number(F(p, m, k)));
-        if (p == 2)
-            row.at(unitsColumn,
-                   textio::padded(sizeUnitName(UNITS.SIZE_UNITS_DISP(k), I.SIZE_TYPE_DISP(k)), 9));
+        if (p == 2) row.at(unitsColumn, textio::padded(sizeUnitName(UNITS.SIZE_UNITS_DISP(k), I.SIZE_TYPE_DISP(k)), 9));
         add(std::string(textio::trimRight(row.str())));
     }
 

@@ -2,8 +2,8 @@
 #include "files/export_reader.h"
 
 #include <cmath>
-#include <sstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -78,9 +78,7 @@ std::vector<Real> commaValues(std::string_view text, std::size_t count) {
         const std::size_t comma = std::min(text.find(',', from), text.size());
         const std::string_view field = text.substr(from, comma - from);
         Real v = 0.0f;
-        if (field.find_first_not_of(' ') == std::string_view::npos ||
-            !readReal(field, 0, v))
-            break;
+        if (field.find_first_not_of(' ') == std::string_view::npos || !readReal(field, 0, v)) break;
         values.push_back(v);
         from = comma + 1;
     }
@@ -217,8 +215,9 @@ core::Outcome READ_JQX_ZAV(std::string_view fileName, Int k, logical /*newSet*/)
     using core::Outcome;
     const std::string name = core::fileNameOf(fileName);
     if (k != 1)
-        return Outcome::failed(aboutFile({"JQX ZAV data", "Data exported from JQX ZAV software are read as component "
-                                                          "data sets 1 and 2: read the file as component data set 1."},
+        return Outcome::failed(aboutFile({"JQX ZAV data",
+                                          "Data exported from JQX ZAV software are read as component "
+                                          "data sets 1 and 2: read the file as component data set 1."},
                                          name));
     core::TextFileContents file = core::readTextFile(name, core::kTableFileLimits);
     if (!file.ok()) return Outcome::failed(core::notReadMessage(name, file));
@@ -227,8 +226,7 @@ core::Outcome READ_JQX_ZAV(std::string_view fileName, Int k, logical /*newSet*/)
     core::LineReader lines(in, kLineWidth);
 
     // Both sections are read before any set changes.
-    const std::optional<Spectrum> vrdq =
-        findMarker(lines, kVrdqMarker) ? readVrdq(lines) : std::nullopt;
+    const std::optional<Spectrum> vrdq = findMarker(lines, kVrdqMarker) ? readVrdq(lines) : std::nullopt;
     if (!vrdq) return Outcome::failed(cannotFind("VRDQ", name));
     const std::optional<Spectrum> kln = findMarker(lines, kKlnMarker) ? readKln(lines) : std::nullopt;
 

@@ -32,8 +32,8 @@ std::string key50(std::string_view text) { return textio::padded(text, 49) + ":"
 std::string real15(Real v) { return shortestField(v, 15); }
 
 std::string freezeKey(int m, int p, bool value) {
-    return key50(std::string(value ? "    " : "  ") + "Mode " + std::to_string(m) + ", parameter " +
-                 std::to_string(p) + " freeze parameter" + (value ? " value" : ""));
+    return key50(std::string(value ? "    " : "  ") + "Mode " + std::to_string(m) + ", parameter " + std::to_string(p) +
+                 " freeze parameter" + (value ? " value" : ""));
 }
 
 const char* const kComments[] = {
@@ -259,8 +259,8 @@ bool readBlock2005(ProfileInput& in, StagedProfile& s, Int k) {
     auto& I = s.I;
     if (!(in.skip() && in.keyed(C.ZEROS_FLAG(k)) && keyedChecked(in, C.MAX_INT_PER_DECADE(k), positive) &&
           keyedChecked(in, C.MIN_MERGE_RATIO(k), positive) && in.keyed(C.MIN_FREQ_VALUE(k)) &&
-          in.keyed(C.MAXMIN_FREQ_RATIO(k)) && in.keyed(C.TARGET_CRITERION(k)) &&
-          readFreezeLines(in, s.F, k, kModes) && in.keyed(I.FIT_START(k)) && in.keyed(I.FIT_END(k))))
+          in.keyed(C.MAXMIN_FREQ_RATIO(k)) && in.keyed(C.TARGET_CRITERION(k)) && readFreezeLines(in, s.F, k, kModes) &&
+          in.keyed(I.FIT_START(k)) && in.keyed(I.FIT_END(k))))
         return false;
     deriveFitRange(I, k);
     if (!in.skip(2)) return false;

@@ -10,8 +10,8 @@
 
 #include "core/code_tables.h"
 #include "core/convert_data.h"
-#include "core/messages.h"
 #include "core/data_sets.h"
+#include "core/messages.h"
 #include "core/strings.h"
 #include "core/text_file.h"
 #include "files/export_reader.h"
@@ -43,8 +43,8 @@ struct Table {
     std::vector<Row> rows;
     bool boundaryRead = false;  // a row with the closing boundary alone
     Real boundary = 0.0f;
-    Int passedOver = 0;         // rows with a size of 0 or below
-    Int firstPassedOver = 0;    // the line of the first of them
+    Int passedOver = 0;                    // rows with a size of 0 or below
+    Int firstPassedOver = 0;               // the line of the first of them
     std::optional<core::Message> refusal;  // why the table is refused
     Int stoppedAt = 0;                     // and the line where
 };
@@ -252,11 +252,16 @@ void closingBoundary(Int first, Int last) {
 // beyond Latin-1 as "?".
 std::string fromUtf8(std::string text) {
     static const std::pair<std::string_view, std::string_view> kMarkedUp[] = {
-        {"\u2070", "<sup>0</sup>"}, {"\u2074", "<sup>4</sup>"}, {"\u2075", "<sup>5</sup>"}, {"\u2076", "<sup>6</sup>"},
-        {"\u2077", "<sup>7</sup>"}, {"\u2078", "<sup>8</sup>"}, {"\u2079", "<sup>9</sup>"}, {"\u207A", "<sup>+</sup>"},
-        {"\u207B", "<sup>-</sup>"}, {"\u2080", "<sub>0</sub>"}, {"\u2081", "<sub>1</sub>"}, {"\u2082", "<sub>2</sub>"},
-        {"\u2083", "<sub>3</sub>"}, {"\u2084", "<sub>4</sub>"}, {"\u2085", "<sub>5</sub>"}, {"\u2086", "<sub>6</sub>"},
-        {"\u2087", "<sub>7</sub>"}, {"\u2088", "<sub>8</sub>"}, {"\u2089", "<sub>9</sub>"}, {"\u208A", "<sub>+</sub>"},
+        {"\u2070", "<sup>0</sup>"}, {"\u2074", "<sup>4</sup>"},
+        {"\u2075", "<sup>5</sup>"}, {"\u2076", "<sup>6</sup>"},
+        {"\u2077", "<sup>7</sup>"}, {"\u2078", "<sup>8</sup>"},
+        {"\u2079", "<sup>9</sup>"}, {"\u207A", "<sup>+</sup>"},
+        {"\u207B", "<sup>-</sup>"}, {"\u2080", "<sub>0</sub>"},
+        {"\u2081", "<sub>1</sub>"}, {"\u2082", "<sub>2</sub>"},
+        {"\u2083", "<sub>3</sub>"}, {"\u2084", "<sub>4</sub>"},
+        {"\u2085", "<sub>5</sub>"}, {"\u2086", "<sub>6</sub>"},
+        {"\u2087", "<sub>7</sub>"}, {"\u2088", "<sub>8</sub>"},
+        {"\u2089", "<sub>9</sub>"}, {"\u208A", "<sub>+</sub>"},
         {"\u208B", "<sub>-</sub>"}, {"\u2212", "-"}};
     if (text.find('\xE2') != std::string::npos) {
         for (const auto& [utf8, latin1] : kMarkedUp)
@@ -274,10 +279,10 @@ core::Message cannotFindData(const std::string& name) {
 // the first.
 core::Message passedOver(const Table& t, const std::string& name) {
     const std::string first = std::to_string(t.firstPassedOver);
-    const std::string text = t.passedOver == 1
-                                 ? "1 row with a size of 0 or below was passed over, at line " + first + "."
-                                 : std::to_string(t.passedOver) +
-                                       " rows with a size of 0 or below were passed over, the first at line " + first + ".";
+    const std::string text =
+        t.passedOver == 1 ? "1 row with a size of 0 or below was passed over, at line " + first + "."
+                          : std::to_string(t.passedOver) +
+                                " rows with a size of 0 or below were passed over, the first at line " + first + ".";
     return aboutFile({"Rows passed over", text}, name);
 }
 
@@ -292,9 +297,10 @@ core::Outcome READFREEFORM(std::string_view fileName, Int k, logical newSet) {
     core::TextFileContents file = core::readTextFile(name, core::kTableFileLimits);
     if (!file.ok()) return Outcome::failed(core::notReadMessage(name, file));
     if (!kindInMap(core::COLUMN_SIZE) || !kindInMap(core::COLUMN_DATA))
-        return Outcome::failed(aboutFile(
-            {"Cannot find data", "The free-format template names no file column for the sizes or for the distribution data."},
-            name));
+        return Outcome::failed(
+            aboutFile({"Cannot find data",
+                       "The free-format template names no file column for the sizes or for the distribution data."},
+                      name));
     dropByteOrderMark(file.text);
     if (textio::isUtf8(file.text)) file.text = fromUtf8(file.text);
 
@@ -324,7 +330,8 @@ core::Outcome READFREEFORM(std::string_view fileName, Int k, logical newSet) {
         table.boundaryRead = false;
     }
     const bool classified = form == core::DATA_CLASSIFIED;
-    if (intervals < 1 || (classified && !table.boundaryRead && intervals < 2)) return Outcome::failed(cannotFindData(name));
+    if (intervals < 1 || (classified && !table.boundaryRead && intervals < 2))
+        return Outcome::failed(cannotFindData(name));
 
     auto& I = core::DATASET_INFO;
     auto& P = core::DATASET_POINTS;
@@ -397,7 +404,8 @@ core::Outcome READFREEFORM(std::string_view fileName, Int k, logical newSet) {
             U.SIZE_UNITS_DISP(s) = U.SIZE_UNITS_DISP(1);
             U.WEIGHT_UNITS_DISP(s) = U.WEIGHT_UNITS_DISP(1);
             const Int w = I.WEIGHTING_DISP(s);
-            if (w >= 1 && w <= core::kWeightings) core::UNIT_FACTORS.WEIGHT_UNITS_BY_WEIGHTING(w, s) = U.WEIGHT_UNITS_DISP(s);
+            if (w >= 1 && w <= core::kWeightings)
+                core::UNIT_FACTORS.WEIGHT_UNITS_BY_WEIGHTING(w, s) = U.WEIGHT_UNITS_DISP(s);
         }
     }
 

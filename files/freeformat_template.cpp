@@ -177,8 +177,7 @@ core::Outcome READFFPFL(std::string_view fileName, core::Int /*currentSet*/) {
     core::TextFileContents file = core::readTextFile(name, core::kSettingsFileLimits);
     if (!file.ok()) return core::Outcome::failed(core::notReadMessage(name, file));
     if (!isTemplate(file.text))
-        return core::Outcome::failed(
-            core::wrongKindMessage(name, "a free-format file template", file.text.empty()));
+        return core::Outcome::failed(core::wrongKindMessage(name, "a free-format file template", file.text.empty()));
     // Read into copies, taken only when the template reads to its end.
     core::FREEFORMAT_t ff = core::FREEFORMAT;
     core::UNITS_t units = core::UNITS;

@@ -28,7 +28,7 @@ core::Outcome WRITEMULTIPLOT(std::string_view name);
 inline constexpr std::string_view kMultiPlotCaption = "MultiPlot file";
 
 struct MultiPlotEntry {
-    std::string file;   // as written, trailing blanks dropped
+    std::string file;  // as written, trailing blanks dropped
     std::string label;
 };
 

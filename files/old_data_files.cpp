@@ -34,9 +34,8 @@ bool isLogAxis(Int k) { return DATASET_TEXT.X_AXIS_MODE(k).view().substr(0, 3) =
 void takeOverlayWord(Int k, std::string_view word) {
     NAME_TABLES.FUNCTION_KEYWORDS(k) = word;
     const std::pair<std::string_view, Int> words[] = {
-        {"BASE", OVERLAY_BASE},   {"SUPR", OVERLAY_SUPERIMPOSED}, {"STAK", OVERLAY_STACKED},
-        {"MERG", OVERLAY_MERGED}, {"ADD", OVERLAY_ADDED},         {"AVG", OVERLAY_AVERAGED},
-        {"SUB", OVERLAY_SUBTRACTED}};
+        {"BASE", OVERLAY_BASE}, {"SUPR", OVERLAY_SUPERIMPOSED}, {"STAK", OVERLAY_STACKED},  {"MERG", OVERLAY_MERGED},
+        {"ADD", OVERLAY_ADDED}, {"AVG", OVERLAY_AVERAGED},      {"SUB", OVERLAY_SUBTRACTED}};
     for (const auto& [w, code] : words)
         if (textio::equalPadded(word, w)) DATASET_INFO.OVERLAY_MODE(k) = code;
 }
@@ -333,8 +332,8 @@ bool IntermediateReader::readTail(Int pointsInFile) {
     auto& I = DATASET_INFO;
     Int sizeType = 0, sizeUnit = 0, weighting = 0, weightUnit = 0, dataType = 0, mergeRatio = 0;
     logical display = kFalse;
-    if (!(in_.skip(2) && keyedInt(in_, 31, sizeType) && keyedInt(in_, 31, sizeUnit) &&
-          keyedInt(in_, 31, weighting) && keyedInt(in_, 31, weightUnit)))
+    if (!(in_.skip(2) && keyedInt(in_, 31, sizeType) && keyedInt(in_, 31, sizeUnit) && keyedInt(in_, 31, weighting) &&
+          keyedInt(in_, 31, weightUnit)))
         return false;
     if (isSizeType(sizeType)) I.SIZE_TYPE_DISP(k_) = sizeType;
     if (isSizeUnit(sizeUnit)) UNITS.SIZE_UNITS_DISP(k_) = sizeUnit;
@@ -348,8 +347,7 @@ bool IntermediateReader::readTail(Int pointsInFile) {
     if (!keyedInt(in_, 31, dataType) || !keyedFlag(in_, 31, display)) return false;
     if (isDataType(dataType)) I.DATA_TYPE_DISP(k_) = dataType;
     I.DISPLAY_DATA(k_) = textio::isTrue(display) ? 1 : 0;
-    if (layoutE_ && !(keyedReal(in_, 31, 5, I.FIT_START(k_)) && keyedReal(in_, 31, 5, I.FIT_END(k_))))
-        return false;
+    if (layoutE_ && !(keyedReal(in_, 31, 5, I.FIT_START(k_)) && keyedReal(in_, 31, 5, I.FIT_END(k_)))) return false;
     if (!(keyedInt(in_, 31, I.FIT_FIRST(k_)) && keyedInt(in_, 31, I.FIT_LAST(k_)))) return false;
 
     // The converted points are not read: they are made again from the input.
@@ -426,7 +424,8 @@ void deriveOldFileSizes(Int k) {
         const Real s1 = P.POINT_SIZE2(first);
         const Real sN = P.POINT_SIZE2(last);
         const Real count = static_cast<Real>(n);
-        P.POINT_SIZE(first) = logAxis ? s1 / std::sqrt(std::pow(sN / s1, 1.0f / count)) : s1 - ((sN - s1) / count) / 2.0f;
+        P.POINT_SIZE(first) =
+            logAxis ? s1 / std::sqrt(std::pow(sN / s1, 1.0f / count)) : s1 - ((sN - s1) / count) / 2.0f;
         for (Int j = first; j <= last; ++j) {
             const Real s = P.POINT_SIZE2(j);
             P.POINT_SIZE(j + 1) = logAxis ? s * s / P.POINT_SIZE(j) : 2.0f * s - P.POINT_SIZE(j);

@@ -27,7 +27,9 @@ void convertLoadedSet(Int k) {
         if (I.PRESENT(s) == 1) I.N_SETS = s;
 }
 
-std::string text255(std::string_view name) { return std::string(name.substr(0, std::min<std::size_t>(name.size(), 255))); }
+std::string text255(std::string_view name) {
+    return std::string(name.substr(0, std::min<std::size_t>(name.size(), 255)));
+}
 
 // ---------------------------------------------------------------- data files
 
@@ -53,16 +55,15 @@ struct InputRow {
 bool readRow(LineInput& in, RowLayout layout, InputRow& r) {
     switch (layout) {
         case RowLayout::Current:
-            return readFreeRow(in, {realValue(r.size), realValue(r.sizeCorr), realValue(r.data),
-                                    realValue(r.dataCorr), realValue(r.blank), realValue(r.error),
-                                    realValue(r.density), flagValue(r.include)});
+            return readFreeRow(in,
+                               {realValue(r.size), realValue(r.sizeCorr), realValue(r.data), realValue(r.dataCorr),
+                                realValue(r.blank), realValue(r.error), realValue(r.density), flagValue(r.include)});
         case RowLayout::WithInclude:
-            return readFreeRow(in, {realValue(r.size), realValue(r.data), realValue(r.sizeCorr),
-                                    realValue(r.dataCorr), realValue(r.blank), realValue(r.error),
-                                    flagValue(r.include)});
+            return readFreeRow(in, {realValue(r.size), realValue(r.data), realValue(r.sizeCorr), realValue(r.dataCorr),
+                                    realValue(r.blank), realValue(r.error), flagValue(r.include)});
         case RowLayout::Plain:
-            return readFreeRow(in, {realValue(r.size), realValue(r.data), realValue(r.sizeCorr),
-                                    realValue(r.dataCorr), realValue(r.blank), realValue(r.error)});
+            return readFreeRow(in, {realValue(r.size), realValue(r.data), realValue(r.sizeCorr), realValue(r.dataCorr),
+                                    realValue(r.blank), realValue(r.error)});
     }
     return false;
 }
@@ -166,10 +167,10 @@ bool replaceZeroFirstBoundary(Int k, std::string_view file, Int line, Outcome& s
     if (!(order.take(s1) && order.take(s2) && order.take(s3))) return false;
     const Real was = s(first);
     s(first) = s1;
-    said.note(aboutFile({"First boundary replaced", "The first class boundary, " + shortestText(was) +
-                                                        ", is taken as " + shortestText(s1) +
-                                                        ", one step below the next two boundaries."},
-                        file, line));
+    said.note(
+        aboutFile({"First boundary replaced", "The first class boundary, " + shortestText(was) + ", is taken as " +
+                                                  shortestText(s1) + ", one step below the next two boundaries."},
+                  file, line));
     return true;
 }
 

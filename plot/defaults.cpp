@@ -205,8 +205,8 @@ std::int32_t GETAXISDEFAULTS(GRAPH_SETTINGS& graph, const DATA_SETTINGS& series,
 }
 
 std::int32_t GETAXISMULTIDEFAULTS(GRAPH_SETTINGS& graph, std::int32_t seriesCount,
-                                  std::span<const DATA_SETTINGS> series, std::int32_t axisType,
-                                  std::int32_t function, AXIS_SETTINGS& axis) {
+                                  std::span<const DATA_SETTINGS> series, std::int32_t axisType, std::int32_t function,
+                                  AXIS_SETTINGS& axis) {
     if (seriesCount < 1 || series.empty()) return kBadCount;
     const auto count = std::min<std::size_t>(static_cast<std::size_t>(seriesCount), series.size());
     GRAPH_SETTINGS g = graph;
@@ -230,8 +230,7 @@ std::int32_t GETAXISMULTIDEFAULTS(GRAPH_SETTINGS& graph, std::int32_t seriesCoun
             a.position = kRight;
             ++g.verticalAxisCount;
             break;
-        default:
-            return kBadAxis;
+        default: return kBadAxis;
     }
     a.axisType = axisType;
 

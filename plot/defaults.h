@@ -52,8 +52,8 @@ std::int32_t GETLABELDATADEFAULTS(GRAPH_SETTINGS& graph, std::int32_t points, co
 std::int32_t GETAXISDEFAULTS(GRAPH_SETTINGS& graph, const DATA_SETTINGS& series, std::int32_t axisType,
                              std::int32_t function, AXIS_SETTINGS& axis);
 std::int32_t GETAXISMULTIDEFAULTS(GRAPH_SETTINGS& graph, std::int32_t seriesCount,
-                                  std::span<const DATA_SETTINGS> series, std::int32_t axisType,
-                                  std::int32_t function, AXIS_SETTINGS& axis);
+                                  std::span<const DATA_SETTINGS> series, std::int32_t axisType, std::int32_t function,
+                                  AXIS_SETTINGS& axis);
 
 // The 1-based index of an element in the packed data array, or -1 when the
 // point index lies outside 1..points or the element index outside

@@ -57,14 +57,11 @@ void markerShape(double x, double y, std::int32_t kind) {
         }
         case 3:
         case 9: {
-            const std::array<WindowPoint, 4> p{
-                {{x, y + kPoint}, {x + kPoint, y}, {x, y - kPoint}, {x - kPoint, y}}};
+            const std::array<WindowPoint, 4> p{{{x, y + kPoint}, {x + kPoint, y}, {x, y - kPoint}, {x - kPoint, y}}};
             drawPolygon(shape, p);
             break;
         }
-        case 4:
-            SCICIRCLE_W(x, y, kCircle, 1, static_cast<std::int16_t>(Shape::Border));
-            break;
+        case 4: SCICIRCLE_W(x, y, kCircle, 1, static_cast<std::int16_t>(Shape::Border)); break;
         case 5:
             platform::moveTo(x - kPoint, y);
             platform::lineTo(x + kPoint, y);
@@ -90,8 +87,7 @@ void markerShape(double x, double y, std::int32_t kind) {
             drawPolygon(Shape::FillInterior, p);
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -81,9 +81,18 @@ void drawTick(const Side& s, std::int32_t style, double at, double len) {
     double a = 0.0;
     double b = 0.0;
     switch (style) {
-        case kTicksInside: a = s.line + s.d * len; b = s.line; break;
-        case kTicksOutside: a = s.line - s.d * len; b = s.line; break;
-        case kTicksCross: a = s.line + s.d * len; b = s.line - s.d * len; break;
+        case kTicksInside:
+            a = s.line + s.d * len;
+            b = s.line;
+            break;
+        case kTicksOutside:
+            a = s.line - s.d * len;
+            b = s.line;
+            break;
+        case kTicksCross:
+            a = s.line + s.d * len;
+            b = s.line - s.d * len;
+            break;
         default: return;
     }
     // Ticks of a horizontal axis run from a to b, those of a vertical axis
@@ -135,9 +144,7 @@ std::string tickLabel(double v, const AXIS_SETTINGS& a, bool yAxis, std::int32_t
 }
 
 // F10.d, the labels of polar axes.
-std::string polarLabel(double v, std::int32_t decimals) {
-    return textio::formatF(v, 10, clampedDecimals(decimals));
-}
+std::string polarLabel(double v, std::int32_t decimals) { return textio::formatF(v, 10, clampedDecimals(decimals)); }
 
 // A value that lies within rounding of zero is zero (the walk adds minor
 // steps to the low end).
@@ -384,7 +391,8 @@ std::int32_t cartesianGraph(const GRAPH_SETTINGS& g, std::int32_t axisCount, std
         platform::setColor(a.axisColor);
         drawFrameLine(a.position);
         const std::int32_t opposite = oppositePosition(a.position);
-        const bool held = std::any_of(used.begin(), used.end(), [&](const AXIS_SETTINGS& o) { return o.position == opposite; });
+        const bool held =
+            std::any_of(used.begin(), used.end(), [&](const AXIS_SETTINGS& o) { return o.position == opposite; });
         if (!held) drawFrameLine(opposite);
     }
 
@@ -448,7 +456,8 @@ std::int32_t polarGraph(std::int32_t axisCount, std::span<const AXIS_SETTINGS> a
     SCILINE_W(kFrameLineKind, kPolarCentreX - kPolarRadius, kPolarCentreY, kPolarCentreX + kPolarRadius, kPolarCentreY);
     SCILINE_W(kFrameLineKind, kPolarCentreX, 856.0, kPolarCentreX, 5976.0);
     platform::setColor(angle->axisColor);
-    SCICIRCLE_W(kPolarCentreX, kPolarCentreY, kPolarRadius, kFrameLineKind, static_cast<std::int16_t>(platform::Shape::Border));
+    SCICIRCLE_W(kPolarCentreX, kPolarCentreY, kPolarRadius, kFrameLineKind,
+                static_cast<std::int16_t>(platform::Shape::Border));
 
     // 3. Radius axis: ticks on both sides of the centre, grid circles.
     {
@@ -475,14 +484,16 @@ std::int32_t polarGraph(std::int32_t axisCount, std::span<const AXIS_SETTINGS> a
             }
             if (grid) {
                 const int tickColor = platform::setColor(a.gridColor);
-                SCICIRCLE_W(kPolarCentreX, kPolarCentreY, r, a.gridLineKind, static_cast<std::int16_t>(platform::Shape::Border));
+                SCICIRCLE_W(kPolarCentreX, kPolarCentreY, r, a.gridLineKind,
+                            static_cast<std::int16_t>(platform::Shape::Border));
                 platform::setColor(tickColor);
             }
             const Side s{true, kPolarCentreY, d};
             drawTick(s, a.tickStyle, kPolarCentreX + r, len);
             drawTick(s, a.tickStyle, kPolarCentreX - r, len);
             if (k == 0) {
-                SCICENTER(sc.x, sc.y, kPolarCentreX + r, kPolarCentreX + r, labelLine, labelLine, polarLabel(v, a.decimals));
+                SCICENTER(sc.x, sc.y, kPolarCentreX + r, kPolarCentreX + r, labelLine, labelLine,
+                          polarLabel(v, a.decimals));
             }
             lastR = r;
             if (++k == a.minorIntervals) k = 0;

@@ -54,9 +54,8 @@ std::int32_t DATATOWINDOW(GRAPH_SETTINGS& graph, std::span<const float> data, st
 // count of series 1 with step 1. Returns 0, 2, 3, 4, 6, 7 or 8.
 std::int32_t PLOTLABELDATA(GRAPH_SETTINGS& graph, std::span<const std::string> labels, std::span<const float> data,
                            const DATA_SETTINGS& series, const AXIS_SETTINGS& xAxis, const AXIS_SETTINGS& yAxis);
-std::int32_t PLOTLABELMULTIDATA(GRAPH_SETTINGS& graph, std::span<const std::string> labels,
-                                std::span<const float> data, std::int32_t seriesCount,
-                                std::span<const DATA_SETTINGS> series, const AXIS_SETTINGS& xAxis,
-                                const AXIS_SETTINGS& yAxis);
+std::int32_t PLOTLABELMULTIDATA(GRAPH_SETTINGS& graph, std::span<const std::string> labels, std::span<const float> data,
+                                std::int32_t seriesCount, std::span<const DATA_SETTINGS> series,
+                                const AXIS_SETTINGS& xAxis, const AXIS_SETTINGS& yAxis);
 
 }  // namespace plot

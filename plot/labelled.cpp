@@ -25,10 +25,9 @@ std::int32_t PLOTLABELDATA(GRAPH_SETTINGS& graph, std::span<const std::string> l
     return PLOTLABELMULTIDATA(graph, labels, data, 1, std::span<const DATA_SETTINGS>(&series, 1), xAxis, yAxis);
 }
 
-std::int32_t PLOTLABELMULTIDATA(GRAPH_SETTINGS& graph, std::span<const std::string> labels,
-                                std::span<const float> data, std::int32_t seriesCount,
-                                std::span<const DATA_SETTINGS> series, const AXIS_SETTINGS& xAxis,
-                                const AXIS_SETTINGS& yAxis) {
+std::int32_t PLOTLABELMULTIDATA(GRAPH_SETTINGS& graph, std::span<const std::string> labels, std::span<const float> data,
+                                std::int32_t seriesCount, std::span<const DATA_SETTINGS> series,
+                                const AXIS_SETTINGS& xAxis, const AXIS_SETTINGS& yAxis) {
     // 1.
     if (seriesCount < 1 || series.size() < static_cast<std::size_t>(seriesCount)) return kBadCount;
     const auto all = series.first(static_cast<std::size_t>(seriesCount));

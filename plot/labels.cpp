@@ -119,9 +119,8 @@ void PRINTQUIBLENLABELS(float xscale, float yscale, double& x, double& y, bool d
                 const std::int32_t level = f.SCRIPT_LEVEL;
                 if (level == 1 || level == 2) {
                     const float hs = static_cast<float>(h) * yscale;
-                    L.SCRIPT_SHIFT[level] = item.kind == LabelItemKind::Subscript
-                                                ? static_cast<double>(hs * 0.3f)
-                                                : -static_cast<double>(hs * 0.2f);
+                    L.SCRIPT_SHIFT[level] = item.kind == LabelItemKind::Subscript ? static_cast<double>(hs * 0.3f)
+                                                                                  : -static_cast<double>(hs * 0.2f);
                 }
                 across += levelShift(level);
                 // A script right after a closed one stands over or under it.

@@ -42,9 +42,9 @@ enum class LabelLastItem { Nothing, TextRun, CloseScript, Accent, Named };
 // The label writer's own state. SCRIPT_SHIFT, SCRIPT_START, ACCENT_CHAR and
 // ACCENT_FRACTION keep their values from one text to the next.
 struct LabelState {
-    std::int32_t LABEL_FONT_KIND = 0;          // font kind in force when the text started
-    std::array<double, 11> SCRIPT_SHIFT{};     // [1..10]: base-line shift per level, window units, + downward
-    double SCRIPT_START = 0.0;                 // pen coordinate along the line where the last level was entered
+    std::int32_t LABEL_FONT_KIND = 0;       // font kind in force when the text started
+    std::array<double, 11> SCRIPT_SHIFT{};  // [1..10]: base-line shift per level, window units, + downward
+    double SCRIPT_START = 0.0;              // pen coordinate along the line where the last level was entered
     LabelLastItem LAST_ITEM = LabelLastItem::Nothing;
     char ACCENT_CHAR = ' ';
     double ACCENT_FRACTION = 0.0;

@@ -18,21 +18,18 @@ struct NamedSymbol {
 
 // Greek letters take the Latin letter the Symbol font puts in their place.
 constexpr std::array<NamedSymbol, 63> kNamedSymbols{{
-    {"alpha", 97},        {"beta", 98},          {"chi", 99},          {"delta", 100},
-    {"Delta", 68},        {"epsilon", 101},      {"phi", 102},         {"Phi", 70},
-    {"gamma", 103},       {"Gamma", 71},         {"eta", 104},         {"iota", 105},
-    {"varphi", 106},      {"kappa", 107},        {"lambda", 108},      {"Lambda", 76},
-    {"mu", 109},          {"nu", 110},           {"omicron", 111},     {"pi", 112},
-    {"Pi", 80},           {"theta", 113},        {"Theta", 81},        {"rho", 114},
-    {"sigma", 115},       {"varsigma", 86},      {"Sigma", 83},        {"tau", 116},
-    {"upsilon", 117},     {"varpi", 118},        {"omega", 119},       {"Omega", 87},
-    {"xi", 120},          {"Xi", 88},            {"psi", 121},         {"Psi", 89},
-    {"zeta", 122},        {"integral", 242},     {"tm1", 228},         {"copyright1", 227},
-    {"registered1", 226}, {"dotproduct", 215},   {"tm2", 212},         {"copyright2", 211},
-    {"registered2", 210}, {"grad", 209},         {"approx", 187},      {"equivalent", 186},
-    {"notequal", 185},    {"bullet", 183},       {"partial", 182},     {"proportional", 181},
-    {"times", 180},       {"doubleprime", 178},  {"plusMinus", 177},   {"degree", 176},
-    {"downarrow", 175},   {"rightarrow", 174},   {"uparrow", 173},     {"leftarrow", 172},
+    {"alpha", 97},        {"beta", 98},          {"chi", 99},         {"delta", 100},       {"Delta", 68},
+    {"epsilon", 101},     {"phi", 102},          {"Phi", 70},         {"gamma", 103},       {"Gamma", 71},
+    {"eta", 104},         {"iota", 105},         {"varphi", 106},     {"kappa", 107},       {"lambda", 108},
+    {"Lambda", 76},       {"mu", 109},           {"nu", 110},         {"omicron", 111},     {"pi", 112},
+    {"Pi", 80},           {"theta", 113},        {"Theta", 81},       {"rho", 114},         {"sigma", 115},
+    {"varsigma", 86},     {"Sigma", 83},         {"tau", 116},        {"upsilon", 117},     {"varpi", 118},
+    {"omega", 119},       {"Omega", 87},         {"xi", 120},         {"Xi", 88},           {"psi", 121},
+    {"Psi", 89},          {"zeta", 122},         {"integral", 242},   {"tm1", 228},         {"copyright1", 227},
+    {"registered1", 226}, {"dotproduct", 215},   {"tm2", 212},        {"copyright2", 211},  {"registered2", 210},
+    {"grad", 209},        {"approx", 187},       {"equivalent", 186}, {"notequal", 185},    {"bullet", 183},
+    {"partial", 182},     {"proportional", 181}, {"times", 180},      {"doubleprime", 178}, {"plusMinus", 177},
+    {"degree", 176},      {"downarrow", 175},    {"rightarrow", 174}, {"uparrow", 173},     {"leftarrow", 172},
     {"doublearrow", 171}, {"infinity", 165},     {"prime", 162},
 }};
 
@@ -93,10 +90,11 @@ std::vector<LabelItem> parseLabelMarkup(std::string_view text) {
     std::string buf(text.substr(0, std::min(text.size(), kLabelBufferLength)));
     std::vector<LabelItem> items;
     auto blank = [&buf](std::size_t from, std::size_t to) {  // [from, to)
-        std::fill(buf.begin() + static_cast<std::ptrdiff_t>(from), buf.begin() + static_cast<std::ptrdiff_t>(to),
-                  ' ');
+        std::fill(buf.begin() + static_cast<std::ptrdiff_t>(from), buf.begin() + static_cast<std::ptrdiff_t>(to), ' ');
     };
-    auto addText = [&items](std::string_view run) { items.push_back(LabelItem{LabelItemKind::Text, std::string(run)}); };
+    auto addText = [&items](std::string_view run) {
+        items.push_back(LabelItem{LabelItemKind::Text, std::string(run)});
+    };
 
     std::size_t pos = 0;
     std::size_t next = buf.find('<');

@@ -22,26 +22,26 @@ namespace plot {
 inline constexpr std::size_t kLabelBufferLength = 1000;
 
 enum class LabelItemKind {
-    Text,          // a run of plain text (possibly empty or all blanks)
+    Text,  // a run of plain text (possibly empty or all blanks)
     ItalicOn,
     ItalicOff,
     BoldOn,
     BoldOff,
     UnderlineOn,
     UnderlineOff,
-    Subscript,     // "<sub>": one level down
-    Superscript,   // "<sup>": one level up
-    CloseScript,   // "</sub>", "</sup>": leave the current level
-    CloseAll,      // "<//sub>", "<//sup>": back to the base line
-    Accent,        // "<overbar>" and the like: a glyph over the preceding letter
-    Named,         // a named character of the Symbol font (blank: unknown name)
+    Subscript,    // "<sub>": one level down
+    Superscript,  // "<sup>": one level up
+    CloseScript,  // "</sub>", "</sup>": leave the current level
+    CloseAll,     // "<//sub>", "<//sup>": back to the base line
+    Accent,       // "<overbar>" and the like: a glyph over the preceding letter
+    Named,        // a named character of the Symbol font (blank: unknown name)
 };
 
 struct LabelItem {
     LabelItemKind kind = LabelItemKind::Text;
-    std::string text;          // Text: the run
-    char glyph = ' ';          // Accent: the accent glyph; Named: the Symbol character
-    double raise = 0.0;        // Accent: raise as a fraction of the character height
+    std::string text;    // Text: the run
+    char glyph = ' ';    // Accent: the accent glyph; Named: the Symbol character
+    double raise = 0.0;  // Accent: raise as a fraction of the character height
 };
 
 // Reads one line of mark-up into items, in order.

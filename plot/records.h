@@ -19,12 +19,12 @@ using textio::logical;
 
 // Graph types (GRAPH_SETTINGS::graphType).
 enum GraphType : std::int32_t {
-    kLabelBars = 1,        // bars of labelled values, filled with patterns
-    kLabelLines = 2,       // labelled values joined by lines, with markers
-    kLabelErrors = 3,      // labelled values with markers and error bars
-    kXYMarkers = 4,        // x-y graph
-    kXYErrors = 5,         // x-y graph with error bars (x, y, error)
-    kPolar = 6,            // radius and angle
+    kLabelBars = 1,    // bars of labelled values, filled with patterns
+    kLabelLines = 2,   // labelled values joined by lines, with markers
+    kLabelErrors = 3,  // labelled values with markers and error bars
+    kXYMarkers = 4,    // x-y graph
+    kXYErrors = 5,     // x-y graph with error bars (x, y, error)
+    kPolar = 6,        // radius and angle
 };
 
 // Axis types (AXIS_SETTINGS::axisType).
@@ -68,8 +68,8 @@ enum PlotCode : std::int32_t {
 struct GRAPH_SETTINGS {
     textio::FixedString<160> title;
     std::int32_t titleFontKind = 0;
-    std::int32_t titleFontFace = 0;   // also used for the second title
-    std::int32_t titleFontSize = 0;   // also used for the second title
+    std::int32_t titleFontFace = 0;  // also used for the second title
+    std::int32_t titleFontSize = 0;  // also used for the second title
     std::int32_t titleColor = 0;
     textio::FixedString<160> secondTitle;  // carried, not drawn
     std::int32_t secondTitleFontKind = 0;
@@ -99,15 +99,15 @@ struct DATA_SETTINGS {
     std::int32_t fontFace = 0;
     std::int32_t fontSize = 0;
     std::int32_t color = 0;
-    std::int32_t markerKind = 0;     // 0 none, 1 to 10
+    std::int32_t markerKind = 0;  // 0 none, 1 to 10
     std::int32_t markerColor = 0;
-    std::int32_t lineKind = 0;       // 0 none, 1 to 10
+    std::int32_t lineKind = 0;  // 0 none, 1 to 10
     std::int32_t lineColor = 0;
-    std::int32_t fillKind = 0;       // bar fill, 0 to 6
+    std::int32_t fillKind = 0;  // bar fill, 0 to 6
     std::int32_t fillColor = 0;
     std::int32_t errorBarStyle = 0;  // 0 none, 1 thin, 2 thick
     std::int32_t errorBarColor = 0;
-    std::int32_t dataKind = 0;       // 1 x-y data, 2 labelled values
+    std::int32_t dataKind = 0;  // 1 x-y data, 2 labelled values
     // TRUE: the elements of a point are stored in order; FALSE: reversed.
     logical elementOrder = textio::kTrue;
     std::int32_t points = 0;

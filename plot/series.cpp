@@ -48,7 +48,8 @@ struct SeriesMapping {
     }
 };
 
-std::optional<SeriesMapping> mappingOf(const GRAPH_SETTINGS& g, const AXIS_SETTINGS& xAxis, const AXIS_SETTINGS& yAxis) {
+std::optional<SeriesMapping> mappingOf(const GRAPH_SETTINGS& g, const AXIS_SETTINGS& xAxis,
+                                       const AXIS_SETTINGS& yAxis) {
     SeriesMapping m;
     if (g.graphType == kPolar) {
         m.polar = true;

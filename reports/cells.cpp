@@ -29,9 +29,7 @@ std::string integerField(Int v) {
 }
 
 // The text without trailing blanks, cut or blank-padded to n characters.
-std::string textField(std::string_view text, std::size_t n) {
-    return textio::padded(textio::trimRight(text), n);
-}
+std::string textField(std::string_view text, std::size_t n) { return textio::padded(textio::trimRight(text), n); }
 
 // Copies the first n characters of `from` into cval and blanks the rest.
 void copyText(std::span<char> cval, std::string_view from, std::size_t n) {
@@ -70,8 +68,7 @@ bool DirectAccessFile::write(Int record, std::string_view bytes) {
     std::string rec(bytes.substr(0, std::min(bytes.size(), recordLength_)));
     rec.resize(recordLength_, '\0');
     file_.clear();
-    file_.seekp(
-        static_cast<std::streamoff>((static_cast<std::size_t>(record) - 1) * recordLength_));
+    file_.seekp(static_cast<std::streamoff>((static_cast<std::size_t>(record) - 1) * recordLength_));
     file_.write(rec.data(), static_cast<std::streamsize>(rec.size()));
     file_.flush();
     return static_cast<bool>(file_);
@@ -81,8 +78,7 @@ std::optional<std::string> DirectAccessFile::read(Int record) {
     if (!file_.is_open() || record < 1 || recordLength_ == 0) return std::nullopt;
     std::string rec(recordLength_, '\0');
     file_.clear();
-    file_.seekg(
-        static_cast<std::streamoff>((static_cast<std::size_t>(record) - 1) * recordLength_));
+    file_.seekg(static_cast<std::streamoff>((static_cast<std::size_t>(record) - 1) * recordLength_));
     file_.read(rec.data(), static_cast<std::streamsize>(rec.size()));
     if (file_.gcount() != static_cast<std::streamsize>(rec.size())) return std::nullopt;
     return rec;
@@ -95,45 +91,27 @@ void DirectAccessFile::close() {
 
 // ---------------------------------------------------------------- writing
 
-void VARLOAD(Int ival, Real rval, std::string_view cval, char type, DirectAccessFile& unit,
-             Int record) {
+void VARLOAD(Int ival, Real rval, std::string_view cval, char type, DirectAccessFile& unit, Int record) {
     std::string field;
     switch (type) {
-        case 'R':
-            field = realField(rval);
-            break;
-        case 'I':
-            field = integerField(ival);
-            break;
+        case 'R': field = realField(rval); break;
+        case 'I': field = integerField(ival); break;
         case 'C':
-        case 'H':
-            field = textField(cval, kTextField);
-            break;
-        case 'N':
-            field = std::string(kField, ' ');
-            break;
-        default:
-            return;
+        case 'H': field = textField(cval, kTextField); break;
+        case 'N': field = std::string(kField, ' '); break;
+        default: return;
     }
     unit.write(record, std::string(1, type) + field);
 }
 
-void VARCLOAD(Int ival, Real rval, std::string_view cval, char type, std::span<TextLine> lines,
-              Int k) {
+void VARCLOAD(Int ival, Real rval, std::string_view cval, char type, std::span<TextLine> lines, Int k) {
     if (!validLine(lines.size(), k)) return;
     std::string field(kField, ' ');
     switch (type) {
-        case 'R':
-            field = realField(rval);
-            break;
-        case 'I':
-            field = integerField(ival);
-            break;
-        case 'C':
-            field = textField(cval, kField);
-            break;
-        default:
-            break;
+        case 'R': field = realField(rval); break;
+        case 'I': field = integerField(ival); break;
+        case 'C': field = textField(cval, kField); break;
+        default: break;
     }
     lines[static_cast<std::size_t>(k - 1)] = std::string(1, type) + field;
 }
@@ -145,46 +123,32 @@ void VARREAD(Int& ival, Real& rval, std::span<char> cval, std::string_view field
     VARREADL(ival, rval, cval, field, type, nchar);
 }
 
-void VARREADL(Int& ival, Real& rval, std::span<char> cval, std::string_view field, char type,
-              Int& nchar) {
+void VARREADL(Int& ival, Real& rval, std::span<char> cval, std::string_view field, char type, Int& nchar) {
     switch (type) {
-        case 'R':
-            readReal(field, rval);
-            break;
-        case 'I':
-            readInteger(field, ival);
-            break;
+        case 'R': readReal(field, rval); break;
+        case 'I': readInteger(field, ival); break;
         case 'C':
             if (nchar == 0) nchar = static_cast<Int>(cval.size());
-            copyText(
-                cval, field,
-                std::min<std::size_t>(static_cast<std::size_t>(std::max(nchar, 0)), kTextField));
+            copyText(cval, field, std::min<std::size_t>(static_cast<std::size_t>(std::max(nchar, 0)), kTextField));
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
-void VARCREAD(Int& ival, Real& rval, std::span<char> cval, std::span<const TextLine> lines,
-              char& type, Int k) {
+void VARCREAD(Int& ival, Real& rval, std::span<char> cval, std::span<const TextLine> lines, char& type, Int k) {
     if (!validLine(lines.size(), k)) return;
     const std::string_view line = lines[static_cast<std::size_t>(k - 1)].view();
     type = line[0];
     const std::string_view value = line.substr(1);
     switch (type) {
-        case 'R':
-            readReal(value.substr(0, kField), rval);
-            break;
-        case 'I':
-            readInteger(value, ival);
-            break;
+        case 'R': readReal(value.substr(0, kField), rval); break;
+        case 'I': readInteger(value, ival); break;
         case 'C': {
             const std::string_view held(cval.data(), cval.size());
             copyText(cval, value, static_cast<std::size_t>(core::KZLEN(held)));
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -198,8 +162,8 @@ void VARLOD(Int ival, Real rval, std::string_view cval, char type, std::span<Tex
         VARCLOAD(ival, rval, cval, type, lines, k);
 }
 
-void VARRED(Int& ival, Real& rval, std::span<char> cval, std::string_view field,
-            std::span<const TextLine> lines, char& type, Int k) {
+void VARRED(Int& ival, Real& rval, std::span<char> cval, std::string_view field, std::span<const TextLine> lines,
+            char& type, Int k) {
     if (core::CELL_TARGET == 0)
         VARREAD(ival, rval, cval, field, type);
     else if (core::CELL_TARGET == 1)

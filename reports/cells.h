@@ -39,7 +39,7 @@ using core::Real;
 // A file of fixed-length records addressed by number (from 1), as the
 // cell files are kept: record r starts at byte (r - 1) x the record length.
 class DirectAccessFile {
-  public:
+public:
     // Creates or replaces the file. False when it cannot be opened.
     bool open(const std::string& path, std::size_t recordLength);
     bool isOpen() const { return file_.is_open(); }
@@ -51,7 +51,7 @@ class DirectAccessFile {
     std::optional<std::string> read(Int record);
     void close();
 
-  private:
+private:
     std::fstream file_;
     std::size_t recordLength_ = 0;
 };
@@ -63,15 +63,13 @@ using TextLine = textio::FixedString<core::kLineBufferLength>;
 // for C and H) as record `record` of the file. A text longer than 80
 // characters is cut to 80; a letter other than R, I, C, H and N writes
 // nothing.
-void VARLOAD(Int ival, Real rval, std::string_view cval, char type, DirectAccessFile& unit,
-             Int record);
+void VARLOAD(Int ival, Real rval, std::string_view cval, char type, DirectAccessFile& unit, Int record);
 
 // Writes the cell into line k (from 1) of `lines`, which is blanked first:
 // the letter in column 1, the value field in columns 2 to 13. A C text is
 // cut to 12 characters; H, N and any other letter give the letter and a
 // blank value field. A k outside the array does nothing.
-void VARCLOAD(Int ival, Real rval, std::string_view cval, char type, std::span<TextLine> lines,
-              Int k);
+void VARCLOAD(Int ival, Real rval, std::string_view cval, char type, std::span<TextLine> lines, Int k);
 
 // Decodes a value field (as a file record holds it after the letter) as
 // `type`: R into rval from its 12 characters, I into ival from its first 7
@@ -83,16 +81,14 @@ void VARREAD(Int& ival, Real& rval, std::span<char> cval, std::string_view field
 // As VARREAD, but C takes nchar characters (at most 80 and at most cval's
 // length) into cval, the rest blanked; an nchar of 0 is first set to
 // cval's length.
-void VARREADL(Int& ival, Real& rval, std::span<char> cval, std::string_view field, char type,
-              Int& nchar);
+void VARREADL(Int& ival, Real& rval, std::span<char> cval, std::string_view field, char type, Int& nchar);
 
 // Reads the cell in line k of `lines`: type receives column 1; R reads
 // rval from columns 2 to 13, I reads ival from columns 2 to 8, C copies
 // columns 2 onwards into cval, as many characters as cval's text holds
 // before the call (its length without trailing blanks, 1 when blank). A k
 // outside the array does nothing.
-void VARCREAD(Int& ival, Real& rval, std::span<char> cval, std::span<const TextLine> lines,
-              char& type, Int k);
+void VARCREAD(Int& ival, Real& rval, std::span<char> cval, std::span<const TextLine> lines, char& type, Int k);
 
 // With CELL_TARGET 0 VARLOAD as record k of the file, with 1 VARCLOAD into
 // line k; any other value does nothing.
@@ -101,7 +97,7 @@ void VARLOD(Int ival, Real rval, std::string_view cval, char type, std::span<Tex
 
 // With CELL_TARGET 0 VARREAD of the field, with 1 VARCREAD of line k (which
 // sets type); any other value does nothing.
-void VARRED(Int& ival, Real& rval, std::span<char> cval, std::string_view field,
-            std::span<const TextLine> lines, char& type, Int k);
+void VARRED(Int& ival, Real& rval, std::span<char> cval, std::string_view field, std::span<const TextLine> lines,
+            char& type, Int k);
 
 }  // namespace reports

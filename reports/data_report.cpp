@@ -149,7 +149,7 @@ std::string cellText(Int w, Int k, int s, int c) {
 }
 
 struct TableKind {
-    const char* name;   // button, anchor and table name stem
+    const char* name;  // button, anchor and table name stem
     const char* title;
 };
 constexpr TableKind kTables[kSources] = {
@@ -181,8 +181,9 @@ std::string pageScript() {
     line("}");
     line("function GetMainFile(){");
     line("if (window.top == window) return;");
-    line("try { var controls = window.top.frames[\"Controls\"]; if (controls) controls.postMessage({quiblen: "
-         "\"GetMainFile\"}, \"*\"); } catch (e) {}");
+    line(
+        "try { var controls = window.top.frames[\"Controls\"]; if (controls) controls.postMessage({quiblen: "
+        "\"GetMainFile\"}, \"*\"); } catch (e) {}");
     line("}");
     line("window.addEventListener(\"message\", function(event){");
     line("var m = event.data;");
@@ -226,9 +227,10 @@ core::Outcome MAKEMAINFRAMEFILE() {
             const std::string table = std::string(t.name) + "_Table" + digit;
             line("<table name=\"" + table + "\" id=\"" + table + "\" bgcolor=\"" + colour + "\" width=750>");
             line(std::string("<tr ><td colspan=7 align=\"center\" class=\"Header\">") + t.title + "</td></tr>");
-            line("<tr><td colspan=2 class=\"Label1\">Weighting</td><td class=\"Label1\">Number</td><td "
-                 "class=\"Label1\">Length</td><td class=\"Label1\">Surface area</td><td "
-                 "class=\"Label1\">Volume</td><td class=\"Label1\">Mass</td></tr>");
+            line(
+                "<tr><td colspan=2 class=\"Label1\">Weighting</td><td class=\"Label1\">Number</td><td "
+                "class=\"Label1\">Length</td><td class=\"Label1\">Surface area</td><td "
+                "class=\"Label1\">Volume</td><td class=\"Label1\">Mass</td></tr>");
             // One row per statistic: its heads, then the five weightings.
             const std::string diameterUnit = "</td><td>" + unit + "</td><td valign=\"bottom\">";
             const std::string rowHeads[kStatistics] = {

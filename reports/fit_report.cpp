@@ -24,11 +24,11 @@ constexpr int kUnits = 100;
 // written whole.
 struct Unit {
     bool open = false;
-    std::string file;                 // the page's file as given
-    std::string path;                 // the same, made absolute when opened
-    std::string page;                 // the page so far
-    std::vector<std::int32_t> sets;   // the data set of each table
-    std::vector<std::string> files;   // the file heading each table appended by file
+    std::string file;                // the page's file as given
+    std::string path;                // the same, made absolute when opened
+    std::string page;                // the page so far
+    std::vector<std::int32_t> sets;  // the data set of each table
+    std::vector<std::string> files;  // the file heading each table appended by file
     std::int32_t tables = 0;
 };
 
@@ -122,8 +122,9 @@ void writeHead(std::string& out) {
     line(out, "table_object_old=table_object_new;");
     line(out, "ipass=1;");
     line(out, "}");
-    line(out, "window.addEventListener(\"message\", function(event){var m = event.data; if (m && m.quiblen == "
-              "\"JumpToFile\" && typeof m.file == \"string\") JumpToFile(m.file);});");
+    line(out,
+         "window.addEventListener(\"message\", function(event){var m = event.data; if (m && m.quiblen == "
+         "\"JumpToFile\" && typeof m.file == \"string\") JumpToFile(m.file);});");
     line(out, "</script>");
     line(out, "<body onload=JumpToFile(\"File1\")>");
     line(out, "<table><tr><td>");
@@ -181,10 +182,10 @@ void writeTable(std::string& out, Unit& u, std::string_view name, Int k, TableHe
     const bool fitted = FIT_RESULTS.FIT_SIZE_RANGE(1, k) > 0.0f;
     const core::Real low = fitted ? FIT_RESULTS.FIT_SIZE_RANGE(1, k) : DATASET_INFO.FIT_START(k);
     const core::Real high = fitted ? FIT_RESULTS.FIT_SIZE_RANGE(2, k) : DATASET_INFO.FIT_END(k);
-    line(out, "<tr><td class=\"Label\">Minimum particle size in fit:</td><td colspan=2>" + criterionText(low) +
-                  " [" + boundaryUnit + "]</td></tr>");
-    line(out, "<tr><td class=\"Label\">Maximum particle size in fit:</td><td colspan=2>" + criterionText(high) +
-                  " [" + boundaryUnit + "]</td></tr>");
+    line(out, "<tr><td class=\"Label\">Minimum particle size in fit:</td><td colspan=2>" + criterionText(low) + " [" +
+                  boundaryUnit + "]</td></tr>");
+    line(out, "<tr><td class=\"Label\">Maximum particle size in fit:</td><td colspan=2>" + criterionText(high) + " [" +
+                  boundaryUnit + "]</td></tr>");
     line(out, "<tr><td class=\"Label\">Data intervals in fit:</td><td colspan=2>" +
                   integerText(FIT_RESULTS.INTERVALS_IN_FIT(k), 11) + "</td></tr>");
     if (CONDITIONING.ZEROS_FLAG(k) == 0)
@@ -195,8 +196,8 @@ void writeTable(std::string& out, Unit& u, std::string_view name, Int k, TableHe
     line(out,
          "<tr><td class=\"Label\" valign=\"bottom\"><br>Fit Conditions</td><td class=\"Label\" "
          "valign=\"bottom\">Target</td><td class=\"Label\" valign=\"bottom\">Final</td></tr>");
-    line(out, "<tr><td  class=\"Label\">Fit criteria:</td><td>" + criterionText(CONDITIONING.TARGET_CRITERION(k)) +
-                  "</td>");
+    line(out,
+         "<tr><td  class=\"Label\">Fit criteria:</td><td>" + criterionText(CONDITIONING.TARGET_CRITERION(k)) + "</td>");
     line(out, "<td>" + criterionText(FIT_RESULTS.FIT_PARAMS(4, 1, k)) + "</td></tr>");
 
     line(out, "<tr><td colspan=3 class=\"Label\">Fit Functions</td></tr>");
@@ -214,8 +215,7 @@ void writeTable(std::string& out, Unit& u, std::string_view name, Int k, TableHe
         line(out, "<tr><td class=\"Label\" align=right>Mode " + integerText(m, 8) + ":</td>");
         line(out, "<td>Total:</td><td>" + parameterText(FIT_RESULTS.FIT_PARAMS(1, m, k)) + "</td></tr>");
         line(out, "<tr><td></td><td>Mean:</td><td>" + parameterText(FIT_RESULTS.FIT_PARAMS(2, m, k)) + "</td></tr>");
-        line(out, "<tr><td></td><td>Spread:</td><td>" + parameterText(FIT_RESULTS.FIT_PARAMS(3, m, k)) +
-                      "</td></tr>");
+        line(out, "<tr><td></td><td>Spread:</td><td>" + parameterText(FIT_RESULTS.FIT_PARAMS(3, m, k)) + "</td></tr>");
     }
     line(out, " </table></td></tr><tr><td><br></td></tr><tr><td><BR>");
 }

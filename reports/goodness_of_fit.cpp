@@ -102,8 +102,7 @@ void writeStatisticsTable(Int k, const FitMeasures& m) {
     for (const Cell& c : cells) {
         const std::size_t width = c.wide ? 10 : 9;
         put(c.line, c.column,
-            textio::padded(RCHARLOD(c.value, c.wide ? "(1PG10.4)" : "(1PG9.3)"), width) +
-                (c.blank ? " " : ""));
+            textio::padded(RCHARLOD(c.value, c.wide ? "(1PG10.4)" : "(1PG9.3)"), width) + (c.blank ? " " : ""));
     }
     // The fitted modes have no mode statistic.
     put(5, 25, " ---      ");
@@ -162,9 +161,9 @@ FitMeasures fitMeasuresOfSet(Int k, core::PointColumn<Real>& model, Int mode) {
 
     const std::size_t count = static_cast<std::size_t>(n);
     const Real cutOff = std::max(core::CONDITIONING.MIN_FREQ_VALUE(k), 0.0f);
-    const FitMeasures m = n > 0 ? fitMeasures({model.at(i1), count}, {P.CONV_DATA.at(i1), count},
-                                              {P.FIT_INCLUDE.at(i1), count}, cutOff)
-                                : FitMeasures{};
+    const FitMeasures m =
+        n > 0 ? fitMeasures({model.at(i1), count}, {P.CONV_DATA.at(i1), count}, {P.FIT_INCLUDE.at(i1), count}, cutOff)
+              : FitMeasures{};
 
     if (mode == -1) return m;
     if (mode != 0 && !writeIntervalFile(i1, n)) return m;

@@ -20,8 +20,7 @@ std::string htmlFolderUrl(std::string_view page) {
 
 std::string frameLine(std::string_view name, const std::string& src, std::string_view scrolling) {
     return "    <frame name=\"" + std::string(name) + "\" src=\"" + src +
-           "\" marginwidth=\"5\" marginheight=\"5\" scrolling=\"" + std::string(scrolling) +
-           "\" frameborder=\"0\">";
+           "\" marginwidth=\"5\" marginheight=\"5\" scrolling=\"" + std::string(scrolling) + "\" frameborder=\"0\">";
 }
 
 // The style line that both lists begin with.
@@ -36,8 +35,8 @@ std::string postingFunction(std::string_view function, std::string_view argument
     std::string s;
     s += "function " + std::string(function) + "(" + std::string(argument) + "){\n";
     s += "if (window.top == window) return;\n";
-    s += "try { var target = window.top.frames[\"" + std::string(frame) +
-         "\"]; if (target) target.postMessage(" + std::string(message) + ", \"*\"); } catch (e) {}\n";
+    s += "try { var target = window.top.frames[\"" + std::string(frame) + "\"]; if (target) target.postMessage(" +
+         std::string(message) + ", \"*\"); } catch (e) {}\n";
     s += "}\n";
     return s;
 }
@@ -79,8 +78,7 @@ core::Outcome MAKEFILEFRAMEFILE() {
         for (core::Int k = 1; k <= core::kSets; ++k) {
             if (I.PRESENT(k) != 1) continue;
             const std::string digit = std::to_string(k);
-            const std::string name =
-                k == core::kCompositeSet ? "Composite data set " : "Component data set " + digit;
+            const std::string name = k == core::kCompositeSet ? "Composite data set " : "Component data set " + digit;
             page += "<a href=\"Dat_Report.htm#RawStats" + digit + "\" target=\"Main\" onclick=\"SetActiveFile(" +
                     digit + ")\">" + name + "</a><br>\n";
         }

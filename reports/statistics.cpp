@@ -106,8 +106,8 @@ Real weightedPol(const ConvertedSet& set, Real logSize) {
 // 64-bit so that no tail size underflows; rho the density (kg/m3) for mass.
 double amountPerParticle(Int t, Int u, double D, double rho) {
     const auto& ct = CONVERSION_TABLES;
-    double a = double(ct.WEIGHT_FACTOR(t)) * std::pow(D, double(ct.WEIGHT_EXPONENT(t))) /
-               double(ct.WEIGHT_UNIT_FACTOR(t, u));
+    double a =
+        double(ct.WEIGHT_FACTOR(t)) * std::pow(D, double(ct.WEIGHT_EXPONENT(t))) / double(ct.WEIGHT_UNIT_FACTOR(t, u));
     if (t == core::WEIGHT_MASS) a *= rho;
     return a;
 }
@@ -159,8 +159,7 @@ bool modeSpan(Int code, double mean, double spread, double q, Span& s) {
             s = {std::log(mean) + lnULow / spread, std::log(mean) + lnUHigh / spread, 1.0 / spread};
             break;
         }
-        default:
-            return false;
+        default: return false;
     }
     s.lo = std::max(s.lo, -kLnSizeLimit);
     s.hi = std::min(s.hi, kLnSizeLimit);
@@ -175,12 +174,9 @@ bool modeSpan(Int code, double mean, double spread, double q, Span& s) {
 // lognormal mode always converges.
 bool divergesAtZero(Int code, double mean, double spread, double q) {
     switch (code) {
-        case core::FUNCTION_ROSIN_RAMMLER:
-            return spread > 0.0 && 1.0 + q / spread <= 0.0;
-        case core::FUNCTION_NORMAL:
-            return spread > 0.0 && q <= -1.0 && mean - 8.0 * spread <= 0.0;
-        default:
-            return false;
+        case core::FUNCTION_ROSIN_RAMMLER: return spread > 0.0 && 1.0 + q / spread <= 0.0;
+        case core::FUNCTION_NORMAL: return spread > 0.0 && q <= -1.0 && mean - 8.0 * spread <= 0.0;
+        default: return false;
     }
 }
 
@@ -460,8 +456,8 @@ DataStats dataStatistics(const ConvertedSet& set, FirstPass firstPass, std::span
         if (x0 < cut) below += x1 < cut ? y : y * (cut - x0) / (x1 - x0);
         const Real next = cumulative + y;
         if (cumulative <= half && half <= next)
-            out.median = (cumulative == half && next == half) ? set.mids[at(j)]
-                                                              : x0 + (x1 - x0) * (half - cumulative) / y;
+            out.median =
+                (cumulative == half && next == half) ? set.mids[at(j)] : x0 + (x1 - x0) * (half - cumulative) / y;
         if (density[at(j)] > densest) {
             densest = density[at(j)];
             modeIndex = j;
@@ -496,8 +492,8 @@ DataStats dataStatistics(const ConvertedSet& set, FirstPass firstPass, std::span
     const Int nEdges = n + 1;
     std::vector<Real> aerodynamic(at(std::max(nEdges, 0)), 0.0f);
     if (nEdges >= 2) {
-        core::MOMCNVRT(set.edges.data(), aerodynamic.data(), set.sizeType, core::SIZE_AERO, nEdges,
-                       set.density.data(), set.meanFreePath, set.sizeCorr.data(), set.sizeUnit, 2);
+        core::MOMCNVRT(set.edges.data(), aerodynamic.data(), set.sizeType, core::SIZE_AERO, nEdges, set.density.data(),
+                       set.meanFreePath, set.sizeCorr.data(), set.sizeUnit, 2);
     }
     Real acgihLn = 0.0f;
     Real acgihPol = 0.0f;

@@ -56,8 +56,8 @@ struct ConvertedSet {
     Int first = 0;
     Int last = -1;
     Int sizeType = core::SIZE_DP;
-    Int sizeUnit = 2;                                      // micron
-    Int weighting = core::WEIGHT_NUMBER;                   // of the amounts
+    Int sizeUnit = 2;                                               // micron
+    Int weighting = core::WEIGHT_NUMBER;                            // of the amounts
     std::array<Int, core::kWeightings> weightUnits{1, 3, 3, 3, 4};  // the unit of each weighting 1..5
     Real defaultDensity = 1000.0f;  // kg/m3, where the density column holds less than 1e-10
     Real meanFreePath = 0.0f;       // of the gas, m, for aerodynamic sizes

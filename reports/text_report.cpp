@@ -35,8 +35,7 @@ std::string widened(std::string_view form, int width) {
     if (kind == std::string_view::npos) return std::string(form);
     std::size_t end = kind + 1;
     while (end < form.size() && form[end] >= '0' && form[end] <= '9') ++end;
-    return std::string(form.substr(0, kind + 1)) + std::to_string(width) +
-           std::string(form.substr(end));
+    return std::string(form.substr(0, kind + 1)) + std::to_string(width) + std::string(form.substr(end));
 }
 
 // v written with the descriptor, in a wider field when the descriptor's
@@ -68,31 +67,22 @@ std::string typeLabel(Int index) {
     return std::string(labels(index).view());
 }
 std::string sizeTypeLabel(Int t) { return typeLabel(t); }
-std::string weightingLabel(Int w) {
-    return w >= 0 && w <= core::kWeightings ? typeLabel(6 + w) : std::string();
-}
+std::string weightingLabel(Int w) { return w >= 0 && w <= core::kWeightings ? typeLabel(6 + w) : std::string(); }
 
 // The keyword of fitting function c (1 normal, 2 lognormal, 3
 // Rosin-Rammler).
 std::string functionKeyword(Int c) {
-    return std::string(
-        textio::trimRight(core::NAME_TABLES.FUNCTION_KEYWORDS(6 + 7 * (c - 1)).view()));
+    return std::string(textio::trimRight(core::NAME_TABLES.FUNCTION_KEYWORDS(6 + 7 * (c - 1)).view()));
 }
 
 std::string convertedTypeLine(Int dataType) {
     switch (dataType) {
-        case core::DATA_FREQUENCY:
-            return "Converter Data Type    : Frequency";
-        case core::DATA_CUM_LESS:
-            return "Converted Data Type    : Cumulative Less Than";
-        case core::DATA_NORM_CUM_LESS:
-            return "Converted Data Type    : Normalized Cumulative Less Than";
-        case core::DATA_CUM_GREATER:
-            return "Converted Data Type    : Cumulative Greater Than";
-        case core::DATA_NORM_CUM_GREATER:
-            return "Converted Data Type    : Normalized Cumulative Greater Than";
-        default:
-            return "Converted Data Type    : Classified";
+        case core::DATA_FREQUENCY: return "Converter Data Type    : Frequency";
+        case core::DATA_CUM_LESS: return "Converted Data Type    : Cumulative Less Than";
+        case core::DATA_NORM_CUM_LESS: return "Converted Data Type    : Normalized Cumulative Less Than";
+        case core::DATA_CUM_GREATER: return "Converted Data Type    : Cumulative Greater Than";
+        case core::DATA_NORM_CUM_GREATER: return "Converted Data Type    : Normalized Cumulative Greater Than";
+        default: return "Converted Data Type    : Classified";
     }
 }
 
@@ -114,7 +104,7 @@ const std::string kRule(71, '_');
 const std::string kShortRule = "   " + std::string(68, '_');
 
 class Report {
-  public:
+public:
     explicit Report(Int k) : k_(k) {
         first_ = std::max(DATASET_INFO.FIRST(k), 1);
         last_ = std::min(first_ + DATASET_INFO.N_CONV(k) - 1, core::kPointStoreSize - 1);
@@ -136,7 +126,7 @@ class Report {
         return std::move(lines_);
     }
 
-  private:
+private:
     static bool sectionOn(int n) { return core::REPORT_SECTIONS(n) == 1; }
     void line(const RecordWriter& w) { lines_.push_back(w.str()); }
     void text(int indent, std::string_view s) { line(RecordWriter().X(indent).A(s)); }
@@ -165,19 +155,15 @@ class Report {
         // The name as the data files' 255-character field holds it; a
         // longer path stays whole.
         const std::string_view name = core::DATASET_TEXT.DATA_FILE_NAME(k_).trimmed();
-        line(RecordWriter()
-                 .X(8)
-                 .A("Data File: ", 11)
-                 .A(textio::padded(name, std::max<std::size_t>(name.size(), 255))));
+        line(RecordWriter().X(8).A("Data File: ", 11).A(textio::padded(name, std::max<std::size_t>(name.size(), 255))));
     }
 
     void convertedData() {
         const auto& S = core::SIZE_STATS;
         text(8, "=========================== CONVERTED DATA ============================");
         text(8, "Moment Type (X-axis)   : " + sizeTypeLabel(S.STATS_SIZE_TYPE));
-        text(8, "   Included intervals  : " +
-                    RCHARLOD(at(DATASET_POINTS.REPORT_SIZE, S.STATS_FIRST), "(1PG14.4)") + " - " +
-                    RCHARLOD(at(DATASET_POINTS.REPORT_SIZE, S.STATS_LAST), "(1PG14.4)") + "  (" +
+        text(8, "   Included intervals  : " + RCHARLOD(at(DATASET_POINTS.REPORT_SIZE, S.STATS_FIRST), "(1PG14.4)") +
+                    " - " + RCHARLOD(at(DATASET_POINTS.REPORT_SIZE, S.STATS_LAST), "(1PG14.4)") + "  (" +
                     ICHARLOD(S.STATS_FIRST, "(i4)") + " - " + ICHARLOD(S.STATS_LAST, "(i4)") + ")");
         text(8, "Weighting Type (Y-axis): " + weightingLabel(S.STATS_WEIGHTING));
         text(8, convertedTypeLine(displayForm()));
@@ -186,8 +172,7 @@ class Report {
     }
 
     // A row of the central-tendency table: its name and five numbers.
-    void statisticsRow(std::string_view name, Real total, Real mean, Real median,
-                       std::string_view mode, Real spread) {
+    void statisticsRow(std::string_view name, Real total, Real mean, Real median, std::string_view mode, Real spread) {
         line(RecordWriter()
                  .X(8)
                  .A(name)
@@ -205,21 +190,17 @@ class Report {
 
     void centralTendency() {
         const auto& S = core::SIZE_STATS;
-        const bool logAxis =
-            core::DATASET_TEXT.X_AXIS_MODE(k_).view().substr(0, 24) == textio::padded("LOG", 24);
-        text(8, logAxis ? "GEOMETRIC MEASURES OF CENTRAL TENDENCY"
-                        : "ARITHMETIC MEASURES OF CENTRAL TENDENCY");
-        line(RecordWriter().T(14).A(
-            "               Total      Mean      Median    Mode     Std Dev"));
+        const bool logAxis = core::DATASET_TEXT.X_AXIS_MODE(k_).view().substr(0, 24) == textio::padded("LOG", 24);
+        text(8, logAxis ? "GEOMETRIC MEASURES OF CENTRAL TENDENCY" : "ARITHMETIC MEASURES OF CENTRAL TENDENCY");
+        line(RecordWriter().T(14).A("               Total      Mean      Median    Mode     Std Dev"));
         text(11, kShortRule);
         if (sectionOn(16))
             statisticsRow("   Discrete data  :", S.DATA_TOTAL, S.DATA_GEO_MEAN, S.DATA_MEDIAN,
                           RCHARLOD(S.DATA_MODE, "(1PG9.3)"), S.DATA_GEO_STD);
         if (sectionOn(18) && analyticTotal() > kTiny) {
-            statisticsRow("   Analytical data:", S.FIT_TOTAL, S.FIT_GEO_MEAN, S.FIT_MEDIAN, " ---",
-                          S.FIT_GEO_STD);
-            statisticsRow("   Function       :", S.FITINF_TOTAL, S.FITINF_GEO_MEAN, S.FITINF_MEDIAN,
-                          " ---", S.FITINF_GEO_STD);
+            statisticsRow("   Analytical data:", S.FIT_TOTAL, S.FIT_GEO_MEAN, S.FIT_MEDIAN, " ---", S.FIT_GEO_STD);
+            statisticsRow("   Function       :", S.FITINF_TOTAL, S.FITINF_GEO_MEAN, S.FITINF_MEDIAN, " ---",
+                          S.FITINF_GEO_STD);
             blank(2);
         }
     }
@@ -231,8 +212,8 @@ class Report {
         if (!fitted() || last_ < first_) return;
         auto& P = DATASET_POINTS;
         auto& R = core::FIT_RESULTS;
-        core::DISCPAR(P.REPORT_SIZE.at(first_), R.FIT_PARAMS.at(1, 1, k_),
-                      P.REPORT_MODEL.at(first_), last_ - first_ + 1, R.MODE_RESULT.at(1, k_));
+        core::DISCPAR(P.REPORT_SIZE.at(first_), R.FIT_PARAMS.at(1, 1, k_), P.REPORT_MODEL.at(first_),
+                      last_ - first_ + 1, R.MODE_RESULT.at(1, k_));
         fitMeasuresOfSet(k_, P.REPORT_MODEL, -1);
     }
 
@@ -246,12 +227,10 @@ class Report {
         for (Int m = 1; m <= modes_; ++m) {
             const Int code = core::FIT_SETTINGS.FIT_FUNCTION(m, k_);
             if (code < core::FUNCTION_NORMAL || code > core::FUNCTION_ROSIN_RAMMLER) continue;
-            const std::string type =
-                std::string(textio::trimRight(weightingLabel(DATASET_INFO.WEIGHTING_DISP(k_)))) +
-                " " + functionKeyword(code);
+            const std::string type = std::string(textio::trimRight(weightingLabel(DATASET_INFO.WEIGHTING_DISP(k_)))) +
+                                     " " + functionKeyword(code);
             std::string spread(kNumberText, ' ');
-            core::CLEAN1(RCHARLOD(R.FIT_PARAMS(3, m, k_), "(1PG9.3)"), spread,
-                         static_cast<Int>(kNumberText));
+            core::CLEAN1(RCHARLOD(R.FIT_PARAMS(3, m, k_), "(1PG9.3)"), spread, static_cast<Int>(kNumberText));
             RecordWriter row;
             row.X(8)
                 .A(type)
@@ -270,8 +249,7 @@ class Report {
     void fractionRow(std::string_view name, Real data, Real analytic, Real function) {
         RecordWriter row;
         row.X(8).A(name).X(8).A(RCHARLOD(data, "(1PG9.3)"));
-        if (fitted())
-            row.X(7).A(RCHARLOD(analytic, "(1PG9.3)")).X(7).A(RCHARLOD(function, "(1PG9.3)"));
+        if (fitted()) row.X(7).A(RCHARLOD(analytic, "(1PG9.3)")).X(7).A(RCHARLOD(function, "(1PG9.3)"));
         line(row);
     }
 
@@ -280,10 +258,8 @@ class Report {
         text(8, fitted() ? "   Size Classification      Discrete Data   Analytical Data  Function"
                          : "   Size Classification      Discrete Data  ");
         text(11, kShortRule);
-        fractionRow("   Fraction < 1 [um]: ", S.DATA_BELOW_1UM, S.FIT_BELOW_1UM,
-                    S.FITINF_BELOW_1UM);
-        fractionRow("   Fraction > 1 [um]: ", S.DATA_ABOVE_1UM, S.FIT_ABOVE_1UM,
-                    S.FITINF_ABOVE_1UM);
+        fractionRow("   Fraction < 1 [um]: ", S.DATA_BELOW_1UM, S.FIT_BELOW_1UM, S.FITINF_BELOW_1UM);
+        fractionRow("   Fraction > 1 [um]: ", S.DATA_ABOVE_1UM, S.FIT_ABOVE_1UM, S.FITINF_ABOVE_1UM);
         blank(2);
     }
 
@@ -301,11 +277,10 @@ class Report {
         const Int form = displayForm();
         const bool classified = form == core::DATA_CLASSIFIED;
         text(8, "DISCRETE DATA");
-        lines_.push_back(textio::listDirected(
-            textio::padded(sizeTypeLabel(DATASET_INFO.SIZE_TYPE_DISP(k_)), 10) +
-            std::string(10, ' ') +
-            (classified ? "  Converted Data  Analytical Data  % Diff.    Included"
-                        : "  Converted Data                                    ")));
+        lines_.push_back(textio::listDirected(textio::padded(sizeTypeLabel(DATASET_INFO.SIZE_TYPE_DISP(k_)), 10) +
+                                              std::string(10, ' ') +
+                                              (classified ? "  Converted Data  Analytical Data  % Diff.    Included"
+                                                          : "  Converted Data                                    ")));
         text(11, kRule);
         const auto g = [](Real v) { return RCHARLOD(v, "(1PG12.4)"); };
         for (Int i = first_; i <= last_; ++i) {
@@ -323,21 +298,14 @@ class Report {
                          .A(textio::isTrue(P.FIT_INCLUDE(i)) ? "1" : "0"));
             } else {
                 const Real size = form == core::DATA_FREQUENCY ? P.CONV_SIZE2(i) : P.REPORT_SIZE(i);
-                line(RecordWriter()
-                         .X(11)
-                         .A(g(size))
-                         .T(26)
-                         .A(g(P.CONV_DATA(i)))
-                         .T(41)
-                         .A(g(P.DATA_CORR(i))));
+                line(RecordWriter().X(11).A(g(size)).T(26).A(g(P.CONV_DATA(i))).T(41).A(g(P.DATA_CORR(i))));
             }
         }
         if (form != core::DATA_FREQUENCY && last_ >= first_) {
             const Int edge = last_ + 1;
             RecordWriter row;
             row.X(11).A(g(P.REPORT_SIZE(edge)));
-            if (form >= core::DATA_CUM_LESS && form <= core::DATA_NORM_CUM_GREATER)
-                row.T(26).A(g(P.CONV_DATA(edge)));
+            if (form >= core::DATA_CUM_LESS && form <= core::DATA_NORM_CUM_GREATER) row.T(26).A(g(P.CONV_DATA(edge)));
             line(row);
         }
     }
@@ -359,8 +327,7 @@ bool formsAgree(Int k) {
     const Int first = std::max(I.FIRST(k), 1);
     const Int last = std::min(I.LAST(k), core::kPointStoreSize);
     for (Int i = first; i <= last; ++i)
-        if (DATASET_POINTS.DATA_CORR(i) != 1.0f || DATASET_POINTS.SIZE_CORR(i) != 1.0f)
-            return false;
+        if (DATASET_POINTS.DATA_CORR(i) != 1.0f || DATASET_POINTS.SIZE_CORR(i) != 1.0f) return false;
     return true;
 }
 

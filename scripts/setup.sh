@@ -2,14 +2,15 @@
 # Installs what a fresh Debian 12 machine lacks to build and test Quiblen.
 # Installs nothing when every package is already present.
 #   setup.sh [--test]   --test adds what the tests alone need (the browser
-#                       that opens the report pages, Python to drive it, and
-#                       clang with libFuzzer for the fuzz targets)
+#                       that opens the report pages, Python to drive it,
+#                       clang with libFuzzer for the fuzz targets, and the
+#                       clang-format that checks the layout of the sources)
 set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev fonts-liberation2 fonts-dejavu-core xdg-utils)
 if [[ "${1:-}" == "--test" ]]; then
   # clang and its libFuzzer run the fuzz targets.
-  packages+=(chromium python3 clang libclang-rt-dev)
+  packages+=(chromium python3 clang libclang-rt-dev clang-format-14)
 fi
 missing=()
 for p in "${packages[@]}"; do

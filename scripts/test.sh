@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds the configurations and runs every test: all
-# tests, the Qt ones offscreen, under AddressSanitizer and
-# UndefinedBehaviorSanitizer (Debug); the fuzz targets for a few seconds
+# Sets up the machine, checks the layout of the C++ sources against
+# .clang-format (clang-format 14, Debian 12's), builds the configurations
+# and runs every test: all tests, the Qt ones offscreen, under
+# AddressSanitizer and UndefinedBehaviorSanitizer (Debug); the fuzz targets for a few seconds
 # each from their seeds (clang, libFuzzer); then all tests in the Release
 # build, one process per test, and once more with each test program as one
 # process running its tests in a random order (the seed is printed;
@@ -17,6 +18,9 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The font libraries under Qt keep their caches to the end of the process.
 export LSAN_OPTIONS=suppressions=$root/tests/lsan_suppressions.txt:print_suppressions=0
+
+echo "== Layout of the sources (clang-format-14)"
+(cd "$root" && git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run --Werror)
 
 "$root/scripts/build.sh" asan
 echo "== Debug + sanitizers: all tests"

@@ -27,8 +27,7 @@ struct Bounds {
 
 namespace detail {
 [[noreturn]] inline void indexOutOfBounds(int dim, int index, int lo, int hi) {
-    std::fprintf(stderr, "array index %d of dimension %d outside %d:%d\n", index, dim + 1, lo,
-                 hi);
+    std::fprintf(stderr, "array index %d of dimension %d outside %d:%d\n", index, dim + 1, lo, hi);
     std::abort();
 }
 }  // namespace detail
@@ -113,8 +112,7 @@ template <typename T, int Rank>
 class DynArray {
 public:
     DynArray() = default;
-    explicit DynArray(const std::array<Bounds, Rank>& bounds, const T& init = T{})
-        : bounds_(bounds) {
+    explicit DynArray(const std::array<Bounds, Rank>& bounds, const T& init = T{}) : bounds_(bounds) {
         std::size_t n = 1;
         for (const auto& b : bounds_) n *= static_cast<std::size_t>(std::max(0, b.extent()));
         data_.assign(n, init);

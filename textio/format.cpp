@@ -20,9 +20,7 @@ namespace {
 std::string stars(int w) { return std::string(static_cast<std::size_t>(std::max(w, 0)), '*'); }
 
 // Digit counts and scale factors beyond the bound give asterisks.
-bool beyondDigits(int d, int scale = 0) {
-    return d > kMaxDigits || scale > kMaxDigits || scale < -kMaxDigits;
-}
+bool beyondDigits(int d, int scale = 0) { return d > kMaxDigits || scale > kMaxDigits || scale < -kMaxDigits; }
 
 // Right-aligns body in w characters, or w asterisks when it does not fit.
 // w <= 0 asks for the minimal width (the body as it stands).
@@ -138,8 +136,7 @@ std::string exponentBody(double v, int w, int d, int scale) {
     const int ae = std::abs(exponent);
     std::string exp;
     if (ae <= 99) {
-        exp = std::string("E") + (exponent < 0 ? '-' : '+') + (ae < 10 ? "0" : "") +
-              std::to_string(ae);
+        exp = std::string("E") + (exponent < 0 ? '-' : '+') + (ae < 10 ? "0" : "") + std::to_string(ae);
     } else if (ae <= 999) {
         exp = std::string(1, exponent < 0 ? '-' : '+') + std::to_string(ae);
     } else {
@@ -161,8 +158,7 @@ std::string formatI(std::int64_t v, int w, int m) {
     // Magnitude as unsigned so that the most negative value is safe.
     const std::uint64_t mag = neg ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
     std::string digits = std::to_string(mag);
-    if (static_cast<int>(digits.size()) < m)
-        digits.insert(0, static_cast<std::size_t>(m) - digits.size(), '0');
+    if (static_cast<int>(digits.size()) < m) digits.insert(0, static_cast<std::size_t>(m) - digits.size(), '0');
     return rightAligned((neg ? "-" : "") + digits, w);
 }
 
@@ -202,9 +198,7 @@ std::string formatG(double v, int w, int d, int scale) {
     return formatE(v, w, d, scale);
 }
 
-std::string formatL(logical v, int w) {
-    return rightAligned(isTrue(v) ? "T" : "F", w <= 0 ? 1 : w);
-}
+std::string formatL(logical v, int w) { return rightAligned(isTrue(v) ? "T" : "F", w <= 0 ? 1 : w); }
 
 std::string formatA(std::string_view s, int w) {
     if (w < 0) return std::string(s);
@@ -287,8 +281,7 @@ bool formatByDescriptor(std::string_view descriptor, double v, std::string& out)
             if (d < 0) return false;
             out = formatG(v, w, d, scale);
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }
 

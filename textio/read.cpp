@@ -121,8 +121,7 @@ ReadStatus readInteger(std::string_view field, T& out, bool blanksIgnored) {
     bool anyDigit = false;
     bool signSeen = false;
     unsigned long long mag = 0;
-    const unsigned long long limit =
-        static_cast<unsigned long long>(std::numeric_limits<T>::max()) + 1ULL;
+    const unsigned long long limit = static_cast<unsigned long long>(std::numeric_limits<T>::max()) + 1ULL;
     for (char c : field) {
         if (isBlank(c)) {
             if (!blanksIgnored) return ReadStatus::Error;
@@ -157,26 +156,17 @@ ReadStatus parseLogical(std::string_view field, logical& out) {
     if (i >= field.size()) return ReadStatus::Error;
     switch (field[i]) {
         case 'T':
-        case 't':
-            out = kTrue;
-            return ReadStatus::Ok;
+        case 't': out = kTrue; return ReadStatus::Ok;
         case 'F':
-        case 'f':
-            out = kFalse;
-            return ReadStatus::Ok;
-        default:
-            return ReadStatus::Error;
+        case 'f': out = kFalse; return ReadStatus::Ok;
+        default: return ReadStatus::Error;
     }
 }
 
 }  // namespace
 
-ReadStatus readI(std::string_view field, std::int32_t& out) {
-    return readInteger(field, out, true);
-}
-ReadStatus readI(std::string_view field, std::int64_t& out) {
-    return readInteger(field, out, true);
-}
+ReadStatus readI(std::string_view field, std::int32_t& out) { return readInteger(field, out, true); }
+ReadStatus readI(std::string_view field, std::int64_t& out) { return readInteger(field, out, true); }
 
 ReadStatus readF(std::string_view field, int d, double& out) {
     Decimal dec;
@@ -315,8 +305,7 @@ ListReader::ListReader(std::string_view rec) {
             }
             item = {std::move(text), Kind::Value, 1};
         } else {
-            while (i < n && !isBlank(rec[i]) && rec[i] != ',' && rec[i] != '/')
-                text.push_back(rec[i++]);
+            while (i < n && !isBlank(rec[i]) && rec[i] != ',' && rec[i] != '/') text.push_back(rec[i++]);
             item = {text, Kind::Value, 1};
             // r*c repeats the value c r times and r* gives r null values; a
             // repeat is kept as its count.
@@ -376,8 +365,7 @@ ReadStatus ListReader::readReal(T& v) {
     if (status != ReadStatus::Ok || it->kind == Kind::Null) return status;
     Decimal dec;
     T t = 0;
-    if (it->text.empty() || !parseReal(it->text, 0, false, dec) || !toReal(dec, t))
-        return ReadStatus::Error;
+    if (it->text.empty() || !parseReal(it->text, 0, false, dec) || !toReal(dec, t)) return ReadStatus::Error;
     v = t;
     return ReadStatus::Ok;
 }

@@ -77,12 +77,12 @@ bool toInt(const std::string& s, int& v) {
 
 const std::map<std::string, ControlKind>& kindNames() {
     static const std::map<std::string, ControlKind> m = {
-        {"button", ControlKind::PushButton},   {"defbutton", ControlKind::DefaultButton},
-        {"edit", ControlKind::Edit},           {"check", ControlKind::CheckBox},
-        {"radio", ControlKind::RadioButton},   {"combo", ControlKind::ComboList},
-        {"combobox", ControlKind::ComboEdit},  {"list", ControlKind::ListBox},
-        {"tab", ControlKind::TabControl},      {"hscroll", ControlKind::HScrollBar},
-        {"vscroll", ControlKind::VScrollBar},  {"static", ControlKind::StaticText},
+        {"button", ControlKind::PushButton},  {"defbutton", ControlKind::DefaultButton},
+        {"edit", ControlKind::Edit},          {"check", ControlKind::CheckBox},
+        {"radio", ControlKind::RadioButton},  {"combo", ControlKind::ComboList},
+        {"combobox", ControlKind::ComboEdit}, {"list", ControlKind::ListBox},
+        {"tab", ControlKind::TabControl},     {"hscroll", ControlKind::HScrollBar},
+        {"vscroll", ControlKind::VScrollBar}, {"static", ControlKind::StaticText},
         {"group", ControlKind::GroupBox},
     };
     return m;
@@ -110,14 +110,16 @@ bool parseDialogLayout(std::string_view text, DialogLayout& layout, std::string*
         if (w[0] == "dialog") {
             // dialog <id> <width> <height> <font size> "<face>" "<caption>" [child]
             if (haveDialog) return fail("second dialog line");
-            if (w.size() < 7 || !toInt(w[1], layout.id) || !toInt(w[2], layout.width) ||
-                !toInt(w[3], layout.height) || !toInt(w[4], layout.fontSize))
+            if (w.size() < 7 || !toInt(w[1], layout.id) || !toInt(w[2], layout.width) || !toInt(w[3], layout.height) ||
+                !toInt(w[4], layout.fontSize))
                 return fail("dialog <id> <width> <height> <font size> \"<face>\" \"<caption>\" [child]");
             layout.fontFace = w[5];
             layout.caption = w[6];
             for (std::size_t i = 7; i < w.size(); ++i) {
-                if (w[i] == "child") layout.child = true;
-                else return fail("unknown dialog flag " + w[i]);
+                if (w[i] == "child")
+                    layout.child = true;
+                else
+                    return fail("unknown dialog flag " + w[i]);
             }
             haveDialog = true;
             continue;
@@ -133,11 +135,16 @@ bool parseDialogLayout(std::string_view text, DialogLayout& layout, std::string*
             return fail("<kind> <id> <x> <y> <width> <height> \"<text>\" [flags]");
         c.text = w[6];
         for (std::size_t i = 7; i < w.size(); ++i) {
-            if (w[i] == "group") c.groupStart = true;
-            else if (w[i] == "disabled") c.disabled = true;
-            else if (w[i] == "readonly") c.readOnly = true;
-            else if (w[i] == "multiline") c.multiLine = true;
-            else return fail("unknown control flag " + w[i]);
+            if (w[i] == "group")
+                c.groupStart = true;
+            else if (w[i] == "disabled")
+                c.disabled = true;
+            else if (w[i] == "readonly")
+                c.readOnly = true;
+            else if (w[i] == "multiline")
+                c.multiLine = true;
+            else
+                return fail("unknown control flag " + w[i]);
         }
         if (c.id > 0)
             for (const auto& other : layout.controls)
@@ -337,13 +344,15 @@ bool DLGINIT(int dialogId, DialogRecord& dlg) {
         c.layout = cl;
         c.enabled = !cl.disabled;
         switch (cl.kind) {
-        case ControlKind::PushButton: case ControlKind::DefaultButton: case ControlKind::Edit:
-        case ControlKind::CheckBox: case ControlKind::RadioButton: case ControlKind::StaticText:
-        case ControlKind::GroupBox: case ControlKind::ComboEdit:
-            c.text = cl.text;
-            break;
-        default:
-            break;
+            case ControlKind::PushButton:
+            case ControlKind::DefaultButton:
+            case ControlKind::Edit:
+            case ControlKind::CheckBox:
+            case ControlKind::RadioButton:
+            case ControlKind::StaticText:
+            case ControlKind::GroupBox:
+            case ControlKind::ComboEdit: c.text = cl.text; break;
+            default: break;
         }
         dlg.controls_[cl.id] = std::move(c);
         dlg.order_.push_back(cl.id);
@@ -360,9 +369,7 @@ bool isList(ControlKind k) {
 bool isScroll(ControlKind k) { return k == ControlKind::HScrollBar || k == ControlKind::VScrollBar; }
 bool isCheckable(ControlKind k) { return k == ControlKind::CheckBox || k == ControlKind::RadioButton; }
 
-void setItemCount(ControlState& c, int n) {
-    c.items.resize(std::size_t(std::clamp(n, 0, 100000)));
-}
+void setItemCount(ControlState& c, int n) { c.items.resize(std::size_t(std::clamp(n, 0, 100000))); }
 
 }  // namespace
 
@@ -374,12 +381,13 @@ bool DLGSETINT(DialogRecord& dlg, int id, int value, int selector) {
         c->enabled = textio::isTrue(value);
     } else if (isScroll(k)) {
         switch (selector) {
-        case DLG_DEFAULT: case DLG_POSITION: c->position = value; break;
-        case DLG_RANGEMIN: c->rangeMin = value; break;
-        case DLG_RANGEMAX: c->rangeMax = value; break;
-        case DLG_SMALLSTEP: c->smallStep = value; break;
-        case DLG_BIGSTEP: c->bigStep = value; break;
-        default: return false;
+            case DLG_DEFAULT:
+            case DLG_POSITION: c->position = value; break;
+            case DLG_RANGEMIN: c->rangeMin = value; break;
+            case DLG_RANGEMAX: c->rangeMax = value; break;
+            case DLG_SMALLSTEP: c->smallStep = value; break;
+            case DLG_BIGSTEP: c->bigStep = value; break;
+            default: return false;
         }
     } else if (isList(k)) {
         if (selector == DLG_NUMITEMS || (selector == DLG_DEFAULT && k == ControlKind::TabControl)) {
@@ -457,18 +465,23 @@ bool DLGGETINT(DialogRecord& dlg, int id, int& value, int selector) {
         value = c->enabled ? 1 : 0;
     } else if (isScroll(k)) {
         switch (selector) {
-        case DLG_DEFAULT: case DLG_POSITION: value = c->position; break;
-        case DLG_RANGEMIN: value = c->rangeMin; break;
-        case DLG_RANGEMAX: value = c->rangeMax; break;
-        case DLG_SMALLSTEP: value = c->smallStep; break;
-        case DLG_BIGSTEP: value = c->bigStep; break;
-        default: return false;
+            case DLG_DEFAULT:
+            case DLG_POSITION: value = c->position; break;
+            case DLG_RANGEMIN: value = c->rangeMin; break;
+            case DLG_RANGEMAX: value = c->rangeMax; break;
+            case DLG_SMALLSTEP: value = c->smallStep; break;
+            case DLG_BIGSTEP: value = c->bigStep; break;
+            default: return false;
         }
     } else if (isList(k)) {
-        if (selector == DLG_NUMITEMS) value = int(c->items.size());
-        else if (selector == DLG_STATE || selector == DLG_DEFAULT) value = c->selection;
-        else if (selector > 0 && k == ControlKind::TabControl) value = c->tabDialogs.count(selector) ? c->tabDialogs[selector] : 0;
-        else return false;
+        if (selector == DLG_NUMITEMS)
+            value = int(c->items.size());
+        else if (selector == DLG_STATE || selector == DLG_DEFAULT)
+            value = c->selection;
+        else if (selector > 0 && k == ControlKind::TabControl)
+            value = c->tabDialogs.count(selector) ? c->tabDialogs[selector] : 0;
+        else
+            return false;
     } else if (isCheckable(k) && (selector == DLG_DEFAULT || selector == DLG_STATE)) {
         value = c->checked ? 1 : 0;
     } else {
@@ -480,10 +493,12 @@ bool DLGGETINT(DialogRecord& dlg, int id, int& value, int selector) {
 bool DLGGETLOG(DialogRecord& dlg, int id, textio::logical& value, int selector) {
     ControlState* c = dlg.control(id);
     if (!c) return false;
-    if (selector == DLG_ENABLE) value = textio::toLogical(c->enabled);
+    if (selector == DLG_ENABLE)
+        value = textio::toLogical(c->enabled);
     else if (isCheckable(c->layout.kind) && (selector == DLG_DEFAULT || selector == DLG_STATE))
         value = textio::toLogical(c->checked);
-    else return false;
+    else
+        return false;
     return true;
 }
 
@@ -622,17 +637,17 @@ bool applyDialogAction(DialogRecord& dlg, const DialogAction& a) {
         if (!target) return false;
     }
     switch (a.kind) {
-    case DialogAction::Type: target->userSetText(a.control, a.text); break;
-    case DialogAction::Check: target->userSetChecked(a.control, true); break;
-    case DialogAction::Uncheck: target->userSetChecked(a.control, false); break;
-    case DialogAction::Select:
-    case DialogAction::SelectTab: target->userSelect(a.control, a.value); break;
-    case DialogAction::Scroll: target->userScroll(a.control, a.value); break;
-    case DialogAction::Press: target->userPress(a.control); break;
-    case DialogAction::Cancel: dlg.userCancel(); break;
-    case DialogAction::Inspect:
-        if (a.inspect) a.inspect(dlg);
-        break;
+        case DialogAction::Type: target->userSetText(a.control, a.text); break;
+        case DialogAction::Check: target->userSetChecked(a.control, true); break;
+        case DialogAction::Uncheck: target->userSetChecked(a.control, false); break;
+        case DialogAction::Select:
+        case DialogAction::SelectTab: target->userSelect(a.control, a.value); break;
+        case DialogAction::Scroll: target->userScroll(a.control, a.value); break;
+        case DialogAction::Press: target->userPress(a.control); break;
+        case DialogAction::Cancel: dlg.userCancel(); break;
+        case DialogAction::Inspect:
+            if (a.inspect) a.inspect(dlg);
+            break;
     }
     return true;
 }

@@ -64,8 +64,19 @@ inline constexpr int DLG_SHOWNOACTIVATE = 8;
 
 // ---------------------------------------------------------------- layouts
 enum class ControlKind {
-    PushButton, DefaultButton, Edit, CheckBox, RadioButton, ComboList, ComboEdit, ListBox,
-    TabControl, HScrollBar, VScrollBar, StaticText, GroupBox,
+    PushButton,
+    DefaultButton,
+    Edit,
+    CheckBox,
+    RadioButton,
+    ComboList,
+    ComboEdit,
+    ListBox,
+    TabControl,
+    HScrollBar,
+    VScrollBar,
+    StaticText,
+    GroupBox,
 };
 
 // Positions and sizes in dialog units.
@@ -73,7 +84,7 @@ struct ControlLayout {
     ControlKind kind = ControlKind::StaticText;
     int id = -1;  // -1 for controls the program never addresses
     int x = 0, y = 0, width = 0, height = 0;
-    std::string text;  // Latin-1
+    std::string text;         // Latin-1
     bool groupStart = false;  // a radio button that starts a new group
     bool disabled = false;
     bool readOnly = false;
@@ -119,12 +130,12 @@ struct DialogWindow {
 
 struct ControlState {
     ControlLayout layout;
-    std::string text;                 // edit, static, button, group, editable combo text
+    std::string text;  // edit, static, button, group, editable combo text
     bool enabled = true;
-    bool checked = false;             // check box, radio button
-    std::vector<std::string> items;   // combo, list, tab labels
-    int selection = 0;                // 1-based; 0 none; kept as set even outside the items
-    std::map<int, int> tabDialogs;    // tab i -> dialog id it shows
+    bool checked = false;            // check box, radio button
+    std::vector<std::string> items;  // combo, list, tab labels
+    int selection = 0;               // 1-based; 0 none; kept as set even outside the items
+    std::map<int, int> tabDialogs;   // tab i -> dialog id it shows
     int rangeMin = 1, rangeMax = 100, position = 1, smallStep = 1, bigStep = 10;
     DialogCallback callback;
 };

@@ -34,9 +34,16 @@ struct KnownEditor {
     const char* waitArgument;
 };
 constexpr KnownEditor kDesktopEditors[] = {
-    {"gnome-text-editor", "--standalone"}, {"gedit", "--wait"}, {"kate", "--block"}, {"kwrite", nullptr},
-    {"mousepad", nullptr}, {"xed", nullptr}, {"pluma", nullptr}, {"featherpad", nullptr},
-    {"leafpad", nullptr}, {"geany", "--new-instance"},
+    {"gnome-text-editor", "--standalone"},
+    {"gedit", "--wait"},
+    {"kate", "--block"},
+    {"kwrite", nullptr},
+    {"mousepad", nullptr},
+    {"xed", nullptr},
+    {"pluma", nullptr},
+    {"featherpad", nullptr},
+    {"leafpad", nullptr},
+    {"geany", "--new-instance"},
 };
 
 ProgramRunner& runnerSlot() {

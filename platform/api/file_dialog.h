@@ -21,12 +21,12 @@ struct FileFilter {
 
 struct FileDialogRequest {
     bool save = false;
-    std::string title;                  // empty: the dialog's own ("Open" / "Save As")
+    std::string title;  // empty: the dialog's own ("Open" / "Save As")
     std::vector<FileFilter> filters;
-    int initialFilter = 1;              // 1-based
-    std::string initialName;            // proposed name (may hold a folder)
-    std::string initialFolder;          // where the dialog starts; empty: the current folder
-    std::string defaultExtension;       // without the dot; empty: none
+    int initialFilter = 1;         // 1-based
+    std::string initialName;       // proposed name (may hold a folder)
+    std::string initialFolder;     // where the dialog starts; empty: the current folder
+    std::string defaultExtension;  // without the dot; empty: none
     bool pathMustExist = true;
     bool fileMustExist = false;
     bool overwritePrompt = false;

@@ -34,23 +34,36 @@ std::optional<FontRequest> parseFontOptions(std::string_view s) {
         ++i;
         int number = 0;
         switch (c) {
-        case ' ': case '\0': break;
-        case 't': {
-            if (i >= s.size() || s[i] != '\'') return std::nullopt;
-            std::size_t close = s.find('\'', i + 1);
-            if (close == std::string_view::npos) return std::nullopt;
-            r.face = std::string(s.substr(i + 1, close - i - 1));
-            i = close + 1;
-            break;
-        }
-        case 'h': if (!readNumber(s, i, number)) return std::nullopt; r.height = number; break;
-        case 'w': if (!readNumber(s, i, number)) return std::nullopt; r.width = number; break;
-        case 'n': if (!readNumber(s, i, number)) return std::nullopt; break;
-        case 'i': r.italic = true; break;
-        case 'e': r.bold = true; break;
-        case 'u': r.underline = true; break;
-        case 'b': case 'f': case 'p': case 'r': case 'v': break;
-        default: return std::nullopt;
+            case ' ':
+            case '\0': break;
+            case 't': {
+                if (i >= s.size() || s[i] != '\'') return std::nullopt;
+                std::size_t close = s.find('\'', i + 1);
+                if (close == std::string_view::npos) return std::nullopt;
+                r.face = std::string(s.substr(i + 1, close - i - 1));
+                i = close + 1;
+                break;
+            }
+            case 'h':
+                if (!readNumber(s, i, number)) return std::nullopt;
+                r.height = number;
+                break;
+            case 'w':
+                if (!readNumber(s, i, number)) return std::nullopt;
+                r.width = number;
+                break;
+            case 'n':
+                if (!readNumber(s, i, number)) return std::nullopt;
+                break;
+            case 'i': r.italic = true; break;
+            case 'e': r.bold = true; break;
+            case 'u': r.underline = true; break;
+            case 'b':
+            case 'f':
+            case 'p':
+            case 'r':
+            case 'v': break;
+            default: return std::nullopt;
         }
     }
     return r;
@@ -80,26 +93,21 @@ char32_t symbolToUnicode(unsigned char code) {
     };
     static constexpr std::array<char32_t, 96> upperHalf = {
         // 0xA0 to 0xFF
-        0x20AC, 0x03D2, 0x2032, 0x2264, 0x2044, 0x221E, 0x0192, 0x2663,
-        0x2666, 0x2665, 0x2660, 0x2194, 0x2190, 0x2191, 0x2192, 0x2193,
-        0x00B0, 0x00B1, 0x2033, 0x2265, 0x00D7, 0x221D, 0x2202, 0x2022,
-        0x00F7, 0x2260, 0x2261, 0x2248, 0x2026, 0x23D0, 0x23AF, 0x21B5,
-        0x2135, 0x2111, 0x211C, 0x2118, 0x2297, 0x2295, 0x2205, 0x2229,
-        0x222A, 0x2283, 0x2287, 0x2284, 0x2282, 0x2286, 0x2208, 0x2209,
-        0x2220, 0x2207, 0x00AE, 0x00A9, 0x2122, 0x220F, 0x221A, 0x22C5,
-        0x00AC, 0x2227, 0x2228, 0x21D4, 0x21D0, 0x21D1, 0x21D2, 0x21D3,
-        0x25CA, 0x2329, 0x00AE, 0x00A9, 0x2122, 0x2211, 0x239B, 0x239C,
-        0x239D, 0x23A1, 0x23A2, 0x23A3, 0x23A7, 0x23A8, 0x23A9, 0x23AA,
-        0x00F0, 0x232A, 0x222B, 0x2320, 0x23AE, 0x2321, 0x239E, 0x239F,
-        0x23A0, 0x23A4, 0x23A5, 0x23A6, 0x23AB, 0x23AC, 0x23AD, 0x00FF,
+        0x20AC, 0x03D2, 0x2032, 0x2264, 0x2044, 0x221E, 0x0192, 0x2663, 0x2666, 0x2665, 0x2660, 0x2194, 0x2190, 0x2191,
+        0x2192, 0x2193, 0x00B0, 0x00B1, 0x2033, 0x2265, 0x00D7, 0x221D, 0x2202, 0x2022, 0x00F7, 0x2260, 0x2261, 0x2248,
+        0x2026, 0x23D0, 0x23AF, 0x21B5, 0x2135, 0x2111, 0x211C, 0x2118, 0x2297, 0x2295, 0x2205, 0x2229, 0x222A, 0x2283,
+        0x2287, 0x2284, 0x2282, 0x2286, 0x2208, 0x2209, 0x2220, 0x2207, 0x00AE, 0x00A9, 0x2122, 0x220F, 0x221A, 0x22C5,
+        0x00AC, 0x2227, 0x2228, 0x21D4, 0x21D0, 0x21D1, 0x21D2, 0x21D3, 0x25CA, 0x2329, 0x00AE, 0x00A9, 0x2122, 0x2211,
+        0x239B, 0x239C, 0x239D, 0x23A1, 0x23A2, 0x23A3, 0x23A7, 0x23A8, 0x23A9, 0x23AA, 0x00F0, 0x232A, 0x222B, 0x2320,
+        0x23AE, 0x2321, 0x239E, 0x239F, 0x23A0, 0x23A4, 0x23A5, 0x23A6, 0x23AB, 0x23AC, 0x23AD, 0x00FF,
     };
     switch (code) {
-    case 0x22: return 0x2200;  // for all
-    case 0x24: return 0x2203;  // there exists
-    case 0x27: return 0x220B;  // contains as member
-    case 0x2A: return 0x2217;  // asterisk operator
-    case 0x2D: return 0x2212;  // minus
-    default: break;
+        case 0x22: return 0x2200;  // for all
+        case 0x24: return 0x2203;  // there exists
+        case 0x27: return 0x220B;  // contains as member
+        case 0x2A: return 0x2217;  // asterisk operator
+        case 0x2D: return 0x2212;  // minus
+        default: break;
     }
     if (code >= 0x40 && code <= 0x7F) return upperLetters[code - 0x40];
     if (code >= 0xA0) return upperHalf[code - 0xA0];

@@ -17,10 +17,22 @@ namespace platform {
 namespace {
 
 constexpr std::array<Rgb, kPaletteSize> kPalette = {{
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0x80}, {0x00, 0x80, 0x00}, {0x00, 0x80, 0x80},
-    {0x80, 0x00, 0x00}, {0x80, 0x00, 0x80}, {0x80, 0x80, 0x00}, {0xC0, 0xC0, 0xC0},
-    {0x80, 0x80, 0x80}, {0x00, 0x00, 0xFF}, {0x00, 0xFF, 0x00}, {0x00, 0xFF, 0xFF},
-    {0xFF, 0x00, 0x00}, {0xFF, 0x00, 0xFF}, {0xFF, 0xFF, 0x00}, {0xFF, 0xFF, 0xFF},
+    {0x00, 0x00, 0x00},
+    {0x00, 0x00, 0x80},
+    {0x00, 0x80, 0x00},
+    {0x00, 0x80, 0x80},
+    {0x80, 0x00, 0x00},
+    {0x80, 0x00, 0x80},
+    {0x80, 0x80, 0x00},
+    {0xC0, 0xC0, 0xC0},
+    {0x80, 0x80, 0x80},
+    {0x00, 0x00, 0xFF},
+    {0x00, 0xFF, 0x00},
+    {0x00, 0xFF, 0xFF},
+    {0xFF, 0x00, 0x00},
+    {0xFF, 0x00, 0xFF},
+    {0xFF, 0xFF, 0x00},
+    {0xFF, 0xFF, 0xFF},
 }};
 
 // Status codes of the last call.
@@ -50,8 +62,8 @@ struct UnitGraphics {
     Rgb background{0, 0, 0};
     std::uint16_t lineStyle = kSolidLine;
     FillMask fill = kSolidFill;
-    PixelPoint pos;   // viewport pixels
-    WindowPoint wpos; // window units, exact as last moved to
+    PixelPoint pos;    // viewport pixels
+    WindowPoint wpos;  // window units, exact as last moved to
     bool hasFont = false;
     FontRequest font;
     FontInfo fontInfo;
@@ -96,8 +108,10 @@ struct UnitGraphics {
     std::uint32_t ink() const { return kPalette[color].argb(); }
     static bool maskBit(std::uint8_t row, int x) { return (row >> (7 - (x & 7))) & 1; }
     void plotFill(int x, int y) {
-        if (maskBit(fill[std::size_t(y & 7)], x)) plot(x, y, ink());
-        else if (x < cx1 || x > cx2 || y < cy1 || y > cy2) drewClipped = true;
+        if (maskBit(fill[std::size_t(y & 7)], x))
+            plot(x, y, ink());
+        else if (x < cx1 || x > cx2 || y < cy1 || y > cy2)
+            drewClipped = true;
     }
     // plotFill for the pixels xa..xb of row y, a row at a time: the colour
     // is taken once and a solid row is written whole. The flags come out as
@@ -194,15 +208,23 @@ struct UnitGraphics {
         for (;;) {
             bool last = x0 == x1 && y0 == y1;
             if (!(first && skipFirst) && !(last && skipLast)) {
-                if (patternFill) plotFill(x0, y0);
-                else if ((lineStyle >> (15 - (phase & 15))) & 1) plot(x0, y0, ink());
+                if (patternFill)
+                    plotFill(x0, y0);
+                else if ((lineStyle >> (15 - (phase & 15))) & 1)
+                    plot(x0, y0, ink());
                 ++phase;
             }
             first = false;
             if (last) break;
             int e2 = 2 * err;
-            if (e2 >= dy) { err += dy; x0 += sx; }
-            if (e2 <= dx) { err += dx; y0 += sy; }
+            if (e2 >= dy) {
+                err += dy;
+                x0 += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y0 += sy;
+            }
         }
     }
     void strokePath(const std::vector<PixelPoint>& pts, bool closed, bool patternFill) {
@@ -332,8 +354,10 @@ int toPixel(double w, double origin, double span, int pixels) {
 PixelPoint toViewport(const UnitGraphics& g, double x, double y) {
     PixelPoint p;
     p.x = toPixel(x, g.originX(), g.spanX(), g.vw());
-    if (g.invert) p.y = g.vh() - 1 - toPixel(y, g.originY(), g.spanY(), g.vh());
-    else p.y = toPixel(y, g.originY(), g.spanY(), g.vh());
+    if (g.invert)
+        p.y = g.vh() - 1 - toPixel(y, g.originY(), g.spanY(), g.vh());
+    else
+        p.y = toPixel(y, g.originY(), g.spanY(), g.vh());
     return p;
 }
 
@@ -397,8 +421,14 @@ void setViewport(int x1, int y1, int x2, int y2) {
     UnitGraphics& g = cur();
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
-    g.vx1 = x1; g.vy1 = y1; g.vx2 = x2; g.vy2 = y2;
-    g.cx1 = x1; g.cy1 = y1; g.cx2 = x2; g.cy2 = y2;
+    g.vx1 = x1;
+    g.vy1 = y1;
+    g.vx2 = x2;
+    g.vy2 = y2;
+    g.cx1 = x1;
+    g.cy1 = y1;
+    g.cx2 = x2;
+    g.cy2 = y2;
     g.pos = {0, 0};
     g.wpos = toWindow(g, g.pos);
     g.status = kOk;
@@ -415,7 +445,10 @@ int setWindow(bool invert, double x1, double y1, double x2, double y2) {
     if (y1 > y2) std::swap(y1, y2);
     g.hasWindow = true;
     g.invert = invert;
-    g.wx1 = x1; g.wy1 = y1; g.wx2 = x2; g.wy2 = y2;
+    g.wx1 = x1;
+    g.wy1 = y1;
+    g.wx2 = x2;
+    g.wy2 = y2;
     g.status = kOk;
     emit(g, "window", {invert ? 1.0 : 0.0, x1, y1, x2, y2});
     return 1;
@@ -425,7 +458,10 @@ void setClipRect(int x1, int y1, int x2, int y2) {
     UnitGraphics& g = cur();
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
-    g.cx1 = x1; g.cy1 = y1; g.cx2 = x2; g.cy2 = y2;
+    g.cx1 = x1;
+    g.cy1 = y1;
+    g.cx2 = x2;
+    g.cy2 = y2;
     g.status = kOk;
     emit(g, "clip", {double(x1), double(y1), double(x2), double(y2)});
 }
@@ -598,8 +634,10 @@ int polygon(Shape shape, std::span<const WindowPoint> points) {
     begin(g);
     std::vector<PixelPoint> pts;
     for (const auto& p : points) pts.push_back(physicalOfWindow(g, p.x, p.y));
-    if (shape == Shape::FillInterior) g.fillPolygon(pts);
-    else g.strokePath(pts, true, false);
+    if (shape == Shape::FillInterior)
+        g.fillPolygon(pts);
+    else
+        g.strokePath(pts, true, false);
     return finish(g);
 }
 
@@ -678,11 +716,15 @@ void outText(std::string_view latin1) {
     for (int v = 0; v < bm.height; ++v)
         for (int u = 0; u < bm.width; ++u)
             if (bm.ink[std::size_t(v) * bm.width + u]) {
-                if (upward) g.plot(o.x + v, o.y - u, inkColor);
-                else g.plot(o.x + u, o.y + v, inkColor);
+                if (upward)
+                    g.plot(o.x + v, o.y - u, inkColor);
+                else
+                    g.plot(o.x + u, o.y + v, inkColor);
             }
-    if (upward) g.pos.y -= bm.advance;
-    else g.pos.x += bm.advance;
+    if (upward)
+        g.pos.y -= bm.advance;
+    else
+        g.pos.x += bm.advance;
     g.wpos = toWindow(g, g.pos);
     finish(g);
 }

@@ -174,13 +174,13 @@ int activeGraphicsUnit();
 // state it ran with.
 struct GraphicsCall {
     int unit = 0;
-    std::string op;              // "line", "rect", "ellipse", "polygon", "text", "move", ...
+    std::string op;  // "line", "rect", "ellipse", "polygon", "text", "move", ...
     std::vector<double> args;
-    std::string text;            // Latin-1 text of "text" and option string of "font"
+    std::string text;  // Latin-1 text of "text" and option string of "font"
     int color = 0;
     std::uint16_t lineStyle = kSolidLine;
     FillMask fillMask = kSolidFill;
-    std::string font;            // option string of the selected font
+    std::string font;  // option string of the selected font
     int directionX = 1, directionY = 0;
     // One line, e.g. "line 0 0 100 30 c=0 ls=EEEE" (fill masks and fonts
     // are added only for the calls they affect).

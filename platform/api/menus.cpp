@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/api/message_box.h"
 #include "platform/api/detail/process_start.h"
+#include "platform/api/message_box.h"
 
 namespace platform {
 namespace {
@@ -25,10 +25,12 @@ MenuItem builtinItem(const char* text, MenuBuiltin b) {
 
 std::vector<Menu> defaultBar() {
     std::vector<Menu> bar;
-    bar.push_back({"&File", kMenuEnabled,
+    bar.push_back({"&File",
+                   kMenuEnabled,
                    {builtinItem("&Print...", MenuBuiltin::Print), builtinItem("&Save...", MenuBuiltin::SavePlot),
                     builtinItem("E&xit", MenuBuiltin::Exit)}});
-    bar.push_back({"&Edit", kMenuEnabled,
+    bar.push_back({"&Edit",
+                   kMenuEnabled,
                    {builtinItem("Select &Text", MenuBuiltin::SelectText),
                     builtinItem("Select &Graphics", MenuBuiltin::SelectGraphics),
                     builtinItem("Select &All", MenuBuiltin::SelectAll), builtinItem("&Copy", MenuBuiltin::Copy),
@@ -168,7 +170,9 @@ std::vector<std::string> menuBarDump() {
     return out;
 }
 
-std::shared_ptr<MenuHost> setMenuHost(std::shared_ptr<MenuHost> host) { return std::exchange(st().host, std::move(host)); }
+std::shared_ptr<MenuHost> setMenuHost(std::shared_ptr<MenuHost> host) {
+    return std::exchange(st().host, std::move(host));
+}
 
 BuiltinFileWriter setBuiltinFileWriter(BuiltinFileWriter writer) {
     return std::exchange(st().fileWriter, std::move(writer));

@@ -31,9 +31,9 @@ inline constexpr int kKeyControl = 0x08;
 
 struct MouseEvent {
     int unit = 0;
-    int event = 0;     // one of the event bits
+    int event = 0;  // one of the event bits
     int keystate = 0;
-    int x = 0;         // window pixels (viewport coordinates of the unit)
+    int x = 0;  // window pixels (viewport coordinates of the unit)
     int y = 0;
 };
 

@@ -74,8 +74,10 @@ DateTime currentDateTime() {
 }
 
 void overrideDateTime(const DateTime* fixed) {
-    if (fixed) fixedTime() = *fixed;
-    else fixedTime().reset();
+    if (fixed)
+        fixedTime() = *fixed;
+    else
+        fixedTime().reset();
 }
 
 bool wildcardMatch(std::string_view p, std::string_view s) {

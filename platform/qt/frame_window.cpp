@@ -60,8 +60,7 @@ protected:
             case QEvent::TouchBegin:
             case QEvent::TabletPress:
                 return QApplication::activeModalWidget() == nullptr && QApplication::activePopupWidget() == nullptr;
-            default:
-                return false;
+            default: return false;
         }
     }
 };
@@ -94,8 +93,9 @@ protected:
         // A double click is a second press for the wait; routines for
         // double clicks get it as such.
         send(e, true);
-        int bit = e->button() == Qt::LeftButton ? kMouseLeftDoubleClick
-                  : e->button() == Qt::RightButton ? kMouseRightDoubleClick : 0;
+        int bit = e->button() == Qt::LeftButton    ? kMouseLeftDoubleClick
+                  : e->button() == Qt::RightButton ? kMouseRightDoubleClick
+                                                   : 0;
         if (bit) dispatchMouseEvent({unit_, bit, keys(e), int(e->position().x()), int(e->position().y())});
     }
     void mouseReleaseEvent(QMouseEvent* e) override { send(e, false); }
@@ -114,8 +114,10 @@ private:
     }
     void send(QMouseEvent* e, bool press) {
         int bit = 0;
-        if (e->button() == Qt::LeftButton) bit = press ? kMouseLeftDown : kMouseLeftUp;
-        else if (e->button() == Qt::RightButton) bit = press ? kMouseRightDown : kMouseRightUp;
+        if (e->button() == Qt::LeftButton)
+            bit = press ? kMouseLeftDown : kMouseLeftUp;
+        else if (e->button() == Qt::RightButton)
+            bit = press ? kMouseRightDown : kMouseRightUp;
         if (!bit) return;
         if (press && focusedWindowUnit() != unit_) focusWindowUnit(unit_);
         frame_->mouseEventFrom({unit_, bit, keys(e), int(e->position().x()), int(e->position().y())});
@@ -319,8 +321,9 @@ void FrameWindow::rebuildMenus() {
                 QAction* a = mirror.menu->addAction(QString());
                 int menuNo = int(m) + 1, itemNo = int(i) + 1;
                 // Queued: the routine may change this very menu.
-                connect(a, &QAction::triggered, this, [menuNo, itemNo] { chooseMenuItem(menuNo, itemNo); },
-                        Qt::QueuedConnection);
+                connect(
+                    a, &QAction::triggered, this, [menuNo, itemNo] { chooseMenuItem(menuNo, itemNo); },
+                    Qt::QueuedConnection);
                 mirror.actions.push_back(a);
             }
             menuMirror_.push_back(std::move(mirror));
@@ -350,44 +353,39 @@ void FrameWindow::runBuiltin(MenuBuiltin command) {
     // (the multi-fit window's file list is no plot).
     const int unit = subWindowOf(kPlotUnit) ? kPlotUnit : focusedWindowUnit();
     switch (command) {
-    case MenuBuiltin::Exit:
-        close();
-        break;
-    case MenuBuiltin::SavePlot: {
-        FileDialogRequest r;
-        r.save = true;
-        r.title = "Save As";
-        r.filters = {{"Bitmap Files", "*.bmp"}, {"All Files", "*.*"}};
-        r.defaultExtension = "bmp";
-        r.overwritePrompt = true;
-        r.keepCurrentFolder = true;
-        // The program's file writer replaces the file in one step (or says
-        // why it did not).
-        if (auto name = runFileDialog(r)) writeBuiltinFile(*name, unitAsBmp(unit));
-        break;
-    }
-    case MenuBuiltin::Copy:
-        QGuiApplication::clipboard()->setImage(unitImage(unit));
-        break;
-    case MenuBuiltin::Print: {
-        QPrinter printer;
-        QPrintDialog dialog(&printer, this);
-        if (dialog.exec() != QDialog::Accepted) break;
-        QImage img = unitImage(unit);
-        QPainter p(&printer);
-        QRect page = p.viewport();
-        QSize size = img.size().scaled(page.size(), Qt::KeepAspectRatio);
-        p.setViewport(page.x(), page.y(), size.width(), size.height());
-        p.setWindow(img.rect());
-        p.drawImage(0, 0, img);
-        break;
-    }
-    case MenuBuiltin::SelectAll:  // Copy always takes the whole window
-    case MenuBuiltin::SelectText:
-    case MenuBuiltin::SelectGraphics:
-    case MenuBuiltin::Paste:
-    case MenuBuiltin::None:
-        break;
+        case MenuBuiltin::Exit: close(); break;
+        case MenuBuiltin::SavePlot: {
+            FileDialogRequest r;
+            r.save = true;
+            r.title = "Save As";
+            r.filters = {{"Bitmap Files", "*.bmp"}, {"All Files", "*.*"}};
+            r.defaultExtension = "bmp";
+            r.overwritePrompt = true;
+            r.keepCurrentFolder = true;
+            // The program's file writer replaces the file in one step (or says
+            // why it did not).
+            if (auto name = runFileDialog(r)) writeBuiltinFile(*name, unitAsBmp(unit));
+            break;
+        }
+        case MenuBuiltin::Copy: QGuiApplication::clipboard()->setImage(unitImage(unit)); break;
+        case MenuBuiltin::Print: {
+            QPrinter printer;
+            QPrintDialog dialog(&printer, this);
+            if (dialog.exec() != QDialog::Accepted) break;
+            QImage img = unitImage(unit);
+            QPainter p(&printer);
+            QRect page = p.viewport();
+            QSize size = img.size().scaled(page.size(), Qt::KeepAspectRatio);
+            p.setViewport(page.x(), page.y(), size.width(), size.height());
+            p.setWindow(img.rect());
+            p.drawImage(0, 0, img);
+            break;
+        }
+        case MenuBuiltin::SelectAll:  // Copy always takes the whole window
+        case MenuBuiltin::SelectText:
+        case MenuBuiltin::SelectGraphics:
+        case MenuBuiltin::Paste:
+        case MenuBuiltin::None: break;
     }
 }
 
@@ -408,11 +406,11 @@ void FrameWindow::setUnitCursor(CursorShape shape) {
         }
     }
     switch (shape) {
-    case CursorShape::Arrow: cursor_ = Qt::ArrowCursor; break;
-    case CursorShape::Wait: cursor_ = Qt::WaitCursor; break;
-    case CursorShape::IBeam: cursor_ = Qt::IBeamCursor; break;
-    case CursorShape::SizeAll: cursor_ = Qt::SizeAllCursor; break;
-    case CursorShape::No: cursor_ = Qt::ForbiddenCursor; break;
+        case CursorShape::Arrow: cursor_ = Qt::ArrowCursor; break;
+        case CursorShape::Wait: cursor_ = Qt::WaitCursor; break;
+        case CursorShape::IBeam: cursor_ = Qt::IBeamCursor; break;
+        case CursorShape::SizeAll: cursor_ = Qt::SizeAllCursor; break;
+        case CursorShape::No: cursor_ = Qt::ForbiddenCursor; break;
     }
     for (auto& [unit, u] : units_)
         if (u.view) u.view->setCursor(cursor_);
@@ -446,22 +444,18 @@ void FrameWindow::mouseEventFrom(const MouseEvent& e) {
     if (inputBlocked_ && e.event != kMouseMove) return;
     dispatchMouseEvent(e);
     switch (e.event) {
-    case kMouseLeftDown:
-        // Every press has its release. A release that no view saw (the
-        // press opened a modal dialog, which took the input until the
-        // button was up) is given back before the next press, so that the
-        // program sees each press and release once, in order.
-        if (leftHeld_) queueButtonEvent({leftHeld_->unit, kMouseLeftUp, 0, e.x, e.y});
-        leftHeld_ = e;
-        break;
-    case kMouseLeftUp:
-        leftHeld_.reset();
-        break;
-    case kMouseRightDown:
-    case kMouseRightUp:
-        break;
-    default:
-        return;  // moves and double clicks go to the registered routines alone
+        case kMouseLeftDown:
+            // Every press has its release. A release that no view saw (the
+            // press opened a modal dialog, which took the input until the
+            // button was up) is given back before the next press, so that the
+            // program sees each press and release once, in order.
+            if (leftHeld_) queueButtonEvent({leftHeld_->unit, kMouseLeftUp, 0, e.x, e.y});
+            leftHeld_ = e;
+            break;
+        case kMouseLeftUp: leftHeld_.reset(); break;
+        case kMouseRightDown:
+        case kMouseRightUp: break;
+        default: return;  // moves and double clicks go to the registered routines alone
     }
     queueButtonEvent(e);
 }

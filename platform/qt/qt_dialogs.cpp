@@ -213,116 +213,118 @@ void ControlsPanel::build() {
     for (const ControlLayout* cl : order) {
         QWidget* w = nullptr;
         int id = cl->id;
-        QRect geo(units_.x(cl->x), units_.y(cl->y), std::max(1, units_.x(cl->width)), std::max(1, units_.y(cl->height)));
+        QRect geo(units_.x(cl->x), units_.y(cl->y), std::max(1, units_.x(cl->width)),
+                  std::max(1, units_.y(cl->height)));
         switch (cl->kind) {
-        case ControlKind::PushButton:
-        case ControlKind::DefaultButton: {
-            auto* b = new QPushButton(fromLatin1(cl->text), host_);
-            if (cl->kind == ControlKind::DefaultButton) b->setDefault(true);
-            b->setAutoDefault(cl->kind == ControlKind::DefaultButton);
-            QObject::connect(b, &QPushButton::clicked, b, [this, id] {
-                if (!updating_) record_.userPress(id);
-            });
-            w = b;
-            break;
-        }
-        case ControlKind::Edit:
-            if (cl->multiLine) {
-                auto* e = new QPlainTextEdit(host_);
-                QObject::connect(e, &QPlainTextEdit::textChanged, e, [this, id, e] {
-                    if (!updating_) record_.userSetText(id, toLatin1(e->toPlainText()));
+            case ControlKind::PushButton:
+            case ControlKind::DefaultButton: {
+                auto* b = new QPushButton(fromLatin1(cl->text), host_);
+                if (cl->kind == ControlKind::DefaultButton) b->setDefault(true);
+                b->setAutoDefault(cl->kind == ControlKind::DefaultButton);
+                QObject::connect(b, &QPushButton::clicked, b, [this, id] {
+                    if (!updating_) record_.userPress(id);
                 });
-                e->setReadOnly(cl->readOnly);
-                w = e;
-            } else {
-                auto* e = new QLineEdit(host_);
-                QObject::connect(e, &QLineEdit::textChanged, e, [this, id](const QString& t) {
-                    if (!updating_) record_.userSetText(id, toLatin1(t));
-                });
-                e->setReadOnly(cl->readOnly);
-                w = e;
+                w = b;
+                break;
             }
-            break;
-        case ControlKind::CheckBox: {
-            auto* b = new QCheckBox(fromLatin1(cl->text), host_);
-            QObject::connect(b, &QCheckBox::clicked, b, [this, id](bool on) {
-                if (!updating_) record_.userSetChecked(id, on);
-            });
-            w = b;
-            break;
-        }
-        case ControlKind::RadioButton: {
-            auto* b = new QRadioButton(fromLatin1(cl->text), host_);
-            b->setAutoExclusive(false);  // the record keeps the groups
-            QObject::connect(b, &QRadioButton::clicked, b, [this, id] {
-                if (updating_) return;
-                record_.userSetChecked(id, true);
-                refresh(id);  // a click on a checked radio button leaves it checked
-            });
-            w = b;
-            break;
-        }
-        case ControlKind::ComboList:
-        case ControlKind::ComboEdit: {
-            auto* c = new QComboBox(host_);
-            c->setEditable(cl->kind == ControlKind::ComboEdit);
-            c->setMaxVisibleItems(std::max(5, cl->height / 10));
-            QObject::connect(c, &QComboBox::currentIndexChanged, c, [this, id](int index) {
-                if (!updating_ && index >= 0) record_.userSelect(id, index + 1);
-            });
-            if (c->isEditable())
-                QObject::connect(c, &QComboBox::editTextChanged, c, [this, id](const QString& t) {
-                    if (!updating_) record_.userSetText(id, toLatin1(t));
+            case ControlKind::Edit:
+                if (cl->multiLine) {
+                    auto* e = new QPlainTextEdit(host_);
+                    QObject::connect(e, &QPlainTextEdit::textChanged, e, [this, id, e] {
+                        if (!updating_) record_.userSetText(id, toLatin1(e->toPlainText()));
+                    });
+                    e->setReadOnly(cl->readOnly);
+                    w = e;
+                } else {
+                    auto* e = new QLineEdit(host_);
+                    QObject::connect(e, &QLineEdit::textChanged, e, [this, id](const QString& t) {
+                        if (!updating_) record_.userSetText(id, toLatin1(t));
+                    });
+                    e->setReadOnly(cl->readOnly);
+                    w = e;
+                }
+                break;
+            case ControlKind::CheckBox: {
+                auto* b = new QCheckBox(fromLatin1(cl->text), host_);
+                QObject::connect(b, &QCheckBox::clicked, b, [this, id](bool on) {
+                    if (!updating_) record_.userSetChecked(id, on);
                 });
-            geo.setHeight(c->sizeHint().height());
-            w = c;
-            break;
-        }
-        case ControlKind::ListBox: {
-            auto* list = new QListWidget(host_);
-            QObject::connect(list, &QListWidget::currentRowChanged, list, [this, id](int row) {
-                if (!updating_ && row >= 0) record_.userSelect(id, row + 1);
-            });
-            w = list;
-            break;
-        }
-        case ControlKind::TabControl: {
-            auto* t = new TabBox(host_);
-            QObject::connect(t->bar, &QTabBar::currentChanged, t->bar, [this, id](int index) {
-                if (!updating_ && index >= 0) record_.userSelect(id, index + 1);
-            });
-            w = t;
-            break;
-        }
-        case ControlKind::HScrollBar:
-        case ControlKind::VScrollBar: {
-            auto* s = new QScrollBar(cl->kind == ControlKind::HScrollBar ? Qt::Horizontal : Qt::Vertical, host_);
-            QObject::connect(s, &QScrollBar::valueChanged, s, [this, id](int v) {
-                if (!updating_) record_.userScroll(id, v);
-            });
-            w = s;
-            break;
-        }
-        case ControlKind::StaticText: {
-            auto* label = new QLabel(fromLatin1(cl->text), host_);
-            label->setWordWrap(cl->height > 12);
-            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            w = label;
-            break;
-        }
-        case ControlKind::GroupBox: {
-            // The classic group box: the title's top is the box's top and
-            // the frame's top line runs through the title's middle, so that
-            // controls laid out for it stand clear of the frame.
-            auto* g = new QGroupBox(fromLatin1(cl->text), host_);
-            const int half = QFontMetrics(units_.font).height() / 2;
-            g->setStyleSheet(QStringLiteral("QGroupBox { margin-top: %1px; border: 1px solid palette(mid); "
-                                            "border-radius: 2px; }"
-                                            "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }")
-                                 .arg(half));
-            w = g;
-            break;
-        }
+                w = b;
+                break;
+            }
+            case ControlKind::RadioButton: {
+                auto* b = new QRadioButton(fromLatin1(cl->text), host_);
+                b->setAutoExclusive(false);  // the record keeps the groups
+                QObject::connect(b, &QRadioButton::clicked, b, [this, id] {
+                    if (updating_) return;
+                    record_.userSetChecked(id, true);
+                    refresh(id);  // a click on a checked radio button leaves it checked
+                });
+                w = b;
+                break;
+            }
+            case ControlKind::ComboList:
+            case ControlKind::ComboEdit: {
+                auto* c = new QComboBox(host_);
+                c->setEditable(cl->kind == ControlKind::ComboEdit);
+                c->setMaxVisibleItems(std::max(5, cl->height / 10));
+                QObject::connect(c, &QComboBox::currentIndexChanged, c, [this, id](int index) {
+                    if (!updating_ && index >= 0) record_.userSelect(id, index + 1);
+                });
+                if (c->isEditable())
+                    QObject::connect(c, &QComboBox::editTextChanged, c, [this, id](const QString& t) {
+                        if (!updating_) record_.userSetText(id, toLatin1(t));
+                    });
+                geo.setHeight(c->sizeHint().height());
+                w = c;
+                break;
+            }
+            case ControlKind::ListBox: {
+                auto* list = new QListWidget(host_);
+                QObject::connect(list, &QListWidget::currentRowChanged, list, [this, id](int row) {
+                    if (!updating_ && row >= 0) record_.userSelect(id, row + 1);
+                });
+                w = list;
+                break;
+            }
+            case ControlKind::TabControl: {
+                auto* t = new TabBox(host_);
+                QObject::connect(t->bar, &QTabBar::currentChanged, t->bar, [this, id](int index) {
+                    if (!updating_ && index >= 0) record_.userSelect(id, index + 1);
+                });
+                w = t;
+                break;
+            }
+            case ControlKind::HScrollBar:
+            case ControlKind::VScrollBar: {
+                auto* s = new QScrollBar(cl->kind == ControlKind::HScrollBar ? Qt::Horizontal : Qt::Vertical, host_);
+                QObject::connect(s, &QScrollBar::valueChanged, s, [this, id](int v) {
+                    if (!updating_) record_.userScroll(id, v);
+                });
+                w = s;
+                break;
+            }
+            case ControlKind::StaticText: {
+                auto* label = new QLabel(fromLatin1(cl->text), host_);
+                label->setWordWrap(cl->height > 12);
+                label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                w = label;
+                break;
+            }
+            case ControlKind::GroupBox: {
+                // The classic group box: the title's top is the box's top and
+                // the frame's top line runs through the title's middle, so that
+                // controls laid out for it stand clear of the frame.
+                auto* g = new QGroupBox(fromLatin1(cl->text), host_);
+                const int half = QFontMetrics(units_.font).height() / 2;
+                g->setStyleSheet(
+                    QStringLiteral("QGroupBox { margin-top: %1px; border: 1px solid palette(mid); "
+                                   "border-radius: 2px; }"
+                                   "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }")
+                        .arg(half));
+                w = g;
+                break;
+            }
         }
         w->setGeometry(geo);
         w->setEnabled(!cl->disabled);
@@ -362,73 +364,67 @@ void ControlsPanel::refresh(int id) {
         return c->selection >= 1 && c->selection <= int(c->items.size()) ? c->selection - 1 : -1;
     };
     switch (c->layout.kind) {
-    case ControlKind::PushButton:
-    case ControlKind::DefaultButton:
-        static_cast<QPushButton*>(w)->setText(text);
-        break;
-    case ControlKind::Edit:
-        if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            if (e->text() != text) e->setText(text);
-        } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
-            if (p->toPlainText() != text) p->setPlainText(text);
+        case ControlKind::PushButton:
+        case ControlKind::DefaultButton: static_cast<QPushButton*>(w)->setText(text); break;
+        case ControlKind::Edit:
+            if (auto* e = qobject_cast<QLineEdit*>(w)) {
+                if (e->text() != text) e->setText(text);
+            } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+                if (p->toPlainText() != text) p->setPlainText(text);
+            }
+            break;
+        case ControlKind::CheckBox:
+        case ControlKind::RadioButton:
+            static_cast<QAbstractButton*>(w)->setText(text);
+            static_cast<QAbstractButton*>(w)->setChecked(c->checked);
+            break;
+        case ControlKind::ComboList:
+        case ControlKind::ComboEdit: {
+            auto* combo = static_cast<QComboBox*>(w);
+            QStringList items;
+            for (const auto& i : c->items) items << fromLatin1(i);
+            QStringList current;
+            for (int i = 0; i < combo->count(); ++i) current << combo->itemText(i);
+            if (current != items) {
+                combo->clear();
+                combo->addItems(items);
+            }
+            combo->setCurrentIndex(selectionIndex());
+            if (combo->isEditable() && combo->currentText() != text) combo->setEditText(text);
+            break;
         }
-        break;
-    case ControlKind::CheckBox:
-    case ControlKind::RadioButton:
-        static_cast<QAbstractButton*>(w)->setText(text);
-        static_cast<QAbstractButton*>(w)->setChecked(c->checked);
-        break;
-    case ControlKind::ComboList:
-    case ControlKind::ComboEdit: {
-        auto* combo = static_cast<QComboBox*>(w);
-        QStringList items;
-        for (const auto& i : c->items) items << fromLatin1(i);
-        QStringList current;
-        for (int i = 0; i < combo->count(); ++i) current << combo->itemText(i);
-        if (current != items) {
-            combo->clear();
-            combo->addItems(items);
+        case ControlKind::ListBox: {
+            auto* list = static_cast<QListWidget*>(w);
+            QStringList items;
+            for (const auto& i : c->items) items << fromLatin1(i);
+            if (list->count() != items.size()) {
+                list->clear();
+                list->addItems(items);
+            } else {
+                for (int i = 0; i < list->count(); ++i) list->item(i)->setText(items[i]);
+            }
+            list->setCurrentRow(selectionIndex());
+            break;
         }
-        combo->setCurrentIndex(selectionIndex());
-        if (combo->isEditable() && combo->currentText() != text) combo->setEditText(text);
-        break;
-    }
-    case ControlKind::ListBox: {
-        auto* list = static_cast<QListWidget*>(w);
-        QStringList items;
-        for (const auto& i : c->items) items << fromLatin1(i);
-        if (list->count() != items.size()) {
-            list->clear();
-            list->addItems(items);
-        } else {
-            for (int i = 0; i < list->count(); ++i) list->item(i)->setText(items[i]);
+        case ControlKind::TabControl: {
+            auto* bar = static_cast<TabBox*>(w)->bar;
+            while (bar->count() > int(c->items.size())) bar->removeTab(bar->count() - 1);
+            while (bar->count() < int(c->items.size())) bar->addTab(QString());
+            for (int i = 0; i < bar->count(); ++i) bar->setTabText(i, fromLatin1(c->items[std::size_t(i)]));
+            if (selectionIndex() >= 0) bar->setCurrentIndex(selectionIndex());
+            break;
         }
-        list->setCurrentRow(selectionIndex());
-        break;
-    }
-    case ControlKind::TabControl: {
-        auto* bar = static_cast<TabBox*>(w)->bar;
-        while (bar->count() > int(c->items.size())) bar->removeTab(bar->count() - 1);
-        while (bar->count() < int(c->items.size())) bar->addTab(QString());
-        for (int i = 0; i < bar->count(); ++i) bar->setTabText(i, fromLatin1(c->items[std::size_t(i)]));
-        if (selectionIndex() >= 0) bar->setCurrentIndex(selectionIndex());
-        break;
-    }
-    case ControlKind::HScrollBar:
-    case ControlKind::VScrollBar: {
-        auto* s = static_cast<QScrollBar*>(w);
-        s->setRange(c->rangeMin, std::max(c->rangeMin, c->rangeMax - std::max(0, c->bigStep - 1)));
-        s->setPageStep(std::max(1, c->bigStep));
-        s->setSingleStep(std::max(1, c->smallStep));
-        s->setValue(c->position);
-        break;
-    }
-    case ControlKind::StaticText:
-        static_cast<QLabel*>(w)->setText(text);
-        break;
-    case ControlKind::GroupBox:
-        static_cast<QGroupBox*>(w)->setTitle(text);
-        break;
+        case ControlKind::HScrollBar:
+        case ControlKind::VScrollBar: {
+            auto* s = static_cast<QScrollBar*>(w);
+            s->setRange(c->rangeMin, std::max(c->rangeMin, c->rangeMax - std::max(0, c->bigStep - 1)));
+            s->setPageStep(std::max(1, c->bigStep));
+            s->setSingleStep(std::max(1, c->smallStep));
+            s->setValue(c->position);
+            break;
+        }
+        case ControlKind::StaticText: static_cast<QLabel*>(w)->setText(text); break;
+        case ControlKind::GroupBox: static_cast<QGroupBox*>(w)->setTitle(text); break;
     }
     updating_ = was;
 }
@@ -519,30 +515,35 @@ void actThroughWidgets(DialogWindowQt& window, DialogRecord& dlg, const DialogAc
     if (!w || !w->isEnabled()) return;  // a user cannot reach a disabled control
     w->setFocus();
     switch (a.kind) {
-    case DialogAction::Type:
-        if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(fromLatin1(a.text));
-        else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) p->setPlainText(fromLatin1(a.text));
-        else if (auto* c = qobject_cast<QComboBox*>(w); c && c->isEditable()) c->setEditText(fromLatin1(a.text));
-        break;
-    case DialogAction::Check:
-    case DialogAction::Uncheck:
-        if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isEnabled())
-            if (b->isChecked() != (a.kind == DialogAction::Check) || qobject_cast<QRadioButton*>(b)) b->click();
-        break;
-    case DialogAction::Select:
-    case DialogAction::SelectTab:
-        if (auto* c = qobject_cast<QComboBox*>(w)) c->setCurrentIndex(a.value - 1);
-        else if (auto* l = qobject_cast<QListWidget*>(w)) l->setCurrentRow(a.value - 1);
-        else if (auto* t = dynamic_cast<TabBox*>(w)) t->bar->setCurrentIndex(a.value - 1);
-        break;
-    case DialogAction::Scroll:
-        if (auto* s = qobject_cast<QScrollBar*>(w)) s->setValue(a.value);
-        break;
-    case DialogAction::Press:
-        if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isEnabled()) b->click();
-        break;
-    default:
-        break;
+        case DialogAction::Type:
+            if (auto* e = qobject_cast<QLineEdit*>(w))
+                e->setText(fromLatin1(a.text));
+            else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+                p->setPlainText(fromLatin1(a.text));
+            else if (auto* c = qobject_cast<QComboBox*>(w); c && c->isEditable())
+                c->setEditText(fromLatin1(a.text));
+            break;
+        case DialogAction::Check:
+        case DialogAction::Uncheck:
+            if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isEnabled())
+                if (b->isChecked() != (a.kind == DialogAction::Check) || qobject_cast<QRadioButton*>(b)) b->click();
+            break;
+        case DialogAction::Select:
+        case DialogAction::SelectTab:
+            if (auto* c = qobject_cast<QComboBox*>(w))
+                c->setCurrentIndex(a.value - 1);
+            else if (auto* l = qobject_cast<QListWidget*>(w))
+                l->setCurrentRow(a.value - 1);
+            else if (auto* t = dynamic_cast<TabBox*>(w))
+                t->bar->setCurrentIndex(a.value - 1);
+            break;
+        case DialogAction::Scroll:
+            if (auto* s = qobject_cast<QScrollBar*>(w)) s->setValue(a.value);
+            break;
+        case DialogAction::Press:
+            if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isEnabled()) b->click();
+            break;
+        default: break;
     }
 }
 

@@ -213,7 +213,8 @@ ArrowWhileModal::~ArrowWhileModal() {
 
 QImage unitImage(int unit) {
     CanvasView v = canvasOf(unit);
-    return QImage(reinterpret_cast<const uchar*>(v.pixels), v.width, v.height, v.width * 4, QImage::Format_RGB32).copy();
+    return QImage(reinterpret_cast<const uchar*>(v.pixels), v.width, v.height, v.width * 4, QImage::Format_RGB32)
+        .copy();
 }
 
 std::string unitAsBmp(int unit) {

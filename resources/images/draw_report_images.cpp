@@ -131,7 +131,8 @@ bool writeGif(const QImage& source, const std::string& path) {
     for (std::size_t i = 0; i < data.size(); i += 255) {
         const std::size_t n = std::min<std::size_t>(255, data.size() - i);
         f.push_back(static_cast<std::uint8_t>(n));
-        f.insert(f.end(), data.begin() + static_cast<std::ptrdiff_t>(i), data.begin() + static_cast<std::ptrdiff_t>(i + n));
+        f.insert(f.end(), data.begin() + static_cast<std::ptrdiff_t>(i),
+                 data.begin() + static_cast<std::ptrdiff_t>(i + n));
     }
     f.push_back(0);
     f.push_back(0x3B);

@@ -94,8 +94,8 @@ class CloseFrame : public ::testing::Test {
 protected:
     void SetUp() override {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
-        folder = test_support::testOutputFolder() / (std::string("close_") +
-                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = test_support::testOutputFolder() /
+                 (std::string("close_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
         test_support::installProgram(folder, true);
@@ -138,8 +138,8 @@ TEST_F(CloseFrame, WhileTheEditorRuns) {
     // holding none of the test's descriptors (the test waits for those).
     const fs::path editor = folder / "editor.sh";
     std::ofstream(editor) << "#!/bin/sh\necho $$ > \"" << (folder / "editor.pid.tmp").string() << "\"\n"
-                          << "mv \"" << (folder / "editor.pid.tmp").string() << "\" \"" << (folder / "editor.pid").string()
-                          << "\"\n"
+                          << "mv \"" << (folder / "editor.pid.tmp").string() << "\" \""
+                          << (folder / "editor.pid").string() << "\"\n"
                           << "exec perl -e 'use POSIX (); POSIX::close($_) for 0 .. 1023; sleep 60'\n";
     fs::permissions(editor, fs::perms::owner_all);
     ::setenv("VISUAL", editor.c_str(), 1);
@@ -171,34 +171,34 @@ TEST_F(CloseFrame, WhileFitAllRuns) {
         ASSERT_TRUE(files::WRITER((data / name).string(), 1).ok());
     }
     core::resetInitialState();
-    EXPECT_EXIT(
-        runAndClose(folder,
-                    [&](platform::qt::FrameWindow& frame) {
-                        auto answers = std::make_shared<platform::ScriptedFileDialogs>();
-                        answers->answers.push_back((data / "run1.qbl").string());
-                        platform::installScriptedFileDialogs(answers);
-                        const auto& bar = platform::menuBar();
-                        for (std::size_t m = 0; m < bar.size(); ++m)
-                            for (std::size_t i = 0; i < bar[m].items.size(); ++i)
-                                if (bar[m].items[i].text == "&Plot and fit multiple data sets (MultiPlot and MultiFit)...")
-                                    platform::chooseMenuItem(int(m) + 1, int(i) + 1);
-                        if (!platform::isWindowUnitOpen(platform::kMultiFitUnit)) std::exit(3);
-                        auto closer = std::make_shared<StatusHook>();
-                        closer->inner = platform::setWindowHost(closer);
-                        closer->onText = [&frame](const std::string& text) {
-                            if (text.find("file 2 of 4") != std::string::npos) frame.close();
-                        };
-                        // A click in the middle of "Fit All".
-                        const auto& box = core::MULTIFIT_GRID.GRID_BOX;
-                        const QPointF at((box(1, 1, 1) + box(3, 1, 1)) / 2, (box(2, 1, 1) + box(4, 1, 1)) / 2);
-                        auto* view = reinterpret_cast<QWidget*>(frame.viewOf(platform::kMultiFitUnit));
-                        QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::LeftButton,
-                                          Qt::LeftButton, Qt::NoModifier);
-                        QApplication::sendEvent(view, &press);
-                        platform::setWindowHost(closer->inner);
-                        if (!frame.closing()) std::exit(4);
-                    }),
-        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(runAndClose(folder,
+                            [&](platform::qt::FrameWindow& frame) {
+                                auto answers = std::make_shared<platform::ScriptedFileDialogs>();
+                                answers->answers.push_back((data / "run1.qbl").string());
+                                platform::installScriptedFileDialogs(answers);
+                                const auto& bar = platform::menuBar();
+                                for (std::size_t m = 0; m < bar.size(); ++m)
+                                    for (std::size_t i = 0; i < bar[m].items.size(); ++i)
+                                        if (bar[m].items[i].text ==
+                                            "&Plot and fit multiple data sets (MultiPlot and MultiFit)...")
+                                            platform::chooseMenuItem(int(m) + 1, int(i) + 1);
+                                if (!platform::isWindowUnitOpen(platform::kMultiFitUnit)) std::exit(3);
+                                auto closer = std::make_shared<StatusHook>();
+                                closer->inner = platform::setWindowHost(closer);
+                                closer->onText = [&frame](const std::string& text) {
+                                    if (text.find("file 2 of 4") != std::string::npos) frame.close();
+                                };
+                                // A click in the middle of "Fit All".
+                                const auto& box = core::MULTIFIT_GRID.GRID_BOX;
+                                const QPointF at((box(1, 1, 1) + box(3, 1, 1)) / 2, (box(2, 1, 1) + box(4, 1, 1)) / 2);
+                                auto* view = reinterpret_cast<QWidget*>(frame.viewOf(platform::kMultiFitUnit));
+                                QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::LeftButton,
+                                                  Qt::LeftButton, Qt::NoModifier);
+                                QApplication::sendEvent(view, &press);
+                                platform::setWindowHost(closer->inner);
+                                if (!frame.closing()) std::exit(4);
+                            }),
+                ::testing::ExitedWithCode(0), "");
     const std::string report = test_support::fileBytes(data / "Fit_Report.htm");
     EXPECT_NE(report.find("Fitting parameters for run2.qbl<"), std::string::npos);
     EXPECT_EQ(report.find("Fitting parameters for run3.qbl<"), std::string::npos);

@@ -53,9 +53,7 @@ protected:
             if (editor) editor(argv.back());
             return 0;
         });
-        previousPass_ = app::replacePlotPass([this](const app::PassRequest& r) {
-            passes.push_back({r.set, r.refit});
-        });
+        previousPass_ = app::replacePlotPass([this](const app::PassRequest& r) { passes.push_back({r.set, r.refit}); });
     }
     void TearDown() override {
         app::replacePlotPass(std::move(previousPass_));

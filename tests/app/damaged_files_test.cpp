@@ -130,7 +130,8 @@ protected:
     // Reads the file as component set 1 and expects it refused: one
     // message, "read error", naming the file and the line (and that it is
     // where the file ends, when it is).
-    void expectRefused(const fs::path& file, const std::string& where, std::string_view menuItem = "&Read component data set 1...") {
+    void expectRefused(const fs::path& file, const std::string& where,
+                       std::string_view menuItem = "&Read component data set 1...") {
         program.clearMessages();
         program.answerFileDialog(file);
         ASSERT_TRUE(program.chooseMenu("&File", menuItem));
@@ -143,8 +144,8 @@ protected:
 
     ProgramDriver program;
     fs::path files;
-    Lines saved;            // Tutorial 1 as its data file
-    std::size_t firstRow;   // the index of its first input row
+    Lines saved;           // Tutorial 1 as its data file
+    std::size_t firstRow;  // the index of its first input row
 };
 
 // Tutorial 1's data file cut to its first third, and with values that are
@@ -167,8 +168,8 @@ TEST_F(DamagedFiles, ADataFileThatIsNotWholeIsRefusedAndChangesNothing) {
     Lines twoSets = saved;
     twoSets[1] = "Number of data sets: 2";
     Lines compositeCut = saved;
-    compositeCut.insert(compositeCut.end(), {" ---------------------- COMPOSITE DATA SET ---------------------",
-                                             "Title : composite"});
+    compositeCut.insert(compositeCut.end(),
+                        {" ---------------------- COMPOSITE DATA SET ---------------------", "Title : composite"});
     const struct {
         const char* name;
         std::string bytes;
@@ -184,10 +185,8 @@ TEST_F(DamagedFiles, ADataFileThatIsNotWholeIsRefusedAndChangesNothing) {
         {"size 0", withField(middle, 2, 14, "0.0"), middleLine},
         {"size -1", withField(middle, 2, 14, "-1.0"), middleLine},
         {"size repeated", withField(middle, 2, 14, saved[firstRow + middle - 1].substr(1, 14)), middleLine},
-        {"fewer blocks than announced", joined(twoSets),
-         ", which ends at line " + std::to_string(saved.size())},
-        {"composite block cut", joined(compositeCut),
-         ", which ends at line " + std::to_string(compositeCut.size())},
+        {"fewer blocks than announced", joined(twoSets), ", which ends at line " + std::to_string(saved.size())},
+        {"composite block cut", joined(compositeCut), ", which ends at line " + std::to_string(compositeCut.size())},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -265,10 +264,11 @@ TEST_F(DamagedFiles, AForeignTableThatIsNotWholeIsRefusedAndChangesNothing) {
     writeFile(files / "zeros.txt", "10 1\n0 5\n20 2\n-3 7\n40 3\n80\n");
     program.answerFileDialog(files / "zeros.txt");
     ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
-    EXPECT_EQ(program.messages(),
-              (std::vector<test_support::Message>{
-                  {"Rows passed over", "2 rows with a size of 0 or below were passed over, the first at line 2.\nFile: " +
-                                           (files / "zeros.txt").string()}}));
+    EXPECT_EQ(
+        program.messages(),
+        (std::vector<test_support::Message>{
+            {"Rows passed over", "2 rows with a size of 0 or below were passed over, the first at line 2.\nFile: " +
+                                     (files / "zeros.txt").string()}}));
     EXPECT_EQ(core::DATASET_INFO.N_INTERVALS(1), 3);
     EXPECT_EQ(core::DATASET_POINTS.POINT_SIZE(4), 80.0f);
 }
@@ -289,7 +289,8 @@ TEST_F(DamagedFiles, ExportsWithAByteOrderMarkQuotedNumbersOrAUtf8HeaderRead) {
         {"bom.csv", "\xEF\xBB\xBF" + rows, 0, "bom.csv"},
         {"quoted.csv", "\"10\",\"1.5\"\n\"20\",\"2.5\"\n\"40\",\"3.5\"\n\"80\"\n", 0, "quoted.csv"},
         {"latin1.csv", "Size (\xB5m), dN (cm\xB3)\n" + rows, 1, "Size (\xB5m), dN (cm\xB3)"},
-        {"utf8.csv", "\xEF\xBB\xBFSize (\xC2\xB5m), dN (cm\xE2\x81\xBB\xC2\xB3)\n" + rows, 1, "Size (\xB5m), dN (cm<sup>-</sup>\xB3)"},
+        {"utf8.csv", "\xEF\xBB\xBFSize (\xC2\xB5m), dN (cm\xE2\x81\xBB\xC2\xB3)\n" + rows, 1,
+         "Size (\xB5m), dN (cm<sup>-</sup>\xB3)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -375,10 +376,12 @@ TEST_F(DamagedFiles, MoreSetsThanSlotsLeftAreSaid) {
     const core::Int intervals = core::DATASET_INFO.N_INTERVALS(1);
     program.answerFileDialog(two);
     ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 4..."));
-    EXPECT_EQ(program.messages(),
-              (std::vector<test_support::Message>{
-                  {"Data sets left out", "Only 1 of the 2 data sets in the file was loaded: there is no component "
-                                         "data set after data set 4.\nFile: " + two.string()}}));
+    EXPECT_EQ(
+        program.messages(),
+        (std::vector<test_support::Message>{{"Data sets left out",
+                                             "Only 1 of the 2 data sets in the file was loaded: there is no component "
+                                             "data set after data set 4.\nFile: " +
+                                                 two.string()}}));
     EXPECT_EQ(core::DATASET_INFO.N_INTERVALS(4), intervals);
 }
 
@@ -397,7 +400,8 @@ TEST_F(DamagedFiles, FitAllGivesACutFileNoTable) {
     ASSERT_EQ(app::listedCount(), 3);
     program.clearMessages();
     const auto& b = core::MULTIFIT_GRID.GRID_BOX;
-    program.clickWindow(platform::kMultiFitUnit, (b(1, 1, 1) + b(3, 1, 1)) / 2, (b(2, 1, 1) + b(4, 1, 1)) / 2);  // "Fit All"
+    program.clickWindow(platform::kMultiFitUnit, (b(1, 1, 1) + b(3, 1, 1)) / 2,
+                        (b(2, 1, 1) + b(4, 1, 1)) / 2);  // "Fit All"
 
     const std::string report = test_support::fileBytes(folder / "Fit_Report.htm");
     EXPECT_EQ(report_pages::count(report, "Fitting parameters for "), 2u);

@@ -84,14 +84,17 @@ TEST(DamagedSettings, AtStartUpAreSaidOnceKeptAsDamagedAndWhatWasReadStays) {
     std::string noise(64 * 1024, '\0');
     for (char& c : noise) c = static_cast<char>(random() & 0xFF);
     const Damage damages[] = {
-        {"cut to half", [](const std::vector<std::string>& l) { return joined(l, 336); },
-         "it breaks off after line 336", {0, 3, core::kTrue, core::kTrue}},
+        {"cut to half",
+         [](const std::vector<std::string>& l) { return joined(l, 336); },
+         "it breaks off after line 336",
+         {0, 3, core::kTrue, core::kTrue}},
         {"text in the leading rows",
          [](std::vector<std::string> l) {
              l[6] = withValue(l[6], "x7#!");
              return joined(l, l.size());
          },
-         "line 7 cannot be read", {0, 0, core::kTrue, core::kTrue}},
+         "line 7 cannot be read",
+         {0, 0, core::kTrue, core::kTrue}},
         {"an overflowing number in automatic refit",
          [](std::vector<std::string> l) {
              l[2] = withValue(l[2], "1e999999");

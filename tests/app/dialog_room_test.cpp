@@ -37,8 +37,8 @@ using test_support::ProgramDriver;
 
 std::string nameOf(const QWidget* w) {
     const QString text = qobject_cast<const QAbstractButton*>(w) ? qobject_cast<const QAbstractButton*>(w)->text()
-                         : qobject_cast<const QLabel*>(w)      ? qobject_cast<const QLabel*>(w)->text()
-                                                               : w->objectName();
+                         : qobject_cast<const QLabel*>(w)        ? qobject_cast<const QLabel*>(w)->text()
+                                                                 : w->objectName();
     return std::string(w->metaObject()->className()) + " \"" + text.toStdString() + "\"";
 }
 

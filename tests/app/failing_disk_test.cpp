@@ -211,7 +211,8 @@ TEST_P(FailingDisk, TheFramePagesOfStartUpKeepTheirBytesAndTheFailureIsSaid) {
         for (const char* page : pages) EXPECT_NE(m.text.find(page), std::string::npos) << m.text;
     }
     EXPECT_TRUE(said);
-    for (const char* page : pages) EXPECT_EQ(test_support::fileBytes(html / page), "earlier " + std::string(page) + "\n");
+    for (const char* page : pages)
+        EXPECT_EQ(test_support::fileBytes(html / page), "earlier " + std::string(page) + "\n");
 }
 
 // "Save plot as BMP file..." replaces the bitmap in one step: the earlier
@@ -235,8 +236,8 @@ TEST_P(FailingDisk, ThePlotsBitmapKeepsItsBytesAndTheFailureIsSaid) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Conditions, FailingDisk,
-                         ::testing::Values(Condition::SimulatedFull, Condition::SimulatedReadOnly,
-                                           Condition::FullTmpfs, Condition::ReadOnlyFolder),
+                         ::testing::Values(Condition::SimulatedFull, Condition::SimulatedReadOnly, Condition::FullTmpfs,
+                                           Condition::ReadOnlyFolder),
                          [](const ::testing::TestParamInfo<Condition>& info) {
                              switch (info.param) {
                                  case Condition::SimulatedFull: return std::string("SimulatedFull");

@@ -25,19 +25,18 @@ __attribute__((visibility("default"))) void AUTOFIT_SETUP(
     const std::int32_t* NP, const std::int32_t* NM, const std::int32_t* NDS, const std::int32_t* selector,
     const std::int32_t* last_set, std::int32_t* present, const std::int32_t* overlay, const std::int32_t* rescale,
     const std::int32_t* first, std::int32_t* last, std::int32_t* points, float* edges, float* data,
-    std::int32_t* include, const std::int32_t* function, std::int32_t* mode_result, std::int32_t* freeze,
-    float* fixed, const float* lower, const float* upper, const std::int32_t* max_modes, const float* target,
-    std::int32_t* modes_fitted, float* params, const std::int32_t* combine_all,
-    const std::int32_t* composite_source) {
+    std::int32_t* include, const std::int32_t* function, std::int32_t* mode_result, std::int32_t* freeze, float* fixed,
+    const float* lower, const float* upper, const std::int32_t* max_modes, const float* target,
+    std::int32_t* modes_fitted, float* params, const std::int32_t* combine_all, const std::int32_t* composite_source) {
     FakeAutofitCall c;
     c.np = *NP;
     c.nm = *NM;
     c.nds = *NDS;
     c.selector = *selector;
     c.lastSet = *last_set;
-    c.addresses = {present,  overlay, rescale, first,  last,      points,     edges,        data,   include,
-                   function, mode_result, freeze, fixed, lower, upper, max_modes, target, modes_fitted,
-                   params,   combine_all, composite_source};
+    c.addresses = {present, overlay,   rescale,  first,        last,   points,      edges,
+                   data,    include,   function, mode_result,  freeze, fixed,       lower,
+                   upper,   max_modes, target,   modes_fitted, params, combine_all, composite_source};
     c.combineAll = *combine_all;
     const int k = *selector > 0 ? *selector : -*selector;
     c.modeLimit = max_modes[k - 1];
@@ -53,8 +52,7 @@ __attribute__((visibility("default"))) void AUTOFIT_SETUP(
     if (*selector <= 0 || !r.write) return;
     for (int m = 1; m <= *NM; ++m) {
         mode_result[(m - 1) + *NM * (k - 1)] = r.modeResult[m - 1];
-        for (int p = 1; p <= *NP; ++p)
-            params[(p - 1) + *NP * ((m - 1) + *NM * (k - 1))] = r.params[m - 1][p - 1];
+        for (int p = 1; p <= *NP; ++p) params[(p - 1) + *NP * ((m - 1) + *NM * (k - 1))] = r.params[m - 1][p - 1];
     }
     modes_fitted[k - 1] = r.modesFitted;
 }

@@ -11,8 +11,8 @@ struct FakeAutofitCall {
     // Arguments 6 to 26 in order, as addresses.
     std::array<const void*, 21> addresses{};
     std::int32_t combineAll = 0;
-    int modeLimit = 0;               // argument 21 of the selected set
-    std::vector<int> included;       // indices of the selected set with their include flag set
+    int modeLimit = 0;                   // argument 21 of the selected set
+    std::vector<int> included;           // indices of the selected set with their include flag set
     std::array<int, 5> includedCount{};  // per set 1..5: intervals first..last with their include flag set
 };
 

@@ -260,7 +260,8 @@ TEST(FileCommands, CancelLeavesTheDataAsItWas) {
 
     writeFile(program.folder() / "table.txt", "10 1.5\n20 2.5\n40 3.5\n80\n");
     program.answerFileDialog(program.folder() / "table.txt");
-    ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 3..."));  // the free-format dialog: no script, cancelled
+    ASSERT_TRUE(
+        program.chooseMenu("&File", "&Read component data set 3..."));  // the free-format dialog: no script, cancelled
     EXPECT_EQ(core::DATASET_INFO.PRESENT(3), 0);
     EXPECT_EQ(core::DATASET_INFO.CURRENT_SET, 1);
     EXPECT_FALSE(program.menuEnabled("&File", "&Read component data set 4..."));
@@ -390,7 +391,7 @@ TEST(FileCommands, SettingsFilesAndFailedSaves) {
 
     const fs::path nowhere = program.folder() / "no such folder";
     for (const char* item : {"&Save all data sets...", "&Save conditioning/fitting parameters...",
-                              "&Save free-format file template...", "&Save Quiblen parameters..."}) {
+                             "&Save free-format file template...", "&Save Quiblen parameters..."}) {
         program.clearMessages();
         program.answerFileDialog(nowhere / "x");
         ASSERT_TRUE(program.chooseMenu("&File", item));
@@ -426,7 +427,7 @@ TEST(FileCommands, TextDataReportIsSavedUnderTheChosenName) {
 TEST(FileDialogs, RealDialogsOfferTheirFilters) {
     ProgramDriver program;  // the platform's widgets and state, started fresh
     program.start();
-    program.end();  // the scripted answers go (and all else)
+    program.end();                      // the scripted answers go (and all else)
     platform::qt::installQtPlatform();  // the Qt dialogs answer
     core::APP_STATE.DEFAULT_EXTENSION = "CSV";
     core::APP_STATE.CURRENT_FILE = (fs::temp_directory_path() / "run1.qbl").string();

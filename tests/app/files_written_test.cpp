@@ -103,8 +103,8 @@ private:
 // links stay, and each refusal is said once, naming the file.
 TEST_F(FilesWritten, LinksOfAnotherUserUnderTheProgramsNamesAreNotFollowed) {
     report_pages::Opener opener;
-    const std::vector<std::string> names = {"Quiblen.PRM",     "Fit_Report.htm", "TextBoxInfo.edt",
-                                            "InputData.edt",   "DatReport_Frame.htm", "Dat_Report.htm",
+    const std::vector<std::string> names = {"Quiblen.PRM",      "Fit_Report.htm",      "TextBoxInfo.edt",
+                                            "InputData.edt",    "DatReport_Frame.htm", "Dat_Report.htm",
                                             "HTML_Report_Files"};
     fs::create_directory(scratch() / "folder");
     for (const std::string& name : names) {
@@ -206,10 +206,12 @@ TEST_F(FilesWritten, WriteProtectedFilesAreNotReplaced) {
               (std::vector<Message>{{"Settings not saved", "The settings were not written to " + settings.string() +
                                                                ": it is write-protected. The file keeps the settings "
                                                                "saved before."},
-                                    {"File not written", "The file " + mine.string() + " was not written: it is "
-                                                                                       "write-protected."},
-                                    {"File not written", "The file " + mine.string() + " was not written: it is "
-                                                                                       "write-protected."}}));
+                                    {"File not written", "The file " + mine.string() +
+                                                             " was not written: it is "
+                                                             "write-protected."},
+                                    {"File not written", "The file " + mine.string() +
+                                                             " was not written: it is "
+                                                             "write-protected."}}));
     for (const fs::path& f : {settings, mine}) {
         EXPECT_EQ(test_support::fileBytes(f), kept);
         EXPECT_EQ(fs::status(f).permissions(), readOnly);

@@ -32,8 +32,8 @@ void expectOnlyTitledWindows(const platform::qt::FrameWindow& frame, const char*
     for (QMdiSubWindow* sub : area->subWindowList()) {
         if (!sub->isVisible()) continue;
         EXPECT_FALSE(sub->windowTitle().trimmed().isEmpty())
-            << "an untitled window" << (sub->isMinimized() ? " (minimised)" : "") << " at "
-            << sub->geometry().x() << "," << sub->geometry().y();
+            << "an untitled window" << (sub->isMinimized() ? " (minimised)" : "") << " at " << sub->geometry().x()
+            << "," << sub->geometry().y();
     }
     EXPECT_EQ(frame.subWindowOf(platform::kDefaultUnit), nullptr);
 }

@@ -63,10 +63,10 @@ std::string rowValue(const std::string& table, std::string_view label) {
 // intervals per decade, accepted.
 void conditionSet(ProgramDriver& program, int k, int perDecade) {
     namespace cp = dialogs::conditioning_page;
-    program.dialogs().runs.push_back({157,
-                                      {DialogAction::selectTab(1335, k),
-                                       DialogAction::type(cp::kMaxIntervalsPerDecade, std::to_string(perDecade)),
-                                       DialogAction::press(1)}});
+    program.dialogs().runs.push_back(
+        {157,
+         {DialogAction::selectTab(1335, k), DialogAction::type(cp::kMaxIntervalsPerDecade, std::to_string(perDecade)),
+          DialogAction::press(1)}});
     ASSERT_TRUE(program.chooseMenu("&Edit", "&Data conditioning parameters..."));
 }
 
@@ -266,7 +266,7 @@ TEST(FreshFits, AMultiPlotReportsEveryFileItShowsInListOrder) {
     program.answerFileDialog(data / "run1.qbl");
     ASSERT_TRUE(program.chooseMenu("&File", kMultiFit));
 
-    clickCell(program, 2, 1);  // MultiPlot on
+    clickCell(program, 2, 1);                                    // MultiPlot on
     for (const int row : {5, 3, 4}) clickCell(program, 1, row);  // run3, run1, run2
     ASSERT_EQ(core::MULTIPLOT_LIST.MULTIPLOT_COUNT, 3);
     const std::vector<std::string> order{"run3.qbl", "run1.qbl", "run2.qbl"};

@@ -136,7 +136,7 @@ TEST_F(HotSpots, Selectors) {
     ProgramDriver::loadLognormalSet(2, 20, 500.0, 3.0, 1.5, 0.5, 30.0);
     program.leftClick(8640 + 150, 870);  // "1"
     EXPECT_TRUE(textio::isTrue(core::PLOT_RANGE.SHOW_ALL_SETS));
-    EXPECT_EQ(counter.passes, 2);  // sets 1 and 2 overlaid
+    EXPECT_EQ(counter.passes, 2);         // sets 1 and 2 overlaid
     program.rightClick(8640 + 450, 870);  // "2"
     EXPECT_EQ(core::DATASET_INFO.CURRENT_SET, 2);
     EXPECT_FALSE(textio::isTrue(core::PLOT_RANGE.SHOW_ALL_SETS));
@@ -170,12 +170,12 @@ TEST_F(HotSpots, CursorShapes) {
         double x, y;
         CursorShape shape;
     };
-    for (const Case& c : {Case{5000, 300, CursorShape::IBeam},      // title
-                          Case{9000, 750, CursorShape::SizeAll},    // table handle
+    for (const Case& c : {Case{5000, 300, CursorShape::IBeam},        // title
+                          Case{9000, 750, CursorShape::SizeAll},      // table handle
                           Case{8640 + 150, 870, CursorShape::Arrow},  // set 1
                           Case{8640 + 750, 870, CursorShape::No},     // set 3, absent
-                          Case{2000, 700, CursorShape::IBeam},      // the text box's place
-                          Case{5000, 3000, CursorShape::Arrow}}) {  // the plot area
+                          Case{2000, 700, CursorShape::IBeam},        // the text box's place
+                          Case{5000, 3000, CursorShape::Arrow}}) {    // the plot area
         program.moveMouse(c.x, c.y);
         EXPECT_EQ(program.cursor(), c.shape) << c.x << " " << c.y;
     }

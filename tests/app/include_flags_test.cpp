@@ -50,10 +50,10 @@ std::string flags(int n) {
 struct Case {
     const char* what;
     std::vector<float> amounts;
-    int zeros = 1;               // ZEROS_FLAG
+    int zeros = 1;  // ZEROS_FLAG
     int autoConditioning = 0;
     std::vector<int> userExcluded;
-    const char* flags;           // expected, extra element last
+    const char* flags;  // expected, extra element last
     int fitFirst, fitLast;
 };
 

@@ -106,16 +106,15 @@ TEST_F(InputData, WritesTheTableOfEachDataType) {
         {core::DATA_FREQUENCY, " This is frequency data (frequency distribution at each size).", 3},
         {core::DATA_CUM_LESS, " This is cumulative-less-than data (fraction of data less than each size).", 4},
         {core::DATA_NORM_CUM_LESS, " Each row below holds a size, its data value and its data correction factor.", 4},
-        {core::DATA_CUM_GREATER,
-         " This is cumulative-greater-than data (fraction of data greater than each size).", 4},
+        {core::DATA_CUM_GREATER, " This is cumulative-greater-than data (fraction of data greater than each size).", 4},
     };
     std::vector<std::string> table;
     editor = [&table](const std::string& file) { table = fileLines(file); };
     for (const Case& c : cases) {
         core::resetInitialState();
         const bool cumulative = c.type >= core::DATA_CUM_LESS;
-        putSet(1, c.type, {1.0f, 2.0f, 4.0f, 8.0f}, cumulative ? std::vector<Real>{0.1f, 0.4f, 0.8f, 1.0f}
-                                                             : std::vector<Real>{10.0f, 20.5f, 30.0f});
+        putSet(1, c.type, {1.0f, 2.0f, 4.0f, 8.0f},
+               cumulative ? std::vector<Real>{0.1f, 0.4f, 0.8f, 1.0f} : std::vector<Real>{10.0f, 20.5f, 30.0f});
         DATASET_POINTS.DATA_CORR(2) = 0.25f;
         app::INPUT_DATA_DIALOG();
         ASSERT_EQ(table.size(), 2 + c.rows) << c.type;
@@ -179,8 +178,10 @@ TEST_F(InputData, ClassifiedSizesGetTheirBoundaryAndAscend) {
     const Case cases[] = {
         {"boundary line deleted", ascending, doubling(11), 1.0f},
         {"descending, no boundary line", descending, doubling(11), 1.0f},
-        {"comments, blank lines and a boundary line", withComments,
-         {1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1500}, 1.0f},
+        {"comments, blank lines and a boundary line",
+         withComments,
+         {1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1500},
+         1.0f},
     };
     for (const Case& c : cases) {
         core::resetInitialState();
@@ -351,18 +352,27 @@ TEST_F(InputData, TablesThatCannotBeReadBackLeaveTheSetAsItWas) {
     };
     const Case cases[] = {
         {"composite shown", 5, nullptr, "The composite data set is built"},
-        {"every row deleted", 1, [](const std::string& f) { writeFile(f, {"a", "b", "", "no numbers here"}); },
+        {"every row deleted", 1,
+         [](const std::string& f) {
+             writeFile(f, {"a", "b", "", "no numbers here"});
+         },
          "No data rows were read back"},
         {"file emptied", 1, [](const std::string& f) { writeFile(f, {}); }, "No data rows were read back"},
         {"file deleted", 1, [](const std::string& f) { std::filesystem::remove(f); }, nullptr},
         {"one interval without its boundary", 1,
-         [](const std::string& f) { writeFile(f, {"a", "b", row(1, 2, 1), "x y z w"}); },
+         [](const std::string& f) {
+             writeFile(f, {"a", "b", row(1, 2, 1), "x y z w"});
+         },
          "A classified data set of one interval needs its upper boundary"},
         {"a row whose values are not all numbers", 1,
-         [](const std::string& f) { writeFile(f, {"a", "b", row(1, 2, 1), "2.0 two 1.0", row(4, 2, 1)}); },
+         [](const std::string& f) {
+             writeFile(f, {"a", "b", row(1, 2, 1), "2.0 two 1.0", row(4, 2, 1)});
+         },
          "Values must be finite numbers."},
         {"a row of two numbers", 1,
-         [](const std::string& f) { writeFile(f, {"a", "b", row(1, 2, 1), "2.0, 1.0", row(4, 2, 1)}); },
+         [](const std::string& f) {
+             writeFile(f, {"a", "b", row(1, 2, 1), "2.0, 1.0", row(4, 2, 1)});
+         },
          "A row holds three numbers (size, data and correction), or the closing boundary alone."},
     };
     for (const Case& c : cases) {

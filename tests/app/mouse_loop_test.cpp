@@ -30,7 +30,9 @@ TEST(MouseLoop, LatchTable) {
     const LatchCase cases[] = {
         {"press, release", {ev(kMouseLeftDown, 1, 1), ev(kMouseLeftUp, 0, 2)}, "D1 U2"},
         {"lone release", {ev(kMouseLeftUp, 0)}, ""},
-        {"press, press, release", {ev(kMouseLeftDown, 1, 1), ev(kMouseLeftDown, 1, 2), ev(kMouseLeftUp, 0, 3)}, "D1 U3"},
+        {"press, press, release",
+         {ev(kMouseLeftDown, 1, 1), ev(kMouseLeftDown, 1, 2), ev(kMouseLeftUp, 0, 3)},
+         "D1 U3"},
         {"left press with the right button held", {ev(kMouseLeftDown, 3)}, ""},
         {"left press with shift", {ev(kMouseLeftDown, 1 | kKeyShift)}, ""},
         {"right press and its release", {ev(kMouseRightDown, 2, 4), ev(kMouseRightUp, 0, 5)}, "R4"},

@@ -83,10 +83,10 @@ TEST(MultiFitGrid, ClickHitsInsideACellOnly) {
     };
     const Case cases[] = {
         {11, 14, GridCell{1, 3}}, {49, 25, GridCell{1, 3}}, {30, 30, GridCell{1, 4}},
-        {10, 20, std::nullopt},   {50, 20, std::nullopt},   {30, 13, std::nullopt},  // borders
-        {5, 20, std::nullopt},    {30, 60, std::nullopt},   // beside and below every cell
+        {10, 20, std::nullopt},   {50, 20, std::nullopt},   {30, 13, std::nullopt},    // borders
+        {5, 20, std::nullopt},    {30, 60, std::nullopt},                              // beside and below every cell
         {20, 6, GridCell{1, 1}},  {100, 6, GridCell{2, 1}}, {180, 6, GridCell{3, 1}},  // buttons
-        {68, 6, std::nullopt},    // between two buttons
+        {68, 6, std::nullopt},                                                         // between two buttons
     };
     for (const Case& c : cases) EXPECT_EQ(gridCellAt(c.x, c.y), c.hit) << c.x << "," << c.y;
 }

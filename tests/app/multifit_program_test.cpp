@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "app/multifit.h"
+#include "app/multifit_grid.h"
 #include "app/plotdist.h"
 #include "app/refresh.h"
-#include "app/multifit_grid.h"
 #include "core/state.h"
 #include "files/data_file.h"
 #include "platform/api/graphics.h"
@@ -112,7 +112,9 @@ public:
 // The recorder in place while it lives.
 class RecordedStatus {
 public:
-    RecordedStatus() : recorder(std::make_shared<StatusRecorder>()) { recorder->inner = platform::setWindowHost(recorder); }
+    RecordedStatus() : recorder(std::make_shared<StatusRecorder>()) {
+        recorder->inner = platform::setWindowHost(recorder);
+    }
     ~RecordedStatus() { platform::setWindowHost(recorder->inner); }
     RecordedStatus(const RecordedStatus&) = delete;
     RecordedStatus& operator=(const RecordedStatus&) = delete;
@@ -167,16 +169,17 @@ TEST_F(MultiFitProgram, FitAllCollectsEveryListedFileInOneReport) {
     click({1, 1});  // "Fit All"
     platform::setWindowHost(recorder->inner);
     platform::setCursorObserver([&frame = program.frame()](platform::CursorShape s) { frame.setUnitCursor(s); });
-    EXPECT_EQ(program.messages(),
-              (std::vector<test_support::Message>{
-                  {"Files not fitted", "1 of the 4 files listed was not fitted (the fit report's file list says why):\n"
+    EXPECT_EQ(program.messages(), (std::vector<test_support::Message>{
+                                      {"Files not fitted",
+                                       "1 of the 4 files listed was not fitted (the fit report's file list says why):\n"
                                        "gone.qbl"}}));
 
     // One report of three tables headed by the files' names, with a list of
     // three links to them.
     const std::string report = test_support::fileBytes(data / "Fit_Report.htm");
     EXPECT_EQ(count(report, "Fitting parameters for "), 3u);
-    const auto t1 = report.find("Fitting parameters for run1.qbl<"), t2 = report.find("Fitting parameters for run2.qbl<"),
+    const auto t1 = report.find("Fitting parameters for run1.qbl<"),
+               t2 = report.find("Fitting parameters for run2.qbl<"),
                t3 = report.find("Fitting parameters for run3.QBL<");
     ASSERT_NE(t1, std::string::npos);
     ASSERT_NE(t3, std::string::npos);
@@ -391,7 +394,7 @@ TEST_F(MultiFitProgram, LeavingTheMultiFitWorkTurnsMultiPlotOffAndPutsThePlotBac
     const QRect ownPlace = plotWindowGeometry(program);
     open(data / "run1.qbl");
     EXPECT_NE(plotWindowGeometry(program), ownPlace);  // beside the list
-    click({2, 1});  // MultiPlot on
+    click({2, 1});                                     // MultiPlot on
     for (core::Int row : {3, 4, 5}) click({1, row});
     ASSERT_EQ(core::MULTIPLOT_LIST.MULTIPLOT_COUNT, 3);
 
@@ -625,8 +628,9 @@ TEST_F(MultiFitProgram, FitAllNamesEveryFileItDidNotFit) {
     click({1, 1});
     EXPECT_EQ(program.messages(),
               (std::vector<test_support::Message>{
-                  {"Files not fitted", "2 of the 4 files listed were not fitted (the fit report's file list says why):\n"
-                                       "broken.qbl\nrun2.qbl"}}));
+                  {"Files not fitted",
+                   "2 of the 4 files listed were not fitted (the fit report's file list says why):\n"
+                   "broken.qbl\nrun2.qbl"}}));
     EXPECT_EQ(platform::statusText(platform::kStatusMouseWait), "Fit All finished: 2 of 4 files fitted.");
     const std::string report = test_support::fileBytes(data / "Fit_Report.htm");
     EXPECT_EQ(count(report, "Fitting parameters for "), 2u);
@@ -649,14 +653,16 @@ TEST_F(MultiFitProgram, FitAllNamesEveryFileItDidNotFit) {
 // the rest; the file list names them all.
 TEST_F(MultiFitProgram, FitAllNamesTwentyFilesNotFittedAndCountsTheRest) {
     writeSpectrum(data / "good.qbl", 0.5);
-    for (int i = 1; i <= 23; ++i) writeBroken(data / ("bad" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".qbl"));
+    for (int i = 1; i <= 23; ++i)
+        writeBroken(data / ("bad" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".qbl"));
     open(data / "good.qbl");
     click({1, 1});
     ASSERT_EQ(program.messages().size(), 1u);
     std::string named;
     for (int i = 1; i <= 20; ++i) named += "\nbad" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".qbl";
-    EXPECT_EQ(program.messages()[0].text,
-              "23 of the 24 files listed were not fitted (the fit report's file list says why):" + named + "\nand 3 more.");
+    EXPECT_EQ(
+        program.messages()[0].text,
+        "23 of the 24 files listed were not fitted (the fit report's file list says why):" + named + "\nand 3 more.");
     const std::string list = test_support::fileBytes(data / "Fit_Files.htm");
     EXPECT_EQ(count(list, ": not fitted. "), 23u);
     EXPECT_EQ(count(list, "<a href"), 1u);
@@ -671,8 +677,9 @@ TEST_F(MultiFitProgram, AFolderBeyondTheGridSaysHowManyFilesAreLeftOut) {
     EXPECT_EQ(listedCount(), kGridMaxFiles);
     EXPECT_EQ(program.messages(),
               (std::vector<test_support::Message>{
-                  {"Files not listed", "The folder " + data.string() + " holds 5002 files with the extension QBL; "
-                                       "the MultiFit window lists the first 4999 by name and leaves out 3."}}));
+                  {"Files not listed", "The folder " + data.string() +
+                                           " holds 5002 files with the extension QBL; "
+                                           "the MultiFit window lists the first 4999 by name and leaves out 3."}}));
     program.clearMessages();
     click({1, 1});
     ASSERT_EQ(program.messages().size(), 1u);

@@ -39,8 +39,9 @@ protected:
         platform::resetWindows();
         platform::resetMouse();
         reports::resetFitReportUnits();
-        previousBox_ = platform::setMessageBoxHandler(
-            [this](std::string_view c, std::string_view t) { messages.push_back({std::string(c), std::string(t)}); });
+        previousBox_ = platform::setMessageBoxHandler([this](std::string_view c, std::string_view t) {
+            messages.push_back({std::string(c), std::string(t)});
+        });
         previousFolder_ = fs::current_path();
         folder = test_support::makeTempFolder("quiblen_multifit_");
         fs::current_path(folder);
@@ -68,9 +69,7 @@ protected:
     static void click(int x, int y) {
         DOLEFTMOUSEBUTTONMULTI(platform::kMultiFitUnit, platform::kMouseLeftDown, platform::kKeyLeftButton, x, y);
     }
-    std::string text(const std::string& name) const {
-        return test_support::fileBytes(folder / name);
-    }
+    std::string text(const std::string& name) const { return test_support::fileBytes(folder / name); }
 
     static constexpr GridCell kFitAll{1, 1}, kMultiPlot{2, 1}, kRefresh{3, 1};
     static constexpr GridCell kA{1, 3}, kB{1, 4}, kC{1, 5};
@@ -182,8 +181,8 @@ TEST_F(MultiFitWindow, ListReadFromAFileMapsItsNamesOntoTheGrid) {
     READMULTIPLOT(write("bad.mpt", "Version: 1\n"));
     READMULTIPLOT((folder / "missing.mpt").string());
     ASSERT_EQ(messages.size(), 3u);
-    EXPECT_EQ(messages[0].text, "The file " + (folder / "many.mpt").string() +
-                                    " lists 16 plots; a MultiPlot list holds at most 15.");
+    EXPECT_EQ(messages[0].text,
+              "The file " + (folder / "many.mpt").string() + " lists 16 plots; a MultiPlot list holds at most 15.");
     EXPECT_EQ(messages[1].text, "The file " + (folder / "bad.mpt").string() + " is not a MultiPlot file.");
     EXPECT_EQ(messages[2].text,
               "The file " + (folder / "missing.mpt").string() + " could not be read: there is no such file.");

@@ -147,7 +147,8 @@ TEST_F(NothingToFit, FitAllSaysSoForTheEmptyFile) {
     program.answerFileDialog(data / "a_empty.qbl");
     ASSERT_TRUE(program.chooseMenu("&File", "&Plot and fit multiple data sets (MultiPlot and MultiFit)..."));
     const auto& b = core::MULTIFIT_GRID.GRID_BOX;
-    program.clickWindow(platform::kMultiFitUnit, (b(1, 1, 1) + b(3, 1, 1)) / 2, (b(2, 1, 1) + b(4, 1, 1)) / 2);  // "Fit All"
+    program.clickWindow(platform::kMultiFitUnit, (b(1, 1, 1) + b(3, 1, 1)) / 2,
+                        (b(2, 1, 1) + b(4, 1, 1)) / 2);  // "Fit All"
     EXPECT_TRUE(program.messages().empty());
 
     const std::string report = test_support::fileBytes(data / "Fit_Report.htm");

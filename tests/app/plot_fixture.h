@@ -76,10 +76,9 @@ protected:
         platform::focusWindowUnit(platform::kPlotUnit);
         // The plot window is set up here, not by the first drawing.
         core::CURSOR_STATE.PLOT_WINDOW_UNTOUCHED = core::kFalse;
-        previousBox_ = platform::setMessageBoxHandler(
-            [this](std::string_view caption, std::string_view text) {
-                messages.push_back({std::string(caption), std::string(text)});
-            });
+        previousBox_ = platform::setMessageBoxHandler([this](std::string_view caption, std::string_view text) {
+            messages.push_back({std::string(caption), std::string(text)});
+        });
         previousFolder_ = fs::current_path();
         folder = test_support::makeTempFolder("quiblen_plotpass_");
         fs::current_path(folder);
@@ -121,8 +120,8 @@ protected:
             const core::Int i = info.FIRST(k) + j;
             pts.POINT_SIZE(i) = static_cast<core::Real>(low * std::exp(step * j));
             if (j < n)
-                pts.POINT_DATA(i) =
-                    static_cast<core::Real>(total * (below(low * std::exp(step * (j + 1))) - below(low * std::exp(step * j))));
+                pts.POINT_DATA(i) = static_cast<core::Real>(
+                    total * (below(low * std::exp(step * (j + 1))) - below(low * std::exp(step * j))));
             pts.POINT_INCLUDE(i) = core::kTrue;
         }
         info.DATA_TYPE_IN(k) = core::DATA_CLASSIFIED;

@@ -44,7 +44,7 @@ TEST_F(PlotPassTest, CaptionsFromTypesAndUnits) {
     core::PLOT_SETTINGS.DISTPLOT_LABELS(1) = "All runs";
     makePlotTexts(1);
     EXPECT_EQ(PLOT_PASS.PLOT_LABELS(1, 1).str(), "Run 7");  // a graph of its own
-    makePlotTexts(1, true);  // a graph of several sets
+    makePlotTexts(1, true);                                 // a graph of several sets
     EXPECT_EQ(PLOT_PASS.PLOT_LABELS(1, 1).str(), "All runs");
     EXPECT_EQ(PLOT_PASS.PLOT_LABELS(2, 1).str(), "Size");
 }
@@ -55,7 +55,8 @@ TEST_F(PlotPassTest, PlotPointsOfClassifiedData) {
     buildPlotPoints(1);
     const double w = std::log(DATASET_POINTS.CONV_SIZE(4)) - std::log(DATASET_POINTS.CONV_SIZE(3));
     EXPECT_EQ(PLOT_PASS.PLOT_POINTS(1, 3), DATASET_POINTS.CONV_SIZE(3));
-    EXPECT_NEAR(PLOT_PASS.PLOT_POINTS(2, 3), DATASET_POINTS.CONV_DATA(3) * 2.302585 / w, 1e-4 * PLOT_PASS.PLOT_POINTS(2, 3));
+    EXPECT_NEAR(PLOT_PASS.PLOT_POINTS(2, 3), DATASET_POINTS.CONV_DATA(3) * 2.302585 / w,
+                1e-4 * PLOT_PASS.PLOT_POINTS(2, 3));
     EXPECT_EQ(plotPointCount(1), 25);
     EXPECT_EQ(PLOT_PASS.PLOT_POINTS(1, 25), DATASET_POINTS.CONV_SIZE(25));
     EXPECT_EQ(PLOT_PASS.PLOT_POINTS(2, 25), 0.0);

@@ -4,22 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QImage>
 #include <QString>
-#include <QGuiApplication>
 
-#include <filesystem>
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/distplot.h"
-#include "dialogs/page_setup.h"
 #include "app/plotdist.h"
 #include "app/refresh.h"
 #include "core/state.h"
+#include "dialogs/page_setup.h"
 #include "support/file_bytes.h"
 #include "support/program_driver.h"
 
@@ -64,10 +64,10 @@ TEST(PlotProgram, PlotSetupYMinIsTheAxisLowerEnd) {
     ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.logY ? "log " : "linear ") + c.yMin);
-        program.dialogs().runs.push_back({kDialog,
-                                          {c.logY ? DialogAction::check(kLogYAxis) : DialogAction::uncheck(kLogYAxis),
-                                           DialogAction::check(kUseLimit[2]), DialogAction::type(kAxisLimit[2], c.yMin),
-                                           DialogAction::press(1)}});
+        program.dialogs().runs.push_back(
+            {kDialog,
+             {c.logY ? DialogAction::check(kLogYAxis) : DialogAction::uncheck(kLogYAxis),
+              DialogAction::check(kUseLimit[2]), DialogAction::type(kAxisLimit[2], c.yMin), DialogAction::press(1)}});
         ASSERT_TRUE(program.chooseMenu("&Edit", "&Plot setup..."));
         const auto& s = plotModule();
         EXPECT_NEAR(s.axes[1].low * s.SCALE_POWER, c.low, 1e-6 * c.low);
@@ -226,7 +226,8 @@ TEST(PlotProgram, TheParameterTableKeepsItsLinesApartOnEveryScreen) {
         program.savePlotPng("plot_table_" + name);
         image.copy(int(8600 / xscale), int((top - 150) / yscale), int(1600 / xscale), int(2900 / yscale))
             .scaled(int(1600 / xscale) * 3, int(2900 / yscale) * 3)
-            .save(QString::fromStdString((test_support::testOutputFolder() / ("plot_table_" + name + "_zoom.png")).string()));
+            .save(QString::fromStdString(
+                (test_support::testOutputFolder() / ("plot_table_" + name + "_zoom.png")).string()));
     }
 }
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/page_setup.h"
 #include "core/code_tables.h"
 #include "core/state.h"
 #include "dialogs/data_set_page.h"
 #include "dialogs/display_data.h"
+#include "dialogs/page_setup.h"
 #include "platform/api/dialog.h"
 #include "platform/api/mouse.h"
 #include "support/program_driver.h"
@@ -104,7 +104,8 @@ TEST(PlotWindowSession, ACancelledReadLeavesTheSetShown) {
     program.answerFileDialog(profile);
     ASSERT_TRUE(program.chooseMenu("&File", "&Read conditioning/fitting parameters..."));
     bool drawn = false;
-    for (const std::string& l : program.drawingLines()) drawn = drawn || l.find("Tutorial 1 Distribution") != std::string::npos;
+    for (const std::string& l : program.drawingLines())
+        drawn = drawn || l.find("Tutorial 1 Distribution") != std::string::npos;
     EXPECT_TRUE(drawn);
     EXPECT_TRUE(program.messages().empty());
 }

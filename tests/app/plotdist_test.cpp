@@ -76,7 +76,8 @@ TEST_F(PlotdistTest, AxisLabelsAndValueScale) {
     for (const auto& label : labels({"0.01", "0.1", "1", "10", "100"}))
         if (label.second >= 1500 && label.second <= 8700) x.push_back(label);  // not the selectors
     ASSERT_EQ(x.size(), 5u);
-    for (int i = 0; i < 5; ++i) EXPECT_NEAR(x[std::size_t(i)].second, 1600.0 + 1760.0 * i, 8.0) << x[std::size_t(i)].first;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR(x[std::size_t(i)].second, 1600.0 + 1760.0 * i, 8.0) << x[std::size_t(i)].first;
 }
 
 // Black and white: background 15, frame 0, bars outlined in 0; colour:

@@ -123,8 +123,8 @@ TEST(ProgramDriver, TheNextProgramRunsAsTheFirst) {
     ASSERT_TRUE(second.chooseMenu("&Help", "&Load Tutorial 2 data"));
     ASSERT_TRUE(second.chooseMenu("&Edit", "&Plot setup..."));
     EXPECT_EQ(second.messages(),
-              (std::vector<test_support::Message>{
-                  {"Dialog not found", "The layout of dialog 114 is missing in " + second.folder().string() + "/dialogs/."}}));
+              (std::vector<test_support::Message>{{"Dialog not found", "The layout of dialog 114 is missing in " +
+                                                                           second.folder().string() + "/dialogs/."}}));
 }
 
 // The frame's own items: the plot window saved as a bitmap and copied.

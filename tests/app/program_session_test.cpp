@@ -20,12 +20,12 @@
 
 #include "core/data_sets.h"
 #include "core/state.h"
-#include "support/set_layout.h"
 #include "files/data_file.h"
 #include "platform/api/windows.h"
 #include "platform/qt/frame_window.h"
 #include "support/file_bytes.h"
 #include "support/program_driver.h"
+#include "support/set_layout.h"
 
 namespace {
 

@@ -162,8 +162,8 @@ TEST_F(Refresh, CommonRangeCoversTheOverlaidSets) {
     for (int k = 1; k <= 2; ++k) {
         ASSERT_EQ(DATASET_INFO.DATA_TYPE_DISP(k), 1);  // classified: per ln width
         for (int i = DATASET_INFO.FIRST(k); i < DATASET_INFO.FIRST(k) + DATASET_INFO.N_CONV(k); ++i)
-            ymax = std::max(ymax, pts.CONV_DATA(i) / (std::log(pts.CONV_SIZE(i + 1)) - std::log(pts.CONV_SIZE(i))) *
-                                      2.302585f);
+            ymax = std::max(
+                ymax, pts.CONV_DATA(i) / (std::log(pts.CONV_SIZE(i + 1)) - std::log(pts.CONV_SIZE(i))) * 2.302585f);
     }
     EXPECT_FLOAT_EQ(PLOT_RANGE.COMMON_RANGE(1), 0.01f);
     EXPECT_FLOAT_EQ(PLOT_RANGE.COMMON_RANGE(2), 40.0f);
@@ -178,7 +178,8 @@ TEST_F(Refresh, CommonRangeCoversTheOverlaidSets) {
 TEST_F(Refresh, MultiPlotRunsOnePassPerEntry) {
     ProgramDriver::loadLognormalSet(1, 20);
     std::vector<std::pair<int, int>> read;
-    auto previous = app::replaceMultiPlotEntryReader([&](core::Int column, core::Int row) { read.emplace_back(column, row); });
+    auto previous =
+        app::replaceMultiPlotEntryReader([&](core::Int column, core::Int row) { read.emplace_back(column, row); });
     MULTIPLOT_LIST.MULTIPLOT_MODE = 1;
     MULTIPLOT_LIST.MULTIPLOT_COUNT = 3;
     MULTIPLOT_LIST.MULTIPLOT_ENTRY(1) = 1;    // column 1, row 1

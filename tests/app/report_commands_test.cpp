@@ -53,9 +53,10 @@ TEST(ReportCommands, DataReportIsComputedWrittenAndOpened) {
     EXPECT_EQ(opener.opened(1), std::vector<std::string>{(program.folder() / "DatReport_Frame.htm").string()});
     for (const char* page : {"DatReport_Frame.htm", "Dat_Files.htm", "Dat_Report.htm"})
         EXPECT_TRUE(fs::exists(program.folder() / page)) << page;
-    EXPECT_NEAR(core::REPORT_STATS(1, 1, 1, 1), 1000.0, 1.0);  // the data
+    EXPECT_NEAR(core::REPORT_STATS(1, 1, 1, 1), 1000.0, 1.0);   // the data
     EXPECT_NEAR(core::REPORT_STATS(1, 1, 1, 3), 1000.0, 0.01);  // the fit from 0 to infinity
-    EXPECT_NE(test_support::fileBytes(program.folder() / "Dat_Report.htm").find("id=\"FunctionStats_Table1\""), std::string::npos);
+    EXPECT_NE(test_support::fileBytes(program.folder() / "Dat_Report.htm").find("id=\"FunctionStats_Table1\""),
+              std::string::npos);
     EXPECT_EQ(core::APP_STATE.PROGRAM_FOLDER.trimmed(), program.folder().string() + "/sub/");
 }
 
@@ -197,7 +198,8 @@ TEST(ReportCommands, TutorialStatisticsAreThoseTheirRowsName) {
     app::PLOTREFRESH();
     ASSERT_EQ(I.PRESENT(core::kCompositeSet), 1);
     int holdingData = 0;
-    for (int i = I.FIRST(core::kCompositeSet); i <= I.LAST(core::kCompositeSet); ++i) holdingData += P.POINT_DATA(i) > 1e-30f;
+    for (int i = I.FIRST(core::kCompositeSet); i <= I.LAST(core::kCompositeSet); ++i)
+        holdingData += P.POINT_DATA(i) > 1e-30f;
     EXPECT_EQ(holdingData, 101);
     EXPECT_EQ(core::FIT_RESULTS.INTERVALS_IN_FIT(core::kCompositeSet), holdingData);
     const std::string fitPage = test_support::fileBytes(program.folder() / "Fit_Report.htm");
@@ -255,10 +257,10 @@ TEST(ReportCommands, HelpAndReportImagesAreFoundBesideTheProgram) {
     ASSERT_TRUE(program.chooseMenu("&Help", "&Quiblen HTML Help"));
     ASSERT_TRUE(program.chooseMenu("&File", "&Show fit report..."));
     EXPECT_EQ(program.messages(),
-              (std::vector<Message>{{"Help not found", "The help page " + viewer.string() + " was not found."},
-                                    {"Report files not found",
-                                     "The report is shown without these files, which were not found: " +
-                                         logo.string() + "."}}));
+              (std::vector<Message>{
+                  {"Help not found", "The help page " + viewer.string() + " was not found."},
+                  {"Report files not found",
+                   "The report is shown without these files, which were not found: " + logo.string() + "."}}));
     EXPECT_EQ(opener.opened(3).size(), 3u);  // the report, not the help
     EXPECT_EQ(opener.opened(3).back(), (start / "FitReport_Frame.htm").string());
     program.end();
@@ -273,8 +275,9 @@ TEST(ReportCommands, WithoutTheLibraryThePagesAreWrittenButNotOpened) {
     program.start();
     program.clearMessages();  // the start-up's "Problem with dll"
     ProgramDriver::loadLognormalSet(1);
-    for (const auto& [menu, item] : {std::pair{"&File", "&Show data report..."}, std::pair{"&File", "&Show fit report..."},
-                                     std::pair{"&Help", "&Quiblen HTML Help"}})
+    for (const auto& [menu, item] :
+         {std::pair{"&File", "&Show data report..."}, std::pair{"&File", "&Show fit report..."},
+          std::pair{"&Help", "&Quiblen HTML Help"}})
         ASSERT_TRUE(program.chooseMenu(menu, item)) << item;
     const Message missing{"cannot find ShellExec", "Cannot find ShellExec"};
     EXPECT_EQ(program.messages(), (std::vector<Message>{missing, missing, missing}));

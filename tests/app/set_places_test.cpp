@@ -23,8 +23,8 @@
 #include "app/tutorials.h"
 #include "command_fixture.h"
 #include "core/code_tables.h"
-#include "core/data_sets.h"
 #include "core/convert_data.h"
+#include "core/data_sets.h"
 #include "core/defaults.h"
 #include "core/state.h"
 #include "dialogs/analytic_data.h"
@@ -167,8 +167,7 @@ protected:
         const auto& I = DATASET_INFO;
         const auto& P = DATASET_POINTS;
         for (const auto& [s, n] : tagged_) {
-            if (std::find(entered.begin(), entered.end(), s) != entered.end() || I.PRESENT(s) != 1)
-                continue;
+            if (std::find(entered.begin(), entered.end(), s) != entered.end() || I.PRESENT(s) != 1) continue;
             SCOPED_TRACE(testing::Message() << "tagged set " << s);
             ASSERT_EQ(I.LAST(s) - I.FIRST(s) + 1, n);
             for (Int j = 0; j <= n; ++j) {
@@ -194,8 +193,7 @@ protected:
             EXPECT_LE(I.LAST(a) + 1, core::kCompositeFirst - 1) << a;
             for (Int b = a + 1; b <= core::kComponentSets; ++b) {
                 if (I.PRESENT(b) != 1) continue;
-                EXPECT_TRUE(I.LAST(a) + 1 < I.FIRST(b) || I.LAST(b) + 1 < I.FIRST(a))
-                    << a << " and " << b;
+                EXPECT_TRUE(I.LAST(a) + 1 < I.FIRST(b) || I.LAST(b) + 1 < I.FIRST(a)) << a << " and " << b;
             }
         }
         if (!slotKept) return;
@@ -214,8 +212,7 @@ protected:
     // ---- the inputs: classified sets of n intervals with boundaries 1, 2,
     // ..., n + 1 and data 1.
     std::string dataFile(Int n, bool brokenRows = false) {
-        return writeDataFile(
-            folder / ("set" + std::to_string(n) + (brokenRows ? "b" : "") + ".qbl"), n, brokenRows);
+        return writeDataFile(folder / ("set" + std::to_string(n) + (brokenRows ? "b" : "") + ".qbl"), n, brokenRows);
     }
     std::string exportFile(Int vrdq, Int kln) {
         auto channels = [](Int n, const std::string& separator) {
@@ -240,13 +237,11 @@ protected:
         if (kln > 0) {
             std::string flags;
             for (Int j = 1; j <= kln; ++j) flags += "1";
-            lines.insert(
-                lines.end(),
-                {"-------- KLN INPUT DATA --------", textio::padded("Include flag:", 13) + flags,
-                 textio::padded("Lower boundary (nm):", 23) + "1.0",
-                 textio::padded("Upper boundaries (nm):", 24) + k[1],
-                 textio::padded("Midpoints (nm):", 23) + k[2],
-                 textio::padded("Concentration dN/dlogD (#/cc), aerodynamic:", 47) + k[3]});
+            lines.insert(lines.end(), {"-------- KLN INPUT DATA --------", textio::padded("Include flag:", 13) + flags,
+                                       textio::padded("Lower boundary (nm):", 23) + "1.0",
+                                       textio::padded("Upper boundaries (nm):", 24) + k[1],
+                                       textio::padded("Midpoints (nm):", 23) + k[2],
+                                       textio::padded("Concentration dN/dlogD (#/cc), aerodynamic:", 47) + k[3]});
         }
         const std::string name = (folder / "export.txt").string();
         std::ofstream out(name, std::ios::trunc);
@@ -279,8 +274,7 @@ protected:
         for (Int row = 1; row <= n + 2; ++row) {
             const int page = static_cast<int>((row - 1) / kRows);
             const int gridRow = static_cast<int>((row - 1) % kRows) + 1;
-            if (gridRow == 1 && page > 0)
-                actions.push_back(DialogAction::scroll(kScrollBar, page * kRows + 1));
+            if (gridRow == 1 && page > 0) actions.push_back(DialogAction::scroll(kScrollBar, page * kRows + 1));
             const std::string size = row <= n + 1 ? std::to_string(row) : "0";
             const std::string data = row <= n ? "1" : "0";
             actions.push_back(DialogAction::type(sizeCell(gridRow), size));
@@ -330,16 +324,11 @@ protected:
 enum class Caller { DataFile, FreeForm, Editor, TextEditor, Analytic };
 const char* nameOf(Caller c) {
     switch (c) {
-        case Caller::DataFile:
-            return "data file";
-        case Caller::FreeForm:
-            return "free-format table";
-        case Caller::Editor:
-            return "input-data dialog";
-        case Caller::TextEditor:
-            return "Input data in the text editor";
-        case Caller::Analytic:
-            return "analytic data";
+        case Caller::DataFile: return "data file";
+        case Caller::FreeForm: return "free-format table";
+        case Caller::Editor: return "input-data dialog";
+        case Caller::TextEditor: return "Input data in the text editor";
+        case Caller::Analytic: return "analytic data";
     }
     return "";
 }
@@ -384,8 +373,8 @@ const Situation kSituations[] = {
 };
 
 TEST_F(SetPlaces, EveryWayOfEnteringASetPlacesItBehindTheOthers) {
-    for (const Caller caller : {Caller::DataFile, Caller::FreeForm, Caller::Editor,
-                                Caller::TextEditor, Caller::Analytic}) {
+    for (const Caller caller :
+         {Caller::DataFile, Caller::FreeForm, Caller::Editor, Caller::TextEditor, Caller::Analytic}) {
         for (const Situation& s : kSituations) {
             SCOPED_TRACE(testing::Message() << nameOf(caller) << ", " << s.name);
             const Int k = s.set, n = s.intervals;
@@ -395,22 +384,14 @@ TEST_F(SetPlaces, EveryWayOfEnteringASetPlacesItBehindTheOthers) {
             fresh();
             tagSets(s.before, true);
             switch (caller) {
-                case Caller::DataFile:
-                    EXPECT_TRUE(core::tell(files::READER(file, k)));
-                    break;
+                case Caller::DataFile: EXPECT_TRUE(core::tell(files::READER(file, k))); break;
                 case Caller::FreeForm:
                     useTableTemplate();
                     EXPECT_TRUE(core::tell(files::READFREEFORM(file, k, core::kTrue)));
                     break;
-                case Caller::Editor:
-                    typeIntoEditor(k, n);
-                    break;
-                case Caller::TextEditor:
-                    typeIntoTextEditor(k, n);
-                    break;
-                case Caller::Analytic:
-                    analyticData(k, n);
-                    break;
+                case Caller::Editor: typeIntoEditor(k, n); break;
+                case Caller::TextEditor: typeIntoTextEditor(k, n); break;
+                case Caller::Analytic: analyticData(k, n); break;
             }
             expectPlaces(s.after);
             expectTaggedSetsIntact({k});
@@ -531,8 +512,7 @@ namespace {
 // longer set 1: sets 2 and 3 move on, with every value they had.
 TEST(SetPlacesInTheProgram, ALongerSetNeverWritesOverTheSetsAfterIt) {
     const std::filesystem::path files = test_support::makeTempFolder("quiblen_places_");
-    const std::string one = writeDataFile(files / "one.qbl", 10),
-                      two = writeDataFile(files / "two.qbl", 5),
+    const std::string one = writeDataFile(files / "one.qbl", 10), two = writeDataFile(files / "two.qbl", 5),
                       three = writeDataFile(files / "three.qbl", 4),
                       broken = writeDataFile(files / "broken.qbl", 5, true),
                       longer = writeDataFile(files / "longer.qbl", 13);

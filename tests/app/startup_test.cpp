@@ -104,7 +104,8 @@ TEST(StartUp, FromAnotherFolderFindsItsDialogsBesideItself) {
         const char* item;
         std::string layout;
     };
-    for (const Case& c : {Case{"&Edit", "&Plot setup...", "114"}, Case{"&Edit", "&Edit Quiblen parameters...", "137"}}) {
+    for (const Case& c :
+         {Case{"&Edit", "&Plot setup...", "114"}, Case{"&Edit", "&Edit Quiblen parameters...", "137"}}) {
         program.clearMessages();
         ASSERT_TRUE(program.chooseMenu(c.menu, c.item));
         EXPECT_EQ(program.messages(),
@@ -117,12 +118,9 @@ TEST(StartUp, FromAnotherFolderFindsItsDialogsBesideItself) {
 
 TEST(StartUp, SizesTheWindowsFromTheScreen) {
     const ScreenCase cases[] = {
-        {1600, 1200, 0, 1280, 1024, 1280, 1024},
-        {1024, 768, 120, 814, 648, 1024, 768},
-        {1280, 1024, 120, 980, 904, 1280, 1024},
-        {1280, 1050, 75, 980, 949, 1280, 1024},
-        {1280, 1100, 0, 980, 1024, 1280, 1024},
-        {1000, 799, 120, 790, 679, 1000, 799},
+        {1600, 1200, 0, 1280, 1024, 1280, 1024}, {1024, 768, 120, 814, 648, 1024, 768},
+        {1280, 1024, 120, 980, 904, 1280, 1024}, {1280, 1050, 75, 980, 949, 1280, 1024},
+        {1280, 1100, 0, 980, 1024, 1280, 1024},  {1000, 799, 120, 790, 679, 1000, 799},
         {1000, 800, 120, 700, 680, 1000, 800},
     };
     for (const ScreenCase& c : cases) {

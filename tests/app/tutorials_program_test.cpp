@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogs/page_setup.h"
 #include "app/refresh.h"
 #include "core/code_tables.h"
 #include "core/state.h"
+#include "dialogs/page_setup.h"
 #include "platform/api/dialog.h"
 #include "platform/qt/qt_dialogs.h"
 #include "support/program_driver.h"
@@ -93,7 +93,8 @@ TEST_P(UserSession, TutorialsColoursCompositeAndDisplayTypes) {
     options.screen = GetParam();
     ProgramDriver program(options);
     program.start();
-    const std::string prefix = "tour_" + std::to_string(options.screen.width) + "x" + std::to_string(options.screen.height) + "_";
+    const std::string prefix =
+        "tour_" + std::to_string(options.screen.width) + "x" + std::to_string(options.screen.height) + "_";
     auto picture = [&](const std::string& step) { program.savePlotPng(prefix + step); };
 
     ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
@@ -180,14 +181,16 @@ TEST(TutorialsInTheProgram, SettingsDialogsOnTheirWidgets) {
     ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
 
     program.dialogs().runs.push_back(
-        {114, {picture("plot_setup"), DialogAction::check(1074), DialogAction::type(1188, "1000"), DialogAction::press(1)}});
+        {114,
+         {picture("plot_setup"), DialogAction::check(1074), DialogAction::type(1188, "1000"), DialogAction::press(1)}});
     ASSERT_TRUE(program.chooseMenu("&Edit", "&Plot setup..."));
     EXPECT_FALSE(textio::isTrue(core::PLOT_SETTINGS.COLOR_PLOTS));
     EXPECT_EQ(core::PLOT_SETTINGS.FONT_SIZE(1), 100);
     EXPECT_TRUE(std::filesystem::exists(program.folder() / "Quiblen.PRM"));
     program.savePlotPng("tutorial_1_colour");
 
-    program.dialogs().runs.push_back({137, {picture("program_parameters"), DialogAction::check(1199), DialogAction::press(1)}});
+    program.dialogs().runs.push_back(
+        {137, {picture("program_parameters"), DialogAction::check(1199), DialogAction::press(1)}});
     ASSERT_TRUE(program.chooseMenu("&Edit", "&Edit Quiblen parameters..."));
     EXPECT_EQ(core::APP_STATE.AUTO_REFIT, 0);
 

@@ -15,11 +15,11 @@ TEST(CodeTables, WeightUnitFactorsCarryEveryUnitToSiPerCubicMetre) {
         float factor;
         const char* name;
     } cells[] = {
-        {1, 1, 1e6f, "#/cc"},         {1, 2, 1.0f, "#/m^3"},       {2, 1, 1e-3f, "nm/cc"},
-        {4, 1, 1e-21f, "nm^3/cc"},    {5, 1, 1e-6f, "ng/cc"},      {5, 2, 1e-12f, "ng/m^3"},
+        {1, 1, 1e6f, "#/cc"},         {1, 2, 1.0f, "#/m^3"},         {2, 1, 1e-3f, "nm/cc"},
+        {4, 1, 1e-21f, "nm^3/cc"},    {5, 1, 1e-6f, "ng/cc"},        {5, 2, 1e-12f, "ng/m^3"},
         {2, 3, 1.0f, "micron/cc"},    {4, 3, 1e-12f, "micron^3/cc"}, {5, 3, 1e-3f, "micro-g/cc"},
-        {5, 4, 1e-9f, "micro-g/m^3"}, {5, 7, 1000.0f, "gm/cc"},    {5, 9, 1e6f, "kg/cc"},
-        {3, 6, 1e-6f, "mm^2/m^3"},    {4, 7, 1.0f, "cc/cc"},       {4, 8, 1e-6f, "cc/m^3"},
+        {5, 4, 1e-9f, "micro-g/m^3"}, {5, 7, 1000.0f, "gm/cc"},      {5, 9, 1e6f, "kg/cc"},
+        {3, 6, 1e-6f, "mm^2/m^3"},    {4, 7, 1.0f, "cc/cc"},         {4, 8, 1e-6f, "cc/m^3"},
         {4, 10, 1.0f, "m^3/m^3"},
     };
     for (const auto& c : cells) {

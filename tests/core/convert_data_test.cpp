@@ -81,8 +81,7 @@ TEST_F(ConvertData, DescendingClassifiedSetIsReversedWithEveryColumn) {
     EXPECT_EQ(column(P.DATA_CORR, 1, 3), (std::vector<Real>{3.5f, 2.5f, 1.5f}));
     EXPECT_EQ(column(P.SIZE_CORR, 1, 3), (std::vector<Real>{1.3f, 1.2f, 1.1f}));
     EXPECT_EQ(column(P.POINT_BLANK, 1, 3), (std::vector<Real>{9, 8, 7}));
-    EXPECT_EQ(column(P.POINT_INCLUDE, 1, 3),
-              (std::vector<logical>{textio::kTrue, textio::kTrue, textio::kFalse}));
+    EXPECT_EQ(column(P.POINT_INCLUDE, 1, 3), (std::vector<logical>{textio::kTrue, textio::kTrue, textio::kFalse}));
 }
 
 TEST_F(ConvertData, DescendingFrequencySetIsReversedByItsPointSizes) {
@@ -161,7 +160,7 @@ TEST_F(ConvertData, FittingBoundariesAreSizesRoundedOutwardToTheGrid) {
         {3.0f, 7.0f, 1, 2},                      // inside intervals: the whole intervals
         {2.0f * 1.0009f, 8.0f * 0.9991f, 1, 2},  // within 0.1 % of an edge counts as on it
         {2.0f * 1.002f, 8.0f * 1.002f, 1, 3},
-        {0.5f, 100.0f, 0, 3},                    // beyond the set: its ends
+        {0.5f, 100.0f, 0, 3},  // beyond the set: its ends
     };
     for (const Case& c : cases) {
         I.FIT_START(2) = c.start;
@@ -317,12 +316,9 @@ TEST_F(ConvertData, HostileRecordsAreHandledQuietly) {
         Int first, last, n, dataIn, dataDisp, sizeType, sizeUnit, weighting, weightUnit;
     };
     const Case cases[] = {
-        {"empty set", 1, 0, 0, 1, 3, 1, 2, 1, 1},
-        {"past the store", 8004, 8004, 1, 1, 1, 1, 2, 1, 1},
-        {"negative first", -3, 2, 5, 1, 1, 1, 2, 1, 1},
-        {"too many intervals", 1, 10, 9000, 1, 1, 1, 2, 1, 1},
-        {"unknown codes", 1, 3, 3, 9, 9, 4, 9, 7, 0},
-        {"no unit factors", 1, 3, 3, 1, 2, 3, 2, 0, 11},
+        {"empty set", 1, 0, 0, 1, 3, 1, 2, 1, 1},       {"past the store", 8004, 8004, 1, 1, 1, 1, 2, 1, 1},
+        {"negative first", -3, 2, 5, 1, 1, 1, 2, 1, 1}, {"too many intervals", 1, 10, 9000, 1, 1, 1, 2, 1, 1},
+        {"unknown codes", 1, 3, 3, 9, 9, 4, 9, 7, 0},   {"no unit factors", 1, 3, 3, 1, 2, 3, 2, 0, 11},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

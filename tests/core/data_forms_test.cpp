@@ -31,8 +31,7 @@ protected:
         I.FIT_LAST(k) = first + n - 1;
         for (Int j = 0; j <= n; ++j) P.CONV_SIZE(first + j) = bounds[j];
         for (Int j = 0; j < n; ++j) P.FIT_DATA(first + j) = amounts[j];
-        for (Int j = 0; j <= n; ++j)
-            P.CONV_ERROR(first + j) = j < static_cast<Int>(errors.size()) ? errors[j] : 0.0f;
+        for (Int j = 0; j <= n; ++j) P.CONV_ERROR(first + j) = j < static_cast<Int>(errors.size()) ? errors[j] : 0.0f;
         core::keepIntervalErrors(k);
         return first;
     }
@@ -114,8 +113,7 @@ TEST_F(DataForms, CumulativeFromTheModelTailAndRepeatable) {
     EXPECT_NEAR(less[1], share(1e-30f, 2.0f), 1e-3f);
     EXPECT_FLOAT_EQ(less[2], less[1] + 6.0f);
     EXPECT_FLOAT_EQ(less[4], less[1] + 21.0f);
-    const std::vector<Real> expectedErrors{0.5f, 0.1f, 0.1f + 0.2f, 0.1f + 0.2f + 0.3f,
-                                           0.1f + 0.2f + 0.3f + 0.7f};
+    const std::vector<Real> expectedErrors{0.5f, 0.1f, 0.1f + 0.2f, 0.1f + 0.2f + 0.3f, 0.1f + 0.2f + 0.3f + 0.7f};
     for (int j = 0; j < 5; ++j) EXPECT_FLOAT_EQ(P.CONV_ERROR(f + j), expectedErrors[j]) << j;
     core::DATCONV(3, 2);
     EXPECT_EQ(column(P.CONV_DATA, f, 5), less);

@@ -100,14 +100,12 @@ TEST(Discpar, OutOfDomainModesAddNothing) {
         float total, mean, spread;
     };
     const Case cases[] = {
-        {1, 1.0f, 5.0f, 0.0f},   {1, 1.0f, 5.0f, -1.0f}, {1, nan, 5.0f, 1.0f},
-        {2, 1.0f, 1.0f, 1.0f},   {2, 1.0f, 1.0f, 0.5f},  {2, 1.0f, 0.0f, 2.0f},
-        {2, 1.0f, -1.0f, 2.0f},  {2, inf, 1.0f, 2.0f},   {2, 1.0f, 1.0f, nan},
-        {3, 1.0f, 0.0f, 2.0f},   {3, 1.0f, 10.0f, 0.0f}, {3, 1.0f, -10.0f, 2.0f},
+        {1, 1.0f, 5.0f, 0.0f}, {1, 1.0f, 5.0f, -1.0f}, {1, nan, 5.0f, 1.0f},   {2, 1.0f, 1.0f, 1.0f},
+        {2, 1.0f, 1.0f, 0.5f}, {2, 1.0f, 0.0f, 2.0f},  {2, 1.0f, -1.0f, 2.0f}, {2, inf, 1.0f, 2.0f},
+        {2, 1.0f, 1.0f, nan},  {3, 1.0f, 0.0f, 2.0f},  {3, 1.0f, 10.0f, 0.0f}, {3, 1.0f, -10.0f, 2.0f},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.code << ": " << c.total << ", " << c.mean << ", "
-                                        << c.spread);
+        SCOPED_TRACE(testing::Message() << c.code << ": " << c.total << ", " << c.mean << ", " << c.spread);
         EXPECT_EQ(discparOne(c.code, oneMode(c.total, c.mean, c.spread), 0.5f, 2.0f), 0.0f);
     }
 }

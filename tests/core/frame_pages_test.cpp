@@ -95,9 +95,9 @@ TEST_F(FramePagesTest, ControlsPage) {
     // the two requests the script answers.
     std::string script;
     for (const std::string& l : page) script += l + "\n";
-    for (const char* piece : {"postMessage({quiblen: \"HighlightTable\", table: Tables[ActiveButton] + ActiveFile}",
-                              "m.quiblen == \"GetMainFile\"", "m.quiblen == \"SetActiveFile\"",
-                              "Tables[2] = \"AnalytStats_Table\""})
+    for (const char* piece :
+         {"postMessage({quiblen: \"HighlightTable\", table: Tables[ActiveButton] + ActiveFile}",
+          "m.quiblen == \"GetMainFile\"", "m.quiblen == \"SetActiveFile\"", "Tables[2] = \"AnalytStats_Table\""})
         EXPECT_NE(script.find(piece), std::string::npos) << piece;
     EXPECT_EQ(script.find("document.all"), std::string::npos);
 }

@@ -53,8 +53,7 @@ TEST_F(MessagesTest, NumberVariantsUseDefaultWidths) {
     EXPECT_EQ(shown[0].second, "          42");
     EXPECT_EQ(shown[1].second, "      1      2      3      4     -5");
     EXPECT_EQ(shown[2].second, "     300.0");
-    EXPECT_EQ(shown[3].second,
-              "     1.000        2.0000E-02     0.000         0.000        1.0000E+30");
+    EXPECT_EQ(shown[3].second, "     1.000        2.0000E-02     0.000         0.000        1.0000E+30");
 }
 
 TEST(Messages, StatusRecord) {
@@ -75,8 +74,8 @@ TEST(Check, FlagsBadSetsAndRaisesData) {
     CHECK(1, flag);
     EXPECT_EQ(flag, 0);
 
-    p.POINT_SIZE(3) = 1.5f;     // not ascending
-    p.POINT_DATA(2) = -4.0f;    // raised to the floor
+    p.POINT_SIZE(3) = 1.5f;   // not ascending
+    p.POINT_DATA(2) = -4.0f;  // raised to the floor
     CHECK(1, flag);
     EXPECT_EQ(flag, 1);
     EXPECT_EQ(p.POINT_DATA(2), 1e-30f);
@@ -88,8 +87,10 @@ TEST(CheckPar, RaisesParametersByFunction) {
         const char* name;
         float spreadIn, spreadOut;
         bool changes;
-    } cases[] = {{"LNDF", 1.0f, 1.0001f, true}, {"RSRM", 0.0f, 0.0001f, true},
-                 {"NORM", -1.0f, 1e-30f, true}, {"XXXX", -1.0f, -1.0f, false}};
+    } cases[] = {{"LNDF", 1.0f, 1.0001f, true},
+                 {"RSRM", 0.0f, 0.0001f, true},
+                 {"NORM", -1.0f, 1e-30f, true},
+                 {"XXXX", -1.0f, -1.0f, false}};
     for (const auto& c : cases) {
         float total = 0.0f, mean = -2.0f, spread = c.spreadIn;
         std::int32_t flag = 1;

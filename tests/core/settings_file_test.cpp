@@ -282,11 +282,12 @@ Lines readIntoDefaults(const fs::path& dir, const Lines& file) {
 
 // The rewritten file must hold the file's value on every line that `kept`
 // says was read, and the default value on every other.
-void expectMix(const Lines& got, const Lines& fileState, const Lines& defaults,
-               const std::function<bool(int)>& kept, const std::string& what) {
+void expectMix(const Lines& got, const Lines& fileState, const Lines& defaults, const std::function<bool(int)>& kept,
+               const std::string& what) {
     ASSERT_EQ(got.size(), 672u) << what;
     for (int i = 2; i <= kSettingsLines; ++i) {
-        const auto& want = kept(i) ? fileState[static_cast<std::size_t>(i - 1)] : defaults[static_cast<std::size_t>(i - 1)];
+        const auto& want =
+            kept(i) ? fileState[static_cast<std::size_t>(i - 1)] : defaults[static_cast<std::size_t>(i - 1)];
         EXPECT_EQ(got[static_cast<std::size_t>(i - 1)], want) << what << ", line " << i;
     }
 }
@@ -307,15 +308,16 @@ TEST_F(SettingsFileTest, EveryVersionGateKeepsTheNewerLinesAtTheirValues) {
     const struct {
         Int version;
         std::size_t lines;
-    } versions[] = {{1, 267},     {2, 268},     {20050, 268}, {20051, 278}, {20052, 279}, {20053, 295},
-                    {20070, 295}, {20071, 655}, {20080, 655}, {20081, 665}, {20082, 665}, {20083, 667},
-                    {20088, 667}, {20089, 672}, {30000, 672}};
+    } versions[] = {{1, 267},     {2, 268},     {20050, 268}, {20051, 278}, {20052, 279},
+                    {20053, 295}, {20070, 295}, {20071, 655}, {20080, 655}, {20081, 665},
+                    {20082, 665}, {20083, 667}, {20088, 667}, {20089, 672}, {30000, 672}};
     for (const auto& c : versions) {
         const Lines file = fileOfVersion(full, c.version, 0, 5);
         ASSERT_EQ(file.size(), c.lines) << c.version;
         const Lines got = readIntoDefaults(dir_, file);
-        expectMix(got, full, defaults, [&](int i) { return c.version >= lineSince(i); },
-                  "version " + std::to_string(c.version));
+        expectMix(
+            got, full, defaults, [&](int i) { return c.version >= lineSince(i); },
+            "version " + std::to_string(c.version));
         if (c.version < 20051) {
             EXPECT_EQ(FIT_SETTINGS.FIT_MODE_FLAG(3), 0);
             EXPECT_EQ(FIT_SETTINGS.MAX_MODES(3), 5);
@@ -328,8 +330,7 @@ TEST_F(SettingsFileTest, SectionFlagZeroSkipsItsSectionInEveryVersion) {
     const struct {
         int flagLine;
         int from, to;  // lines of the current layout kept out
-    } flags[] = {{6, 7, 22},      {24, 25, 639},    {641, 642, 672},
-                 {642, 643, 643}, {644, 645, 651},  {652, 653, 672}};
+    } flags[] = {{6, 7, 22}, {24, 25, 639}, {641, 642, 672}, {642, 643, 643}, {644, 645, 651}, {652, 653, 672}};
     for (Int v : {1, 20050, 20051, 20053, 20071, 20081, 20083, 20089}) {
         for (const auto& f : flags) {
             resetInitialState();
@@ -339,9 +340,9 @@ TEST_F(SettingsFileTest, SectionFlagZeroSkipsItsSectionInEveryVersion) {
             full[static_cast<std::size_t>(f.flagLine - 1)] =
                 full[static_cast<std::size_t>(f.flagLine - 1)].substr(0, 50) + "       0";
             const Lines got = readIntoDefaults(dir_, fileOfVersion(full, v));
-            expectMix(got, full, defaults,
-                      [&](int i) { return v >= lineSince(i) && (i < f.from || i > f.to); },
-                      "version " + std::to_string(v) + ", flag on line " + std::to_string(f.flagLine));
+            expectMix(
+                got, full, defaults, [&](int i) { return v >= lineSince(i) && (i < f.from || i > f.to); },
+                "version " + std::to_string(v) + ", flag on line " + std::to_string(f.flagLine));
         }
     }
 }
@@ -366,14 +367,16 @@ TEST_F(SettingsFileTest, EndOfFileOrUnreadableValueKeepsWhatWasReadAndSaysWhere)
     };
     for (int n : {1, 5, 30, 300, 640, 671}) {
         const Lines got = readIntoDefaults(dir_, Lines(full.begin(), full.begin() + n));
-        expectMix(got, full, defaults, [&](int i) { return i <= n; }, "cut after " + std::to_string(n));
+        expectMix(
+            got, full, defaults, [&](int i) { return i <= n; }, "cut after " + std::to_string(n));
         expectSaid("it breaks off after line " + std::to_string(n));
     }
     for (int bad : {16, 31, 250, 500, 654}) {  // a real, a target, a freeze value, a bound, an axis limit
         Lines file = full;
         file[static_cast<std::size_t>(bad - 1)] = file[static_cast<std::size_t>(bad - 1)].substr(0, 50) + " 1.0x5";
         const Lines got = readIntoDefaults(dir_, file);
-        expectMix(got, full, defaults, [&](int i) { return i < bad; }, "bad value on " + std::to_string(bad));
+        expectMix(
+            got, full, defaults, [&](int i) { return i < bad; }, "bad value on " + std::to_string(bad));
         expectSaid("line " + std::to_string(bad) + " cannot be read");
     }
     // A file that ends where its own switches end it is whole: the page
@@ -414,9 +417,11 @@ TEST_F(SettingsFileTest, OwnDamagedFileIsKeptBeforeItIsWrittenAgain) {
     EXPECT_TRUE(core::tell(READ_QUIBLEN_PARAMS(own.string())));
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ(messages_[0].second,
-              "The settings file " + own.string() + " could not be read to its end: it breaks off after line 100. "
-              "The settings before that line were taken; the others are as they were before the file was read "
-              "(at start-up the built-in defaults). The damaged file is kept as " + copy.string() + ".");
+              "The settings file " + own.string() +
+                  " could not be read to its end: it breaks off after line 100. "
+                  "The settings before that line were taken; the others are as they were before the file was read "
+                  "(at start-up the built-in defaults). The damaged file is kept as " +
+                  copy.string() + ".");
     EXPECT_EQ(test_support::fileBytes(copy), damaged);
     EXPECT_EQ(readLines(own).size(), 672u);
 
@@ -437,17 +442,19 @@ TEST_F(SettingsFileTest, CodesOutsideTheirDomainKeepTheCurrentValue) {
     const struct {
         int line;
         Int value;
-    } cases[] = {{7, 123456789}, {8, -1}, {9, -10000000}, {9, -5}, {10, 11},  {15, -1},  {17, 3},  {18, 7},  {19, 0},  {20, 6},  {21, 0}, {22, 11},
-                 {25, 0},   {26, -4},  {28, 0},  {35, 5},  {39, 1004}, {660, 6}, {663, 0}};
+    } cases[] = {{7, 123456789}, {8, -1}, {9, -10000000}, {9, -5},  {10, 11}, {15, -1}, {17, 3},
+                 {18, 7},        {19, 0}, {20, 6},        {21, 0},  {22, 11}, {25, 0},  {26, -4},
+                 {28, 0},        {35, 5}, {39, 1004},     {660, 6}, {663, 0}};
     for (const auto& c : cases) {
         Lines file = full;
-        file[static_cast<std::size_t>(c.line - 1)] = file[static_cast<std::size_t>(c.line - 1)].substr(0, 50) +
-                                                      textio::formatI(c.value, 9);
+        file[static_cast<std::size_t>(c.line - 1)] =
+            file[static_cast<std::size_t>(c.line - 1)].substr(0, 50) + textio::formatI(c.value, 9);
         const Lines got = readIntoDefaults(dir_, file);
         // A weighting kept out also keeps out the file's unit of that weighting
         // (7 is no unit of number weighting, the default).
-        expectMix(got, full, defaults, [&](int i) { return i != c.line && !(c.line == 21 && i == 22); },
-                  "line " + std::to_string(c.line));
+        expectMix(
+            got, full, defaults, [&](int i) { return i != c.line && !(c.line == 21 && i == 22); },
+            "line " + std::to_string(c.line));
     }
     // Number weighting has only the units 1 and 2.
     Lines file = full;

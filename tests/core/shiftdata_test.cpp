@@ -22,10 +22,9 @@ class ShiftData : public testing::Test {
 protected:
     void SetUp() override {
         core::resetInitialState();
-        previous_ = platform::setMessageBoxHandler(
-            [this](std::string_view caption, std::string_view text) {
-                messages_.push_back(std::string(caption) + "|" + std::string(text));
-            });
+        previous_ = platform::setMessageBoxHandler([this](std::string_view caption, std::string_view text) {
+            messages_.push_back(std::string(caption) + "|" + std::string(text));
+        });
     }
     void TearDown() override { platform::setMessageBoxHandler(previous_); }
 

@@ -68,9 +68,8 @@ TEST(Geoaero, MeaninglessInputsReturnTheSizeUnchanged) {
         Real d, rho;
         const char* mode;
     } cases[] = {
-        {1e-6f, 0.0f, "AERO"}, {1e-6f, -5.0f, "GEO"},  {0.0f, 2000.0f, "AERO"},
-        {-1e-6f, 2000.0f, "AERO"}, {1e-6f, nan, "AERO"}, {1e-6f, 2000.0f, "AER"},
-        {1e-6f, 2000.0f, "Aero"},
+        {1e-6f, 0.0f, "AERO"}, {1e-6f, -5.0f, "GEO"},   {0.0f, 2000.0f, "AERO"},  {-1e-6f, 2000.0f, "AERO"},
+        {1e-6f, nan, "AERO"},  {1e-6f, 2000.0f, "AER"}, {1e-6f, 2000.0f, "Aero"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.d << " " << c.rho << " " << c.mode);
@@ -87,7 +86,8 @@ TEST(Geoaero, SmallFunctions) {
     const Real x6 = 1e-6f;
     EXPECT_EQ(core::FUN2(x6, 2000.0f), core::SLIP(2.0f * 6.53e-8f / x6) * 2000.0f * (x6 * x6));
     Real x = 1e-6f;
-    core::ITERATE(4.0f, [](Real v, Real p) { return p * v * v; }, x, 1e12f);
+    core::ITERATE(
+        4.0f, [](Real v, Real p) { return p * v * v; }, x, 1e12f);
     EXPECT_NEAR(x, 2e-6f, 1e-11f);
 }
 
@@ -109,8 +109,7 @@ struct ConvSet {
           includeOut(n + 1, textio::kTrue),
           includeIn(n + 1, textio::kTrue),
           convIndex(n + 1, 0) {
-        for (Int i = 0; i < n; ++i)
-            midMetres.push_back(std::sqrt(sizeIn[i] * sizeIn[i + 1]) * 1e-6f);
+        for (Int i = 0; i < n; ++i) midMetres.push_back(std::sqrt(sizeIn[i] * sizeIn[i + 1]) * 1e-6f);
     }
 
     core::ConvdisArgs args() {
@@ -163,8 +162,8 @@ struct ConvSet {
     Int mergeRatio = 1, maxPerDecade = 30, zerosFlag = 1;
     Int nConv = -1, fitFirst = 0, fitLast = 0;
     Real fitStart = 0.0f, fitEnd = 0.0f;
-    std::vector<Real> sizeIn, sizeOut, midOut, midMetres, amountIn, amountOut, errorIn, errorOut,
-        density, sizeCorr, dataCorr;
+    std::vector<Real> sizeIn, sizeOut, midOut, midMetres, amountIn, amountOut, errorIn, errorOut, density, sizeCorr,
+        dataCorr;
     std::vector<logical> includeOut, includeIn;
     std::vector<Int> convIndex;
 };

@@ -1,5 +1,5 @@
-#include "core/data_sets.h"
 #include "core/state.h"
+#include "core/data_sets.h"
 
 #include <gtest/gtest.h>
 
@@ -77,8 +77,8 @@ TEST_F(StateTest, ResetUndoesChanges) {
 // cut and said, never shown by the placing itself.
 TEST_F(StateTest, ComponentSetsArePackedBackToBackUpToIndex4001) {
     std::vector<std::string> captions;
-    const auto previous = platform::setMessageBoxHandler(
-        [&](std::string_view c, std::string_view) { captions.emplace_back(c); });
+    const auto previous =
+        platform::setMessageBoxHandler([&](std::string_view c, std::string_view) { captions.emplace_back(c); });
     using core::SetEntry;
     using core::SetStart;
     EXPECT_EQ(core::placeSet(1, 10, SetStart::Behind, SetEntry::Anew).intervals, 10);

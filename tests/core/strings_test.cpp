@@ -18,12 +18,24 @@ TEST(KzZero1, ShortensNumberTexts) {
         const char* in;
         const char* out;
     } cases[] = {
-        {"1.2300E-05", "1.23E-5"}, {"1.000E+10", "1.0E10"}, {"1.0000E+00", "1.0E0"},
-        {"2.500E-01", "2.5E-1"},   {"12.00", "12.0"},       {"100.0", "100.0"},
-        {"1000.", "1000.0"},       {".500", "0.5"},         {"1.5E+0", "1.5"},
-        {"-0.000", "-0.0"},        {"   12.50", "12.5"},     {"5.500E+04", "5.5E4"},
-        {"1.0000E-30", "1.0E-30"}, {"9.9996E+03", "9.9996E3"}, {"-1.0000E+30", "-1.0E30"},
-        {"0.000", "0.0"},          {"1.234E-04", "1.234E-4"}, {"7", "7"},
+        {"1.2300E-05", "1.23E-5"},
+        {"1.000E+10", "1.0E10"},
+        {"1.0000E+00", "1.0E0"},
+        {"2.500E-01", "2.5E-1"},
+        {"12.00", "12.0"},
+        {"100.0", "100.0"},
+        {"1000.", "1000.0"},
+        {".500", "0.5"},
+        {"1.5E+0", "1.5"},
+        {"-0.000", "-0.0"},
+        {"   12.50", "12.5"},
+        {"5.500E+04", "5.5E4"},
+        {"1.0000E-30", "1.0E-30"},
+        {"9.9996E+03", "9.9996E3"},
+        {"-1.0000E+30", "-1.0E30"},
+        {"0.000", "0.0"},
+        {"1.234E-04", "1.234E-4"},
+        {"7", "7"},
         {"1.0000+100", "1.0000+100"},  // a three-digit exponent has no "E": left alone
         {"-2.500-120", "-2.500-120"},
     };
@@ -111,8 +123,7 @@ TEST(Period, CutsAtFirstPointOrBlank) {
         const char* in;
         const char* out;
         int count;
-    } cases[] = {{"run1.dat", "run1", 4}, {"my file.dat", "my", 2}, {"a.b.c", "a", 1},
-                 {"", "", 0}};
+    } cases[] = {{"run1.dat", "run1", 4}, {"my file.dat", "my", 2}, {"a.b.c", "a", 1}, {"", "", 0}};
     for (const auto& c : cases) {
         std::string t = field(c.in, 12);
         std::int32_t n = -1;
@@ -162,7 +173,11 @@ TEST(Delimiters, ReplaceRemoveAndCount) {
 }
 
 TEST(Clean1, DropsControlsAndMapsSpecials) {
-    const std::string in = std::string("a\x10" "b\x1e" "c") + char(229) + "d" + char(230) + "e   ";
+    const std::string in = std::string(
+                               "a\x10"
+                               "b\x1e"
+                               "c") +
+                           char(229) + "d" + char(230) + "e   ";
     std::string out(12, 'x');
     CLEAN1(in, out, 10);
     EXPECT_EQ(out, field("abcSDdue", 12));
@@ -176,8 +191,7 @@ TEST(Clean1, DropsControlsAndMapsSpecials) {
 
 TEST(Html, EscapeAndFileUrls) {
     EXPECT_EQ(htmlEscape("a<b>&\"c'"), "a&lt;b&gt;&amp;&quot;c&#39;");
-    EXPECT_EQ(fileUrl("/home/me/My Data/HTML_Report_Files/   "),
-              "file:///home/me/My%20Data/HTML_Report_Files/");
+    EXPECT_EQ(fileUrl("/home/me/My Data/HTML_Report_Files/   "), "file:///home/me/My%20Data/HTML_Report_Files/");
     EXPECT_EQ(fileUrl("/x/a#b%c\"d\xB5/"), "file:///x/a%23b%25c%22d%B5/");
 }
 

@@ -18,9 +18,7 @@ namespace fs = std::filesystem;
 
 class TextBoxFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = test_support::makeTempFolder("quiblen_textbox_");
-    }
+    void SetUp() override { dir_ = test_support::makeTempFolder("quiblen_textbox_"); }
     void TearDown() override { fs::remove_all(dir_); }
     std::string write(const std::string& contents, const std::string& name = "box.edt") {
         const fs::path p = dir_ / name;

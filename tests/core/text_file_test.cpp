@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -182,8 +182,8 @@ TEST_F(TextFiles, WritesThroughLinksAndKeepsPermissions) {
     fs::create_directory(dir / "real");
     const fs::path target = file("real/settings.PRM", "old\n");
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);  // 600
-    fs::create_symlink("real/settings.PRM", dir / "link.PRM");                 // relative
-    fs::create_symlink(dir / "link.PRM", dir / "link2.PRM");                   // a link to the link
+    fs::create_symlink("real/settings.PRM", dir / "link.PRM");                // relative
+    fs::create_symlink(dir / "link.PRM", dir / "link2.PRM");                  // a link to the link
     ASSERT_TRUE(writeFileReplacing((dir / "link2.PRM").string(), "new\n"));
     EXPECT_TRUE(fs::is_symlink(dir / "link.PRM"));
     EXPECT_TRUE(fs::is_symlink(dir / "link2.PRM"));
@@ -301,8 +301,8 @@ TEST_F(TextFiles, FollowsOnlyTheUsersOwnLinksUnderTheProgramsNames) {
     }
     EXPECT_EQ(test_support::fileBytes(victim), before);
     EXPECT_FALSE(fs::exists(made));
-    EXPECT_EQ(names(), (std::vector<std::string>{"Fit_Report.htm", "Quiblen.PRM", "TextBoxInfo.edt", "chain.htm",
-                                                 "elsewhere"}));
+    EXPECT_EQ(names(),
+              (std::vector<std::string>{"Fit_Report.htm", "Quiblen.PRM", "TextBoxInfo.edt", "chain.htm", "elsewhere"}));
     resetRefusalsSaid();
     EXPECT_FALSE(writeFileReplacing(planted.string(), "x", Sync::No, NamedBy::Program).saidBefore);
 
@@ -322,8 +322,8 @@ TEST_F(TextFiles, FollowsOnlyTheUsersOwnLinksUnderTheProgramsNames) {
 // said each time for the user's names, once a run for the program's.
 TEST_F(TextFiles, AFileTheUserMayNotWriteIsNotReplaced) {
     resetRefusalsSaid();
-    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                             fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                             fs::perms::others_exec);
     const fs::path locked = file("locked.PRM", "kept\n"), open = file("open.PRM", "old\n");
     fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);  // 0444
     const uid_t user = test_support::testUser();
@@ -410,7 +410,7 @@ TEST_F(TextFiles, AnyNameThatFitsCanBeSaved) {
     const std::string common(240, 'n');
     const std::vector<std::string> cases = {std::string(240, 'a') + ".qbl", std::string(241, 'b') + ".qbl",
                                             std::string(251, 'c') + ".qbl", utf8,
-                                            common + std::string(15, '1'), common + std::string(15, '2')};
+                                            common + std::string(15, '1'),  common + std::string(15, '2')};
     std::vector<std::string> stems;
     for (const std::string& name : cases) {
         SCOPED_TRACE(name.size());
@@ -471,7 +471,7 @@ TEST_F(TextFiles, StaleTemporaryFilesOfTheNameAreRemovedWhenItIsSavedAgain) {
         {"run.qbl.Ab-dE9.tmp", Entry::File, 120, false},      // not a letter or digit
         {"run.qbl.Ab3dE9.tmp.bak", Entry::File, 120, false},  // the user's copy
         {"run.qbl.Ab3dE9.TMP", Entry::File, 120, false},
-        {"xrun.qbl.Ab3dE9.tmp", Entry::File, 120, false},     // another name's
+        {"xrun.qbl.Ab3dE9.tmp", Entry::File, 120, false},  // another name's
         {"run.qbl.Fold3r.tmp", Entry::Folder, 120, false},
         {"run.qbl.Link00.tmp", Entry::Link, 120, false},
         {"run.qbl.Nobody.tmp", Entry::OtherUsers, 120, false},

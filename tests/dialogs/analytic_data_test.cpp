@@ -74,8 +74,7 @@ TEST_F(AnalyticDataTest, ANewGridCoversTheRangeOfTheLognormalAndRosinRammlerMode
         EXPECT_NEAR(P.POINT_SIZE(1), c.lo, 1e-5f * c.lo);
         EXPECT_NEAR(P.POINT_SIZE(c.intervals + 1), c.hi, 1e-5f * c.hi);
         const float step = std::pow(c.hi / c.lo, 1.0f / static_cast<float>(c.intervals));
-        for (int i = 2; i <= c.intervals + 1; ++i)
-            ASSERT_NEAR(P.POINT_SIZE(i) / P.POINT_SIZE(i - 1), step, 1e-6f) << i;
+        for (int i = 2; i <= c.intervals + 1; ++i) ASSERT_NEAR(P.POINT_SIZE(i) / P.POINT_SIZE(i - 1), step, 1e-6f) << i;
         EXPECT_NEAR(I.FIT_START(1), c.lo, 1e-5f * c.lo);
         EXPECT_NEAR(I.FIT_END(1), c.hi, 1e-5f * c.hi);
         EXPECT_EQ(I.DATA_TYPE_IN(1), 1);
@@ -155,7 +154,8 @@ TEST_F(AnalyticDataTest, AGrownSetPushesTheLaterSetsBackAndStopsBeforeTheComposi
     EXPECT_EQ(I.FIRST(2), 3901);
     EXPECT_EQ(I.LAST(2), 4000);
     EXPECT_EQ(I.N_INTERVALS(2), 100);
-    EXPECT_NEAR(DATASET_POINTS.POINT_SIZE(4001) / DATASET_POINTS.POINT_SIZE(4000), std::pow(10.0f, 1.0f / 30.0f), 1e-5f);
+    EXPECT_NEAR(DATASET_POINTS.POINT_SIZE(4001) / DATASET_POINTS.POINT_SIZE(4000), std::pow(10.0f, 1.0f / 30.0f),
+                1e-5f);
     EXPECT_EQ(DATASET_POINTS.POINT_SIZE(core::kCompositeFirst), core::kTiny);
 
     // The composite keeps its slot.

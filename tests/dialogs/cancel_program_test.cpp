@@ -87,21 +87,20 @@ TEST(CancelInTheProgram, AFunctionChosenInTheFittingParametersIsForgotten) {
 
     // Opened again it shows what was there; the next refit from elsewhere
     // and the next settings save keep mode 2.
-    program.dialogs().runs.push_back(
-        {144, {DialogAction::look([](DialogRecord& d) {
-                   std::string shown;
-                   platform::DLGGETCHAR(*platform::pageShownIn(d, 1184), kFunction[1], shown);
-                   EXPECT_EQ(shown, "Auto Lognormal");
-               }),
-               DialogAction::cancel()}});
+    program.dialogs().runs.push_back({144,
+                                      {DialogAction::look([](DialogRecord& d) {
+                                           std::string shown;
+                                           platform::DLGGETCHAR(*platform::pageShownIn(d, 1184), kFunction[1], shown);
+                                           EXPECT_EQ(shown, "Auto Lognormal");
+                                       }),
+                                       DialogAction::cancel()}});
     ASSERT_TRUE(program.chooseMenu("&Edit", "&Fitting parameters..."));
     program.dialogs().runs.push_back({112, {DialogAction::press(1)}});
     ASSERT_TRUE(program.chooseMenu("&Edit", "&Plot labels..."));
     EXPECT_EQ(core::FIT_RESULTS.N_MODES_FITTED(1), modes);
     program.dialogs().runs.push_back({157, {DialogAction::press(1)}});
     ASSERT_TRUE(program.chooseMenu("&Edit", "&Data conditioning parameters..."));
-    EXPECT_EQ(settingsValue(program.folder() / "Quiblen.PRM", "Data set   1, mode 2 fitting function"),
-              "    1002");
+    EXPECT_EQ(settingsValue(program.folder() / "Quiblen.PRM", "Data set   1, mode 2 fitting function"), "    1002");
     EXPECT_TRUE(program.messages().empty());
 }
 
@@ -118,20 +117,38 @@ TEST(CancelInTheProgram, EveryTabbedDialogLeavesEveryValueAsItWas) {
         std::vector<DialogAction> actions;
     };
     const std::vector<Case> cases = {
-        {"conditioning", "&Load Tutorial 2 data", 157, "&Data conditioning parameters...",
+        {"conditioning",
+         "&Load Tutorial 2 data",
+         157,
+         "&Data conditioning parameters...",
          {DialogAction::type(conditioning_page::kMaxIntervalsPerDecade, "7"), DialogAction::selectTab(1335, 2)}},
-        {"display", "&Load Tutorial 2 data", 145, "&Display-data parameters...",
+        {"display",
+         "&Load Tutorial 2 data",
+         145,
+         "&Display-data parameters...",
          {DialogAction::select(data_page::kDataForm, 2), DialogAction::select(data_page::kSizeUnits, 1),
           DialogAction::selectTab(display_dialog::kTabControl, 2), DialogAction::uncheck(display_dialog::kPeg)}},
-        {"input data, rows", "&Load Tutorial 2 data", 150, "&Input-data parameters...",
+        {"input data, rows",
+         "&Load Tutorial 2 data",
+         150,
+         "&Input-data parameters...",
          {DialogAction::type(editor_grid::sizeCell(10), "0"), DialogAction::selectTab(display_dialog::kTabControl, 2)}},
-        {"input data, generator", "&Load Tutorial 1 data", 150, "&Input-data parameters...",
+        {"input data, generator",
+         "&Load Tutorial 1 data",
+         150,
+         "&Input-data parameters...",
          {DialogAction::select(kModeFunction[0], 2), DialogAction::type(kModeTotal[0], "100"),
           DialogAction::type(kModeMean[0], "1"), DialogAction::type(kModeSpread[0], "2"),
           DialogAction::press(kDistButton), DialogAction::selectTab(display_dialog::kTabControl, 2)}},
-        {"plot labels", "&Load Tutorial 2 data", 112, "&Plot labels...",
+        {"plot labels",
+         "&Load Tutorial 2 data",
+         112,
+         "&Plot labels...",
          {DialogAction::type(labels_dialog::kPlotTitle, "Another title"), DialogAction::selectTab(1334, 3)}},
-        {"fitting parameters", "&Load Tutorial 2 data", 144, "&Fitting parameters...",
+        {"fitting parameters",
+         "&Load Tutorial 2 data",
+         144,
+         "&Fitting parameters...",
          {DialogAction::type(fit_page::kValue[0][1], "3"), DialogAction::selectTab(1184, 5),
           DialogAction::check(fit_page::kFromComposite), DialogAction::select(fit_page::kFunction[2], 2),
           DialogAction::type(fit_page::kTarget, "0.5"), DialogAction::selectTab(1184, 2)}},

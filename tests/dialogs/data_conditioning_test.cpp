@@ -41,14 +41,16 @@ TEST_F(DataConditioningTest, TabChangesStoreTheShownSetAndOkAlsoTheLastOne) {
         for (int k = 1; k <= 4; ++k) EXPECT_EQ(core::CONDITIONING.MAX_INT_PER_DECADE(k), expected[k - 1]) << k;
     };
     const std::vector<Scenario> scenarios = {
-        {"cancel right after opening", {DialogAction::cancel()}, false, [&] {
+        {"cancel right after opening",
+         {DialogAction::cancel()},
+         false,
+         [&] {
              maxInts({30, 30, 30, 30});
              EXPECT_EQ(core::CONDITIONING.MIN_FREQ_VALUE(1), before.MIN_FREQ_VALUE(1));
          }},
         {"edit set 1, tab 2 (stores set 1), edit, cancel (gives back everything)",
          {DialogAction::type(kMaxIntervalsPerDecade, "11"), DialogAction::check(kZerosAsRealData),
-          DialogAction::selectTab(kTabs, 2),
-          DialogAction::look([](platform::DialogRecord&) {
+          DialogAction::selectTab(kTabs, 2), DialogAction::look([](platform::DialogRecord&) {
               EXPECT_EQ(core::CONDITIONING.MAX_INT_PER_DECADE(1), 11);
               EXPECT_EQ(core::CONDITIONING.ZEROS_FLAG(1), 0);
           }),
@@ -71,9 +73,11 @@ TEST_F(DataConditioningTest, TabChangesStoreTheShownSetAndOkAlsoTheLastOne) {
          }},
         {"back to a tab shows what was stored",
          {DialogAction::type(kCutoffRatio, "500"), DialogAction::selectTab(kTabs, 4), DialogAction::selectTab(kTabs, 1),
-          DialogAction::look([](platform::DialogRecord& d) { EXPECT_EQ(text(pageIn(d, kTabs), kCutoffRatio), "500."); }),
+          DialogAction::look(
+              [](platform::DialogRecord& d) { EXPECT_EQ(text(pageIn(d, kTabs), kCutoffRatio), "500."); }),
           DialogAction::press(1)},
-         true, [&] { EXPECT_EQ(core::CONDITIONING.MAXMIN_FREQ_RATIO(1), 500.0f); }},
+         true,
+         [&] { EXPECT_EQ(core::CONDITIONING.MAXMIN_FREQ_RATIO(1), 500.0f); }},
         {"an emptied edit reads 0",
          {DialogAction::type(kMaxIntervalsPerDecade, ""), DialogAction::type(kCutoffRatio, ""), DialogAction::press(1)},
          true,
@@ -81,8 +85,9 @@ TEST_F(DataConditioningTest, TabChangesStoreTheShownSetAndOkAlsoTheLastOne) {
              EXPECT_EQ(core::CONDITIONING.MAX_INT_PER_DECADE(1), 0);
              EXPECT_EQ(core::CONDITIONING.MAXMIN_FREQ_RATIO(1), 0.0f);
          }},
-        {"whole texts", {DialogAction::type(kCutoffValue, "1000000000000"), DialogAction::type(kCutoffRatio, "-2.50000E-05"),
-                         DialogAction::press(1)},
+        {"whole texts",
+         {DialogAction::type(kCutoffValue, "1000000000000"), DialogAction::type(kCutoffRatio, "-2.50000E-05"),
+          DialogAction::press(1)},
          true,
          [&] {
              EXPECT_EQ(core::CONDITIONING.MIN_FREQ_VALUE(1), 1e12f);
@@ -117,8 +122,8 @@ TEST_F(DataConditioningTest, PageShowsEachValueAndAnUntouchedPageStoresItBackToT
     std::vector<std::vector<std::string>> shown;
     auto look = DialogAction::look([&](platform::DialogRecord& d) {
         platform::DialogRecord& p = pageIn(d, kTabs);
-        shown.push_back({text(p, kMaxIntervalsPerDecade), text(p, kMergeRatio), text(p, kCutoffValue),
-                         text(p, kCutoffRatio)});
+        shown.push_back(
+            {text(p, kMaxIntervalsPerDecade), text(p, kMergeRatio), text(p, kCutoffValue), text(p, kCutoffRatio)});
     });
     userDoes(kDialog, {look, DialogAction::selectTab(kTabs, 2), look, DialogAction::selectTab(kTabs, 3), look,
                        DialogAction::selectTab(kTabs, 2), DialogAction::press(1)});
@@ -131,7 +136,8 @@ TEST_F(DataConditioningTest, PageShowsEachValueAndAnUntouchedPageStoresItBackToT
     EXPECT_EQ(shown, expected);
     for (int k = 1; k <= 4; ++k) {
         EXPECT_EQ(c.MAX_INT_PER_DECADE(k), before.MAX_INT_PER_DECADE(k)) << k;
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(c.MIN_FREQ_VALUE(k)), std::bit_cast<std::uint32_t>(before.MIN_FREQ_VALUE(k)))
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(c.MIN_FREQ_VALUE(k)),
+                  std::bit_cast<std::uint32_t>(before.MIN_FREQ_VALUE(k)))
             << k;
         EXPECT_EQ(std::bit_cast<std::uint32_t>(c.MAXMIN_FREQ_RATIO(k)),
                   std::bit_cast<std::uint32_t>(before.MAXMIN_FREQ_RATIO(k)))
@@ -199,12 +205,12 @@ TEST_F(DataConditioningTest, ARefusedValueKeepsTheDialogOnItsPageAndStoresNothin
         EXPECT_EQ(text(page, kCutoffRatio), "many");
         EXPECT_TRUE(isChecked(page, kAutoTruncate));
     });
-    userDoes(kDialog, {DialogAction::selectTab(kTabs, 2), DialogAction::type(kCutoffRatio, "many"),
-                       DialogAction::type(kCutoffValue, "5"), DialogAction::type(kMaxIntervalsPerDecade, "1.5"),
-                       DialogAction::check(kAutoTruncate), DialogAction::press(1), nothingStored,
-                       DialogAction::selectTab(kTabs, 3), nothingStored,
-                       DialogAction::type(kMaxIntervalsPerDecade, "15"), DialogAction::type(kCutoffRatio, "250"),
-                       DialogAction::press(1)});
+    userDoes(kDialog,
+             {DialogAction::selectTab(kTabs, 2), DialogAction::type(kCutoffRatio, "many"),
+              DialogAction::type(kCutoffValue, "5"), DialogAction::type(kMaxIntervalsPerDecade, "1.5"),
+              DialogAction::check(kAutoTruncate), DialogAction::press(1), nothingStored,
+              DialogAction::selectTab(kTabs, 3), nothingStored, DialogAction::type(kMaxIntervalsPerDecade, "15"),
+              DialogAction::type(kCutoffRatio, "250"), DialogAction::press(1)});
     ASSERT_TRUE(app::carryOut(dialogs::DISPLAY_DATA_CONDITIONING_DIALOG()));
     EXPECT_EQ(c.MAX_INT_PER_DECADE(2), 15);
     EXPECT_EQ(c.MAXMIN_FREQ_RATIO(2), 250.0f);

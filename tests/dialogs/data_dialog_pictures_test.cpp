@@ -41,7 +41,8 @@ TEST_F(DataDialogPicturesTest, InputDataWithTheEditorOnWidgets) {
                          DialogAction::type(kModeSpread[1], "2"), DialogAction::press(kDistButton),
                          DialogAction::scroll(editor_grid::kScrollBar, 9), picture("input_data_set1"),
                          DialogAction::selectTab(1312, 2)},
-                        typeRows({{"", "12.5"}}, 3), {picture("input_data_set2"), DialogAction::press(1)}}));
+                        typeRows({{"", "12.5"}}, 3),
+                        {picture("input_data_set2"), DialogAction::press(1)}}));
     ASSERT_TRUE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
     EXPECT_EQ(core::DATASET_INFO.N_INTERVALS(1), 39);
     EXPECT_EQ(core::DATASET_INFO.PRESENT(1), 1);

@@ -47,7 +47,8 @@ protected:
         test_support::placeComponentSet(k, n);
         I.FIT_FIRST(k) = I.FIRST(k);
         I.FIT_LAST(k) = I.LAST(k);
-        for (std::size_t j = 0; j < sizes.size(); ++j) (frequency ? P.POINT_SIZE2 : P.POINT_SIZE)(I.FIRST(k) + int(j)) = sizes[j];
+        for (std::size_t j = 0; j < sizes.size(); ++j)
+            (frequency ? P.POINT_SIZE2 : P.POINT_SIZE)(I.FIRST(k) + int(j)) = sizes[j];
         for (std::size_t j = 0; j < data.size(); ++j) P.POINT_DATA(I.FIRST(k) + int(j)) = data[j];
     }
     // A classified set of n log-spaced intervals from `low` on, data 1, 2,
@@ -89,7 +90,8 @@ protected:
         const auto& I = core::DATASET_INFO;
         std::vector<float> v;
         const bool cumulative = I.DATA_TYPE_IN(k) >= core::DATA_CUM_LESS;
-        for (int i = I.FIRST(k); i <= I.LAST(k) + (cumulative ? 1 : 0); ++i) v.push_back(core::DATASET_POINTS.POINT_DATA(i));
+        for (int i = I.FIRST(k); i <= I.LAST(k) + (cumulative ? 1 : 0); ++i)
+            v.push_back(core::DATASET_POINTS.POINT_DATA(i));
         return v;
     }
 

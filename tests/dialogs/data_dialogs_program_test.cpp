@@ -10,12 +10,12 @@
 
 #include "core/code_tables.h"
 #include "core/state.h"
+#include "dialog_fixture.h"
 #include "dialogs/data_conditioning.h"
 #include "dialogs/data_editor.h"
 #include "dialogs/data_generators.h"
 #include "dialogs/data_set_page.h"
 #include "dialogs/tabbed_frame.h"
-#include "dialog_fixture.h"
 #include "support/program_driver.h"
 
 namespace dialogs {
@@ -76,7 +76,7 @@ TEST(DataDialogsInTheProgram, ASetTypedInTheEditorIsFittedAndShownAnotherWay) {
     ASSERT_TRUE(program.chooseMenu("&Edit", "&Display-data parameters..."));
     EXPECT_EQ(I.DATA_TYPE_DISP(1), core::DATA_FREQUENCY);
     EXPECT_EQ(core::UNITS.SIZE_UNITS_DISP(1), 1);
-    EXPECT_NEAR(core::DATASET_POINTS.CONV_SIZE(1), 50.0f, 1e-3f);  // nm
+    EXPECT_NEAR(core::DATASET_POINTS.CONV_SIZE(1), 50.0f, 1e-3f);     // nm
     EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 500.0, 10.0);  // refitted in nm
     program.savePlotPng("program_display_frequency_plot");
     EXPECT_TRUE(program.messages().empty());
@@ -108,11 +108,16 @@ TEST(DataDialogsInTheProgram, ARefusedValueKeepsTheEditorWhereItIs) {
         });
     };
     std::vector<DialogAction> actions = typeLognormalSpectrum();
-    const std::vector<DialogAction> rest = {
-        DialogAction::type(dataCell(3), "abc"), DialogAction::type(data_page::kDensity, "x"),
-        DialogAction::selectTab(1312, 2), stays(data_page::kDensity, 2), picture("input_data_refused"),
-        DialogAction::scroll(kScrollBar, 10), stays(dataCell(3), 3),
-        DialogAction::type(data_page::kDensity, "1"), DialogAction::type(dataCell(3), "150"), DialogAction::press(1)};
+    const std::vector<DialogAction> rest = {DialogAction::type(dataCell(3), "abc"),
+                                            DialogAction::type(data_page::kDensity, "x"),
+                                            DialogAction::selectTab(1312, 2),
+                                            stays(data_page::kDensity, 2),
+                                            picture("input_data_refused"),
+                                            DialogAction::scroll(kScrollBar, 10),
+                                            stays(dataCell(3), 3),
+                                            DialogAction::type(data_page::kDensity, "1"),
+                                            DialogAction::type(dataCell(3), "150"),
+                                            DialogAction::press(1)};
     actions.insert(actions.end(), rest.begin(), rest.end());
     program.dialogs().runs.push_back({150, actions});
     ASSERT_TRUE(program.chooseMenu("&Edit", "&Input-data parameters..."));
@@ -135,7 +140,8 @@ TEST(DataDialogsInTheProgram, TheFitRangeKeepsItsSizesThroughConditioningAndTheE
         const auto& P = core::DATASET_POINTS;
         auto conditionTo = [&](const char* perDecade) {
             program.dialogs().runs.push_back(
-                {157, {DialogAction::type(conditioning_page::kMaxIntervalsPerDecade, perDecade), DialogAction::press(1)}});
+                {157,
+                 {DialogAction::type(conditioning_page::kMaxIntervalsPerDecade, perDecade), DialogAction::press(1)}});
             ASSERT_TRUE(program.chooseMenu("&Edit", "&Data conditioning parameters..."));
         };
         ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
@@ -196,25 +202,37 @@ TEST(DataDialogsInTheProgram, GeneratorListsGiveTheItemSelectedNow) {
         return sum;
     };
     auto check = [](std::function<void()> f) { return DialogAction::look([f](platform::DialogRecord&) { f(); }); };
-    program.dialogs().runs.push_back(
-        {150,
-         {DialogAction::select(kModeFunction[0], 2), DialogAction::type(kModeTotal[0], "100"),
-          DialogAction::type(kModeMean[0], "1"), DialogAction::type(kModeSpread[0], "2"),
-          DialogAction::press(kDistButton), check([&] {
-              EXPECT_NEAR(E.EDITOR_SIZE(1), 0.125f, 1e-6f);
-              EXPECT_NEAR(total(), 100.0, 0.5);
-          }),
-          DialogAction::select(kModeFunction[0], 1), DialogAction::select(kModeFunction[1], 2),
-          DialogAction::type(kModeTotal[1], "50"), DialogAction::type(kModeMean[1], "100"),
-          DialogAction::type(kModeSpread[1], "2"), DialogAction::press(kDistButton), check([&] {
-              EXPECT_NEAR(E.EDITOR_SIZE(1), 12.5f, 1e-4f);
-              EXPECT_NEAR(total(), 50.0, 0.25);
-          }),
-          DialogAction::type(kSizeMin, "1"), DialogAction::type(kSizeMax, "1000"), DialogAction::type(kSizeCount, "10"),
-          DialogAction::select(kSizeCountKind, 2), DialogAction::press(kSizeButton),
-          check([&] { EXPECT_EQ(intervals(), 10); }), DialogAction::select(kSizeCountKind, 1),
-          DialogAction::press(kSizeButton), check([&] { EXPECT_EQ(intervals(), 30); }),
-          picture("program_generators_lists"), DialogAction::cancel()}});
+    program.dialogs().runs.push_back({150,
+                                      {DialogAction::select(kModeFunction[0], 2),
+                                       DialogAction::type(kModeTotal[0], "100"),
+                                       DialogAction::type(kModeMean[0], "1"),
+                                       DialogAction::type(kModeSpread[0], "2"),
+                                       DialogAction::press(kDistButton),
+                                       check([&] {
+                                           EXPECT_NEAR(E.EDITOR_SIZE(1), 0.125f, 1e-6f);
+                                           EXPECT_NEAR(total(), 100.0, 0.5);
+                                       }),
+                                       DialogAction::select(kModeFunction[0], 1),
+                                       DialogAction::select(kModeFunction[1], 2),
+                                       DialogAction::type(kModeTotal[1], "50"),
+                                       DialogAction::type(kModeMean[1], "100"),
+                                       DialogAction::type(kModeSpread[1], "2"),
+                                       DialogAction::press(kDistButton),
+                                       check([&] {
+                                           EXPECT_NEAR(E.EDITOR_SIZE(1), 12.5f, 1e-4f);
+                                           EXPECT_NEAR(total(), 50.0, 0.25);
+                                       }),
+                                       DialogAction::type(kSizeMin, "1"),
+                                       DialogAction::type(kSizeMax, "1000"),
+                                       DialogAction::type(kSizeCount, "10"),
+                                       DialogAction::select(kSizeCountKind, 2),
+                                       DialogAction::press(kSizeButton),
+                                       check([&] { EXPECT_EQ(intervals(), 10); }),
+                                       DialogAction::select(kSizeCountKind, 1),
+                                       DialogAction::press(kSizeButton),
+                                       check([&] { EXPECT_EQ(intervals(), 30); }),
+                                       picture("program_generators_lists"),
+                                       DialogAction::cancel()}});
     ASSERT_TRUE(program.chooseMenu("&Edit", "&Input-data parameters..."));
     EXPECT_TRUE(program.messages().empty());
 }

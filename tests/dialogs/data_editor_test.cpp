@@ -50,18 +50,19 @@ protected:
 
 TEST_F(DataEditorTest, TheGridScrollsByRowAndPageWithinRowsOneTo1001) {
     putLogSet(1, 40);
-    userDoes(kDialog,
-             {expectFirstRow(1), scroll(2), expectFirstRow(2), scroll(17), expectFirstRow(17),
-              // the rows behind the set's points and its closing boundary are blank
-              scroll(42), onPage(kTabs, [](DialogRecord& p) {
-                  EXPECT_EQ(text(p, sizeCell(1)), "0.0000");
-                  EXPECT_EQ(text(p, sizeCorrCell(1)), "1.0000");
-                  EXPECT_EQ(text(p, dataCell(1)), "0.0000");
-                  EXPECT_EQ(text(p, dataCorrCell(1)), "1.0000");
-                  EXPECT_EQ(text(p, errorCell(1)), "0.0000");
-              }),
-              scroll(1001), expectFirstRow(987), scroll(988), expectFirstRow(987), scroll(987 + 15),
-              expectFirstRow(987), DialogAction::press(1)});
+    userDoes(kDialog, {expectFirstRow(1), scroll(2), expectFirstRow(2), scroll(17), expectFirstRow(17),
+                       // the rows behind the set's points and its closing boundary are blank
+                       scroll(42),
+                       onPage(kTabs,
+                              [](DialogRecord& p) {
+                                  EXPECT_EQ(text(p, sizeCell(1)), "0.0000");
+                                  EXPECT_EQ(text(p, sizeCorrCell(1)), "1.0000");
+                                  EXPECT_EQ(text(p, dataCell(1)), "0.0000");
+                                  EXPECT_EQ(text(p, dataCorrCell(1)), "1.0000");
+                                  EXPECT_EQ(text(p, errorCell(1)), "0.0000");
+                              }),
+                       scroll(1001), expectFirstRow(987), scroll(988), expectFirstRow(987), scroll(987 + 15),
+                       expectFirstRow(987), DialogAction::press(1)});
     ASSERT_TRUE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
     EXPECT_EQ(E.EDITOR_FIRST_ROW(1), 987);
 }
@@ -72,11 +73,13 @@ TEST_F(DataEditorTest, TypedValuesSurviveScrollingAndUntouchedValuesComeBackUnch
     core::DATASET_POINTS.POINT_ERROR(5) = -2.5e-5f;  // shown as 0, stored back as 0
     core::DATASET_POINTS.DATA_CORR(7) = 0.123456789f;
     const core::DATASET_POINTS_t before = core::DATASET_POINTS;
-    userDoes(kDialog, {DialogAction::type(sizeCell(3), "1.23456789012"), DialogAction::type(dataCell(15), "7"), scroll(100),
-                       scroll(1), onPage(kTabs, [](DialogRecord& p) {
-                           EXPECT_EQ(text(p, sizeCell(3)), "1.2346");
-                           EXPECT_EQ(text(p, dataCell(15)), "7.0000");
-                       }),
+    userDoes(kDialog, {DialogAction::type(sizeCell(3), "1.23456789012"), DialogAction::type(dataCell(15), "7"),
+                       scroll(100), scroll(1),
+                       onPage(kTabs,
+                              [](DialogRecord& p) {
+                                  EXPECT_EQ(text(p, sizeCell(3)), "1.2346");
+                                  EXPECT_EQ(text(p, dataCell(15)), "7.0000");
+                              }),
                        // each tab keeps its own first row
                        scroll(30), DialogAction::selectTab(kTabs, 2), expectFirstRow(1), scroll(3),
                        DialogAction::selectTab(kTabs, 1), expectFirstRow(30), DialogAction::selectTab(kTabs, 2),
@@ -88,7 +91,8 @@ TEST_F(DataEditorTest, TypedValuesSurviveScrollingAndUntouchedValuesComeBackUnch
     EXPECT_EQ(P.POINT_ERROR(5), 0.0f);
     for (int i = 1; i <= 41; ++i) {
         if (i == 3) continue;
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(P.POINT_SIZE(i)), std::bit_cast<std::uint32_t>(before.POINT_SIZE(i))) << i;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(P.POINT_SIZE(i)), std::bit_cast<std::uint32_t>(before.POINT_SIZE(i)))
+            << i;
     }
     EXPECT_EQ(std::bit_cast<std::uint32_t>(P.DATA_CORR(7)), std::bit_cast<std::uint32_t>(before.DATA_CORR(7)));
     EXPECT_TRUE(messages.empty());
@@ -124,7 +128,8 @@ TEST(LogSizes, RangeCountAndKindGiveTheIntervals) {
         ASSERT_EQ(generateLogSizes(c.a, c.b, c.count, c.kind), c.n) << c.b;
         const auto& size = core::EDITOR_BUFFERS.EDITOR_SIZE;
         const int rows[] = {1, 2, 3, c.n + 1};
-        for (int j = 0; j < 4; ++j) EXPECT_NEAR(size(rows[j]), c.sizes[std::size_t(j)], 2e-4 * c.sizes[std::size_t(j)]) << c.b;
+        for (int j = 0; j < 4; ++j)
+            EXPECT_NEAR(size(rows[j]), c.sizes[std::size_t(j)], 2e-4 * c.sizes[std::size_t(j)]) << c.b;
         for (int i = 1; i <= c.n; ++i) EXPECT_GT(size(i + 1), size(i));
         EXPECT_EQ(size(c.n + 2), 0.0f);
         EXPECT_EQ(size(1001), 0.0f);
@@ -179,32 +184,36 @@ TEST_F(DataEditorTest, DistributionDataFollowTheModesFormulasOverTheirRange) {
         std::function<double(double, double)> share;
     } const cases[] = {
         {"lognormal", 2, "1", "2", 0.125, 8, [](double x1, double x2) { return lognormalShare(1, 2, x1, x2); }},
-        {"Rosin-Rammler", 3, "10", "1", 10.0 / 300, 80, [](double x1, double x2) { return rosinRammlerShare(10, 1, x1, x2); }},
+        {"Rosin-Rammler", 3, "10", "1", 10.0 / 300, 80,
+         [](double x1, double x2) { return rosinRammlerShare(10, 1, x1, x2); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         core::resetInitialState();
         core::APP_STATE.AUTO_REFIT = 0;
         // Mode 2 is "none" with a total: it adds nothing.
-        userDoes(kDialog, {DialogAction::select(kModeFunction[0], c.functionItem), DialogAction::type(kModeTotal[0], "100"),
-                           DialogAction::type(kModeMean[0], c.mean), DialogAction::type(kModeSpread[0], c.spread),
-                           DialogAction::type(kModeTotal[1], "50"), DialogAction::type(kDistCount, "20"),
-                           DialogAction::press(kDistButton), onPage(kTabs, [&](DialogRecord& p) {
-                               const auto& E = core::EDITOR_BUFFERS;
-                               int n = 0;
-                               while (E.EDITOR_SIZE(n + 2) > 0.0f) ++n;
-                               EXPECT_NEAR(E.EDITOR_SIZE(1), c.first, 1e-5 * c.first);
-                               EXPECT_NEAR(E.EDITOR_SIZE(n + 1), c.last, 1e-4 * c.last);
-                               for (int i = 1; i <= n; ++i) {
-                                   const double expected = 100.0 * c.share(E.EDITOR_SIZE(i), E.EDITOR_SIZE(i + 1));
-                                   EXPECT_NEAR(E.EDITOR_DATA(i), expected, 1e-4 * 100.0) << i;
-                               }
-                               EXPECT_EQ(E.EDITOR_DATA(n + 1), 0.0f);
-                               EXPECT_EQ(text(p, data_page::kDataForm), "Classified");
-                               EXPECT_EQ(core::DATASET_INFO.DATA_TYPE_IN(1), core::DATA_CLASSIFIED);
-                               EXPECT_EQ(core::DATA_GENERATION.GEN_MODE_FUNCTION(1, 1), c.functionItem);
-                               EXPECT_EQ(core::DATA_GENERATION.GEN_DIST_COUNT(1), 20);
-                           }),
+        userDoes(kDialog, {DialogAction::select(kModeFunction[0], c.functionItem),
+                           DialogAction::type(kModeTotal[0], "100"), DialogAction::type(kModeMean[0], c.mean),
+                           DialogAction::type(kModeSpread[0], c.spread), DialogAction::type(kModeTotal[1], "50"),
+                           DialogAction::type(kDistCount, "20"), DialogAction::press(kDistButton),
+                           onPage(kTabs,
+                                  [&](DialogRecord& p) {
+                                      const auto& E = core::EDITOR_BUFFERS;
+                                      int n = 0;
+                                      while (E.EDITOR_SIZE(n + 2) > 0.0f) ++n;
+                                      EXPECT_NEAR(E.EDITOR_SIZE(1), c.first, 1e-5 * c.first);
+                                      EXPECT_NEAR(E.EDITOR_SIZE(n + 1), c.last, 1e-4 * c.last);
+                                      for (int i = 1; i <= n; ++i) {
+                                          const double expected =
+                                              100.0 * c.share(E.EDITOR_SIZE(i), E.EDITOR_SIZE(i + 1));
+                                          EXPECT_NEAR(E.EDITOR_DATA(i), expected, 1e-4 * 100.0) << i;
+                                      }
+                                      EXPECT_EQ(E.EDITOR_DATA(n + 1), 0.0f);
+                                      EXPECT_EQ(text(p, data_page::kDataForm), "Classified");
+                                      EXPECT_EQ(core::DATASET_INFO.DATA_TYPE_IN(1), core::DATA_CLASSIFIED);
+                                      EXPECT_EQ(core::DATA_GENERATION.GEN_MODE_FUNCTION(1, 1), c.functionItem);
+                                      EXPECT_EQ(core::DATA_GENERATION.GEN_DIST_COUNT(1), 20);
+                                  }),
                            DialogAction::cancel()});
         core::DATASET_INFO.DATA_TYPE_IN(1) = core::DATA_FREQUENCY;
         EXPECT_FALSE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
@@ -218,12 +227,12 @@ TEST_F(DataEditorTest, DistributionDataFollowTheModesFormulasOverTheirRange) {
 
 TEST_F(DataEditorTest, ExistingSizesIncludeWhatWasJustTypedAndButtonsKeepTypedCells) {
     // Generated sizes: rows 1 to 21, then zero.
-    userDoes(kDialog, {DialogAction::type(kSizeMin, "1"), DialogAction::type(kSizeMax, "100"),
-                       DialogAction::select(kSizeCountKind, 2), DialogAction::type(kSizeCount, "20"),
-                       DialogAction::press(kSizeButton), DialogAction::check(kUseExistingSizes),
-                       DialogAction::select(kModeFunction[0], 2), DialogAction::type(kModeTotal[0], "10"),
-                       DialogAction::type(kModeMean[0], "10"), DialogAction::press(kDistButton),
-                       DialogAction::press(1)});
+    userDoes(kDialog,
+             {DialogAction::type(kSizeMin, "1"), DialogAction::type(kSizeMax, "100"),
+              DialogAction::select(kSizeCountKind, 2), DialogAction::type(kSizeCount, "20"),
+              DialogAction::press(kSizeButton), DialogAction::check(kUseExistingSizes),
+              DialogAction::select(kModeFunction[0], 2), DialogAction::type(kModeTotal[0], "10"),
+              DialogAction::type(kModeMean[0], "10"), DialogAction::press(kDistButton), DialogAction::press(1)});
     ASSERT_TRUE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
     EXPECT_EQ(core::DATASET_INFO.N_INTERVALS(1), 20);
     EXPECT_EQ(core::DATASET_INFO.PRESENT(1), 1);
@@ -235,19 +244,19 @@ TEST_F(DataEditorTest, ExistingSizesIncludeWhatWasJustTypedAndButtonsKeepTypedCe
     // the correction buttons, which fill every row.
     core::resetInitialState();
     core::APP_STATE.AUTO_REFIT = 0;
-    userDoes(kDialog, join({typeRows({{"1", ""}, {"2", ""}, {"4", ""}}), {DialogAction::check(kUseExistingSizes),
-                                                                      DialogAction::select(kModeFunction[0], 2),
-                                                                      DialogAction::type(kModeTotal[0], "10"),
-                                                                      DialogAction::press(kDistButton)},
+    userDoes(kDialog, join({typeRows({{"1", ""}, {"2", ""}, {"4", ""}}),
+                            {DialogAction::check(kUseExistingSizes), DialogAction::select(kModeFunction[0], 2),
+                             DialogAction::type(kModeTotal[0], "10"), DialogAction::press(kDistButton)},
                             typeRows({{"", "5"}}, 2),
                             {DialogAction::type(kSizeCorrValue, "1.5"), DialogAction::press(kSizeCorrButton),
                              DialogAction::type(kDataCorrValue, "0.8"), DialogAction::press(kDataCorrButton),
-                             onPage(kTabs, [](DialogRecord&) {
-                                 const auto& E = core::EDITOR_BUFFERS;
-                                 EXPECT_EQ(E.EDITOR_SIZE_CORR(1), 1.5f);
-                                 EXPECT_EQ(E.EDITOR_SIZE_CORR(1001), 1.5f);
-                                 EXPECT_EQ(E.EDITOR_DATA_CORR(500), 0.8f);
-                             }),
+                             onPage(kTabs,
+                                    [](DialogRecord&) {
+                                        const auto& E = core::EDITOR_BUFFERS;
+                                        EXPECT_EQ(E.EDITOR_SIZE_CORR(1), 1.5f);
+                                        EXPECT_EQ(E.EDITOR_SIZE_CORR(1001), 1.5f);
+                                        EXPECT_EQ(E.EDITOR_DATA_CORR(500), 0.8f);
+                                    }),
                              DialogAction::press(1)}}));
     ASSERT_TRUE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
     const auto& P = core::DATASET_POINTS;
@@ -270,7 +279,8 @@ TEST_F(DataEditorTest, DistributionInputsThatMakeNoDataAreRefused) {
          "Mode 2: the spread (geometric standard deviation) of a lognormal mode must be above 1."},
         {{DialogAction::select(kModeFunction[2], 3), DialogAction::type(kModeSpread[2], "0")},
          "Mode 3: the spread (shape) of a Rosin-Rammler mode must be above 0."},
-        {{DialogAction::select(kModeFunction[0], 3), DialogAction::type(kModeMean[0], "-1")}, "Mode 1: the mean must be above 0."},
+        {{DialogAction::select(kModeFunction[0], 3), DialogAction::type(kModeMean[0], "-1")},
+         "Mode 1: the mean must be above 0."},
         {{DialogAction::select(kModeFunction[0], 2), DialogAction::check(kUseExistingSizes)},
          "Use existing size data needs at least two sizes in the editor, from row 1 on."},
         {{DialogAction::select(kModeFunction[0], 2), DialogAction::type(kDistCount, "0")},
@@ -298,15 +308,16 @@ TEST_F(DataEditorTest, TheAutomaticEntrysInputsAreKeptPerSetFromOneOpeningToTheN
                        DialogAction::type(kModeSpread[2], "2.25"), DialogAction::selectTab(kTabs, 2),
                        DialogAction::type(kSizeMin, "7"), DialogAction::press(1)});
     ASSERT_TRUE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
-    userDoes(kDialog, {onPage(kTabs, [](DialogRecord& p) {
-                           EXPECT_EQ(text(p, kSizeMin), "0.500");
-                           EXPECT_EQ(text(p, kModeFunction[2]), "Rosin-Rammler");
-                           EXPECT_EQ(text(p, kModeSpread[2]), "2.25");
-                           EXPECT_TRUE(isChecked(p, kGenerateSizes));
-                       }),
-                       DialogAction::selectTab(kTabs, 2),
-                       onPage(kTabs, [](DialogRecord& p) { EXPECT_EQ(text(p, kSizeMin), "7.00"); }),
-                       DialogAction::cancel()});
+    userDoes(kDialog,
+             {onPage(kTabs,
+                     [](DialogRecord& p) {
+                         EXPECT_EQ(text(p, kSizeMin), "0.500");
+                         EXPECT_EQ(text(p, kModeFunction[2]), "Rosin-Rammler");
+                         EXPECT_EQ(text(p, kModeSpread[2]), "2.25");
+                         EXPECT_TRUE(isChecked(p, kGenerateSizes));
+                     }),
+              DialogAction::selectTab(kTabs, 2),
+              onPage(kTabs, [](DialogRecord& p) { EXPECT_EQ(text(p, kSizeMin), "7.00"); }), DialogAction::cancel()});
     EXPECT_FALSE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
     EXPECT_EQ(core::DATA_GENERATION.GEN_SIZE_MIN(1), 0.5f);
     EXPECT_EQ(core::DATA_GENERATION.GEN_MODE_PARAMS(3, 3, 1), 2.25f);

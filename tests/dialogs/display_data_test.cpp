@@ -50,17 +50,25 @@ TEST_F(DisplayDataTest, OverlayRescaleAndDataFormListsMapBothWays) {
         const char* text;
         int choose;  // 0: leave the list as shown
         core::Int stored;
-    } const overlays[] = {
-        {2, "None", 0, 2}, {3, "None", 0, 3},   {3, "None", 2, 4},    {4, "Merge", 0, 4},
-        {7, "Subtract", 1, 2}, {0, "", 0, 0}, {1, "", 5, 7},
-    }, forms[] = {
-        {5, "Cumulative greater than", 0, 5}, {4, "Cumulative greater than", 0, 4}, {4, "Cumulative greater than", 3, 3},
-        {6, "", 0, 6}, {1, "Classified", 4, 5},
-    }, rescales[] = {{0, "No Rescale", 0, 0}, {2, "Based on overlapping fitted functions", 2, 1}};
+    } const overlays[] =
+        {
+            {2, "None", 0, 2},     {3, "None", 0, 3}, {3, "None", 2, 4}, {4, "Merge", 0, 4},
+            {7, "Subtract", 1, 2}, {0, "", 0, 0},     {1, "", 5, 7},
+        },
+            forms[] =
+                {
+                    {5, "Cumulative greater than", 0, 5},
+                    {4, "Cumulative greater than", 0, 4},
+                    {4, "Cumulative greater than", 3, 3},
+                    {6, "", 0, 6},
+                    {1, "Classified", 4, 5},
+                },
+            rescales[] = {{0, "No Rescale", 0, 0}, {2, "Based on overlapping fitted functions", 2, 1}};
     auto run = [&](const Case& c, int id, core::Int& field) {
         field = c.code;
-        std::vector<DialogAction> a = {DialogAction::selectTab(kTabs, 2),
-                                       onPage(kTabs, [&](DialogRecord& p) { EXPECT_EQ(text(p, id), c.text) << c.code; })};
+        std::vector<DialogAction> a = {DialogAction::selectTab(kTabs, 2), onPage(kTabs, [&](DialogRecord& p) {
+                                           EXPECT_EQ(text(p, id), c.text) << c.code;
+                                       })};
         if (c.choose) a.push_back(DialogAction::select(id, c.choose));
         a.push_back(DialogAction::press(1));
         userDoes(kDialog, a);
@@ -117,8 +125,8 @@ TEST_F(DisplayDataTest, ThePegCopiesSetOnesDisplayAtOnceAndDisablesSetsTwoToFour
                                EXPECT_EQ(byWeighting(core::WEIGHT_VOLUME, s), 5) << s;  // what the conversion uses
                            }
                        }),
-                       DialogAction::uncheck(kPeg), expect(unpegged), DialogAction::selectTab(kTabs, 5),
-                       expect(own5), DialogAction::look([&](DialogRecord&) {
+                       DialogAction::uncheck(kPeg), expect(unpegged), DialogAction::selectTab(kTabs, 5), expect(own5),
+                       DialogAction::look([&](DialogRecord&) {
                            EXPECT_EQ(I.PEG_DISPLAY, 0);  // as read at the last change
                            EXPECT_EQ(I.SIZE_TYPE_DISP(4), core::SIZE_AERO);
                        }),
@@ -135,11 +143,12 @@ TEST_F(DisplayDataTest, EachWeightingRemembersItsUnit) {
     byWeighting(core::WEIGHT_NUMBER, 1) = 2;
     userDoes(kDialog, {DialogAction::check(C.weighting[4]), DialogAction::select(C.weightUnits[4], 6),
                        DialogAction::selectTab(kTabs, 2), DialogAction::selectTab(kTabs, 1),
-                       onPage(kTabs, [](DialogRecord& p) {
-                           EXPECT_TRUE(isChecked(p, C.weighting[4]));
-                           EXPECT_EQ(text(p, C.weightUnits[4]), "mg/m^3");
-                           EXPECT_EQ(text(p, C.weightUnits[0]), "#/m^3");
-                       }),
+                       onPage(kTabs,
+                              [](DialogRecord& p) {
+                                  EXPECT_TRUE(isChecked(p, C.weighting[4]));
+                                  EXPECT_EQ(text(p, C.weightUnits[4]), "mg/m^3");
+                                  EXPECT_EQ(text(p, C.weightUnits[0]), "#/m^3");
+                              }),
                        DialogAction::check(C.weighting[0]), DialogAction::press(1)});
     ASSERT_TRUE(app::carryOut(dialogs::DISPLAY_DATA_PARAMETERS_DIALOG2()));
     EXPECT_EQ(I.WEIGHTING_DISP(1), core::WEIGHT_NUMBER);
@@ -188,14 +197,14 @@ TEST_F(DisplayDataTest, CancelGivesBackWhatTabChangesAndThePegStored) {
     I.PEG_DISPLAY = 0;
     const core::Int form2 = I.DATA_TYPE_DISP(2), unit1 = core::UNITS.SIZE_UNITS_DISP(1);
     const auto convSizes = core::DATASET_POINTS.CONV_SIZE;
-    userDoes(kDialog, {DialogAction::select(kDataForm, 2), DialogAction::select(C.sizeUnits, 1),
-                       DialogAction::selectTab(kTabs, 2), DialogAction::check(kPeg),
-                       DialogAction::look([&](DialogRecord&) {
-                           EXPECT_EQ(I.DATA_TYPE_DISP(1), core::DATA_FREQUENCY);
-                           EXPECT_EQ(I.PEG_DISPLAY, 1);
-                           EXPECT_EQ(I.DATA_TYPE_DISP(2), core::DATA_FREQUENCY);  // pegged at the toggle
-                       }),
-                       DialogAction::select(kOverlay, 3), DialogAction::cancel()});
+    userDoes(kDialog,
+             {DialogAction::select(kDataForm, 2), DialogAction::select(C.sizeUnits, 1),
+              DialogAction::selectTab(kTabs, 2), DialogAction::check(kPeg), DialogAction::look([&](DialogRecord&) {
+                  EXPECT_EQ(I.DATA_TYPE_DISP(1), core::DATA_FREQUENCY);
+                  EXPECT_EQ(I.PEG_DISPLAY, 1);
+                  EXPECT_EQ(I.DATA_TYPE_DISP(2), core::DATA_FREQUENCY);  // pegged at the toggle
+              }),
+              DialogAction::select(kOverlay, 3), DialogAction::cancel()});
     EXPECT_FALSE(app::carryOut(dialogs::DISPLAY_DATA_PARAMETERS_DIALOG2()));
     EXPECT_EQ(I.DATA_TYPE_DISP(1), core::DATA_CLASSIFIED);
     EXPECT_EQ(core::UNITS.SIZE_UNITS_DISP(1), unit1);

@@ -5,14 +5,14 @@
 #include <fstream>
 #include <string>
 
-#include "core/state.h"
 #include "app/distplot.h"
 #include "app/refresh.h"
+#include "core/state.h"
+#include "dialog_fixture.h"
 #include "dialogs/data_conditioning.h"
 #include "dialogs/fit_parameters_dialog.h"
 #include "dialogs/fit_parameters_page.h"
 #include "dialogs/plot_labels.h"
-#include "dialog_fixture.h"
 #include "support/program_driver.h"
 
 namespace dialogs {
@@ -72,11 +72,11 @@ TEST(EditMenu, PlotLabelsFromTheMenu) {
     core::DATASET_TEXT.PLOT_TITLE(1) = "  Lognormal test spectrum";
     core::DATASET_TEXT.X_CAPTION(1) = "Geometric diameter (\xB5m)";
     core::DATASET_TEXT.Y_CAPTION(1) = "dN/dlogDp (#/cc)";
-    program.dialogs().runs.push_back({112,
-                                      {DialogAction::type(kXCaption, "Dp (\xB5m)"), DialogAction::check(kCustomFonts),
-                                       DialogAction::select(kFontCombo[2], 3), DialogAction::type(kFontSize[2], "36"),
-                                       DialogAction::type(kSetLabel[0], "Site A"),
-                                       picture("edit_menu_plot_labels"), DialogAction::press(1)}});
+    program.dialogs().runs.push_back(
+        {112,
+         {DialogAction::type(kXCaption, "Dp (\xB5m)"), DialogAction::check(kCustomFonts),
+          DialogAction::select(kFontCombo[2], 3), DialogAction::type(kFontSize[2], "36"),
+          DialogAction::type(kSetLabel[0], "Site A"), picture("edit_menu_plot_labels"), DialogAction::press(1)}});
     ASSERT_TRUE(program.chooseMenu("&Edit", "&Plot labels..."));
     EXPECT_EQ(core::DATASET_TEXT.PLOT_TITLE(1).str(), "Lognormal test spectrum");
     EXPECT_EQ(core::DATASET_TEXT.X_CAPTION(1).str(), "Dp (\xB5m)");
@@ -99,11 +99,10 @@ TEST(EditMenu, FittingParametersFromTheMenuRefitOnceAndSave) {
         ++passes;
         app::DISTPLOT(r);
     });
-    program.dialogs().runs.push_back(
-        {144,
-         {DialogAction::select(kFunction[1], 4), DialogAction::type(kValue[1][1], "0.3"),
-          DialogAction::check(kFreeze[1][1]), DialogAction::type(kTarget, "0.05"),
-          picture("edit_menu_fitting_parameters"), DialogAction::press(1)}});
+    program.dialogs().runs.push_back({144,
+                                      {DialogAction::select(kFunction[1], 4), DialogAction::type(kValue[1][1], "0.3"),
+                                       DialogAction::check(kFreeze[1][1]), DialogAction::type(kTarget, "0.05"),
+                                       picture("edit_menu_fitting_parameters"), DialogAction::press(1)}});
     const bool chosen = program.chooseMenu("&Edit", "&Fitting parameters...");
     app::replacePlotPass({});
     ASSERT_TRUE(chosen);
@@ -116,7 +115,8 @@ TEST(EditMenu, FittingParametersFromTheMenuRefitOnceAndSave) {
     // The settings file in the program folder holds the new values.
     const auto file = program.folder() / "Quiblen.PRM";
     EXPECT_TRUE(fileHasLine(file, settingsLine("Data set   1, mode 2 fitting function", "       2")));
-    EXPECT_TRUE(fileHasLine(file, settingsLine("Data set   1, mode 2, parameter 2 freeze flag", "   1     0.3000    ")));
+    EXPECT_TRUE(
+        fileHasLine(file, settingsLine("Data set   1, mode 2, parameter 2 freeze flag", "   1     0.3000    ")));
     EXPECT_TRUE(fileHasLine(file, settingsLine("Target fitting criterion", "     5.0000E-02")));
     EXPECT_TRUE(program.messages().empty());
 }

@@ -81,10 +81,9 @@ TEST(FitHotSpots, ModeLinesAndFitSettingsOpenTheDialogsThatRefit) {
     ASSERT_TRUE(mode1.has_value());
     {
         PassCounter counter;
-        program.dialogs().runs.push_back(
-            {single_fit_dialog::kDialog,
-             {picture("fit_hotspot_single_set"), DialogAction::check(kFreeze[0][1]),
-              DialogAction::type(kValue[0][1], "0.4"), DialogAction::press(1)}});
+        program.dialogs().runs.push_back({single_fit_dialog::kDialog,
+                                          {picture("fit_hotspot_single_set"), DialogAction::check(kFreeze[0][1]),
+                                           DialogAction::type(kValue[0][1], "0.4"), DialogAction::press(1)}});
         program.leftClick((*mode1)[0], (*mode1)[1]);
         EXPECT_EQ(program.dialogs().opened, std::vector<int>{single_fit_dialog::kDialog});
         EXPECT_EQ(counter.passes, 1);
@@ -100,11 +99,10 @@ TEST(FitHotSpots, ModeLinesAndFitSettingsOpenTheDialogsThatRefit) {
     ASSERT_TRUE(settings.has_value());
     {
         PassCounter counter;
-        program.dialogs().runs.push_back(
-            {144,
-             {DialogAction::uncheck(kFreeze[0][1]), DialogAction::select(kFunction[0], 3),
-              DialogAction::select(kFunction[1], 1), DialogAction::select(kFunction[2], 1),
-              picture("fit_hotspot_tabbed"), DialogAction::press(1)}});
+        program.dialogs().runs.push_back({144,
+                                          {DialogAction::uncheck(kFreeze[0][1]), DialogAction::select(kFunction[0], 3),
+                                           DialogAction::select(kFunction[1], 1), DialogAction::select(kFunction[2], 1),
+                                           picture("fit_hotspot_tabbed"), DialogAction::press(1)}});
         program.leftClick((*settings)[0], (*settings)[1]);
         EXPECT_EQ(program.dialogs().opened, (std::vector<int>{single_fit_dialog::kDialog, 144}));
         EXPECT_EQ(counter.passes, 1);

@@ -179,7 +179,7 @@ TEST(FitParametersInTheProgram, ANormalModeComesOnlyFromAFile) {
     EXPECT_EQ(std::count(offered.begin(), offered.end(), "Normal"), 0);
     EXPECT_EQ(offered.size(), 3u + 5u + 6u + 3u * 5u);
     EXPECT_EQ(core::FIT_SETTINGS.FIT_FUNCTION(1, 1), core::FUNCTION_NORMAL);  // kept by the page
-    EXPECT_EQ(core::FIT_RESULTS.MODE_RESULT(1, 1), core::FUNCTION_NORMAL);   // fitted as a normal mode
+    EXPECT_EQ(core::FIT_RESULTS.MODE_RESULT(1, 1), core::FUNCTION_NORMAL);    // fitted as a normal mode
     program.savePlotPng("fit_with_a_normal_mode");
     EXPECT_TRUE(program.messages().empty());
 }

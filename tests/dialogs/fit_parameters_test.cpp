@@ -145,7 +145,8 @@ TEST_F(FitParametersTest, TheTargetIsUsableWhileAModeIsAutomaticOrHeldBack) {
         {{2, 1002, 1002, 0, 0, 0}, {"Lognormal", "Auto Lognormal", "Auto Lognormal", "None", "None", "None"}, true},
         {{2, 3, 0, 0, 0, 0}, {"Lognormal", "Rosin-Rammler", "None", "None", "None", "None"}, false},
         {{999, 0, 0, 0, 0, 0}, {"Full Auto", "None", "None", "None", "None", "None"}, true},
-        {{2, 2, 2, 2, 2, 1003}, {"Lognormal", "Lognormal", "Lognormal", "Lognormal", "Lognormal", "Auto Rosin-Rammler"},
+        {{2, 2, 2, 2, 2, 1003},
+         {"Lognormal", "Lognormal", "Lognormal", "Lognormal", "Lognormal", "Auto Rosin-Rammler"},
          true},
     };
     for (const Case& c : cases) {
@@ -158,10 +159,10 @@ TEST_F(FitParametersTest, TheTargetIsUsableWhileAModeIsAutomaticOrHeldBack) {
     }
     // The target follows a change of function at once.
     setFunctions(1, {2, 2, 1002, 0, 0, 0});
-    ASSERT_TRUE(run({DialogAction::select(kFunction[2], 1),
-                     onPage([](DialogRecord& p) { EXPECT_FALSE(enabled(p, kTarget)); }),
-                     DialogAction::select(kFunction[3], 3),
-                     onPage([](DialogRecord& p) { EXPECT_TRUE(enabled(p, kTarget)); }), DialogAction::press(1)}));
+    ASSERT_TRUE(
+        run({DialogAction::select(kFunction[2], 1), onPage([](DialogRecord& p) { EXPECT_FALSE(enabled(p, kTarget)); }),
+             DialogAction::select(kFunction[3], 3), onPage([](DialogRecord& p) { EXPECT_TRUE(enabled(p, kTarget)); }),
+             DialogAction::press(1)}));
     EXPECT_EQ(fs.FIT_FUNCTION(3, 1), 0);
     EXPECT_EQ(fs.FIT_FUNCTION(4, 1), 1003);
 }
@@ -239,18 +240,17 @@ TEST_F(FitParametersTest, ImpossibleValuesAndBoundsAreRefused) {
         const char* typed;
         bool refused;
     } const cases[] = {
-        {1, 3, Value, "1", true},      {1, 3, Value, "1.01", false},  // lognormal spread
-        {1, 2, Value, "0", true},      {1, 1, Value, "-1", true},     // lognormal mean, any total
-        {1, 1, Value, "0", false},
-        {2, 3, Value, "0.5", false},   {2, 3, Value, "0", true},      // Rosin-Rammler shape
-        {2, 2, Value, "-1", true},                                    // and scale
-        {3, 3, Value, "0", true},      {3, 2, Value, "-3", false},    // normal
-        {4, 3, Value, "0.9", true},    {5, 3, Value, "1", true},      // Full Auto, Auto Lognormal
-        {6, 3, Value, "-5", false},                                   // None
-        {1, 1, Min, "20", true},       {1, 1, Min, "5", false},       // the start is 10
-        {1, 1, Max, "5", true},        {1, 1, Max, "1e30", false},
-        {1, 3, Min, "3", true},        {1, 2, Max, "4", false},       // bounds of the spread 2, the mean 1.5
-        {1, 2, Value, "4", true},                                     // above the upper bound 3
+        {1, 3, Value, "1", true},    {1, 3, Value, "1.01", false},  // lognormal spread
+        {1, 2, Value, "0", true},    {1, 1, Value, "-1", true},     // lognormal mean, any total
+        {1, 1, Value, "0", false},   {2, 3, Value, "0.5", false},  {2, 3, Value, "0", true},  // Rosin-Rammler shape
+        {2, 2, Value, "-1", true},                                                            // and scale
+        {3, 3, Value, "0", true},    {3, 2, Value, "-3", false},                              // normal
+        {4, 3, Value, "0.9", true},  {5, 3, Value, "1", true},  // Full Auto, Auto Lognormal
+        {6, 3, Value, "-5", false},                             // None
+        {1, 1, Min, "20", true},     {1, 1, Min, "5", false},   // the start is 10
+        {1, 1, Max, "5", true},      {1, 1, Max, "1e30", false},   {1, 3, Min, "3", true},
+        {1, 2, Max, "4", false},   // bounds of the spread 2, the mean 1.5
+        {1, 2, Value, "4", true},  // above the upper bound 3
         {1, 2, Min, "1e-30", false},
     };
     for (const Case& c : cases) {
@@ -275,12 +275,12 @@ TEST_F(FitParametersTest, ImpossibleValuesAndBoundsAreRefused) {
         const core::FIT_RESULTS_t results = fr;
         std::string shownAfter;
         int setShown = 0;
-        const bool accepted = run({DialogAction::type(id, c.typed), DialogAction::selectTab(kTabs, 2),
-                                   onPage([&](DialogRecord& p) {
-                                       shownAfter = text(p, id);
-                                       setShown = core::DATASET_INFO.PAGE_SET;
-                                   }),
-                                   DialogAction::press(1)});
+        const bool accepted =
+            run({DialogAction::type(id, c.typed), DialogAction::selectTab(kTabs, 2), onPage([&](DialogRecord& p) {
+                     shownAfter = text(p, id);
+                     setShown = core::DATASET_INFO.PAGE_SET;
+                 }),
+                 DialogAction::press(1)});
         EXPECT_EQ(accepted, !c.refused);
         if (c.refused) {
             // Refused at the change of tab and at OK; the dialog stayed on
@@ -312,8 +312,8 @@ TEST_F(FitParametersTest, TheTargetIsWrittenAndReadLikeTheOtherValues) {
     core::CONDITIONING.TARGET_CRITERION(1) = 0.02f;
     std::vector<std::string> shown;
     auto look = onPage([&](DialogRecord& p) { shown.push_back(text(p, kTarget)); });
-    ASSERT_TRUE(run({look, DialogAction::selectTab(kTabs, 5), look, DialogAction::selectTab(kTabs, 1),
-                     DialogAction::press(1)}));
+    ASSERT_TRUE(run(
+        {look, DialogAction::selectTab(kTabs, 5), look, DialogAction::selectTab(kTabs, 1), DialogAction::press(1)}));
     EXPECT_EQ(shown, (std::vector<std::string>{"2.0000E-02", "1.0000E-06"}));
     EXPECT_EQ(bits(core::CONDITIONING.TARGET_CRITERION(5)), bits(1e-6f));
     EXPECT_EQ(bits(core::CONDITIONING.TARGET_CRITERION(1)), bits(0.02f));
@@ -352,10 +352,8 @@ TEST_F(FitParametersTest, WithOneComponentSetTheCompositeChoiceIsShownButFixed) 
         int checked;
         bool usable;
         core::Int stored;
-    } const cases[] = {{1, 1, kFromComponents, false, 1},
-                       {1, 0, kFromComposite, false, 0},
-                       {0, 1, kFromComponents, false, 1},
-                       {1, 7, kFromComposite, false, 0},
+    } const cases[] = {{1, 1, kFromComponents, false, 1}, {1, 0, kFromComposite, false, 0},
+                       {0, 1, kFromComponents, false, 1}, {1, 7, kFromComposite, false, 0},
                        {3, 0, kFromComposite, true, 1},  // the user checks 1155
                        {2, 7, kFromComposite, true, 1}};
     for (const Case& c : cases) {
@@ -375,8 +373,7 @@ TEST_F(FitParametersTest, CancelGivesBackWhatAChangeOfFunctionStored) {
     countPlotPasses();
     const core::Int function = fs.FIT_FUNCTION(2, 2);
     EXPECT_FALSE(run({DialogAction::selectTab(kTabs, 2), DialogAction::type(kValue[0][0], "42"),
-                      DialogAction::select(kFunction[1], 2),
-                      DialogAction::look([this](DialogRecord&) {
+                      DialogAction::select(kFunction[1], 2), DialogAction::look([this](DialogRecord&) {
                           EXPECT_EQ(fs.FIT_FUNCTION(2, 2), 999);
                           EXPECT_EQ(fs.PARAM(1, 1, 2), 42.0f);  // stored with the change of function
                           EXPECT_EQ(fr.FIT_PARAMS(1, 1, 2), 42.0f);
@@ -439,22 +436,24 @@ TEST_F(FitParametersTest, SingleSetDialogEditsTheMainWindowsSetOnly) {
     for (bool ok : {false, true}) {
         SCOPED_TRACE(ok);
         passes = 0;
-        std::vector<DialogAction> actions = {
-            DialogAction::look([&](DialogRecord& d) {
-                EXPECT_EQ(text(d, kSetName), "Data set 2");
-                EXPECT_EQ(text(d, kTarget), "2.0000E-02");
-                EXPECT_EQ(text(d, kModeFunction[0]), "Lognormal");
-                EXPECT_EQ(text(d, kModeFunction[1]), "");
-                EXPECT_EQ(text(d, kModeFunction[2]), "Auto Lognormal");
-                EXPECT_EQ(text(d, kValue[0][0]), "10.12");
-                EXPECT_TRUE(isChecked(d, kFreeze[0][1]));
-            }),
-            DialogAction::check(kFreeze[0][0]), DialogAction::type(kValue[0][0], "120"),  // frozen at 120
-            DialogAction::uncheck(kFreeze[0][1]), DialogAction::type(kValue[0][1], "9"),  // freed: start kept
-            DialogAction::check(kFreeze[3][2]),                                          // frozen at the shown value
-            DialogAction::type(kValue[1][0], "77"),                                      // free: not read
-            DialogAction::select(kModeFunction[2], 2), DialogAction::type(kTarget, "5"),
-            ok ? DialogAction::press(1) : DialogAction::cancel()};
+        std::vector<DialogAction> actions = {DialogAction::look([&](DialogRecord& d) {
+                                                 EXPECT_EQ(text(d, kSetName), "Data set 2");
+                                                 EXPECT_EQ(text(d, kTarget), "2.0000E-02");
+                                                 EXPECT_EQ(text(d, kModeFunction[0]), "Lognormal");
+                                                 EXPECT_EQ(text(d, kModeFunction[1]), "");
+                                                 EXPECT_EQ(text(d, kModeFunction[2]), "Auto Lognormal");
+                                                 EXPECT_EQ(text(d, kValue[0][0]), "10.12");
+                                                 EXPECT_TRUE(isChecked(d, kFreeze[0][1]));
+                                             }),
+                                             DialogAction::check(kFreeze[0][0]),
+                                             DialogAction::type(kValue[0][0], "120"),  // frozen at 120
+                                             DialogAction::uncheck(kFreeze[0][1]),
+                                             DialogAction::type(kValue[0][1], "9"),   // freed: start kept
+                                             DialogAction::check(kFreeze[3][2]),      // frozen at the shown value
+                                             DialogAction::type(kValue[1][0], "77"),  // free: not read
+                                             DialogAction::select(kModeFunction[2], 2),
+                                             DialogAction::type(kTarget, "5"),
+                                             ok ? DialogAction::press(1) : DialogAction::cancel()};
         userDoes(single_fit_dialog::kDialog, actions);
         EXPECT_EQ(app::carryOut(dialogs::FIT_PARAMETERS_DIALOG()), ok);
         EXPECT_EQ(passes, ok ? 1 : 0);

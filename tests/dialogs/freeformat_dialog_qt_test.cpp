@@ -31,9 +31,9 @@ TEST(FreeFormatDialogQt, UserEditsReachTheTemplate) {
     QImage shot;
     runner->script->runs = {
         {113,
-         {platform::DialogAction::check(1189), platform::DialogAction::check(1233),
-          platform::DialogAction::check(1377), platform::DialogAction::select(1158, 3),
-          platform::DialogAction::check(1122), platform::DialogAction::type(1010, "2.65"),
+         {platform::DialogAction::check(1189), platform::DialogAction::check(1233), platform::DialogAction::check(1377),
+          platform::DialogAction::select(1158, 3), platform::DialogAction::check(1122),
+          platform::DialogAction::type(1010, "2.65"),
           platform::DialogAction::look([&](platform::DialogRecord& d) { shot = platform::qt::grabDialog(d); }),
           platform::DialogAction::press(1)}}};
     EXPECT_TRUE(app::carryOut(dialogs::FREEFORMAT_FILE_DIALOG()));

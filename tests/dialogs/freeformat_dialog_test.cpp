@@ -201,9 +201,11 @@ TEST_F(FreeFormatDialog, TextThatIsNotANumberIsRefusedUntilCorrected) {
     EXPECT_EQ(FREEFORMAT.FF_TITLE_ROW, 0);
     EXPECT_EQ(FREEFORMAT.FF_DENSITY, 2.6543219f);
     const std::vector<files::testing::Message> want = {
-        {"Not a number", "Number of rows at top of file to read and disregard: \"abc\" is not a whole number of 0 or more."},
-        {"Not a number", "Number of characters at beginning of each remaining row to read and discard: \"1.5\" is not "
-                         "a whole number of 0 or more."},
+        {"Not a number",
+         "Number of rows at top of file to read and disregard: \"abc\" is not a whole number of 0 or more."},
+        {"Not a number",
+         "Number of characters at beginning of each remaining row to read and discard: \"1.5\" is not "
+         "a whole number of 0 or more."},
         {"Not a number", "Number of rows of data to read: \"-2\" is not a whole number of 0 or more."},
         {"Not a number", "Particle density: \"2,65\" is not a number."},
     };

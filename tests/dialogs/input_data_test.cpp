@@ -36,6 +36,7 @@ TEST_F(InputDataTest, TypedRowsBecomeTheSetsIntervals) {
         core::Int intervals;
         std::vector<float> sizes, data;
     } const cases[] = {
+        // clang-format off
         {"classified, data in all three rows", 1, {{"1", "10"}, {"2", "20"}, {"4", "30"}}, 3, {1, 2, 4, 8}, {10, 20, 30}},
         {"classified, data in two rows", 1, {{"1", "10"}, {"2", "20"}, {"4", ""}}, 2, {1, 2, 4}, {10, 20}},
         {"classified, descending", 1, {{"8", "10"}, {"4", "20"}, {"2", "30"}}, 3, {2, 4, 8, 16}, {30, 20, 10}},
@@ -44,12 +45,14 @@ TEST_F(InputDataTest, TypedRowsBecomeTheSetsIntervals) {
         {"cumulative greater than, ending at 0", 4, {{"1", "20"}, {"2", "12"}, {"4", "5"}, {"8", "0"}}, 3,
          {1, 2, 4, 8}, {20, 12, 5, 0}},
         {"frequency", 2, {{"1", "5"}, {"2", "6"}, {"4", "7"}}, 3, {1, 2, 4}, {5, 6, 7}},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         core::resetInitialState();
         core::APP_STATE.AUTO_REFIT = 0;
-        userDoes(kEditorDialog, join({{DialogAction::select(data_page::kDataForm, c.formItem)}, typeRows(c.rows),
+        userDoes(kEditorDialog, join({{DialogAction::select(data_page::kDataForm, c.formItem)},
+                                      typeRows(c.rows),
                                       {DialogAction::press(1)}}));
         ASSERT_TRUE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
         EXPECT_EQ(I.PRESENT(1), c.intervals > 2 ? 1 : 0);  // two intervals are too few to show
@@ -82,7 +85,8 @@ TEST_F(InputDataTest, TheSameCountKeepsTheSetsSettingsAChangedCountResetsThem) {
     userDoes(kEditorDialog, {DialogAction::press(1)});
     ASSERT_TRUE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
     for (int i = 1; i <= 5; ++i) {
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(P.POINT_SIZE(i)), std::bit_cast<std::uint32_t>(before.POINT_SIZE(i))) << i;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(P.POINT_SIZE(i)), std::bit_cast<std::uint32_t>(before.POINT_SIZE(i)))
+            << i;
         EXPECT_EQ(P.POINT_DATA(i), before.POINT_DATA(i)) << i;
     }
     EXPECT_EQ(P.POINT_BLANK(2), 0.5f);
@@ -116,22 +120,23 @@ TEST_F(InputDataTest, CommittingASetMovesTheLaterSetsAndAbsentSetsTakeNoRoom) {
     ASSERT_EQ(I.FIRST(3), 12);
     const std::vector<float> set3 = sizesOf(3), data3 = dataOf(3);
     // Set 2 gains an interval (its closing row gets data, a size follows).
-    userDoes(kEditorDialog, join({{DialogAction::selectTab(kTabs, 2)}, typeRows({{"", "9"}, {"9", ""}}, 5),
-                                  {DialogAction::press(1)}}));
+    userDoes(
+        kEditorDialog,
+        join({{DialogAction::selectTab(kTabs, 2)}, typeRows({{"", "9"}, {"9", ""}}, 5), {DialogAction::press(1)}}));
     ASSERT_TRUE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
     EXPECT_EQ(I.N_INTERVALS(2), 5);
     EXPECT_EQ(I.FIRST(3), 13);
     EXPECT_EQ(sizesOf(3), set3);
     EXPECT_EQ(dataOf(3), data3);
     EXPECT_EQ(I.N_SETS, 3);
-
 }
 
 TEST_F(InputDataTest, AnAbsentSetsPlaceNeverLetsTwoPresentSetsOverlap) {
     // Set 2 never entered (its place is the initial one, inside set 1).
     putLogSet(1, 5);
     const std::vector<float> set1 = sizesOf(1);
-    userDoes(kEditorDialog, join({{DialogAction::selectTab(kTabs, 3)}, typeRows({{"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", ""}}),
+    userDoes(kEditorDialog, join({{DialogAction::selectTab(kTabs, 3)},
+                                  typeRows({{"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", ""}}),
                                   {DialogAction::press(1)}}));
     ASSERT_TRUE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
     EXPECT_EQ(I.FIRST(3), 7);  // behind set 1
@@ -164,7 +169,8 @@ TEST_F(InputDataTest, AnEmptyEditorCommitsNothingAndOneIntervalGetsNoBoundaryFro
     core::DATASET_TEXT.PLOT_TITLE(2) = "kept";
     const core::Int first3 = I.FIRST(3);
     // Tab 2 (absent, nothing typed) left for tab 3, then OK.
-    userDoes(kEditorDialog, {DialogAction::selectTab(kTabs, 2), DialogAction::selectTab(kTabs, 3), DialogAction::press(1)});
+    userDoes(kEditorDialog,
+             {DialogAction::selectTab(kTabs, 2), DialogAction::selectTab(kTabs, 3), DialogAction::press(1)});
     ASSERT_TRUE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
     EXPECT_EQ(I.PRESENT(2), 0);
     EXPECT_EQ(I.N_INTERVALS(2), 3);
@@ -192,8 +198,10 @@ TEST_F(InputDataTest, DataSetOneAloneChoosesTheFormWithOrWithoutTheEditor) {
         int set1, set2;  // intervals, 0 absent
         int dialog;
         bool message;
-    } const cases[] = {{0, 3000, kEditorDialog, false}, {999, 0, kEditorDialog, false},
-                       {1000, 0, kSmallDialog, true},  {10, 3000, kEditorDialog, false}};
+    } const cases[] = {{0, 3000, kEditorDialog, false},
+                       {999, 0, kEditorDialog, false},
+                       {1000, 0, kSmallDialog, true},
+                       {10, 3000, kEditorDialog, false}};
     for (const Case& c : cases) {
         core::resetInitialState();
         core::APP_STATE.AUTO_REFIT = 0;
@@ -233,8 +241,8 @@ TEST_F(InputDataTest, ASetThatWouldPassTheStoresEndIsCutWithTheDataLimitMessage)
     EXPECT_EQ(sizesOf(4).back(), 16.0f);  // the next typed size closes the last interval kept
     EXPECT_EQ(core::DATASET_POINTS.POINT_SIZE(core::kCompositeFirst), core::kTiny);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], (std::pair<std::string, std::string>{"Data limit exceeded",
-                                                                  "Data limit of 4000 exceeded. Data will be truncated."}));
+    EXPECT_EQ(messages[0], (std::pair<std::string, std::string>{
+                               "Data limit exceeded", "Data limit of 4000 exceeded. Data will be truncated."}));
 }
 
 TEST_F(InputDataTest, ASetTooLongForTheEditorShowsBlankDisabledRowsAndIsNotCommitted) {
@@ -242,18 +250,19 @@ TEST_F(InputDataTest, ASetTooLongForTheEditorShowsBlankDisabledRowsAndIsNotCommi
     putLogSet(2, 3000, 1e-3f, 1.002f);
     const std::vector<float> set2 = sizesOf(2);
     // A stale row from set 1 must not show on tab 2.
-    userDoes(kEditorDialog,
-             {DialogAction::selectTab(kTabs, 2), onPage(kTabs, [](platform::DialogRecord& p) {
-                  EXPECT_EQ(testing::DialogFixture::text(p, sizeCell(1)), "0.0000");
-                  EXPECT_EQ(testing::DialogFixture::text(p, dataCell(1)), "0.0000");
-                  EXPECT_FALSE(enabled(p, sizeCell(1)));
-                  EXPECT_FALSE(enabled(p, kScrollBar));
-                  EXPECT_FALSE(enabled(p, 1358));
-                  EXPECT_TRUE(enabled(p, data_page::kDataForm));
-              }),
-              DialogAction::type(data_page::kDensity, "2.5"), DialogAction::selectTab(kTabs, 1),
-              onPage(kTabs, [](platform::DialogRecord& p) { EXPECT_TRUE(enabled(p, sizeCell(1))); }),
-              DialogAction::press(1)});
+    userDoes(kEditorDialog, {DialogAction::selectTab(kTabs, 2),
+                             onPage(kTabs,
+                                    [](platform::DialogRecord& p) {
+                                        EXPECT_EQ(testing::DialogFixture::text(p, sizeCell(1)), "0.0000");
+                                        EXPECT_EQ(testing::DialogFixture::text(p, dataCell(1)), "0.0000");
+                                        EXPECT_FALSE(enabled(p, sizeCell(1)));
+                                        EXPECT_FALSE(enabled(p, kScrollBar));
+                                        EXPECT_FALSE(enabled(p, 1358));
+                                        EXPECT_TRUE(enabled(p, data_page::kDataForm));
+                                    }),
+                             DialogAction::type(data_page::kDensity, "2.5"), DialogAction::selectTab(kTabs, 1),
+                             onPage(kTabs, [](platform::DialogRecord& p) { EXPECT_TRUE(enabled(p, sizeCell(1))); }),
+                             DialogAction::press(1)});
     ASSERT_TRUE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(I.N_INTERVALS(2), 3000);
@@ -268,12 +277,14 @@ TEST_F(InputDataTest, CancelGivesBackWhatTabChangesStored) {
     I.N_SETS = 1;
     const core::Int intervals2 = I.N_INTERVALS(2);
     const auto sizes = core::DATASET_POINTS.POINT_SIZE;
-    userDoes(kEditorDialog, join({{DialogAction::selectTab(kTabs, 2)}, typeRows({{"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", ""}}),
-                                  {DialogAction::selectTab(kTabs, 3), DialogAction::look([this](platform::DialogRecord&) {
-                                       EXPECT_EQ(I.PRESENT(2), 1);
-                                       EXPECT_EQ(sizesOf(2), (std::vector<float>{1, 2, 3, 4}));
-                                   }),
-                                   DialogAction::cancel()}}));
+    userDoes(kEditorDialog,
+             join({{DialogAction::selectTab(kTabs, 2)},
+                   typeRows({{"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", ""}}),
+                   {DialogAction::selectTab(kTabs, 3), DialogAction::look([this](platform::DialogRecord&) {
+                        EXPECT_EQ(I.PRESENT(2), 1);
+                        EXPECT_EQ(sizesOf(2), (std::vector<float>{1, 2, 3, 4}));
+                    }),
+                    DialogAction::cancel()}}));
     EXPECT_FALSE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
     EXPECT_EQ(I.PRESENT(2), 0);
     EXPECT_EQ(I.N_INTERVALS(2), intervals2);
@@ -303,10 +314,12 @@ TEST_F(InputDataTest, ListsLeftAsShownKeepCodesTheyDoNotOffer) {
     I.SIZE_TYPE_IN(1) = core::SIZE_VP;
     I.WEIGHTING_IN(1) = 7;
     core::UNITS.SIZE_UNITS_IN(1) = 9;
-    userDoes(kEditorDialog, {onPage(kTabs, [](platform::DialogRecord& p) {
-                                 EXPECT_EQ(testing::DialogFixture::text(p, data_page::kDataForm), "Cumulative greater than");
-                                 EXPECT_EQ(testing::DialogFixture::text(p, data_page::kSizeType), "");
-                             }),
+    userDoes(kEditorDialog, {onPage(kTabs,
+                                    [](platform::DialogRecord& p) {
+                                        EXPECT_EQ(testing::DialogFixture::text(p, data_page::kDataForm),
+                                                  "Cumulative greater than");
+                                        EXPECT_EQ(testing::DialogFixture::text(p, data_page::kSizeType), "");
+                                    }),
                              DialogAction::press(1)});
     ASSERT_TRUE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
     EXPECT_EQ(I.DATA_TYPE_IN(1), core::DATA_NORM_CUM_LESS);

@@ -59,14 +59,12 @@ TEST_F(PlotLabelsTest, OpensOnSetOneWithLeadingBlanksRemovedAndStoresTheShownTex
 TEST_F(PlotLabelsTest, CancelGivesBackWhatATabChangeStored) {
     ps.CUSTOM_FONTS = textio::kTrue;
     userDoes(kDialog, {DialogAction::selectTab(kTabs, 2), DialogAction::type(kPlotTitle, "New title 2"),
-                       DialogAction::selectTab(kTabs, 3),
-                       DialogAction::look([this](platform::DialogRecord&) {
+                       DialogAction::selectTab(kTabs, 3), DialogAction::look([this](platform::DialogRecord&) {
                            EXPECT_EQ(text_.PLOT_TITLE(2).str(), "New title 2");
                        }),
-                       DialogAction::type(kPlotTitle, "New title 3"),
-                       DialogAction::uncheck(kCustomFonts), DialogAction::type(kFontSize[0], "9"),
-                       DialogAction::select(kFontCombo[0], 4), DialogAction::type(kSetLabel[0], "changed"),
-                       DialogAction::cancel()});
+                       DialogAction::type(kPlotTitle, "New title 3"), DialogAction::uncheck(kCustomFonts),
+                       DialogAction::type(kFontSize[0], "9"), DialogAction::select(kFontCombo[0], 4),
+                       DialogAction::type(kSetLabel[0], "changed"), DialogAction::cancel()});
     EXPECT_FALSE(app::carryOut(dialogs::PLOT_LABELS_DIALOG()));
     EXPECT_EQ(text_.PLOT_TITLE(2).str(), "Title 2");
     EXPECT_EQ(text_.PLOT_TITLE(3).str(), "Title 3");

@@ -120,19 +120,19 @@ TEST_F(SettingsDialogs, PlotSetupReadsNumbersAsTheirFieldsDo) {
     ps.FONT_SIZE(4) = 20;
     ps.AXIS_LIMIT(3) = 0.5f;
     const float xMin = ps.AXIS_LIMIT(1);
-    userDoes(kDialog, {DialogAction::type(kFontSize[0], "1000"), DialogAction::type(kFontSize[1], " 12"),
-                       DialogAction::type(kNumberDigits[0], "2"), DialogAction::type(kAxisLimit[0], "1.5E3"),
-                       DialogAction::type(kAxisLimit[1], "7"), DialogAction::type(kFontSize[3], "big"),
-                       DialogAction::type(kAxisLimit[2], "1,5"), DialogAction::select(kFontChoice[1], 3),
-                       DialogAction::select(kNumberType[0], 2), DialogAction::press(1),
-                       // Refused: nothing is stored, the dialog stays at the first field refused.
-                       DialogAction::look([&ps, xMin](platform::DialogRecord& d) {
-                           EXPECT_EQ(ps.FONT_SIZE(4), 20);
-                           EXPECT_EQ(ps.AXIS_LIMIT(1), xMin);
-                           EXPECT_EQ(d.focus().control, kAxisLimit[2]);
-                       }),
-                       DialogAction::type(kFontSize[3], ""), DialogAction::type(kAxisLimit[2], "0.5"),
-                       DialogAction::press(1)});
+    userDoes(kDialog,
+             {DialogAction::type(kFontSize[0], "1000"), DialogAction::type(kFontSize[1], " 12"),
+              DialogAction::type(kNumberDigits[0], "2"), DialogAction::type(kAxisLimit[0], "1.5E3"),
+              DialogAction::type(kAxisLimit[1], "7"), DialogAction::type(kFontSize[3], "big"),
+              DialogAction::type(kAxisLimit[2], "1,5"), DialogAction::select(kFontChoice[1], 3),
+              DialogAction::select(kNumberType[0], 2), DialogAction::press(1),
+              // Refused: nothing is stored, the dialog stays at the first field refused.
+              DialogAction::look([&ps, xMin](platform::DialogRecord& d) {
+                  EXPECT_EQ(ps.FONT_SIZE(4), 20);
+                  EXPECT_EQ(ps.AXIS_LIMIT(1), xMin);
+                  EXPECT_EQ(d.focus().control, kAxisLimit[2]);
+              }),
+              DialogAction::type(kFontSize[3], ""), DialogAction::type(kAxisLimit[2], "0.5"), DialogAction::press(1)});
     ASSERT_TRUE(app::carryOut(dialogs::PAGE_SETUP_DIALOG()));
     EXPECT_EQ(ps.FONT_SIZE(1), 100);
     EXPECT_EQ(ps.FONT_SIZE(2), 12);
@@ -255,9 +255,8 @@ TEST_F(SettingsDialogs, ProgramParametersOkRewritesTheSettingsFileAndCancelDoesN
 
 TEST_F(SettingsDialogs, AboutNamesTheProgramAndItsVersion) {
     std::string shown;
-    userDoes(about_box::kDialog,
-             {DialogAction::look([&shown](DialogRecord& d) { shown = text(d, about_box::kText); }),
-              DialogAction::press(1)});
+    userDoes(about_box::kDialog, {DialogAction::look([&shown](DialogRecord& d) { shown = text(d, about_box::kText); }),
+                                  DialogAction::press(1)});
     EXPECT_TRUE(isTrue(HELP_DIALOG()));
     ASSERT_GT(shown.size(), std::string("Quiblen, version ").size());
     EXPECT_EQ(shown.rfind("Quiblen, version ", 0), 0u);

@@ -22,10 +22,10 @@ TEST(NumberText, WrittenLeftAdjustedWithTheWideFormWhereTheDescriptorOverflows) 
         EditDescriptor d;
         const char* text;
     } const reals[] = {
-        {300.0f, kF11_0, "300."},       {1.5f, kF11_0, "2."},           {1e6f, kF11_0, "1000000."},
+        {300.0f, kF11_0, "300."},        {1.5f, kF11_0, "2."},          {1e6f, kF11_0, "1000000."},
         {1e-30f, kPG15_4, "1.0000E-30"}, {300.0f, kPG15_4, "300.0"},    {0.5f, kPG15_4, "0.5000"},
         {0.0f, kPG15_4, "0.000"},        {1e12f, kF11_0, "1.0000E+12"}, {-2.5e10f, kF11_0, "-2.5000E+10"},
-        {1.0f, kF15_5, "1.00000"},       {1e6f, kPG15_3, "1.000E+06"},   {0.02f, kF7_4, "0.0200"},
+        {1.0f, kF15_5, "1.00000"},       {1e6f, kPG15_3, "1.000E+06"},  {0.02f, kF7_4, "0.0200"},
         {150.0f, kF7_4, "150.0"},  // F7.4 cannot hold it
     };
     for (const Case& c : reals) EXPECT_EQ(numberText(c.value, c.d), c.text) << c.value;
@@ -55,9 +55,16 @@ TEST_F(NumberFieldTest, TypedTextIsReadWholeAndBadTextKeepsTheValueAndNamesTheFi
         const char* typed;
         Real expected;  // NaN: the previous value stays
     } const reals[] = {
-        {"1000000000000", 1e12f}, {"-2.50000E-05", -2.5e-5f}, {"", 0.0f},     {"  7 ", 7.0f},
-        {"1.23456789012", 1.23456789012f}, {"2.5", 2.5f},    {"abc", NAN},   {"1,5", NAN},
-        {"1e39", NAN},           {"-", NAN},
+        {"1000000000000", 1e12f},
+        {"-2.50000E-05", -2.5e-5f},
+        {"", 0.0f},
+        {"  7 ", 7.0f},
+        {"1.23456789012", 1.23456789012f},
+        {"2.5", 2.5f},
+        {"abc", NAN},
+        {"1,5", NAN},
+        {"1e39", NAN},
+        {"-", NAN},
     };
     for (const Case& c : reals) {
         messages.clear();
@@ -82,7 +89,7 @@ TEST_F(NumberFieldTest, TypedTextIsReadWholeAndBadTextKeepsTheValueAndNamesTheFi
         const char* typed;
         Int expected;
         bool ok;
-    } const ints[] = {{"12", 12, true},  {" -3", -3, true},          {"", 0, true},
+    } const ints[] = {{"12", 12, true},   {" -3", -3, true},          {"", 0, true},
                       {"1.5", 30, false}, {"99999999999", 30, false}, {"1e3", 30, false}};
     for (const IntCase& c : ints) {
         messages.clear();
@@ -122,8 +129,8 @@ TEST_F(NumberFieldTest, FixedWidthIntegersCountTheirFirstCharactersOnly) {
         const char* typed;
         Int expected;
         bool ok;
-    } const cases[] = {{"12", 12, true},  {"  12", 1, true}, {"1000", 100, true},
-                       {"", 0, true},     {"ab", 28, false}, {"1.5", 28, false}};
+    } const cases[] = {{"12", 12, true}, {"  12", 1, true}, {"1000", 100, true},
+                       {"", 0, true},    {"ab", 28, false}, {"1.5", 28, false}};
     for (const Case& c : cases) {
         setNumberText(page, kField, Int{28}, kI3);
         page.userSetText(kField, c.typed);

@@ -6,8 +6,8 @@
 
 #include <cctype>
 #include <climits>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -64,21 +64,19 @@ TEST_P(SelectorSequence, CompositeComesBackOnlyAfterTheSetBefore) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Calls, SelectorSequence,
-    ::testing::Values(
-        SelectorCase{"first call after loading, set 1 alone", 0, 1, 1, true, false},
-        SelectorCase{"set 2 after set 1", 1, 2, 2, true, true},
-        SelectorCase{"set 2 after the composite-only call", 5, 2, 2, true, false},
-        SelectorCase{"set 3 after set 1 (span 3)", 1, 3, 3, true, true},
-        SelectorCase{"set 3 after set 3 (span 1)", 3, 3, 3, true, false},
-        SelectorCase{"set 2 alone without combining", 1, 2, 2, false, false}),
-    [](const ::testing::TestParamInfo<SelectorCase>& info) {
-        std::string name;
-        for (const char* p = info.param.what; *p; ++p)
-            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Calls, SelectorSequence,
+                         ::testing::Values(SelectorCase{"first call after loading, set 1 alone", 0, 1, 1, true, false},
+                                           SelectorCase{"set 2 after set 1", 1, 2, 2, true, true},
+                                           SelectorCase{"set 2 after the composite-only call", 5, 2, 2, true, false},
+                                           SelectorCase{"set 3 after set 1 (span 3)", 1, 3, 3, true, true},
+                                           SelectorCase{"set 3 after set 3 (span 1)", 3, 3, 3, true, false},
+                                           SelectorCase{"set 2 alone without combining", 1, 2, 2, false, false}),
+                         [](const ::testing::TestParamInfo<SelectorCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.what; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
 
 TEST(AutofitSetup, CompositeOnlyCallWritesNothingAndIsRemembered) {
     // Whatever the last set holds: the call does not read it; an empty
@@ -104,11 +102,9 @@ TEST(AutofitSetup, WithoutCombiningOnlyTheLastSetChanges) {
         EXPECT_EQ(c.modes_fitted[s - 1] != before.modes_fitted[s - 1], changes) << s;
         for (int m = 1; m <= 6; ++m) {
             if (!changes) {
-                EXPECT_EQ(c.mode_result[ProgramCall::ms(m, s)],
-                          before.mode_result[ProgramCall::ms(m, s)]);
+                EXPECT_EQ(c.mode_result[ProgramCall::ms(m, s)], before.mode_result[ProgramCall::ms(m, s)]);
                 for (int p = 1; p <= 6; ++p)
-                    EXPECT_EQ(c.params[ProgramCall::pms(p, m, s)],
-                              before.params[ProgramCall::pms(p, m, s)]);
+                    EXPECT_EQ(c.params[ProgramCall::pms(p, m, s)], before.params[ProgramCall::pms(p, m, s)]);
             }
         }
     }
@@ -214,8 +210,7 @@ TEST(AutofitSetup, SetsFittedAtTheirOwnPassAreNotFittedAgain) {
         SCOPED_TRACE(t.what);
         ProgramCall c;
         c.addSet(1, binned(spectra::trimodal(), 0.005, 30.0, 60, 0.03), t.functions);
-        c.addSet(2, binned({{2, 30.0, 0.3, 1.8}, {2, 40.0, 5.0, 2.2}}, 0.1, 40.0, 40, 0.03, 7),
-                 {2, 2});
+        c.addSet(2, binned({{2, 30.0, 0.3, 1.8}, {2, 40.0, 5.0, 2.2}}, 0.1, 40.0, 40, 0.03, 7), {2, 2});
         c.max_modes[0] = t.modeLimit;
         engine::forgetSetFits();
         engine::REMEMBERED_SELECTOR = 0;

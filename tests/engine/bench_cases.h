@@ -33,8 +33,7 @@ struct SingleSet {
 };
 
 inline SingleSet trimodal(int n, std::vector<std::int32_t> request, float target) {
-    return SingleSet(spectra::binned(spectra::trimodal(), 0.005, 30.0, n, 0.03, 20261214),
-                     std::move(request), target);
+    return SingleSet(spectra::binned(spectra::trimodal(), 0.005, 30.0, n, 0.03, 20261214), std::move(request), target);
 }
 
 inline SingleSet rosinRammler() {
@@ -101,8 +100,7 @@ struct CompositeHost {
                 data0[k * kIntervals + i] = static_cast<float>(s.data[i]);
                 include0[k * kIntervals + i] = -1;
             }
-            for (std::size_t i = 0; i < s.edges.size(); ++i)
-                dp0[k * kIntervals + i] = static_cast<float>(s.edges[i]);
+            for (std::size_t i = 0; i < s.edges.size(); ++i) dp0[k * kIntervals + i] = static_cast<float>(s.edges[i]);
         }
     }
     void run() {
@@ -113,11 +111,10 @@ struct CompositeHost {
         start[0] = start[1] = 1;
         stop[0] = 100;
         stop[1] = 50;
-        ZAV_QSB_INTERFACE(&debug, &NP, &NM, &ND, &NI, &NC, &rescale, overlay, dp.data(),
-                          data.data(), include.data(), start, stop, compDp.data(), compData.data(),
-                          compInclude.data(), &compStart, &compStop, &built, function, target,
-                          compFunction, &compTarget, modeResult.data(), params.data(), criterion,
-                          compModeResult.data(), compParams.data(), &compCriterion);
+        ZAV_QSB_INTERFACE(&debug, &NP, &NM, &ND, &NI, &NC, &rescale, overlay, dp.data(), data.data(), include.data(),
+                          start, stop, compDp.data(), compData.data(), compInclude.data(), &compStart, &compStop,
+                          &built, function, target, compFunction, &compTarget, modeResult.data(), params.data(),
+                          criterion, compModeResult.data(), compParams.data(), &compCriterion);
     }
     std::vector<unsigned char> outputs() const {
         std::vector<unsigned char> out;

@@ -29,7 +29,7 @@ struct SetSpec {
     int rescale = 0;
     std::vector<bool> include = {};  // empty: every interval included
     bool hasModel = false;
-    int first = 1;                   // index of the first interval in the slot
+    int first = 1;  // index of the first interval in the slot
 };
 
 class CombineTest : public ::testing::Test {
@@ -65,14 +65,12 @@ protected:
 
     static std::vector<double> compositeEdges() {
         std::vector<double> v;
-        for (int i = 1; i <= COMPOSITE_SET.COMPOSITE_COUNT + 1; ++i)
-            v.push_back(COMPOSITE_SET.COMPOSITE_EDGES(i));
+        for (int i = 1; i <= COMPOSITE_SET.COMPOSITE_COUNT + 1; ++i) v.push_back(COMPOSITE_SET.COMPOSITE_EDGES(i));
         return v;
     }
     static std::vector<double> compositeData() {
         std::vector<double> v;
-        for (int i = 1; i <= COMPOSITE_SET.COMPOSITE_COUNT; ++i)
-            v.push_back(COMPOSITE_SET.COMPOSITE_DATA(i));
+        for (int i = 1; i <= COMPOSITE_SET.COMPOSITE_COUNT; ++i) v.push_back(COMPOSITE_SET.COMPOSITE_DATA(i));
         return v;
     }
 };
@@ -130,8 +128,7 @@ class OverlayTest : public CombineTest, public ::testing::WithParamInterface<Ove
 TEST_P(OverlayTest, CombinesByOverlayCode) {
     const OverlayCase& c = GetParam();
     int n = static_cast<int>(c.overlay.size());
-    for (int k = 1; k <= n; ++k)
-        stage(k, SetSpec{{1, 2, 4}, {c.value[k - 1], c.value[k - 1]}, c.overlay[k - 1]});
+    for (int k = 1; k <= n; ++k) stage(k, SetSpec{{1, 2, 4}, {c.value[k - 1], c.value[k - 1]}, c.overlay[k - 1]});
     engine::COMBINE(1, n);
     int joining = 0;
     for (int k = 1; k <= n; ++k) joining += k == 1 || c.overlay[k - 1] >= 4;
@@ -144,20 +141,18 @@ TEST_P(OverlayTest, CombinesByOverlayCode) {
     EXPECT_NEAR(COMPOSITE_SET.COMPOSITE_DATA(n + 1), c.expected, 1e-12);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codes, OverlayTest,
-    ::testing::Values(
-        OverlayCase{"BasePlusAdded", {1, 5}, {4, 2}, 6.0},
-        OverlayCase{"BasePlusMerged", {1, 4}, {4, 2}, 3.0},
-        OverlayCase{"BasePlusAveraged", {1, 6}, {4, 2}, 3.0},
-        OverlayCase{"MergedPlusAdded", {1, 4, 5}, {4, 2, 2}, 4.0},
-        OverlayCase{"MergedPlusAveraged", {1, 4, 6}, {4, 2, 3}, 3.0},
-        // 5 - 8 floors at 0, then 4 is added with a divisor of 2.
-        OverlayCase{"SubtractedThenMerged", {1, 7, 4}, {5, 8, 4}, 2.0},
-        // A superimposed or stacked set adds nothing and does not divide.
-        OverlayCase{"SuperimposedAddsNothing", {1, 4, 2}, {4, 2, 100}, 3.0},
-        OverlayCase{"StackedAddsNothing", {1, 3, 4}, {4, 100, 2}, 3.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Codes, OverlayTest,
+                         ::testing::Values(OverlayCase{"BasePlusAdded", {1, 5}, {4, 2}, 6.0},
+                                           OverlayCase{"BasePlusMerged", {1, 4}, {4, 2}, 3.0},
+                                           OverlayCase{"BasePlusAveraged", {1, 6}, {4, 2}, 3.0},
+                                           OverlayCase{"MergedPlusAdded", {1, 4, 5}, {4, 2, 2}, 4.0},
+                                           OverlayCase{"MergedPlusAveraged", {1, 4, 6}, {4, 2, 3}, 3.0},
+                                           // 5 - 8 floors at 0, then 4 is added with a divisor of 2.
+                                           OverlayCase{"SubtractedThenMerged", {1, 7, 4}, {5, 8, 4}, 2.0},
+                                           // A superimposed or stacked set adds nothing and does not divide.
+                                           OverlayCase{"SuperimposedAddsNothing", {1, 4, 2}, {4, 2, 100}, 3.0},
+                                           OverlayCase{"StackedAddsNothing", {1, 3, 4}, {4, 100, 2}, 3.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CombineTest, IdenticalSetsGiveZeroWidthEndsAndTheAverage) {
     stage(1, SetSpec{{1, 2, 4, 8, 16}, {3, 5, 7, 9}, 1});
@@ -186,7 +181,7 @@ TEST_F(CombineTest, SetsThatDoNotJoinLeaveThePreviousComposite) {
     engine::COMBINE(1, 2);
     EXPECT_EQ(COMPOSITE_SET.SETS_COMBINED, 1);
     FIT_WORKSET.SET_FITTED(1) = kTrue;
-    FIT_WORKSET.SET_OVERLAY(1) = 0;      // the first set joins whatever its code
+    FIT_WORKSET.SET_OVERLAY(1) = 0;  // the first set joins whatever its code
     engine::COMBINE(1, 2);
     EXPECT_EQ(COMPOSITE_SET.SETS_COMBINED, 2);
 }
@@ -248,7 +243,8 @@ TEST_F(CombineTest, ManyExcludedRunsAndDisjointSetsKeepEveryAmount) {
     for (int j = 1; j <= COMPOSITE_SET.COMPOSITE_COUNT; ++j) {
         const double mid = std::sqrt(COMPOSITE_SET.COMPOSITE_EDGES(j) * COMPOSITE_SET.COMPOSITE_EDGES(j + 1));
         const int i = static_cast<int>(std::floor(std::log(mid) / std::log(1.05))) + 1;
-        if (i >= 1 && i <= 100 && i % 4 == 2 && COMPOSITE_SET.COMPOSITE_EDGES(j + 1) > COMPOSITE_SET.COMPOSITE_EDGES(j)) {
+        if (i >= 1 && i <= 100 && i % 4 == 2 &&
+            COMPOSITE_SET.COMPOSITE_EDGES(j + 1) > COMPOSITE_SET.COMPOSITE_EDGES(j)) {
             EXPECT_FALSE(isTrue(COMPOSITE_SET.COMPOSITE_INCLUDE(j))) << "composite interval " << j;
             EXPECT_EQ(COMPOSITE_SET.COMPOSITE_DATA(j), 0.0);
         }

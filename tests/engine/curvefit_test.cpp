@@ -79,25 +79,24 @@ const double k02 = double(0.2f);
 
 INSTANTIATE_TEST_SUITE_P(
     Ranges, FitinitBoxes,
-    ::testing::Values(
-        BoxCase{"lognormal 1.0", engine::LOGNORMAL, 100, 1.0, 1000, kFloor, kNoBound, k105, k105,
-                6.0, 100 / std::pow(k105, 8), 100 * std::pow(k105, 8), kFloor, 6000},
-        BoxCase{"lognormal 7.5", engine::LOGNORMAL, 100, 7.5, 1000, kFloor, kNoBound, 6.0, k105,
-                6.0, 100 / std::pow(6.0, 8), 100 * std::pow(6.0, 8), kFloor, 6000},
-        BoxCase{"lognormal 2", engine::LOGNORMAL, 100, 2.0, 1000, kFloor, kNoBound, 2.0, k105,
-                6.0, 0.390625, 25600, kFloor, 6000},
-        BoxCase{"lognormal, caller's upper 3", engine::LOGNORMAL, 100, 2.0, 1, kFloor, 3.0, 2.0,
-                k105, 3.0, 0.390625, 25600, kFloor, 6},
-        BoxCase{"lognormal, caller's lower 10", engine::LOGNORMAL, 100, 2.0, 1, 10.0, kNoBound,
-                6.0, 10.0, 6.0, 100 / std::pow(6.0, 8), 100 * std::pow(6.0, 8), kFloor, 6},
-        BoxCase{"Rosin-Rammler 0.1", engine::ROSIN_RAMMLER, 10, 0.1, 2, kFloor, kNoBound, k02, k02,
-                20.0, 0.1, 1000, kFloor, 12},
-        BoxCase{"Rosin-Rammler 25", engine::ROSIN_RAMMLER, 10, 25, 2, kFloor, kNoBound, 20.0, k02,
-                20.0, 0.1, 1000, kFloor, 12},
-        BoxCase{"normal", engine::NORMAL, 5, 1.0, 3, kFloor, kNoBound, 1.0, kFloor, 6.0, kFloor,
-                13, kFloor, 18},
-        BoxCase{"normal, wide", engine::NORMAL, 5, 40.0, 3, kFloor, kNoBound, 40.0, kFloor, 240,
-                kFloor, 325, kFloor, 18}),
+    ::testing::Values(BoxCase{"lognormal 1.0", engine::LOGNORMAL, 100, 1.0, 1000, kFloor, kNoBound, k105, k105, 6.0,
+                              100 / std::pow(k105, 8), 100 * std::pow(k105, 8), kFloor, 6000},
+                      BoxCase{"lognormal 7.5", engine::LOGNORMAL, 100, 7.5, 1000, kFloor, kNoBound, 6.0, k105, 6.0,
+                              100 / std::pow(6.0, 8), 100 * std::pow(6.0, 8), kFloor, 6000},
+                      BoxCase{"lognormal 2", engine::LOGNORMAL, 100, 2.0, 1000, kFloor, kNoBound, 2.0, k105, 6.0,
+                              0.390625, 25600, kFloor, 6000},
+                      BoxCase{"lognormal, caller's upper 3", engine::LOGNORMAL, 100, 2.0, 1, kFloor, 3.0, 2.0, k105,
+                              3.0, 0.390625, 25600, kFloor, 6},
+                      BoxCase{"lognormal, caller's lower 10", engine::LOGNORMAL, 100, 2.0, 1, 10.0, kNoBound, 6.0, 10.0,
+                              6.0, 100 / std::pow(6.0, 8), 100 * std::pow(6.0, 8), kFloor, 6},
+                      BoxCase{"Rosin-Rammler 0.1", engine::ROSIN_RAMMLER, 10, 0.1, 2, kFloor, kNoBound, k02, k02, 20.0,
+                              0.1, 1000, kFloor, 12},
+                      BoxCase{"Rosin-Rammler 25", engine::ROSIN_RAMMLER, 10, 25, 2, kFloor, kNoBound, 20.0, k02, 20.0,
+                              0.1, 1000, kFloor, 12},
+                      BoxCase{"normal", engine::NORMAL, 5, 1.0, 3, kFloor, kNoBound, 1.0, kFloor, 6.0, kFloor, 13,
+                              kFloor, 18},
+                      BoxCase{"normal, wide", engine::NORMAL, 5, 40.0, 3, kFloor, kNoBound, 40.0, kFloor, 240, kFloor,
+                              325, kFloor, 18}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& ch : name)
@@ -143,14 +142,12 @@ struct Fixture {
             c(int(m) + 1) = codes[m];
             for (int r = 1; r <= 3; ++r) table(r, int(m) + 1) = rows[3 * m + r - 1];
         }
-        for (int i = 0; i < n(); ++i)
-            data[i] = engine::ANALDATA(edges[i], edges[i + 1], table.data(), c.data());
+        for (int i = 0; i < n(); ++i) data[i] = engine::ANALDATA(edges[i], edges[i + 1], table.data(), c.data());
     }
 
     void fit(std::int32_t nm) {
-        engine::CURVEFIT(edges.data(), mids.data(), data.data(), n(), nm, splits.data(),
-                         types.data(), P.data(), include.data(), F.data(), V.data(), L.data(),
-                         U.data());
+        engine::CURVEFIT(edges.data(), mids.data(), data.data(), n(), nm, splits.data(), types.data(), P.data(),
+                         include.data(), F.data(), V.data(), L.data(), U.data());
     }
 };
 
@@ -176,7 +173,7 @@ TEST_F(CurvefitTest, OnlyTheFreezeValueOneHoldsAParameter) {
     Fixture f(0.1, 100.0, 40);
     f.makeData({engine::LOGNORMAL}, {500.0, 2.0, 1.6});
     f.types(1) = engine::LOGNORMAL;
-    f.F(1, 1) = 1;   // total held, at a value outside its function's box
+    f.F(1, 1) = 1;  // total held, at a value outside its function's box
     f.V(1, 1) = -3.0;
     f.F(2, 1) = -1;  // a logical TRUE is not a freeze
     f.V(2, 1) = 99.0;

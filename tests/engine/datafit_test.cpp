@@ -73,11 +73,10 @@ struct Fixture {
     double EN() const { return edges[edges.size() - 2]; }  // lower edge of the last interval
 
     void fit(std::vector<std::int32_t> requested, double target, std::int32_t limit) {
-        for (int m = 1; m <= 6; ++m)
-            R(m) = m <= static_cast<int>(requested.size()) ? requested[m - 1] : 0;
-        engine::DATAFIT(edges.data(), mids.data(), data.data(), include.data(), n(), R.data(),
-                        target, limit, model.data(), nModes, T.data(), P.data(), hasModel,
-                        well.data(), F.data(), V.data(), L.data(), U.data());
+        for (int m = 1; m <= 6; ++m) R(m) = m <= static_cast<int>(requested.size()) ? requested[m - 1] : 0;
+        engine::DATAFIT(edges.data(), mids.data(), data.data(), include.data(), n(), R.data(), target, limit,
+                        model.data(), nModes, T.data(), P.data(), hasModel, well.data(), F.data(), V.data(), L.data(),
+                        U.data());
     }
 };
 
@@ -87,33 +86,30 @@ struct Fixture {
 class SearchTest : public ::testing::Test {
 protected:
     std::vector<Trial> trials;
-    std::function<double(const Trial&, int index)> criterion = [](const Trial&, int) {
-        return 0.5;
-    };
+    std::function<double(const Trial&, int index)> criterion = [](const Trial&, int) { return 0.5; };
     engine::CurveFitRoutine previous;
 
     void SetUp() override {
         engine::USERFLAG();
-        previous = engine::setDatafitCurveFit(
-            [this](const double*, const double*, const double*, std::int32_t, std::int32_t nm,
-                   const double* splits, const std::int32_t* types, double* params,
-                   const logical*, const std::int32_t*, const double*, const double*,
-                   const double*) {
-                Trial t{"", nm, splits[0]};
-                for (int s = 0; s < nm; ++s) {
-                    if (s > 0) t.functions += ',';
-                    t.functions += functionName(types[s]);
-                }
-                const int index = static_cast<int>(trials.size()) + 1;
-                trials.push_back(t);
-                const double c = criterion(t, index);
-                for (int s = 0; s < nm; ++s) {
-                    params[4 * s + 0] = 100.0 * index + s;  // total
-                    params[4 * s + 1] = 2.0 + s;            // mean
-                    params[4 * s + 2] = 1.5;                // spread
-                    params[4 * s + 3] = c;
-                }
-            });
+        previous = engine::setDatafitCurveFit([this](const double*, const double*, const double*, std::int32_t,
+                                                     std::int32_t nm, const double* splits, const std::int32_t* types,
+                                                     double* params, const logical*, const std::int32_t*, const double*,
+                                                     const double*, const double*) {
+            Trial t{"", nm, splits[0]};
+            for (int s = 0; s < nm; ++s) {
+                if (s > 0) t.functions += ',';
+                t.functions += functionName(types[s]);
+            }
+            const int index = static_cast<int>(trials.size()) + 1;
+            trials.push_back(t);
+            const double c = criterion(t, index);
+            for (int s = 0; s < nm; ++s) {
+                params[4 * s + 0] = 100.0 * index + s;  // total
+                params[4 * s + 1] = 2.0 + s;            // mean
+                params[4 * s + 2] = 1.5;                // spread
+                params[4 * s + 3] = c;
+            }
+        });
     }
     void TearDown() override { engine::setDatafitCurveFit(previous); }
 
@@ -141,15 +137,14 @@ TEST_F(SearchTest, OneGivenModeIsOnePassWithTheOpenSplit) {
 
 TEST_F(SearchTest, TwoModesTryThreeSplitsAndKeepTheFirstOfEqualBest) {
     Fixture f(0.1, 100.0, 30);
-    const double expected[3] = {std::pow(f.E1(), 0.25) * std::pow(f.EN(), 0.75),
-                                std::sqrt(f.E1() * f.EN()),
+    const double expected[3] = {std::pow(f.E1(), 0.25) * std::pow(f.EN(), 0.75), std::sqrt(f.E1() * f.EN()),
                                 std::pow(f.E1(), 0.75) * std::pow(f.EN(), 0.25)};
     struct Case {
         double c[3];
         int kept;
     };
-    for (const Case& k : {Case{{0.5, 0.3, 0.3}, 2}, Case{{0.4, 0.4, 0.4}, 1},
-                          Case{{0.9, 0.8, 0.1}, 3}, Case{{NAN, 0.8, NAN}, 2}}) {
+    for (const Case& k :
+         {Case{{0.5, 0.3, 0.3}, 2}, Case{{0.4, 0.4, 0.4}, 1}, Case{{0.9, 0.8, 0.1}, 3}, Case{{NAN, 0.8, NAN}, 2}}) {
         trials.clear();
         criterion = [&](const Trial&, int i) { return k.c[i - 1]; };
         f.fit({2, 3}, 0.01, 6);
@@ -181,9 +176,9 @@ TEST_F(SearchTest, ModesReturnToTheirRequestedSlots) {
 }
 
 TEST_F(SearchTest, ThreeAutomaticModesAreSearchedFewestModesFirst) {
-    const std::vector<std::string> all = {
-        "RR",       "LN",       "RR,RR",    "LN,RR",    "RR,LN",    "LN,LN",    "RR,RR,RR",
-        "LN,RR,RR", "RR,LN,RR", "LN,LN,RR", "RR,RR,LN", "LN,RR,LN", "RR,LN,LN", "LN,LN,LN"};
+    const std::vector<std::string> all = {"RR",       "LN",       "RR,RR",    "LN,RR",    "RR,LN",
+                                          "LN,LN",    "RR,RR,RR", "LN,RR,RR", "RR,LN,RR", "LN,LN,RR",
+                                          "RR,RR,LN", "LN,RR,LN", "RR,LN,LN", "LN,LN,LN"};
     Fixture f(0.1, 100.0, 30);
 
     // Never at the target: all 14 combinations, then the best refitted.
@@ -231,8 +226,7 @@ TEST_F(SearchTest, OneAutomaticModeBesideAGivenOne) {
     Fixture f(0.1, 100.0, 30);
     f.fit({1, 999}, 0.0, 6);
     // Combinations 4 and 3 leave mode 2 out; ties go to the first fitted.
-    EXPECT_EQ(order(), (std::vector<std::string>{"N", "N", "N,RR", "N,RR", "N,RR", "N,LN", "N,LN",
-                                                 "N,LN", "N"}));
+    EXPECT_EQ(order(), (std::vector<std::string>{"N", "N", "N,RR", "N,RR", "N,RR", "N,LN", "N,LN", "N,LN", "N"}));
     EXPECT_EQ(f.R(1), 1);
     EXPECT_EQ(f.R(2), 0);
 }
@@ -313,8 +307,7 @@ TEST_F(SearchTest, HeldBackModesJoinWhileTheTargetIsMissedAndTheLimitAllows) {
     trials.clear();
     criterion = [](const Trial&, int) { return 0.5; };
     f.fit({999, 1003, 1000, 1002}, 0.01, 3);
-    EXPECT_EQ(order(), (std::vector<std::string>{"RR", "LN", "RR", "RR,RR", "RR,RR", "RR,RR",
-                                                 "RR,RR,LN"}));
+    EXPECT_EQ(order(), (std::vector<std::string>{"RR", "LN", "RR", "RR,RR", "RR,RR", "RR,RR", "RR,RR,LN"}));
     EXPECT_EQ(f.R(2), 3);
     EXPECT_EQ(f.R(3), 1000);
     EXPECT_EQ(f.R(4), 2);
@@ -342,11 +335,9 @@ TEST(DatafitAcceptance, IntervalsWithinToleranceOfTheModel) {
     // scaled per interval.
     const double mode[3] = {1000.0, 8.0, 2.0};
     auto previous = engine::setDatafitCurveFit(
-        [&](const double*, const double*, const double*, std::int32_t, std::int32_t,
-            const double*, const std::int32_t*, double* params, const logical*,
-            const std::int32_t*, const double*, const double*, const double*) {
-            params[0] = mode[0], params[1] = mode[1], params[2] = mode[2], params[3] = 0.1;
-        });
+        [&](const double*, const double*, const double*, std::int32_t, std::int32_t, const double*, const std::int32_t*,
+            double* params, const logical*, const std::int32_t*, const double*, const double*,
+            const double*) { params[0] = mode[0], params[1] = mode[1], params[2] = mode[2], params[3] = 0.1; });
     textio::Array<double, textio::Bounds{1, 4}, textio::Bounds{1, 6}> table;
     textio::Vec<std::int32_t, 6> codes;
     table.fill(0.0);
@@ -414,8 +405,7 @@ TEST(DatafitTrimodal, RecoversThreeLognormalModes) {
     for (int m = 1; m <= 3; ++m) {
         EXPECT_EQ(f.T(m), 2);
         for (int r = 1; r <= 3; ++r)
-            EXPECT_NEAR(f.P(r, m), truth[m - 1][r - 1], 1e-3 * truth[m - 1][r - 1])
-                << "mode " << m << " row " << r;
+            EXPECT_NEAR(f.P(r, m), truth[m - 1][r - 1], 1e-3 * truth[m - 1][r - 1]) << "mode " << m << " row " << r;
     }
     EXPECT_LT(f.P(4, 1), 1e-3);
     for (int i = 0; i < f.n(); ++i) EXPECT_EQ(f.well[i], kTrue) << i;

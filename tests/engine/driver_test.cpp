@@ -39,18 +39,16 @@ TEST_P(DistinctModeTest, MeansWithinATenthOfTheirSumAreOneMode) {
     double accepted[4 * 6] = {};
     accepted[1] = c.mean1;
     const double candidate[4] = {5.0, c.mean2, 1.5, 0.0};
-    EXPECT_EQ(engine::DISTINCT_MODE(c.type2, candidate, 1, 4, 6, acceptedTypes, accepted),
-              c.distinct);
+    EXPECT_EQ(engine::DISTINCT_MODE(c.type2, candidate, 1, 4, 6, acceptedTypes, accepted), c.distinct);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Means, DistinctModeTest,
-    ::testing::Values(DistinctCase{2, 1.0, 2, 1.2, false},    // d 0.2000000477 <= s 0.2200000080
-                      DistinctCase{2, 1.0, 2, 1.25, true},    // d 0.25 > s 0.2250000034
-                      DistinctCase{2, 100.0, 2, 122.0, false},
-                      DistinctCase{2, 100.0, 2, 123.0, true},
-                      DistinctCase{2, 1.0, 3, 1.0, true},     // other type never conflicts
-                      DistinctCase{3, 122.0, 3, 100.0, false}));
+INSTANTIATE_TEST_SUITE_P(Means, DistinctModeTest,
+                         ::testing::Values(DistinctCase{2, 1.0, 2, 1.2, false},  // d 0.2000000477 <= s 0.2200000080
+                                           DistinctCase{2, 1.0, 2, 1.25, true},  // d 0.25 > s 0.2250000034
+                                           DistinctCase{2, 100.0, 2, 122.0, false},
+                                           DistinctCase{2, 100.0, 2, 123.0, true},
+                                           DistinctCase{2, 1.0, 3, 1.0, true},  // other type never conflicts
+                                           DistinctCase{3, 122.0, 3, 100.0, false}));
 
 TEST(DistinctMode, EveryAcceptedModeIsCheckedAndNoneMeansDistinct) {
     const std::int32_t types[6] = {2, 3, 2, 0, 0, 0};
@@ -86,13 +84,12 @@ TEST_P(DatastatTest, TwoIntervalsOnEdges124) {
     EXPECT_NEAR(gsd, c.geoSD, 1e-4);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Amounts, DatastatTest,
-    ::testing::Values(
-        // Half the total reached exactly after the first interval is not
-        // enough: the median lies at the lower edge of the second.
-        StatCase{1.0, 1.0, 2.0, 2.0, 2.0, std::sqrt(2.0)},
-        StatCase{1.0, 3.0, 4.0, std::pow(2.0, 1.25), std::pow(2.0, 4.0 / 3.0), 1.3500}));
+INSTANTIATE_TEST_SUITE_P(Amounts, DatastatTest,
+                         ::testing::Values(
+                             // Half the total reached exactly after the first interval is not
+                             // enough: the median lies at the lower edge of the second.
+                             StatCase{1.0, 1.0, 2.0, 2.0, 2.0, std::sqrt(2.0)},
+                             StatCase{1.0, 3.0, 4.0, std::pow(2.0, 1.25), std::pow(2.0, 4.0 / 3.0), 1.3500}));
 
 // The spread sums D (ln M - L)^2 with the square formed before the weight
 // multiplies it; weighting first rounds differently on this spectrum.
@@ -182,8 +179,7 @@ struct AutofitArgs {
 
     // Set k: n log-even intervals from `low` by `ratio`, amounts 1, all
     // included, requested modes as given.
-    void set(int k, int overlayCode, double low, int n, std::vector<std::int32_t> modes,
-             double ratio = 1.5) {
+    void set(int k, int overlayCode, double low, int n, std::vector<std::int32_t> modes, double ratio = 1.5) {
         overlay(k) = overlayCode;
         start(k) = 1;
         stop(k) = n;
@@ -198,13 +194,11 @@ struct AutofitArgs {
     }
 
     void run() {
-        engine::AUTOFIT(reportFlag, dataDim, resultParams, overlay, rescale, target, maxModes,
-                        fitFunction, start, stop, nModes, nUsed, firstSet, lastSet, combined, dp,
-                        data, include, params, nFitted, compFunction, compTarget, compMaxModes,
-                        compStart, compStop, compDp, compData, compInclude, median, geoMean,
-                        geoSD, model, compParams, compCriterion, compNFitted, fixFlag, fixValue,
-                        compFixFlag, compFixValue, lower, upper, compLower, compUpper,
-                        modeSource);
+        engine::AUTOFIT(reportFlag, dataDim, resultParams, overlay, rescale, target, maxModes, fitFunction, start, stop,
+                        nModes, nUsed, firstSet, lastSet, combined, dp, data, include, params, nFitted, compFunction,
+                        compTarget, compMaxModes, compStart, compStop, compDp, compData, compInclude, median, geoMean,
+                        geoSD, model, compParams, compCriterion, compNFitted, fixFlag, fixValue, compFixFlag,
+                        compFixValue, lower, upper, compLower, compUpper, modeSource);
     }
 };
 
@@ -228,28 +222,27 @@ protected:
     }
     void SetUp() override {
         reset();
-        previous = engine::setDatafitCurveFit(
-            [this](const double* edges, const double*, const double*, std::int32_t n,
-                   std::int32_t nm, const double*, const std::int32_t* types, double* params,
-                   const textio::logical*, const std::int32_t* freeze, const double*,
-                   const double*, const double*) {
-                const bool fromData = textio::isTrue(engine::ENGINE_OPTIONS.AUTO_ESTIMATE);
-                const std::vector<double>& means = script[edges[0]];
-                CurveFitCall call{n, {}, {}, {}};
-                for (int m = 1; m <= nm; ++m) {
-                    double* p = params + 4 * (m - 1);
-                    if (fromData) {
-                        p[0] = 10.0;
-                        p[1] = m <= int(means.size()) ? means[m - 1] : 1.0;
-                        p[2] = 1.5;
-                    }
-                    call.types.push_back(types[m - 1]);
-                    call.means.push_back(p[1]);
-                    call.freezeRow1.push_back(freeze[6 * (m - 1)]);
+        previous = engine::setDatafitCurveFit([this](const double* edges, const double*, const double*, std::int32_t n,
+                                                     std::int32_t nm, const double*, const std::int32_t* types,
+                                                     double* params, const textio::logical*, const std::int32_t* freeze,
+                                                     const double*, const double*, const double*) {
+            const bool fromData = textio::isTrue(engine::ENGINE_OPTIONS.AUTO_ESTIMATE);
+            const std::vector<double>& means = script[edges[0]];
+            CurveFitCall call{n, {}, {}, {}};
+            for (int m = 1; m <= nm; ++m) {
+                double* p = params + 4 * (m - 1);
+                if (fromData) {
+                    p[0] = 10.0;
+                    p[1] = m <= int(means.size()) ? means[m - 1] : 1.0;
+                    p[2] = 1.5;
                 }
-                params[3] = 0.001;
-                calls.push_back(call);
-            });
+                call.types.push_back(types[m - 1]);
+                call.means.push_back(p[1]);
+                call.freezeRow1.push_back(freeze[6 * (m - 1)]);
+            }
+            params[3] = 0.001;
+            calls.push_back(call);
+        });
     }
     void TearDown() override { engine::setDatafitCurveFit(previous); }
 
@@ -271,8 +264,7 @@ TEST_F(AutofitTest, FitsSetsWithThreeIncludedIntervalsAndAnOverlay) {
         args->set(2, c.overlay, 100.0, 10, {2});
         for (int i = c.included + 1; i <= 10; ++i) args->include(i, 2) = kFalse;
         args->run();
-        EXPECT_EQ(textio::isTrue(engine::FIT_WORKSET.SET_FITTED(2)), c.fitted)
-            << c.overlay << " " << c.included;
+        EXPECT_EQ(textio::isTrue(engine::FIT_WORKSET.SET_FITTED(2)), c.fitted) << c.overlay << " " << c.included;
         EXPECT_EQ(args->fitFunction(1, 2), c.fitted ? 2 : 0);
         EXPECT_EQ(args->combined, c.fitted ? 2 : 1);
     }
@@ -305,9 +297,9 @@ TEST_F(AutofitTest, SetNotFittedReturnsNoneOfItsSlotsLastFit) {
 }
 
 TEST_F(AutofitTest, CollectsDistinctModesFirstSetWholeAtMostSix) {
-    script[1.0] = {1.0, 1.05};   // close, but both of the first set
-    script[100.0] = {1.02, 5.0}; // 1.02 is close to 1.0: left out
-    script[1000.0] = {1.0};      // superimposed, Rosin-Rammler: other type
+    script[1.0] = {1.0, 1.05};    // close, but both of the first set
+    script[100.0] = {1.02, 5.0};  // 1.02 is close to 1.0: left out
+    script[1000.0] = {1.0};       // superimposed, Rosin-Rammler: other type
     args->set(1, 1, 1.0, 10, {2, 2});
     args->set(2, 4, 100.0, 10, {2, 2});
     args->set(3, 2, 1000.0, 10, {3});

@@ -50,8 +50,7 @@ protected:
         for (int m = 1; m <= 6; ++m)
             engine::FIT_MODEL.TYPES(m) = m <= static_cast<int>(types.size()) ? types[m - 1] : 0;
         splits.resize(6, 1e30);
-        engine::LUMP(s.edges.data(), s.mids.data(), s.data.data(), splits.data(),
-                     s.include.data());
+        engine::LUMP(s.edges.data(), s.mids.data(), s.data.data(), splits.data(), s.include.data());
     }
     static double X(int k) { return engine::STEPIT_CONTROL.X(k); }
 };
@@ -204,15 +203,12 @@ TEST_P(Multfit3Curves, ExactDataGiveTheCoefficients) {
 INSTANTIATE_TEST_SUITE_P(
     Codes, Multfit3Curves,
     ::testing::Values(
-        CurveCase{engine::LOGNORMAL, [](double x) { return 1.5 - 2.0 * x + 0.25 * x * x; }, 1.5,
-                  -2.0, 0.25},
+        CurveCase{engine::LOGNORMAL, [](double x) { return 1.5 - 2.0 * x + 0.25 * x * x; }, 1.5, -2.0, 0.25},
         CurveCase{engine::ROSIN_RAMMLER, [](double x) { return 3.0 + 0.5 * x; }, 3.0, 0.5, 0.0},
         CurveCase{engine::LINEAR, [](double x) { return -1.0 + 2.0 * x; }, -1.0, 2.0, 0.0},
-        CurveCase{engine::LOGARITHMIC, [](double x) { return 2.0 + 3.0 * std::log(x); }, 2.0, 3.0,
-                  0.0},
+        CurveCase{engine::LOGARITHMIC, [](double x) { return 2.0 + 3.0 * std::log(x); }, 2.0, 3.0, 0.0},
         CurveCase{engine::POWER, [](double x) { return 2.0 * std::pow(x, 1.5); }, 2.0, 1.5, 0.0},
-        CurveCase{engine::EXPONENTIAL, [](double x) { return 4.0 * std::exp(-0.3 * x); }, 4.0,
-                  -0.3, 0.0}),
+        CurveCase{engine::EXPONENTIAL, [](double x) { return 4.0 * std::exp(-0.3 * x); }, 4.0, -0.3, 0.0}),
     [](const auto& info) { return "code" + std::to_string(info.param.code); });
 
 TEST(Multfit3, FitsAtMost99PointsAndWritesTheCountBack) {

@@ -85,8 +85,7 @@ TEST(Exponential, GivesTheBitsOfTheCLibraryFmaVariant) {
     for (double x : tailArguments()) {
         if (bitsOf(exponential(x)) == bitsOf(std::exp(x))) continue;
         if (++differences <= 5)
-            ADD_FAILURE() << std::hexfloat << x << ": " << exponential(x) << " against "
-                          << std::exp(x);
+            ADD_FAILURE() << std::hexfloat << x << ": " << exponential(x) << " against " << std::exp(x);
     }
     EXPECT_EQ(differences, 0);
 }
@@ -99,8 +98,7 @@ TEST(Exponential, EmulatedFusedMultiplyAddsGiveTheSameBits) {
         if (bitsOf(emulated) == bitsOf(exponential(x))) continue;
         if (std::isnan(emulated) && std::isnan(x)) continue;
         if (++differences <= 5)
-            ADD_FAILURE() << std::hexfloat << x << ": " << emulated << " against "
-                          << exponential(x);
+            ADD_FAILURE() << std::hexfloat << x << ": " << emulated << " against " << exponential(x);
     }
     EXPECT_EQ(differences, 0);
 }
@@ -119,25 +117,15 @@ TEST(Exponential, EmulatedFmaRoundsOnce) {
     for (int i = 0; i < 4 * kPerRange; ++i) {
         double a = random(-60, 120), b = random(-60, 120), c = random(-120, 240);
         switch (rng() % 6) {
-            case 0:
-                c = -(a * b);
-                break;
-            case 1:
-                c = -(a * b) + std::ldexp(c, -60);
-                break;
-            case 2:
-                c = std::ldexp(1.0, std::ilogb(c));
-                break;
-            case 3:
-                a = std::ldexp(1.0, static_cast<int>(rng() % 40) - 20);
-                break;
-            default:
-                break;
+            case 0: c = -(a * b); break;
+            case 1: c = -(a * b) + std::ldexp(c, -60); break;
+            case 2: c = std::ldexp(1.0, std::ilogb(c)); break;
+            case 3: a = std::ldexp(1.0, static_cast<int>(rng() % 40) - 20); break;
+            default: break;
         }
         const double emulated = engine::expo::emulatedFma(a, b, c);
         if (bitsOf(emulated) == bitsOf(std::fma(a, b, c))) continue;
-        if (++differences <= 5)
-            ADD_FAILURE() << std::hexfloat << a << " " << b << " " << c << ": " << emulated;
+        if (++differences <= 5) ADD_FAILURE() << std::hexfloat << a << " " << b << " " << c << ": " << emulated;
     }
     EXPECT_EQ(differences, 0);
 }

@@ -32,10 +32,9 @@ TEST_F(LibraryExports, EntriesArePlainSymbols) {
 }
 
 TEST_F(LibraryExports, InternalRoutinesAndDecoratedNamesAreHidden) {
-    for (const char* name :
-         {"_FITTINGPARAM@40", "_SHELLEXEC@8", "_AUTOFIT_SETUP@104", "_ZAV_QSB_INTERFACE@116",
-          "STEPIT", "BIMODE", "USERFLAG", "_ZN6engine6STEPITEPFvPKdS1_PKiES1_S1_S3_",
-          "_ZN6engine14STEPIT_CONTROLE", "_ZN6engine14ENGINE_OPTIONSE"})
+    for (const char* name : {"_FITTINGPARAM@40", "_SHELLEXEC@8", "_AUTOFIT_SETUP@104", "_ZAV_QSB_INTERFACE@116",
+                             "STEPIT", "BIMODE", "USERFLAG", "_ZN6engine6STEPITEPFvPKdS1_PKiES1_S1_S3_",
+                             "_ZN6engine14STEPIT_CONTROLE", "_ZN6engine14ENGINE_OPTIONSE"})
         EXPECT_EQ(::dlsym(handle, name), nullptr) << name;
 }
 
@@ -48,9 +47,8 @@ TEST_F(LibraryExports, StaysLoadedWhenClosed) {
 }
 
 TEST_F(LibraryExports, FittingparamRunsThroughTheLoadedLibrary) {
-    using Entry = void (*)(const std::int32_t*, const std::int32_t*, const std::int32_t*,
-                           const std::int32_t*, const std::int32_t*, const float*, const float*,
-                           const std::int32_t*, const float*, float*);
+    using Entry = void (*)(const std::int32_t*, const std::int32_t*, const std::int32_t*, const std::int32_t*,
+                           const std::int32_t*, const float*, const float*, const std::int32_t*, const float*, float*);
     auto entry = reinterpret_cast<Entry>(::dlsym(handle, "FITTINGPARAM"));
     ASSERT_NE(entry, nullptr);
     const std::int32_t np = 6, nm = 1, first = 4002, last = 4004;
@@ -66,21 +64,19 @@ TEST_F(LibraryExports, FittingparamRunsThroughTheLoadedLibrary) {
 // The program's call for one set: the trimodal volume spectrum over 0.005
 // to 30 micrometres in 100 intervals, fitted with three lognormal modes.
 TEST_F(LibraryExports, TrimodalSpectrumIsRecoveredThroughAutofitSetup) {
-    using Entry = void (*)(const std::int32_t*, const std::int32_t*, const std::int32_t*,
-                           const std::int32_t*, const std::int32_t*, std::int32_t*,
-                           const std::int32_t*, const std::int32_t*, const std::int32_t*,
-                           std::int32_t*, std::int32_t*, float*, float*, std::int32_t*,
-                           const std::int32_t*, std::int32_t*, std::int32_t*, float*, const float*,
-                           const float*, const std::int32_t*, const float*, std::int32_t*, float*,
-                           const std::int32_t*, const std::int32_t*);
+    using Entry =
+        void (*)(const std::int32_t*, const std::int32_t*, const std::int32_t*, const std::int32_t*,
+                 const std::int32_t*, std::int32_t*, const std::int32_t*, const std::int32_t*, const std::int32_t*,
+                 std::int32_t*, std::int32_t*, float*, float*, std::int32_t*, const std::int32_t*, std::int32_t*,
+                 std::int32_t*, float*, const float*, const float*, const std::int32_t*, const float*, std::int32_t*,
+                 float*, const std::int32_t*, const std::int32_t*);
     auto entry = reinterpret_cast<Entry>(::dlsym(handle, "AUTOFIT_SETUP"));
     ASSERT_NE(entry, nullptr);
 
     const auto truth = spectra::trimodal();
     const spectra::Spectrum s = spectra::binned(truth, 0.005, 30.0, 100);
     const int n = static_cast<int>(s.data.size());
-    const std::int32_t NP = 6, NM = 6, NDS = 5, selector = 1, lastSet = 1, combine = 0,
-                       source = 1;
+    const std::int32_t NP = 6, NM = 6, NDS = 5, selector = 1, lastSet = 1, combine = 0, source = 1;
     std::int32_t present[5] = {1, 0, 0, 0, 0}, overlay[5] = {1, 0, 0, 0, 1}, rescale[5] = {};
     std::int32_t first[5] = {1, 1, 1, 1, 4002}, last[5] = {n, 0, 0, 0, 4001}, points[5] = {n};
     std::vector<float> edges(8004, 0.0f), data(8004, 0.0f);
@@ -97,9 +93,9 @@ TEST_F(LibraryExports, TrimodalSpectrumIsRecoveredThroughAutofitSetup) {
         lower[i] = 1e-30f;
         upper[i] = 1e30f;
     }
-    entry(&NP, &NM, &NDS, &selector, &lastSet, present, overlay, rescale, first, last, points,
-          edges.data(), data.data(), include.data(), function, modeResult, freeze, fixed, lower,
-          upper, maxModes, target, modesFitted, params, &combine, &source);
+    entry(&NP, &NM, &NDS, &selector, &lastSet, present, overlay, rescale, first, last, points, edges.data(),
+          data.data(), include.data(), function, modeResult, freeze, fixed, lower, upper, maxModes, target, modesFitted,
+          params, &combine, &source);
 
     ASSERT_EQ(modesFitted[0], 3);
     for (int m = 0; m < 3; ++m) {

@@ -2,8 +2,8 @@
 // called as the library's callers call it (32-bit arrays from element 1).
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,8 +32,8 @@ struct Criterion {
         const std::int32_t n = count < 0 ? static_cast<std::int32_t>(data.size()) : count;
         const std::int32_t last = first + n - 1;
         float criterion = -1.0f;
-        FITTINGPARAM(&np, &nm, &first, &last, types.data(), edges.data(), data.data(),
-                     include.data(), params.data(), &criterion);
+        FITTINGPARAM(&np, &nm, &first, &last, types.data(), edges.data(), data.data(), include.data(), params.data(),
+                     &criterion);
         return criterion;
     }
 };
@@ -89,8 +89,7 @@ TEST(Fittingparam, ReadsTheIntervalCountFromTheFirstElement) {
     c.count = 9;
     double sumSq = 0.0;
     for (int i = 0; i < 9; ++i) {
-        const double m = 18.0 * (std::exp(-std::pow((1.0 + i) / 5.0, 2.0)) -
-                                 std::exp(-std::pow((2.0 + i) / 5.0, 2.0)));
+        const double m = 18.0 * (std::exp(-std::pow((1.0 + i) / 5.0, 2.0)) - std::exp(-std::pow((2.0 + i) / 5.0, 2.0)));
         sumSq += (m - 2.0) * (m - 2.0) / 2.0;
     }
     EXPECT_NEAR(c(), sumSq / 18.0, 1e-6);
@@ -120,8 +119,7 @@ TEST(Fittingparam, CriterionOfEachFunction) {
         float mean, spread;
         double model;
     };
-    for (const Case& k : {Case{2, 1.0f, 2.0f, 34.1345}, Case{1, 1.0f, 2.0f, 19.1462},
-                          Case{3, 2.0f, 2.0f, 41.0922}}) {
+    for (const Case& k : {Case{2, 1.0f, 2.0f, 34.1345}, Case{1, 1.0f, 2.0f, 19.1462}, Case{3, 2.0f, 2.0f, 41.0922}}) {
         Criterion c;
         c.edges = {1, 2};
         c.data = {30};
@@ -151,8 +149,8 @@ TEST(Fittingparam, CallsBeyondTheCapacitiesAreRefused) {
     for (const Case& c : cases) {
         float criterion = -3.0f;
         testing::internal::CaptureStderr();
-        FITTINGPARAM(&c.np, &c.nm, &c.first, &c.last, types.data(), edges.data(), data.data(),
-                     include.data(), params.data(), &criterion);
+        FITTINGPARAM(&c.np, &c.nm, &c.first, &c.last, types.data(), edges.data(), data.data(), include.data(),
+                     params.data(), &criterion);
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(criterion, -3.0f) << c.what;
         EXPECT_NE(err.find("FITTINGPARAM"), std::string::npos) << c.what;

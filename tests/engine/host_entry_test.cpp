@@ -61,8 +61,7 @@ struct HostCall {
     static int pjk(int p, int j, int k) { return (p - 1) + 6 * ((j - 1) + 6 * (k - 1)); }
 
     // Set k at rows from..from+n-1 with overlay code, requested functions.
-    void setSet(int k, const spectra::Spectrum& s, int from, std::int32_t code,
-                std::vector<std::int32_t> functions) {
+    void setSet(int k, const spectra::Spectrum& s, int from, std::int32_t code, std::vector<std::int32_t> functions) {
         const int n = static_cast<int>(s.data.size());
         overlay[k - 1] = code;
         start[k - 1] = from;
@@ -72,17 +71,15 @@ struct HostCall {
             include[ik(from + i, k)] = -1;
         }
         for (int i = 0; i <= n; ++i) dp[ik(from + i, k)] = static_cast<float>(s.edges[i]);
-        for (std::size_t j = 0; j < functions.size(); ++j)
-            function[j + 6 * (k - 1)] = functions[j];
+        for (std::size_t j = 0; j < functions.size(); ++j) function[j + 6 * (k - 1)] = functions[j];
     }
 
     void call() {
-        ZAV_QSB_INTERFACE(&debug, &NP, &NM, &ND, &NI, &NC, &rescale, overlay.data(), dp.data(),
-                          data.data(), include.data(), start.data(), stop.data(), compDp.data(),
-                          compData.data(), compInclude.data(), &compStart, &compStop, &built,
-                          function.data(), target.data(), compFunction.data(), &compTarget,
-                          modeResult.data(), params.data(), criterion.data(),
-                          compModeResult.data(), compParams.data(), &compCriterion);
+        ZAV_QSB_INTERFACE(&debug, &NP, &NM, &ND, &NI, &NC, &rescale, overlay.data(), dp.data(), data.data(),
+                          include.data(), start.data(), stop.data(), compDp.data(), compData.data(), compInclude.data(),
+                          &compStart, &compStop, &built, function.data(), target.data(), compFunction.data(),
+                          &compTarget, modeResult.data(), params.data(), criterion.data(), compModeResult.data(),
+                          compParams.data(), &compCriterion);
     }
 };
 
@@ -165,10 +162,10 @@ TEST(HostEntry, DegenerateModes) {
         {2, 10.0, 1.0, widened1_0001, false},  // just above
         {3, 10.0, 1.0, 1.0, false},            // a Rosin-Rammler shape of 1 is fine
         {1, 10.0, 1.0, 1.0, false},
-        {2, double(1e-30f), 1.0, 2.0, true},   // total at the floor
+        {2, double(1e-30f), 1.0, 2.0, true},  // total at the floor
         {2, 2e-30, 1.0, 2.0, false},
-        {1, 10.0, 0.0, 2.0, true},             // mean at or below the floor
-        {1, 10.0, 1.0, -1.0, true},            // spread at or below the floor
+        {1, 10.0, 0.0, 2.0, true},   // mean at or below the floor
+        {1, 10.0, 1.0, -1.0, true},  // spread at or below the floor
     };
     for (const Case& c : cases)
         EXPECT_EQ(engine::hostModeDegenerate(c.type, c.total, c.mean, c.spread), c.degenerate)
@@ -207,10 +204,8 @@ TEST_F(HostDiagnostics, FlagOneWritesInputAndResults) {
     EXPECT_NE(out.find("\nDp,Data,Include for interval  5"), std::string::npos);
     EXPECT_NE(out.find("              T\n"), std::string::npos);
     EXPECT_NE(out.find("\nFitting function for mode 1 =    2\n"), std::string::npos);
-    EXPECT_NE(out.find("\n------- COMPOSITE DATA SET FITTING PARAMETERS ---------\n"),
-              std::string::npos);
-    EXPECT_NE(out.find("\n Component data set            2 overlay mode            4\n"),
-              std::string::npos);
+    EXPECT_NE(out.find("\n------- COMPOSITE DATA SET FITTING PARAMETERS ---------\n"), std::string::npos);
+    EXPECT_NE(out.find("\n Component data set            2 overlay mode            4\n"), std::string::npos);
     EXPECT_NE(out.find("\n Composite NComponentDataSets =            2, "
                        "User_Number_of_Data_Sets_Combined =            2\n"),
               std::string::npos);
@@ -267,8 +262,8 @@ TEST_F(HostDiagnostics, TheFileIsWrittenInOneStepAndOnlyThroughLinksOfItsOwn) {
 // A write-protected file is left as it is.
 TEST_F(HostDiagnostics, AWriteProtectedFileIsLeftAsItIs) {
     engine::resetRefusalsReported();
-    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                             fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                             fs::perms::others_exec);
     std::ofstream("QSB.out") << "kept\n";
     fs::permissions("QSB.out", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const uid_t user = test_support::testUser();

@@ -120,12 +120,10 @@ std::vector<FitCase> fitCases() {
     cases.push_back({"RosinRammler", runnerOf<SingleSet>([] { return rosinRammler(); }), false});
     for (int rescale : {1, 2}) {
         const std::string r = std::to_string(rescale);
-        cases.push_back(
-            {"Composite_ProgramSequence_" + r,
-             runnerOf<CompositeProgram>([rescale] { return CompositeProgram(rescale); }), true});
+        cases.push_back({"Composite_ProgramSequence_" + r,
+                         runnerOf<CompositeProgram>([rescale] { return CompositeProgram(rescale); }), true});
         cases.push_back({"Composite_HostEntry_" + r,
-                         runnerOf<CompositeHost>([rescale] { return CompositeHost(rescale); }),
-                         rescale != 1});
+                         runnerOf<CompositeHost>([rescale] { return CompositeHost(rescale); }), rescale != 1});
     }
     return cases;
 }
@@ -186,8 +184,7 @@ std::vector<unsigned char> allOutcomes() {
     std::int64_t otherExp = 0;
     for (int i = 0; i < 100000; ++i) {
         const double x = unit(rng);
-        if (std::bit_cast<std::uint64_t>(std::exp(x)) !=
-            std::bit_cast<std::uint64_t>(engine::exponential(x)))
+        if (std::bit_cast<std::uint64_t>(std::exp(x)) != std::bit_cast<std::uint64_t>(engine::exponential(x)))
             ++otherExp;
     }
     appendObject(out, otherExp);
@@ -219,14 +216,13 @@ TEST(ChildProcess, WritesTheOutcomesOfTheFits) {
         }
     ASSERT_TRUE(chosen) << kernel;
     const std::vector<unsigned char> out = allOutcomes();
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(out.data()),
-                                                static_cast<std::streamsize>(out.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
 }
 
 // Runs this test program with the environment given added to its own, only
 // the child's test, and returns the file it wrote.
-std::vector<unsigned char> childOutcomes(const std::vector<std::string>& settings,
-                                         const std::string& file) {
+std::vector<unsigned char> childOutcomes(const std::vector<std::string>& settings, const std::string& file) {
     char self[4096] = {};
     if (::readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return {};
     std::vector<std::string> env = settings;
@@ -251,8 +247,7 @@ std::vector<unsigned char> childOutcomes(const std::vector<std::string>& setting
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return {};
     int status = 0;
-    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {};
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
     const std::string bytes = test_support::fileBytes(file);
     return {bytes.begin(), bytes.end()};
 }
@@ -266,8 +261,7 @@ TEST(AcrossProcesses, SameBitsWithTheCLibrarysVariantsWithoutFmaOnEveryKernel) {
     const Kernel best = engine::lanes::supported(Kernel::Avx512) ? Kernel::Avx512
                         : engine::lanes::supported(Kernel::Avx2) ? Kernel::Avx2
                                                                  : Kernel::Scalar;
-    const std::vector<unsigned char> here =
-        childOutcomes({std::string("QUIBLEN_KERNEL=") + kernelName(best)}, file);
+    const std::vector<unsigned char> here = childOutcomes({std::string("QUIBLEN_KERNEL=") + kernelName(best)}, file);
     ASSERT_GT(here.size(), sizeof(std::int64_t)) << "the reference child failed";
     const std::size_t fits = here.size() - sizeof(std::int64_t);
     std::int64_t otherExpHere = 0;
@@ -277,12 +271,9 @@ TEST(AcrossProcesses, SameBitsWithTheCLibrarysVariantsWithoutFmaOnEveryKernel) {
         if (!engine::lanes::supported(k)) continue;
         SCOPED_TRACE(kernelName(k));
         const std::vector<unsigned char> there = childOutcomes(
-            {"GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-FMA",
-             std::string("QUIBLEN_KERNEL=") + kernelName(k)},
-            file);
+            {"GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-FMA", std::string("QUIBLEN_KERNEL=") + kernelName(k)}, file);
         ASSERT_EQ(there.size(), here.size()) << "the child process failed or wrote otherwise";
-        EXPECT_TRUE(std::equal(here.begin(), here.begin() + static_cast<std::ptrdiff_t>(fits),
-                               there.begin()))
+        EXPECT_TRUE(std::equal(here.begin(), here.begin() + static_cast<std::ptrdiff_t>(fits), there.begin()))
             << "the fits differ";
         // Where the reference ran the C library's FMA variant, this child ran
         // the other one.

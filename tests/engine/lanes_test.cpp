@@ -27,7 +27,7 @@ std::uint64_t bitsOf(double x) { return std::bit_cast<std::uint64_t>(x); }
 // The vector kernels of this processor; each test puts the kernel in use
 // back as it was.
 class Lanes : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override { engine::lanes::use(saved_); }
     static std::vector<Kernel> vectorKernels() {
         std::vector<Kernel> k;
@@ -40,7 +40,7 @@ class Lanes : public ::testing::Test {
         return engine::lanes::kernels();
     }
 
-  private:
+private:
     Kernel saved_ = engine::lanes::inUse();
 };
 
@@ -66,22 +66,14 @@ TEST_F(Lanes, NormalTailsAreTheScalarBits) {
     for (int i = 0; i < 1'000'000; ++i) {
         double z = -20.0 + 40.0 * unit(rng);
         switch (rng() % 16) {
-            case 0:
-                z = 0.0;
-                break;
-            case 1:
-                z = std::ldexp(unit(rng) - 0.5, -20 - static_cast<int>(rng() % 40));
-                break;
-            case 2:
-                z = (rng() & 1 ? 1 : -1) * std::sqrt(140.0) * (1.0 + (unit(rng) - 0.5) * 1e-12);
-                break;
-            default:
-                break;
+            case 0: z = 0.0; break;
+            case 1: z = std::ldexp(unit(rng) - 0.5, -20 - static_cast<int>(rng() % 40)); break;
+            case 2: z = (rng() & 1 ? 1 : -1) * std::sqrt(140.0) * (1.0 + (unit(rng) - 0.5) * 1e-12); break;
+            default: break;
         }
         sizes.push_back(mean + z * spread);
     }
-    for (double special : {kInf, -kInf, kNaN, mean, std::nextafter(mean, 1.0)})
-        sizes.push_back(special);
+    for (double special : {kInf, -kInf, kNaN, mean, std::nextafter(mean, 1.0)}) sizes.push_back(special);
     const int n = static_cast<int>(sizes.size());
     std::vector<double> x = padded(n);
     std::copy(sizes.begin(), sizes.end(), x.begin());
@@ -95,8 +87,7 @@ TEST_F(Lanes, NormalTailsAreTheScalarBits) {
         with(k).normalTails(x.data(), n, mean, spread, z.data(), q.data());
         EXPECT_EQ(firstDifference(z, z0, n), -1) << "kernel " << static_cast<int>(k);
         const int at = firstDifference(q, q0, n);
-        EXPECT_EQ(at, -1) << "kernel " << static_cast<int>(k)
-                          << " at z = " << (at < 0 ? 0 : z0[at]);
+        EXPECT_EQ(at, -1) << "kernel " << static_cast<int>(k) << " at z = " << (at < 0 ? 0 : z0[at]);
     }
 }
 
@@ -114,19 +105,13 @@ TEST_F(Lanes, RosinRammlerTailsAreTheScalarBits) {
     for (int i = 0; i < 400'000; ++i) {
         double x = scale * std::pow(10.0, -6.0 + 12.0 * unit(rng));
         switch (rng() % 16) {
-            case 0:
-                x = scale * (1.0 + std::ldexp(unit(rng) - 0.5, -static_cast<int>(rng() % 60)));
-                break;
-            case 1:
-                x = scale;
-                break;
-            default:
-                break;
+            case 0: x = scale * (1.0 + std::ldexp(unit(rng) - 0.5, -static_cast<int>(rng() % 60))); break;
+            case 1: x = scale; break;
+            default: break;
         }
         sizes.push_back(x);
     }
-    for (double special : {0.0, -0.0, -1.0, 0x1p-1060, kInf, -kInf, kNaN})
-        sizes.push_back(special);
+    for (double special : {0.0, -0.0, -1.0, 0x1p-1060, kInf, -kInf, kNaN}) sizes.push_back(special);
     const int n = static_cast<int>(sizes.size());
     std::vector<double> x = padded(n);
     std::copy(sizes.begin(), sizes.end(), x.begin());
@@ -140,15 +125,14 @@ TEST_F(Lanes, RosinRammlerTailsAreTheScalarBits) {
             std::vector<double> q = padded(n, -1.0);
             with(k).rosinRammlerTails(x.data(), n, scale, shape, q.data());
             const int at = firstDifference(q, q0, n);
-            EXPECT_EQ(at, -1) << "kernel " << static_cast<int>(k) << " shape " << shape
-                              << " at x = " << std::hexfloat << (at < 0 ? 0 : x[at]);
+            EXPECT_EQ(at, -1) << "kernel " << static_cast<int>(k) << " shape " << shape << " at x = " << std::hexfloat
+                              << (at < 0 ? 0 : x[at]);
         }
     }
     // The scalar kernel is the model function's oversize fraction.
     std::vector<double> q0 = padded(n);
     with(Kernel::Scalar).rosinRammlerTails(x.data(), n, scale, 1.6, q0.data());
-    for (int i = 0; i < n; i += 997)
-        EXPECT_EQ(bitsOf(q0[i]), bitsOf(engine::RSRM(x[i], kInf, scale, 1.6))) << x[i];
+    for (int i = 0; i < n; i += 997) EXPECT_EQ(bitsOf(q0[i]), bitsOf(engine::RSRM(x[i], kInf, scale, 1.6))) << x[i];
 }
 
 TEST_F(Lanes, IntervalSumsAreTheScalarBits) {
@@ -160,8 +144,7 @@ TEST_F(Lanes, IntervalSumsAreTheScalarBits) {
     std::vector<double> x = padded(edges);
     for (int e = 0; e < edges; ++e) x[e] = 0.01 * std::pow(1e4, e / double(edges - 1));
     std::vector<double> z[6], q[6];
-    const std::int32_t types[6] = {
-        engine::LOGNORMAL, engine::NORMAL, engine::ROSIN_RAMMLER, engine::LOGNORMAL, 0, 7};
+    const std::int32_t types[6] = {engine::LOGNORMAL, engine::NORMAL, engine::ROSIN_RAMMLER, engine::LOGNORMAL, 0, 7};
     std::vector<double> lnx = padded(edges);
     for (int e = 0; e < edges; ++e) lnx[e] = std::log(x[e]);
     const auto& scalar = with(Kernel::Scalar);

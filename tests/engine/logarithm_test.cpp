@@ -42,12 +42,9 @@ constexpr int kCount = 100'000;  // sanitizer builds run the same ranges thinner
 double logArgument(std::mt19937_64& rng, int i) {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     switch (i % 4) {
-        case 0:
-            return std::ldexp(1.0 + unit(rng), -30 + static_cast<int>(rng() % 40));
-        case 1:
-            return 1.0 + (unit(rng) - 0.5) * 0.1;
-        case 2:
-            return 1.0 + std::ldexp(unit(rng) - 0.5, -static_cast<int>(rng() % 50));
+        case 0: return std::ldexp(1.0 + unit(rng), -30 + static_cast<int>(rng() % 40));
+        case 1: return 1.0 + (unit(rng) - 0.5) * 0.1;
+        case 2: return 1.0 + std::ldexp(unit(rng) - 0.5, -static_cast<int>(rng() % 50));
         default: {
             double x;
             do x = std::bit_cast<double>(rng() >> 1);
@@ -67,15 +64,10 @@ struct PowerArgument {
 PowerArgument powerArgument(std::mt19937_64& rng, int i) {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     switch (i % 4) {
-        case 0:
-            return {std::exp2(-14.0 + 28.0 * unit(rng)), 0.2 + 19.8 * unit(rng)};
-        case 1:
-            return {10.0, -10.0 + 20.0 * unit(rng)};
-        case 2:
-            return {1.0 + (unit(rng) - 0.5) * 0.2,
-                    std::ldexp(unit(rng), static_cast<int>(rng() % 20))};
-        default:
-            return {std::exp2(-1000.0 + 2000.0 * unit(rng)), (unit(rng) - 0.5) * 4.0};
+        case 0: return {std::exp2(-14.0 + 28.0 * unit(rng)), 0.2 + 19.8 * unit(rng)};
+        case 1: return {10.0, -10.0 + 20.0 * unit(rng)};
+        case 2: return {1.0 + (unit(rng) - 0.5) * 0.2, std::ldexp(unit(rng), static_cast<int>(rng() % 20))};
+        default: return {std::exp2(-1000.0 + 2000.0 * unit(rng)), (unit(rng) - 0.5) * 4.0};
     }
 }
 
@@ -111,15 +103,14 @@ TEST(Power, SpecialArgumentsFollowTheCStandard) {
         double x, y, expected;
     };
     const Case cases[] = {
-        {kNaN, 0.0, 1.0},     {kNaN, -0.0, 1.0},    {1.0, kNaN, 1.0},     {-1.0, kInf, 1.0},
-        {-1.0, -kInf, 1.0},   {0.5, kInf, 0.0},     {0.5, -kInf, kInf},   {2.0, kInf, kInf},
-        {2.0, -kInf, 0.0},    {0.0, 3.0, 0.0},      {-0.0, 3.0, -0.0},    {-0.0, 2.0, 0.0},
-        {0.0, -3.0, kInf},    {-0.0, -3.0, -kInf},  {-0.0, -2.0, kInf},   {kInf, 0.5, kInf},
-        {kInf, -0.5, 0.0},    {-kInf, 3.0, -kInf},  {-kInf, -3.0, -0.0},  {-kInf, 2.0, kInf},
-        {-2.0, 3.0, -8.0},    {-2.0, -2.0, 0.25},   {-2.0, 0x1p63, kInf}, {2.0, 0x1p-70, 1.0},
-        {0.5, 0x1p63, 0.0},   {2.0, 1024.0, kInf},  {2.0, -1074.0, 0x1p-1074},
-        {2.0, -1075.0, 0.0},  {0x1p-1074, 0.5, 0x1p-537},  {9.0, 0.5, 3.0},
-        {1e300, 1.0, 1e300},
+        {kNaN, 0.0, 1.0},           {kNaN, -0.0, 1.0},   {1.0, kNaN, 1.0},          {-1.0, kInf, 1.0},
+        {-1.0, -kInf, 1.0},         {0.5, kInf, 0.0},    {0.5, -kInf, kInf},        {2.0, kInf, kInf},
+        {2.0, -kInf, 0.0},          {0.0, 3.0, 0.0},     {-0.0, 3.0, -0.0},         {-0.0, 2.0, 0.0},
+        {0.0, -3.0, kInf},          {-0.0, -3.0, -kInf}, {-0.0, -2.0, kInf},        {kInf, 0.5, kInf},
+        {kInf, -0.5, 0.0},          {-kInf, 3.0, -kInf}, {-kInf, -3.0, -0.0},       {-kInf, 2.0, kInf},
+        {-2.0, 3.0, -8.0},          {-2.0, -2.0, 0.25},  {-2.0, 0x1p63, kInf},      {2.0, 0x1p-70, 1.0},
+        {0.5, 0x1p63, 0.0},         {2.0, 1024.0, kInf}, {2.0, -1074.0, 0x1p-1074}, {2.0, -1075.0, 0.0},
+        {0x1p-1074, 0.5, 0x1p-537}, {9.0, 0.5, 3.0},     {1e300, 1.0, 1e300},
     };
     for (const Case& c : cases) {
         const double got = power(c.x, c.y);
@@ -184,12 +175,10 @@ TEST(Logarithm, RoundsAtLeastAsWellAsTheCLibrary) {
     std::mt19937_64 rng(20261216);
     const auto logs = [&](int i) { return std::pair{logArgument(rng, i), 0.0}; };
     const Misrounded ln = countMisrounded(
-        kCount, logs, [](double x, double) { return logarithm(x); },
-        [](double x, double) { return std::log(x); },
+        kCount, logs, [](double x, double) { return logarithm(x); }, [](double x, double) { return std::log(x); },
         [](double x, double) { return static_cast<double>(logq(static_cast<__float128>(x))); });
     const Misrounded lg = countMisrounded(
-        kCount, logs, [](double x, double) { return logarithm10(x); },
-        [](double x, double) { return std::log10(x); },
+        kCount, logs, [](double x, double) { return logarithm10(x); }, [](double x, double) { return std::log10(x); },
         [](double x, double) { return static_cast<double>(log10q(static_cast<__float128>(x))); });
     const Misrounded pw = countMisrounded(
         kCount,
@@ -197,8 +186,7 @@ TEST(Logarithm, RoundsAtLeastAsWellAsTheCLibrary) {
             const PowerArgument p = powerArgument(rng, i);
             return std::pair{p.x, p.y};
         },
-        [](double x, double y) { return power(x, y); },
-        [](double x, double y) { return std::pow(x, y); },
+        [](double x, double y) { return power(x, y); }, [](double x, double y) { return std::pow(x, y); },
         [](double x, double y) {
             return static_cast<double>(powq(static_cast<__float128>(x), static_cast<__float128>(y)));
         });
@@ -209,8 +197,8 @@ TEST(Logarithm, RoundsAtLeastAsWellAsTheCLibrary) {
     EXPECT_EQ(ln.engine, 0) << "the C library: " << ln.library;
     EXPECT_EQ(lg.engine, 0) << "the C library: " << lg.library;
     EXPECT_LE(pw.engine, pw.library + pw.library / 10 + 2) << "the C library: " << pw.library;
-    RecordProperty("misrounded_pow", std::to_string(pw.engine) + " of " + std::to_string(kCount) +
-                                         ", C library " + std::to_string(pw.library));
+    RecordProperty("misrounded_pow", std::to_string(pw.engine) + " of " + std::to_string(kCount) + ", C library " +
+                                         std::to_string(pw.library));
 }
 
 #endif

@@ -7,9 +7,9 @@
 
 #include <cctype>
 #include <cmath>
-#include <ostream>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "engine/constants.h"
@@ -69,8 +69,7 @@ void PrintTo(const ShareCase& c, std::ostream* os) { *os << c.what; }
 
 std::string shareCaseName(const ::testing::TestParamInfo<ShareCase>& info) {
     std::string name;
-    for (const char* p = info.param.what; *p; ++p)
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
     return name;
 }
 
@@ -78,10 +77,10 @@ class ShareTest : public ::testing::TestWithParam<ShareCase> {};
 
 TEST_P(ShareTest, Share) {
     const ShareCase& c = GetParam();
-    const double share = c.logarithmic ? SNORM(c.code, c.mean, c.spread, c.x1, c.x2)
-                                       : NORM(c.code, c.mean, c.spread, c.x1, c.x2);
-    const double swapped = c.logarithmic ? SNORM(c.code, c.mean, c.spread, c.x2, c.x1)
-                                         : NORM(c.code, c.mean, c.spread, c.x2, c.x1);
+    const double share =
+        c.logarithmic ? SNORM(c.code, c.mean, c.spread, c.x1, c.x2) : NORM(c.code, c.mean, c.spread, c.x1, c.x2);
+    const double swapped =
+        c.logarithmic ? SNORM(c.code, c.mean, c.spread, c.x2, c.x1) : NORM(c.code, c.mean, c.spread, c.x2, c.x1);
     if (c.tolerance == 0.0)
         EXPECT_EQ(share, c.expected) << c.what;
     else
@@ -93,26 +92,23 @@ const double kQ1 = 0.5 * std::erfc(1.0 / std::sqrt(2.0));  // Q(1)
 
 INSTANTIATE_TEST_SUITE_P(
     Shares, ShareTest,
-    ::testing::Values(
-        ShareCase{"equal sizes", false, NORMAL, 5.0, 1.0, 6.0, 6.0, 0.0, 0.0},
-        ShareCase{"equal sizes, lognormal", true, LOGNORMAL, 0.0, 0.7, 3.0, 3.0, 0.0, 0.0},
-        ShareCase{"mean to one deviation above", false, NORMAL, 5.0, 2.0, 5.0, 7.0, 0.5 - kQ1, 2e-7},
-        ShareCase{"one deviation either side", true, NORMAL, 0.0, 1.0, -1.0, 1.0, 1.0 - 2 * kQ1,
-                  4e-7},
-        ShareCase{"beyond sqrt(140) on both sides", false, NORMAL, 0.0, 1.0, -12.0, 12.0, 1.0, 0.0},
-        ShareCase{"beyond sqrt(140) above", false, NORMAL, 0.0, 1.0, 12.0, 50.0, 0.0, 0.0},
-        ShareCase{"beyond sqrt(140) below", true, NORMAL, 0.0, 1.0, -50.0, -12.0, 0.0, 0.0},
-        ShareCase{"lognormal beyond sqrt(140) both sides", false, LOGNORMAL, 1.0, 2.0, 1e-5, 1e5,
-                  1.0, 0.0},
-        ShareCase{"lognormal [1, 2], GSD 2", false, LOGNORMAL, 1.0, 2.0, 1.0, 2.0, 0.3413447, 2e-7},
-        ShareCase{"any code but 1 is lognormal", false, 7, 1.0, 2.0, 0.5, 2.0, 0.6826895, 4e-7}),
+    ::testing::Values(ShareCase{"equal sizes", false, NORMAL, 5.0, 1.0, 6.0, 6.0, 0.0, 0.0},
+                      ShareCase{"equal sizes, lognormal", true, LOGNORMAL, 0.0, 0.7, 3.0, 3.0, 0.0, 0.0},
+                      ShareCase{"mean to one deviation above", false, NORMAL, 5.0, 2.0, 5.0, 7.0, 0.5 - kQ1, 2e-7},
+                      ShareCase{"one deviation either side", true, NORMAL, 0.0, 1.0, -1.0, 1.0, 1.0 - 2 * kQ1, 4e-7},
+                      ShareCase{"beyond sqrt(140) on both sides", false, NORMAL, 0.0, 1.0, -12.0, 12.0, 1.0, 0.0},
+                      ShareCase{"beyond sqrt(140) above", false, NORMAL, 0.0, 1.0, 12.0, 50.0, 0.0, 0.0},
+                      ShareCase{"beyond sqrt(140) below", true, NORMAL, 0.0, 1.0, -50.0, -12.0, 0.0, 0.0},
+                      ShareCase{"lognormal beyond sqrt(140) both sides", false, LOGNORMAL, 1.0, 2.0, 1e-5, 1e5, 1.0,
+                                0.0},
+                      ShareCase{"lognormal [1, 2], GSD 2", false, LOGNORMAL, 1.0, 2.0, 1.0, 2.0, 0.3413447, 2e-7},
+                      ShareCase{"any code but 1 is lognormal", false, 7, 1.0, 2.0, 0.5, 2.0, 0.6826895, 4e-7}),
     shareCaseName);
 
 TEST(Share, LinearAndLogarithmicLognormalFormsAgreeExactly) {
     const double sizes[][2] = {{0.3, 0.5}, {0.9, 4.0}, {1.0, 1.7}, {20.0, 21.0}};
     for (const auto& s : sizes) {
-        EXPECT_EQ(NORM(LOGNORMAL, 1.3, 1.8, s[0], s[1]),
-                  SNORM(LOGNORMAL, std::log(1.3), std::log(1.8), s[0], s[1]));
+        EXPECT_EQ(NORM(LOGNORMAL, 1.3, 1.8, s[0], s[1]), SNORM(LOGNORMAL, std::log(1.3), std::log(1.8), s[0], s[1]));
     }
 }
 
@@ -155,8 +151,7 @@ TEST(ModelAmount, SumsEveryModeWithACodeAndNothingElse) {
     t.set(4, 1002, 1e6, 5.0, 2.0);  // held back: not a fitted code
     t.set(6, LOGNORMAL, 30.0, 8.0, 1.5);
     const double x1 = 4.0, x2 = 12.0;
-    const double expected = ((0.0 + 10.0 * NORM(NORMAL, 5.0, 1.0, x1, x2)) +
-                             20.0 * RSRM(x1, x2, 10.0, 2.0)) +
+    const double expected = ((0.0 + 10.0 * NORM(NORMAL, 5.0, 1.0, x1, x2)) + 20.0 * RSRM(x1, x2, 10.0, 2.0)) +
                             30.0 * NORM(LOGNORMAL, 8.0, 1.5, x1, x2);
     EXPECT_EQ(ANALDATA(x1, x2, t.params, t.codes), expected);
 }

@@ -85,12 +85,10 @@ TEST_F(Objective, IsZeroWhenTheModelMatchesTheFittedModelAmounts) {
         params[4 * m + 2] = modes[m][1];
     }
     std::vector<double> d;
-    for (std::size_t i = 0; i + 1 < e.size(); ++i)
-        d.push_back(engine::ANALDATA(e[i], e[i + 1], params, codes));
+    for (std::size_t i = 0; i + 1 < e.size(); ++i) d.push_back(engine::ANALDATA(e[i], e[i + 1], params, codes));
     setData(e, d);
     FIT_MODEL.NM = 3;
-    for (int m = 1; m <= 3; ++m)
-        setMode(m, codes[m - 1], modes[m - 1][0], modes[m - 1][1], modes[m - 1][2]);
+    for (int m = 1; m <= 3; ++m) setMode(m, codes[m - 1], modes[m - 1][0], modes[m - 1][1], modes[m - 1][2]);
     EXPECT_EQ(chisq(), 0.0);
 
     // The same model against data off by 10 % everywhere is not.
@@ -145,8 +143,7 @@ TEST_F(Objective, UsesOnlyTheIntervalsOfTheFitRange) {
 
 // The objective by its plain definition: SNORM and RSRM for every interval
 // and mode, logarithms (the engine's own) taken afresh.
-double plainChisq(const std::vector<double>& e, const std::vector<double>& d,
-                  const std::vector<textio::logical>& inc) {
+double plainChisq(const std::vector<double>& e, const std::vector<double>& d, const std::vector<textio::logical>& inc) {
     const auto& X = STEPIT_CONTROL.X;
     double sa = 0.0, sb = 0.0, sd = 0.0;
     for (int i = FIT_MODEL.FIRST; i <= FIT_MODEL.LAST; ++i) {
@@ -156,15 +153,11 @@ double plainChisq(const std::vector<double>& e, const std::vector<double>& d,
             const double mean = X(3 * m - 2), spread = X(3 * m - 1), total = X(3 * m);
             switch (FIT_MODEL.TYPES(m)) {
                 case engine::LOGNORMAL:
-                    model = model + total * engine::SNORM(2, engine::logarithm(mean),
-                                                          engine::logarithm(spread), e[i - 1], e[i]);
+                    model = model + total * engine::SNORM(2, engine::logarithm(mean), engine::logarithm(spread),
+                                                          e[i - 1], e[i]);
                     break;
-                case engine::NORMAL:
-                    model = model + total * engine::SNORM(1, mean, spread, e[i - 1], e[i]);
-                    break;
-                case engine::ROSIN_RAMMLER:
-                    model = model + total * engine::RSRM(e[i - 1], e[i], mean, spread);
-                    break;
+                case engine::NORMAL: model = model + total * engine::SNORM(1, mean, spread, e[i - 1], e[i]); break;
+                case engine::ROSIN_RAMMLER: model = model + total * engine::RSRM(e[i - 1], e[i], mean, spread); break;
             }
         }
         const double dev = model - d[i - 1];
@@ -208,8 +201,7 @@ void Objective::matchesThePlainDefinition() {
             const std::int32_t types[] = {1, 2, 2, 3, 3, 0, 7};
             const std::int32_t t = types[static_cast<int>(u(rng) * 7)];
             const double mean = e.front() * std::pow(e.back() / e.front(), u(rng));
-            const double spread = t == 2 ? 1.05 + 2.0 * u(rng) : t == 3 ? 0.3 + 4 * u(rng)
-                                                                        : mean * u(rng) + 1e-3;
+            const double spread = t == 2 ? 1.05 + 2.0 * u(rng) : t == 3 ? 0.3 + 4 * u(rng) : mean * u(rng) + 1e-3;
             setMode(m, t, mean, spread, 1000.0 * u(rng));
         }
         const double fast = chisq();

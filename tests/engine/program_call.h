@@ -53,8 +53,7 @@ struct ProgramCall {
 
     // Component set k right after the previous one, as the program packs
     // them; every interval included.
-    void addSet(int k, const spectra::Spectrum& s, std::vector<std::int32_t> functions,
-                float targetCriterion = 0.0f) {
+    void addSet(int k, const spectra::Spectrum& s, std::vector<std::int32_t> functions, float targetCriterion = 0.0f) {
         const int start = k == 1 ? 1 : last[k - 2] + 2;
         const int n = static_cast<int>(s.data.size());
         first[k - 1] = start;
@@ -67,16 +66,14 @@ struct ProgramCall {
             include[start + i - 1] = -1;
         }
         for (int i = 0; i <= n; ++i) edges[start + i - 1] = static_cast<float>(s.edges[i]);
-        for (std::size_t m = 0; m < functions.size(); ++m)
-            function[ms(static_cast<int>(m) + 1, k)] = functions[m];
+        for (std::size_t m = 0; m < functions.size(); ++m) function[ms(static_cast<int>(m) + 1, k)] = functions[m];
     }
 
     void call(std::int32_t selector, std::int32_t lastSet, bool combineAll) {
         const std::int32_t combine = combineAll ? -1 : 0;
-        AUTOFIT_SETUP(&NP, &NM, &NDS, &selector, &lastSet, present, overlay, rescale, first, last,
-                      points, edges.data(), data.data(), include.data(), function, mode_result,
-                      freeze, fixed, lower, upper, max_modes, target, modes_fitted, params, &combine,
-                      &source);
+        AUTOFIT_SETUP(&NP, &NM, &NDS, &selector, &lastSet, present, overlay, rescale, first, last, points, edges.data(),
+                      data.data(), include.data(), function, mode_result, freeze, fixed, lower, upper, max_modes,
+                      target, modes_fitted, params, &combine, &source);
     }
 
     // A byte image of every array a call may write, to see what it changed.

@@ -19,8 +19,7 @@ TEST(SanitizedProcess, LeavesTheDynamicTlsLookupAlone) {
     ASSERT_GT(n, 0);
     // This program anew in an empty environment but for help=1, which has
     // the run time list its flags with their values in effect.
-    const std::string command =
-        "env -i ASAN_OPTIONS=help=1 '" + std::string(self) + "' --gtest_list_tests 2>&1";
+    const std::string command = "env -i ASAN_OPTIONS=help=1 '" + std::string(self) + "' --gtest_list_tests 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string out;

@@ -90,12 +90,8 @@ protected:
         fs::permissions(script, fs::perms::owner_all);
         ::setenv("PATH", (bin.string() + ":/usr/bin:/bin").c_str(), 1);
     }
-    void installRecorder() {
-        installOpener("printf '%s\\n' \"$#\" \"$1\" > \"$OUT.tmp\"; mv \"$OUT.tmp\" \"$OUT\"");
-    }
-    static void call(const std::string& field) {
-        SHELLEXEC(field.data(), static_cast<std::int32_t>(field.size()));
-    }
+    void installRecorder() { installOpener("printf '%s\\n' \"$#\" \"$1\" > \"$OUT.tmp\"; mv \"$OUT.tmp\" \"$OUT\""); }
+    static void call(const std::string& field) { SHELLEXEC(field.data(), static_cast<std::int32_t>(field.size())); }
     // The program's 256-character field: path, NUL, blanks.
     static std::string field256(const std::string& path) {
         std::string f = path;
@@ -138,7 +134,8 @@ TEST_F(Shellexec, MissingFileEmptyTextOrNoOpenerStartNothingAndTellThePage) {
     std::ofstream(dir / "page.htm") << "<html></html>";
     ::setenv("PATH", (dir / "empty").string().c_str(), 1);  // no xdg-open anywhere
     call(field256((dir / "page.htm").string()));
-    EXPECT_EQ(pagesNotShown(2), (std::vector<std::string>{(dir / "no such file.htm").string(), (dir / "page.htm").string()}));
+    EXPECT_EQ(pagesNotShown(2),
+              (std::vector<std::string>{(dir / "no such file.htm").string(), (dir / "page.htm").string()}));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(fs::exists(out));
     EXPECT_EQ(pagesNotShown(3).size(), 2u);
@@ -184,10 +181,11 @@ TEST_F(Shellexec, StartsWithoutTheCallersDescriptorsAndDoesNotWait) {
     ASSERT_EQ(::dup2(fd, 200), 200);
     // The opener lists its descriptors, then waits for a file that the test
     // creates only after SHELLEXEC has returned.
-    installOpener("ls /proc/$$/fd > \"$OUT.fds\"\n"
-                  "i=0; while [ ! -e \"$OUT.go\" ] && [ $i -lt 1000 ]; do sleep 0.01; i=$((i+1)); done\n"
-                  "if [ -e \"$OUT.go\" ]; then echo go; else echo timeout; fi > \"$OUT.tmp\"\n"
-                  "mv \"$OUT.tmp\" \"$OUT\"");
+    installOpener(
+        "ls /proc/$$/fd > \"$OUT.fds\"\n"
+        "i=0; while [ ! -e \"$OUT.go\" ] && [ $i -lt 1000 ]; do sleep 0.01; i=$((i+1)); done\n"
+        "if [ -e \"$OUT.go\" ]; then echo go; else echo timeout; fi > \"$OUT.tmp\"\n"
+        "mv \"$OUT.tmp\" \"$OUT\"");
     std::ofstream(dir / "page.htm") << "<html></html>";
     call(field256((dir / "page.htm").string()));
     std::ofstream(out.string() + ".go") << "";

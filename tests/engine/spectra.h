@@ -22,14 +22,10 @@ struct Spectrum {
 
 inline double cumulative(const Mode& m, double x) {
     switch (m.type) {
-        case 1:
-            return 0.5 * std::erfc(-(x - m.mean) / (m.spread * std::sqrt(2.0)));
-        case 2:
-            return 0.5 * std::erfc(-std::log(x / m.mean) / (std::log(m.spread) * std::sqrt(2.0)));
-        case 3:
-            return 1.0 - std::exp(-std::pow(x / m.mean, m.spread));
-        default:
-            return 0.0;
+        case 1: return 0.5 * std::erfc(-(x - m.mean) / (m.spread * std::sqrt(2.0)));
+        case 2: return 0.5 * std::erfc(-std::log(x / m.mean) / (std::log(m.spread) * std::sqrt(2.0)));
+        case 3: return 1.0 - std::exp(-std::pow(x / m.mean, m.spread));
+        default: return 0.0;
     }
 }
 
@@ -53,15 +49,14 @@ private:
 
 // n log-spaced intervals from lo to hi; noise is the relative standard
 // deviation of the multiplicative noise (0: none).
-inline Spectrum binned(const std::vector<Mode>& modes, double lo, double hi, int n,
-                       double noise = 0.0, std::uint64_t seed = 12345) {
+inline Spectrum binned(const std::vector<Mode>& modes, double lo, double hi, int n, double noise = 0.0,
+                       std::uint64_t seed = 12345) {
     Spectrum s;
     for (int i = 0; i <= n; ++i) s.edges.push_back(lo * std::pow(hi / lo, double(i) / n));
     Noise rng(seed);
     for (int i = 0; i < n; ++i) {
         double v = 0.0;
-        for (const Mode& m : modes)
-            v += m.total * (cumulative(m, s.edges[i + 1]) - cumulative(m, s.edges[i]));
+        for (const Mode& m : modes) v += m.total * (cumulative(m, s.edges[i + 1]) - cumulative(m, s.edges[i]));
         if (noise > 0.0) v *= 1.0 + noise * rng.normal();
         s.data.push_back(v);
     }
@@ -70,8 +65,6 @@ inline Spectrum binned(const std::vector<Mode>& modes, double lo, double hi, int
 
 // The trimodal volume spectrum of the benchmarks: lognormal modes (total,
 // geometric mean in micrometres, geometric standard deviation).
-inline std::vector<Mode> trimodal() {
-    return {{2, 2.0, 0.03, 1.6}, {2, 30.0, 0.3, 1.8}, {2, 40.0, 5.0, 2.2}};
-}
+inline std::vector<Mode> trimodal() { return {{2, 2.0, 0.03, 1.6}, {2, 30.0, 0.3, 1.8}, {2, 40.0, 5.0, 2.2}}; }
 
 }  // namespace spectra

@@ -103,8 +103,7 @@ TEST_F(Stepit, FlatObjectiveTakesPointOneAsTheWorst) {
     gFunction = [] { return 7.0; };
     freeVariable(1, 0.0, 1.0, 0.3);
     run();
-    EXPECT_EQ(firstCoordinates(),
-              (std::vector<double>{1, 0, -1, 0.5, 0.5, -0.5, 0.25, 0.25, 0}));
+    EXPECT_EQ(firstCoordinates(), (std::vector<double>{1, 0, -1, 0.5, 0.5, -0.5, 0.25, 0.25, 0}));
     EXPECT_EQ(STEPIT_CONTROL.X(1), 0.0);
 }
 
@@ -238,11 +237,13 @@ TEST_F(Stepit, BudgetReportLayout) {
         "\n"
         "          SIMPLEX POINT  1 ....  CHISQ =  0.0000000000E+00\n"
         "     X(I)....\n"
-        "  0.0000000000E+00" + held2to7 + held8to18 +
+        "  0.0000000000E+00" +
+        held2to7 + held8to18 +
         "\n"
         "          SIMPLEX POINT  2 ....  CHISQ =  0.2250000000E+01\n"
         "     X(I)....\n"
-        "  0.1500000000E+01" + held2to7 + held8to18;
+        "  0.1500000000E+01" +
+        held2to7 + held8to18;
     EXPECT_EQ(report, expected);
     EXPECT_EQ(STEPIT_CONTROL.X(1), 0.0);
     EXPECT_EQ(STEPIT_CONTROL.CHISQ, 0.0);

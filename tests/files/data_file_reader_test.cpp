@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/messages.h"
-#include "files/data_file.h"
 #include "data_files_fixture.h"
+#include "files/data_file.h"
 
 namespace files::testing {
 namespace {
@@ -88,8 +88,7 @@ protected:
         F.FIT_FUNCTION(2, k) = 1001;
         F.FIT_FUNCTION(3, k) = FUNCTION_NONE;
         for (int m = 1; m <= 3; ++m)
-            for (int p = 1; p <= 3; ++p)
-                FIT_RESULTS.FIT_PARAMS(p, m, k) = static_cast<float>(10 * m + p) + 0.25f;
+            for (int p = 1; p <= 3; ++p) FIT_RESULTS.FIT_PARAMS(p, m, k) = static_cast<float>(10 * m + p) + 0.25f;
         F.FREEZE(2, 1, k) = 1;
         F.FREEZE(3, 3, k) = 1;
         PLOT_SETTINGS.SHOW_FLAGS(2) = kTrue;
@@ -173,7 +172,8 @@ protected:
 // Every data form comes back field by field, and writing what was read
 // gives the same bytes again.
 TEST_F(DataFileReaderTest, EveryDataFormRoundTripsFieldByField) {
-    for (Int type : {DATA_XY, DATA_CLASSIFIED, DATA_FREQUENCY, DATA_CUM_LESS, DATA_CUM_GREATER, DATA_NORM_CUM_GREATER}) {
+    for (Int type :
+         {DATA_XY, DATA_CLASSIFIED, DATA_FREQUENCY, DATA_CUM_LESS, DATA_CUM_GREATER, DATA_NORM_CUM_GREATER}) {
         SCOPED_TRACE(type);
         startAgain();
         richSet(1, type);
@@ -232,14 +232,16 @@ TEST_F(DataFileReaderTest, BlocksBeyondTheLastSlotAreLeftOut) {
     core::tell(files::READER(path("two.qbl"), 4));
     EXPECT_EQ(messages, (std::vector<Message>{{"Data sets left out",
                                                "Only 1 of the 2 data sets in the file was loaded: there is no "
-                                               "component data set after data set 4.\nFile: " + path("two.qbl")}}));
+                                               "component data set after data set 4.\nFile: " +
+                                                   path("two.qbl")}}));
     EXPECT_EQ(DATASET_INFO.PRESENT(4), 1);
     EXPECT_EQ(DATASET_INFO.LAST(4), DATASET_INFO.FIRST(4) + 1);
     EXPECT_EQ(DATASET_INFO.PRESENT(5), 0);
     EXPECT_EQ(DATASET_TEXT.PLOT_TITLE(4), "Title");
     EXPECT_EQ(DATASET_TEXT.PLOT_TITLE(5), "composite");
     EXPECT_EQ(DATASET_INFO.FIRST(5), before.I.FIRST(5));
-    for (Int i = kCompositeFirst; i <= kPointStoreSize; ++i) ASSERT_EQ(DATASET_POINTS.POINT_SIZE(i), before.P.POINT_SIZE(i));
+    for (Int i = kCompositeFirst; i <= kPointStoreSize; ++i)
+        ASSERT_EQ(DATASET_POINTS.POINT_SIZE(i), before.P.POINT_SIZE(i));
 }
 
 // More points than the store holds after the set before: the data-limit
@@ -345,15 +347,16 @@ TEST_F(DataFileReaderTest, AFileThatIsNotWholeIsRefusedAndChangesNothing) {
         {"fewer blocks than announced", changed([](Lines& l) { l[1] = "Number of data sets: 2"; }), notFound,
          endsAt(full.size())},
         {"no number of sets", changed([](Lines& l) { l[1] = "Number of data sets: x"; }), notFound, at(1)},
-        {"a composite block cut short",
-         changed([](Lines& l) { l.insert(l.end(), {" ---------------------- COMPOSITE DATA SET", "Title : all"}); }),
+        {"a composite block cut short", changed([](Lines& l) {
+             l.insert(l.end(), {" ---------------------- COMPOSITE DATA SET", "Title : all"});
+         }),
          notFound, endsAt(full.size() + 2)},
         {"a size of 0", changed([&](Lines& l) { l[row1 + 1].replace(1, 14, "   0.00000    "); }), badSizes,
          at(row1 + 1)},
-        {"a size repeated", changed([&](Lines& l) { l[row1 + 2].replace(1, 14, l[row1 + 1].substr(1, 14)); }),
-         badSizes, at(row1 + 2)},
-        {"the closing boundary turning back",
-         changed([&](Lines& l) { l[row1 + 4].replace(1, 14, "   3.00000    "); }), badSizes, at(row1 + 4)},
+        {"a size repeated", changed([&](Lines& l) { l[row1 + 2].replace(1, 14, l[row1 + 1].substr(1, 14)); }), badSizes,
+         at(row1 + 2)},
+        {"the closing boundary turning back", changed([&](Lines& l) { l[row1 + 4].replace(1, 14, "   3.00000    "); }),
+         badSizes, at(row1 + 4)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "files/data_file.h"
 #include "core/data_sets.h"
 #include "data_files_fixture.h"
+#include "files/data_file.h"
 
 namespace files::testing {
 namespace {
@@ -165,8 +165,8 @@ TEST_F(DataFileWriterTest, EachDataFormWritesItsRowsAndClosingBoundary) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         resetInitialState();
-        const std::vector<float> data =
-            c.type == DATA_CUM_GREATER ? std::vector<float>{1.0f, 0.8f, 0.3f, 0.1f} : std::vector<float>{0.1f, 0.3f, 0.8f, 1.0f};
+        const std::vector<float> data = c.type == DATA_CUM_GREATER ? std::vector<float>{1.0f, 0.8f, 0.3f, 0.1f}
+                                                                   : std::vector<float>{0.1f, 0.3f, 0.8f, 1.0f};
         loadSet(1, c.type, {1.0f, 2.0f, 4.0f, 8.0f}, data);
         const Lines file = written();
         EXPECT_EQ(file[indexOf(file, "Number of intervals")], c.countLine);
@@ -250,9 +250,15 @@ TEST_F(DataFileWriterTest, CompositeBlockHasSixModes) {
     ASSERT_LT(t, file.size());
     // The last table is the composite's.
     const std::size_t last = file.size() - 10;
-    EXPECT_EQ(file[last], "          < MODE 1 >       < MODE 2 >       < MODE 3 >       < MODE 4 >       < MODE 5 >       < MODE 6 >");
-    EXPECT_EQ(file[last + 1], "             LNDF             LNDF             LNDF                                               RSRM    Units");
-    EXPECT_EQ(file[last + 2], " N          :1.0             2.0              3.0              4.0              5.0              6.0    #/cc");
+    EXPECT_EQ(
+        file[last],
+        "          < MODE 1 >       < MODE 2 >       < MODE 3 >       < MODE 4 >       < MODE 5 >       < MODE 6 >");
+    EXPECT_EQ(file[last + 1],
+              "             LNDF             LNDF             LNDF                                               RSRM  "
+              "  Units");
+    EXPECT_EQ(
+        file[last + 2],
+        " N          :1.0             2.0              3.0              4.0              5.0              6.0    #/cc");
     EXPECT_EQ(file[last - 1], "Show functions added         = T");
     EXPECT_EQ(file[last - 4], "Mode 6 distribution function (none)              :   0");
     EXPECT_EQ(file.back(), " \f");

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "files/fit_profile.h"
 #include "core/data_sets.h"
 #include "data_files_fixture.h"
+#include "files/fit_profile.h"
 
 namespace files::testing {
 namespace {
@@ -106,25 +106,26 @@ TEST_F(FitProfileTest, ProfileRoundTrip) {
     const Lines file = readLines(path("p.pfl"));
     EXPECT_EQ(file[0], key("File version number") + "20051");
     EXPECT_EQ(file[1], std::string(18, ' '));
-    const std::size_t freeze = static_cast<std::size_t>(std::find(file.begin(), file.end(),
-                                                                  key("  Mode 1, parameter 1 freeze parameter") + " 1") -
-                                                        file.begin());
+    const std::size_t freeze = static_cast<std::size_t>(
+        std::find(file.begin(), file.end(), key("  Mode 1, parameter 1 freeze parameter") + " 1") - file.begin());
     ASSERT_LT(freeze, file.size());
     // Every real as the shortest text that reads back to the same value,
     // right-aligned in 15 columns from column 51.
     EXPECT_EQ(file[freeze + 1], key("    Mode 1, parameter 1 freeze parameter value") + "            0.5");
-    EXPECT_NE(std::find(file.begin(), file.end(), key("    Mode 6, parameter 3 freeze parameter value") + "        1.0E-30"),
-              file.end());
-    EXPECT_NE(std::find(file.begin(), file.end(), key("Maximum max/min frequency distribution ratio") + "          100.0"),
-              file.end());
+    EXPECT_NE(
+        std::find(file.begin(), file.end(), key("    Mode 6, parameter 3 freeze parameter value") + "        1.0E-30"),
+        file.end());
+    EXPECT_NE(
+        std::find(file.begin(), file.end(), key("Maximum max/min frequency distribution ratio") + "          100.0"),
+        file.end());
     const std::string row2 = "  2" + std::string(12, ' ') + " F" + std::string(8, ' ') + "     150.0";
     EXPECT_NE(std::find(file.begin(), file.end(), row2), file.end());
     EXPECT_EQ(std::count(file.begin(), file.end(), "FITTING PARAMETERS FOR DISTRIBUTION 3"), 1);
     // The comment block closes the file.
     const std::size_t comments = file.size() - 22;
     EXPECT_EQ(file[comments], "=================COMMENTS=================");
-    EXPECT_EQ(file[comments + 1].rfind("\"Data set fitting criterion\" is a fitting criterion applied to the entire", 0),
-              0u);
+    EXPECT_EQ(
+        file[comments + 1].rfind("\"Data set fitting criterion\" is a fitting criterion applied to the entire", 0), 0u);
     EXPECT_EQ(file.back().substr(file.back().size() - 5), "to 3.");
     EXPECT_EQ(file[comments - 1], " ");
     EXPECT_EQ(file[comments - 2], " ");
@@ -145,7 +146,7 @@ TEST_F(FitProfileTest, BoundariesGiveTheFittedIntervals) {
     EXPECT_EQ(DATASET_INFO.FIT_FIRST(1), 2);
     EXPECT_EQ(DATASET_INFO.FIT_LAST(1), 3);
     EXPECT_EQ(DATASET_INFO.FIT_START(1), 2.001f);  // not converted
-    EXPECT_EQ(DATASET_INFO.FIT_FIRST(2), 77);     // set 2 holds no data
+    EXPECT_EQ(DATASET_INFO.FIT_FIRST(2), 77);      // set 2 holds no data
 }
 
 // Rows fewer or more than a set holds: the profile's settings are taken,
@@ -192,8 +193,8 @@ TEST_F(FitProfileTest, EarlierVersions) {
     // Rows as the sets hold points: set 1 three, the absent sets 2 to 4
     // their one stored point, the composite none.
     auto block = [](int version, int k, int automatic, int modes) {
-        Lines b = {"FITTING PARAMETERS FOR DISTRIBUTION " + std::to_string(k), key("Automatic fitting") + " " +
-                                                                                  std::to_string(automatic)};
+        Lines b = {"FITTING PARAMETERS FOR DISTRIBUTION " + std::to_string(k),
+                   key("Automatic fitting") + " " + std::to_string(automatic)};
         if (version >= 3) b.push_back(key("Zeros") + " 0");
         if (automatic == 1) b.push_back(key("Target") + "     5.0000E-02");
         b.push_back(key("Modes") + " " + std::to_string(modes));

@@ -94,11 +94,12 @@ TEST_F(FreeFormImport, FormsOrdersAndSeparators) {
         Int intervalsToRead;
         Lines rows;
         Int intervals;
-        Reals sizes;    // POINT_SIZE over FIRST..LAST + 1
-        Reals sizes2;   // POINT_SIZE2 over FIRST..LAST (frequency only)
-        Reals data;     // POINT_DATA over FIRST..LAST (+ 1 for cumulative)
+        Reals sizes;   // POINT_SIZE over FIRST..LAST + 1
+        Reals sizes2;  // POINT_SIZE2 over FIRST..LAST (frequency only)
+        Reals data;    // POINT_DATA over FIRST..LAST (+ 1 for cumulative)
     };
     const Case cases[] = {
+        // clang-format off
         {"count given, boundary continues the step", DATA_CLASSIFIED, 3, {"10 1.5", "20 2.5", "40 3.5", "80"}, 3,
          {10, 20, 40, 80}, {}, {1.5f, 2.5f, 3.5f}},
         {"autodetect without a boundary row", DATA_CLASSIFIED, 0, {"10 1.5", "20 2.5", "40 3.5"}, 3,
@@ -121,6 +122,7 @@ TEST_F(FreeFormImport, FormsOrdersAndSeparators) {
         {"exponents and signs", DATA_CLASSIFIED, 0, {"1e1 +1.5E0", "2.0D1 2.5", "4.e1 3.5d0", "8E+1"}, 3,
          {10, 20, 40, 80}, {}, {1.5f, 2.5f, 3.5f}},
         {"a blank line ends the data", DATA_CLASSIFIED, 0, {"10 1", "20 2", "   ", "40 3"}, 2, {10, 20, 40}, {}, {1, 2}},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -143,7 +145,8 @@ TEST_F(FreeFormImport, FormsOrdersAndSeparators) {
         if (std::string_view(c.what).find("passed over") != std::string_view::npos) {
             EXPECT_EQ(messages, (std::vector<Message>{{"Rows passed over",
                                                        "2 rows with a size of 0 or below were passed over, the first "
-                                                       "at line 2.\nFile: " + path("t.txt")}}));
+                                                       "at line 2.\nFile: " +
+                                                           path("t.txt")}}));
         } else {
             EXPECT_TRUE(messages.empty());
         }
@@ -167,12 +170,14 @@ TEST_F(FreeFormImport, ATableThatIsNotWholeIsRefused) {
         std::string row3;  // the table's third row, on line 4
         std::string says;
     } cases[] = {
+        // clang-format off
         {"nan size", "nan 1 x T", notFinite},       {"inf data", "30 inf x T", notFinite},
         {"-Infinity data", "30 -Infinity x T", notFinite}, {"data 1e39", "30 1e39 x T", notFinite},
         {"data 1D400", "30 1D400 x T", notFinite},  {"a word for data", "30 two x T", notFinite},
         {"a word for the flag", "30 2 x maybe", notFinite}, {"an empty cell", "30,,x", shortRow},
         {"a size alone", "30", shortRow},           {"a size repeated", "20 2 x T", badSizes},
         {"a size turning back", "15 2 x T", badSizes},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -197,8 +202,8 @@ TEST_F(FreeFormImport, EveryColumnKind) {
     useTemplate(DATA_CLASSIFIED, 1, {2, 4, 5, 1, 6, 3});
     FREEFORMAT.FF_LEADING_CHARS = 4;
     UNITS.FF_ERROR_TYPE = ERROR_FRACTIONAL;
-    read(table("t.txt", {"header", "#01 2.0 10 T 5 1.1 0.1", "#02 0.5 20 .false. 6 1.2 0.2",
-                         "#03 1.0 40 0 7 0.9 0.3", "#04 1.0 80 1 8 1.0 0.4"}));
+    read(table("t.txt", {"header", "#01 2.0 10 T 5 1.1 0.1", "#02 0.5 20 .false. 6 1.2 0.2", "#03 1.0 40 0 7 0.9 0.3",
+                         "#04 1.0 80 1 8 1.0 0.4"}));
     ASSERT_EQ(DATASET_INFO.N_INTERVALS(1), 4);
     const auto& P = DATASET_POINTS;
     EXPECT_EQ(column(P.POINT_SIZE, 1, 4), (Reals{10, 20, 40, 80}));
@@ -303,8 +308,10 @@ TEST_F(FreeFormImport, TablesWithoutAPointChangeNothing) {
     };
     const Message noColumns{"Cannot find data",
                             "The free-format template names no file column for the sizes or for the distribution "
-                            "data.\nFile: " + path("bad.txt")};
+                            "data.\nFile: " +
+                                path("bad.txt")};
     const Case cases[] = {
+        // clang-format off
         {"empty", "", 0, {1, 2}, {noData}},
         {"ends within the leading rows", "a\nb\n", 3, {1, 2}, {noData}},
         {"header only", "size data\n", 0, {1, 2}, {noData}},
@@ -312,6 +319,7 @@ TEST_F(FreeFormImport, TablesWithoutAPointChangeNothing) {
         {"binary", std::string("\x00\xff\x10\x80\n\xfe\x01\x02", 8), 0, {1, 2}, {noData}},
         {"no size column", "10 1\n20 2\n", 0, {0, 2}, {noColumns}},
         {"size and data in one column", "10 1\n20 2\n", 0, {1, 1}, {noColumns}},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

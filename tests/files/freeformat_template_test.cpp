@@ -21,7 +21,7 @@ protected:
         out[0] = key("File version") + "    2";
         if (v == 1) {
             out.erase(out.begin() + 10, out.end());  // the column lines
-            out.erase(out.begin());                   // the version line
+            out.erase(out.begin());                  // the version line
         }
         return out;
     }
@@ -171,8 +171,11 @@ TEST_F(TemplateFile, DamagedFilesChangeNothing) {
         {"codes outside their domains", outside, nullptr, 0, 3.5f},
         {"a density without a point", widened, nullptr, 4, 2.0f},
         {"empty", {}, "it is empty", 0, 1.0f},
-        {"binary", {std::string("\0\xff\x01version\xfe", 11), std::string(300, '\x80')},
-         "it is not a free-format file template", 0, 1.0f},
+        {"binary",
+         {std::string("\0\xff\x01version\xfe", 11), std::string(300, '\x80')},
+         "it is not a free-format file template",
+         0,
+         1.0f},
         {"version 1 cut to eight lines", Lines(version1.begin(), version1.begin() + 8),
          "it is not a free-format file template", 0, 1.0f},
     };

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "data_files_fixture.h"
 #include "files/data_file.h"
 #include "files/old_data_files.h"
-#include "data_files_fixture.h"
 
 namespace files::testing {
 namespace {
@@ -30,9 +30,7 @@ std::string printed(const char* format, ...) {
 std::string keyed(const std::string& value) { return std::string(30, '.') + value; }
 std::string keyedI(int v) { return keyed(printed("%10d", v)); }
 // A parameter line (A6, F11.0) x 3.
-std::string paramLine(double a, double b, double c) {
-    return printed("Tot   %11.4fTot   %11.4fTot   %11.4f", a, b, c);
-}
+std::string paramLine(double a, double b, double c) { return printed("Tot   %11.4fTot   %11.4fTot   %11.4f", a, b, c); }
 // A mode line of layout A: A4, 2X, 3(1X, A7, G12.6), 3X, I2.
 std::string modeLineA(const char* word, double a, double b, double c, int messages) {
     return printed("%-4s   Tot    %12.6f Dg     %12.6f Sigma  %12.6f   %2d", word, a, b, c, messages);
@@ -45,8 +43,10 @@ std::string wordsLine(const char* a, const char* b, const char* c) {
 // An oldest-generation file (READEROLD): layout character, overlay word,
 // old weighting code, data form and the rows after the type lines.
 Lines oldFile(char layout, const char* overlay, int oldWeighting, int form, int count, const Lines& rows) {
+    // clang-format off
     Lines l = {std::string(1, layout) + "1 old data file", "heading", "Old title", "Size", "Amount", "", "", "",
                keyedI(count), keyed("2500"), keyedI(0), keyed(overlay), keyed("LOG")};
+    // clang-format on
     if (layout == 'C') l.push_back(keyed("extra"));
     l.insert(l.end(), {"", "", keyedI(oldWeighting), keyedI(1), keyedI(form)});
     // input-fit block
@@ -75,8 +75,8 @@ Lines oldFile(char layout, const char* overlay, int oldWeighting, int form, int 
     return l;
 }
 
-const Lines kClassifiedRows = {" 1.0 10.0 1.0 1.0 0.0 0.0", " 2.0, 20.0, 1.0, 1.0, 0.0, 0.0", " 4.0 30.0", " 1.0 1.0 0.0 0.0",
-                               " 8.0"};
+const Lines kClassifiedRows = {" 1.0 10.0 1.0 1.0 0.0 0.0", " 2.0, 20.0, 1.0, 1.0, 0.0, 0.0", " 4.0 30.0",
+                               " 1.0 1.0 0.0 0.0", " 8.0"};
 
 class OldDataFilesTest : public DataFilesTest {};
 
@@ -139,10 +139,14 @@ TEST_F(OldDataFilesTest, OverlayWordsAndOldWeightings) {
         Int overlay;
         int oldWeighting;
         Int weighting;
-    } cases[] = {{"BASE", OVERLAY_BASE, 0, WEIGHT_USER},   {"SUPR", OVERLAY_SUPERIMPOSED, 1, WEIGHT_NUMBER},
-                 {"STAK", OVERLAY_STACKED, 2, WEIGHT_SURFACE}, {"ADD", OVERLAY_ADDED, 4, WEIGHT_MASS},
-                 {"SUB", OVERLAY_SUBTRACTED, 2, WEIGHT_SURFACE}, {"AVG", OVERLAY_AVERAGED, 2, WEIGHT_SURFACE},
-                 {"NONE", 6, 2, WEIGHT_SURFACE},               {"XYZ", 6, 2, WEIGHT_SURFACE}};
+    } cases[] = {{"BASE", OVERLAY_BASE, 0, WEIGHT_USER},
+                 {"SUPR", OVERLAY_SUPERIMPOSED, 1, WEIGHT_NUMBER},
+                 {"STAK", OVERLAY_STACKED, 2, WEIGHT_SURFACE},
+                 {"ADD", OVERLAY_ADDED, 4, WEIGHT_MASS},
+                 {"SUB", OVERLAY_SUBTRACTED, 2, WEIGHT_SURFACE},
+                 {"AVG", OVERLAY_AVERAGED, 2, WEIGHT_SURFACE},
+                 {"NONE", 6, 2, WEIGHT_SURFACE},
+                 {"XYZ", 6, 2, WEIGHT_SURFACE}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);
         resetInitialState();
@@ -176,7 +180,8 @@ TEST_F(OldDataFilesTest, DataFormsAndPlacing) {
     EXPECT_EQ(P.POINT_DATA(15), 1.0f);
     EXPECT_EQ(I.N_SETS, 2);
 
-    writeLines("freq.qbl", oldFile('B', "NONE", 1, DATA_FREQUENCY, 3, {" 1 5 1 1 0 0", " 10 6 1 1 0 0", " 100 7 1 1 0 0"}));
+    writeLines("freq.qbl",
+               oldFile('B', "NONE", 1, DATA_FREQUENCY, 3, {" 1 5 1 1 0 0", " 10 6 1 1 0 0", " 100 7 1 1 0 0"}));
     core::tell(files::READER(path("freq.qbl"), 3));
     EXPECT_EQ(I.FIRST(3), 16);
     EXPECT_EQ(P.POINT_SIZE2(17), 10.0f);
@@ -218,12 +223,15 @@ TEST_F(OldDataFilesTest, DerivedBoundariesAndMidSizes) {
 // step of the next two boundaries, and a note says so; a set of one
 // interval has no step to take and is refused.
 TEST_F(OldDataFilesTest, AFirstBoundaryOfZeroIsReplacedAndSaid) {
-    writeLines("zero.qbl", oldFile('1', "BASE", 1, DATA_CLASSIFIED, 3,
-                                   {" 0.0 10.0 1.0 1.0 0.0 0.0", " 2.0 20.0 1.0 1.0 0.0 0.0", " 4.0 30.0 1 1 0 0", " 8.0"}));
+    writeLines("zero.qbl",
+               oldFile('1', "BASE", 1, DATA_CLASSIFIED, 3,
+                       {" 0.0 10.0 1.0 1.0 0.0 0.0", " 2.0 20.0 1.0 1.0 0.0 0.0", " 4.0 30.0 1 1 0 0", " 8.0"}));
     EXPECT_TRUE(core::tell(files::READER(path("zero.qbl"), 1)));
-    EXPECT_EQ(messages, (std::vector<Message>{{"First boundary replaced",
-                                               "The first class boundary, 0.0, is taken as 1.0, one step below the next "
-                                               "two boundaries.\nFile: " + path("zero.qbl") + ", line 19"}}));
+    EXPECT_EQ(messages,
+              (std::vector<Message>{{"First boundary replaced",
+                                     "The first class boundary, 0.0, is taken as 1.0, one step below the next "
+                                     "two boundaries.\nFile: " +
+                                         path("zero.qbl") + ", line 19"}}));
     EXPECT_EQ(DATASET_POINTS.POINT_SIZE(1), 1.0f);
     EXPECT_FLOAT_EQ(DATASET_POINTS.POINT_SIZE2(1), std::sqrt(2.0f));
     EXPECT_EQ(DATASET_INFO.N_INTERVALS(1), 3);
@@ -232,8 +240,10 @@ TEST_F(OldDataFilesTest, AFirstBoundaryOfZeroIsReplacedAndSaid) {
     resetInitialState();
     writeLines("one.qbl", oldFile('1', "BASE", 1, DATA_CLASSIFIED, 1, {" 0.0 10.0 1.0 1.0 0.0 0.0", " 2.0"}));
     EXPECT_FALSE(core::tell(files::READER(path("one.qbl"), 1)));
-    EXPECT_EQ(messages, (std::vector<Message>{{"read error", "Sizes must be above 0 and strictly ascending or "
-                                                             "descending.\nFile: " + path("one.qbl") + ", line 19"}}));
+    EXPECT_EQ(messages, (std::vector<Message>{{"read error",
+                                               "Sizes must be above 0 and strictly ascending or "
+                                               "descending.\nFile: " +
+                                                   path("one.qbl") + ", line 19"}}));
     EXPECT_EQ(DATASET_INFO.PRESENT(1), 0);
 }
 
@@ -246,8 +256,8 @@ Lines intermediateFile(char layout, const Lines& textBox) {
     }
     l.insert(l.end(), {"", "", keyedI(4), keyed("    2650.00000"), keyedI(2), keyedI(1), keyed("STAK"), keyed("LIN"),
                        "", "", keyedI(5), keyedI(3), keyedI(4), keyedI(5), keyedI(DATA_CUM_GREATER), "", "", ""});
-    l.insert(l.end(), {" 1.0 1.0 1.0 1.0 0.0 0.1 T", " 2.0 0.6 1.0 1.0 0.0 0.1 F", " 4.0 0.2 1.0 1.0 0.0 0.1 T",
-                       " 8.0 0.0"});
+    l.insert(l.end(),
+             {" 1.0 1.0 1.0 1.0 0.0 0.1 T", " 2.0 0.6 1.0 1.0 0.0 0.1 F", " 4.0 0.2 1.0 1.0 0.0 0.1 T", " 8.0 0.0"});
     l.insert(l.end(), {"", "", keyedI(1), keyedI(2), keyedI(5), keyedI(6)});
     if (layout == 'E') l.insert(l.end(), {"", keyedI(3)});
     l.insert(l.end(), {keyedI(DATA_CUM_GREATER), keyed("T")});
@@ -256,14 +266,13 @@ Lines intermediateFile(char layout, const Lines& textBox) {
     l.insert(l.end(), {"", "", ""});
     for (int i = 0; i < 3; ++i) l.push_back(" converted row");
     l.insert(l.end(), {"", ""});
-    l.insert(l.end(), {keyedI(0), keyedI(2), keyed("    0.04000"), keyed("T"), keyed("F"), "",
-                       "Mode words:  LNDF             RSRM             NONE",
-                       "Total      : 12.5          7.25            0.0",
-                       "Second     : 0.5           x               0.0",
-                       "Third      : 1.8           2.0             0.0", "",
-                       "Freeze Tot  :  1                0                0",
-                       "Freeze Dg   :  0                1                0",
-                       "Freeze Sig  :  0                0                0"});
+    l.insert(
+        l.end(),
+        {keyedI(0), keyedI(2), keyed("    0.04000"), keyed("T"), keyed("F"), "",
+         "Mode words:  LNDF             RSRM             NONE", "Total      : 12.5          7.25            0.0",
+         "Second     : 0.5           x               0.0", "Third      : 1.8           2.0             0.0", "",
+         "Freeze Tot  :  1                0                0", "Freeze Dg   :  0                1                0",
+         "Freeze Sig  :  0                0                0"});
     return l;
 }
 
@@ -372,8 +381,8 @@ TEST_F(OldDataFilesTest, AFileThatIsNotWholeIsRefusedAndChangesNothing) {
         {"intermediate: ends inside the rows", cut(intermediate, midRow + 1), readError, endsAt(midRow + 1)},
         {"intermediate: ends in the fit settings", cut(intermediate, intermediate.size() - 9), readError,
          endsAt(intermediate.size() - 9)},
-        {"intermediate: an error as text", changed(intermediate, midRow + 1, " 2.0 0.6 1.0 1.0 0.0 tenth F"),
-         readError, at(midRow + 1)},
+        {"intermediate: an error as text", changed(intermediate, midRow + 1, " 2.0 0.6 1.0 1.0 0.0 tenth F"), readError,
+         at(midRow + 1)},
         {"intermediate: a size of -1", changed(intermediate, midRow + 1, " -1.0 0.6 1.0 1.0 0.0 0.1 F"), badSizes,
          at(midRow + 1)},
     };

@@ -90,7 +90,8 @@ TEST_F(Outcomes, WhatTheReadingGoesOnAfterIsSaidInOrder) {
     core::Outcome both = read;
     both.note(core::Message{"read error", "read error"});
     EXPECT_TRUE(core::tell(both));
-    EXPECT_EQ(messages, (std::vector<testing::Message>{{dataLimit.caption, dataLimit.text}, {"read error", "read error"}}));
+    EXPECT_EQ(messages,
+              (std::vector<testing::Message>{{dataLimit.caption, dataLimit.text}, {"read error", "read error"}}));
 }
 
 }  // namespace

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "core/convert_data.h"
+#include "data_files_fixture.h"
 #include "files/data_file.h"
 #include "files/fit_profile.h"
 #include "files/freeform_import.h"
 #include "textio/read.h"
-#include "data_files_fixture.h"
 
 namespace files::testing {
 namespace {
@@ -131,8 +131,8 @@ TEST_F(ReadBack, SavedValuesComeBackToTheBit) {
         }
         ADD_FAILURE() << "no line " << key;
     };
-    const Real values[] = {0.00015f, 123456.7f, 2.6543219f, 1e-30f, 1e30f, 7.0f, 3.4028235e38f, 1.1754944e-38f,
-                           0.1f, 9999.999f, 1e-5f, 12345678.0f, -0.012345f};
+    const Real values[] = {0.00015f,       123456.7f, 2.6543219f, 1e-30f, 1e30f,       7.0f,      3.4028235e38f,
+                           1.1754944e-38f, 0.1f,      9999.999f,  1e-5f,  12345678.0f, -0.012345f};
     for (const Real v : values) {
         SCOPED_TRACE(v);
         startFresh();
@@ -195,8 +195,7 @@ TEST_F(ReadBack, FittedParametersOfEveryModeComeBackWhole) {
 // A profile's boundaries are looked for among the converted intervals only,
 // not among sizes an earlier conversion left behind them.
 TEST_F(ReadBack, AProfilesFittingRangeStaysWithinTheConvertedIntervals) {
-    loadSet(1, DATA_CLASSIFIED, {1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024},
-            {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    loadSet(1, DATA_CLASSIFIED, {1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
     auto& I = DATASET_INFO;
     auto& P = DATASET_POINTS;
     // Ten intervals converted once, now five (merged by two): the sizes of
@@ -205,8 +204,8 @@ TEST_F(ReadBack, AProfilesFittingRangeStaysWithinTheConvertedIntervals) {
     for (Int i = 1; i <= 6; ++i) P.CONV_SIZE(i) = std::pow(4.0f, static_cast<Real>(i - 1));
     for (Int i = 7; i <= 11; ++i) P.CONV_SIZE(i) = std::pow(2.0f, static_cast<Real>(i - 1));
     for (Int i = 1; i <= 11; ++i) P.CONV_SIZE2(i) = 0.0f;
-    I.FIT_START(1) = 64.0f;    // converted interval 4 begins there, stale interval 7 too
-    I.FIT_END(1) = 1024.0f;    // converted interval 5 ends there, stale interval 10 too
+    I.FIT_START(1) = 64.0f;  // converted interval 4 begins there, stale interval 7 too
+    I.FIT_END(1) = 1024.0f;  // converted interval 5 ends there, stale interval 10 too
     ASSERT_TRUE(WRITEFITPFL(path("range.pfl"), 1).ok());
     I.FIT_FIRST(1) = 1;
     I.FIT_LAST(1) = 5;

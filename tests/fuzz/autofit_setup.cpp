@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Short sets packed as the program packs them (at most 24 intervals
     // each keeps a fit quick), then the composite from 4002.
-    std::vector<std::int32_t> present(kNDS), overlay(kNDS), rescale(kNDS), first(kNDS), last(kNDS),
-        points(kNDS), maxModes(kNDS), modesFitted(kNDS);
+    std::vector<std::int32_t> present(kNDS), overlay(kNDS), rescale(kNDS), first(kNDS), last(kNDS), points(kNDS),
+        maxModes(kNDS), modesFitted(kNDS);
     std::vector<float> target(kNDS);
     int next = 1;
     for (int s = 0; s < kNDS; ++s) {
@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (in.left() == 0 && i > 200) break;
     }
     std::vector<std::int32_t> function(kNM * kNDS), modeResult(kNM * kNDS), freeze(kNP * kNM * kNDS);
-    std::vector<float> fixed(kNP * kNM * kNDS), lower(kNP * kNM * kNDS, 1e-30f),
-        upper(kNP * kNM * kNDS, 1e30f), params(kNP * kNM * kNDS, 1.0f);
+    std::vector<float> fixed(kNP * kNM * kNDS), lower(kNP * kNM * kNDS, 1e-30f), upper(kNP * kNM * kNDS, 1e30f),
+        params(kNP * kNM * kNDS, 1.0f);
     for (auto& f : function) f = fuzz::functionCode(in);
     for (std::size_t j = 0; j < freeze.size() && in.left() > 0; ++j) {
         freeze[j] = in.byte() < 16 ? 1 : 0;
@@ -69,10 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         params[j] = fuzz::hostileReal(in, 1.0f);
     }
 
-    AUTOFIT_SETUP(&NP, &NM, &NDS, &selector, &lastSet, present.data(), overlay.data(), rescale.data(),
-                  first.data(), last.data(), points.data(), edges.data(), values.data(), include.data(),
-                  function.data(), modeResult.data(), freeze.data(), fixed.data(), lower.data(),
-                  upper.data(), maxModes.data(), target.data(), modesFitted.data(), params.data(),
-                  &combineAll, &source);
+    AUTOFIT_SETUP(&NP, &NM, &NDS, &selector, &lastSet, present.data(), overlay.data(), rescale.data(), first.data(),
+                  last.data(), points.data(), edges.data(), values.data(), include.data(), function.data(),
+                  modeResult.data(), freeze.data(), fixed.data(), lower.data(), upper.data(), maxModes.data(),
+                  target.data(), modesFitted.data(), params.data(), &combineAll, &source);
     return 0;
 }

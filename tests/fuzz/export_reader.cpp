@@ -10,7 +10,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::freshProgram();
     core::tell(files::READ_JQX_ZAV(
-        fuzz::writeScratch("export.txt", std::string_view(reinterpret_cast<const char*>(data), size)), 1,
-        core::kTrue));
+        fuzz::writeScratch("export.txt", std::string_view(reinterpret_cast<const char*>(data), size)), 1, core::kTrue));
     return 0;
 }

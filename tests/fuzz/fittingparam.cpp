@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         include[i] = in.byte() < 32 ? 0 : -1;
     }
     float criterion = 0.0f;
-    FITTINGPARAM(&NP, &NM, &FIRST, &LAST, types.data(), edges.data(), values.data(), include.data(),
-                 params.data(), &criterion);
+    FITTINGPARAM(&NP, &NM, &FIRST, &LAST, types.data(), edges.data(), values.data(), include.data(), params.data(),
+                 &criterion);
     return 0;
 }

@@ -11,8 +11,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::freshProgram();
-    core::tell(files::READFFPFL(
-        fuzz::writeScratch("in.fff", std::string_view(reinterpret_cast<const char*>(data), size))));
+    core::tell(
+        files::READFFPFL(fuzz::writeScratch("in.fff", std::string_view(reinterpret_cast<const char*>(data), size))));
 
     const std::string once = (fuzz::scratchFolder() / "once.fff").string();
     (void)files::WRITEFFPFL(once);

@@ -71,8 +71,8 @@ inline std::int32_t hostileInt(Input& in, std::int32_t usual) {
 // A requested fitting-function code: mostly one of the codes the library
 // knows or one just beside them, else any value.
 inline std::int32_t functionCode(Input& in) {
-    static constexpr std::int32_t codes[] = {0, 1, 2, 3, 999, 1000, 1001, 1002, 1003, 1999,
-                                             4, -1, 10001002, INT32_MIN, INT32_MAX};
+    static constexpr std::int32_t codes[] = {0,    1,    2, 3,  999,      1000,      1001,     1002,
+                                             1003, 1999, 4, -1, 10001002, INT32_MIN, INT32_MAX};
     const std::uint8_t b = in.byte();
     return b < 200 ? codes[b % (sizeof codes / sizeof codes[0])] : in.take<std::int32_t>();
 }

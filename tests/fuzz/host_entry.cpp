@@ -27,7 +27,6 @@ constexpr std::int32_t kEvaluationBudget = 100;
 
 }  // namespace
 
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     test_support::freshStart();  // every input to the library as loaded
     static const bool inScratch = ::chdir(fuzz::scratchFolder().c_str()) == 0;
@@ -61,9 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::int32_t compStart = 0, compStop = 0, built = 0;
     float compTarget = fuzz::hostileReal(in, 0.02f), compCriterion = 0.0f;
     ZAV_QSB_INTERFACE(&debug, &NP, &NM, &ND, &NI, &NC, &rescale, overlay.data(), dp.data(), values.data(),
-                      include.data(), start.data(), stop.data(), compDp.data(), compData.data(),
-                      compInclude.data(), &compStart, &compStop, &built, function.data(), target.data(),
-                      compFunction.data(), &compTarget, modeResult.data(), params.data(),
-                      criterion.data(), compModeResult.data(), compParams.data(), &compCriterion);
+                      include.data(), start.data(), stop.data(), compDp.data(), compData.data(), compInclude.data(),
+                      &compStart, &compStop, &built, function.data(), target.data(), compFunction.data(), &compTarget,
+                      modeResult.data(), params.data(), criterion.data(), compModeResult.data(), compParams.data(),
+                      &compCriterion);
     return 0;
 }

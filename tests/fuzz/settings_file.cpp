@@ -14,8 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::freshProgram();
     const std::string own = core::APP_STATE.SETTINGS_PATH.str();
 
-    const std::string file =
-        fuzz::writeScratch("in.PRM", std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string file = fuzz::writeScratch("in.PRM", std::string_view(reinterpret_cast<const char*>(data), size));
     core::tell(core::READ_QUIBLEN_PARAMS(file));
     const std::string once = fuzz::readScratch(own);
 

@@ -49,7 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int k = 0; k < 64 && r.status() == textio::ReadStatus::Ok; ++k) {
         const int w = widths[k % 4];
         switch (k % 6) {
-            case 0: { std::int32_t v; r.I(v, w); break; }
+            case 0: {
+                std::int32_t v;
+                r.I(v, w);
+                break;
+            }
             case 1: r.F(f, w, d); break;
             case 2: r.F(x, w, d); break;
             case 3: r.L(l, w); break;
@@ -76,7 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(taken <= announced);
     }
     // The values announced, then the end; or as many left as announced.
-    require(status == textio::ReadStatus::End ? taken == announced + 1
-                                              : list.remaining() == announced - taken);
+    require(status == textio::ReadStatus::End ? taken == announced + 1 : list.remaining() == announced - taken);
     return 0;
 }

@@ -154,18 +154,12 @@ struct AxisCase {
 
 TEST(AxisDefaults, RangesWidenToRoundValues) {
     const AxisCase cases[] = {
-        {kLinear, 0.2, 0.7, 0, 1, 0.1, 5, 3},
-        {kLinear, 0, 4.5, 0, 5, 0.5, 5, 3},
-        {kLinear, 3, 97, 0, 100, 10, 5, 3},
-        {kLinear, 0, 17, 0, 20, 2.5, 5, 3},
-        {kLinear, -3, 7, -10, 10, 2.5, 5, 3},
-        {kLinear, -3, 6, -3, 6, 1, 5, 3},
-        {kLinear, 0.01, 0.06, 0, 0.1, 0.01, 5, 3},
-        {kLog10, 0.03, 250, 0.01, 1000, 1, 9, 2},
-        {kLog10, 0.0004, 0.5, 0.0001, 1, 1, 9, 4},
-        {kLog10, 0.01, 1000, 0.01, 1000, 1, 9, 2},
-        {kLog10, 2, 300, 1, 1000, 1, 9, 2},
-        {kLog2, 3, 9, 2, 16, 1, 8, 2},
+        {kLinear, 0.2, 0.7, 0, 1, 0.1, 5, 3},      {kLinear, 0, 4.5, 0, 5, 0.5, 5, 3},
+        {kLinear, 3, 97, 0, 100, 10, 5, 3},        {kLinear, 0, 17, 0, 20, 2.5, 5, 3},
+        {kLinear, -3, 7, -10, 10, 2.5, 5, 3},      {kLinear, -3, 6, -3, 6, 1, 5, 3},
+        {kLinear, 0.01, 0.06, 0, 0.1, 0.01, 5, 3}, {kLog10, 0.03, 250, 0.01, 1000, 1, 9, 2},
+        {kLog10, 0.0004, 0.5, 0.0001, 1, 1, 9, 4}, {kLog10, 0.01, 1000, 0.01, 1000, 1, 9, 2},
+        {kLog10, 2, 300, 1, 1000, 1, 9, 2},        {kLog2, 3, 9, 2, 16, 1, 8, 2},
     };
     for (const AxisCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.function << ": " << c.lo << " - " << c.hi);
@@ -260,14 +254,10 @@ TEST(AxisDefaults, ErrorsLeaveGraphAndAxisUntouched) {
         double lo, hi;
         int code;
     } cases[] = {
-        {4, 7, kLinear, 1, 2, kBadAxis},
-        {4, kAxisR, kLinear, 1, 2, kBadAxis},
-        {6, kAxisX, kLinear, 1, 2, kBadAxis},
-        {4, kAxisX, 4, 1, 2, kBadAxis},
-        {4, kAxisX, kLinear, 3, 3, kBadRange},
-        {4, kAxisY, kLog10, 0, 3, kBadRange},
-        {4, kAxisY, kLog10, -1, 3, kBadRange},
-        {4, kAxisY, kLinear, -INFINITY, INFINITY, kBadRange},
+        {4, 7, kLinear, 1, 2, kBadAxis},         {4, kAxisR, kLinear, 1, 2, kBadAxis},
+        {6, kAxisX, kLinear, 1, 2, kBadAxis},    {4, kAxisX, 4, 1, 2, kBadAxis},
+        {4, kAxisX, kLinear, 3, 3, kBadRange},   {4, kAxisY, kLog10, 0, 3, kBadRange},
+        {4, kAxisY, kLog10, -1, 3, kBadRange},   {4, kAxisY, kLinear, -INFINITY, INFINITY, kBadRange},
         {4, kAxisY, kLinear, NAN, 1, kBadRange},
     };
     for (const Bad& c : cases) {

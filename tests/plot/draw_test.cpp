@@ -34,8 +34,9 @@ TEST_F(PlotWindowTest, FillTypeOutsideTheTableKeepsTheMask) {
 
 TEST_F(PlotWindowTest, BarsEraseInColourZeroUnlessSolid) {
     SCIDRAWBAR(100, 200, 50, 300, 0, 9);
-    EXPECT_EQ(rec->drawingLines(), (Lines{"rect_fill 100 200 150 500 c=0", "rect_fill 100 200 150 500 c=9 fm=0000000000000000",
-                                          "rect_border 100 200 150 500 c=9 ls=FFFF"}));
+    EXPECT_EQ(rec->drawingLines(),
+              (Lines{"rect_fill 100 200 150 500 c=0", "rect_fill 100 200 150 500 c=9 fm=0000000000000000",
+                     "rect_border 100 200 150 500 c=9 ls=FFFF"}));
     rec->clear();
     SCIDRAWBAR(100, 200, 50, 300, 2, 9);
     EXPECT_EQ(rec->drawingLines(), (Lines{"rect_fill 100 200 150 500 c=9", "rect_border 100 200 150 500 c=9 ls=FFFF"}));
@@ -59,8 +60,9 @@ TEST_F(PlotWindowTest, MarkerGeometry) {
         {7, {"polygon_fill 952 1952 1048 1952 1048 2048 952 2048 c=7"}},
         {8, {"polygon_fill 1000 1936 1064 2064 936 2064 c=7"}},
         {9, {"polygon_fill 1000 2064 1064 2000 1000 1936 936 2000 c=7"}},
-        {10, {"polygon_fill 1000 2032 1022.624 2022.624 1032 2000 1022.624 1977.376 1000 1968 977.376 1977.376 968 "
-              "2000 977.376 2022.624 c=7"}},
+        {10,
+         {"polygon_fill 1000 2032 1022.624 2022.624 1032 2000 1022.624 1977.376 1000 1968 977.376 1977.376 968 "
+          "2000 977.376 2022.624 c=7"}},
         {0, {}},
         {11, {}},
     };
@@ -80,8 +82,9 @@ TEST_F(PlotWindowTest, MarkerGeometry) {
 
 TEST_F(PlotWindowTest, ErrorBarsWithCaps) {
     SCIDRAWERRORBARS(1000, 3000, 3500, 2500, 1, 4);
-    EXPECT_EQ(rec->drawingLines(), (Lines{"line 1000 3000 1000 2500 c=4 ls=FFFF", "line 920 2500 1080 2500 c=4 ls=FFFF",
-                                          "line 1000 3000 1000 3500 c=4 ls=FFFF", "line 920 3500 1080 3500 c=4 ls=FFFF"}));
+    EXPECT_EQ(rec->drawingLines(),
+              (Lines{"line 1000 3000 1000 2500 c=4 ls=FFFF", "line 920 2500 1080 2500 c=4 ls=FFFF",
+                     "line 1000 3000 1000 3500 c=4 ls=FFFF", "line 920 3500 1080 3500 c=4 ls=FFFF"}));
     rec->clear();
     SCIDRAWERRORBARS(1000, 3000, 3500, 2500, 2, 4);
     EXPECT_EQ(rec->drawingLines().size(), 12u);  // thick: three strokes each

@@ -128,7 +128,13 @@ TEST_F(GraphTest, DecadeLabelsInTheAxisFormatNeverReadAlike) {
         std::vector<std::string> want;  // y labels, lowest first
     } const cases[] = {
         {kLog10, 0.001, 10, 1, 1, 1.0, {"0.001", "0.01", "0.1", "1.0", "10.0"}},
-        {kLog10, 1e-6, 100, 1, 0, 1.0, {"0.000001", "0.00001", "0.0001", "0.001", "0.01", "0.1", "1.", "10.0", "100.0"}},
+        {kLog10,
+         1e-6,
+         100,
+         1,
+         0,
+         1.0,
+         {"0.000001", "0.00001", "0.0001", "0.001", "0.01", "0.1", "1.", "10.0", "100.0"}},
         // Trailing zeros are dropped ("10." would read as "1.", like 1).
         {kLog10, 0.01, 100, 1, 3, 1.0, {"0.01", "0.1", "1.0", "10.0", "100.0"}},
         // The values shown are the scaled ones.
@@ -276,8 +282,10 @@ TEST_F(GraphTest, ZeroLineOnlyWhereZeroLiesOnTheAxis) {
 TEST_F(GraphTest, FrameClosesAndAxisChecksFail) {
     ASSERT_EQ(plot(), kDone);
     // Bottom, top, left and right frame lines, each three strokes.
-    for (const auto& line : {std::array<double, 4>{1600, 6032, 8640, 6032}, {1600, 800, 8640, 800},
-                             {1600, 6032, 1600, 800}, {8640, 800, 8640, 6032}}) {
+    for (const auto& line : {std::array<double, 4>{1600, 6032, 8640, 6032},
+                             {1600, 800, 8640, 800},
+                             {1600, 6032, 1600, 800},
+                             {8640, 800, 8640, 6032}}) {
         const std::vector<double> args(line.begin(), line.end());
         const bool found = std::any_of(rec->calls.begin(), rec->calls.end(), [&](const platform::GraphicsCall& c) {
             return c.op == "line" && c.args == args;

@@ -176,8 +176,9 @@ TEST_F(LabelTest, HostileTextsEndWithBoundedStateAndVisibleText) {
 
     // Random mixtures of tag fragments never hang or leave the bounds.
     std::mt19937 gen(12345);
-    const char* fragments[] = {"<", ">", "/", "sub", "sup", "<//", "b", "i", "<sub>", "</sub>", "<sup>",
-                            "</sup>", "<//sub>", "<overbar>", "<sigma>", "<font", " ", "x", "{\\n}"};
+    const char* fragments[] = {"<",       ">",     "/",      "sub",   "sup",    "<//",     "b",
+                               "i",       "<sub>", "</sub>", "<sup>", "</sup>", "<//sub>", "<overbar>",
+                               "<sigma>", "<font", " ",      "x",     "{\\n}"};
     for (int n = 0; n < 300; ++n) {
         std::string t;
         const int len = static_cast<int>(gen() % 60);

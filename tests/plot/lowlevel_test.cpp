@@ -31,6 +31,7 @@ TEST_F(FontTest, OptionStringsByKindLevelAndStyle) {
         int kind, face, size, level, bold, italic;
         std::vector<std::string> selected;
     } cases[] = {
+        // clang-format off
         {5, 0, 0, 0, 1, 0, {padded53(" e t'Times New Roman'h16w9")}},
         {2, 0, 0, 0, 0, 0, {padded53("   t'Courier New'h20")}},
         {4, 0, 0, 2, 0, 1, {padded53("i  t'Times New Roman'h26w13"), padded53("i  t'Times New Roman'h20w10")}},
@@ -44,6 +45,7 @@ TEST_F(FontTest, OptionStringsByKindLevelAndStyle) {
         {12, 0, 0, 0, 0, 0, {padded53("   t'Courier New'h20")}},
         {12, 0, 0, 2, 0, 0, {padded53("   t'Courier New'h20")}},
         {0, 0, 0, 1, 0, 0, {padded53("   t'Courier New'h20")}},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " level " << c.level);
@@ -92,6 +94,7 @@ TEST_F(PlotWindowTest, ThickLinesAreThreeStrokesAcrossTheirMainDirection) {
         double x1, y1, x2, y2;
         std::vector<std::string> lines;
     } cases[] = {
+        // clang-format off
         {7, 0, 0, 100, 30, {"line 0 0 100 30 c=0 ls=EEEE", "line 0 -6 100 24 c=0 ls=EEEE", "line 0 6 100 36 c=0 ls=EEEE"}},
         {7, 0, 0, 30, 100, {"line 0 0 30 100 c=0 ls=EEEE", "line 6 0 36 100 c=0 ls=EEEE", "line -6 0 24 100 c=0 ls=EEEE"}},
         {6, 100, 0, 0, 30, {"line 100 0 0 30 c=0 ls=FFFF", "line 100 6 0 36 c=0 ls=FFFF", "line 100 -6 0 24 c=0 ls=FFFF"}},
@@ -99,6 +102,7 @@ TEST_F(PlotWindowTest, ThickLinesAreThreeStrokesAcrossTheirMainDirection) {
         {8, 0, 50, 200, 50, {"line 0 50 200 50 c=0 ls=ECEC", "line 0 56 200 56 c=0 ls=ECEC", "line 0 44 200 44 c=0 ls=ECEC"}},
         {9, 50, 0, 50, 200, {"line 50 0 50 200 c=0 ls=ECCC", "line 56 0 56 200 c=0 ls=ECCC", "line 44 0 44 200 c=0 ls=ECCC"}},
         {2, 0, 0, 100, 30, {"line 0 0 100 30 c=0 ls=EEEE"}},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);

@@ -26,10 +26,10 @@ std::string describe(const std::vector<LabelItem>& items) {
             case LabelItemKind::Superscript: out += "sup"; break;
             case LabelItemKind::CloseScript: out += "close"; break;
             case LabelItemKind::CloseAll: out += "closeall"; break;
-            case LabelItemKind::Accent: out += std::string("accent") + it.glyph + std::to_string(it.raise).substr(0, 4); break;
-            case LabelItemKind::Named:
-                out += "#" + std::to_string(static_cast<unsigned char>(it.glyph));
+            case LabelItemKind::Accent:
+                out += std::string("accent") + it.glyph + std::to_string(it.raise).substr(0, 4);
                 break;
+            case LabelItemKind::Named: out += "#" + std::to_string(static_cast<unsigned char>(it.glyph)); break;
         }
     }
     return out;
@@ -70,14 +70,8 @@ TEST(LabelMarkup, HostileInputTerminatesAndKeepsItsText) {
         std::string text;
         std::string items;
     } cases[] = {
-        {"a<b", "\"a\" \"<b\""},
-        {"abc<", "\"abc\" \"<\""},
-        {"<", "\"<\""},
-        {"x<sub>2<sub", "\"x\" sub \"2\" \"<sub\""},
-        {"<<<<", "\"<<<<\""},
-        {"<a<b>c", "#32 \"c\""},
-        {"", ""},
-        {"     ", ""},
+        {"a<b", "\"a\" \"<b\""}, {"abc<", "\"abc\" \"<\""}, {"<", "\"<\""}, {"x<sub>2<sub", "\"x\" sub \"2\" \"<sub\""},
+        {"<<<<", "\"<<<<\""},    {"<a<b>c", "#32 \"c\""},   {"", ""},       {"     ", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

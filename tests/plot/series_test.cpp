@@ -21,8 +21,8 @@ class SeriesTest : public test::PlotWindowTest {
 protected:
     // A graph of the given type with an X axis 0 to 10 and a Y axis 0 to 5
     // (or the given functions and ranges), drawn with `announced` series.
-    void drawGraph(std::int32_t type, std::int32_t announced = 1, std::int32_t xFunction = kLinear,
-                   double xlo = 0, double xhi = 10, std::int32_t yFunction = kLinear, double ylo = 0, double yhi = 5) {
+    void drawGraph(std::int32_t type, std::int32_t announced = 1, std::int32_t xFunction = kLinear, double xlo = 0,
+                   double xhi = 10, std::int32_t yFunction = kLinear, double ylo = 0, double yhi = 5) {
         GETGRAPHDEFAULTS(type, graph);
         graph.screenRight = 1279;
         graph.screenBottom = 1023;
@@ -62,7 +62,8 @@ protected:
     std::vector<Marker> squares() const {
         std::vector<Marker> out;
         for (const auto& c : rec->calls)
-            if (c.op == "polygon_border" && c.args.size() == 8) out.push_back({c.args[0] + 48, c.args[1] + 48, c.color});
+            if (c.op == "polygon_border" && c.args.size() == 8)
+                out.push_back({c.args[0] + 48, c.args[1] + 48, c.color});
         return out;
     }
     GRAPH_SETTINGS graph;

@@ -14,7 +14,7 @@ using reports::DirectAccessFile;
 using reports::TextLine;
 
 class Cells : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         core::resetInitialState();
         ASSERT_TRUE(file.open("cells.edt", 81));
@@ -61,15 +61,9 @@ TEST_F(Cells, FileRecordsAndTheirValuesReadBack) {
         std::string text(5, '?');
         reports::VARREAD(i, r, text, std::string_view(rec).substr(1), c.type);
         switch (c.type) {
-            case 'R':
-                EXPECT_EQ(r, c.rval);
-                break;
-            case 'I':
-                EXPECT_EQ(i, c.ival == 1000 ? -5 : c.ival);
-                break;  // "***" reads as nothing
-            case 'C':
-                EXPECT_EQ(text, "ab c ");
-                break;
+            case 'R': EXPECT_EQ(r, c.rval); break;
+            case 'I': EXPECT_EQ(i, c.ival == 1000 ? -5 : c.ival); break;  // "***" reads as nothing
+            case 'C': EXPECT_EQ(text, "ab c "); break;
             default:
                 EXPECT_EQ(text, "?????");
                 EXPECT_EQ(i, -5);

@@ -124,7 +124,8 @@ TEST_F(DataReportPage, SetsOneTwoAndTheComposite) {
     EXPECT_EQ(headings[1], "<h2>Component data set 2: " + std::string(255, ' ') + "</h2>");
     EXPECT_EQ(headings[2], "<h2>Composite data set: Composite" + std::string(255 - 9, ' ') + "</h2>");
     ASSERT_EQ(tables.size(), 9u);
-    EXPECT_EQ(tables[8], "<table name=\"FunctionStats_Table5\" id=\"FunctionStats_Table5\" bgcolor=\"Silver\" width=750>");
+    EXPECT_EQ(tables[8],
+              "<table name=\"FunctionStats_Table5\" id=\"FunctionStats_Table5\" bgcolor=\"Silver\" width=750>");
     // sizes carry the display unit of each set
     const std::string text = test_support::fileBytes("Dat_Report.htm");
     EXPECT_NE(text.find("Geom. mean diam. </td><td>[&micro;m]</td>"), std::string::npos);
@@ -178,8 +179,10 @@ std::vector<std::vector<std::string>> valueCells(const std::vector<std::string>&
             const std::size_t close = l.find("</td>", open);
             std::string text, raw = l.substr(open + 1, close - open - 1);
             for (std::size_t i = 0; i < raw.size(); ++i) {
-                if (raw[i] == '<') i = raw.find('>', i);
-                else if (raw[i] != ' ') text += raw[i];
+                if (raw[i] == '<')
+                    i = raw.find('>', i);
+                else if (raw[i] != ' ')
+                    text += raw[i];
             }
             cells.push_back(text);
             at = close;

@@ -233,8 +233,8 @@ TEST_F(FitReportTest, HeadOnlyPage) {
     const auto all = lines(page_);
     ASSERT_GE(all.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(all.end() - 4, all.end()),
-              (std::vector<std::string>{"<body onload=JumpToFile(\"File1\")>", "<table><tr><td>",
-                                        "</td></tr></table>", "</body>"}));
+              (std::vector<std::string>{"<body onload=JumpToFile(\"File1\")>", "<table><tr><td>", "</td></tr></table>",
+                                        "</body>"}));
 }
 
 // Appending to or closing a unit that no mode 1 opened writes nothing.

@@ -23,7 +23,7 @@ std::string at(std::string a, int c, std::string_view b) {
 }
 
 class GoodnessOfFit : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { core::resetInitialState(); }
 
     // Set 1's fitting range 1..n with the data, the model in `model`.
@@ -74,10 +74,8 @@ TEST_F(GoodnessOfFit, SummaryLinesAndTheIntervalFile) {
     EXPECT_EQ(lineText(1), "seventh");
     EXPECT_EQ(lineText(2), "eighth");
     const std::string mark = "\xFF";
-    EXPECT_EQ(lineText(3),
-              at(at("Analytical = 58.00", 28, " Abs Chi" + mark + "  = "), 41, "0.3271"));
-    EXPECT_EQ(lineText(4),
-              at(at("  Discrete = 70.00", 28, " Rel Chi" + mark + "  = "), 41, "0.6667"));
+    EXPECT_EQ(lineText(3), at(at("Analytical = 58.00", 28, " Abs Chi" + mark + "  = "), 41, "0.3271"));
+    EXPECT_EQ(lineText(4), at(at("  Discrete = 70.00", 28, " Rel Chi" + mark + "  = "), 41, "0.6667"));
     // (58 - 70) / 70; the mean of 20, 100, 0 and 25 over 4
     EXPECT_EQ(lineText(5), at(at("    % Diff = -17.14", 26, "Avg Abs Diff = "), 41, "36.25 %"));
 
@@ -87,8 +85,7 @@ TEST_F(GoodnessOfFit, SummaryLinesAndTheIntervalFile) {
     EXPECT_EQ(file.substr(0, 16), std::string("\0\0\0\0\0\0\0\0\1\0\0\0\4\0\0\0", 16));
     EXPECT_EQ(file.substr(81, 9), std::string("Interval\0", 9));
     for (int c = 1; c <= 4; ++c)
-        EXPECT_EQ(file.substr(std::size_t(c + 1) * 81, 14),
-                  "I" + std::to_string(c) + std::string(11, ' ') + '\0');
+        EXPECT_EQ(file.substr(std::size_t(c + 1) * 81, 14), "I" + std::to_string(c) + std::string(11, ' ') + '\0');
 }
 
 TEST_F(GoodnessOfFit, WithoutDataAboveTheCutOffTheMeasuresAreZeroAndSaySo) {
@@ -116,10 +113,8 @@ TEST_F(GoodnessOfFit, StatisticsTableOverTheLines) {
     const auto& S = core::SIZE_STATS;
     EXPECT_EQ(S.DATA_TOTAL, 230.0f);
     const auto& L = core::TEXT_SCRATCH.LINE_BUFFERS;
-    EXPECT_EQ(L(2).view().substr(10, 10),
-              textio::padded(reports::RCHARLOD(S.DATA_TOTAL, "(1PG10.4)"), 10));
-    EXPECT_EQ(L(4).view().substr(10, 9),
-              textio::padded(reports::RCHARLOD(S.DATA_MEDIAN, "(1PG9.3)"), 9));
+    EXPECT_EQ(L(2).view().substr(10, 10), textio::padded(reports::RCHARLOD(S.DATA_TOTAL, "(1PG10.4)"), 10));
+    EXPECT_EQ(L(4).view().substr(10, 9), textio::padded(reports::RCHARLOD(S.DATA_MEDIAN, "(1PG9.3)"), 9));
     EXPECT_EQ(L(5).view().substr(24, 10), " ---      ");
     EXPECT_EQ(L(5).view().substr(39, 10), " ---      ");
     EXPECT_EQ(L(8).view().substr(15, 9), textio::padded("0.0", 9));

@@ -12,8 +12,8 @@
 
 #include "core/code_tables.h"
 #include "core/convert_data.h"
-#include "core/distributions.h"
 #include "core/data_sets.h"
+#include "core/distributions.h"
 #include "core/state.h"
 #include "support/file_bytes.h"
 #include "support/set_layout.h"

@@ -65,8 +65,10 @@ TEST_F(ReportFrames, DataSetList) {
     ASSERT_GE(page.size(), 3u);
     const std::vector<std::string> links(page.end() - 3, page.end());
     const std::vector<std::string> expected = {
-        "<a href=\"Dat_Report.htm#RawStats1\" target=\"Main\" onclick=\"SetActiveFile(1)\">Component data set 1</a><br>",
-        "<a href=\"Dat_Report.htm#RawStats2\" target=\"Main\" onclick=\"SetActiveFile(2)\">Component data set 2</a><br>",
+        "<a href=\"Dat_Report.htm#RawStats1\" target=\"Main\" onclick=\"SetActiveFile(1)\">Component data set "
+        "1</a><br>",
+        "<a href=\"Dat_Report.htm#RawStats2\" target=\"Main\" onclick=\"SetActiveFile(2)\">Component data set "
+        "2</a><br>",
         "<a href=\"Dat_Report.htm#RawStats5\" target=\"Main\" onclick=\"SetActiveFile(5)\">Composite data set </a><br>",
     };
     EXPECT_EQ(links, expected);
@@ -105,8 +107,9 @@ TEST_F(ReportFrames, FitFileListRunsAndClosing) {
     EXPECT_TRUE(reports::MAKEMULTIFITFILEFRAME(" ", -1).ok());
     const std::vector<std::string> lines = fileLines("Fit_Files.htm");
     ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2], "<span style=\"color: Gray\">x&lt;1&gt;.qbl: not fitted. The file x&lt;1&gt;.qbl "
-                                       "could not be read: there is no such file.</span><br>");
+    EXPECT_EQ(lines[lines.size() - 2],
+              "<span style=\"color: Gray\">x&lt;1&gt;.qbl: not fitted. The file x&lt;1&gt;.qbl "
+              "could not be read: there is no such file.</span><br>");
     EXPECT_NE(lines.back().find("JumpToFile('File1')\">y.qbl</a>"), std::string::npos);
     reports::appendNotFittedFile("z.qbl", "closed");  // no list open: nothing
     // a further run starts anew

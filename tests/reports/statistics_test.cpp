@@ -316,7 +316,10 @@ TEST_F(Statistics, DivergentIntegralsFromZeroAreMarkedNotComputed) {
     for (const Case& c : {
              Case{"Rosin-Rammler", core::FUNCTION_ROSIN_RAMMLER, 13.23f, 2.431f, {core::WEIGHT_NUMBER}},
              Case{"steep Rosin-Rammler", core::FUNCTION_ROSIN_RAMMLER, 13.23f, 3.5f, {}},
-             Case{"normal reaching 0", core::FUNCTION_NORMAL, 10.0f, 3.0f,
+             Case{"normal reaching 0",
+                  core::FUNCTION_NORMAL,
+                  10.0f,
+                  3.0f,
                   {core::WEIGHT_NUMBER, core::WEIGHT_LENGTH, core::WEIGHT_SURFACE}},
              Case{"normal clear of 0", core::FUNCTION_NORMAL, 10.0f, 1.0f, {}},
              Case{"lognormal", core::FUNCTION_LOGNORMAL, 13.23f, 3.0f, {}},

@@ -50,7 +50,7 @@ TEST(NumberTexts, WrittenShortenedAndNeverStarred) {
 }
 
 class TextReport : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         core::resetInitialState();
         platform::overrideDateTime(&kWhen);
@@ -80,8 +80,7 @@ class TextReport : public ::testing::Test {
 // The line that begins (after its indentation) with the text.
 std::string lineStarting(const std::vector<std::string>& lines, std::string_view start) {
     for (const auto& l : lines)
-        if (l.find_first_not_of(' ') != std::string::npos &&
-            l.substr(l.find_first_not_of(' ')).starts_with(start))
+        if (l.find_first_not_of(' ') != std::string::npos && l.substr(l.find_first_not_of(' ')).starts_with(start))
             return l;
     return {};
 }
@@ -91,16 +90,14 @@ std::string lineStarting(const std::vector<std::string>& lines, std::string_view
 // fit gives.
 void tutorialOne() {
     static constexpr std::array<Real, 34> sizes{
-        0.523f, 0.542f, 0.583f, 0.626f, 0.673f, 0.723f, 0.777f, 0.835f, 0.898f,
-        0.965f, 1.037f, 1.114f, 1.197f, 1.286f, 1.382f, 1.486f, 1.596f, 1.715f,
-        1.843f, 1.981f, 2.129f, 2.288f, 2.458f, 2.642f, 2.839f, 3.051f, 3.278f,
-        3.523f, 3.786f, 4.068f, 4.371f, 4.698f, 5.048f, 5.425f,
+        0.523f, 0.542f, 0.583f, 0.626f, 0.673f, 0.723f, 0.777f, 0.835f, 0.898f, 0.965f, 1.037f, 1.114f,
+        1.197f, 1.286f, 1.382f, 1.486f, 1.596f, 1.715f, 1.843f, 1.981f, 2.129f, 2.288f, 2.458f, 2.642f,
+        2.839f, 3.051f, 3.278f, 3.523f, 3.786f, 4.068f, 4.371f, 4.698f, 5.048f, 5.425f,
     };
     static constexpr std::array<Real, 34> data{
-        3.7372f, 3.8686f, 4.4357f, 4.4643f, 4.281f,  4.1049f,  3.8226f,  2.8126f, 2.8082f,
-        2.3414f, 1.8348f, 2.4631f, 1.9747f, 2.3461f, 2.9114f,  2.7097f,  4.0599f, 4.1727f,
-        3.8671f, 5.1405f, 6.3791f, 6.649f,  5.4845f, 6.5465f,  5.1824f,  4.3453f, 2.804f,
-        3.7472f, 2.6572f, 1.2365f, 0.0f,    0.0f,    0.78765f, 0.97742f,
+        3.7372f, 3.8686f, 4.4357f, 4.4643f, 4.281f,  4.1049f, 3.8226f, 2.8126f, 2.8082f,  2.3414f,  1.8348f, 2.4631f,
+        1.9747f, 2.3461f, 2.9114f, 2.7097f, 4.0599f, 4.1727f, 3.8671f, 5.1405f, 6.3791f,  6.649f,   5.4845f, 6.5465f,
+        5.1824f, 4.3453f, 2.804f,  3.7472f, 2.6572f, 1.2365f, 0.0f,    0.0f,    0.78765f, 0.97742f,
     };
     auto& I = DATASET_INFO;
     auto& P = DATASET_POINTS;
@@ -121,8 +118,7 @@ void tutorialOne() {
     I.FIT_START(1) = sizes.front();
     I.FIT_END(1) = core::kTiny;
     const Int requested[core::kModes] = {2, 1002, 999, 0, 0, 0};
-    for (Int m = 1; m <= core::kModes; ++m)
-        core::FIT_SETTINGS.FIT_FUNCTION(m, 1) = requested[m - 1];
+    for (Int m = 1; m <= core::kModes; ++m) core::FIT_SETTINGS.FIT_FUNCTION(m, 1) = requested[m - 1];
     core::CONVERTDATA(1);
 
     setMode(1, 1, core::FUNCTION_LOGNORMAL, 3.0394361f, 0.621783257f, 1.32172394f);
@@ -135,11 +131,9 @@ void tutorialOne() {
 TEST_F(TextReport, TutorialOneAsSaved) {
     tutorialOne();
     const std::vector<std::string> lines = report();
-    const std::vector<std::string> saved =
-        fileLines(QUIBLEN_SOURCE_DIR "/tests/reports/data/tutorial1_report.txt");
+    const std::vector<std::string> saved = fileLines(QUIBLEN_SOURCE_DIR "/tests/reports/data/tutorial1_report.txt");
     ASSERT_EQ(lines.size(), saved.size());
-    for (std::size_t i = 0; i < saved.size(); ++i)
-        EXPECT_EQ(lines[i], saved[i]) << "line " << i + 1;
+    for (std::size_t i = 0; i < saved.size(); ++i) EXPECT_EQ(lines[i], saved[i]) << "line " << i + 1;
     // The report records whether the set is shown as it was entered.
     EXPECT_EQ(core::REPORT_SECTIONS(17), 1);
     core::DATASET_POINTS.DATA_CORR(3) = 2.0f;
@@ -159,22 +153,19 @@ TEST_F(TextReport, ClassifiedRowsWithTheModelAndTheirDifferences) {
         Real total;
         const char* middle;  // the difference in the middle row
     };
-    for (const Case c : {Case{94.75f, " 5.25"}, Case{87.5f, "12.5"}, Case{100.0f, "0.0"},
-                         Case{200.0f, "-100.0"}}) {
+    for (const Case c : {Case{94.75f, " 5.25"}, Case{87.5f, "12.5"}, Case{100.0f, "0.0"}, Case{200.0f, "-100.0"}}) {
         SCOPED_TRACE(c.total);
         setMode(1, 1, core::FUNCTION_LOGNORMAL, c.total, 2.83f, 1.01f);
         const std::vector<std::string> lines = report();
         const std::string header = lineStarting(lines, "Dp ");
-        EXPECT_EQ(header,
-                  " Dp                    Converted Data  Analytical Data  % Diff.    Included");
+        EXPECT_EQ(header, " Dp                    Converted Data  Analytical Data  % Diff.    Included");
         const std::string middle = lineStarting(lines, "2.0 ");
         ASSERT_FALSE(middle.empty());
         EXPECT_EQ(middle.substr(10, 4), " 2.0");
         EXPECT_EQ(middle.substr(25, 5), "100.0");
         EXPECT_EQ(middle.substr(40, std::string(textio::trimRight(middle.substr(40, 15))).size()),
                   reports::RCHARLOD(c.total, "(1PG12.4)"));
-        EXPECT_EQ(middle.substr(55), std::string(c.middle) +
-                                         std::string(15 - std::string(c.middle).size(), ' ') + "1");
+        EXPECT_EQ(middle.substr(55), std::string(c.middle) + std::string(15 - std::string(c.middle).size(), ' ') + "1");
         // No model in the outer intervals (raised to 1e-30); the excluded
         // one is flagged 0.
         const std::string first = lineStarting(lines, "1.0 ");
@@ -193,14 +184,11 @@ TEST_F(TextReport, WithoutFittedModesThreeColumnsAndNoAnalyticParts) {
     const std::vector<std::string> lines = report();
     EXPECT_EQ(lineStarting(lines, "Analytical data:"), "");
     EXPECT_EQ(lineStarting(lines, "ANALYTICAL FITTING FUNCTIONS"), "");
-    EXPECT_EQ(lineStarting(lines, "Size Classification"),
-              "           Size Classification      Discrete Data  ");
-    EXPECT_EQ(lineStarting(lines, "Fraction < 1 [um]:"),
-              "           Fraction < 1 [um]:         0.0");
+    EXPECT_EQ(lineStarting(lines, "Size Classification"), "           Size Classification      Discrete Data  ");
+    EXPECT_EQ(lineStarting(lines, "Fraction < 1 [um]:"), "           Fraction < 1 [um]:         0.0");
     // size, converted value (corrected), data correction factor
     EXPECT_EQ(lineStarting(lines, "2.0 "), "           2.0           50.0           0.5");
-    EXPECT_EQ(lineStarting(lines, "Discrete data  :").substr(0, 33),
-              "           Discrete data  : 180.0");
+    EXPECT_EQ(lineStarting(lines, "Discrete data  :").substr(0, 33), "           Discrete data  : 180.0");
 }
 
 TEST_F(TextReport, CumulativeFormsCloseWithTheValueAtTheUpperEdge) {
@@ -233,8 +221,7 @@ TEST_F(TextReport, SectionsSwitchedOffAndAFileThatCannotBeWritten) {
     for (int s : {1, 2, 14, 24}) core::REPORT_SECTIONS(s) = 0;
     const std::vector<std::string> lines = report();
     ASSERT_EQ(lines.size(), 7u);
-    EXPECT_EQ(lines[0],
-              "        =========================== CONVERTED DATA ============================");
+    EXPECT_EQ(lines[0], "        =========================== CONVERTED DATA ============================");
     EXPECT_EQ(lines[2], "           Included intervals  : 1.0 - 4.0  (1 - 3)");
 
     (void)reports::REPORT((folder_.path() / "no such folder" / "report.txt").string());

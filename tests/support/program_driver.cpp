@@ -155,8 +155,9 @@ void ProgramDriver::start() {
     platform::setMouseWaitSource(mouse_);
     frame_->discardMouseEvents();
     frame_->setWaitsEndWhenIdle(true);
-    platform::setMessageBoxHandler(
-        [this](std::string_view caption, std::string_view text) { messages_.push_back({trimmed(caption), trimmed(text)}); });
+    platform::setMessageBoxHandler([this](std::string_view caption, std::string_view text) {
+        messages_.push_back({trimmed(caption), trimmed(text)});
+    });
     platform::installScriptedFileDialogs(fileDialogs_);
     auto dialogs = std::make_shared<platform::qt::QtDialogRunner>();
     dialogs->script = dialogScript_;
@@ -262,12 +263,24 @@ void ProgramDriver::sendMouse(std::vector<platform::MouseEvent> events) {
         QEvent::Type type = QEvent::MouseMove;
         Qt::MouseButton button = Qt::NoButton;
         switch (e.event) {
-        case platform::kMouseLeftDown: type = QEvent::MouseButtonPress; button = Qt::LeftButton; break;
-        case platform::kMouseLeftUp: type = QEvent::MouseButtonRelease; button = Qt::LeftButton; break;
-        case platform::kMouseRightDown: type = QEvent::MouseButtonPress; button = Qt::RightButton; break;
-        case platform::kMouseRightUp: type = QEvent::MouseButtonRelease; button = Qt::RightButton; break;
-        case platform::kMouseMove: break;
-        default: throw std::invalid_argument("no such mouse event: " + std::to_string(e.event));
+            case platform::kMouseLeftDown:
+                type = QEvent::MouseButtonPress;
+                button = Qt::LeftButton;
+                break;
+            case platform::kMouseLeftUp:
+                type = QEvent::MouseButtonRelease;
+                button = Qt::LeftButton;
+                break;
+            case platform::kMouseRightDown:
+                type = QEvent::MouseButtonPress;
+                button = Qt::RightButton;
+                break;
+            case platform::kMouseRightUp:
+                type = QEvent::MouseButtonRelease;
+                button = Qt::RightButton;
+                break;
+            case platform::kMouseMove: break;
+            default: throw std::invalid_argument("no such mouse event: " + std::to_string(e.event));
         }
         Qt::MouseButtons held;
         if (e.keystate & platform::kKeyLeftButton) held |= Qt::LeftButton;
@@ -306,14 +319,14 @@ platform::MouseEvent plotEvent(int event, int keystate, platform::PixelPoint p) 
 
 void ProgramDriver::leftClick(double x, double y) {
     const auto p = toPixels(x, y);
-    sendMouse({plotEvent(platform::kMouseLeftDown, platform::kKeyLeftButton, p),
-               plotEvent(platform::kMouseLeftUp, 0, p)});
+    sendMouse(
+        {plotEvent(platform::kMouseLeftDown, platform::kKeyLeftButton, p), plotEvent(platform::kMouseLeftUp, 0, p)});
 }
 
 void ProgramDriver::rightClick(double x, double y) {
     const auto p = toPixels(x, y);
-    sendMouse({plotEvent(platform::kMouseRightDown, platform::kKeyRightButton, p),
-               plotEvent(platform::kMouseRightUp, 0, p)});
+    sendMouse(
+        {plotEvent(platform::kMouseRightDown, platform::kKeyRightButton, p), plotEvent(platform::kMouseRightUp, 0, p)});
 }
 
 void ProgramDriver::drag(double x1, double y1, double x2, double y2) {
@@ -334,7 +347,9 @@ void ProgramDriver::leftPress(double x, double y) {
     sendMouse({plotEvent(platform::kMouseLeftDown, platform::kKeyLeftButton, toPixels(x, y))});
 }
 
-void ProgramDriver::leftRelease(double x, double y) { sendMouse({plotEvent(platform::kMouseLeftUp, 0, toPixels(x, y))}); }
+void ProgramDriver::leftRelease(double x, double y) {
+    sendMouse({plotEvent(platform::kMouseLeftUp, 0, toPixels(x, y))});
+}
 
 void ProgramDriver::moveMouse(double x, double y) { sendMouse({plotEvent(platform::kMouseMove, 0, toPixels(x, y))}); }
 
@@ -392,13 +407,15 @@ void ProgramDriver::loadLognormalSet(int k, int intervals, double total, double 
     const core::Int n = test_support::placeComponentSet(k, intervals);
     const double step = std::log(high / low) / n;
     const double lnSd = std::log(geometricSd);
-    auto cumulative = [&](double d) { return 0.5 * std::erfc(-(std::log(d / geometricMean)) / (lnSd * std::sqrt(2.0))); };
+    auto cumulative = [&](double d) {
+        return 0.5 * std::erfc(-(std::log(d / geometricMean)) / (lnSd * std::sqrt(2.0)));
+    };
     for (core::Int j = 0; j <= n; ++j) {
         const core::Int i = info.FIRST(k) + j;
         pts.POINT_SIZE(i) = static_cast<core::Real>(low * std::exp(step * j));
         if (j < n)
-            pts.POINT_DATA(i) = static_cast<core::Real>(total * (cumulative(low * std::exp(step * (j + 1))) -
-                                                                 cumulative(low * std::exp(step * j))));
+            pts.POINT_DATA(i) = static_cast<core::Real>(
+                total * (cumulative(low * std::exp(step * (j + 1))) - cumulative(low * std::exp(step * j))));
         pts.POINT_INCLUDE(i) = core::kTrue;
     }
     info.DATA_TYPE_IN(k) = 1;  // classified

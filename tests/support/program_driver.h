@@ -22,11 +22,10 @@
 // start folder is given, also the current folder while the program runs, so
 // "Quiblen.PRM" and "HTML_Report_Files/" go there) holding the fitting
 // library and a copy of the installed resources (dialog layouts, report
-// images, help pages), as the program finds them beside itself. Every call runs on the test's (the GUI) thread and returns
-// when the program has finished with it, as after a user's action: a menu
-// command runs to its end, a click runs the mouse loop until it waits again.
-// A command that opens a message box, file dialog, dialog or the editor
-// takes the next scripted answer, so nothing ever waits for a person.
+// images, help pages), as the program finds them beside itself. Every call runs on the test's (the GUI) thread and
+// returns when the program has finished with it, as after a user's action: a menu command runs to its end, a click runs
+// the mouse loop until it waits again. A command that opens a message box, file dialog, dialog or the editor takes the
+// next scripted answer, so nothing ever waits for a person.
 //
 // Link `quiblen_program_driver` into a GUI test executable (quiblen_test
 // with GUI, run under QT_QPA_PLATFORM=offscreen). One program per driver.

@@ -18,8 +18,7 @@
 namespace test_support {
 
 struct StateSnapshot {
-    explicit StateSnapshot(const std::filesystem::path& settingsFile)
-        : settingsFileBytes(fileBytes(settingsFile)) {}
+    explicit StateSnapshot(const std::filesystem::path& settingsFile) : settingsFileBytes(fileBytes(settingsFile)) {}
     std::unique_ptr<core::DATASET_POINTS_t> points = std::make_unique<core::DATASET_POINTS_t>(core::DATASET_POINTS);
     std::unique_ptr<core::DATASET_TEXT_t> texts = std::make_unique<core::DATASET_TEXT_t>(core::DATASET_TEXT);
     core::DATASET_INFO_t info = core::DATASET_INFO;

@@ -16,13 +16,11 @@ TEST(ReadF, ValuesAsWrittenAndImpliedDecimals) {
         int d;
         double expected;
     } cases[] = {
-        {"1e6", 0, 1e6},         {"2.5", 0, 2.5},          {"           ", 0, 0.0},
-        {"", 0, 0.0},            {"5", 4, 0.0005},         {"  1 0", 0, 10.0},
-        {"  1 0", 2, 0.1},       {"300.", 0, 300.0},       {"-1.5E-3", 0, -1.5e-3},
-        {"1.5D+2", 0, 150.0},    {"1.5+2", 0, 150.0},      {"1.5-2", 0, 0.015},
-        {"2.5e3", 4, 2500.0},    {"1e-6", 4, 1e-6},        {".5", 0, 0.5},
-        {"+7.", 0, 7.0},         {"1.0000E-30", 0, 1e-30}, {"0.0200", 4, 0.02},
-        {"1e-400", 0, 0.0},      {"  -0.1234    ", 0, -0.1234},
+        {"1e6", 0, 1e6},          {"2.5", 0, 2.5},      {"           ", 0, 0.0}, {"", 0, 0.0},
+        {"5", 4, 0.0005},         {"  1 0", 0, 10.0},   {"  1 0", 2, 0.1},       {"300.", 0, 300.0},
+        {"-1.5E-3", 0, -1.5e-3},  {"1.5D+2", 0, 150.0}, {"1.5+2", 0, 150.0},     {"1.5-2", 0, 0.015},
+        {"2.5e3", 4, 2500.0},     {"1e-6", 4, 1e-6},    {".5", 0, 0.5},          {"+7.", 0, 7.0},
+        {"1.0000E-30", 0, 1e-30}, {"0.0200", 4, 0.02},  {"1e-400", 0, 0.0},      {"  -0.1234    ", 0, -0.1234},
     };
     for (const auto& c : cases) {
         double v = -99.0;
@@ -32,8 +30,8 @@ TEST(ReadF, ValuesAsWrittenAndImpliedDecimals) {
 }
 
 TEST(ReadF, BadInputIsAnErrorAndLeavesTheValue) {
-    for (const char* bad : {"abc", "-", "+", ".", "1.2.3", "1e", "1e+", "e5", "1x", "NaN", "Inf",
-                            "Infinity", "1e400", "1e999999999999", "--1", "1,5"}) {
+    for (const char* bad : {"abc", "-", "+", ".", "1.2.3", "1e", "1e+", "e5", "1x", "NaN", "Inf", "Infinity", "1e400",
+                            "1e999999999999", "--1", "1,5"}) {
         double v = 7.0;
         float f = 7.0f;
         EXPECT_EQ(readF(bad, 0, v), ReadStatus::Error) << bad;
@@ -65,8 +63,8 @@ TEST(ReadI, BlanksIgnoredAndRange) {
     EXPECT_EQ(readI("-2147483648", v), ReadStatus::Ok);
     EXPECT_EQ(v, std::numeric_limits<std::int32_t>::min());
     v = 5;
-    for (const char* bad : {"2147483648", "-2147483649", "99999999999999999999999", "-", "1.5",
-                            "12a", "1-", "+-1", "1e3"})
+    for (const char* bad :
+         {"2147483648", "-2147483649", "99999999999999999999999", "-", "1.5", "12a", "1-", "+-1", "1e3"})
         EXPECT_EQ(readI(bad, v), ReadStatus::Error) << bad;
     EXPECT_EQ(v, 5);
     std::int64_t w = 0;
@@ -86,8 +84,7 @@ TEST(ReadL, LettersAfterOptionalPoint) {
     const struct {
         const char* field;
         logical expected;
-    } cases[] = {{"T", kTrue}, {"  .true.", kTrue}, {"f", kFalse}, {" .FALSE", kFalse},
-                 {"Tx", kTrue}};
+    } cases[] = {{"T", kTrue}, {"  .true.", kTrue}, {"f", kFalse}, {" .FALSE", kFalse}, {"Tx", kTrue}};
     for (const auto& c : cases) {
         logical v = 5;
         ASSERT_EQ(readL(c.field, v), ReadStatus::Ok) << c.field;
@@ -102,8 +99,8 @@ TEST(ReadL, LettersAfterOptionalPoint) {
 }
 
 TEST(RoundTrip, WrittenNumbersReadBack) {
-    const double values[] = {1.0, 30.0, 123.456, 1000.0, 0.1, -5.0, -0.1234, 0.02,
-                             1e-6, 1e-30, 1e30, -1e30, 9999.6, 0.09999, 0.0, 6.02e23};
+    const double values[] = {1.0,  30.0,  123.456, 1000.0, 0.1,    -5.0,    -0.1234, 0.02,
+                             1e-6, 1e-30, 1e30,    -1e30,  9999.6, 0.09999, 0.0,     6.02e23};
     for (double x : values) {
         const float xf = static_cast<float>(x);
         // 1PG15.4 keeps 4 or 5 significant digits.

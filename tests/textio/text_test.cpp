@@ -38,9 +38,12 @@ TEST(Latin1, ConvertsBothWays) {
     const std::string utf8 = "\xC2\xB5m \xC2\xB2 \xC2\xB3 x";
     EXPECT_EQ(latin1ToUtf8(latin1), utf8);
     EXPECT_EQ(utf8ToLatin1(utf8), latin1);
-    EXPECT_EQ(utf8ToLatin1("\xE2\x82\xAC"), "?");      // euro sign is not Latin-1
+    EXPECT_EQ(utf8ToLatin1("\xE2\x82\xAC"), "?");        // euro sign is not Latin-1
     EXPECT_EQ(utf8ToLatin1("\xF0\x9F\x98\x80!"), "?!");  // nor is an emoji
-    EXPECT_EQ(utf8ToLatin1("a\xB5" "b"), "a\xB5" "b");  // stray byte kept as Latin-1
+    EXPECT_EQ(utf8ToLatin1("a\xB5"
+                           "b"),
+              "a\xB5"
+              "b");                                   // stray byte kept as Latin-1
     EXPECT_EQ(utf8ToLatin1("\xC3"), "\xC3");          // truncated sequence
     EXPECT_EQ(utf8ToLatin1("\xC0\xAF"), "\xC0\xAF");  // overlong form is no UTF-8
 }
@@ -51,11 +54,11 @@ TEST(Latin1, TellsUtf8FromLatin1) {
     EXPECT_TRUE(isUtf8(""));
     EXPECT_TRUE(isUtf8("size dN"));
     EXPECT_TRUE(isUtf8("\xC2\xB5m cm\xE2\x81\xBB\xC2\xB3 \xF0\x9F\x98\x80"));
-    EXPECT_FALSE(isUtf8("\xB5m"));              // Latin-1 micro sign
-    EXPECT_FALSE(isUtf8("cm\xB3 x"));           // Latin-1 superscript three
-    EXPECT_FALSE(isUtf8("\xC2"));               // truncated sequence
-    EXPECT_FALSE(isUtf8("\xC0\xAF"));           // overlong form
-    EXPECT_FALSE(isUtf8("\xED\xA0\x80"));       // a surrogate
+    EXPECT_FALSE(isUtf8("\xB5m"));         // Latin-1 micro sign
+    EXPECT_FALSE(isUtf8("cm\xB3 x"));      // Latin-1 superscript three
+    EXPECT_FALSE(isUtf8("\xC2"));          // truncated sequence
+    EXPECT_FALSE(isUtf8("\xC0\xAF"));      // overlong form
+    EXPECT_FALSE(isUtf8("\xED\xA0\x80"));  // a surrogate
 }
 
 TEST(Logical, BitZeroDecides) {
@@ -73,7 +76,7 @@ TEST(Array, LowerBoundsAndColumnMajorLayout) {
     p(2, 1, 1) = 1.0f;
     p(1, 2, 1) = 2.0f;
     p(1, 1, 2) = 3.0f;
-    EXPECT_EQ(p.data()[1], 1.0f);   // first index fastest
+    EXPECT_EQ(p.data()[1], 1.0f);  // first index fastest
     EXPECT_EQ(p.data()[6], 2.0f);
     EXPECT_EQ(p.data()[36], 3.0f);
     EXPECT_EQ(p.at(1, 1, 2), p.data() + 36);

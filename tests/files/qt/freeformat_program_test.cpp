@@ -126,9 +126,14 @@ TEST(FreeFormatInTheProgram, ReadsAnInstrumentExportThroughTheFileMenu) {
         << "\nUpper channel limits (nm): " << vrdq[2] << "\nChannel midpoints (nm): " << vrdq[3]
         << "\nConcentration: dN/dlogDp: #/cc: " << vrdq[4] << "\n\n";
     out << "-------- KLN INPUT DATA --------\n";
-    auto pad = [](std::string s, std::size_t w) { s.resize(w, ' '); return s; };
-    out << pad("Include:", 13) << kln[0] << "\n" << pad("Lower limit (nm):", 23) << kln[1] << "\n"
-        << pad("Upper limits (nm):", 24) << kln[2] << "\n" << pad("Midpoints (nm):", 23) << kln[3] << "\n"
+    auto pad = [](std::string s, std::size_t w) {
+        s.resize(w, ' ');
+        return s;
+    };
+    out << pad("Include:", 13) << kln[0] << "\n"
+        << pad("Lower limit (nm):", 23) << kln[1] << "\n"
+        << pad("Upper limits (nm):", 24) << kln[2] << "\n"
+        << pad("Midpoints (nm):", 23) << kln[3] << "\n"
         << pad("Concentration dN/dlogDa (#/cc):", 47) << kln[4] << "\n";
     out.close();
     program.answerFileDialog(program.folder() / "run12_export.txt");

@@ -122,11 +122,9 @@ TEST_F(DialogTest, OutOfListSelectionIsKeptUntilTheUserChooses) {
     DLGSETINT(dlg, 16, 25, DLG_STATE);
     EXPECT_EQ(integer(dlg, 16, DLG_STATE), 25);
     EXPECT_EQ(text(dlg, 16), "");
-    script->runs = {{9001, {DialogAction::look([&](DialogRecord& d) {
-                                 EXPECT_EQ(integer(d, 16, DLG_STATE), 25);
-                             }),
-                            DialogAction::select(16, 2),
-                            DialogAction::press(1)}}};
+    script->runs = {{9001,
+                     {DialogAction::look([&](DialogRecord& d) { EXPECT_EQ(integer(d, 16, DLG_STATE), 25); }),
+                      DialogAction::select(16, 2), DialogAction::press(1)}}};
     EXPECT_EQ(DLGMODAL(dlg), 1);
     EXPECT_EQ(integer(dlg, 16, DLG_STATE), 2);
 }
@@ -148,10 +146,10 @@ TEST_F(DialogTest, CallbacksRunForUserActionsOnly) {
     DLGSETINT(dlg, 16, 2, DLG_NUMITEMS);  // a user chooses among the items there are
     DLGSETINT(dlg, 16, 1, DLG_STATE);
     EXPECT_TRUE(calls.empty());
-    script->runs = {{9001,
-                     {DialogAction::type(11, "typed"), DialogAction::uncheck(12), DialogAction::check(13),
-                      DialogAction::select(16, 1), DialogAction::scroll(19, 40),
-                      DialogAction::press(3), DialogAction::press(1)}}};
+    script->runs = {
+        {9001,
+         {DialogAction::type(11, "typed"), DialogAction::uncheck(12), DialogAction::check(13),
+          DialogAction::select(16, 1), DialogAction::scroll(19, 40), DialogAction::press(3), DialogAction::press(1)}}};
     EXPECT_EQ(DLGMODAL(dlg), 1);
     std::vector<std::string> expected = {"cb:11:2", "cb:12:1", "cb:13:1", "cb:16:3", "cb:19:4", "apply:3:1"};
     EXPECT_EQ(calls, expected);
@@ -173,14 +171,14 @@ TEST_F(DialogTest, TabsShareOnePageThatKeepsItsValuesAfterTheDialog) {
     DLGSETCHAR(page, 21, "set 1");
     script->runs = {{9001,
                      {DialogAction::look([&](DialogRecord& d) {
-                           EXPECT_EQ(pageShownIn(d, 10), &page);
-                           EXPECT_TRUE(page.isOpen());
-                           EXPECT_EQ(integer(d, 10, DLG_STATE), 1);
-                           EXPECT_EQ(integer(d, 10, 2), 9002);
-                           EXPECT_EQ(text(d, 10, 3), "Data set 3");
-                       }),
-                      DialogAction::type(21, "edited"), DialogAction::selectTab(10, 2),
-                      DialogAction::check(22), DialogAction::selectTab(10, 3), DialogAction::press(1)}}};
+                          EXPECT_EQ(pageShownIn(d, 10), &page);
+                          EXPECT_TRUE(page.isOpen());
+                          EXPECT_EQ(integer(d, 10, DLG_STATE), 1);
+                          EXPECT_EQ(integer(d, 10, 2), 9002);
+                          EXPECT_EQ(text(d, 10, 3), "Data set 3");
+                      }),
+                      DialogAction::type(21, "edited"), DialogAction::selectTab(10, 2), DialogAction::check(22),
+                      DialogAction::selectTab(10, 3), DialogAction::press(1)}}};
     EXPECT_EQ(DLGMODAL(dlg), 1);
     EXPECT_EQ(tabs, (std::vector<int>{2, 3}));
     EXPECT_FALSE(page.isOpen());
@@ -212,9 +210,10 @@ TEST_F(DialogTest, EscCancelsAndMissingOrBrokenLayoutsFail) {
 TEST(DialogLayouts, ParseAndReportErrorsWithTheirLine) {
     DialogLayout l;
     std::string error;
-    ASSERT_TRUE(parseDialogLayout("# c\ndialog 5 100 50 9 \"Arial\" \"Say \"\"hi\"\"\"\n"
-                                  "radio 7 1 2 3 4 \"A\" group disabled\n",
-                                  l, &error))
+    ASSERT_TRUE(
+        parseDialogLayout("# c\ndialog 5 100 50 9 \"Arial\" \"Say \"\"hi\"\"\"\n"
+                          "radio 7 1 2 3 4 \"A\" group disabled\n",
+                          l, &error))
         << error;
     EXPECT_EQ(l.caption, "Say \"hi\"");
     ASSERT_EQ(l.controls.size(), 1u);
@@ -223,7 +222,8 @@ TEST(DialogLayouts, ParseAndReportErrorsWithTheirLine) {
     EXPECT_EQ(error.substr(0, 7), "line 2:");
     EXPECT_FALSE(parseDialogLayout("dialog 5 100 50 9 \"Arial\" \"x\nedit", l, &error));
     EXPECT_FALSE(parseDialogLayout("edit 7 1 2 3 4 \"A\"\n", l, &error));
-    EXPECT_FALSE(parseDialogLayout("dialog 5 1 1 9 \"A\" \"x\"\nedit 7 1 2 3 4 \"\"\nedit 7 1 2 3 4 \"\"\n", l, &error));
+    EXPECT_FALSE(
+        parseDialogLayout("dialog 5 1 1 9 \"A\" \"x\"\nedit 7 1 2 3 4 \"\"\nedit 7 1 2 3 4 \"\"\n", l, &error));
 
     // The program's own layouts all parse.
     setDialogResourceFolder(QUIBLEN_SOURCE_DIR "/resources/dialogs");

@@ -75,8 +75,8 @@ TEST_F(DialogUser, ChoicesStayInsideWhatTheControlsOffer) {
         std::vector<int> fired;
     };
     const std::vector<Case> cases = {
-        {DialogAction::select(16, 4), 16, DLG_STATE, 2, {}},     // past the last item
-        {DialogAction::select(16, 0), 16, DLG_STATE, 2, {}},     // no item
+        {DialogAction::select(16, 4), 16, DLG_STATE, 2, {}},  // past the last item
+        {DialogAction::select(16, 0), 16, DLG_STATE, 2, {}},  // no item
         {DialogAction::select(16, 3), 16, DLG_STATE, 3, {16}},
         {DialogAction::scroll(19, 1001), 19, DLG_POSITION, 987, {19}},  // the last page starts at 987
         {DialogAction::scroll(19, -5), 19, DLG_POSITION, 1, {}},        // already at the top

@@ -49,9 +49,12 @@ TEST_F(GraphicsTest, WindowToViewportMapsCornersAndTruncatesInsidePixels) {
     setWindowConfig(kPlotUnit, c);
     setViewport(10, 5, 1289, 1004);
     ASSERT_EQ(setWindow(false, 0, 0, 10240, 8000), 1);
-    struct Case { double wx, wy; int px, py; };
-    for (Case k : {Case{0, 0, 0, 0}, Case{10240, 8000, 1280, 1000}, Case{7.999, 7.999, 0, 0},
-                   Case{8, 8, 1, 1}, Case{8640, 6032, 1080, 754}, Case{-0.5, -8, -1, -1}}) {
+    struct Case {
+        double wx, wy;
+        int px, py;
+    };
+    for (Case k : {Case{0, 0, 0, 0}, Case{10240, 8000, 1280, 1000}, Case{7.999, 7.999, 0, 0}, Case{8, 8, 1, 1},
+                   Case{8640, 6032, 1080, 754}, Case{-0.5, -8, -1, -1}}) {
         PixelPoint v = viewportFromWindow({k.wx, k.wy});
         EXPECT_EQ(v, (PixelPoint{k.px, k.py})) << k.wx << "," << k.wy;
     }
@@ -68,7 +71,10 @@ TEST_F(GraphicsTest, WindowToViewportMapsCornersAndTruncatesInsidePixels) {
 }
 
 TEST_F(GraphicsTest, DashMasksRunFromEachSegmentsFirstPixel) {
-    struct Case { std::uint16_t mask; const char* row; };
+    struct Case {
+        std::uint16_t mask;
+        const char* row;
+    };
     for (Case k : {Case{0xFFFF, "####################"}, Case{0xEEEE, "###.###.###.###.###."},
                    Case{0xECEC, "###.##..###.##..###."}, Case{0xAAAA, "#.#.#.#.#.#.#.#.#.#."}}) {
         setColor(0);

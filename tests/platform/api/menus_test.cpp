@@ -28,9 +28,11 @@ TEST_F(MenusTest, PositionsCountSeparatorsAndMenusAreDeletedByNumber) {
     insertMenuItem(3, 1, kMenuEnabled, "&About", [&](bool) { chosen.push_back(3); });
     appendMenuItem(3, kMenuEnabled, "&More", menuNothing);
     std::vector<std::string> expected = {
-        "1 &File", "1.1 &First", "1.2 &Second [grayed]", "1.3  [separator]", "1.4 &Print...",
-        "1.5 &Save plot as BMP file...", "1.6 E&xit", "2 &Edit", "2.1 Select &All", "2.2 &Copy",
-        "3 &Help", "3.1 &About", "3.2 &More",
+        "1 &File",          "1.1 &First",    "1.2 &Second [grayed]",
+        "1.3  [separator]", "1.4 &Print...", "1.5 &Save plot as BMP file...",
+        "1.6 E&xit",        "2 &Edit",       "2.1 Select &All",
+        "2.2 &Copy",        "3 &Help",       "3.1 &About",
+        "3.2 &More",
     };
     EXPECT_EQ(menuBarDump(), expected);
 

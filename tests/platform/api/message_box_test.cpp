@@ -8,8 +8,8 @@
 
 TEST(MessageBox, HandlerReceivesCaptionAndTextAndIsReplaceable) {
     std::vector<std::pair<std::string, std::string>> shown;
-    auto previous = platform::setMessageBoxHandler(
-        [&](std::string_view c, std::string_view t) { shown.emplace_back(c, t); });
+    auto previous =
+        platform::setMessageBoxHandler([&](std::string_view c, std::string_view t) { shown.emplace_back(c, t); });
     platform::showMessageBox("Data limit exceeded", "Data limit of 4000 exceeded.");
     platform::setMessageBoxHandler(std::move(previous));
     platform::showMessageBox("to stderr", "not recorded");

@@ -51,7 +51,9 @@ TEST(MouseWait, ScriptedWaitSkipsUnwantedEventsAndReportsKeyStates) {
                       {40, kMouseRightDown, kKeyRightButton, 5, 6}};
     setMouseWaitSource(script);
     int mask = kMouseLeftDown | kMouseLeftUp | kMouseRightDown;
-    struct Seen { int event, keystate, x, y; };
+    struct Seen {
+        int event, keystate, x, y;
+    };
     std::vector<Seen> seen;
     for (int i = 0; i < 3; ++i) {
         int k = -1, x = -1, y = -1;
@@ -73,7 +75,9 @@ TEST(MouseWait, ScriptedWaitSkipsUnwantedEventsAndReportsKeyStates) {
 
 TEST(MouseRoutines, RegisteringAgainReplacesAndCursorIsKept) {
     std::vector<std::string> calls;
-    registerMouseEvent(40, kMouseMove, [&](int u, int, int, int x, int) { calls.push_back("a" + std::to_string(u) + ":" + std::to_string(x)); });
+    registerMouseEvent(40, kMouseMove, [&](int u, int, int, int x, int) {
+        calls.push_back("a" + std::to_string(u) + ":" + std::to_string(x));
+    });
     registerMouseEvent(40, kMouseMove, [&](int, int, int, int x, int) { calls.push_back("b" + std::to_string(x)); });
     EXPECT_TRUE(dispatchMouseEvent({40, kMouseMove, 0, 7, 8}));
     EXPECT_FALSE(dispatchMouseEvent({0, kMouseMove, 0, 7, 8}));
@@ -114,8 +118,10 @@ public:
         ::setenv(name, value.c_str(), 1);
     }
     ~EnvVar() {
-        if (had_) ::setenv(name_, old_.c_str(), 1);
-        else ::unsetenv(name_);
+        if (had_)
+            ::setenv(name_, old_.c_str(), 1);
+        else
+            ::unsetenv(name_);
     }
 
 private:
@@ -168,8 +174,7 @@ TEST(FileDialogs, DefaultExtensionAndCurrentFolderFollowTheChoice) {
     TempFolder tmp("dialogs");
     fs::create_directories(tmp.path() / "sub");
     auto script = std::make_shared<ScriptedFileDialogs>();
-    script->answers = {(tmp.path() / "sub" / "run1").string(), std::nullopt,
-                       (tmp.path() / "data.v2.qbl").string()};
+    script->answers = {(tmp.path() / "sub" / "run1").string(), std::nullopt, (tmp.path() / "data.v2.qbl").string()};
     installScriptedFileDialogs(script);
     FileDialogRequest r;
     r.save = true;

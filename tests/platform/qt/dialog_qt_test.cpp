@@ -71,19 +71,19 @@ TEST_F(QtDialogTest, UserActionsReachTheRecordAndRunCallbacks) {
     };
     for (int id : {10, 11, 12, 14, 16, 19}) DLGSETSUB(dlg, id, log("user"));
     DLGSETSUB(page, 22, log("page"));
-    runner->script->runs = {{9001,
-                             {DialogAction::look([&](DialogRecord& d) {
-                                  EXPECT_EQ(integer(d, 16, DLG_STATE), 7);
-                                  EXPECT_EQ(integer(d, 10, DLG_STATE), 2);
-                                  EXPECT_EQ(pageShownIn(d, 10), &page);
-                              }),
-                              DialogAction::type(11, "typed"), DialogAction::check(12), DialogAction::check(14),
-                              DialogAction::select(16, 3), DialogAction::scroll(19, 40),
-                              DialogAction::type(21, "on page"), DialogAction::check(22),
-                              DialogAction::selectTab(10, 3), DialogAction::press(1)}}};
+    runner->script->runs = {
+        {9001,
+         {DialogAction::look([&](DialogRecord& d) {
+              EXPECT_EQ(integer(d, 16, DLG_STATE), 7);
+              EXPECT_EQ(integer(d, 10, DLG_STATE), 2);
+              EXPECT_EQ(pageShownIn(d, 10), &page);
+          }),
+          DialogAction::type(11, "typed"), DialogAction::check(12), DialogAction::check(14),
+          DialogAction::select(16, 3), DialogAction::scroll(19, 40), DialogAction::type(21, "on page"),
+          DialogAction::check(22), DialogAction::selectTab(10, 3), DialogAction::press(1)}}};
     EXPECT_EQ(DLGMODAL(dlg), 1);
-    std::vector<std::string> expected = {"init:0",     "user:11:2", "user:12:1", "user:14:1", "user:16:3",
-                                         "user:19:4", "page:22:1", "user:10:3"};
+    std::vector<std::string> expected = {"init:0",    "user:11:2", "user:12:1", "user:14:1",
+                                         "user:16:3", "user:19:4", "page:22:1", "user:10:3"};
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(text(dlg, 11), "typed");
     EXPECT_TRUE(flag(dlg, 12));
@@ -135,8 +135,9 @@ TEST_F(QtDialogTest, DataConditioningDialogLooksLikeADialog) {
     DLGSETCHAR(page, 1336, "1.0000E-30");
     DLGSETCHAR(page, 1337, "300.");
     QImage shot;
-    runner->script->runs = {{157, {DialogAction::look([&](DialogRecord& d) { shot = grabDialog(d); }),
-                                   DialogAction::select(1159, 7), DialogAction::press(1)}}};
+    runner->script->runs = {{157,
+                             {DialogAction::look([&](DialogRecord& d) { shot = grabDialog(d); }),
+                              DialogAction::select(1159, 7), DialogAction::press(1)}}};
     EXPECT_EQ(DLGMODAL(dlg), 1);
     EXPECT_EQ(integer(page, 1159, DLG_STATE), 7);
     ASSERT_FALSE(shot.isNull());
@@ -158,11 +159,14 @@ TEST(QtDialogLayouts, EveryProgramDialogBuilds) {
     auto runner = installQtDialogs();
     runner->script = std::make_shared<DialogScript>();
     setDialogResourceFolder(QUIBLEN_SOURCE_DIR "/resources/dialogs");
-    struct Case { int main; int tab; int page; };
-    const Case cases[] = {{157, 1335, 158}, {145, 1312, 146}, {154, 1312, 147}, {150, 1312, 171},
-                          {112, 1334, 155}, {144, 1184, 172}, {114, 0, 0},       {137, 0, 0},
-                          {115, 0, 0},      {127, 0, 0},      {113, 0, 0},       {103, 0, 0},
-                          {104, 0, 0},      {106, 0, 0}};
+    struct Case {
+        int main;
+        int tab;
+        int page;
+    };
+    const Case cases[] = {{157, 1335, 158}, {145, 1312, 146}, {154, 1312, 147}, {150, 1312, 171}, {112, 1334, 155},
+                          {144, 1184, 172}, {114, 0, 0},      {137, 0, 0},      {115, 0, 0},      {127, 0, 0},
+                          {113, 0, 0},      {103, 0, 0},      {104, 0, 0},      {106, 0, 0}};
     QDir().mkpath(QUIBLEN_BINARY_DIR "/test_output");
     for (const Case& c : cases) {
         DialogRecord dlg, page;
@@ -178,8 +182,8 @@ TEST(QtDialogLayouts, EveryProgramDialogBuilds) {
         }
         QImage shot;
         runner->script = std::make_shared<DialogScript>();
-        runner->script->runs = {{c.main, {DialogAction::look([&](DialogRecord& d) { shot = grabDialog(d); }),
-                                          DialogAction::press(1)}}};
+        runner->script->runs = {
+            {c.main, {DialogAction::look([&](DialogRecord& d) { shot = grabDialog(d); }), DialogAction::press(1)}}};
         EXPECT_EQ(DLGMODAL(dlg), 1) << c.main;
         ASSERT_FALSE(shot.isNull()) << c.main;
         shot.save(QString(QUIBLEN_BINARY_DIR "/test_output/dialog_%1.png").arg(c.main));

@@ -11,9 +11,9 @@
 #include <QRadioButton>
 
 #include "platform/api/dialog.h"
-#include "textio/logical.h"
 #include "platform/qt/qt_dialogs.h"
 #include "qt_app.h"
+#include "textio/logical.h"
 
 namespace platform::qt {
 namespace {

@@ -6,12 +6,12 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
@@ -123,13 +123,20 @@ TEST_F(FrameTest, MouseWaitReturnsPressReleaseAndRightPressOfTheFocusedUnit) {
         moves.push_back(std::to_string(x) + "," + std::to_string(y));
     });
     int mask = kMouseLeftDown | kMouseLeftUp | kMouseRightDown;
-    struct Step { Qt::MouseButton button; bool press; int event; int keystate; };
+    struct Step {
+        Qt::MouseButton button;
+        bool press;
+        int event;
+        int keystate;
+    };
     for (Step s : {Step{Qt::LeftButton, true, kMouseLeftDown, 1}, Step{Qt::LeftButton, false, kMouseLeftUp, 0},
                    Step{Qt::RightButton, true, kMouseRightDown, 2}}) {
         QTimer::singleShot(10, [&] {
             QTest::mouseMove(widget, QPoint(50, 60));
-            if (s.press) QTest::mousePress(widget, s.button, Qt::NoModifier, QPoint(30, 40));
-            else QTest::mouseRelease(widget, s.button, Qt::NoModifier, QPoint(31, 41));
+            if (s.press)
+                QTest::mousePress(widget, s.button, Qt::NoModifier, QPoint(30, 40));
+            else
+                QTest::mouseRelease(widget, s.button, Qt::NoModifier, QPoint(31, 41));
         });
         int k = -1, x = -1, y = -1;
         int e = waitOnMouseEvent(mask, k, x, y);
@@ -162,7 +169,9 @@ TEST_F(FrameTest, MessageBoxIsModalWithTrimmedTexts) {
 // busy shows the arrow; any other shape ends it, once however often the
 // hourglass was set.
 TEST_F(FrameTest, HourglassCoversTheProgramUntilAnotherShapeIsSet) {
-    auto shape = [] { return QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape() : Qt::BitmapCursor; };
+    auto shape = [] {
+        return QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape() : Qt::BitmapCursor;
+    };
     auto* view = reinterpret_cast<QWidget*>(frame->viewOf(kPlotUnit));
     setMouseCursor(CursorShape::Wait);
     setMouseCursor(CursorShape::Wait);
@@ -326,9 +335,9 @@ TEST_F(FrameTest, InputGivenWhileBlockedIsDiscarded) {
     ASSERT_NE(view, nullptr);
     QMenuBar* bar = frame->menuBar();
     auto post = [](QWidget* w, QEvent::Type type, Qt::MouseButton button, QPoint at) {
-        QApplication::postEvent(w, new QMouseEvent(type, QPointF(at), w->mapToGlobal(QPointF(at)), button,
-                                                   type == QEvent::MouseButtonRelease ? Qt::NoButton : button,
-                                                   Qt::NoModifier));
+        QApplication::postEvent(
+            w, new QMouseEvent(type, QPointF(at), w->mapToGlobal(QPointF(at)), button,
+                               type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier));
     };
     bool boxAnswered = false;
     {
@@ -339,9 +348,9 @@ TEST_F(FrameTest, InputGivenWhileBlockedIsDiscarded) {
         post(view, QEvent::MouseButtonPress, Qt::RightButton, {12, 5});
         post(bar, QEvent::MouseButtonPress, Qt::LeftButton, bar->actionGeometry(bar->actions().front()).center());
         QApplication::postEvent(bar, new QKeyEvent(QEvent::KeyPress, Qt::Key_F, Qt::AltModifier, "f"));
-        QApplication::postEvent(view, new QWheelEvent(QPointF(5, 5), view->mapToGlobal(QPointF(5, 5)), QPoint(),
-                                                      QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                                                      Qt::NoScrollPhase, false));
+        QApplication::postEvent(
+            view, new QWheelEvent(QPointF(5, 5), view->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120),
+                                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false));
         paintWindows();
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
         // The box's OK clicked as the user would.
@@ -402,9 +411,9 @@ TEST_F(FrameTest, AfterClosingAFreshStartGivesAFrameThatRuns) {
     QApplication::processEvents();
     auto* view = reinterpret_cast<QWidget*>(next.viewOf(kPlotUnit));
     ASSERT_NE(view, nullptr);
-    QApplication::postEvent(view, new QMouseEvent(QEvent::MouseButtonPress, QPointF(7, 5),
-                                                  view->mapToGlobal(QPointF(7, 5)), Qt::LeftButton, Qt::LeftButton,
-                                                  Qt::NoModifier));
+    QApplication::postEvent(
+        view, new QMouseEvent(QEvent::MouseButtonPress, QPointF(7, 5), view->mapToGlobal(QPointF(7, 5)), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier));
     EXPECT_EQ(nextWaits(view, 1), std::vector<std::string>{"1,1,7"});
 }
 

@@ -95,8 +95,8 @@ TEST_F(QtScene, DrawsTheTestSceneWithPaletteColoursOnly) {
     setLineStyle(0xFFFF);
 
     // Fonts of the plot's kinds, styles, the Symbol face and upward text.
-    const char* fonts[] = {"t'Courier New'h20", "t'Times New Roman'h26w13", "t'MS Sans Serif'h24w12",
-                           "t'Small Fonts'h11w5", "t'Palatino Linotype'h20", "e  t'Arial'h20",
+    const char* fonts[] = {"t'Courier New'h20",          "t'Times New Roman'h26w13", "t'MS Sans Serif'h24w12",
+                           "t'Small Fonts'h11w5",        "t'Palatino Linotype'h20",  "e  t'Arial'h20",
                            "i  t'Times New Roman'h16w9", "u  t'Courier New'h16w9"};
     double ty = 4200;
     setColor(0);
@@ -140,12 +140,16 @@ TEST_F(QtScene, DrawsTheTestSceneWithPaletteColoursOnly) {
 }
 
 TEST_F(QtScene, FontCellsFollowTheOptionString) {
-    struct Case { const char* options; int height; int width; };
+    struct Case {
+        const char* options;
+        int height;
+        int width;
+    };
     // Courier New without a width keeps its own: 11 pixels in a 20-pixel
     // cell, 7 in a 12-pixel one.
-    for (Case k : {Case{"t'Courier New'h20", 20, 11}, Case{"t'Courier New'h12", 12, 7}, Case{"t'Courier New'h16w9", 16, 9},
-                   Case{"t'Times New Roman'h26w13", 26, 13}, Case{"t'Small Fonts'h11w5", 11, 5},
-                   Case{"t'Symbol'h16w9", 16, 9}, Case{"t'Arial'h17", 17, 0}}) {
+    for (Case k : {Case{"t'Courier New'h20", 20, 11}, Case{"t'Courier New'h12", 12, 7},
+                   Case{"t'Courier New'h16w9", 16, 9}, Case{"t'Times New Roman'h26w13", 26, 13},
+                   Case{"t'Small Fonts'h11w5", 11, 5}, Case{"t'Symbol'h16w9", 16, 9}, Case{"t'Arial'h17", 17, 0}}) {
         ASSERT_GE(setFont(k.options), 1) << k.options;
         FontInfo fi;
         ASSERT_EQ(getFontInfo(fi), 0);

@@ -92,7 +92,8 @@ TEST_F(PlotPictures, MarkupSamples) {
         "<b>bold</b>, <i>italic</i>, <u>underlined</u> and <b><i>both</i></b>",
         "<chi><sup>2</sup> Parameters: <alpha> <beta> <gamma> <delta> <epsilon> <lambda> <mu> <pi> <rho> <tau> <omega>",
         "<Delta> <Gamma> <Lambda> <Sigma> <Omega> <Phi> <Psi> <Theta> <Xi> <Pi>",
-        "<plusMinus> <times> <approx> <notequal> <infinity> <partial> <degree> <rightarrow> <leftarrow> <uparrow> <downarrow>",
+        "<plusMinus> <times> <approx> <notequal> <infinity> <partial> <degree> <rightarrow> <leftarrow> <uparrow> "
+        "<downarrow>",
         "dN/dlogD<sub>p</sub> (cm<sup>-3</sup>), size in <mu>m, <rho><sub>p</sub> = 1.5 g/cm<sup>3</sup>",
         "Hostile: <unknown>gone, </sub>closed at base, x<sub>2</sup></sup>, unterminated <b",
     };
@@ -138,7 +139,9 @@ TEST_F(PlotPictures, CompleteGraph) {
     std::vector<float> line;
     for (int i = 0; i <= 100; ++i) {
         const double d = 0.1 * std::pow(10.0, 4.0 * i / 100);
-        line.insert(line.end(), {float(d), float(3000 * std::exp(-std::pow(std::log(d / 8.0), 2) / (2 * std::pow(std::log(2.2), 2))))});
+        line.insert(
+            line.end(),
+            {float(d), float(3000 * std::exp(-std::pow(std::log(d / 8.0), 2) / (2 * std::pow(std::log(2.2), 2))))});
     }
     g.graphType = kXYMarkers;
     ASSERT_EQ(GETDATADEFAULTS(g, 101, line, curve), kDone);
@@ -182,10 +185,10 @@ TEST_F(PlotPictures, CompleteGraph) {
     curve.markerKind = 0;
     EXPECT_EQ(PLOTDATA(g, line, curve, x, y), kDone);
     const QImage img = save("plot_complete_graph.png");
-    EXPECT_GT(ink(img, 12, 1600, 800, 8640, 6032), 500);   // the curve
-    EXPECT_GT(ink(img, 9, 1600, 800, 8640, 6032), 500);    // hatched bars
-    EXPECT_GT(ink(img, 4, 1600, 800, 8640, 6032), 100);    // the negative bar
-    EXPECT_GT(ink(img, 0, 0, 6032, 10240, 8000), 500);     // labels and caption
+    EXPECT_GT(ink(img, 12, 1600, 800, 8640, 6032), 500);  // the curve
+    EXPECT_GT(ink(img, 9, 1600, 800, 8640, 6032), 500);   // hatched bars
+    EXPECT_GT(ink(img, 4, 1600, 800, 8640, 6032), 100);   // the negative bar
+    EXPECT_GT(ink(img, 0, 0, 6032, 10240, 8000), 500);    // labels and caption
 }
 
 }  // namespace

@@ -13,9 +13,9 @@
 
 #include "core/code_tables.h"
 #include "core/convert_data.h"
+#include "core/data_sets.h"
 #include "core/distributions.h"
 #include "core/frame_pages.h"
-#include "core/data_sets.h"
 #include "core/state.h"
 #include "platform/api/library.h"
 #include "reports/data_report.h"
