@@ -18,6 +18,9 @@
 //   pass 255 bytes; those that killed writes left (regular files of the
 //   user unchanged for over a minute) are removed when the name is written
 //   again.
+//
+// The temporary files, their removal and the rule for links are the
+// program's own, shared through platform/api/replacing_write.h.
 #include <string>
 #include <string_view>
 

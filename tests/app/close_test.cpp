@@ -31,6 +31,7 @@
 #include "platform/qt/qt_platform.h"
 #include "support/file_bytes.h"
 #include "support/program_driver.h"
+#include "support/status_recorder.h"
 
 namespace {
 
@@ -69,26 +70,6 @@ void closeWhen(platform::qt::FrameWindow& frame, std::function<bool()> ready) {
     });
     timer->start(20);
 }
-
-// The status texts the program shows, handed to a routine on their way to
-// the window host.
-class StatusHook : public platform::WindowHost {
-public:
-    platform::ScreenSize screenSize() override { return inner->screenSize(); }
-    void unitOpened(int u, const std::string& t) override { inner->unitOpened(u, t); }
-    void unitClosed(int u) override { inner->unitClosed(u); }
-    void configChanged(int u, const platform::WindowConfig& c) override { inner->configChanged(u, c); }
-    void placed(int u, const platform::WindowPlacement& p) override { inner->placed(u, p); }
-    void focused(int u) override { inner->focused(u); }
-    void lineWritten(int u, const std::string& l) override { inner->lineWritten(u, l); }
-    void closeBoxChanged(int u, bool offered) override { inner->closeBoxChanged(u, offered); }
-    void statusChanged(int m, const std::string& t) override {
-        inner->statusChanged(m, t);
-        if (m == platform::kStatusMouseWait && onText) onText(t);
-    }
-    std::shared_ptr<platform::WindowHost> inner;
-    std::function<void(const std::string&)> onText;
-};
 
 class CloseFrame : public ::testing::Test {
 protected:
@@ -183,9 +164,8 @@ TEST_F(CloseFrame, WhileFitAllRuns) {
                                             "&Plot and fit multiple data sets (MultiPlot and MultiFit)...")
                                             platform::chooseMenuItem(int(m) + 1, int(i) + 1);
                                 if (!platform::isWindowUnitOpen(platform::kMultiFitUnit)) std::exit(3);
-                                auto closer = std::make_shared<StatusHook>();
-                                closer->inner = platform::setWindowHost(closer);
-                                closer->onText = [&frame](const std::string& text) {
+                                test_support::RecordedStatus status;
+                                status.recorder->onText = [&frame](const std::string& text) {
                                     if (text.find("file 2 of 4") != std::string::npos) frame.close();
                                 };
                                 // A click in the middle of "Fit All".
@@ -195,7 +175,6 @@ TEST_F(CloseFrame, WhileFitAllRuns) {
                                 QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::LeftButton,
                                                   Qt::LeftButton, Qt::NoModifier);
                                 QApplication::sendEvent(view, &press);
-                                platform::setWindowHost(closer->inner);
                                 if (!frame.closing()) std::exit(4);
                             }),
                 ::testing::ExitedWithCode(0), "");

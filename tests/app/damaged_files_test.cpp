@@ -22,6 +22,7 @@
 #include "platform/api/windows.h"
 #include "support/file_bytes.h"
 #include "support/program_driver.h"
+#include "support/state_snapshot.h"
 #include "tests/app/report_pages.h"
 
 namespace {
@@ -45,45 +46,8 @@ std::string joined(const Lines& lines) {
 
 void writeFile(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
 
-// Everything a refused file must leave as it was: the data sets with their
-// settings, results, units and texts, the settings as the settings file
-// holds them, the settings file itself and the current file's name.
-struct Snapshot {
-    std::unique_ptr<core::DATASET_POINTS_t> points = std::make_unique<core::DATASET_POINTS_t>(core::DATASET_POINTS);
-    std::unique_ptr<core::DATASET_TEXT_t> texts = std::make_unique<core::DATASET_TEXT_t>(core::DATASET_TEXT);
-    std::unique_ptr<core::MULTIPLOT_LIST_t> labels = std::make_unique<core::MULTIPLOT_LIST_t>(core::MULTIPLOT_LIST);
-    core::DATASET_INFO_t info = core::DATASET_INFO;
-    core::CONDITIONING_t conditioning = core::CONDITIONING;
-    core::FIT_SETTINGS_t fit = core::FIT_SETTINGS;
-    core::FIT_RESULTS_t results = core::FIT_RESULTS;
-    core::UNITS_t units = core::UNITS;
-    core::UNIT_FACTORS_t unitFactors = core::UNIT_FACTORS;
-    core::PLOT_SETTINGS_t plot = core::PLOT_SETTINGS;
-    std::vector<std::string> settings = core::settingsFileLines();
-    std::string settingsFile;
-    std::string currentFile{core::APP_STATE.CURRENT_FILE.trimmed()};
-};
-
-template <typename T>
-bool sameBytes(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-void expectUnchanged(const Snapshot& a, const Snapshot& b) {
-    EXPECT_TRUE(sameBytes(*a.points, *b.points)) << "points";
-    EXPECT_TRUE(sameBytes(*a.texts, *b.texts)) << "texts";
-    EXPECT_TRUE(sameBytes(*a.labels, *b.labels)) << "labels";
-    EXPECT_TRUE(sameBytes(a.info, b.info)) << "set descriptors";
-    EXPECT_TRUE(sameBytes(a.conditioning, b.conditioning)) << "conditioning";
-    EXPECT_TRUE(sameBytes(a.fit, b.fit)) << "fit settings";
-    EXPECT_TRUE(sameBytes(a.results, b.results)) << "fit results";
-    EXPECT_TRUE(sameBytes(a.units, b.units)) << "units";
-    EXPECT_TRUE(sameBytes(a.unitFactors, b.unitFactors)) << "remembered units";
-    EXPECT_TRUE(sameBytes(a.plot, b.plot)) << "plot settings";
-    EXPECT_EQ(a.settings, b.settings);
-    EXPECT_EQ(a.settingsFile, b.settingsFile);
-    EXPECT_EQ(a.currentFile, b.currentFile);
-}
+using test_support::expectSameState;
+using test_support::StateSnapshot;
 
 // The index of the first line that begins with the text.
 std::size_t lineStarting(const Lines& lines, std::string_view start) {
@@ -114,18 +78,12 @@ protected:
 
     // The state before a read, the files chosen being of this extension
     // (which the read remembers in the settings file as for any file).
-    Snapshot before(std::string_view extension) {
+    StateSnapshot before(std::string_view extension) {
         core::APP_STATE.DEFAULT_EXTENSION = extension;
         EXPECT_TRUE(core::saveSettingsFile().ok());
-        Snapshot s;
-        s.settingsFile = test_support::fileBytes(program.folder() / "Quiblen.PRM");
-        return s;
+        return now();
     }
-    Snapshot now() {
-        Snapshot s;
-        s.settingsFile = test_support::fileBytes(program.folder() / "Quiblen.PRM");
-        return s;
-    }
+    StateSnapshot now() { return StateSnapshot(program.folder() / "Quiblen.PRM"); }
 
     // Reads the file as component set 1 and expects it refused: one
     // message, "read error", naming the file and the line (and that it is
@@ -192,9 +150,9 @@ TEST_F(DamagedFiles, ADataFileThatIsNotWholeIsRefusedAndChangesNothing) {
         SCOPED_TRACE(c.name);
         const fs::path file = files / (std::string(c.name) + ".qbl");
         writeFile(file, c.bytes);
-        const Snapshot was = before("QBL");
+        const StateSnapshot was = before("QBL");
         expectRefused(file, c.where);
-        expectUnchanged(was, now());
+        expectSameState(was, now());
         EXPECT_EQ(core::DATASET_INFO.N_INTERVALS(1), 34);
     }
     // The program goes on with Tutorial 1, and the whole file still reads.
@@ -214,10 +172,10 @@ TEST_F(DamagedFiles, AFileCutShortReadIntoSetTwoLeavesBothSets) {
     const std::string bytes = joined(saved);
     const fs::path file = files / "cut.qbl";
     writeFile(file, bytes.substr(0, bytes.size() / 2));
-    const Snapshot was = before("QBL");
+    const StateSnapshot was = before("QBL");
     expectRefused(file, ", which ends at line " + std::to_string(linesOf(bytes.substr(0, bytes.size() / 2)).size()),
                   "&Read component data set 2...");
-    expectUnchanged(was, now());
+    expectSameState(was, now());
     EXPECT_EQ(core::DATASET_INFO.PRESENT(2), 1);
 }
 
@@ -254,9 +212,9 @@ TEST_F(DamagedFiles, AForeignTableThatIsNotWholeIsRefusedAndChangesNothing) {
         SCOPED_TRACE(c.name);
         const fs::path file = files / (std::string(c.name) + ".txt");
         writeFile(file, c.bytes);
-        const Snapshot was = before("TXT");
+        const StateSnapshot was = before("TXT");
         expectRefused(file, ", line " + std::to_string(c.line));
-        expectUnchanged(was, now());
+        expectSameState(was, now());
     }
     // Rows with a size of 0 or below are still passed over, and said once;
     // a last row with a size alone closes the table.
@@ -347,7 +305,7 @@ TEST_F(DamagedFiles, AnEditedTableThatIsNotWholeLeavesTheSet) {
             l.insert(l.begin() + 3, "  measured again on Tuesday");  // passed over: line 7 becomes line 8
             writeFile(file, joined(l));
         });
-        const Snapshot was = before("QBL");
+        const StateSnapshot was = before("QBL");
         ASSERT_TRUE(program.chooseMenu("&Edit", "&Input data..."));
         ASSERT_EQ(program.messages().size(), 1u);
         const test_support::Message& m = program.messages()[0];
@@ -355,7 +313,7 @@ TEST_F(DamagedFiles, AnEditedTableThatIsNotWholeLeavesTheSet) {
         EXPECT_EQ(m.text.rfind(c.says, 0), 0u) << m.text;
         const std::string naming = "\nFile: " + edited.string() + ", line 8";
         EXPECT_EQ(m.text.substr(m.text.size() - std::min(m.text.size(), naming.size())), naming) << m.text;
-        expectUnchanged(was, now());
+        expectSameState(was, now());
         EXPECT_EQ(core::DATASET_INFO.N_INTERVALS(1), 34);
     }
 }

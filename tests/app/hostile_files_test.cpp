@@ -23,41 +23,15 @@
 #include "core/text_file.h"
 #include "support/file_bytes.h"
 #include "support/program_driver.h"
+#include "support/state_snapshot.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using test_support::ProgramDriver;
 
-// Everything a read could change: the data sets and their settings, the
-// template and the program's settings (as the settings file would hold
-// them), and the settings file on disk.
-struct Snapshot {
-    std::unique_ptr<core::DATASET_POINTS_t> points = std::make_unique<core::DATASET_POINTS_t>(core::DATASET_POINTS);
-    std::unique_ptr<core::DATASET_TEXT_t> texts = std::make_unique<core::DATASET_TEXT_t>(core::DATASET_TEXT);
-    core::DATASET_INFO_t info = core::DATASET_INFO;
-    core::FIT_SETTINGS_t fit = core::FIT_SETTINGS;
-    core::FREEFORMAT_t freeFormat = core::FREEFORMAT;
-    core::MULTIPLOT_LIST_t multiPlot = core::MULTIPLOT_LIST;
-    std::vector<std::string> settings = core::settingsFileLines();
-    std::string settingsFile;
-};
-
-template <typename T>
-bool sameBytes(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-void expectUnchanged(const Snapshot& a, const Snapshot& b) {
-    EXPECT_TRUE(sameBytes(*a.points, *b.points)) << "points";
-    EXPECT_TRUE(sameBytes(*a.texts, *b.texts)) << "texts";
-    EXPECT_TRUE(sameBytes(a.info, b.info)) << "set descriptors";
-    EXPECT_TRUE(sameBytes(a.fit, b.fit)) << "fit settings";
-    EXPECT_TRUE(sameBytes(a.freeFormat, b.freeFormat)) << "free-format template";
-    EXPECT_TRUE(sameBytes(a.multiPlot, b.multiPlot)) << "multi-plot list";
-    EXPECT_EQ(a.settings, b.settings);
-    EXPECT_EQ(a.settingsFile, b.settingsFile);
-}
+using test_support::expectSameState;
+using test_support::StateSnapshot;
 
 // A kind of file and how the program is asked to read one.
 struct Kind {
@@ -125,8 +99,7 @@ TEST_P(HostileFiles, EachIsRefusedWithAMessageAndChangesNothing) {
     files.push_back(named("giant"));
 
     core::DATASET_INFO.CURRENT_SET = 1;
-    Snapshot before;
-    before.settingsFile = test_support::fileBytes(program.folder() / "Quiblen.PRM");
+    const StateSnapshot before(program.folder() / "Quiblen.PRM");
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.filename().string());
         program.answerFileDialog(file);
@@ -136,9 +109,7 @@ TEST_P(HostileFiles, EachIsRefusedWithAMessageAndChangesNothing) {
         EXPECT_NE(program.messages()[0].text.find(file.string()), std::string::npos) << program.messages()[0].text;
         program.clearMessages();
         core::DATASET_INFO.CURRENT_SET = 1;
-        Snapshot after;
-        after.settingsFile = test_support::fileBytes(program.folder() / "Quiblen.PRM");
-        expectUnchanged(before, after);
+        expectSameState(before, StateSnapshot(program.folder() / "Quiblen.PRM"));
     }
     // The program goes on: the plot still answers.
     ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 2 data"));

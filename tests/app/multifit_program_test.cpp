@@ -30,6 +30,7 @@
 #include "platform/qt/qt_platform.h"
 #include "reports/fit_report.h"
 #include "support/program_driver.h"
+#include "support/status_recorder.h"
 #include "tests/app/report_pages.h"
 
 namespace app {
@@ -87,39 +88,7 @@ protected:
     }
 };
 
-// The status texts of the frame, recorded on their way to the window host.
-class StatusRecorder : public platform::WindowHost {
-public:
-    platform::ScreenSize screenSize() override { return inner->screenSize(); }
-    void unitOpened(int u, const std::string& t) override { inner->unitOpened(u, t); }
-    void unitClosed(int u) override { inner->unitClosed(u); }
-    void configChanged(int u, const platform::WindowConfig& c) override { inner->configChanged(u, c); }
-    void placed(int u, const platform::WindowPlacement& p) override { inner->placed(u, p); }
-    void focused(int u) override { inner->focused(u); }
-    void lineWritten(int u, const std::string& l) override { inner->lineWritten(u, l); }
-    void statusChanged(int m, const std::string& t) override {
-        if (m == platform::kStatusMouseWait) {
-            texts.push_back(t);
-            if (onText) onText(t);
-        }
-        inner->statusChanged(m, t);
-    }
-    std::shared_ptr<platform::WindowHost> inner;
-    std::vector<std::string> texts;
-    std::function<void(const std::string&)> onText;  // runs as the program shows the text
-};
-
-// The recorder in place while it lives.
-class RecordedStatus {
-public:
-    RecordedStatus() : recorder(std::make_shared<StatusRecorder>()) {
-        recorder->inner = platform::setWindowHost(recorder);
-    }
-    ~RecordedStatus() { platform::setWindowHost(recorder->inner); }
-    RecordedStatus(const RecordedStatus&) = delete;
-    RecordedStatus& operator=(const RecordedStatus&) = delete;
-    std::shared_ptr<StatusRecorder> recorder;
-};
+using test_support::RecordedStatus;
 
 // A press (and its release) posted to a widget as the window system hands
 // the user's mouse to it: taken by whichever event loop runs next.
@@ -159,15 +128,15 @@ TEST_F(MultiFitProgram, FitAllCollectsEveryListedFileInOneReport) {
     program.saveFramePng("multifit_frame");
 
     fs::remove(data / "gone.qbl");  // gone since it was listed: named, not fitted
-    auto recorder = std::make_shared<StatusRecorder>();
-    recorder->inner = platform::setWindowHost(recorder);
+    auto status = std::make_unique<RecordedStatus>();
+    const auto recorder = status->recorder;
     std::vector<platform::CursorShape> cursors;
     platform::setCursorObserver([&](platform::CursorShape s) {
         cursors.push_back(s);
         program.frame().setUnitCursor(s);
     });
     click({1, 1});  // "Fit All"
-    platform::setWindowHost(recorder->inner);
+    status.reset();
     platform::setCursorObserver([&frame = program.frame()](platform::CursorShape s) { frame.setUnitCursor(s); });
     EXPECT_EQ(program.messages(), (std::vector<test_support::Message>{
                                       {"Files not fitted",
