@@ -35,81 +35,59 @@ GenModeParams initialGenModeParams() {
     return p;
 }
 
-DATASET_POINTS_t DATASET_POINTS;
-DATASET_INFO_t DATASET_INFO;
-CONDITIONING_t CONDITIONING;
-FIT_SETTINGS_t FIT_SETTINGS;
-FIT_RESULTS_t FIT_RESULTS;
-UNITS_t UNITS;
-UNIT_FACTORS_t UNIT_FACTORS;
-DATASET_TEXT_t DATASET_TEXT;
-PLOT_SETTINGS_t PLOT_SETTINGS;
-PLOT_RANGE_t PLOT_RANGE;
-MULTIPLOT_LIST_t MULTIPLOT_LIST;
-MULTIFIT_GRID_t MULTIFIT_GRID;
-FREEFORMAT_t FREEFORMAT;
-APP_STATE_t APP_STATE;
-DIALOG_STATE_t DIALOG_STATE;
-EDITOR_BUFFERS_t EDITOR_BUFFERS;
-DATA_GENERATION_t DATA_GENERATION;
-TEXT_SCRATCH_t TEXT_SCRATCH;
-HOT_SPOTS_t HOT_SPOTS;
-MOUSE_STATE_t MOUSE_STATE;
-CURSOR_STATE_t CURSOR_STATE;
-SCREEN_METRICS_t SCREEN_METRICS;
-PLOT_VIEWPORT_t PLOT_VIEWPORT;
-Int PLOT_WINDOW_OPENED = 0;
-MENU_POSITIONS_t MENU_POSITIONS;
-SIZE_STATS_t SIZE_STATS;
-REPORT_STATS_t REPORT_STATS{};
-Int STATS_RANGE_FLAG = 0;
-CUMULATIVE_BOUNDS_t CUMULATIVE_BOUNDS;
-REPORT_SECTIONS_t REPORT_SECTIONS = filledWith<REPORT_SECTIONS_t>(1);
-Int CELL_TARGET = 0;
-PLOT_PASS_t PLOT_PASS;
-PASS_MEMO_t PASS_MEMO;
+// Every block of the program-wide state: its type, its name and, where the
+// default member initialisers of core/state.h do not give it, its value at
+// process start. One list gives the definitions, the image of the initial values and the
+// reset, so that no block is left out of a fresh start.
+#define QUIBLEN_STATE_BLOCKS(X)                                               \
+    X(DATASET_POINTS_t, DATASET_POINTS, )                                     \
+    X(DATASET_INFO_t, DATASET_INFO, )                                         \
+    X(CONDITIONING_t, CONDITIONING, )                                         \
+    X(FIT_SETTINGS_t, FIT_SETTINGS, )                                         \
+    X(FIT_RESULTS_t, FIT_RESULTS, )                                           \
+    X(UNITS_t, UNITS, )                                                       \
+    X(UNIT_FACTORS_t, UNIT_FACTORS, )                                         \
+    X(DATASET_TEXT_t, DATASET_TEXT, )                                         \
+    X(PLOT_SETTINGS_t, PLOT_SETTINGS, )                                       \
+    X(PLOT_RANGE_t, PLOT_RANGE, )                                             \
+    X(MULTIPLOT_LIST_t, MULTIPLOT_LIST, )                                     \
+    X(MULTIFIT_GRID_t, MULTIFIT_GRID, )                                       \
+    X(FREEFORMAT_t, FREEFORMAT, )                                             \
+    X(APP_STATE_t, APP_STATE, )                                               \
+    X(DIALOG_STATE_t, DIALOG_STATE, )                                         \
+    X(EDITOR_BUFFERS_t, EDITOR_BUFFERS, )                                     \
+    X(DATA_GENERATION_t, DATA_GENERATION, )                                   \
+    X(TEXT_SCRATCH_t, TEXT_SCRATCH, )                                         \
+    X(HOT_SPOTS_t, HOT_SPOTS, )                                               \
+    X(MOUSE_STATE_t, MOUSE_STATE, )                                           \
+    X(CURSOR_STATE_t, CURSOR_STATE, )                                         \
+    X(SCREEN_METRICS_t, SCREEN_METRICS, )                                     \
+    X(PLOT_VIEWPORT_t, PLOT_VIEWPORT, )                                       \
+    X(Int, PLOT_WINDOW_OPENED, = 0)                                           \
+    X(MENU_POSITIONS_t, MENU_POSITIONS, )                                     \
+    X(SIZE_STATS_t, SIZE_STATS, )                                             \
+    X(REPORT_STATS_t, REPORT_STATS, )                                         \
+    X(Int, STATS_RANGE_FLAG, = 0)                                             \
+    X(CUMULATIVE_BOUNDS_t, CUMULATIVE_BOUNDS, )                               \
+    X(REPORT_SECTIONS_t, REPORT_SECTIONS, = filledWith<REPORT_SECTIONS_t>(1)) \
+    X(Int, CELL_TARGET, = 0)                                                  \
+    X(PLOT_PASS_t, PLOT_PASS, )                                               \
+    X(PASS_MEMO_t, PASS_MEMO, )
+
+#define QUIBLEN_DEFINE_BLOCK(T, name, initial) T name initial;
+QUIBLEN_STATE_BLOCKS(QUIBLEN_DEFINE_BLOCK)
+#undef QUIBLEN_DEFINE_BLOCK
 
 namespace {
 
 // Every block as it stands at process start, made once (zero-filled, then
 // the default member initialisers, as static storage starts) and copied
 // back by resetInitialState(): the blocks are plain data, so a reset is a
-// copy of about 4 MB, without an allocation after the first. A block
-// defined above has its place here too, with the same initial value.
+// copy of about 4 MB, without an allocation after the first.
 struct InitialBlocks {
-    DATASET_POINTS_t DATASET_POINTS;
-    DATASET_INFO_t DATASET_INFO;
-    CONDITIONING_t CONDITIONING;
-    FIT_SETTINGS_t FIT_SETTINGS;
-    FIT_RESULTS_t FIT_RESULTS;
-    UNITS_t UNITS;
-    UNIT_FACTORS_t UNIT_FACTORS;
-    DATASET_TEXT_t DATASET_TEXT;
-    PLOT_SETTINGS_t PLOT_SETTINGS;
-    PLOT_RANGE_t PLOT_RANGE;
-    MULTIPLOT_LIST_t MULTIPLOT_LIST;
-    MULTIFIT_GRID_t MULTIFIT_GRID;
-    FREEFORMAT_t FREEFORMAT;
-    APP_STATE_t APP_STATE;
-    DIALOG_STATE_t DIALOG_STATE;
-    EDITOR_BUFFERS_t EDITOR_BUFFERS;
-    DATA_GENERATION_t DATA_GENERATION;
-    TEXT_SCRATCH_t TEXT_SCRATCH;
-    HOT_SPOTS_t HOT_SPOTS;
-    MOUSE_STATE_t MOUSE_STATE;
-    CURSOR_STATE_t CURSOR_STATE;
-    SCREEN_METRICS_t SCREEN_METRICS;
-    PLOT_VIEWPORT_t PLOT_VIEWPORT;
-    Int PLOT_WINDOW_OPENED;
-    MENU_POSITIONS_t MENU_POSITIONS;
-    SIZE_STATS_t SIZE_STATS;
-    REPORT_STATS_t REPORT_STATS;
-    Int STATS_RANGE_FLAG;
-    CUMULATIVE_BOUNDS_t CUMULATIVE_BOUNDS;
-    REPORT_SECTIONS_t REPORT_SECTIONS = filledWith<REPORT_SECTIONS_t>(1);  // as defined above
-    Int CELL_TARGET;
-    PLOT_PASS_t PLOT_PASS;
-    PASS_MEMO_t PASS_MEMO;
+#define QUIBLEN_IMAGE_BLOCK(T, name, initial) T name initial;
+    QUIBLEN_STATE_BLOCKS(QUIBLEN_IMAGE_BLOCK)
+#undef QUIBLEN_IMAGE_BLOCK
 };
 static_assert(std::is_trivially_copyable_v<InitialBlocks>, "a reset copies the blocks as they stand");
 
@@ -131,39 +109,9 @@ void rebuildFreeFormatColumnMap() {
 
 void resetInitialState() {
     const InitialBlocks& b = initialBlocks();
-    DATASET_POINTS = b.DATASET_POINTS;
-    DATASET_INFO = b.DATASET_INFO;
-    CONDITIONING = b.CONDITIONING;
-    FIT_SETTINGS = b.FIT_SETTINGS;
-    FIT_RESULTS = b.FIT_RESULTS;
-    UNITS = b.UNITS;
-    UNIT_FACTORS = b.UNIT_FACTORS;
-    DATASET_TEXT = b.DATASET_TEXT;
-    PLOT_SETTINGS = b.PLOT_SETTINGS;
-    PLOT_RANGE = b.PLOT_RANGE;
-    MULTIPLOT_LIST = b.MULTIPLOT_LIST;
-    MULTIFIT_GRID = b.MULTIFIT_GRID;
-    FREEFORMAT = b.FREEFORMAT;
-    APP_STATE = b.APP_STATE;
-    DIALOG_STATE = b.DIALOG_STATE;
-    EDITOR_BUFFERS = b.EDITOR_BUFFERS;
-    DATA_GENERATION = b.DATA_GENERATION;
-    TEXT_SCRATCH = b.TEXT_SCRATCH;
-    HOT_SPOTS = b.HOT_SPOTS;
-    MOUSE_STATE = b.MOUSE_STATE;
-    CURSOR_STATE = b.CURSOR_STATE;
-    SCREEN_METRICS = b.SCREEN_METRICS;
-    PLOT_VIEWPORT = b.PLOT_VIEWPORT;
-    PLOT_WINDOW_OPENED = b.PLOT_WINDOW_OPENED;
-    MENU_POSITIONS = b.MENU_POSITIONS;
-    SIZE_STATS = b.SIZE_STATS;
-    REPORT_STATS = b.REPORT_STATS;
-    STATS_RANGE_FLAG = b.STATS_RANGE_FLAG;
-    CUMULATIVE_BOUNDS = b.CUMULATIVE_BOUNDS;
-    REPORT_SECTIONS = b.REPORT_SECTIONS;
-    CELL_TARGET = b.CELL_TARGET;
-    PLOT_PASS = b.PLOT_PASS;
-    PASS_MEMO = b.PASS_MEMO;
+#define QUIBLEN_RESET_BLOCK(T, name, initial) name = b.name;
+    QUIBLEN_STATE_BLOCKS(QUIBLEN_RESET_BLOCK)
+#undef QUIBLEN_RESET_BLOCK
 }
 
 }  // namespace core
