@@ -52,9 +52,6 @@ bool fileColumn(Int v) { return v >= 0 && v <= 10; }
 bool fontChoice(Int v) { return v >= 1 && v <= 5; }
 bool modeCount(Int v) { return v >= 1 && v <= kModes; }
 
-// Reads the file line by line; every read returns false at the end of the
-// file or on a value that cannot be read, which it records with its line,
-// and the caller stops there.
 // Columns first..first+width-1 (1-based) of a line, blank-padded past its
 // end.
 std::string columns(const std::string& line, int first, int width) {
@@ -65,6 +62,9 @@ std::string columns(const std::string& line, int first, int width) {
     return f;
 }
 
+// Reads the file line by line; every read returns false at the end of the
+// file or on a value that cannot be read, which it records with its line,
+// and the caller stops there.
 class SettingsReader {
 public:
     explicit SettingsReader(std::istream& in) : in_(in) {}
