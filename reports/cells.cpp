@@ -1,6 +1,11 @@
 #include "reports/cells.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 
 #include "core/strings.h"
 #include "textio/format.h"
@@ -58,35 +63,51 @@ bool validLine(std::size_t lines, Int k) { return k >= 1 && static_cast<std::siz
 
 bool DirectAccessFile::open(const std::string& path, std::size_t recordLength) {
     close();
-    file_.open(path, std::ios::in | std::ios::out | std::ios::binary | std::ios::trunc);
+    // The cell files are names the program chose, in whatever folder is
+    // current: a symbolic link in their place is never followed (nor is a
+    // pipe or a device waited for), and only a regular file is kept open.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) != 0) {
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
     recordLength_ = recordLength;
-    return file_.is_open();
+    return true;
 }
 
 bool DirectAccessFile::write(Int record, std::string_view bytes) {
-    if (!file_.is_open() || record < 1 || recordLength_ == 0) return false;
+    if (fd_ < 0 || record < 1 || recordLength_ == 0) return false;
     std::string rec(bytes.substr(0, std::min(bytes.size(), recordLength_)));
     rec.resize(recordLength_, '\0');
-    file_.clear();
-    file_.seekp(static_cast<std::streamoff>((static_cast<std::size_t>(record) - 1) * recordLength_));
-    file_.write(rec.data(), static_cast<std::streamsize>(rec.size()));
-    file_.flush();
-    return static_cast<bool>(file_);
+    auto at = static_cast<off_t>((static_cast<std::size_t>(record) - 1) * recordLength_);
+    for (std::size_t done = 0; done < rec.size();) {
+        const ssize_t n = ::pwrite(fd_, rec.data() + done, rec.size() - done, at + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 std::optional<std::string> DirectAccessFile::read(Int record) {
-    if (!file_.is_open() || record < 1 || recordLength_ == 0) return std::nullopt;
+    if (fd_ < 0 || record < 1 || recordLength_ == 0) return std::nullopt;
     std::string rec(recordLength_, '\0');
-    file_.clear();
-    file_.seekg(static_cast<std::streamoff>((static_cast<std::size_t>(record) - 1) * recordLength_));
-    file_.read(rec.data(), static_cast<std::streamsize>(rec.size()));
-    if (file_.gcount() != static_cast<std::streamsize>(rec.size())) return std::nullopt;
+    auto at = static_cast<off_t>((static_cast<std::size_t>(record) - 1) * recordLength_);
+    for (std::size_t done = 0; done < rec.size();) {
+        const ssize_t n = ::pread(fd_, rec.data() + done, rec.size() - done, at + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return std::nullopt;
+        done += static_cast<std::size_t>(n);
+    }
     return rec;
 }
 
 void DirectAccessFile::close() {
-    if (file_.is_open()) file_.close();
-    file_.clear();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
 }
 
 // ---------------------------------------------------------------- writing

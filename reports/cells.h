@@ -23,7 +23,6 @@
 // The dispatchers VARLOD and VARRED send a cell where CELL_TARGET
 // (core/state.h) says: 0 a file record, 1 a text line.
 #include <cstddef>
-#include <fstream>
 #include <optional>
 #include <span>
 #include <string>
@@ -40,9 +39,10 @@ using core::Real;
 // cell files are kept: record r starts at byte (r - 1) x the record length.
 class DirectAccessFile {
 public:
-    // Creates or replaces the file. False when it cannot be opened.
+    // Creates or empties the file. False when it cannot be opened, and
+    // when the name is a symbolic link (never followed) or no regular file.
     bool open(const std::string& path, std::size_t recordLength);
-    bool isOpen() const { return file_.is_open(); }
+    bool isOpen() const { return fd_ >= 0; }
     // Writes the bytes as record r, cut to the record length and filled up
     // with zero bytes; false on a record number below 1 or a write error.
     bool write(Int record, std::string_view bytes);
@@ -51,8 +51,13 @@ public:
     std::optional<std::string> read(Int record);
     void close();
 
+    DirectAccessFile() = default;
+    ~DirectAccessFile() { close(); }
+    DirectAccessFile(const DirectAccessFile&) = delete;
+    DirectAccessFile& operator=(const DirectAccessFile&) = delete;
+
 private:
-    std::fstream file_;
+    int fd_ = -1;
     std::size_t recordLength_ = 0;
 };
 

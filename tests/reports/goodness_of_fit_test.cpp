@@ -1,7 +1,12 @@
 #include "reports/goodness_of_fit.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -120,12 +125,29 @@ TEST_F(GoodnessOfFit, StatisticsTableOverTheLines) {
     EXPECT_EQ(L(8).view().substr(15, 9), textio::padded("0.0", 9));
 }
 
+// A folder, a pipe or a symbolic link (to a file or to none) under the
+// file's name: nothing is written (no wait for a reader of the pipe), the
+// link is not followed, and no summary is made.
 TEST_F(GoodnessOfFit, NoSummaryWhenTheFileCannotBeWritten) {
+    namespace fs = std::filesystem;
     range({10, 20}, {10, 20});
-    std::filesystem::create_directory("totchs0.edt");
-    core::TEXT_SCRATCH.LINE_BUFFERS(3) = "as it was";
-    reports::TOTCHIS(model, 2);
-    EXPECT_EQ(lineText(3), "as it was");
+    std::ofstream("victim.txt") << "kept\n";
+    const std::vector<std::function<void()>> makers = {
+        [] { fs::create_directory("totchs0.edt"); },
+        [] { ASSERT_EQ(::mkfifo("totchs0.edt", 0600), 0); },
+        [] { fs::create_symlink(fs::absolute("victim.txt"), "totchs0.edt"); },
+        [] { fs::create_symlink(fs::absolute("made.txt"), "totchs0.edt"); },
+    };
+    for (std::size_t i = 0; i < makers.size(); ++i) {
+        SCOPED_TRACE(i);
+        fs::remove_all("totchs0.edt");
+        makers[i]();
+        core::TEXT_SCRATCH.LINE_BUFFERS(3) = "as it was";
+        reports::TOTCHIS(model, 2);
+        EXPECT_EQ(lineText(3), "as it was");
+    }
+    EXPECT_EQ(test_support::fileBytes("victim.txt"), "kept\n");
+    EXPECT_FALSE(fs::exists("made.txt"));
 }
 
 }  // namespace
