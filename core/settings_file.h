@@ -53,10 +53,13 @@ Outcome saveSettingsFile();
 // before the line where it stops, which one message names ("Settings file
 // damaged"); the program's own settings file so damaged (or empty, or of
 // another kind) is first kept beside itself as damagedCopyName (replacing
-// an older copy), and is not written again when that copy cannot be
-// written. A code or count outside its domain keeps the current value. Done
-// when the file was read; the rewrite's failure is among its messages
-// either way.
+// an older copy; a name the program chose, with the file's own permission
+// bits and the user's read and write), and is not written again when that
+// copy cannot be written. The program's own settings file is read only
+// through links of the user or of root (NamedBy::Program, checked on what
+// is opened): through anyone else's nothing is read, copied or written,
+// and this is said once while the program runs ("Settings file not read"). A code or count outside its domain keeps the
+// current value. Done when the file was read; the rewrite's failure is among its messages either way.
 Outcome READ_QUIBLEN_PARAMS(std::string_view fileName);
 
 // Where a damaged settings file is kept before the file is written again:

@@ -294,9 +294,22 @@ std::string damagedCopyName(const std::string& settingsPath) { return settingsPa
 
 Outcome READ_QUIBLEN_PARAMS(std::string_view fileName) {
     const std::string name(textio::trimRight(fileName));
+    const std::string settingsPath(APP_STATE.SETTINGS_PATH.trimmed());
+    // The program's own name follows only the user's and root's links,
+    // checked on what is opened. Through anyone else's link nothing is
+    // read, copied or written, and this is said once while the program runs
+    // (the writer's later refusals of the name say nothing more).
+    const TextFileContents file =
+        readTextFile(name, kSettingsFileLimits, name == settingsPath ? NamedBy::Program : NamedBy::User);
+    if (file.failure == TextFileContents::Failure::ForeignLink) {
+        if (!firstRefusalOf(name)) return Outcome::failed();
+        return Outcome::failed(
+            {"Settings file not read", notReadText(name, file) +
+                                           " The settings stay as they were (at start-up the built-in defaults), and "
+                                           "nothing is written there."});
+    }
     const bool own = isOwnSettingsFile(name);
-    const TextFileContents file = readTextFile(name, kSettingsFileLimits);
-    const std::string copy = damagedCopyName(std::string(APP_STATE.SETTINGS_PATH.trimmed()));
+    const std::string copy = damagedCopyName(settingsPath);
     // Where the reading stopped short, and why.
     std::optional<std::string> damage;
     bool nothingRead = false;
@@ -326,11 +339,18 @@ Outcome READ_QUIBLEN_PARAMS(std::string_view fileName) {
     if (damage) {
         // The damaged file, when it is the one about to be written again, is
         // kept beside it first; when it cannot be, it stays where it is.
-        if (own && !writeFileReplacing(copy, file.text)) {
+        // The copy is a name the program chose, and no more people may read
+        // it than may read the file.
+        const WriteResult kept = own ? writeFileReplacing(copy, file.text, ReplacingFile::Sync::Yes, NamedBy::Program,
+                                                          (file.bits & 0777) | 0600)
+                                     : WriteResult{};
+        if (!kept) {
+            const std::string reason = refusalReason(kept);
             read.note(
                 {"Settings file damaged", "The settings file " + name + " could not be read to its end: " + *damage +
                                               ". It could not be kept as " + copy +
-                                              " either, so it is left as it is and the settings were not saved."});
+                                              " either, so it is left as it is and the settings were not saved." +
+                                              (reason.empty() ? std::string() : " The copy was refused: " + reason)});
             return read;
         }
         read.note(damagedSettingsMessage(name, *damage, nothingRead, own ? copy : std::string()));

@@ -40,16 +40,17 @@ Outcome LOADCHARS() {
 
     // 6. The fixed report frame pages in the HTML report folder. The start
     // folder is the current folder, which seldom holds a report folder
-    // already, so it is created when missing (its images come with the
+    // already, so it is made when missing (its images come with the
     // installation; without them the pages still work, with empty images).
     // The folder's name is the program's own: a symbolic link of another
     // user in its place is not followed (the pages would be written
-    // wherever it leads), and its pages are not written.
+    // wherever it leads), and its pages are not written; nor are pages that
+    // are such links in a folder another user made (the writer's rule).
     const std::string htmlFolder(APP_STATE.HTML_FOLDER.trimmed());
     Outcome startUp;
     const std::string folderName = htmlFolder.substr(0, htmlFolder.find_last_not_of('/') + 1);
-    if (mayFollowProgramLink(folderName)) {
-        std::filesystem::create_directories(htmlFolder, ec);
+    const WriteResult folder = makeProgramFolder(folderName);
+    if (folder.failure != WriteResult::Failure::ForeignLink) {
         std::vector<std::string> notWritten;
         auto page = [&](const Outcome& written, const char* name) {
             if (pageRefused(written))
@@ -62,12 +63,10 @@ Outcome LOADCHARS() {
         page(MAKEDATCONTROLSFRAMEFILE(), "Dat_Controls.htm");
         if (!notWritten.empty()) startUp.note(pagesNotWrittenMessage(htmlFolder, notWritten));
     } else if (firstRefusalOf(folderName)) {
-        WriteResult refused;
-        refused.failure = WriteResult::Failure::ForeignLink;
         startUp.note(Message{"Report not written",
                              "The report pages Dat_Logo.htm, Fit_Logo.htm and Dat_Controls.htm "
                              "were not written in " +
-                                 folderName + ": " + refusalReason(refused)});
+                                 folderName + ": " + refusalReason(folder)});
     }
 
     // 7. Built-in defaults.

@@ -19,7 +19,9 @@ constexpr std::string_view kLineMark = "{\\n}";
 
 Outcome READPLOTTEXTBOXINFOFROMFILE(std::span<char> text, std::string_view fileName) {
     const std::string name(textio::trimRight(fileName));
-    const TextFileContents file = readTextFile(name, kDataFileLimits);
+    // The working file and the default are names the program chose.
+    const TextFileContents file = readTextFile(name, kDataFileLimits, NamedBy::Program);
+    if (file.failure == TextFileContents::Failure::ForeignLink && !firstRefusalOf(name)) return Outcome::failed();
     if (!file.ok() && file.failure != TextFileContents::Failure::Missing)
         return Outcome::failed(notReadMessage(name, file));
     std::fill(text.begin(), text.end(), ' ');

@@ -65,16 +65,7 @@ namespace {
 
 using Failure = TextFileContents::Failure;
 
-// Closes a descriptor when it goes out of scope.
-struct Descriptor {
-    int fd = -1;
-    explicit Descriptor(int f) : fd(f) {}
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-};
+using platform::replacing::Descriptor;
 
 // Whether some line of the text is longer than `limit` characters (its end,
 // LF or CR LF, not counted).
@@ -111,7 +102,7 @@ std::string errorText(int error) {
 
 }  // namespace
 
-TextFileContents readTextFile(const std::string& name, FileLimits limits) {
+TextFileContents readTextFile(const std::string& name, FileLimits limits, NamedBy namedBy) {
     TextFileContents r;
     r.limits = limits;
     auto fail = [&r](Failure f, int error = 0) {
@@ -124,12 +115,29 @@ TextFileContents readTextFile(const std::string& name, FileLimits limits) {
     if (name.empty()) return fail(Failure::Missing);
     // Without waiting: a pipe opens at once (no writer needed), and is then
     // refused as not being a regular file.
-    Descriptor file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.fd < 0) return fail(errno == ENOENT || errno == ENOTDIR ? Failure::Missing : Failure::CannotOpen, errno);
+    constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    Descriptor file;
+    if (namedBy == NamedBy::User) {
+        file = Descriptor(::open(name.c_str(), kFlags));
+    } else {
+        // Walked to its folder under the program's rule for links, then
+        // opened there without following one: what is read is what was checked.
+        const platform::replacing::Place place = platform::replacing::locate(name, platform::replacing::Links::Own);
+        if (place.foreignLink) return fail(Failure::ForeignLink);
+        if (!place.reached()) {
+            errno = place.error;
+        } else if (!place.exists) {
+            errno = ENOENT;
+        } else {
+            file = Descriptor(::openat(place.folder.get(), place.name.c_str(), kFlags | O_NOFOLLOW));
+        }
+    }
+    if (!file.valid()) return fail(errno == ENOENT || errno == ENOTDIR ? Failure::Missing : Failure::CannotOpen, errno);
     struct stat st {};
-    if (::fstat(file.fd, &st) != 0) return fail(Failure::ReadError, errno);
+    if (::fstat(file.get(), &st) != 0) return fail(Failure::ReadError, errno);
     if (S_ISDIR(st.st_mode)) return fail(Failure::Folder);
     if (!S_ISREG(st.st_mode)) return fail(Failure::NotAFile);
+    r.bits = st.st_mode & 07777;
     if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > limits.bytes) return fail(Failure::TooLarge);
 
     // Read until the end, never beyond the limit (a file that grows, or one
@@ -141,7 +149,7 @@ TextFileContents readTextFile(const std::string& name, FileLimits limits) {
             if (have > limits.bytes) return fail(Failure::TooLarge);
             r.text.resize(std::min(std::max<std::size_t>(2 * have, 4096), limits.bytes + 1));
         }
-        const ssize_t n = ::read(file.fd, r.text.data() + have, r.text.size() - have);
+        const ssize_t n = ::read(file.get(), r.text.data() + have, r.text.size() - have);
         if (n < 0) {
             if (errno == EINTR) continue;
             return fail(Failure::ReadError, errno);
@@ -171,6 +179,9 @@ std::string notReadText(const std::string& name, const TextFileContents& c) {
                 "it has a line longer than " + sizeText(c.limits.lineLength) + ", more than any file of its kind holds";
             break;
         case Failure::ReadError: why = errorText(c.error); break;
+        case Failure::ForeignLink:
+            why = "it is a symbolic link that belongs to another user, which is not followed";
+            break;
     }
     return "The file " + name + " could not be read: " + why + ".";
 }
@@ -189,11 +200,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using WriteFailure = WriteResult::Failure;
-using platform::replacing::createTemporaryFile;
-using platform::replacing::folderOf;
-using platform::replacing::linkTarget;
-using platform::replacing::ownLink;
-using platform::replacing::removeStaleTemporaries;
+using platform::replacing::locate;
+
+platform::replacing::Links linksOf(NamedBy namedBy) {
+    return namedBy == NamedBy::Program ? platform::replacing::Links::Own : platform::replacing::Links::Any;
+}
 
 std::atomic<WriteFault> g_writeFault{WriteFault::None};
 
@@ -271,9 +282,7 @@ private:
 }  // namespace
 
 struct ReplacingFile::State {
-    fs::path target;   // the file replaced (links followed)
-    std::string temp;  // the temporary file, while it exists
-    int fd = -1;
+    platform::replacing::Replacement file;
     bool sync = true;
     WriteResult result;
     std::unique_ptr<DescriptorBuffer> buffer;
@@ -281,73 +290,45 @@ struct ReplacingFile::State {
 
     void fail(WriteFailure failure) { result.failure = failure; }
     // Creates the temporary file, or says why not (result).
-    void open(const std::string& name, NamedBy namedBy);
-    void discard() {
-        if (fd >= 0) ::close(fd);
-        fd = -1;
-        if (!temp.empty()) ::unlink(temp.c_str());
-        temp.clear();
-    }
+    void open(const std::string& name, NamedBy namedBy, std::optional<unsigned> bits);
 };
 
-void ReplacingFile::State::open(const std::string& name, NamedBy namedBy) {
+void ReplacingFile::State::open(const std::string& name, NamedBy namedBy, std::optional<unsigned> bits) {
+    using Failure = platform::replacing::Replacement::Failure;
     if (name.empty()) return fail(WriteFailure::CannotWrite);
-    // A refusal of a name the program chose is said once while it runs.
-    auto refuse = [&](WriteFailure why) {
-        fail(why);
-        if (namedBy == NamedBy::Program) result.saidBefore = !firstRefusalOf(name);
-    };
-    bool foreign = false;
-    target = linkTarget(name, namedBy == NamedBy::Program, foreign);
-    if (foreign) return refuse(WriteFailure::ForeignLink);
-    if (target.empty()) return fail(WriteFailure::CannotWrite);
-
-    // A name that exists as anything but a regular file is not replaced,
-    // nor a file that the user (the real user, as the access check takes
-    // it) may not write, whatever the folder allows.
-    struct stat old {};
-    const bool replaces = ::lstat(target.c_str(), &old) == 0;
-    if (replaces) {
-        if (!S_ISREG(old.st_mode)) return fail(WriteFailure::NotAFile);
-        if (::access(target.c_str(), W_OK) != 0 && (errno == EACCES || errno == EPERM))
-            return refuse(WriteFailure::WriteProtected);
+    const Failure failure = file.begin(
+        name, linksOf(namedBy), bits ? static_cast<mode_t>(*bits) : platform::replacing::Replacement::kUsualBits);
+    switch (failure) {
+        case Failure::None: break;
+        case Failure::ForeignLink:
+        case Failure::WriteProtected:
+            // A refusal of a name the program chose is said once while it runs.
+            fail(failure == Failure::ForeignLink ? WriteFailure::ForeignLink : WriteFailure::WriteProtected);
+            if (namedBy == NamedBy::Program) result.saidBefore = !firstRefusalOf(name);
+            return;
+        case Failure::NotAFile: return fail(WriteFailure::NotAFile);
+        case Failure::CannotWrite: return fail(WriteFailure::CannotWrite);
     }
-
-    if (g_writeFault.load() == WriteFault::ReadOnly) return fail(WriteFailure::CannotWrite);
-    removeStaleTemporaries(target);
-    // A new file gets the bits the umask leaves at once. A replacement starts
-    // readable by the user alone and gets the old file's group, owner and
-    // bits before its first byte: a change of owner or group clears the
-    // set-user and set-group bits, so the bits come last.
-    fd = createTemporaryFile(target, replaces ? 0600 : 0666, temp);
-    if (fd < 0) return fail(WriteFailure::CannotWrite);
-    if (replaces) {
-        // Where the process may not give the file its owner, it keeps the
-        // group at least (a user outside the group gives it his own).
-        const bool ownerKept = ::fchown(fd, old.st_uid, old.st_gid) == 0;
-        const bool groupKept = ownerKept || ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
-        (void)groupKept;
-        if (::fchmod(fd, old.st_mode & 07777) != 0) {
-            discard();
-            return fail(WriteFailure::CannotWrite);
-        }
+    if (g_writeFault.load() == WriteFault::ReadOnly) {
+        // As on a read-only file system: no temporary file.
+        file.discard();
+        return fail(WriteFailure::CannotWrite);
     }
-    buffer = std::make_unique<DescriptorBuffer>(fd);
+    buffer = std::make_unique<DescriptorBuffer>(file.fd());
     out.rdbuf(buffer.get());
     out.clear();
 }
 
-ReplacingFile::ReplacingFile(const std::string& name, Sync sync, NamedBy namedBy) : s_(std::make_unique<State>()) {
+ReplacingFile::ReplacingFile(const std::string& name, Sync sync, NamedBy namedBy, std::optional<unsigned> bits)
+    : s_(std::make_unique<State>()) {
     s_->sync = sync == Sync::Yes;
     s_->out.setstate(std::ios::badbit);
-    s_->open(name, namedBy);
+    s_->open(name, namedBy, bits);
 }
 
-ReplacingFile::~ReplacingFile() {
-    if (s_) s_->discard();
-}
+ReplacingFile::~ReplacingFile() = default;
 
-bool ReplacingFile::isOpen() const { return s_->fd >= 0; }
+bool ReplacingFile::isOpen() const { return s_->file.isOpen(); }
 
 std::ostream& ReplacingFile::out() { return s_->out; }
 
@@ -355,35 +336,23 @@ const WriteResult& ReplacingFile::result() const { return s_->result; }
 
 bool ReplacingFile::commit() {
     State& s = *s_;
-    if (s.fd < 0) {
+    if (!s.file.isOpen()) {
         if (s.result.ok()) s.fail(WriteFailure::CannotWrite);
         return false;
     }
     s.out.flush();
-    bool ok = !s.out.fail() && s.buffer->flushAll();
-    ok = ok && (!s.sync || ::fsync(s.fd) == 0);
-    // A file system may report a failed write only when the file is closed.
-    const int fd = s.fd;
-    s.fd = -1;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(s.temp.c_str(), s.target.c_str()) == 0;
-    if (!ok) {
-        s.discard();
+    const bool written = !s.out.fail() && s.buffer->flushAll();
+    if (!written) s.file.discard();
+    if (!written || !s.file.commit(s.sync)) {
         s.fail(WriteFailure::CannotWrite);
         return false;
-    }
-    s.temp.clear();
-    if (s.sync) {
-        // The new name made durable with the folder that holds it.
-        Descriptor dir(::open(folderOf(s.target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (dir.fd >= 0) ::fsync(dir.fd);
     }
     return true;
 }
 
 WriteResult writeFileReplacing(const std::string& name, std::string_view text, ReplacingFile::Sync sync,
-                               NamedBy namedBy) {
-    ReplacingFile f(name, sync, namedBy);
+                               NamedBy namedBy, std::optional<unsigned> bits) {
+    ReplacingFile f(name, sync, namedBy, bits);
     if (f.isOpen()) {
         f.out().write(text.data(), static_cast<std::streamsize>(text.size()));
         f.commit();
@@ -417,10 +386,19 @@ Outcome notWrittenOutcome(const std::string& name, const WriteResult& result) {
     return Outcome::failed({"File not written", "The file " + name + " was not written: " + reason});
 }
 
-bool mayFollowProgramLink(const std::string& name) {
-    struct stat st {};
-    if (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
-    return ownLink(name, st);
+WriteResult makeProgramFolder(const std::string& name) {
+    WriteResult made;
+    const platform::replacing::Place place = locate(name, platform::replacing::Links::Own);
+    if (place.foreignLink) {
+        made.failure = WriteFailure::ForeignLink;
+    } else if (!place.reached()) {
+        made.failure = WriteFailure::CannotWrite;
+    } else if (place.exists) {
+        if (!S_ISDIR(place.status.st_mode)) made.failure = WriteFailure::NotAFile;
+    } else if (::mkdirat(place.folder.get(), place.name.c_str(), 0777) != 0 && errno != EEXIST) {
+        made.failure = WriteFailure::CannotWrite;
+    }
+    return made;
 }
 
 bool firstRefusalOf(const std::string& name) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <istream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -44,6 +45,19 @@ private:
     bool failed_ = false;
 };
 
+// Who named a file: the user, in a file dialog (the name is followed
+// through symbolic links as the user set them), or the program itself (the
+// settings file and its damaged copy, the working files, the report pages
+// and their folder, the text box's default). Under a name the program chose
+// itself a symbolic link, on the file or on any folder of its path, is
+// followed only when it belongs to the user running the program or to root:
+// a link that anyone else planted (in a shared folder, or in a folder of
+// theirs) would otherwise lead a write to a file of the attacker's choice,
+// or a read to a private file. The check is made on what is opened, and the
+// file is then read, created and renamed relative to the folder opened, so
+// that nothing can be swapped in between.
+enum class NamedBy { User, Program };
+
 // ---------------------------------------------------------------- reading whole files
 
 // The largest file of a kind that the program reads, and its longest line.
@@ -75,11 +89,13 @@ struct TextFileContents {
         TooLarge,     // more bytes than the kind's limit
         LineTooLong,  // a line longer than the kind's limit
         ReadError,    // the reading failed (a disk or share error)
+        ForeignLink,  // a name the program chose leads through a link of another user: not followed
     };
     std::string text;
     Failure failure = Failure::None;
     int error = 0;            // the system's error number of CannotOpen and ReadError
     FileLimits limits{0, 0};  // the limits it was read under
+    unsigned bits = 0;        // the permission bits of the file read
     bool ok() const { return failure == Failure::None; }
 };
 
@@ -87,8 +103,9 @@ struct TextFileContents {
 // the limits: folders, devices and pipes are never read (a pipe is opened
 // without waiting for a writer), a file larger than the limit is not read
 // at all, and a read error or a line longer than the limit leaves nothing.
-// The name is used as given (see fileNameOf for name buffers).
-TextFileContents readTextFile(const std::string& name, FileLimits limits);
+// The name is used as given (see fileNameOf for name buffers); one the
+// program chose follows only the links of NamedBy::Program.
+TextFileContents readTextFile(const std::string& name, FileLimits limits, NamedBy namedBy = NamedBy::User);
 
 // "The file <name> could not be read: <why>." for a failed read.
 std::string notReadText(const std::string& name, const TextFileContents& contents);
@@ -100,21 +117,11 @@ Message notWrittenMessage(const std::string& name);
 
 // ---------------------------------------------------------------- replacing files
 
-// Who named a file that is written: the user, in a Save dialog (the name is
-// followed through symbolic links as the user set them), or the program
-// itself (the settings file, the working files, the report pages and their
-// folder, the text box's default). A symbolic link under a name the program
-// chose itself is followed only when it belongs to the user running the
-// program or to the owner of the folder that holds it: a link that anyone
-// else planted (in a shared folder, say) would otherwise lead the write to
-// a file of the attacker's choice.
-enum class NamedBy { User, Program };
-
 // Why a file was not written.
 struct WriteResult {
     enum class Failure {
         None,
-        ForeignLink,     // the name is a symbolic link of another user: not followed
+        ForeignLink,     // a link of another user on the way: not followed
         WriteProtected,  // the file exists and the user may not write it
         NotAFile,        // a folder, a device, a pipe
         CannotWrite,     // no temporary file, a failed write, rename or sync
@@ -132,31 +139,36 @@ struct WriteResult {
 // A file written under a temporary name of its own in the folder of the
 // file it replaces, created only where no file of that name exists, and
 // renamed over that file once it is complete, so that the file is replaced
-// in one step or not at all. The temporary name is "<name>.<six random
-// letters or digits>.tmp"; where that would pass the longest name the file
-// system takes (255 bytes), the name part is cut and ends in "~" and eight
+// in one step or not at all. The temporary name is
+// "<name>.~qbl<twelve random hexadecimal digits>.tmp", a form no person
+// gives a file; where that would pass the longest name the file system
+// takes (255 bytes), the name part is cut and ends in "~" and eight
 // hexadecimal digits of the whole name, so that any name that fits can be
 // saved.
 //
 // Writing through a symbolic link replaces the file the link leads to and
-// keeps the link (for a name the program chose, only a link of the user or
-// of the folder's owner; see NamedBy). A replaced file keeps its permission
-// bits, group and (where the process may set it) owner, all given to the
-// temporary file before anything is written into it; a new file gets the
-// permission bits the process's umask leaves. A name that exists as
-// anything but a regular file (a folder, a device, a pipe), and a file that
-// the user (the real user of the process) may not write, are not replaced.
-// The temporary file is removed on every path that does not commit;
-// temporary files of the same name that a killed save left (regular files
-// of the user, unchanged for over a minute) are removed when the name is
-// written again.
+// keeps the link (for a name the program chose, only links of the user or
+// of root; see NamedBy). A replaced file keeps its permission bits, group
+// and (where the process may set it) owner, all given to the temporary file
+// before anything is written into it; a new file gets the permission bits
+// the process's umask leaves, or exactly the bits asked for (`bits`). A
+// name that exists as anything but a regular file (a folder, a device, a
+// pipe), and a file that the user (the real user of the process) may not
+// write, are not replaced. The temporary file is removed on every path that
+// does not commit; temporary files of the same name that a killed save left
+// (named exactly as the writer names them, regular files of the user,
+// unchanged for over a minute) are removed when the name is written again.
 class ReplacingFile {
 public:
     // Whether commit() makes the contents durable (fsync of the file and of
     // its folder) before it returns: so for the user's files; pages that
     // every plot rewrites skip it.
     enum class Sync { No, Yes };
-    explicit ReplacingFile(const std::string& name, Sync sync = Sync::Yes, NamedBy namedBy = NamedBy::User);
+    // `bits`: the permission bits the file gets whatever it replaces, the
+    // file staying the user's (a copy that must not be readable by more
+    // people than its original); none: the replaced file's, or the umask's.
+    explicit ReplacingFile(const std::string& name, Sync sync = Sync::Yes, NamedBy namedBy = NamedBy::User,
+                           std::optional<unsigned> bits = std::nullopt);
     ~ReplacingFile();
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
@@ -179,7 +191,8 @@ private:
 
 // The text as the whole file, replacing it through ReplacingFile.
 WriteResult writeFileReplacing(const std::string& name, std::string_view text,
-                               ReplacingFile::Sync sync = ReplacingFile::Sync::Yes, NamedBy namedBy = NamedBy::User);
+                               ReplacingFile::Sync sync = ReplacingFile::Sync::Yes, NamedBy namedBy = NamedBy::User,
+                               std::optional<unsigned> bits = std::nullopt);
 
 // Writes the lines, each ended by LF, in place of the file `path`, which is
 // created or replaced in one step (ReplacingFile). Leaves `path` as it was
@@ -198,11 +211,12 @@ Outcome notWrittenOutcome(const std::string& name, const WriteResult& result);
 // other failures.
 std::string refusalReason(const WriteResult& result);
 
-// Whether a symbolic link under a name the program chose itself may be
-// followed: true when `name` is no link, or a link of the user running the
-// program or of the owner of the folder holding it. For the folder the
-// program keeps its report pages in, whose pages are written inside it.
-bool mayFollowProgramLink(const std::string& name);
+// Makes the folder `name` (the program's own name, as NamedBy::Program
+// takes it) where it is missing; done when it exists as a folder, with the
+// failure ForeignLink when a link of another user lies on the way, NotAFile
+// when something else has the name, CannotWrite when it cannot be made.
+// For the folder the program keeps its report pages in.
+WriteResult makeProgramFolder(const std::string& name);
 // Records that a refusal of a name the program chose was said; false when
 // it was said before (see WriteResult::saidBefore).
 bool firstRefusalOf(const std::string& name);

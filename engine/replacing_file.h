@@ -6,18 +6,19 @@
 // "QSB.out", a name the library chose itself in whatever folder the host
 // runs it from:
 //
-// - a symbolic link under the name is followed only when it belongs to the
-//   user running the host or to the owner of the folder that holds it (a
-//   link that anyone else planted would lead the write elsewhere);
+// - a symbolic link under the name, or on the way to it, is followed only
+//   when it belongs to the user running the host or to root (a link that
+//   anyone else planted would lead the write elsewhere); the write is made
+//   relative to the folder opened at the end of that walk;
 // - a name that exists as anything but a regular file, and a file that the
 //   real user of the process may not write, are not replaced;
 // - a replaced file keeps its permission bits, group and (where the process
 //   may set it) owner, given to the temporary file before its first byte;
-// - temporary names are "<name>.<six letters or digits>.tmp", the name part
-//   cut and followed by "~" and a hash of the whole name where that would
-//   pass 255 bytes; those that killed writes left (regular files of the
-//   user unchanged for over a minute) are removed when the name is written
-//   again.
+// - temporary names are "<name>.~qbl<twelve hexadecimal digits>.tmp", the
+//   name part cut and followed by "~" and a hash of the whole name where
+//   that would pass 255 bytes; those that killed writes left (regular files
+//   of the user unchanged for over a minute, named exactly so) are removed
+//   when the name is written again.
 //
 // The temporary files, their removal and the rule for links are the
 // program's own, shared through platform/api/replacing_write.h.

@@ -1,12 +1,25 @@
 #pragma once
 // The pieces of writing a file safely that the program's writer
 // (core/text_file) and the fitting library's (engine/replacing_file) share:
-// the temporary file beside the target, named "<stem>.<six letters or
-// digits>.tmp" and renamed over the target in one step; the removal of
-// temporary files that killed saves left behind; and which symbolic links
-// a name the program chose itself may follow. Header-only, on the C
-// library alone, so that the library uses it without linking any module of
-// the program.
+// the walk to the folder that holds a file, which symbolic links it may
+// follow, the temporary file created in that folder and renamed over the
+// file in one step, and the removal of temporary files that killed saves
+// left behind. Header-only, on the C library alone, so that the library
+// uses it without linking any module of the program.
+//
+// A name the program chose itself (its settings file, working files, report
+// pages and their folder, "QSB.out") follows a symbolic link only when the
+// link belongs to the user running the program or to root: anyone else's
+// link, in a shared folder or in a folder of theirs, could lead the write to
+// any file of the user's, or a read to a private one. The rule holds for the
+// file and for every folder on its path. The path is walked one name at a
+// time from an open folder, each name opened without following a link and
+// each link's owner taken from the link opened, and the file is then
+// created, renamed and read relative to the folder opened at the end, so
+// that nothing can be swapped between the check and the use. (The folders
+// the program names from are the current folder as the system gives it,
+// which holds no link, so the rule meets only the names the program adds.)
+// Names the user chose follow every link, as the user set them.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,31 +30,206 @@
 #include <climits>
 #include <cstdint>
 #include <ctime>
-#include <filesystem>
+#include <deque>
 #include <mutex>
 #include <random>
 #include <string>
 #include <string_view>
-#include <system_error>
+#include <utility>
 
 namespace platform::replacing {
 
+// ---------------------------------------------------------------- descriptors
+
+// A descriptor closed when it goes out of scope.
+class Descriptor {
+public:
+    Descriptor() = default;
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() { reset(); }
+    Descriptor(Descriptor&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
+    Descriptor& operator=(Descriptor&& o) noexcept {
+        if (this != &o) {
+            reset();
+            fd_ = std::exchange(o.fd_, -1);
+        }
+        return *this;
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    int release() { return std::exchange(fd_, -1); }
+    void reset() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// ---------------------------------------------------------------- the walk to a file
+
+// Which symbolic links a name may follow.
+enum class Links {
+    Any,  // a name the user chose
+    Own,  // a name the program chose: links of the user running it or of root
+};
+
+// Whether a link (its own status, not that of what it leads to) may be
+// followed under the rule.
+inline bool mayFollow(const struct stat& link, Links links) {
+    return links == Links::Any || link.st_uid == ::geteuid() || link.st_uid == 0;
+}
+
+// Where a name leads: the folder that holds the file, open, and the file's
+// name in that folder, with its status when it exists (a regular file, a
+// folder, a device; never a link, which the walk has followed).
+struct Place {
+    Descriptor folder;  // opened O_PATH; valid only when the walk reached it
+    std::string name;   // the file's name in the folder
+    bool exists = false;
+    struct stat status {};
+    bool foreignLink = false;  // stopped at a link that the rule does not follow
+    int error = 0;             // the system's error where the walk stopped otherwise
+    bool reached() const { return folder.valid(); }
+};
+
+namespace detail {
+
+inline void pushFront(std::deque<std::string>& rest, std::string_view path) {
+    std::deque<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        if (end > start) parts.emplace_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    rest.insert(rest.begin(), parts.begin(), parts.end());
+}
+
+inline Descriptor openPath(int at, const char* name) {
+    return Descriptor(::openat(at, name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+}
+
+// The text of the link opened as `link` (O_PATH | O_NOFOLLOW): read from the
+// very link whose owner was checked.
+inline bool linkText(const Descriptor& link, std::string& text) {
+    text.assign(PATH_MAX, '\0');
+    const ssize_t n = ::readlinkat(link.get(), "", text.data(), text.size());
+    if (n < 0 || static_cast<std::size_t>(n) >= text.size()) return false;
+    text.resize(static_cast<std::size_t>(n));
+    return true;
+}
+
+}  // namespace detail
+
+// Walks `name` (relative names from the current folder) to the folder that
+// holds the file it leads to, following symbolic links as `links` allows,
+// on the file and on every folder of the way. A name ending in "/" or in
+// "." or ".." leads to no file (error EISDIR).
+inline Place locate(std::string_view name, Links links) {
+    Place place;
+    if (name.empty()) {
+        place.error = ENOENT;
+        return place;
+    }
+    std::deque<std::string> rest;
+    detail::pushFront(rest, name);
+    const bool endsAsFolder = name.back() == '/' || rest.empty() || rest.back() == "." || rest.back() == "..";
+    if (endsAsFolder) {
+        place.error = EISDIR;
+        return place;
+    }
+    Descriptor folder(::open(name.front() == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    int hops = 0;
+    while (folder.valid() && !rest.empty()) {
+        const std::string part = std::move(rest.front());
+        rest.pop_front();
+        if (part == ".") continue;
+        const bool last = rest.empty();
+        Descriptor next = detail::openPath(folder.get(), part.c_str());
+        struct stat st {};
+        if (!next.valid()) {
+            if (errno == ENOENT && last) {
+                place.folder = std::move(folder);
+                place.name = part;
+                return place;
+            }
+            place.error = errno;
+            return place;
+        }
+        if (::fstat(next.get(), &st) != 0) {
+            place.error = errno;
+            return place;
+        }
+        if (S_ISLNK(st.st_mode)) {
+            if (!mayFollow(st, links)) {
+                place.foreignLink = true;
+                return place;
+            }
+            std::string to;
+            if (++hops > 40 || !detail::linkText(next, to) || to.empty()) {
+                place.error = hops > 40 ? ELOOP : ENOENT;
+                return place;
+            }
+            // A link at the end that leads to a folder name ("x/", "..")
+            // leads to no file.
+            if (last && (to.back() == '/' || to == "." || to == ".." ||
+                         (to.size() >= 3 && to.compare(to.size() - 3, 3, "/..") == 0) ||
+                         (to.size() >= 2 && to.compare(to.size() - 2, 2, "/.") == 0))) {
+                place.error = EISDIR;
+                return place;
+            }
+            detail::pushFront(rest, to);
+            if (to.front() == '/') folder = Descriptor(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+            continue;
+        }
+        if (last) {
+            place.folder = std::move(folder);
+            place.name = part;
+            place.exists = true;
+            place.status = st;
+            return place;
+        }
+        if (!S_ISDIR(st.st_mode)) {
+            place.error = ENOTDIR;
+            return place;
+        }
+        folder = std::move(next);
+    }
+    place.error = folder.valid() ? ENOENT : errno;
+    return place;
+}
+
+// A descriptor of the place's folder that can be read and synced (the walk
+// holds it O_PATH).
+inline Descriptor openFolder(const Place& place) {
+    return Descriptor(::openat(place.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+// ---------------------------------------------------------------- temporary names
+
 inline constexpr std::size_t kLongestName = NAME_MAX;  // bytes of one component of a path
-inline constexpr std::size_t kRandomLetters = 6;
+// A temporary name is "<stem>.~qbl<twelve lowercase hexadecimal digits>.tmp":
+// the mark "~qbl" and a random part in the writer's own form, which no
+// person gives a file of theirs, so that the clean-up never meets one.
+inline constexpr std::string_view kTemporaryMark = ".~qbl";
+inline constexpr std::size_t kRandomDigits = 12;
 inline constexpr std::string_view kTemporaryEnd = ".tmp";
-inline constexpr std::size_t kTemporaryAdds = 1 + kRandomLetters + kTemporaryEnd.size();
+inline constexpr std::size_t kTemporaryAdds = kTemporaryMark.size() + kRandomDigits + kTemporaryEnd.size();
 inline constexpr std::size_t kNameHashLength = 9;  // "~" and eight hexadecimal digits
 // A temporary file unchanged for longer than this was left by a save that
 // was killed; a newer one may be another instance's save under way.
 inline constexpr std::time_t kStaleSeconds = 60;
 
-inline bool isTemporaryLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
+inline bool isRandomDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 
 // The part of the temporary names of the file `base` (a name without
-// folder) before ".XXXXXX.tmp": the name itself where the temporary name
-// fits in one component of a path, else the name cut (not inside a UTF-8
+// folder) before the mark: the name itself where the temporary name fits in
+// one component of a path, else the name cut (not inside a UTF-8
 // character) and followed by "~" and a hash of the whole name, so that the
 // temporary names of two long names with the same beginning stay apart.
 inline std::string temporaryStem(std::string_view base) {
@@ -64,86 +252,160 @@ inline std::string temporaryStem(std::string_view base) {
 // temporary files of a file whose stem is `stem`.
 inline bool isTemporaryNameOf(std::string_view entry, std::string_view stem) {
     if (entry.size() != stem.size() + kTemporaryAdds || entry.substr(0, stem.size()) != stem) return false;
-    if (entry[stem.size()] != '.' || entry.substr(entry.size() - kTemporaryEnd.size()) != kTemporaryEnd) return false;
-    const std::string_view letters = entry.substr(stem.size() + 1, kRandomLetters);
-    return std::all_of(letters.begin(), letters.end(), isTemporaryLetter);
+    entry.remove_prefix(stem.size());
+    if (entry.substr(0, kTemporaryMark.size()) != kTemporaryMark) return false;
+    entry.remove_prefix(kTemporaryMark.size());
+    if (entry.substr(kRandomDigits) != kTemporaryEnd) return false;
+    const std::string_view digits = entry.substr(0, kRandomDigits);
+    return std::all_of(digits.begin(), digits.end(), isRandomDigit);
 }
 
-inline std::string folderOf(const std::filesystem::path& file) {
-    return file.has_parent_path() ? file.parent_path().string() : ".";
-}
-
-// Removes the temporary files of `target` that earlier saves left behind
-// when they were killed before they could finish: only names exactly as the
-// writer gives them, regular files of the user, unchanged for over a minute.
-inline void removeStaleTemporaries(const std::filesystem::path& target) {
-    const std::string stem = temporaryStem(target.filename().string());
-    DIR* folder = ::opendir(folderOf(target).c_str());
-    if (folder == nullptr) return;
-    const int folderFd = ::dirfd(folder);
+// Removes the temporary files of the file `name` in `folder` that earlier
+// saves left behind when they were killed before they could finish: only
+// names exactly as the writer gives them, regular files of the user,
+// unchanged for over a minute.
+inline void removeStaleTemporaries(const Descriptor& folder, std::string_view name) {
+    const std::string stem = temporaryStem(name);
+    Descriptor readable(::openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!readable.valid()) return;
+    DIR* listing = ::fdopendir(readable.get());
+    if (listing == nullptr) return;
+    readable.release();  // the listing owns it now
     const uid_t user = ::geteuid();
     const std::time_t now = std::time(nullptr);
-    while (const dirent* entry = ::readdir(folder)) {
+    while (const dirent* entry = ::readdir(listing)) {
         if (!isTemporaryNameOf(entry->d_name, stem)) continue;
         struct stat st {};
-        if (::fstatat(folderFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (::fstatat(folder.get(), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (!S_ISREG(st.st_mode) || st.st_uid != user || now - st.st_mtim.tv_sec <= kStaleSeconds) continue;
-        ::unlinkat(folderFd, entry->d_name, 0);
+        ::unlinkat(folder.get(), entry->d_name, 0);
     }
-    ::closedir(folder);
+    ::closedir(listing);
 }
 
-// Creates a new temporary file for `target` that did not exist before (as
-// mkstemp does, but with the permission bits asked for, under the process's
-// umask). Returns its descriptor and its name in `temp`, or -1.
-inline int createTemporaryFile(const std::filesystem::path& target, mode_t mode, std::string& temp) {
+// Creates a new temporary file for the file `name` in `folder`, one that did
+// not exist before (as mkstemp does, but with the permission bits asked for,
+// under the process's umask). Returns its descriptor and its name in `temp`.
+inline Descriptor createTemporaryFile(const Descriptor& folder, std::string_view name, mode_t mode, std::string& temp) {
     static std::mt19937_64 random{std::random_device{}()};
     static std::mutex randomMutex;
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    const std::string stem = (target.parent_path() / temporaryStem(target.filename().string())).string();
+    static constexpr char kHex[] = "0123456789abcdef";
+    const std::string stem = temporaryStem(name);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string suffix(kRandomLetters, ' ');
+        std::string digits(kRandomDigits, '0');
         {
             std::lock_guard lock(randomMutex);
-            for (char& c : suffix) c = kLetters[random() % (sizeof kLetters - 1)];
+            std::uint64_t bits = random();
+            for (char& c : digits) {
+                c = kHex[bits & 0xF];
+                bits >>= 4;
+            }
         }
-        temp = stem + "." + suffix + std::string(kTemporaryEnd);
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
-        if (fd >= 0) return fd;
+        temp = stem + std::string(kTemporaryMark) + digits + std::string(kTemporaryEnd);
+        Descriptor fd(::openat(folder.get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode));
+        if (fd.valid()) return fd;
         if (errno != EEXIST) break;
     }
     temp.clear();
-    return -1;
+    return Descriptor();
 }
 
-// Whether the symbolic link `link` (its lstat in `st`) belongs to the user
-// running the program or to the owner of the folder that holds it.
-inline bool ownLink(const std::filesystem::path& link, const struct stat& st) {
-    if (st.st_uid == ::geteuid()) return true;
-    struct stat folder {};
-    return ::stat(folderOf(link).c_str(), &folder) == 0 && folder.st_uid == st.st_uid;
-}
+// ---------------------------------------------------------------- replacing a file
 
-// The file a name leads to through symbolic links (relative links taken
-// from the folder of the link); the name itself when it is no link. Empty
-// after too many links (a loop), and, when only own links may be followed
-// (`ownLinksOnly`, for a name the program chose), at a link that is not the
-// user's own (ownLink; `foreign` is then set).
-inline std::filesystem::path linkTarget(const std::filesystem::path& name, bool ownLinksOnly, bool& foreign) {
-    std::filesystem::path p = name;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st {};
-        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
-        if (ownLinksOnly && !ownLink(p, st)) {
-            foreign = true;
-            return {};
+// A file being replaced: the temporary file in the folder of the file the
+// name leads to, renamed over it by commit().
+class Replacement {
+public:
+    enum class Failure {
+        None,
+        ForeignLink,     // a link on the way that the rule does not follow
+        WriteProtected,  // the file exists and the user (the real user) may not write it
+        NotAFile,        // a folder, a device, a pipe
+        CannotWrite,     // no folder, no temporary file, a failed rename or sync
+    };
+    // A bits value meaning "as the replaced file, or as the umask leaves".
+    static constexpr mode_t kUsualBits = static_cast<mode_t>(-1);
+
+    // Walks to the file and creates the temporary file, or says why not.
+    // A replaced file's permission bits, group and (where the process may
+    // set it) owner go to the temporary file before anything is written into
+    // it; a new file gets the bits the umask leaves. With `bits` given, the
+    // file gets exactly those and stays the user's, whatever it replaces.
+    Failure begin(std::string_view name, Links links, mode_t bits = kUsualBits) {
+        place_ = locate(name, links);
+        if (place_.foreignLink) return Failure::ForeignLink;
+        if (!place_.reached()) return Failure::CannotWrite;
+        const bool replaces = place_.exists;
+        if (replaces) {
+            if (!S_ISREG(place_.status.st_mode)) return Failure::NotAFile;
+            // The real user, as the access check takes it: a file that user
+            // may not write is not replaced, whatever the folder allows.
+            if (::faccessat(place_.folder.get(), place_.name.c_str(), W_OK, 0) != 0 &&
+                (errno == EACCES || errno == EPERM))
+                return Failure::WriteProtected;
         }
-        std::error_code ec;
-        const std::filesystem::path to = std::filesystem::read_symlink(p, ec);
-        if (ec) return p;
-        p = to.is_absolute() ? to : p.parent_path() / to;
+        removeStaleTemporaries(place_.folder, place_.name);
+        // A replacement starts readable by the user alone and gets the old
+        // file's group, owner and bits before its first byte: a change of
+        // owner or group clears the set-user and set-group bits, so the bits
+        // come last.
+        const bool exact = bits != kUsualBits;
+        file_ = createTemporaryFile(place_.folder, place_.name, replaces || exact ? 0600 : 0666, temp_);
+        if (!file_.valid()) return Failure::CannotWrite;
+        bool ok = true;
+        if (exact) {
+            ok = ::fchmod(file_.get(), bits & 0777) == 0;
+        } else if (replaces) {
+            // Where the process may not give the file its owner, it keeps
+            // the group at least (a user outside the group gives it his own).
+            const struct stat& old = place_.status;
+            if (::fchown(file_.get(), old.st_uid, old.st_gid) != 0)
+                (void)::fchown(file_.get(), static_cast<uid_t>(-1), old.st_gid);
+            ok = ::fchmod(file_.get(), old.st_mode & 07777) == 0;
+        }
+        if (!ok) {
+            discard();
+            return Failure::CannotWrite;
+        }
+        return Failure::None;
     }
-    return {};
-}
+    ~Replacement() { discard(); }
+
+    int fd() const { return file_.get(); }
+    bool isOpen() const { return file_.valid(); }
+
+    // Closes the temporary file and renames it over the file (after forcing
+    // it to disk, with the new name in its folder, when `sync`). False, with
+    // the file as it was and the temporary file gone, when any step fails.
+    bool commit(bool sync) {
+        if (!file_.valid()) return false;
+        bool ok = !sync || ::fsync(file_.get()) == 0;
+        // A file system may report a failed write only when the file is closed.
+        ok = ::close(file_.release()) == 0 && ok;
+        ok = ok && ::renameat(place_.folder.get(), temp_.c_str(), place_.folder.get(), place_.name.c_str()) == 0;
+        if (!ok) {
+            discard();
+            return false;
+        }
+        temp_.clear();
+        if (sync) {
+            const Descriptor folder = openFolder(place_);
+            if (folder.valid()) ::fsync(folder.get());
+        }
+        return true;
+    }
+
+    // Removes the temporary file, if any.
+    void discard() {
+        file_.reset();
+        if (!temp_.empty() && place_.reached()) ::unlinkat(place_.folder.get(), temp_.c_str(), 0);
+        temp_.clear();
+    }
+
+private:
+    Place place_;
+    Descriptor file_;
+    std::string temp_;
+};
 
 }  // namespace platform::replacing

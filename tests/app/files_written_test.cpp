@@ -70,8 +70,14 @@ void makeTheApplicationFirst() {
 class FilesWritten : public ::testing::Test {
 protected:
     void SetUp() override {
-        start_ = test_support::makeTempFolder("quiblen_start_");
-        scratch_ = test_support::makeTempFolder("quiblen_scratch_");
+        // Folders that another user can reach where one can be made (a
+        // test that checks access as that user needs them).
+        auto folder = [this](const char* prefix) {
+            const auto reachable = test_support::makeFolderOthersReach(prefix, unreachable_);
+            return reachable ? *reachable : test_support::makeTempFolder(prefix);
+        };
+        start_ = folder("quiblen_start_");
+        scratch_ = folder("quiblen_scratch_");
         ProgramOptions options;
         options.startFolder = start_;
         program_ = std::make_unique<ProgramDriver>(options);
@@ -85,6 +91,8 @@ protected:
     ProgramDriver& program() { return *program_; }
     const fs::path& start() const { return start_; }
     const fs::path& scratch() const { return scratch_; }
+    // Why the folders are out of another user's reach; empty when they are not.
+    const std::string& unreachable() const { return unreachable_; }
 
     // A link under `name` in the start folder to `to` in the scratch folder,
     // belonging to another user; false where it cannot be given away.
@@ -95,6 +103,7 @@ protected:
 
 private:
     fs::path start_, scratch_;
+    std::string unreachable_;
     std::unique_ptr<ProgramDriver> program_;
 };
 
@@ -170,6 +179,7 @@ TEST_F(FilesWritten, TheUsersOwnLinksAreFollowed) {
 // read. A file of the user's choice that is write-protected is refused each
 // time it is chosen.
 TEST_F(FilesWritten, WriteProtectedFilesAreNotReplaced) {
+    if (!unreachable().empty()) GTEST_SKIP() << unreachable();
     const uid_t user = test_support::testUser();
     const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
     // The user may enter the folders and owns the files.

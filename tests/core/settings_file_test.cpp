@@ -411,6 +411,10 @@ TEST_F(SettingsFileTest, OwnDamagedFileIsKeptBeforeItIsWrittenAgain) {
     writeLines(own, cut);
     const std::string damaged = test_support::fileBytes(own);
     writeLines(copy, {"older"});
+    // The copy is no more readable than the file: its bits, not the older copy's.
+    fs::permissions(own, fs::perms::owner_read | fs::perms::owner_write);
+    fs::permissions(copy,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
     resetInitialState();
     RESTORE_DEFAULTS();
     APP_STATE.SETTINGS_PATH = own.string();
@@ -423,6 +427,7 @@ TEST_F(SettingsFileTest, OwnDamagedFileIsKeptBeforeItIsWrittenAgain) {
                   "(at start-up the built-in defaults). The damaged file is kept as " +
                   copy.string() + ".");
     EXPECT_EQ(test_support::fileBytes(copy), damaged);
+    EXPECT_EQ(fs::status(copy).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(readLines(own).size(), 672u);
 
     messages_.clear();

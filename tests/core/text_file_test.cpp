@@ -252,9 +252,9 @@ using test_support::kOtherUser;
 using Sync = ReplacingFile::Sync;
 using WriteFailure = WriteResult::Failure;
 
-// A symbolic link under a name the program chose is followed only when it
-// is the user's own or belongs to the owner of its folder; the user's own
-// names follow any link, as the user set it.
+// A symbolic link under a name the program chose, or on its way, is
+// followed only when it is the user's own or root's, for writing and
+// reading alike; the user's own names follow any link, as the user set it.
 TEST_F(TextFiles, FollowsOnlyTheUsersOwnLinksUnderTheProgramsNames) {
     resetRefusalsSaid();
     fs::create_directory(dir / "elsewhere");
@@ -265,8 +265,6 @@ TEST_F(TextFiles, FollowsOnlyTheUsersOwnLinksUnderTheProgramsNames) {
     ASSERT_TRUE(writeFileReplacing(own.string(), "own link\n", Sync::No, NamedBy::Program));
     EXPECT_EQ(test_support::fileBytes(victim), "own link\n");
     EXPECT_TRUE(fs::is_symlink(own));
-    EXPECT_TRUE(mayFollowProgramLink(own.string()));
-    EXPECT_TRUE(mayFollowProgramLink(victim.string()));
     file("elsewhere/victim.txt", before);
 
     // Links of another user: to a file, to none yet, and one reached
@@ -278,7 +276,6 @@ TEST_F(TextFiles, FollowsOnlyTheUsersOwnLinksUnderTheProgramsNames) {
     fs::create_symlink(planted, chained);
     if (!giveTo(planted, kOtherUser, kOtherGroup) || !giveTo(dangling, kOtherUser, kOtherGroup))
         GTEST_SKIP() << "giving a link to another user needs root";
-    EXPECT_FALSE(mayFollowProgramLink(planted.string()));
     for (const fs::path& name : {planted, dangling, chained}) {
         SCOPED_TRACE(name.string());
         const WriteResult refused = writeFileReplacing(name.string(), "report\n", Sync::No, NamedBy::Program);
@@ -309,19 +306,78 @@ TEST_F(TextFiles, FollowsOnlyTheUsersOwnLinksUnderTheProgramsNames) {
     // A name the user chose follows the link.
     ASSERT_TRUE(writeFileReplacing(planted.string(), "chosen\n"));
     EXPECT_EQ(test_support::fileBytes(victim), "chosen\n");
-    // A link that belongs to the owner of its folder is followed.
-    fs::create_directory(dir / "shared");
-    const fs::path owners = dir / "shared" / "Fit_Report.htm";
+    file("elsewhere/victim.txt", before);
+    // Nor is a link that belongs to the owner of its folder (who could
+    // plant one to any file of the user's), in its place or as a folder on
+    // the way, for writing and reading alike; a link of root's is followed.
+    fs::create_directory(dir / "theirs");
+    const fs::path owners = dir / "theirs" / "Fit_Report.htm", way = dir / "HTML_Report_Files";
     fs::create_symlink(victim, owners);
-    ASSERT_TRUE(giveTo(owners, kOtherUser, kOtherGroup) && giveTo(dir / "shared", kOtherUser, kOtherGroup));
-    ASSERT_TRUE(writeFileReplacing(owners.string(), "folder owner's link\n", Sync::No, NamedBy::Program));
-    EXPECT_EQ(test_support::fileBytes(victim), "folder owner's link\n");
+    fs::create_symlink(dir / "elsewhere", way);
+    ASSERT_TRUE(giveTo(owners, kOtherUser, kOtherGroup) && giveTo(dir / "theirs", kOtherUser, kOtherGroup) &&
+                giveTo(way, kOtherUser, kOtherGroup));
+    for (const fs::path& name : {owners, way / "victim.txt"}) {
+        SCOPED_TRACE(name.string());
+        EXPECT_EQ(writeFileReplacing(name.string(), "x\n", Sync::No, NamedBy::Program).failure,
+                  WriteFailure::ForeignLink);
+        EXPECT_EQ(readTextFile(name.string(), kDataFileLimits, NamedBy::Program).failure,
+                  TextFileContents::Failure::ForeignLink);
+        EXPECT_EQ(readTextFile(name.string(), kDataFileLimits).text, before);
+    }
+    EXPECT_EQ(makeProgramFolder(way.string()).failure, WriteFailure::ForeignLink);
+    EXPECT_TRUE(makeProgramFolder((dir / "made").string()).ok());
+    EXPECT_TRUE(fs::is_directory(dir / "made"));
+    const fs::path roots = dir / "roots.htm";
+    fs::create_symlink(victim, roots);
+    ASSERT_TRUE(giveTo(roots, 0, 0));
+    EXPECT_TRUE(writeFileReplacing(roots.string(), "root's link\n", Sync::No, NamedBy::Program));
+    EXPECT_EQ(test_support::fileBytes(victim), "root's link\n");
+    EXPECT_TRUE(fs::is_symlink(roots));
+}
+
+// The walk to a file the program names: the user's own links to files and
+// folders, relative and absolute, chained and through "..", reach the file
+// they lead to; loops and names of folders reach none.
+TEST_F(TextFiles, TheProgramsNamesFollowTheUsersOwnLinksAnyWay) {
+    fs::create_directories(dir / "a" / "b");
+    const fs::path target = file("a/b/target.txt", "old\n");
+    fs::create_symlink("a/b", dir / "relative");                // a folder, relative
+    fs::create_symlink(dir / "a", dir / "absolute");            // a folder, absolute
+    fs::create_symlink("../a/b/target.txt", dir / "a" / "up");  // through ".."
+    fs::create_symlink(dir / "a" / "up", dir / "chained");      // a link to a link
+    fs::create_symlink("loop2", dir / "loop1");
+    fs::create_symlink("loop1", dir / "loop2");
+    fs::create_symlink("a/b/", dir / "folder");
+    const std::vector<std::string> reach = {"relative/target.txt", "absolute/b/target.txt", "a/up", "chained",
+                                            "a/b/../b/./target.txt"};
+    int n = 0;
+    for (const std::string& name : reach) {
+        SCOPED_TRACE(name);
+        const std::string text = "write " + std::to_string(++n) + "\n";
+        ASSERT_TRUE(writeFileReplacing((dir / name).string(), text, Sync::No, NamedBy::Program));
+        EXPECT_EQ(test_support::fileBytes(target), text);
+        const TextFileContents read = readTextFile((dir / name).string(), kDataFileLimits, NamedBy::Program);
+        EXPECT_EQ(read.text, text);
+    }
+    for (const std::string name : {"loop1", "folder", "a/b", "a/b/", "a/.."}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(writeFileReplacing((dir / name).string(), "x", Sync::No, NamedBy::Program).failure,
+                  name == "a/b" ? WriteFailure::NotAFile : WriteFailure::CannotWrite);
+    }
+    EXPECT_EQ(test_support::fileBytes(target), "write 5\n");
+    for (const char* link : {"relative", "absolute", "a/up", "chained"}) EXPECT_TRUE(fs::is_symlink(dir / link));
 }
 
 // A file the user may not write is not replaced, whatever the folder allows:
 // said each time for the user's names, once a run for the program's.
 TEST_F(TextFiles, AFileTheUserMayNotWriteIsNotReplaced) {
     resetRefusalsSaid();
+    // The access checks run as another user, who must reach the folder.
+    std::string why;
+    const auto reachable = test_support::makeFolderOthersReach("quiblen_text_file_", why);
+    if (!reachable) GTEST_SKIP() << why;
+    fs::remove_all(dir);
+    dir = *reachable;
     fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
                              fs::perms::others_exec);
     const fs::path locked = file("locked.PRM", "kept\n"), open = file("open.PRM", "old\n");
@@ -408,7 +464,7 @@ TEST_F(TextFiles, AnyNameThatFitsCanBeSaved) {
     for (int i = 0; i < 127; ++i) utf8 += "\xC3\xA9";
     utf8 += "x";
     const std::string common(240, 'n');
-    const std::vector<std::string> cases = {std::string(240, 'a') + ".qbl", std::string(241, 'b') + ".qbl",
+    const std::vector<std::string> cases = {std::string(230, 'a') + ".qbl", std::string(231, 'b') + ".qbl",
                                             std::string(251, 'c') + ".qbl", utf8,
                                             common + std::string(15, '1'),  common + std::string(15, '2')};
     std::vector<std::string> stems;
@@ -419,12 +475,12 @@ TEST_F(TextFiles, AnyNameThatFitsCanBeSaved) {
             ReplacingFile f(target.string());
             ASSERT_TRUE(f.isOpen());
             for (const std::string& entry : names()) {
-                if (entry == name || entry.size() < 11 || entry.substr(entry.size() - 4) != ".tmp") continue;
+                if (entry == name || entry.size() < 21 || entry.substr(entry.size() - 4) != ".tmp") continue;
                 EXPECT_LE(entry.size(), 255u);
-                if (name.size() + 11 <= 255) {
+                if (name.size() + 21 <= 255) {
                     EXPECT_EQ(entry.substr(0, name.size() + 1), name + ".");
                 } else {
-                    const std::string stem = entry.substr(0, entry.size() - 11);
+                    const std::string stem = entry.substr(0, entry.size() - 21);
                     EXPECT_EQ(name.rfind(stem.substr(0, stem.size() - 9), 0), 0u);  // the name's beginning
                     EXPECT_EQ(stem[stem.size() - 9], '~');
                     stems.push_back(stem);
@@ -442,8 +498,9 @@ TEST_F(TextFiles, AnyNameThatFitsCanBeSaved) {
 }
 
 // Temporary files that killed saves left are removed when their name is
-// saved again: only those named exactly as the writer names them, regular
-// files of the user, unchanged for over a minute.
+// saved again: only those named exactly as the writer names them (with a
+// mark no person gives a file), regular files of the user, unchanged for
+// over a minute.
 TEST_F(TextFiles, StaleTemporaryFilesOfTheNameAreRemovedWhenItIsSavedAgain) {
     const fs::path target = file("run.qbl", "old\n");
     const std::string longName = std::string(250, 'l') + ".qbl";
@@ -454,7 +511,7 @@ TEST_F(TextFiles, StaleTemporaryFilesOfTheNameAreRemovedWhenItIsSavedAgain) {
     {
         ReplacingFile f(longTarget.string());
         for (const std::string& n : names())
-            if (n != longName && n.size() == 255) longTemp = n.substr(0, n.size() - 10) + "Stale9.tmp";
+            if (n != longName && n.size() == 255) longTemp = n.substr(0, n.size() - 16) + "00000000abcd.tmp";
     }
     ASSERT_FALSE(longTemp.empty());
     struct Entry {
@@ -464,17 +521,20 @@ TEST_F(TextFiles, StaleTemporaryFilesOfTheNameAreRemovedWhenItIsSavedAgain) {
         bool removed;
     };
     const Entry entries[] = {
-        {"run.qbl.Ab3dE9.tmp", Entry::File, 120, true},
+        {"run.qbl.~qbl0123456789ab.tmp", Entry::File, 120, true},
         {longTemp, Entry::File, 120, true},
-        {"run.qbl.Zz0000.tmp", Entry::File, 10, false},       // another instance's save under way
-        {"run.qbl.Ab3dE.tmp", Entry::File, 120, false},       // five letters
-        {"run.qbl.Ab-dE9.tmp", Entry::File, 120, false},      // not a letter or digit
-        {"run.qbl.Ab3dE9.tmp.bak", Entry::File, 120, false},  // the user's copy
-        {"run.qbl.Ab3dE9.TMP", Entry::File, 120, false},
-        {"xrun.qbl.Ab3dE9.tmp", Entry::File, 120, false},  // another name's
-        {"run.qbl.Fold3r.tmp", Entry::Folder, 120, false},
-        {"run.qbl.Link00.tmp", Entry::Link, 120, false},
-        {"run.qbl.Nobody.tmp", Entry::OtherUsers, 120, false},
+        {"run.qbl.~qbl00000000ffff.tmp", Entry::File, 10, false},       // another instance's save under way
+        {"run.qbl.~qbl0123456789a.tmp", Entry::File, 120, false},       // eleven digits
+        {"run.qbl.~qbl0123456789AB.tmp", Entry::File, 120, false},      // not the writer's digits
+        {"run.qbl.~qbl0123456789ab.tmp.bak", Entry::File, 120, false},  // the user's copy
+        {"run.qbl.~qbl0123456789ab.TMP", Entry::File, 120, false},
+        {"run.qbl.backup.tmp", Entry::File, 120, false},  // the user's own names: no mark
+        {"run.qbl.Ab3dE9.tmp", Entry::File, 120, false},
+        {"run.qbl.qbl0123456789ab.tmp", Entry::File, 120, false},
+        {"xrun.qbl.~qbl0123456789ab.tmp", Entry::File, 120, false},  // another name's
+        {"run.qbl.~qbl00000000f01d.tmp", Entry::Folder, 120, false},
+        {"run.qbl.~qbl000000001111.tmp", Entry::Link, 120, false},
+        {"run.qbl.~qbl000000006666.tmp", Entry::OtherUsers, 120, false},
     };
     const bool root = ::geteuid() == 0;
     for (const Entry& e : entries) {

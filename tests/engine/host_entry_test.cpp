@@ -249,9 +249,9 @@ TEST_F(HostDiagnostics, TheFileIsWrittenInOneStepAndOnlyThroughLinksOfItsOwn) {
     }
     // Stale temporary files of killed writes go; nothing else is left.
     fs::remove("QSB.out");
-    std::ofstream("QSB.out.Ab3dE9.tmp") << "stale\n";
+    std::ofstream("QSB.out.~qbl0123456789ab.tmp") << "stale\n";
     const timespec old[2] = {{std::time(nullptr) - 120, 0}, {std::time(nullptr) - 120, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, "QSB.out.Ab3dE9.tmp", old, 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, "QSB.out.~qbl0123456789ab.tmp", old, 0), 0);
     h.call();
     std::vector<std::string> left;
     for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
@@ -259,9 +259,51 @@ TEST_F(HostDiagnostics, TheFileIsWrittenInOneStepAndOnlyThroughLinksOfItsOwn) {
     EXPECT_EQ(left, (std::vector<std::string>{"QSB.out", "elsewhere"}));
 }
 
+// "QSB.out" as a link that another user made in a folder of theirs, to a
+// file only the user may read, run from that folder: the link is not
+// followed although its folder belongs to the one who made it.
+TEST_F(HostDiagnostics, ALinkInAFolderOfAnotherUserIsNotFollowed) {
+    engine::resetRefusalsReported();
+    std::string why;
+    const auto base = test_support::makeFolderOthersReach("quiblen_qsb_shared_", why);
+    if (!base) GTEST_SKIP() << why;
+    const fs::path mine = *base / "mine", victim = mine / "victim", shared = *base / "shared";
+    const fs::path theirs = shared / "theirs";
+    ASSERT_EQ(::mkdir(mine.c_str(), 0700), 0);
+    std::ofstream(victim) << "victim\n";
+    ASSERT_EQ(::chmod(victim.c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const bool planted = test_support::runAsOtherUser([&] {
+        return ::mkdir(theirs.c_str(), 0755) == 0 && ::symlink(victim.c_str(), (theirs / "QSB.out").c_str()) == 0;
+    });
+    if (!planted) {
+        fs::remove_all(*base);
+        GTEST_SKIP() << "acting as another user needs root";
+    }
+    fs::current_path(theirs);
+    HostCall h = twoSpectra(4);
+    h.debug = 1;
+    testing::internal::CaptureStderr();
+    h.call();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("QSB.out not written"), std::string::npos);
+    EXPECT_EQ(h.built, 1);
+    EXPECT_EQ(test_support::fileBytes(victim), "victim\n");
+    EXPECT_EQ(fs::status(victim).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(fs::is_symlink(theirs / "QSB.out"));
+    fs::current_path(dir);
+    fs::remove_all(*base);
+}
+
 // A write-protected file is left as it is.
 TEST_F(HostDiagnostics, AWriteProtectedFileIsLeftAsItIs) {
     engine::resetRefusalsReported();
+    std::string why;
+    const auto reachable = test_support::makeFolderOthersReach("quiblen_qsb_", why);
+    if (!reachable) GTEST_SKIP() << why;
+    fs::current_path(*reachable);
+    fs::remove_all(dir);
+    dir = *reachable;
     fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
                              fs::perms::others_exec);
     std::ofstream("QSB.out") << "kept\n";

@@ -1,7 +1,10 @@
 #pragma once
 // Files of other users for the tests of the file writer, in scratch
 // folders only: a symbolic link that belongs to another user (made with
-// lchown, which needs root), and access checks as an unprivileged user.
+// lchown, which needs root), files and links made by another user in a
+// child process that runs as that user alone (RunAsOtherUser, as a second
+// account of the machine would make them), access checks as an
+// unprivileged user, and scratch folders that the other user can reach.
 //
 // Root may write any file, so a test that must see a file refused for want
 // of write permission runs that part as AccessAs(testUser()): as root the
@@ -9,11 +12,20 @@
 // unprivileged user 65534 for the scope, its effective user staying root;
 // the test gives the files to testUser(). Run as anyone else, the process's
 // own user is the test user and nothing changes.
+#include <grp.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <exception>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
 namespace test_support {
 
@@ -52,5 +64,59 @@ private:
     bool ok_ = false;
     bool changed_ = false;
 };
+
+// Runs `act` (returning true when done) in a child process that is the
+// other user alone: real, effective and saved user and group, no
+// supplementary groups. False when the process may not become that user
+// (it is not root) or `act` failed or threw.
+template <class Act>
+bool runAsOtherUser(Act&& act) {
+    if (::geteuid() != 0) return false;
+    const pid_t child = ::fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        bool done = false;
+        if (::setgroups(0, nullptr) == 0 && ::setresgid(kOtherGroup, kOtherGroup, kOtherGroup) == 0 &&
+            ::setresuid(kOtherUser, kOtherUser, kOtherUser) == 0) {
+            try {
+                done = act();
+            } catch (...) {
+                done = false;
+            }
+        }
+        ::_exit(done ? 0 : 1);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0)
+        if (errno != EINTR) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A new empty folder "<prefix>XXXXXX" that the other user can reach (enter
+// and list; 0755), for the tests that act as that user: in the system's
+// temporary folder when the other user can reach that (a private one, 0700
+// or inside a 0700 folder, it cannot), else in /tmp or /var/tmp. Nothing
+// when none can be made, `why` then saying so. Run as anyone but root, no
+// test acts as another user, and the folder is the usual one.
+inline std::optional<std::filesystem::path> makeFolderOthersReach(std::string_view prefix, std::string& why) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<fs::path> bases{fs::temp_directory_path(ec)};
+    if (::geteuid() == 0)
+        for (const char* shared : {"/tmp", "/var/tmp"}) bases.emplace_back(shared);
+    for (const fs::path& base : bases) {
+        if (base.empty()) continue;
+        std::string pattern = (base / (std::string(prefix) + "XXXXXX")).string();
+        if (::mkdtemp(pattern.data()) == nullptr) continue;
+        const fs::path folder = pattern;
+        ::chmod(folder.c_str(), 0755);
+        if (::geteuid() != 0 || runAsOtherUser([&] { return ::access(folder.c_str(), R_OK | X_OK) == 0; }))
+            return folder;
+        fs::remove_all(folder, ec);
+    }
+    why = "no scratch folder that the user " + std::to_string(kOtherUser) +
+          " can reach could be made (the temporary folder is private, and /tmp and /var/tmp are unusable)";
+    return std::nullopt;
+}
 
 }  // namespace test_support
