@@ -75,18 +75,25 @@ const FileFilter kAllFiles{"All Files", "*.*"};
 // The data-file lists: the kind's order of the fixed filters, "User Files"
 // for another default extension, and the start on the last filter whose
 // description or pattern holds the default extension (as typed, in lower
-// case), else on the first. Every filter of data files lists the program's
-// own files first ("*.qbl;*.dat;*.data"), so that the dialog shows the
-// files the program saved whichever filter it starts on.
+// case), else on the first. A file read without an extension leaves none
+// to remember: the list then starts on "All Files", which shows such
+// files. Every filter of data files lists the program's own files first
+// ("*.qbl;*.dat;*.data"), so that the dialog shows the files the program
+// saved whichever filter it starts on.
 FilterList dataFileFilters(std::vector<FileFilter> fixed) {
     FilterList l;
     l.filters = std::move(fixed);
     const std::string ext = lowerCase(textio::trimRight(core::APP_STATE.DEFAULT_EXTENSION.view()));
-    if (ext != "dat" && ext != "qbl" && ext != "txt") l.filters.push_back({"User Files", "*." + ext});
-    for (std::size_t i = 0; i < l.filters.size(); ++i) {
-        const FileFilter& f = l.filters[i];
-        if (f.description.find(ext) != std::string::npos || f.pattern.find(ext) != std::string::npos)
-            l.initial = static_cast<int>(i) + 1;
+    if (ext.empty()) {
+        for (std::size_t i = 0; i < l.filters.size(); ++i)
+            if (l.filters[i].pattern == kAllFiles.pattern) l.initial = static_cast<int>(i) + 1;
+    } else {
+        if (ext != "dat" && ext != "qbl" && ext != "txt") l.filters.push_back({"User Files", "*." + ext});
+        for (std::size_t i = 0; i < l.filters.size(); ++i) {
+            const FileFilter& f = l.filters[i];
+            if (f.description.find(ext) != std::string::npos || f.pattern.find(ext) != std::string::npos)
+                l.initial = static_cast<int>(i) + 1;
+        }
     }
     for (FileFilter& f : l.filters)
         if (f.pattern != kQuiblenFiles.pattern && f.pattern != kAllFiles.pattern)
@@ -242,14 +249,14 @@ logical READ_DIALOG(Int kind, std::string& extension, logical newSet, std::strin
         case kFirstMultiFitFile:
             if (!readDataFile(name, extension, newSet)) return core::kFalse;
             break;
+        // Profiles and templates are told by their first line, whatever
+        // their extension: the readers refuse a file of another kind.
         case kFitProfile:
-            if (extension == "PFL") {
-                if (!core::tell(files::READFITPFL(name, set))) return core::kFalse;
-                core::CONVERTDATA(set);
-            }
+            if (!core::tell(files::READFITPFL(name, set))) return core::kFalse;
+            core::CONVERTDATA(set);
             break;
         case kTemplate:
-            if (extension == "FFF" && !core::tell(files::READFFPFL(name, set))) return core::kFalse;
+            if (!core::tell(files::READFFPFL(name, set))) return core::kFalse;
             break;
         case kReadSettings:
             if (!core::tell(core::READ_QUIBLEN_PARAMS(name))) return core::kFalse;

@@ -25,7 +25,8 @@ struct FilterList {
 };
 // Open dialogs of kinds 1 to 7. The data-file lists (kinds 1 and 3) add
 // "User Files" for the default extension when it is none of dat, qbl and
-// txt, and start on the last filter that names the default extension.
+// txt, and start on the last filter that names the default extension (on
+// "All Files" when the last data file read had no extension).
 FilterList openFilters(core::Int kind);
 // Save dialogs of kinds 1, 2, 4, 6 and 7, and of the text data report (8).
 FilterList saveFilters(core::Int kind);
@@ -39,7 +40,9 @@ std::string extensionOf(std::string_view name);
 // before replacing a file). Kinds 1 and 3 first take the file's extension
 // as the default extension and write the settings file; a data file (qbl)
 // goes to READER, any other file, after the free-format dialog unless the
-// user turned it off, to READFREEFORM with newSet. A file that cannot be
+// user turned it off, to READFREEFORM with newSet. Profiles (kind 2) and
+// templates (kind 4) are told by their first line, whatever their
+// extension; a file of another kind is refused. A file that cannot be
 // read (a folder, a device, a pipe, one beyond the limits of its kind, a
 // read error) is refused with a message and changes nothing. Returns TRUE
 // when a file was chosen and read; FALSE when the dialog was cancelled or

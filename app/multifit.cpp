@@ -319,6 +319,11 @@ struct BatchResult {
     Int listed = 0;
     Int fitted = 0;
     std::vector<NotFitted> notFitted;
+    // Files fitted whose readers had something to say (rows passed over,
+    // data cut at the store's limit), and what.
+    std::vector<NotFitted> fittedWithNotes;
+    // The caption all those notes share; empty when they differ.
+    std::optional<std::string> notesCaption;
 };
 
 // Why a file gave no set to fit: what its reader said.
@@ -329,26 +334,55 @@ std::string reasonNotFitted(const core::Outcome& read) {
     return read.ok() ? "It holds no data set." : "Nothing could be read from it.";
 }
 
-// The files of a run that were not fitted, named in one message (20 at
-// most, and the count of the rest), and the files of the folder that the
-// window could not list; nothing when every file of the folder was fitted.
-void tellNotFitted(const BatchResult& run) {
+// What a fitted file's reader said, each message's first line (the file
+// is named already), in one text.
+std::string readerNotes(const core::Outcome& read) {
+    std::string notes;
+    for (const core::Message& m : read.messages()) {
+        const std::string_view first = std::string_view(m.text).substr(0, m.text.find('\n'));
+        notes += (notes.empty() ? "" : " ") + m.caption + ": " + std::string(first);
+    }
+    return notes;
+}
+
+// The end of a run, in one message: the files that were not fitted (20 at
+// most, and the count of the rest), the files of the folder that the
+// window could not list, and the files fitted whose readers had something
+// to say (rows passed over and the like), each with what; nothing when
+// every file of the folder was fitted without a word.
+void tellEndOfRun(const BatchResult& run) {
     constexpr std::size_t kNamed = 20;
     const Int leftOut = core::MULTIFIT_GRID.GRID_LEFT_OUT;
-    if (run.notFitted.empty() && leftOut <= 0) return;
+    if (run.notFitted.empty() && leftOut <= 0 && run.fittedWithNotes.empty()) return;
     std::string text;
+    auto named = [&](const std::vector<NotFitted>& files, bool withNotes) {
+        for (std::size_t i = 0; i < std::min(files.size(), kNamed); ++i)
+            text += "\n" + files[i].file + (withNotes ? " - " + files[i].reason : "");
+        if (files.size() > kNamed) text += "\nand " + std::to_string(files.size() - kNamed) + " more.";
+    };
     if (!run.notFitted.empty()) {
         const std::size_t n = run.notFitted.size();
         text = std::to_string(n) + " of the " + fileCount(run.listed) + " listed " + (n == 1 ? "was" : "were") +
                " not fitted (the fit report's file list says why):";
-        for (std::size_t i = 0; i < std::min(n, kNamed); ++i) text += "\n" + run.notFitted[i].file;
-        if (n > kNamed) text += "\nand " + std::to_string(n - kNamed) + " more.";
+        named(run.notFitted, false);
     }
     if (leftOut > 0)
         text += std::string(text.empty() ? "" : "\n") + "The " + fileCount(leftOut) + " of the folder beyond the " +
                 std::to_string(run.listed) + " that the window lists " + (leftOut == 1 ? "was" : "were") +
                 " not fitted.";
-    core::POPUP_MESSAGE("Files not fitted", text);
+    if (!run.fittedWithNotes.empty()) {
+        const std::size_t n = run.fittedWithNotes.size();
+        text += std::string(text.empty() ? "" : "\n") + std::to_string(n) + " of the " + fileCount(run.fitted) +
+                " fitted " + (n == 1 ? "was" : "were") + " read with notes (the fit report's file list gives them):";
+        named(run.fittedWithNotes, true);
+    }
+    // Files not fitted weigh most; notes alone go under their caption when
+    // they share one.
+    const bool notes = run.notFitted.empty() && leftOut <= 0;
+    const std::string caption = !notes                       ? "Files not fitted"
+                                : !run.notesCaption->empty() ? *run.notesCaption
+                                                             : "Notes on the files fitted";
+    core::POPUP_MESSAGE(caption, text);
 }
 
 // The listed cells, column by column and row by row.
@@ -411,10 +445,21 @@ BatchResult fitListedFiles(const std::vector<GridCell>& cells) {
         progress.show(++n, file);
         const FileRead read = readListedFile(cell);
         if (read.taken) {
-            core::tell(read.outcome);
+            // What its reader says is said once the run ends, and beside
+            // its link in the file list.
             platform::focusWindowUnit(kPlotUnit);
             ++run.fitted;
             (void)reports::MAKEMULTIFITFILEFRAME(file, 0);
+            if (!read.outcome.messages().empty()) {
+                run.fittedWithNotes.push_back({file, readerNotes(read.outcome)});
+                reports::appendFileNotes(file, run.fittedWithNotes.back().reason);
+                for (const core::Message& m : read.outcome.messages()) {
+                    if (!run.notesCaption)
+                        run.notesCaption = m.caption;
+                    else if (*run.notesCaption != m.caption)
+                        run.notesCaption = "";
+                }
+            }
             plotCurrent(FitReportTarget::BatchReport);
         } else {
             // Said once the run ends, not file by file.
@@ -448,7 +493,7 @@ void fitAll() {
     // a table, the fit report until something else is plotted.
     plotCurrent(reports::fitTableCount(kMultiFitReportUnit) > 0 ? FitReportTarget::None : FitReportTarget::Page);
     markShownFiles();
-    tellNotFitted(run);
+    tellEndOfRun(run);
 }
 
 void toggleMultiPlot() {
@@ -667,7 +712,7 @@ void DOLEFTMOUSEBUTTONMULTI(Int, Int, Int, Int x, Int y) {
 void MULTIFIT(Int column, Int row, std::string_view mode) {
     if (mode.substr(0, 5) == "doall") {
         const BatchResult run = fitListedFiles(listedCells());
-        if (!platform::frameCloseRequested()) tellNotFitted(run);
+        if (!platform::frameCloseRequested()) tellEndOfRun(run);
         return;
     }
     const auto& grid = core::MULTIFIT_GRID;

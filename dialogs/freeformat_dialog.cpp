@@ -52,9 +52,20 @@ constexpr int kColumnButton[6][11] = {
 constexpr int kGridKinds = 6;
 constexpr int kGridColumns = 10;
 
-constexpr const char* kDataForms[] = {"Classified", "Frequency", "Cumulative less than", "Cumulative greater than"};
 constexpr const char* kSizeTypes[] = {"Geometric diameter", "Aerodynamic diameter"};
 constexpr const char* kErrorTypes[] = {"Enter absolute errors", "Enter fractional errors"};
+
+// The item of the data-form list ("Classified", "Frequency", "Cumulative
+// less than", "Cumulative greater than") that shows a template's data
+// form: normalised cumulative data under their plain forms, none for a
+// form the list does not offer.
+int dataFormItem(Int code) {
+    switch (code) {
+        case core::DATA_NORM_CUM_LESS: return itemOfCode(dataFormList(), core::DATA_CUM_LESS);
+        case core::DATA_NORM_CUM_GREATER: return itemOfCode(dataFormList(), core::DATA_CUM_GREATER);
+        default: return itemOfCode(dataFormList(), code);
+    }
+}
 
 // A list of count items, item i the text itemText(i), item `selected`
 // selected.
@@ -111,10 +122,9 @@ void fill(DialogRecord& dlg) {
     setItems(
         dlg, kDensityUnits, core::kDensityUnits, [&](int i) { return names.DENSITY_UNIT_NAMES(i).str(); },
         units.FF_DENSITY_UNITS);
-    // "Cumulative greater than" (item 4) stands for the codes 4 and 5.
-    const Int form = ff.FF_DATA_TYPE == core::DATA_CUM_GREATER ? 4 : ff.FF_DATA_TYPE;
-    setItems(
-        dlg, kDataForm, 4, [](int i) { return kDataForms[i - 1]; }, form);
+    // The normalised cumulative forms stand under their plain forms'
+    // items; a list left on its item keeps the code it was shown with.
+    showChoice(dlg, kDataForm, dataFormList(), dataFormItem(ff.FF_DATA_TYPE), ff.FF_DATA_TYPE);
     const int sizeItem = ff.FF_SIZE_TYPE == core::SIZE_DP ? 1 : ff.FF_SIZE_TYPE == core::SIZE_AERO ? 2 : 0;
     setItems(
         dlg, kSizeType, 2, [](int i) { return kSizeTypes[i - 1]; }, sizeItem);
@@ -170,8 +180,7 @@ void store(DialogRecord& dlg) {
     }
 
     if (const int u = selectedItem(dlg, kDensityUnits); u >= 1 && u <= core::kDensityUnits) units.FF_DENSITY_UNITS = u;
-    const int form = selectedItem(dlg, kDataForm);
-    ff.FF_DATA_TYPE = form == 4 ? core::DATA_CUM_GREATER : form;
+    readChoice(dlg, kDataForm, dataFormList(), ff.FF_DATA_TYPE);
     const int sizeItem = selectedItem(dlg, kSizeType);
     if (sizeItem == 1) ff.FF_SIZE_TYPE = core::SIZE_DP;
     if (sizeItem == 2) ff.FF_SIZE_TYPE = core::SIZE_AERO;
@@ -199,11 +208,11 @@ DialogResult FREEFORMAT_FILE_DIALOG() {
     const bool accepted = runStoringDialog(
         dlg, [&dlg] { return storePage([&dlg] { store(dlg); }, core::FREEFORMAT, core::UNITS, core::DIALOG_STATE); });
     if (!accepted) {
-        DLGUNINIT(dlg);
+        releaseDialog(dlg);
         return DialogResult::cancelled();
     }
     core::rebuildFreeFormatColumnMap();
-    DLGUNINIT(dlg);
+    releaseDialog(dlg);
     return DialogResult::accepted({FollowUp::SaveSettings});
 }
 

@@ -39,10 +39,14 @@ core::Outcome WRITER(std::string_view name, core::Int set);
 // finite number, or too wide for its field), or sizes that are not above 0
 // or not strictly ascending or descending, is refused: the sets, their
 // settings, texts and everything shown stay as they were, and one message
-// ("read error") names the file and the line where reading stopped. A file
+// ("read error", saying what was found there: "\"abc\" is not a number",
+// "the file ends before the 4 intervals it announces", "sizes not
+// ascending (3.0 after 4.0)") names the file and the line where reading
+// stopped. A file
 // that ends after its last block without a composite block is whole. Sets
 // cut at the store's limit say "Data limit exceeded"; blocks beyond slot 4
-// are left out, and said ("Data sets left out"); a first class boundary of
+// are read (a file with a damaged one is refused as above) but left out,
+// and said ("Data sets left out"); a first class boundary of
 // 0 in the oldest generations is replaced, and said; each message names the
 // file. Done when a set was loaded.
 core::Outcome READER(std::string_view name, core::Int slot);

@@ -12,7 +12,8 @@
 // it before is given back (StateCheckpoint). One message says where reading
 // stopped, naming the file and the line. A file that ends after its last
 // block without a composite block is whole; blocks beyond the last
-// component slot are left out, and said.
+// component slot are read, to know that the file is whole, but left out,
+// and said.
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -75,6 +76,7 @@ public:
 
 private:
     bool readHead(BlockHead& h);
+    bool readBlock(Int k, Outcome& said, bool& loaded);
     void takeHead(Int k, const BlockHead& h);
     bool readTail(Int k);
     bool readComposite();
@@ -85,6 +87,11 @@ private:
         return false;
     }
     Outcome refused() const { return Outcome::failed(refusal_ ? *refusal_ : readErrorAt(name_, in_)); }
+    // A block whose count or data type make no set: what was found.
+    bool noSet(std::string what) {
+        in_.setFault(std::move(what));
+        return false;
+    }
 
     LineInput in_;
     std::string name_;
@@ -108,7 +115,7 @@ bool NumberedReader::readHead(BlockHead& h) {
         h.label = sep == std::string_view::npos ? std::string(title) : std::string(title.substr(sep));
     }
 
-    if (!in_.next(line) || !readInt(columns(line, 19, 10), h.textBoxLines)) return false;
+    if (!in_.next(line) || !readInt(in_, columns(line, 19, 10), h.textBoxLines)) return false;
     for (Int n = 0; n < h.textBoxLines; ++n) {
         if (!in_.next(line)) break;  // the text box ends where the file does
         if (h.textBox.size() > static_cast<std::size_t>(kTextBoxLength)) continue;  // full: the rest is cut
@@ -118,7 +125,8 @@ bool NumberedReader::readHead(BlockHead& h) {
 
     // A set holds one interval at least (cumulative forms count their N + 1
     // points).
-    if (!(in_.skip(2) && keyedInt(in_, 31, h.intervals) && h.intervals >= 1)) return false;
+    if (!(in_.skip(2) && keyedInt(in_, 31, h.intervals))) return false;
+    if (h.intervals < 1) return noSet(std::to_string(h.intervals) + " intervals");
     if (!(keyedReal(in_, 31, 5, h.density) && keyedInt(in_, 31, h.densityUnit) &&
           keyedInt(in_, 31, h.weightTechnique) && keyedInt(in_, 31, h.overlay) && keyedInt(in_, 51, h.rescale) &&
           in_.next(line)))
@@ -126,10 +134,10 @@ bool NumberedReader::readHead(BlockHead& h) {
     h.xAxis = columns(line, 31, 4);
     // The points' layout hangs on the data type.
     if (!(in_.skip(2) && keyedInt(in_, 31, h.sizeType) && keyedInt(in_, 31, h.sizeUnit) &&
-          keyedInt(in_, 31, h.weighting) && keyedInt(in_, 31, h.weightUnit) && keyedInt(in_, 31, h.dataType) &&
-          isDataType(h.dataType)))
+          keyedInt(in_, 31, h.weighting) && keyedInt(in_, 31, h.weightUnit) && keyedInt(in_, 31, h.dataType)))
         return false;
-    if (h.dataType >= DATA_CUM_LESS && --h.intervals < 1) return false;
+    if (!isDataType(h.dataType)) return noSet("data type " + std::to_string(h.dataType) + ", which is no data form");
+    if (h.dataType >= DATA_CUM_LESS && --h.intervals < 1) return noSet("one point of cumulative data");
     if (current_ && !(keyedInt(in_, 51, h.errorType) && keyedInt(in_, 51, h.showErrorBars))) return false;
     return in_.skip(3);
 }
@@ -203,7 +211,7 @@ bool NumberedReader::readTail(Int k) {
         if (!keyedInt(in_, 51, code)) return false;
         keepIf(isFittingFunction(code), FIT_SETTINGS.FIT_FUNCTION(m, k), code);
     }
-    if (!findLineStarting(in_, "Target", line) || !readReal(columns(line, 31, 15), 5, C.TARGET_CRITERION(k)))
+    if (!findLineStarting(in_, "Target", line) || !readReal(in_, columns(line, 31, 15), 5, C.TARGET_CRITERION(k)))
         return false;
     if (!(keyedFlag(in_, 31, PLOT_SETTINGS.SHOW_FLAGS(2)) && keyedFlag(in_, 31, PLOT_SETTINGS.SHOW_FLAGS(3))))
         return false;
@@ -219,7 +227,8 @@ bool NumberedReader::readTail(Int k) {
     for (int p = 1; p <= 3; ++p) {
         if (!in_.next(line)) return false;
         for (int m = 1; m <= 3; ++m)
-            if (!readReal(columns(line, valueColumns[m - 1], valueWidths[m - 1]), 0, FIT_RESULTS.FIT_PARAMS(p, m, k)))
+            if (!readReal(in_, columns(line, valueColumns[m - 1], valueWidths[m - 1]), 0,
+                          FIT_RESULTS.FIT_PARAMS(p, m, k)))
                 return false;
     }
     if (!in_.skip()) return false;
@@ -230,7 +239,10 @@ bool NumberedReader::readTail(Int k) {
         if (!in_.next(line)) return false;
         textio::ListReader flags(textFrom(line, 14));
         for (int m = 1; m <= 3; ++m)
-            if (flags.read(FIT_SETTINGS.FREEZE(p, m, k)) != textio::ReadStatus::Ok) return false;
+            if (flags.read(FIT_SETTINGS.FREEZE(p, m, k)) != textio::ReadStatus::Ok) {
+                in_.setFault(flags.lastText().empty() ? "a freeze flag missing" : notANumberText(flags.lastText()));
+                return false;
+            }
     }
     for (int p = 1; p <= 3; ++p)
         for (int m = 1; m <= 3; ++m)
@@ -254,8 +266,28 @@ bool NumberedReader::readComposite() {
     if (!findLineStarting(in_, kCompositeFittingMarker, line) || !in_.next(line))
         return refuse(aboutFile(kNotFound, name_, in_));
     Int source = 0;
-    if (!readInt(valueField(line, 51, 10), source)) return false;
+    if (!readInt(in_, valueField(line, 51, 10), source)) return false;
     FIT_SETTINGS.COMPOSITE_MODE_SOURCE = source;
+    return true;
+}
+
+// Reads the next block into slot k; false, with the reading refused, when
+// the block is not whole. A block without room in the store is passed
+// over (the data-limit message in `said` says so).
+bool NumberedReader::readBlock(Int k, Outcome& said, bool& loaded) {
+    std::string line;
+    if (!findLineStarting(in_, kBlockMarker, line)) return refuse(aboutFile(kNotFound, name_, in_));
+    BlockHead head;
+    if (!readHead(head)) return false;
+    if (placeReadSet(k, head.intervals, name_, said) < 1) return true;
+    loaded = true;
+    takeHead(k, head);
+    resetReadSetFitState(k);
+    const RowsRead rows = readSetPoints(in_, k, head.intervals, current_ ? RowLayout::Current : RowLayout::WithInclude);
+    if (rows.stop == RowsRead::Stop::BadSize) return refuse(badSizeAt(name_, rows.badSizeLine, rows.badSize));
+    if (!rows.ok() || !readTail(k)) return false;
+    finishReadSet(k);
+    PLOT_RANGE.SHOW_ALL_SETS = kTrue;
     return true;
 }
 
@@ -265,23 +297,20 @@ Outcome NumberedReader::read(Int slot) {
     if (!in_.next(line) || !in_.next(line) || !readInt(valueField(line, 21, 11), blocks) || blocks < 1)
         return Outcome::failed(aboutFile(kNotFound, name_, in_));
     DATASET_INFO.CURRENT_SET = slot;
-    // Blocks beyond the last component slot are not loaded.
+    // Blocks beyond the last component slot are not loaded, but read all
+    // the same (into set 1, given back at once), so that a file is taken
+    // only when it is whole, whatever slot it is read into.
     const Int lastSlot = std::min<Int>(kComponentSets, slot + std::min<Int>(blocks, kComponentSets) - 1);
     bool loaded = false;
-    for (Int k = slot; k <= lastSlot; ++k) {
-        if (!findLineStarting(in_, kBlockMarker, line)) return Outcome::failed(aboutFile(kNotFound, name_, in_));
-        BlockHead head;
-        if (!readHead(head)) return refused();
-        if (placeReadSet(k, head.intervals, name_, said_) < 1) continue;  // no room: the data-limit message says so
-        loaded = true;
-        takeHead(k, head);
-        resetReadSetFitState(k);
-        const RowsRead rows =
-            readSetPoints(in_, k, head.intervals, current_ ? RowLayout::Current : RowLayout::WithInclude);
-        if (rows.stop == RowsRead::Stop::BadSize) return Outcome::failed(badSizeAt(name_, rows.badSizeLine));
-        if (!rows.ok() || !readTail(k)) return refused();
-        finishReadSet(k);
-        PLOT_RANGE.SHOW_ALL_SETS = kTrue;
+    for (Int k = slot; k <= lastSlot; ++k)
+        if (!readBlock(k, said_, loaded)) return refused();
+    for (Int b = lastSlot - slot + 2; b <= blocks; ++b) {
+        const StateCheckpoint leftOut;
+        Outcome unsaid;
+        bool ignored = false;
+        const bool whole = readBlock(1, unsaid, ignored);
+        leftOut.restore();
+        if (!whole) return refused();
     }
     if (blocks > lastSlot - slot + 1) said_.note(setsLeftOut(lastSlot - slot + 1, blocks, name_));
     if (!readComposite()) return refused();

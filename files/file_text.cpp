@@ -39,6 +39,7 @@ LineInput::LineInput(std::string text) : in_(std::move(text)) {}
 core::Message LineInput::notReadMessage() const { return core::notReadMessage(name_, contents_); }
 
 bool LineInput::next(std::string& line) {
+    fault_.clear();
     if (isOpen() && lines_.next(line)) {
         ++lineNumber_;
         return true;
@@ -124,19 +125,58 @@ bool readReal(std::string_view field, int decimals, Real& v) {
 
 bool readFlag(std::string_view field, logical& v) { return textio::readL(field, v) == textio::ReadStatus::Ok; }
 
+namespace {
+
+// The text found, for a message: trimmed, and cut after 30 characters.
+std::string foundText(std::string_view found) {
+    constexpr std::size_t kShown = 30;
+    const std::size_t first = found.find_first_not_of(' ');
+    found = first == std::string_view::npos ? std::string_view() : textio::trimRight(found.substr(first));
+    return "\"" + std::string(found.substr(0, kShown)) + (found.size() > kShown ? "...\"" : "\"");
+}
+
+}  // namespace
+
+std::string notANumberText(std::string_view found) {
+    Real v = 0.0f;
+    const std::string text = foundText(found);
+    std::string_view token = found;
+    while (!token.empty() && token.front() == ' ') token.remove_prefix(1);
+    token = textio::trimRight(token);
+    return text + (readNumber(token, v) == NumberText::NotFinite ? " is not a finite number" : " is not a number");
+}
+
+std::string notAFlagText(std::string_view found) { return foundText(found) + " is not T or F"; }
+
+bool readInt(LineInput& in, std::string_view field, Int& v) {
+    if (readInt(field, v)) return true;
+    in.setFault(notANumberText(field));
+    return false;
+}
+
+bool readReal(LineInput& in, std::string_view field, int decimals, Real& v) {
+    if (readReal(field, decimals, v)) return true;
+    in.setFault(notANumberText(field));
+    return false;
+}
+
 bool keyedInt(LineInput& in, int valueColumn, Int& v) {
     std::string line;
-    return in.next(line) && readInt(valueField(line, valueColumn, 10), v);
+    return in.next(line) && readInt(in, valueField(line, valueColumn, 10), v);
 }
 
 bool keyedReal(LineInput& in, int valueColumn, int decimals, Real& v) {
     std::string line;
-    return in.next(line) && readReal(valueField(line, valueColumn, 15), decimals, v);
+    return in.next(line) && readReal(in, valueField(line, valueColumn, 15), decimals, v);
 }
 
 bool keyedFlag(LineInput& in, int valueColumn, logical& v) {
     std::string line;
-    return in.next(line) && readFlag(valueField(line, valueColumn, 2), v);
+    if (!in.next(line)) return false;
+    const std::string field = valueField(line, valueColumn, 2);
+    if (readFlag(field, v)) return true;
+    in.setFault(notAFlagText(field));
+    return false;
 }
 
 bool findLineStarting(LineInput& in, std::string_view marker, std::string& line) {
@@ -162,7 +202,14 @@ bool readFreeRow(LineInput& in, std::initializer_list<FreeValue> values) {
                 }
             }
             if (st == textio::ReadStatus::Ok) break;
-            if (st == textio::ReadStatus::Error) return false;
+            if (st == textio::ReadStatus::Error) {
+                const std::string_view found = reader->lastText();
+                if (found.empty())
+                    in.setFault("the line holds more values than a row can");
+                else
+                    in.setFault(v.kind == FreeValue::Kind::Flag ? notAFlagText(found) : notANumberText(found));
+                return false;
+            }
             // The line has no more values: the row goes on on the next one.
             if (!in.next(line)) return false;
             reader = std::make_unique<textio::ListReader>(line);

@@ -51,6 +51,11 @@ public:
     // the file's last line).
     Int lineNumber() const { return lineNumber_; }
     bool ended() const { return ended_; }
+    // What was found where a read failed ("\"abc\" is not a number", "the
+    // file ends before the 4 intervals it announces"), for the message of a
+    // refused file; each line read clears it.
+    void setFault(std::string what) { fault_ = std::move(what); }
+    const std::string& fault() const { return fault_; }
 
     static constexpr std::size_t kLineWidth = 65536;
 
@@ -61,6 +66,7 @@ private:
     core::LineReader lines_{in_, kLineWidth};
     Int lineNumber_ = 0;
     bool ended_ = false;
+    std::string fault_;
 };
 
 // A text as a file holds it, made ready for reading: a UTF-8 byte-order
@@ -104,6 +110,18 @@ bool readInt(std::string_view field, Int& v);
 bool readReal(std::string_view field, int decimals, Real& v);
 bool readFlag(std::string_view field, logical& v);
 
+// What a field or value that does not read holds, for a message: the text
+// found (trimmed, cut after 30 characters) and why it does not read as a
+// number ("\"abc\" is not a number", "\"nan\" is not a finite number") or
+// a flag ("\"x\" is not T or F").
+std::string notANumberText(std::string_view found);
+std::string notAFlagText(std::string_view found);
+
+// The field reads of a line that `in` gave, keeping what was found as the
+// input's fault when the field does not read.
+bool readInt(LineInput& in, std::string_view field, Int& v);
+bool readReal(LineInput& in, std::string_view field, int decimals, Real& v);
+
 // Keyed lines: the key (the columns before valueColumn) is skipped unread
 // and the value taken from valueColumn to the end of the line. Reals take
 // `decimals` implied decimals when written without a point or exponent.
@@ -134,7 +152,8 @@ inline FreeValue skippedValue() { return {FreeValue::Kind::Skip, nullptr}; }
 // Reads one row of values in free layout, starting on the next line and
 // going on to further lines while values are still due. An empty value (two
 // commas) leaves its target as it was. False, with the targets read so far
-// changed, at the end of the file or at a value of the wrong kind.
+// changed, at the end of the file or at a value of the wrong kind (kept as
+// the input's fault).
 bool readFreeRow(LineInput& in, std::initializer_list<FreeValue> values);
 
 // ---------------------------------------------------------------- output

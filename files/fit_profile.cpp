@@ -14,6 +14,7 @@
 #include "core/file_damage.h"
 #include "core/text_file.h"
 #include "files/file_text.h"
+#include "files/freeformat_template.h"
 #include "textio/format.h"
 #include "textio/read.h"
 #include "textio/text.h"
@@ -433,9 +434,16 @@ core::Outcome readProfile(std::string_view name, ProfileReader reader) {
     if (!isProfileVersion(version))
         return core::Outcome::failed(core::wrongKindMessage(file, "a fitting profile", contents.text.empty()));
     if (!reader) reader = version <= 4 ? readProfileV1 : readProfile2005;
+    const std::string text = contents.text;
     ProfileInput in(std::move(contents.text));
     const auto staged = std::make_unique<StagedProfile>();
-    if (!reader(in, *staged)) return core::Outcome::failed(core::damagedFileMessage(file, in.damage()));
+    if (!reader(in, *staged)) {
+        // The first versions' version line may be a template's: a file that
+        // reads as one is no profile.
+        if (version <= 4 && isFreeFormatTemplate(text))
+            return core::Outcome::failed(core::wrongKindMessage(file, "a fitting profile", false));
+        return core::Outcome::failed(core::damagedFileMessage(file, in.damage()));
+    }
     core::Outcome read;
     const std::vector<Int> left = takeProfile(*staged);
     if (!left.empty()) read.note(rowsLeftMessage(file, left));

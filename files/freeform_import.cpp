@@ -118,13 +118,24 @@ std::vector<std::string> rowValues(const std::string& line, std::size_t leadingC
     return values;
 }
 
+// Whether a "," stands between two digits in the line (a decimal comma, or
+// a thousands separator, which the delimiters split into two values).
+bool commaBetweenDigits(std::string_view line) {
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (std::size_t i = 1; i + 1 < line.size(); ++i)
+        if (line[i] == ',' && digit(line[i - 1]) && digit(line[i + 1])) return true;
+    return false;
+}
+
 // Reads the leading rows and at most rowsLeft rows of data. The data end at
 // the end of the file, a blank line, or a line whose first value is no
 // number; a row with fewer values than the template's columns closes them
-// (its first value is the closing boundary) when no row of data follows it.
-// Rows with a size of 0 or below are passed over and counted. A row with a
-// value that is no finite number (or no include flag), a short row with
-// rows after it, and a size that repeats or turns back refuse the table.
+// (its first value is the closing boundary). Rows with a size of 0 or below
+// are passed over and counted. A row with a value that is no finite number
+// (or no include flag), a row with another count of values than the
+// table's first row (but the closing boundary alone), a short row or a
+// line that ends the data with rows of numbers after it (within the rows
+// asked for), and a size that repeats or turns back refuse the table.
 Table readTable(const std::string& text, Int rowsLeft) {
     const auto& ff = core::FREEFORMAT;
     Table t;
@@ -149,54 +160,90 @@ Table readTable(const std::string& text, Int rowsLeft) {
         if (ff.FF_COLUMN_KIND(j) != 0) firstColumn = j;
     const auto leadingChars = static_cast<std::size_t>(std::clamp<Int>(ff.FF_LEADING_CHARS, 0, kLineWidth));
     Real scratch = 0.0f;
+    auto firstValue = [&](const std::vector<std::string>& values) -> const std::string& {
+        return values[firstColumn >= 1 && values.size() >= std::size_t(firstColumn) ? firstColumn - 1 : 0];
+    };
     // A line of data: not blank, with values, the first value read a
     // number ("nan", "inf" and numbers beyond a 32-bit real count as
     // numbers, to be refused).
     auto isDataLine = [&](const std::string& l, std::vector<std::string>& values) {
         if (textio::lenTrim(l) == 0) return false;
         values = rowValues(l, leadingChars);
-        if (values.empty()) return false;
-        const std::size_t first = firstColumn >= 1 && values.size() >= std::size_t(firstColumn) ? firstColumn - 1 : 0;
-        return readNumber(values[first], scratch) != NumberText::NotANumber;
+        return !values.empty() && readNumber(firstValue(values), scratch) != NumberText::NotANumber;
     };
-    auto lastRow = [&] {
-        std::vector<std::string> next;
-        return lines.peek() == nullptr || !isDataLine(*lines.peek(), next);
+    // The first row of numbers among the lines left of the rows asked for
+    // (the end of the table reads them; nothing else does): its line, or 0.
+    auto rowsAfter = [&](Int budget) {
+        std::vector<std::string> values;
+        std::string l;
+        for (; budget > 0 && lines.next(l); --budget)
+            if (isDataLine(l, values)) return lines.number();
+        return Int{0};
     };
-    auto refuse = [&](std::string_view why) {
-        t.refusal = core::Message{"read error", std::string(why)};
-        t.stoppedAt = lines.number();
+    auto refuseAt = [&](std::string why, Int at) {
+        t.refusal = core::Message{"read error", std::move(why)};
+        t.stoppedAt = at;
         return t;
     };
+    auto refuse = [&](std::string why) { return refuseAt(std::move(why), lines.number()); };
     constexpr std::string_view kNotFinite = "Values must be finite numbers (and include flags T, F, 1 or 0).";
     constexpr std::string_view kShortRow = "A row lacks values before the table's last row.";
-    constexpr std::string_view kBadSize = "Sizes must be above 0 and strictly ascending or descending.";
+    auto notFinite = [&](std::string_view found, bool flag) {
+        return refuse((flag ? notAFlagText(found) : notANumberText(found)) + ". " + std::string(kNotFinite));
+    };
     SizeOrder order;
     bool sizeSeen = false;
+    std::size_t firstRowValues = 0;  // values of the table's first row of numbers
     std::vector<std::string> values;
 
     while (rowsLeft > 0) {
-        if (!lines.next(line) || !isDataLine(line, values)) break;
-        const auto v = static_cast<Int>(values.size());
+        if (!lines.next(line)) break;
+        if (!isDataLine(line, values)) {
+            // The data end here; rows of numbers after it mean that the
+            // table breaks off at this line.
+            const Int end = lines.number();
+            const bool blank = textio::lenTrim(line) == 0 || values.empty();
+            const std::string what =
+                blank ? std::string("A blank line") : notANumberText(firstValue(values)) + ", and the line";
+            if (const Int next = rowsAfter(rowsLeft - 1); next > 0)
+                return refuseAt(what + " ends the table, but rows of numbers follow it, the first at line " +
+                                    std::to_string(next) + ".",
+                                end);
+            break;
+        }
+        const std::size_t v = values.size();
+        if (firstRowValues == 0) firstRowValues = v;
+        const bool boundaryAlone = v == 1 && sizeSeen;
+        // Every row has as many values as the first (a decimal comma or a
+        // blank inside a number would shift the columns).
+        if (v != firstRowValues && !boundaryAlone)
+            return refuse("This row has " + std::to_string(v) + " values where the table's first row has " +
+                          std::to_string(firstRowValues) + "." +
+                          (commaBetweenDigits(line) ? " A \",\" between digits separates two values: the table must "
+                                                      "write decimal points, not decimal commas."
+                                                    : ""));
         // A short row closes the table, with the closing boundary.
-        if (kinds > v || (v == 1 && sizeSeen)) {
-            if (!lastRow()) return refuse(kShortRow);
+        if (std::size_t(kinds) > v || boundaryAlone) {
+            const Int at = lines.number();
             Real size = 0.0f;
-            if (readNumber(values[0], size) != NumberText::Finite) return refuse(kNotFinite);
+            if (readNumber(values[0], size) != NumberText::Finite) return notFinite(values[0], false);
+            if (rowsAfter(rowsLeft - 1) > 0) return refuseAt(std::string(kShortRow), at);
             if (!(size > 0.0f)) {
-                if (t.passedOver++ == 0) t.firstPassedOver = lines.number();
+                if (t.passedOver++ == 0) t.firstPassedOver = at;
                 break;
             }
-            if (!t.rows.empty() && !SizeOrder(order).take(size)) return refuse(kBadSize);
+            if (!t.rows.empty() && !SizeOrder(order).take(size))
+                return refuseAt("read error: " + order.fault(size) + ".", at);
             t.boundaryRead = true;
             t.boundary = size;
             break;
         }
         // Every column named: a row that runs out of values is the table's
         // end when it is its last line.
-        if (columns > v) {
-            if (lastRow()) break;
-            return refuse(kShortRow);
+        if (std::size_t(columns) > v) {
+            const Int at = lines.number();
+            if (rowsAfter(rowsLeft - 1) == 0) break;
+            return refuseAt(std::string(kShortRow), at);
         }
         Row row;
         for (Int j = 1; j <= columns; ++j) {
@@ -204,9 +251,9 @@ Table readTable(const std::string& text, Int rowsLeft) {
             const std::string& token = values[std::size_t(j - 1)];
             Real value = 0.0f;
             if (kind == core::COLUMN_INCLUDE) {
-                if (!readIncludeFlag(token, row.include)) return refuse(kNotFinite);
+                if (!readIncludeFlag(token, row.include)) return notFinite(token, true);
             } else if (kind >= core::COLUMN_SIZE && kind <= core::COLUMN_ERROR) {
-                if (readNumber(token, value) != NumberText::Finite) return refuse(kNotFinite);
+                if (readNumber(token, value) != NumberText::Finite) return notFinite(token, false);
                 if (kind == core::COLUMN_SIZE) row.size = value;
                 if (kind == core::COLUMN_DATA) row.data = value;
                 if (kind == core::COLUMN_SIZE_CORR) row.sizeCorr = value;
@@ -220,7 +267,7 @@ Table readTable(const std::string& text, Int rowsLeft) {
             if (t.passedOver++ == 0) t.firstPassedOver = lines.number();
             continue;
         }
-        if (!order.take(row.size)) return refuse(kBadSize);
+        if (!order.take(row.size)) return refuse("read error: " + order.fault(row.size) + ".");
         sizeSeen = true;
         t.rows.push_back(row);
         --rowsLeft;
@@ -271,6 +318,84 @@ std::string fromUtf8(std::string text) {
     return textio::utf8ToLatin1(text);
 }
 
+// A UTF-16 text with its byte-order mark (FF FE little-endian, FE FF
+// big-endian) in UTF-8, as the tables in UTF-8 are read; false when the
+// text ends inside a character. Unpaired surrogates become "?".
+bool utf16ToUtf8(std::string& text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const bool little = byte(0) == 0xFF;
+    if (text.size() % 2 != 0) return false;
+    std::string out;
+    out.reserve(text.size());
+    auto unit = [&](std::size_t i) -> char32_t {
+        return little ? char32_t(byte(i) | (byte(i + 1) << 8)) : char32_t((byte(i) << 8) | byte(i + 1));
+    };
+    auto put = [&out](char32_t c) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    };
+    for (std::size_t i = 2; i < text.size(); i += 2) {
+        const char32_t c = unit(i);
+        if (c >= 0xD800 && c < 0xDC00 && i + 3 < text.size()) {
+            const char32_t low = unit(i + 2);
+            if (low >= 0xDC00 && low < 0xE000) {
+                put(0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        put(c >= 0xD800 && c < 0xE000 ? U'?' : c);
+    }
+    text = std::move(out);
+    return true;
+}
+
+bool hasUtf16Mark(const std::string& text) {
+    return text.size() >= 2 && ((text[0] == '\xFF' && text[1] == '\xFE') || (text[0] == '\xFE' && text[1] == '\xFF'));
+}
+
+// The table's text made ready for its lines: UTF-16 with a byte-order mark
+// read as UTF-8, a UTF-8 byte-order mark dropped, and a lone CR (the line
+// end of old Mac files) ending a line as LF does. A text that ends inside
+// a UTF-16 character, or holds a NUL byte (a binary file, UTF-16 without
+// its mark), is refused, naming the line.
+std::optional<core::Message> prepareText(std::string& text, const std::string& name) {
+    if (hasUtf16Mark(text) && !utf16ToUtf8(text))
+        return aboutFile({"read error", "The file is UTF-16 text that ends inside a character."}, name);
+    dropByteOrderMark(text);
+    std::string lf;
+    lf.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') {
+            lf += text[i];
+        } else if (i + 1 == text.size() || text[i + 1] != '\n') {
+            lf += '\n';
+        }
+    }
+    text = std::move(lf);
+    if (const std::size_t nul = text.find('\0'); nul != std::string::npos) {
+        const auto line = static_cast<Int>(std::count(text.begin(), text.begin() + static_cast<long>(nul), '\n') + 1);
+        return aboutFile({"read error",
+                          "The line holds a NUL byte: the file is no text table (or is UTF-16 text without its "
+                          "byte-order mark)."},
+                         name, line);
+    }
+    return std::nullopt;
+}
+
 core::Message cannotFindData(const std::string& name) {
     return {"Cannot find data", text255("Cannot find data in file " + name)};
 }
@@ -301,7 +426,7 @@ core::Outcome READFREEFORM(std::string_view fileName, Int k, logical newSet) {
             aboutFile({"Cannot find data",
                        "The free-format template names no file column for the sizes or for the distribution data."},
                       name));
-    dropByteOrderMark(file.text);
+    if (const auto refused = prepareText(file.text, name)) return Outcome::failed(*refused);
     if (textio::isUtf8(file.text)) file.text = fromUtf8(file.text);
 
     // Read the table first: the set changes only when it holds a point.

@@ -11,13 +11,18 @@
 // row with fewer values than the template names columns holds the closing
 // size boundary of classified data; without one the boundary continues the
 // table's mean geometric step. The data end at a blank line or a line whose
-// first value is no number. Rows with sizes of 0 or below are passed over,
-// and said. A table is taken whole or not at all: a value that is no finite
-// number ("nan", "inf", "1e39" and the like among them), a row too short for
-// its columns with rows after it, and a size that repeats or turns back
-// against the table's order refuse it, with its line. Descending tables are
-// reversed. Values in double quotes read as numbers; a UTF-8 byte-order
-// mark is passed over, and a text in UTF-8 is read as such.
+// first value is no number (notes, totals), when no row of numbers follows
+// it within the rows the template asks for. Rows with sizes of 0 or below
+// are passed over, and said. A table is taken whole or not at all: a value
+// that is no finite number ("nan", "inf", "1e39" and the like among them),
+// a row with another count of values than the table's first row (but the
+// closing boundary alone; a decimal comma is hinted at), a row too short
+// for its columns or a line that ends the data with rows of numbers after
+// it, a size that repeats or turns back against the table's order, and a
+// NUL byte refuse it, with its line and what was found there. Descending
+// tables are reversed. Values in double quotes read as numbers; a UTF-8
+// byte-order mark is passed over, a text in UTF-8 is read as such, and so
+// is UTF-16 with its byte-order mark; a lone CR ends a line as LF does.
 #include <string_view>
 
 #include "core/outcome.h"

@@ -1,6 +1,7 @@
 // Writer and reader of the free-format template file.
 #include "files/freeformat_template.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,11 @@ class TemplateInput {
 public:
     explicit TemplateInput(std::string text) : in_(std::move(text)) {}
     bool next(std::string& line) {
+        if (held_) {
+            line = std::move(*held_);
+            held_.reset();
+            return true;
+        }
         if (in_.next(line)) {
             ++line_;
             return true;
@@ -75,15 +81,21 @@ public:
         damage_ = {line_, true};
         return false;
     }
-    // The next keyed integer (I5 and the like from column 51); a value
-    // outside its domain keeps the target's.
+    // The next keyed integer (I5 and the like from column 51), taken only
+    // inside its domain (`range` says which values it may take): a value
+    // outside it refuses the template at its line.
     template <typename Valid>
-    bool integer(Int& target, Valid valid) {
+    bool integer(Int& target, Valid valid, std::string_view range) {
         std::string line;
         Int v = 0;
         if (!next(line)) return false;
         if (!readInt(valueField(line, kValueColumn, 5), v)) return unreadable();
-        if (valid(v)) target = v;
+        if (!valid(v)) {
+            outside_ = "line " + std::to_string(line_) + " holds " + std::to_string(v) + ", where " +
+                       std::string(range) + " may stand";
+            return unreadable();
+        }
+        target = v;
         return true;
     }
     // The density: the writer always puts a point; one written without is
@@ -98,11 +110,18 @@ public:
         return false;
     }
     const core::FileDamage& damage() const { return damage_; }
+    // Why the template was refused when a value lies outside its domain
+    // ("line 13 holds 11, where 0 to 10 may stand"); empty otherwise.
+    const std::string& outside() const { return outside_; }
+    // The line just read is read again by the next call.
+    void putBack(std::string line) { held_ = std::move(line); }
 
 private:
     LineInput in_;
     int line_ = 0;
     core::FileDamage damage_;
+    std::string outside_;
+    std::optional<std::string> held_;
 };
 
 // Whether a template's first line is a version line: its key names
@@ -112,10 +131,12 @@ bool namesVersion(std::string_view line) {
     return at != std::string::npos && at >= 1;
 }
 
+}  // namespace
+
 // Whether the text is a template: a version line of versions 1 to 3, or
 // else (the first version, which has none) nine lines, each with a number
 // after column 50.
-bool isTemplate(const std::string& text) {
+bool isFreeFormatTemplate(const std::string& text) {
     LineInput in(text);
     std::string line;
     if (!in.next(line)) return false;
@@ -132,6 +153,8 @@ bool isTemplate(const std::string& text) {
     return true;
 }
 
+namespace {
+
 // Reads a template into ff and units (copies of the state's), line by line;
 // false, with the line in the input's damage, when a line its version
 // calls for is missing or holds no value that reads.
@@ -142,25 +165,32 @@ bool readTemplate(TemplateInput& in, core::FREEFORMAT_t& ff, core::UNITS_t& unit
     Int value = 0;
     if (!in.next(line)) return false;
     if (!readInt(valueField(line, kValueColumn, 5), value)) return in.unreadable();
+    constexpr std::string_view kCount = "0 or more";
     Int version = 1;
     if (namesVersion(line)) {
         version = value;
-        if (!in.integer(ff.FF_LEADING_ROWS, count)) return false;
-    } else if (count(value)) {
-        ff.FF_LEADING_ROWS = value;
+        if (!in.integer(ff.FF_LEADING_ROWS, count, kCount)) return false;
+    } else {
+        // The first version's first line is the leading-rows line.
+        in.putBack(line);
+        if (!in.integer(ff.FF_LEADING_ROWS, count, kCount)) return false;
     }
-    if (!(in.integer(ff.FF_LEADING_CHARS, count) && in.integer(ff.FF_INTERVALS, count) && in.density(ff.FF_DENSITY) &&
-          in.integer(units.FF_DENSITY_UNITS, core::isDensityUnit)))
+    if (!(in.integer(ff.FF_LEADING_CHARS, count, kCount) && in.integer(ff.FF_INTERVALS, count, kCount) &&
+          in.density(ff.FF_DENSITY) && in.integer(units.FF_DENSITY_UNITS, core::isDensityUnit, "1 or 2")))
         return false;
-    if (version >= 3 && !in.integer(ff.FF_DATA_TYPE, core::isDataType)) return false;
-    if (!(in.integer(ff.FF_SIZE_TYPE, core::isSizeType) && in.integer(units.FF_SIZE_UNITS, core::isSizeUnit) &&
-          in.integer(ff.FF_WEIGHTING, core::isWeighting)))
+    if (version >= 3 && !in.integer(ff.FF_DATA_TYPE, core::isDataType, "a data form, 0 to 6")) return false;
+    if (!(in.integer(ff.FF_SIZE_TYPE, core::isSizeType, "a size type, 1 to 6") &&
+          in.integer(units.FF_SIZE_UNITS, core::isSizeUnit, "a size unit, 1 to 5") &&
+          in.integer(ff.FF_WEIGHTING, core::isWeighting, "a weighting, 1 to 5")))
         return false;
     const Int w = ff.FF_WEIGHTING;
-    if (!in.integer(units.FF_WEIGHT_UNITS, [w](Int u) { return core::isWeightUnit(w, u); })) return false;
+    if (!in.integer(
+            units.FF_WEIGHT_UNITS, [w](Int u) { return core::isWeightUnit(w, u); },
+            w == core::WEIGHT_NUMBER ? "a number unit, 1 or 2" : "a weighting unit, 1 to 10"))
+        return false;
     if (version < 2) return true;
     for (Int n = core::COLUMN_SIZE; n <= core::COLUMN_DATA_CORR; ++n)
-        if (!in.integer(ff.FF_KIND_COLUMN(n), fileColumn)) return false;
+        if (!in.integer(ff.FF_KIND_COLUMN(n), fileColumn, "a file column, 0 to 10")) return false;
     return true;
 }
 
@@ -176,13 +206,17 @@ core::Outcome READFFPFL(std::string_view fileName, core::Int /*currentSet*/) {
     const std::string name = core::fileNameOf(fileName);
     core::TextFileContents file = core::readTextFile(name, core::kSettingsFileLimits);
     if (!file.ok()) return core::Outcome::failed(core::notReadMessage(name, file));
-    if (!isTemplate(file.text))
+    if (!isFreeFormatTemplate(file.text))
         return core::Outcome::failed(core::wrongKindMessage(name, "a free-format file template", file.text.empty()));
     // Read into copies, taken only when the template reads to its end.
     core::FREEFORMAT_t ff = core::FREEFORMAT;
     core::UNITS_t units = core::UNITS;
     TemplateInput in(std::move(file.text));
-    if (!readTemplate(in, ff, units)) return core::Outcome::failed(core::damagedFileMessage(name, in.damage()));
+    if (!readTemplate(in, ff, units)) {
+        if (in.outside().empty()) return core::Outcome::failed(core::damagedFileMessage(name, in.damage()));
+        return core::Outcome::failed({"File not read", "The file " + name + " could not be read: " + in.outside() +
+                                                           ". Nothing of it was taken."});
+    }
     core::FREEFORMAT = ff;
     core::UNITS = units;
     core::rebuildFreeFormatColumnMap();

@@ -10,6 +10,7 @@
 // are taken by position. Lines 14 and 15 carry the size-correction and the
 // data-correction columns under keys that speak of other columns, as the
 // format has always had them.
+#include <string>
 #include <string_view>
 
 #include "core/outcome.h"
@@ -26,15 +27,20 @@ inline constexpr core::Int kTemplateVersion = 3;
 core::Outcome WRITEFFPFL(std::string_view fileName, core::Int currentSet = 0);
 
 // Reads a template of version 1, 2 or 3 into the template and rebuilds the
-// column map. Values a version lacks keep theirs; a code or count outside
-// its domain keeps the current value. A template is taken whole or not at
-// all: a file that cannot be read (a folder, a device, a pipe, beyond 1 MB
-// or a line beyond 64 KB, a read error), one whose first line is no
-// template's (a "version" key with 1 to 3 in columns 51-55, or for the
-// first version nine lines each with a number after column 50: "it is not
-// a free-format file template") and one that breaks off or holds a value
-// that does not read (naming the line) change nothing, and the reading
-// fails, saying why ("File not read").
+// column map. Values a version lacks keep theirs. A template is taken
+// whole or not at all: a file that cannot be read (a folder, a device, a
+// pipe, beyond 1 MB or a line beyond 64 KB, a read error), one whose first
+// line is no template's (a "version" key with 1 to 3 in columns 51-55, or
+// for the first version nine lines each with a number after column 50: "it
+// is not a free-format file template"), one that breaks off or holds a
+// value that does not read, and one with a count below 0, a file column
+// outside 0 to 10 or a code outside its list (naming the line, the value
+// and what may stand there) change nothing, and the reading fails, saying
+// why ("File not read").
 core::Outcome READFFPFL(std::string_view fileName, core::Int currentSet = 0);
+
+// Whether a file's text begins as a template does (the test READFFPFL
+// makes of its first lines).
+bool isFreeFormatTemplate(const std::string& text);
 
 }  // namespace files

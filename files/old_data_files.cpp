@@ -78,16 +78,16 @@ bool readParameterLines(LineInput& in, PerParamModeSet<Real>& params, Int k) {
     for (int p = 1; p <= 6; ++p) {
         if (!in.next(line)) return false;
         for (int m = 1; m <= 3; ++m)
-            if (!readReal(columns(line, 17 * m - 10, 11), 0, params(p, m, k))) return false;
+            if (!readReal(in, columns(line, 17 * m - 10, 11), 0, params(p, m, k))) return false;
     }
     return true;
 }
 
 // A mode line of layout A (A4, 2X, 3(1X, A7, G12.6), 3X, I2): its values in
 // columns 15-26, 35-46, 55-66.
-bool readModeLineValues(const std::string& line, PerParamModeSet<Real>& params, int m, Int k) {
+bool readModeLineValues(LineInput& in, const std::string& line, PerParamModeSet<Real>& params, int m, Int k) {
     for (int p = 1; p <= 3; ++p)
-        if (!readReal(columns(line, 20 * p - 5, 12), 6, params(p, m, k))) return false;
+        if (!readReal(in, columns(line, 20 * p - 5, 12), 6, params(p, m, k))) return false;
     return true;
 }
 
@@ -106,11 +106,18 @@ struct OldHead {
 
 // The set's types and count can be read into a set: a data form and size
 // type the program knows, and one interval at least (cumulative forms count
-// N + 1 points; h.intervals becomes N).
-bool validHead(OldHead& h) {
-    if (!isDataType(h.dataType) || !isSizeType(h.sizeType) || h.intervals < 1) return false;
+// N + 1 points; h.intervals becomes N). Otherwise what was found is kept
+// as the input's fault.
+bool validHead(OldHead& h, LineInput& in) {
+    auto noSet = [&in](std::string what) {
+        in.setFault(std::move(what));
+        return false;
+    };
+    if (!isDataType(h.dataType)) return noSet("data type " + std::to_string(h.dataType) + ", which is no data form");
+    if (!isSizeType(h.sizeType)) return noSet("size type " + std::to_string(h.sizeType) + ", which is no size type");
+    if (h.intervals < 1) return noSet(std::to_string(h.intervals) + " intervals");
     if (h.dataType >= DATA_CUM_LESS) --h.intervals;
-    return h.intervals >= 1;
+    return h.intervals >= 1 || noSet("one point of cumulative data");
 }
 
 // The placing common to both readers: the set's N intervals, its texts and
@@ -156,14 +163,17 @@ protected:
     // sizes not in order; a first class boundary of 0 replaced.
     bool readRows(Int k, Int pointsInFile, RowLayout layout) {
         rows_ = readSetPoints(in_, k, pointsInFile, layout, true);
-        if (rows_.stop == RowsRead::Stop::BadSize) return refuse(badSizeAt(file_, rows_.badSizeLine));
+        if (rows_.stop == RowsRead::Stop::BadSize) return refuse(badSizeAt(file_, rows_.badSizeLine, rows_.badSize));
         return rows_.ok() || refuse();
     }
     // Ends a read: a first boundary of 0 replaced, the missing sizes
     // derived, the set finished.
     bool finish(Int k) {
         if (rows_.zeroFirstBoundary && !replaceZeroFirstBoundary(k, file_, rows_.firstRowLine, said_))
-            return refuse(badSizeAt(file_, rows_.firstRowLine));
+            return refuse(badSizeAt(file_, rows_.firstRowLine,
+                                    "a first class boundary of " +
+                                        shortestText(DATASET_POINTS.POINT_SIZE(DATASET_INFO.FIRST(k))) +
+                                        " that the next boundaries give no step to replace"));
         deriveOldFileSizes(k);
         finishReadSet(k);
         return true;
@@ -203,7 +213,7 @@ bool OldReader::readHead(OldHead& h) {
         *text = std::string(std::string_view(line).substr(0, kTextLength));
     }
     if (!(in_.skip(3) && keyedInt(in_, 31, h.intervals) && in_.next(line) &&
-          readReal(columns(line, 31, 5), 3, h.density) && keyedInt(in_, 31, h.weightTechnique)))
+          readReal(in_, columns(line, 31, 5), 3, h.density) && keyedInt(in_, 31, h.weightTechnique)))
         return false;
     if (!in_.next(line)) return false;
     h.overlayWord = columns(line, 31, 4);
@@ -214,7 +224,10 @@ bool OldReader::readHead(OldHead& h) {
     if (!(in_.skip(2) && keyedInt(in_, 31, oldWeighting) && keyedInt(in_, 31, h.sizeType) &&
           keyedInt(in_, 31, h.dataType)))
         return false;
-    if (!isOldWeighting(oldWeighting)) return false;
+    if (!isOldWeighting(oldWeighting)) {
+        in_.setFault("weighting " + std::to_string(oldWeighting) + ", which is no weighting of these files");
+        return false;
+    }
     h.weighting = newWeighting(oldWeighting);
     h.densityUnit = 1;  // these files give densities in gm/cm3
     return true;
@@ -225,7 +238,7 @@ bool OldReader::readInputFitBlock() {
     if (layout_ == 'A') {
         if (!in_.skip(2)) return refuse();
         for (int m = 1; m <= 3; ++m)
-            if (!in_.next(line) || !readModeLineValues(line, FIT_RESULTS.REPORT_PARAMS, m, k_)) return refuse();
+            if (!in_.next(line) || !readModeLineValues(in_, line, FIT_RESULTS.REPORT_PARAMS, m, k_)) return refuse();
         return in_.skip(2) || refuse();
     }
     if (layout_ != 'B' && layout_ != 'C') return true;
@@ -235,7 +248,7 @@ bool OldReader::readInputFitBlock() {
     for (int m = 4; m <= kModes; ++m) FIT_SETTINGS.FIT_FUNCTION(m, k_) = FUNCTION_NONE;
     if (!readParameterLines(in_, FIT_RESULTS.REPORT_PARAMS, k_) || !in_.next(line)) return refuse();
     for (int m = 1; m <= 3; ++m)
-        if (!readInt(columns(line, 16 * m - 6, 3), FIT_RESULTS.MODE_SHOWN(m, k_))) return refuse();
+        if (!readInt(in_, columns(line, 16 * m - 6, 3), FIT_RESULTS.MODE_SHOWN(m, k_))) return refuse();
     return in_.skip(3) || refuse();
 }
 
@@ -257,8 +270,8 @@ bool OldReader::readFitResultBlock() {
     if (layout_ == 'A') {
         if (!in_.skip(2)) return false;
         for (int m = 1; m <= 3; ++m) {
-            if (!in_.next(line) || !readModeLineValues(line, FIT_RESULTS.FIT_PARAMS, m, k_) ||
-                !readInt(columns(line, 70, 2), FIT_RESULTS.MODE_SHOWN(m, k_)))
+            if (!in_.next(line) || !readModeLineValues(in_, line, FIT_RESULTS.FIT_PARAMS, m, k_) ||
+                !readInt(in_, columns(line, 70, 2), FIT_RESULTS.MODE_SHOWN(m, k_)))
                 return false;
             DATASET_TEXT.MODE_TYPE_WORDS(m, k_) = columns(line, 1, 4);
         }
@@ -271,7 +284,7 @@ bool OldReader::readFitResultBlock() {
 
 bool OldReader::read() {
     OldHead head;
-    if (!readHead(head) || !validHead(head)) return refuse();
+    if (!readHead(head) || !validHead(head, in_)) return refuse();
     if (!placeOldSet(k_, head, file_, said_)) return false;
     if (!readInputFitBlock() || !readRows(k_, head.intervals, RowLayout::Plain)) return false;
     if (!readDisplayBlock() || !readFitResultBlock()) return refuse();
@@ -306,7 +319,7 @@ bool IntermediateReader::readHead(OldHead& h) {
     }
     if (layoutE_) {
         h.hasTextBox = true;
-        if (!in_.next(line) || !readInt(columns(line, 19, 10), h.textBoxLines)) return false;
+        if (!in_.next(line) || !readInt(in_, columns(line, 19, 10), h.textBoxLines)) return false;
         for (Int n = 0; n < h.textBoxLines; ++n) {
             if (!in_.next(line)) break;
             if (h.textBox.size() > static_cast<std::size_t>(kTextBoxLength)) continue;  // full
@@ -392,7 +405,7 @@ bool IntermediateReader::readTail(Int pointsInFile) {
 
 bool IntermediateReader::read() {
     OldHead head;
-    if (!readHead(head) || !validHead(head)) return refuse();
+    if (!readHead(head) || !validHead(head, in_)) return refuse();
     if (!placeOldSet(k_, head, file_, said_)) return false;
     if (isSizeUnit(head.sizeUnit)) UNITS.SIZE_UNITS_IN(k_) = head.sizeUnit;
     if (isWeightUnit(head.weighting, head.weightUnit)) UNITS.WEIGHT_UNITS_IN(k_) = head.weightUnit;

@@ -130,10 +130,14 @@ RowsRead readSetPoints(LineInput& in, Int k, Int pointsInFile, RowLayout layout,
         if (order.take(size)) return true;
         read.stop = RowsRead::Stop::BadSize;
         read.badSizeLine = line;
+        read.badSize = order.fault(size);
         return false;
     };
-    auto unreadable = [&read] {
+    auto unreadable = [&] {
         read.stop = RowsRead::Stop::Unreadable;
+        if (in.ended() && in.fault().empty())
+            in.setFault("the file ends before the " + std::to_string(pointsInFile) +
+                        (bounded ? " intervals" : " points") + " it announces");
         return read;
     };
     for (Int j = 0; j < pointsInFile; ++j) {
@@ -212,11 +216,21 @@ void StateCheckpoint::restore() const {
 }
 
 Message readErrorAt(std::string_view file, const LineInput& in) {
-    return aboutFile({"read error", "read error"}, file, in);
+    const std::string what = !in.fault().empty() ? in.fault()
+                             : in.ended()        ? std::string("the file ends inside a data set")
+                                                 : std::string();
+    return aboutFile({"read error", what.empty() ? "read error" : "read error: " + what + "."}, file, in);
 }
 
-Message badSizeAt(std::string_view file, Int line) {
-    return aboutFile({"read error", "Sizes must be above 0 and strictly ascending or descending."}, file, line);
+Message badSizeAt(std::string_view file, Int line, std::string_view fault) {
+    return aboutFile({"read error", "read error: " + std::string(fault) + "."}, file, line);
+}
+
+std::string SizeOrder::fault(Real size) const {
+    if (!(size > 0.0f)) return "a size of 0 or below (" + shortestText(size) + ")";
+    if (taken_ >= 1 && size == last_) return "a size repeated (" + shortestText(size) + ")";
+    return std::string(descending_ ? "sizes not descending (" : "sizes not ascending (") + shortestText(size) +
+           " after " + shortestText(last_) + ")";
 }
 
 bool SizeOrder::take(Real size) {

@@ -46,12 +46,15 @@ private:
     std::unique_ptr<Copy> copy_;
 };
 
-// Messages of refused files: caption "read error", the wording, then the
-// file and the line (aboutFile).
-//   a line that does not read, or the file ended inside a block
+// Messages of refused files: caption "read error", "read error: " and what
+// was found there, then the file and the line (aboutFile).
+//   a line that does not read, or the file ended inside a block: what the
+//   input kept as its fault ("\"abc\" is not a number"), or at the end of
+//   the file "the file ends inside a data set"
 core::Message readErrorAt(std::string_view file, const LineInput& in);
 //   a size that is 0 or below, repeats, or turns back against the order
-core::Message badSizeAt(std::string_view file, Int line);
+//   (SizeOrder::fault)
+core::Message badSizeAt(std::string_view file, Int line, std::string_view fault);
 
 // The order of a table's sizes: every size above 0, and all of them
 // ascending or all descending, strictly (the second size fixes which).
@@ -60,6 +63,10 @@ public:
     // False for a size of 0 or below, or one that repeats or turns back.
     bool take(core::Real size);
     Int taken() const { return taken_; }
+    // Why a size was not taken: "a size of 0 or below (-1.5)", "a size
+    // repeated (4.0)", "sizes not ascending (3.0 after 4.0)" or "sizes not
+    // descending (5.0 after 4.0)".
+    std::string fault(core::Real size) const;
 
 private:
     core::Real last_ = 0.0f;
@@ -118,6 +125,7 @@ enum class RowLayout { Current, WithInclude, Plain };
 struct RowsRead {
     enum class Stop { None, Unreadable, BadSize } stop = Stop::None;
     Int badSizeLine = 0;             // the line of the row whose size is out of order
+    std::string badSize;             // and why (SizeOrder::fault)
     Int firstRowLine = 0;            // the line of the set's first row
     bool zeroFirstBoundary = false;  // a first boundary at or below 1e-30 was let through
     bool ok() const { return stop == Stop::None; }

@@ -123,6 +123,12 @@ void appendNotFittedFile(std::string_view name, std::string_view reason) {
                       core::htmlEscape(reason) + "</span><br>\n";
 }
 
+void appendFileNotes(std::string_view name, std::string_view notes) {
+    if (!fileList) return;
+    fileList->page += "<span style=\"color: Gray\">" + core::htmlEscape(textio::trimRight(name)) + ": " +
+                      core::htmlEscape(notes) + "</span><br>\n";
+}
+
 const std::string& lastFitFileList() { return lastList; }
 
 void detail::resetReportFramesState() {

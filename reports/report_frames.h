@@ -44,6 +44,10 @@ core::Outcome MAKEMULTIFITFILEFRAME(std::string_view name, core::Int mode);
 // A file of the open list's run that has no table: its name and why,
 // beside the links (nothing while no list is open).
 void appendNotFittedFile(std::string_view name, std::string_view reason);
+// What the reader of a file of the run said (rows passed over and the
+// like): its name and the notes, under its link (nothing while no list is
+// open).
+void appendFileNotes(std::string_view name, std::string_view notes);
 
 // The text of the list that the last closing call completed (empty before
 // the first).

@@ -339,6 +339,7 @@ std::size_t ListReader::remaining() const { return values_ - taken_; }
 ReadStatus ListReader::next(const Item*& item) {
     if (next_ >= items_.size()) return ReadStatus::End;
     item = &items_[next_];
+    last_ = next_;
     ++taken_;
     if (++used_ == item->count) {
         ++next_;

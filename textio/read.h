@@ -87,6 +87,11 @@ public:
     // Number of values left on the line (a damaged line's error counts as
     // one).
     std::size_t remaining() const;
+    // The text of the value last read (empty for a null value or the error
+    // of a damaged line), to say what was found where a read failed.
+    std::string_view lastText() const {
+        return last_ < items_.size() ? std::string_view(items_[last_].text) : std::string_view();
+    }
 
 private:
     enum class Kind { Value, Null, Damaged };
@@ -101,10 +106,11 @@ private:
     ReadStatus readReal(T& v);
 
     std::vector<Item> items_;
-    std::size_t values_ = 0;  // values of all items
-    std::size_t next_ = 0;    // item of the next value
-    std::size_t used_ = 0;    // repeats of items_[next_] read
-    std::size_t taken_ = 0;   // values read
+    std::size_t values_ = 0;                           // values of all items
+    std::size_t next_ = 0;                             // item of the next value
+    std::size_t used_ = 0;                             // repeats of items_[next_] read
+    std::size_t taken_ = 0;                            // values read
+    std::size_t last_ = static_cast<std::size_t>(-1);  // item of the value last read
 };
 
 }  // namespace textio

@@ -17,6 +17,7 @@
 
 #include "app/file_commands.h"
 #include "app/refresh.h"
+#include "core/code_tables.h"
 #include "core/state.h"
 #include "platform/api/os_services.h"
 #include "platform/qt/qt_platform.h"
@@ -123,6 +124,8 @@ TEST(FileDialogs, FilterListsFollowTheDefaultExtension) {
         {"DATA", {qbl, dat, txt, all, {"User Files", "*.qbl;*.data"}}, 5, 5},
         {"QBL", {qbl, dat, txt, all}, 1, 3},
         {"TXT", {qbl, dat, txt, all}, 3, 2},
+        // A file read without an extension: all files, which show it.
+        {"", {qbl, dat, txt, all}, 4, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.extension);
@@ -330,9 +333,10 @@ TEST(FileCommands, TheOpenDialogAfterASaveShowsTheFileSaved) {
     EXPECT_TRUE(program.messages().empty());
 }
 
-// Profiles and templates saved and read through their commands; a profile
-// chosen under another extension reads nothing and the plot is still
-// refreshed.
+// Profiles and templates saved and read through their commands. They are
+// told by their first line: a copy under another extension, or none, reads
+// as the file itself; a file of another kind is refused, saying so, and
+// changes nothing.
 TEST(FileCommands, ProfilesAndTemplates) {
     ProgramDriver program;
     program.start();
@@ -349,22 +353,84 @@ TEST(FileCommands, ProfilesAndTemplates) {
     ASSERT_TRUE(fs::exists(program.folder() / "mine.fff"));
     EXPECT_EQ(program.fileDialogRequests().at(0).filters.at(0).pattern, "*.pfl");
 
+    for (const char* copy : {"mine.pfl", "profile.txt", "profile"}) {
+        SCOPED_TRACE(copy);
+        core::CONDITIONING.TARGET_CRITERION(1) = 0.5f;
+        if (!fs::exists(program.folder() / copy)) fs::copy_file(program.folder() / "mine.pfl", program.folder() / copy);
+        program.answerFileDialog(program.folder() / copy);
+        ASSERT_TRUE(program.chooseMenu("&File", "&Read conditioning/fitting parameters..."));
+        EXPECT_EQ(core::CONDITIONING.TARGET_CRITERION(1), 0.125f);
+    }
+    EXPECT_EQ(passes, 3);
+    EXPECT_EQ(program.fileDialogRequests().at(3).title, "Select fitting profile file");
+    for (const char* copy : {"mine.fff", "template.txt", "template"}) {
+        SCOPED_TRACE(copy);
+        core::FREEFORMAT.FF_LEADING_ROWS = 0;
+        if (!fs::exists(program.folder() / copy)) fs::copy_file(program.folder() / "mine.fff", program.folder() / copy);
+        program.answerFileDialog(program.folder() / copy);
+        ASSERT_TRUE(program.chooseMenu("&File", "&Read free-format file template..."));
+        EXPECT_EQ(core::FREEFORMAT.FF_LEADING_ROWS, 4);
+    }
+    EXPECT_TRUE(program.messages().empty());
+
+    // Each kind chosen for the other: refused, nothing changed, no refresh.
     core::CONDITIONING.TARGET_CRITERION(1) = 0.5f;
     core::FREEFORMAT.FF_LEADING_ROWS = 0;
-    fs::copy_file(program.folder() / "mine.pfl", program.folder() / "profile.txt");
-    program.answerFileDialog(program.folder() / "profile.txt");
+    program.answerFileDialog(program.folder() / "template.txt");
     ASSERT_TRUE(program.chooseMenu("&File", "&Read conditioning/fitting parameters..."));
-    EXPECT_EQ(core::CONDITIONING.TARGET_CRITERION(1), 0.5f);
-    EXPECT_EQ(passes, 1);
-    program.answerFileDialog(program.folder() / "mine.pfl");
-    ASSERT_TRUE(program.chooseMenu("&File", "&Read conditioning/fitting parameters..."));
-    EXPECT_EQ(core::CONDITIONING.TARGET_CRITERION(1), 0.125f);
-    EXPECT_EQ(passes, 2);
-    EXPECT_EQ(program.fileDialogRequests().at(3).title, "Select fitting profile file");
-    program.answerFileDialog(program.folder() / "mine.fff");
+    program.answerFileDialog(program.folder() / "profile");
     ASSERT_TRUE(program.chooseMenu("&File", "&Read free-format file template..."));
-    EXPECT_EQ(core::FREEFORMAT.FF_LEADING_ROWS, 4);
+    EXPECT_EQ(core::CONDITIONING.TARGET_CRITERION(1), 0.5f);
+    EXPECT_EQ(core::FREEFORMAT.FF_LEADING_ROWS, 0);
+    EXPECT_EQ(passes, 3);
+    const std::string folder = program.folder().string() + "/";
+    EXPECT_EQ(
+        program.messages(),
+        (std::vector<Message>{
+            {"File not read", "The file " + folder + "template.txt could not be read: it is not a fitting profile."},
+            {"File not read", "The file " + folder +
+                                  "profile could not be read: it is not a free-format file "
+                                  "template."}}));
     app::replacePlotPass(previous);
+}
+
+// A template of normalised cumulative-less-than data, read, then the
+// free-format dialog accepted unchanged: the table is read as that form.
+TEST(FileCommands, TheFreeFormatDialogKeepsATemplatesDataForm) {
+    ProgramDriver program;
+    program.start();
+    core::FREEFORMAT.FF_DATA_TYPE = core::DATA_NORM_CUM_LESS;
+    program.answerFileDialog(program.folder() / "cumulative.fff");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Save free-format file template..."));
+    core::FREEFORMAT.FF_DATA_TYPE = core::DATA_CLASSIFIED;
+    program.answerFileDialog(program.folder() / "cumulative.fff");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read free-format file template..."));
+    writeFile(program.folder() / "table.csv", "0.1,0\n0.2,0.3\n0.4,0.8\n0.8,1\n");
+    program.answerFileDialog(program.folder() / "table.csv");
+    program.dialogs().runs.push_back({113, {platform::DialogAction::press(1)}});
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
+    EXPECT_EQ(core::FREEFORMAT.FF_DATA_TYPE, core::DATA_NORM_CUM_LESS);
+    EXPECT_EQ(core::DATASET_INFO.DATA_TYPE_IN(1), core::DATA_NORM_CUM_LESS);
+    EXPECT_EQ(core::DATASET_INFO.N_INTERVALS(1), 3);
+    EXPECT_TRUE(program.messages().empty());
+}
+
+// A table read without an extension leaves none to remember: the next
+// data-file Open dialog starts on "All Files", which lists it.
+TEST(FileCommands, ATableWithoutAnExtensionIsListedNextTime) {
+    ProgramDriver program;
+    program.start();
+    writeFile(program.folder() / "table", "0.1 5\n0.2 6\n0.4 7\n0.8\n");
+    program.answerFileDialog(program.folder() / "table");
+    program.dialogs().runs.push_back({113, {platform::DialogAction::press(1)}});
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
+    EXPECT_EQ(core::DATASET_INFO.N_INTERVALS(1), 3);
+    EXPECT_EQ(core::APP_STATE.DEFAULT_EXTENSION.trimmed(), "");
+    program.answerFileDialog(std::nullopt);
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 2..."));
+    const platform::FileDialogRequest& next = program.fileDialogRequests().back();
+    ASSERT_EQ(next.filters.size(), 4u);
+    EXPECT_EQ(next.filters.at(static_cast<std::size_t>(next.initialFilter - 1)).pattern, "*.*");
     EXPECT_TRUE(program.messages().empty());
 }
 

@@ -618,6 +618,31 @@ TEST_F(MultiFitProgram, FitAllNamesEveryFileItDidNotFit) {
     EXPECT_EQ(core::APP_STATE.CURRENT_FILE, "run3.qbl");
 }
 
+// Tables that each pass over a row of size 0: one message at the end of
+// the run names them with what their reader said, and the file list gives
+// it under each link.
+TEST_F(MultiFitProgram, FitAllSaysTheRowsPassedOverOnceForTheRun) {
+    for (const char* name : {"t1.txt", "t2.txt", "t3.txt"})
+        std::ofstream(data / name) << "0.1 5\n0 9\n0.2 6\n0.4 7\n0.8 8\n1.6\n";
+    program.dialogs().runs.push_back({113, {platform::DialogAction::press(1)}});  // the free-format dialog
+    open(data / "t1.txt");
+    ASSERT_EQ(program.messages().size(), 1u);  // the file opened says it at once
+    program.clearMessages();
+    click({1, 1});  // "Fit All"
+    const std::string said = "Rows passed over: 1 row with a size of 0 or below was passed over, at line 2.";
+    EXPECT_EQ(program.messages(),
+              (std::vector<test_support::Message>{
+                  {"Rows passed over",
+                   "3 of the 3 files fitted were read with notes (the fit report's file list gives them):\nt1.txt - " +
+                       said + "\nt2.txt - " + said + "\nt3.txt - " + said}}));
+    const std::string list = test_support::fileBytes(data / "Fit_Files.htm");
+    EXPECT_EQ(count(list, "<a href"), 3u);
+    const std::size_t link2 = list.find(">t2.txt</a>"), note2 = list.find("t2.txt: " + said);
+    ASSERT_NE(note2, std::string::npos);
+    EXPECT_LT(link2, note2);
+    EXPECT_LT(note2, list.find(">t3.txt</a>"));
+}
+
 // More than 20 files not fitted: the message names the first 20 and counts
 // the rest; the file list names them all.
 TEST_F(MultiFitProgram, FitAllNamesTwentyFilesNotFittedAndCountsTheRest) {

@@ -57,7 +57,7 @@ void setTemplate() {
     for (int n = 1; n <= 6; ++n) ff.FF_KIND_COLUMN(n) = columns[n - 1];
     ff.FF_DENSITY = 2.65f;
     UNITS.FF_DENSITY_UNITS = 2;
-    ff.FF_DATA_TYPE = DATA_NORM_CUM_LESS;  // 4: shown as "Cumulative greater than"
+    ff.FF_DATA_TYPE = DATA_NORM_CUM_LESS;  // 4: shown as "Cumulative less than"
     ff.FF_SIZE_TYPE = SIZE_VP;             // neither list item
     UNITS.FF_SIZE_UNITS = 1;
     ff.FF_WEIGHTING = WEIGHT_SURFACE;
@@ -82,8 +82,8 @@ TEST_F(FreeFormatDialog, ShowsTheTemplateAndOkUnchangedKeepsIt) {
              EXPECT_EQ(text(d, 1010), "2.65000");
              EXPECT_EQ(integer(d, 1130), 2);
              EXPECT_EQ(text(d, 1130), "kg/m3");
-             EXPECT_EQ(integer(d, 1158), 4);
-             EXPECT_EQ(text(d, 1158), "Cumulative greater than");
+             EXPECT_EQ(integer(d, 1158), 3);
+             EXPECT_EQ(text(d, 1158), "Cumulative less than");
              EXPECT_EQ(integer(d, 1157), 0);
              EXPECT_EQ(integer(d, 1136, platform::DLG_NUMITEMS), 5);
              EXPECT_EQ(text(d, 1136, 2), "micron");
@@ -107,8 +107,8 @@ TEST_F(FreeFormatDialog, ShowsTheTemplateAndOkUnchangedKeepsIt) {
     EXPECT_EQ(script->opened, std::vector<int>{113});
     EXPECT_EQ(DIALOG_STATE.DATA_DIALOG_KIND, FREEFORMAT_DIALOG_KIND);
     auto& ff = FREEFORMAT;
-    EXPECT_EQ(ff.FF_DATA_TYPE, DATA_CUM_GREATER);  // item 4 is stored as 5
-    EXPECT_EQ(ff.FF_SIZE_TYPE, SIZE_VP);           // no item chosen: kept
+    EXPECT_EQ(ff.FF_DATA_TYPE, DATA_NORM_CUM_LESS);  // the list left as shown keeps the code
+    EXPECT_EQ(ff.FF_SIZE_TYPE, SIZE_VP);             // no item chosen: kept
     EXPECT_EQ(ff.FF_LEADING_ROWS, 2);
     EXPECT_EQ(ff.FF_DENSITY, 2.65f);
     EXPECT_EQ(UNITS.FF_WEIGHT_UNITS, 5);
@@ -153,6 +153,35 @@ TEST_F(FreeFormatDialog, OkStoresEveryControl) {
     EXPECT_EQ(DIALOG_STATE.FF_DIALOG_OPTION, kTrue);
     EXPECT_EQ(readLines(path("Quiblen.PRM")), settingsFileLines());
     EXPECT_TRUE(messages.empty());
+}
+
+// The data form: normalised cumulative forms show under their plain
+// forms and keep their codes while the list is left as shown; a choice
+// made stores the item's code.
+TEST_F(FreeFormatDialog, DataFormKeepsItsCodeUnlessChanged) {
+    const struct {
+        Int code;
+        int shown;
+        int chosen;  // 0: left as shown
+        Int stored;
+    } cases[] = {
+        {DATA_NORM_CUM_LESS, 3, 0, DATA_NORM_CUM_LESS}, {DATA_NORM_CUM_GREATER, 4, 0, DATA_NORM_CUM_GREATER},
+        {DATA_CUM_GREATER, 4, 0, DATA_CUM_GREATER},     {DATA_XY, 0, 0, DATA_XY},
+        {DATA_NORM_CUM_LESS, 3, 4, DATA_CUM_GREATER},   {DATA_NORM_CUM_GREATER, 4, 3, DATA_CUM_LESS},
+        {DATA_CLASSIFIED, 1, 4, DATA_CUM_GREATER},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.code << " " << c.chosen);
+        FREEFORMAT.FF_DATA_TYPE = c.code;
+        const int shown = c.shown;
+        std::vector<DialogAction> actions{
+            DialogAction::look([shown](DialogRecord& d) { EXPECT_EQ(integer(d, 1158), shown); })};
+        if (c.chosen > 0) actions.push_back(DialogAction::select(1158, c.chosen));
+        actions.push_back(DialogAction::press(1));
+        run(actions);
+        EXPECT_TRUE(app::carryOut(dialogs::FREEFORMAT_FILE_DIALOG()));
+        EXPECT_EQ(FREEFORMAT.FF_DATA_TYPE, c.stored);
+    }
 }
 
 TEST_F(FreeFormatDialog, CancelOrCloseChangesNothing) {

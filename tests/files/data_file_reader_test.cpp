@@ -218,7 +218,9 @@ TEST_F(DataFileReaderTest, TwoSetFileReadIntoSlotTwo) {
     EXPECT_EQ(DATASET_POINTS.POINT_DATA(11), 9.0f);
 }
 
-// Blocks beyond slot 4 are not loaded, and said: nothing reaches the
+void expectUnchanged(const Snapshot& a);
+
+// Blocks beyond slot 4 are read but not loaded, and said: nothing reaches the
 // composite.
 TEST_F(DataFileReaderTest, BlocksBeyondTheLastSlotAreLeftOut) {
     loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f}, {5.0f, 6.0f});
@@ -242,6 +244,32 @@ TEST_F(DataFileReaderTest, BlocksBeyondTheLastSlotAreLeftOut) {
     EXPECT_EQ(DATASET_INFO.FIRST(5), before.I.FIRST(5));
     for (Int i = kCompositeFirst; i <= kPointStoreSize; ++i)
         ASSERT_EQ(DATASET_POINTS.POINT_SIZE(i), before.P.POINT_SIZE(i));
+
+    // The block left out is read all the same: a damaged one refuses the
+    // file, naming its line, as a read into set 1 does.
+    Lines damaged = readLines(path("two.qbl"));
+    std::size_t row = damaged.size();
+    for (std::size_t i = 0, blocks = 0; i < damaged.size(); ++i) {
+        if (damaged[i].rfind("-------------------- DATA SET", 0) == 0) ++blocks;
+        if (blocks == 2 && damaged[i].rfind("   Dp", 0) == 0) {
+            row = i + 2;
+            break;
+        }
+    }
+    ASSERT_LT(row, damaged.size());
+    damaged[row].replace(1, 14, "  x.5         ");
+    writeLines("damaged.qbl", damaged);
+    for (Int slot : {1, 4}) {
+        SCOPED_TRACE(slot);
+        messages.clear();
+        const auto kept = std::make_unique<Snapshot>();
+        EXPECT_FALSE(core::tell(files::READER(path("damaged.qbl"), slot)));
+        EXPECT_EQ(
+            messages,
+            (std::vector<Message>{{"read error", "read error: \"x.5\" is not a number.\nFile: " + path("damaged.qbl") +
+                                                     ", line " + std::to_string(row + 1)}}));
+        expectUnchanged(*kept);
+    }
 }
 
 // More points than the store holds after the set before: the data-limit
@@ -323,8 +351,7 @@ TEST_F(DataFileReaderTest, AFileThatIsNotWholeIsRefusedAndChangesNothing) {
     };
     auto at = [](std::size_t index) { return ", line " + std::to_string(index + 1); };
     auto endsAt = [](std::size_t lines) { return ", which ends at line " + std::to_string(lines); };
-    const std::string readError = "read error", notFound = "Could not find data set in file.",
-                      badSizes = "Sizes must be above 0 and strictly ascending or descending.";
+    const std::string readError = "read error", notFound = "Could not find data set in file.";
     const std::size_t maxPerDecade = lineStarting("Maximum intervals per decade");
     const std::size_t count = lineStarting("Number of intervals");
     const std::size_t dataType = lineStarting("Data type");
@@ -333,17 +360,18 @@ TEST_F(DataFileReaderTest, AFileThatIsNotWholeIsRefusedAndChangesNothing) {
         Lines lines;
         std::string says, where;
     } cases[] = {
-        {"cut inside the rows", Lines(full.begin(), full.begin() + static_cast<long>(row1 + 3)), readError,
-         endsAt(row1 + 3)},
+        {"cut inside the rows", Lines(full.begin(), full.begin() + static_cast<long>(row1 + 3)),
+         readError + ": the file ends before the 4 intervals it announces.", endsAt(row1 + 3)},
         {"cut inside the fitting settings", Lines(full.begin(), full.begin() + static_cast<long>(full.size() - 6)),
-         readError, endsAt(full.size() - 6)},
-        {"letters for a number", changed([&](Lines& l) { l[row1 + 2].replace(26, 7, "abc.def"); }), readError,
-         at(row1 + 2)},
-        {"a setting too wide for its field", changed([&](Lines& l) { l[maxPerDecade] += "x"; }), readError,
-         at(maxPerDecade)},
-        {"no count", changed([&](Lines& l) { l[count] = l[count].substr(0, 30) + "many"; }), readError, at(count)},
-        {"no data type", changed([&](Lines& l) { l[dataType] = l[dataType].substr(0, 30) + "9"; }), readError,
-         at(dataType)},
+         readError + ": the file ends inside a data set.", endsAt(full.size() - 6)},
+        {"letters for a number", changed([&](Lines& l) { l[row1 + 2].replace(26, 7, "abc.def"); }),
+         readError + ": \"abc.def\" is not a number.", at(row1 + 2)},
+        {"a setting too wide for its field", changed([&](Lines& l) { l[maxPerDecade] += "x"; }),
+         readError + ": \"30x\" is not a number.", at(maxPerDecade)},
+        {"no count", changed([&](Lines& l) { l[count] = l[count].substr(0, 30) + "many"; }),
+         readError + ": \"many\" is not a number.", at(count)},
+        {"no data type", changed([&](Lines& l) { l[dataType] = l[dataType].substr(0, 30) + "9"; }),
+         readError + ": data type 9, which is no data form.", at(dataType)},
         {"fewer blocks than announced", changed([](Lines& l) { l[1] = "Number of data sets: 2"; }), notFound,
          endsAt(full.size())},
         {"no number of sets", changed([](Lines& l) { l[1] = "Number of data sets: x"; }), notFound, at(1)},
@@ -351,12 +379,12 @@ TEST_F(DataFileReaderTest, AFileThatIsNotWholeIsRefusedAndChangesNothing) {
              l.insert(l.end(), {" ---------------------- COMPOSITE DATA SET", "Title : all"});
          }),
          notFound, endsAt(full.size() + 2)},
-        {"a size of 0", changed([&](Lines& l) { l[row1 + 1].replace(1, 14, "   0.00000    "); }), badSizes,
-         at(row1 + 1)},
-        {"a size repeated", changed([&](Lines& l) { l[row1 + 2].replace(1, 14, l[row1 + 1].substr(1, 14)); }), badSizes,
-         at(row1 + 2)},
+        {"a size of 0", changed([&](Lines& l) { l[row1 + 1].replace(1, 14, "   0.00000    "); }),
+         readError + ": a size of 0 or below (0.0).", at(row1 + 1)},
+        {"a size repeated", changed([&](Lines& l) { l[row1 + 2].replace(1, 14, l[row1 + 1].substr(1, 14)); }),
+         readError + ": a size repeated (2.0).", at(row1 + 2)},
         {"the closing boundary turning back", changed([&](Lines& l) { l[row1 + 4].replace(1, 14, "   3.00000    "); }),
-         badSizes, at(row1 + 4)},
+         readError + ": sizes not ascending (3.0 after 8.0).", at(row1 + 4)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -439,7 +467,7 @@ TEST_F(DataFileReaderTest, FirstLineDispatch) {
                  {"fun.qbl", noSet + ", line 1"},
                  {"2008x", noSet + ", line 1"},
                  {"A?", noSet + ", line 1"},
-                 {"", "read error\nFile: " + path("x.qbl") + ", line 10"}};
+                 {"", "read error: \":  9:\" is not a number.\nFile: " + path("x.qbl") + ", line 10"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
         Lines l = good;

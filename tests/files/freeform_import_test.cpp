@@ -115,13 +115,16 @@ TEST_F(FreeFormImport, FormsOrdersAndSeparators) {
          {10, 20, 40, 80}, {}, {1.5f, 2.5f, 3.5f}},
         {"an empty cell in the last row: the closing boundary", DATA_CLASSIFIED, 0, {"10,1", "20,2", "40,3", "80,"},
          3, {10, 20, 40, 80}, {}, {1, 2, 3}},
-        {"a line of words after the table ends it", DATA_CLASSIFIED, 0, {"10 1", "20 2", "40 3", "Total 6", "1 2"}, 3,
-         {10, 20, 40, 80}, {}, {1, 2, 3}},
+        {"lines of words after the table end it", DATA_CLASSIFIED, 0,
+         {"10 1", "20 2", "40 3", "", "Total 6", "measured on 1 May"}, 3, {10, 20, 40, 80}, {}, {1, 2, 3}},
+        {"lines after the rows asked for are not looked at", DATA_CLASSIFIED, 4, {"10 1", "20 2", "40 3", "", "99 9"},
+         3, {10, 20, 40, 80}, {}, {1, 2, 3}},
+        {"an empty cell in the last row of three columns", DATA_CLASSIFIED, 0, {"10 1 a", "20 2 b", "40 3 c", "80,,"},
+         3, {10, 20, 40, 80}, {}, {1, 2, 3}},
         {"values in double quotes", DATA_FREQUENCY, 0, {"\"10\",\"1\"", "\"20\";\"2\"", "\"40\" \"4\""}, 3, {},
          {10, 20, 40}, {1, 2, 4}},
         {"exponents and signs", DATA_CLASSIFIED, 0, {"1e1 +1.5E0", "2.0D1 2.5", "4.e1 3.5d0", "8E+1"}, 3,
          {10, 20, 40, 80}, {}, {1.5f, 2.5f, 3.5f}},
-        {"a blank line ends the data", DATA_CLASSIFIED, 0, {"10 1", "20 2", "   ", "40 3"}, 2, {10, 20, 40}, {}, {1, 2}},
         // clang-format on
     };
     for (const Case& c : cases) {
@@ -154,29 +157,46 @@ TEST_F(FreeFormImport, FormsOrdersAndSeparators) {
     }
 }
 
-// A table that is not whole is refused with its line, and the set read
-// before stays: a value that is no finite number or no word the column
-// takes, a short row with rows after it, a size that repeats or turns back
-// against the table's order (also the closing boundary's).
+// A table that is not whole is refused with its line and what was found
+// there, and the set read before stays: a value that is no finite number
+// or no word the column takes, a line that ends the data (a typo in a size,
+// a blank line) with rows of numbers after it, a row with another count of
+// values than the first (an empty cell, a decimal comma, a blank inside a
+// number), a short row with rows after it, a size that repeats or turns
+// back against the table's order (also the closing boundary's).
 TEST_F(FreeFormImport, ATableThatIsNotWholeIsRefused) {
     useTemplate(DATA_CLASSIFIED, 1, {1, 2, 0, 0, 0, 4});  // size, data, a column passed over, include
     read(table("good.txt", {"size data - include", "10 1 x T", "20 2 x T", "40 3 x T"}));
     ASSERT_EQ(DATASET_INFO.N_INTERVALS(1), 3);
-    const std::string notFinite = "Values must be finite numbers (and include flags T, F, 1 or 0).",
+    const std::string notFinite = ". Values must be finite numbers (and include flags T, F, 1 or 0).",
                       shortRow = "A row lacks values before the table's last row.",
-                      badSizes = "Sizes must be above 0 and strictly ascending or descending.";
+                      rowsFollow = " ends the table, but rows of numbers follow it, the first at line 5.",
+                      count = " values where the table's first row has 4.",
+                      comma =
+                          " A \",\" between digits separates two values: the table must write decimal points, "
+                          "not decimal commas.";
     const struct {
         const char* what;
         std::string row3;  // the table's third row, on line 4
         std::string says;
     } cases[] = {
         // clang-format off
-        {"nan size", "nan 1 x T", notFinite},       {"inf data", "30 inf x T", notFinite},
-        {"-Infinity data", "30 -Infinity x T", notFinite}, {"data 1e39", "30 1e39 x T", notFinite},
-        {"data 1D400", "30 1D400 x T", notFinite},  {"a word for data", "30 two x T", notFinite},
-        {"a word for the flag", "30 2 x maybe", notFinite}, {"an empty cell", "30,,x", shortRow},
-        {"a size alone", "30", shortRow},           {"a size repeated", "20 2 x T", badSizes},
-        {"a size turning back", "15 2 x T", badSizes},
+        {"nan size", "nan 1 x T", "\"nan\" is not a finite number" + notFinite},
+        {"inf data", "30 inf x T", "\"inf\" is not a finite number" + notFinite},
+        {"-Infinity data", "30 -Infinity x T", "\"-Infinity\" is not a finite number" + notFinite},
+        {"data 1e39", "30 1e39 x T", "\"1e39\" is not a finite number" + notFinite},
+        {"data 1D400", "30 1D400 x T", "\"1D400\" is not a finite number" + notFinite},
+        {"a word for data", "30 two x T", "\"two\" is not a number" + notFinite},
+        {"a word for the flag", "30 2 x maybe", "\"maybe\" is not T or F" + notFinite},
+        {"a letter O for a zero", "O.33 2 x T", "\"O.33\" is not a number, and the line" + rowsFollow},
+        {"a hexadecimal size", "0x1p3 2 x T", "\"0x1p3\" is not a number, and the line" + rowsFollow},
+        {"a blank line", "", "A blank line" + rowsFollow},
+        {"an empty cell", "30,,x", "This row has 2" + count},
+        {"a decimal comma", "30 2,5 x T", "This row has 5" + count + comma},
+        {"a thousands blank", "30 1 234 x T", "This row has 5" + count},
+        {"a size alone", "30", shortRow},
+        {"a size repeated", "20 2 x T", "read error: a size repeated (20.0)."},
+        {"a size turning back", "15 2 x T", "read error: sizes not ascending (15.0 after 20.0)."},
         // clang-format on
     };
     for (const auto& c : cases) {
@@ -192,7 +212,62 @@ TEST_F(FreeFormImport, ATableThatIsNotWholeIsRefused) {
     messages.clear();
     useTemplate(DATA_CLASSIFIED, 0);
     read(table("bad.txt", {"10 1", "20 2", "40 3", "30"}));
-    EXPECT_EQ(messages, (std::vector<Message>{{"read error", badSizes + "\nFile: " + path("bad.txt") + ", line 4"}}));
+    EXPECT_EQ(messages,
+              (std::vector<Message>{{"read error", "read error: sizes not ascending (30.0 after 40.0).\nFile: " +
+                                                       path("bad.txt") + ", line 4"}}));
+}
+
+// Line ends and encodings: a lone CR ends a line as LF does; UTF-16 with
+// its byte-order mark reads as UTF-8 does; a NUL byte refuses the table,
+// naming its line.
+TEST_F(FreeFormImport, LineEndsAndEncodings) {
+    useTemplate(DATA_CLASSIFIED, 1);
+    FREEFORMAT.FF_TITLE_ROW = 1;
+    auto utf16 = [](std::u16string_view text, bool little) {
+        std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (char16_t c : text) {
+            const char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>(c >> 8);
+            bytes += little ? std::string{lo, hi} : std::string{hi, lo};
+        }
+        return bytes;
+    };
+    const std::u16string table = u"Run \u00b5m \U0001F600\r\n10 1\r\n20 2\r\n40 0\r\n80\r\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* title;
+    } cases[] = {
+        {"lone CR", "Run 7\r10 1\r20 2\r40 0\r80\r", "Run 7"},
+        {"UTF-16, little-endian", utf16(table, true), "Run \xB5m ?"},
+        {"UTF-16, big-endian", utf16(table, false), "Run \xB5m ?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        resetInitialState();
+        useTemplate(DATA_CLASSIFIED, 1);
+        FREEFORMAT.FF_TITLE_ROW = 1;
+        read(write("t.txt", c.bytes));
+        EXPECT_TRUE(messages.empty());
+        ASSERT_EQ(DATASET_INFO.N_INTERVALS(1), 3);
+        EXPECT_EQ(sizes(1), (Reals{10, 20, 40, 80}));
+        EXPECT_EQ(data(1), (Reals{1, 2, 0}));
+        EXPECT_EQ(DATASET_TEXT.PLOT_TITLE(1).str(), c.title);
+    }
+    const auto before = DATASET_POINTS;
+    read(write("nul.txt", std::string("Run\n10 1\n20 2\n40 \0\n80\n", 22)));
+    EXPECT_EQ(messages, (std::vector<Message>{{"read error",
+                                               "The line holds a NUL byte: the file is no text table (or is UTF-16 "
+                                               "text without its byte-order mark).\nFile: " +
+                                                   path("nul.txt") + ", line 4"}}));
+    EXPECT_EQ(std::memcmp(&before, &DATASET_POINTS, sizeof before), 0);
+    messages.clear();
+    read(write("odd.txt",
+               "\xFF\xFE"
+               "1"));
+    EXPECT_EQ(messages,
+              (std::vector<Message>{
+                  {"read error", "The file is UTF-16 text that ends inside a character.\nFile: " + path("odd.txt")}}));
 }
 
 // Every kind of column, with leading characters cut off each row.
@@ -316,7 +391,9 @@ TEST_F(FreeFormImport, TablesWithoutAPointChangeNothing) {
         {"ends within the leading rows", "a\nb\n", 3, {1, 2}, {noData}},
         {"header only", "size data\n", 0, {1, 2}, {noData}},
         {"one classified row", "10 1\n", 0, {1, 2}, {noData}},
-        {"binary", std::string("\x00\xff\x10\x80\n\xfe\x01\x02", 8), 0, {1, 2}, {noData}},
+        {"binary", std::string("\x00\xff\x10\x80\n\xfe\x01\x02", 8), 0, {1, 2}, {{"read error",
+         "The line holds a NUL byte: the file is no text table (or is UTF-16 text without its byte-order mark).\nFile: " +
+         path("bad.txt") + ", line 1"}}},
         {"no size column", "10 1\n20 2\n", 0, {0, 2}, {noColumns}},
         {"size and data in one column", "10 1\n20 2\n", 0, {1, 1}, {noColumns}},
         // clang-format on

@@ -138,9 +138,9 @@ TEST_F(TemplateFile, OlderVersionsKeepWhatTheyLack) {
 }
 
 // A template is taken whole or not at all: one that breaks off, holds a
-// value that does not read or is no template changes nothing and is named
-// with the line; codes outside their domains keep the current values, and
-// a density without a point is a whole number.
+// value that does not read or outside its domain, or is no template
+// changes nothing and is named with the line; a density without a point
+// is a whole number.
 TEST_F(TemplateFile, DamagedFilesChangeNothing) {
     auto& ff = FREEFORMAT;
     ff.FF_LEADING_ROWS = 4;
@@ -157,10 +157,6 @@ TEST_F(TemplateFile, DamagedFilesChangeNothing) {
     };
     Lines letters = good;
     letters[4] = key("Particle density") + "      two.point";
-    Lines outside = good;
-    outside[1] = key("Leading rows to discard") + "   -3";
-    outside[5] = key("  Density units [?]") + "7";
-    outside[6] = key("Data type") + "   12";
     Lines widened = good;
     widened[4] = key("Particle density") + "2";  // a whole number, no implied decimals
     Lines version1 = good;
@@ -168,7 +164,6 @@ TEST_F(TemplateFile, DamagedFilesChangeNothing) {
     const Case cases[] = {
         {"truncated", Lines(good.begin(), good.begin() + 3), "it breaks off after line 3", 0, 1.0f},
         {"letters in the density", letters, "line 5 cannot be read", 0, 1.0f},
-        {"codes outside their domains", outside, nullptr, 0, 3.5f},
         {"a density without a point", widened, nullptr, 4, 2.0f},
         {"empty", {}, "it is empty", 0, 1.0f},
         {"binary",
@@ -199,6 +194,46 @@ TEST_F(TemplateFile, DamagedFilesChangeNothing) {
         EXPECT_EQ(ff.FF_DATA_TYPE, 1);
         EXPECT_EQ(UNITS.FF_DENSITY_UNITS, 1);
     }
+    // A value outside its domain: the line, the value and what may stand
+    // there.
+    const struct {
+        std::size_t line;
+        std::string value;
+        const char* said;
+    } outside[] = {
+        {1, key("Leading rows to discard") + "   -3", "line 2 holds -3, where 0 or more may stand"},
+        {5, key("  Density units [?]") + "7", "line 6 holds 7, where 1 or 2 may stand"},
+        {6, key("Data type") + "   12", "line 7 holds 12, where a data form, 0 to 6 may stand"},
+        {7, key("Moment type") + "    0", "line 8 holds 0, where a size type, 1 to 6 may stand"},
+        {10, key("  Units (#/cc)") + " 3", "line 11 holds 3, where a number unit, 1 or 2 may stand"},
+        {11, key("File column with moment data") + "999", "line 12 holds 999, where a file column, 0 to 10 may stand"},
+        {12, key("File column with weighting data") + "11", "line 13 holds 11, where a file column, 0 to 10 may stand"},
+        {14, key("File column with include/exclude flags") + "-1",
+         "line 15 holds -1, where a file column, 0 to 10 may stand"},
+    };
+    for (const auto& c : outside) {
+        SCOPED_TRACE(c.said);
+        RESTORE_DEFAULTS();
+        messages.clear();
+        Lines l = good;
+        l[c.line] = c.value;
+        const std::string file = writeLines("outside.fff", l);
+        EXPECT_FALSE(core::tell(READFFPFL(file)));
+        EXPECT_EQ(messages,
+                  (std::vector<testing::Message>{{"File not read", "The file " + file + " could not be read: " +
+                                                                       c.said + ". Nothing of it was taken."}}));
+        EXPECT_EQ(ff.FF_LEADING_ROWS, 0);
+        EXPECT_EQ(ff.FF_KIND_COLUMN(1), 1);
+    }
+    // The first version's first line is its leading-rows count.
+    RESTORE_DEFAULTS();
+    messages.clear();
+    Lines first = version1;
+    first[0] = key("Leading rows to discard") + "   -1";
+    EXPECT_FALSE(core::tell(READFFPFL(writeLines("first.fff", first))));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].text.find("line 1 holds -1, where 0 or more may stand"), std::string::npos);
+
     // A file that cannot be opened changes nothing; one that cannot be
     // written leaves no file.
     RESTORE_DEFAULTS();

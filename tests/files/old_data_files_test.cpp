@@ -241,8 +241,8 @@ TEST_F(OldDataFilesTest, AFirstBoundaryOfZeroIsReplacedAndSaid) {
     writeLines("one.qbl", oldFile('1', "BASE", 1, DATA_CLASSIFIED, 1, {" 0.0 10.0 1.0 1.0 0.0 0.0", " 2.0"}));
     EXPECT_FALSE(core::tell(files::READER(path("one.qbl"), 1)));
     EXPECT_EQ(messages, (std::vector<Message>{{"read error",
-                                               "Sizes must be above 0 and strictly ascending or "
-                                               "descending.\nFile: " +
+                                               "read error: a first class boundary of 0.0 that the next boundaries "
+                                               "give no step to replace.\nFile: " +
                                                    path("one.qbl") + ", line 19"}}));
     EXPECT_EQ(DATASET_INFO.PRESENT(1), 0);
 }
@@ -362,29 +362,32 @@ TEST_F(OldDataFilesTest, AFileThatIsNotWholeIsRefusedAndChangesNothing) {
     auto cut = [](const Lines& l, std::size_t n) { return Lines(l.begin(), l.begin() + static_cast<long>(n)); };
     auto at = [](std::size_t index) { return ", line " + std::to_string(index + 1); };
     auto endsAt = [](std::size_t lines) { return ", which ends at line " + std::to_string(lines); };
-    const std::string readError = "read error",
-                      badSizes = "Sizes must be above 0 and strictly ascending or descending.";
+    const std::string readError = "read error";
     const struct {
         const char* what;
         Lines lines;
         std::string says, where;
     } cases[] = {
-        {"oldest: ends inside the rows", cut(oldest, oldRow + 2), readError, endsAt(oldRow + 2)},
-        {"oldest: ends after the rows", cut(oldest, oldest.size() - 3), readError, endsAt(oldest.size() - 3)},
-        {"oldest: a size NaN", changed(oldest, oldRow + 1, " NaN 20.0 1.0 1.0 0.0 0.0"), readError, at(oldRow + 1)},
-        {"oldest: data beyond a 32-bit real", changed(oldest, oldRow + 1, " 2.0 1e39 1.0 1.0 0.0 0.0"), readError,
-         at(oldRow + 1)},
-        {"oldest: a size of 0 past the first", changed(oldest, oldRow + 1, " 0.0 20.0 1.0 1.0 0.0 0.0"), badSizes,
-         at(oldRow + 1)},
-        {"oldest: sizes turning back", changed(oldest, oldRow + 1, " 0.5 20.0 1.0 1.0 0.0 0.0"), badSizes,
-         at(oldRow + 2)},
-        {"intermediate: ends inside the rows", cut(intermediate, midRow + 1), readError, endsAt(midRow + 1)},
-        {"intermediate: ends in the fit settings", cut(intermediate, intermediate.size() - 9), readError,
-         endsAt(intermediate.size() - 9)},
-        {"intermediate: an error as text", changed(intermediate, midRow + 1, " 2.0 0.6 1.0 1.0 0.0 tenth F"), readError,
-         at(midRow + 1)},
-        {"intermediate: a size of -1", changed(intermediate, midRow + 1, " -1.0 0.6 1.0 1.0 0.0 0.1 F"), badSizes,
-         at(midRow + 1)},
+        {"oldest: ends inside the rows", cut(oldest, oldRow + 2),
+         readError + ": the file ends before the 3 intervals it announces.", endsAt(oldRow + 2)},
+        {"oldest: ends after the rows", cut(oldest, oldest.size() - 3),
+         readError + ": the file ends inside a data set.", endsAt(oldest.size() - 3)},
+        {"oldest: a size NaN", changed(oldest, oldRow + 1, " NaN 20.0 1.0 1.0 0.0 0.0"),
+         readError + ": \"NaN\" is not a finite number.", at(oldRow + 1)},
+        {"oldest: data beyond a 32-bit real", changed(oldest, oldRow + 1, " 2.0 1e39 1.0 1.0 0.0 0.0"),
+         readError + ": \"1e39\" is not a finite number.", at(oldRow + 1)},
+        {"oldest: a size of 0 past the first", changed(oldest, oldRow + 1, " 0.0 20.0 1.0 1.0 0.0 0.0"),
+         readError + ": a size of 0 or below (0.0).", at(oldRow + 1)},
+        {"oldest: sizes turning back", changed(oldest, oldRow + 1, " 0.5 20.0 1.0 1.0 0.0 0.0"),
+         readError + ": sizes not descending (4.0 after 0.5).", at(oldRow + 2)},
+        {"intermediate: ends inside the rows", cut(intermediate, midRow + 1),
+         readError + ": the file ends before the 3 intervals it announces.", endsAt(midRow + 1)},
+        {"intermediate: ends in the fit settings", cut(intermediate, intermediate.size() - 9),
+         readError + ": the file ends inside a data set.", endsAt(intermediate.size() - 9)},
+        {"intermediate: an error as text", changed(intermediate, midRow + 1, " 2.0 0.6 1.0 1.0 0.0 tenth F"),
+         readError + ": \"tenth\" is not a number.", at(midRow + 1)},
+        {"intermediate: a size of -1", changed(intermediate, midRow + 1, " -1.0 0.6 1.0 1.0 0.0 0.1 F"),
+         readError + ": a size of 0 or below (-1.0).", at(midRow + 1)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
