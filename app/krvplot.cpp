@@ -150,7 +150,6 @@ SetDrawing drawingOfSet(Int k) {
     SetDrawing d;
     d.k = k;
     d.overlayMode = {I.OVERLAY_MODE.data(), core::kSets};
-    d.multifitRunning = core::APP_STATE.MULTIFIT_RUNNING;
     d.dataTypeDisp = {I.DATA_TYPE_DISP.data(), core::kSets};
     d.fitModeFlag = core::FIT_SETTINGS.FIT_MODE_FLAG(k);
     d.present = {I.PRESENT.data(), core::kSets};

@@ -52,7 +52,6 @@ struct SetDrawing {
     core::Int k = 1;  // the set drawn
     core::Int componentSets = core::kComponentSets;
     textio::Span1<const core::Int> overlayMode{nullptr, core::kSets};   // OVERLAY_MODE of all sets
-    core::logical multifitRunning = core::kFalse;                       // not used
     textio::Span1<const core::Int> dataTypeDisp{nullptr, core::kSets};  // DATA_TYPE_DISP of all sets
     core::Int fitModeFlag = 0;                                          // FIT_MODE_FLAG(k)
     textio::Span1<const core::Int> present{nullptr, core::kSets};       // PRESENT of all sets

@@ -36,11 +36,8 @@ constexpr int kSaveItemPosition = 25;  // the run time's Save item, relabelled
 // separators included, so that a row's place within its menu is the item's
 // position.
 //
-// To bind a command: put `command<ROUTINE>` in the routine column of its row
-// (replacing nullptr) and include the routine's header above. The routine
-// may take the checked state as a 32-bit logical or no argument. Until a row
-// names its routine the item is inserted grayed and every rule keeps it
-// grayed, so no item ever runs a command that does not exist.
+// A row's command is `command<ROUTINE>`; the routine may take the checked
+// state as a 32-bit logical or no argument.
 //
 //   menu        text                                                         routine   enabled when            inserted
 //   grayed   MENU_POSITIONS field
@@ -145,9 +142,10 @@ const MenuRow* rowAt(int menu, int position) {
 
 unsigned insertedState(const MenuRow& row) {
     if (!row.text) return platform::kMenuSeparator;
-    return row.insertedGrayed || !row.available() ? platform::kMenuGrayed : platform::kMenuEnabled;
+    return row.insertedGrayed ? platform::kMenuGrayed : platform::kMenuEnabled;
 }
 
+// A separator runs nothing.
 platform::MenuRoutine routineOf(const MenuRow& row) {
     if (row.routine) return row.routine;
     return platform::menuNothing;
@@ -177,8 +175,7 @@ void enableMenuItem(int menu, int position, bool enabled) {
     if (position < 1) return;
     const MenuRow* row = rowAt(menu, position);
     if (!row || !row->text) return;
-    const bool on = enabled && row->available();
-    platform::modifyMenuFlags(menu, position, on ? platform::kMenuEnabled : platform::kMenuGrayed);
+    platform::modifyMenuFlags(menu, position, enabled ? platform::kMenuEnabled : platform::kMenuGrayed);
 }
 
 void DIALOG_INIT() {

@@ -54,16 +54,14 @@ void command(bool checked) {
 struct MenuRow {
     int menu = kFileMenu;
     const char* text = nullptr;     // null: a separator
-    MenuCommand routine = nullptr;  // null: the command is not available, the item stays grayed
+    MenuCommand routine = nullptr;  // null for a separator and the run time's own items
     EnableRule rule = EnableRule::Fixed;
     bool insertedGrayed = false;
     core::Int core::MENU_POSITIONS_t::*position = nullptr;        // the rules address the item through it
     platform::MenuBuiltin builtin = platform::MenuBuiltin::None;  // the run time's own item
-    bool available() const { return routine != nullptr || builtin != platform::MenuBuiltin::None; }
 };
 
-// The table (tests may bind stand-in routines to its rows before
-// DIALOG_INIT).
+// The table.
 std::span<MenuRow> menuTable();
 
 // Turns the run time's default bar into the program's and applies the
@@ -74,9 +72,8 @@ void DIALOG_INIT();
 // Every command that changes which sets are present ends with it.
 void SETMENUOPTIONS();
 
-// Enables or grays the item at a position of a menu; an item whose
-// command is not available stays grayed, and position 0 (the menu itself)
-// is left alone.
+// Enables or grays the item at a position of a menu; position 0 (the menu
+// itself) and separators are left alone.
 void enableMenuItem(int menu, int position, bool enabled = true);
 
 }  // namespace app

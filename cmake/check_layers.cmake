@@ -1,4 +1,4 @@
-# cmake -DSOURCE_DIR=<root> -P check_layers.cmake
+# cmake -DSOURCE_DIR=<root> [-DLINKS_FILE=<file>] -P check_layers.cmake
 #
 # The folders form layers, each building only on those before it:
 #
@@ -10,16 +10,27 @@
 # engine/ stands apart: it includes only engine/, textio/ and the Qt-free
 # platform/api/, and of it the program includes only the declarations of its
 # entries (engine/exports.h, in app/). engine/, core/, files/, reports/,
-# textio/ and platform/api/ are free of Qt: they include no Qt header and
-# nothing of platform/qt/.
+# plot/, textio/ and platform/api/ are free of Qt: they include no Qt header
+# (no name that begins with Q, no q*.h) and nothing of platform/qt/.
 #
 # Every #include of every source of those folders is resolved to a path as
 # the compiler finds it (a quoted name beside the including file first, then
 # under the root, which is the include directory of every module; an
 # angle-bracketed name under the root), so that "../app/refresh.h" or
 # "refresh.h" count as what they name. An include whose name is not a
-# literal cannot be resolved and is refused. Fails, naming each file, its
-# include and the rule, when one breaks a rule.
+# literal cannot be resolved and is refused.
+#
+# The modules' links keep the same rules. LINKS_FILE (written by the
+# build, CMakeLists.txt) has a line per module target,
+# "<target>|<folder>|<link>|<link>...", its link libraries and link options
+# as CMake holds them. A module links only modules of its own folder and the
+# layers below it, and only those its sources include from; of engine/ no
+# other folder links anything (the program loads the library at run time);
+# the Qt-free folders link nothing of Qt (no link whose name or text names a
+# Qt library or target) and not the Qt layer.
+#
+# Fails, naming each file and its include, or module and its link, and the
+# rule, when one breaks a rule.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT SOURCE_DIR)
@@ -37,7 +48,7 @@ set(rank_plot 3)
 set(rank_dialogs 4)
 set(rank_app 5)
 set(layered_folders textio platform core files reports plot dialogs app)
-set(qt_free_parts engine core files reports textio platform/api)
+set(qt_free_parts engine core files reports plot textio platform/api)
 
 # The part of the tree a path (relative to the root) lies in: the top
 # folder, or platform/api and platform/qt within platform/.
@@ -69,7 +80,7 @@ function(rule_broken from to name out)
   endif()
   if(to STREQUAL "")
     # A header of the system or a library: only Qt matters.
-    if(NOT qt_free_at EQUAL -1 AND name MATCHES "^(Qt[A-Za-z]*/|Q[A-Z][A-Za-z0-9]*(\\.h)?$|q[a-z0-9_]+\\.h$)")
+    if(NOT qt_free_at EQUAL -1 AND name MATCHES "^(Q|q[a-z0-9_]*\\.h$)")
       set(broken "${from}/ is free of Qt")
     endif()
     set(${out} "${broken}" PARENT_SCOPE)
@@ -127,6 +138,10 @@ foreach(folder IN LISTS layered_folders ITEMS engine)
           break()
         endif()
       endforeach()
+      if(resolved)
+        part_of("${resolved}" resolved_part)
+        list(APPEND included_by_${from} "${resolved_part}")
+      endif()
       rule_broken("${from}" "${resolved}" "${included}" broken)
       if(broken)
         if(resolved)
@@ -138,6 +153,59 @@ foreach(folder IN LISTS layered_folders ITEMS engine)
     endforeach()
   endforeach()
 endforeach()
+
+# The links of the modules.
+if(LINKS_FILE)
+  file(STRINGS "${LINKS_FILE}" modules)
+  foreach(module IN LISTS modules)
+    string(REPLACE "|" ";" fields "${module}")
+    list(GET fields 0 target)
+    list(GET fields 1 part)
+    set(part_of_target_${target} "${part}")
+  endforeach()
+  foreach(module IN LISTS modules)
+    string(REPLACE "|" ";" fields "${module}")
+    list(POP_FRONT fields target from)
+    top_folder("${from}" from_top)
+    list(FIND qt_free_parts "${from}" qt_free_at)
+    if(qt_free_at EQUAL -1)
+      list(FIND qt_free_parts "${from_top}" qt_free_at)
+    endif()
+    foreach(link IN LISTS fields)
+      if(link STREQUAL "")
+        continue()
+      endif()
+      set(where "\n  ${target} (${from}/) links ${link}")
+      set(broken "")
+      if(DEFINED part_of_target_${link})
+        set(to "${part_of_target_${link}}")
+        top_folder("${to}" to_top)
+        list(FIND included_by_${from} "${to}" used_at)
+        if(NOT qt_free_at EQUAL -1 AND to STREQUAL "platform/qt")
+          set(broken "${from}/ is free of Qt")
+        elseif(from_top STREQUAL "engine")
+          if(NOT to_top MATCHES "^(engine|textio)$" AND NOT to STREQUAL "platform/api")
+            set(broken "engine/ links only engine/, textio/ and platform/api/")
+          endif()
+        elseif(to_top STREQUAL "engine")
+          set(broken "nothing links engine/: the program loads the fitting library at run time")
+        elseif(NOT from_top STREQUAL to_top AND NOT rank_${to_top} LESS rank_${from_top})
+          set(broken "${from_top}/ links only its own folder and the layers below it")
+        endif()
+        if(NOT broken AND NOT to STREQUAL from AND used_at EQUAL -1)
+          set(broken "${from}/ includes nothing of ${to}/")
+        endif()
+      elseif(link MATCHES "^quiblen_")
+        set(broken "the layers link nothing of ${link}")
+      elseif(NOT qt_free_at EQUAL -1 AND " ${link} " MATCHES "[^A-Za-z0-9_](-l|lib)?Qt[0-9]*(::|[A-Z]|[^A-Za-z0-9_])")
+        set(broken "${from}/ is free of Qt")
+      endif()
+      if(broken)
+        string(APPEND offending "${where}\n    ${broken}")
+      endif()
+    endforeach()
+  endforeach()
+endif()
 
 if(offending)
   message(FATAL_ERROR "The layers are broken (cmake/check_layers.cmake):${offending}")

@@ -6,7 +6,8 @@
 # each from their seeds (clang, libFuzzer); then all tests in the Release
 # build, one process per test, and once more with each test program as one
 # process running its tests in a random order (the seed is printed;
-# QUIBLEN_SHUFFLE_SEED=<1..99999> repeats an order).
+# QUIBLEN_SHUFFLE_SEED=<1..99999> repeats an order) under a clock that moves
+# a minute between any two reads of the local time (tests/support/moving_clock.c).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" --test
@@ -34,16 +35,20 @@ ctest --test-dir "$root/build/fuzz" -L fuzz -j "$jobs" --output-on-failure
 echo "== Release: all tests"
 ctest --test-dir "$root/build/release" -j "$jobs" --output-on-failure
 
-# Every test must hold whatever ran before it in the same process.
+# Every test must hold whatever ran before it in the same process, and no
+# test may depend on the minute the wall clock shows: the clock moves a
+# minute between any two reads (the check moving_clock_moves_between_reads
+# above shows that it takes hold).
 seed=${QUIBLEN_SHUFFLE_SEED:-$(( (RANDOM * 32768 + RANDOM) % 99999 + 1 ))}
-echo "== Release: each test program as one process, tests shuffled with seed $seed"
+echo "== Release: each test program as one process, tests shuffled with seed $seed, the clock moving"
 shuffled=$(mktemp -d)
 trap 'rm -rf "$shuffled"' EXIT
-export shuffled seed
+moving_clock=$root/build/release/bin/libquiblen_moving_clock.so
+export shuffled seed moving_clock
 ls "$root"/build/release/bin/*_tests | xargs -P "$jobs" -I{} sh -c '
   name=$(basename "$1")
   mkdir "$shuffled/$name"
-  if (cd "$shuffled/$name" && "$1" --gtest_shuffle --gtest_random_seed="$seed" >"$shuffled/$name.log" 2>&1); then
+  if (cd "$shuffled/$name" && LD_PRELOAD="$moving_clock" "$1" --gtest_shuffle --gtest_random_seed="$seed" >"$shuffled/$name.log" 2>&1); then
     echo "$name: passed"
   else
     echo "$name: FAILED (seed $seed)"
@@ -51,6 +56,7 @@ ls "$root"/build/release/bin/*_tests | xargs -P "$jobs" -I{} sh -c '
     touch "$shuffled/failed"
   fi' sh {}
 if [ -e "$shuffled/failed" ]; then
-  echo "Shuffled tests failed; repeat with QUIBLEN_SHUFFLE_SEED=$seed ./scripts/test.sh" >&2
+  echo "Shuffled tests failed; repeat with QUIBLEN_SHUFFLE_SEED=$seed ./scripts/test.sh, or one program with" \
+       "LD_PRELOAD=$moving_clock <program> --gtest_shuffle --gtest_random_seed=$seed" >&2
   exit 1
 fi

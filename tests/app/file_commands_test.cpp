@@ -19,7 +19,6 @@
 #include "app/refresh.h"
 #include "core/code_tables.h"
 #include "core/state.h"
-#include "platform/api/os_services.h"
 #include "platform/qt/qt_platform.h"
 #include "support/file_bytes.h"
 #include "support/program_driver.h"
@@ -165,8 +164,6 @@ TEST(FileCommands, SaveAllSetsStartAgainReadThemBack) {
     std::unique_ptr<SetsState> before;
     std::vector<std::string> drawnBefore;
     const fs::path keep = test_support::makeTempFolder("quiblen_saved_sets_");
-    static const platform::DateTime fixed{2024, 3, 7, 9, 5, 0, 0};
-    platform::overrideDateTime(&fixed);
     {
         ProgramDriver program;
         program.start();
@@ -239,7 +236,6 @@ TEST(FileCommands, SaveAllSetsStartAgainReadThemBack) {
         EXPECT_EQ(withoutFirstLine(program.folder() / "third.qbl"), withoutFirstLine(program.folder() / "again.qbl"));
         EXPECT_TRUE(program.messages().empty());
     }
-    platform::overrideDateTime(nullptr);
     fs::remove_all(keep);
 }
 

@@ -32,27 +32,7 @@ void expectDump(const std::vector<std::string>& actual, const std::string& name)
     ADD_FAILURE() << "menu dump " << name << " differs from the saved one; actual dump in test_output/";
 }
 
-std::vector<std::string> chosen;
-
-// Every command of the bar bound to a stand-in that records the item, so
-// that the rules are seen whatever commands exist yet.
-class MenuRules : public ::testing::Test {
-protected:
-    void SetUp() override {
-        for (app::MenuRow& row : app::menuTable()) {
-            saved_.push_back(row.routine);
-            if (row.text && !row.available()) row.routine = [](bool) { chosen.push_back("stand-in"); };
-        }
-        chosen.clear();
-    }
-    void TearDown() override {
-        std::size_t i = 0;
-        for (app::MenuRow& row : app::menuTable()) row.routine = saved_[i++];
-    }
-    std::vector<app::MenuCommand> saved_;
-};
-
-TEST_F(MenuRules, FollowTheDataState) {
+TEST(MenuRules, FollowTheDataState) {
     ProgramDriver program;
     program.start();
     expectDump(program.menuDump(), "menus_startup");
@@ -75,7 +55,7 @@ TEST_F(MenuRules, FollowTheDataState) {
     }
 }
 
-TEST_F(MenuRules, PositionsOfTheRulesAreThoseOfTheItems) {
+TEST(MenuRules, PositionsOfTheRulesAreThoseOfTheItems) {
     ProgramDriver program;
     program.start();
     const auto& bar = platform::menuBar();
@@ -95,9 +75,8 @@ TEST_F(MenuRules, PositionsOfTheRulesAreThoseOfTheItems) {
     EXPECT_EQ(program.fileDialogRequests().size(), 1u);  // the command ran (and was cancelled)
 }
 
-// Without stand-ins: an item whose command does not exist stays grayed
-// whatever the rules say, and choosing it runs nothing.
-TEST(Menus, ItemsWithoutTheirCommandStayGrayed) {
+// Every item is enabled where its rule holds and grayed where it does not.
+TEST(Menus, EveryItemIsEnabledWhereItsRuleHolds) {
     ProgramDriver program;
     program.start();
     ProgramDriver::loadLognormalSet(1);
@@ -117,19 +96,11 @@ TEST(Menus, ItemsWithoutTheirCommandStayGrayed) {
                                    : row.rule == app::EnableRule::Set1PresentNoMultiFit ? !window
                                                                                         : true;
             const int pos = core::MENU_POSITIONS.*row.position;
-            EXPECT_EQ(bar[std::size_t(row.menu - 1)].items[std::size_t(pos - 1)].grayed(),
-                      !(row.available() && ruleHolds))
-                << row.text;
+            EXPECT_EQ(bar[std::size_t(row.menu - 1)].items[std::size_t(pos - 1)].grayed(), !ruleHolds) << row.text;
         }
     }
     core::APP_STATE.MULTIFIT_WINDOW = textio::kFalse;
     app::SETMENUOPTIONS();
-    const char* titles[] = {"", "&File", "&Edit", "&Help"};
-    for (const app::MenuRow& row : app::menuTable()) {
-        if (row.text && !row.available()) {
-            EXPECT_FALSE(program.chooseMenu(titles[row.menu], row.text)) << row.text;
-        }
-    }
     // The run time's own items are there and work once set 1 is present.
     EXPECT_TRUE(program.menuEnabled("&File", "&Save plot as BMP file..."));
     EXPECT_TRUE(program.menuEnabled("&Edit", "&Copy"));

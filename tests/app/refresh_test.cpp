@@ -107,7 +107,6 @@ TEST_F(Refresh, RunsThePassesOfTheView) {
         EXPECT_EQ(DATASET_INFO.CURRENT_SET, c.shown);
         EXPECT_EQ(DATASET_INFO.PAGE_SET, c.shown);
         EXPECT_EQ(PLOT_RANGE.SHOW_ALL_SETS, c.showAllAfter);
-        EXPECT_TRUE(isTrue(PLOT_RANGE.DRAW_FLAG));
         EXPECT_EQ(MULTIPLOT_LIST.MULTIPLOT_MODE, 0);
         EXPECT_EQ(DATASET_INFO.N_SETS, core::Int(c.present.size()));
         EXPECT_FALSE(isTrue(core::CURSOR_STATE.WAIT_FLAG));

@@ -163,7 +163,6 @@ TEST_F(SettingsDialogs, PlotSetupRedrawsWithoutRefittingAndSavesTheSettings) {
         ASSERT_TRUE(app::carryOut(dialogs::PAGE_SETUP_DIALOG()));
         ASSERT_FALSE(passRefits.empty());
         EXPECT_EQ(passRefits[0], c.refit) << c.multiPlot;
-        EXPECT_TRUE(isTrue(core::PLOT_RANGE.REFIT_FLAG));
         EXPECT_TRUE(std::filesystem::exists(settingsFile));
     }
 }

@@ -34,6 +34,7 @@ void freshStart() {
     reports::resetReportsState();
     core::resetCoreState();
     platform::resetPlatformState();
+    platform::overrideDateTime(&kTestClock);
 #endif
 #if QUIBLEN_FRESH_START_ENGINE
     engine::resetEngineState();

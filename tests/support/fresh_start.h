@@ -20,7 +20,16 @@
 //
 // It is cheap enough to run before every fuzz input: the large blocks are
 // copied back from images of their initial values made at the first run.
+//
+// One thing differs from a process of its own: the program's clock stands
+// still at kTestClock (platform::overrideDateTime), so that no file a test
+// saves, and no comparison of two saves, depends on the minute it runs in.
+// A test that needs the live clock or checks the date sets it itself.
+#include "platform/api/os_services.h"
+
 namespace test_support {
+
+inline constexpr platform::DateTime kTestClock{2024, 3, 7, 9, 5, 0, 0};
 
 void freshStart();
 

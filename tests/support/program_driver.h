@@ -33,7 +33,9 @@
 // run by the test programs' main) and ending a program brings the process
 // back to one, so that programs run one after another in a process know
 // nothing of each other; what a test sets up before start() (a write
-// fault, a handler) is there when the program starts.
+// fault, a handler, another date) is there when the program starts. The
+// program's clock stands still at kTestClock (fresh_start.h) unless the
+// test sets it.
 #include <QImage>
 
 class QWidget;
