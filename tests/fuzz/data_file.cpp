@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Input in(data, size);
     const core::Int slot = in.inRange(1, 4);
     const std::string file = fuzz::writeScratch("in.qbl", in.rest());
-    const test_support::StateSnapshot before;
+    static test_support::StateSnapshot before;
+    before.retake();
     const core::Outcome read = files::READER(file, slot);
     if (!read.ok() && !before.setsUnchanged()) std::abort();
     core::tell(read);

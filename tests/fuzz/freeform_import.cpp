@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const core::logical newSet = in.flag() ? core::kTrue : core::kFalse;
 
     const std::string file = fuzz::writeScratch("table.txt", in.rest());
-    const test_support::StateSnapshot before;
+    static test_support::StateSnapshot before;
+    before.retake();
     const core::Outcome read = files::READFREEFORM(file, k, newSet);
     if (!read.ok() && !before.setsUnchanged()) std::abort();
     core::tell(read);

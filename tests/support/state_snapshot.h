@@ -47,6 +47,26 @@ struct StateSnapshot {
     std::vector<std::string> settings;  // with a settings file only
     std::string settingsFileBytes;      // with a settings file only
 
+    // Takes the blocks again into the same buffers (a fuzz target keeps one
+    // snapshot for all its inputs; the point store alone is megabytes).
+    void retake() {
+        *points = core::DATASET_POINTS;
+        *texts = core::DATASET_TEXT;
+        *labels = core::MULTIPLOT_LIST;
+        info = core::DATASET_INFO;
+        conditioning = core::CONDITIONING;
+        fit = core::FIT_SETTINGS;
+        results = core::FIT_RESULTS;
+        units = core::UNITS;
+        unitFactors = core::UNIT_FACTORS;
+        plot = core::PLOT_SETTINGS;
+        range = core::PLOT_RANGE;
+        freeFormat = core::FREEFORMAT;
+        keywords = core::NAME_TABLES.FUNCTION_KEYWORDS;
+        textBoxLoaded = core::APP_STATE.TEXT_BOX_DEFAULTS_LOADED;
+        currentFile = core::APP_STATE.CURRENT_FILE.trimmed();
+    }
+
     // Whether what a refused read must leave alone (the sets and their
     // settings, results and texts, the plot's settings and range, the
     // keywords, the text box's defaults) is now byte for byte as taken.
