@@ -1,6 +1,8 @@
 #include "files/set_loading.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "core/code_tables.h"
 #include "core/convert_data.h"
@@ -181,38 +183,64 @@ bool replaceZeroFirstBoundary(Int k, std::string_view file, Int line, Outcome& s
 // ---------------------------------------------------------------- whole or not at all
 
 struct StateCheckpoint::Copy {
-    DATASET_POINTS_t points = DATASET_POINTS;
-    DATASET_INFO_t info = DATASET_INFO;
-    CONDITIONING_t conditioning = CONDITIONING;
-    FIT_SETTINGS_t fitSettings = FIT_SETTINGS;
-    FIT_RESULTS_t fitResults = FIT_RESULTS;
-    UNITS_t units = UNITS;
-    UNIT_FACTORS_t unitFactors = UNIT_FACTORS;
-    DATASET_TEXT_t texts = DATASET_TEXT;
-    PLOT_SETTINGS_t plotSettings = PLOT_SETTINGS;
-    PLOT_RANGE_t plotRange = PLOT_RANGE;
-    decltype(MULTIPLOT_LIST.SET_LABEL) labels = MULTIPLOT_LIST.SET_LABEL;
-    logical textBoxDefaultsLoaded = APP_STATE.TEXT_BOX_DEFAULTS_LOADED;
-    decltype(NAME_TABLES.FUNCTION_KEYWORDS) overlayWords = NAME_TABLES.FUNCTION_KEYWORDS;
+    DATASET_POINTS_t points;
+    DATASET_INFO_t info;
+    CONDITIONING_t conditioning;
+    FIT_SETTINGS_t fitSettings;
+    FIT_RESULTS_t fitResults;
+    UNITS_t units;
+    UNIT_FACTORS_t unitFactors;
+    DATASET_TEXT_t texts;
+    PLOT_SETTINGS_t plotSettings;
+    PLOT_RANGE_t plotRange;
+    decltype(MULTIPLOT_LIST.SET_LABEL) labels;
+    logical textBoxDefaultsLoaded;
+    decltype(NAME_TABLES.FUNCTION_KEYWORDS) overlayWords;
 };
 
-StateCheckpoint::StateCheckpoint() : copy_(std::make_unique<Copy>()) {}
-StateCheckpoint::~StateCheckpoint() = default;
+std::size_t StateCheckpoint::alive_ = 0;
+
+// Made once (default-initialised, not cleared first) for each depth of
+// checkpoints alive together, and kept.
+StateCheckpoint::Copy& StateCheckpoint::buffer(std::size_t depth) {
+    static std::vector<std::unique_ptr<Copy>> buffers;
+    while (buffers.size() <= depth) buffers.push_back(std::unique_ptr<Copy>(new Copy));
+    return *buffers[depth];
+}
+
+StateCheckpoint::StateCheckpoint() : copy_(buffer(alive_)) {
+    ++alive_;
+    copy_.points = DATASET_POINTS;
+    copy_.info = DATASET_INFO;
+    copy_.conditioning = CONDITIONING;
+    copy_.fitSettings = FIT_SETTINGS;
+    copy_.fitResults = FIT_RESULTS;
+    copy_.units = UNITS;
+    copy_.unitFactors = UNIT_FACTORS;
+    copy_.texts = DATASET_TEXT;
+    copy_.plotSettings = PLOT_SETTINGS;
+    copy_.plotRange = PLOT_RANGE;
+    copy_.labels = MULTIPLOT_LIST.SET_LABEL;
+    copy_.textBoxDefaultsLoaded = APP_STATE.TEXT_BOX_DEFAULTS_LOADED;
+    copy_.overlayWords = NAME_TABLES.FUNCTION_KEYWORDS;
+}
+
+StateCheckpoint::~StateCheckpoint() { --alive_; }
 
 void StateCheckpoint::restore() const {
-    DATASET_POINTS = copy_->points;
-    DATASET_INFO = copy_->info;
-    CONDITIONING = copy_->conditioning;
-    FIT_SETTINGS = copy_->fitSettings;
-    FIT_RESULTS = copy_->fitResults;
-    UNITS = copy_->units;
-    UNIT_FACTORS = copy_->unitFactors;
-    DATASET_TEXT = copy_->texts;
-    PLOT_SETTINGS = copy_->plotSettings;
-    PLOT_RANGE = copy_->plotRange;
-    MULTIPLOT_LIST.SET_LABEL = copy_->labels;
-    APP_STATE.TEXT_BOX_DEFAULTS_LOADED = copy_->textBoxDefaultsLoaded;
-    NAME_TABLES.FUNCTION_KEYWORDS = copy_->overlayWords;
+    DATASET_POINTS = copy_.points;
+    DATASET_INFO = copy_.info;
+    CONDITIONING = copy_.conditioning;
+    FIT_SETTINGS = copy_.fitSettings;
+    FIT_RESULTS = copy_.fitResults;
+    UNITS = copy_.units;
+    UNIT_FACTORS = copy_.unitFactors;
+    DATASET_TEXT = copy_.texts;
+    PLOT_SETTINGS = copy_.plotSettings;
+    PLOT_RANGE = copy_.plotRange;
+    MULTIPLOT_LIST.SET_LABEL = copy_.labels;
+    APP_STATE.TEXT_BOX_DEFAULTS_LOADED = copy_.textBoxDefaultsLoaded;
+    NAME_TABLES.FUNCTION_KEYWORDS = copy_.overlayWords;
 }
 
 Message readErrorAt(std::string_view file, const LineInput& in) {

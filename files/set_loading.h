@@ -1,6 +1,7 @@
 #pragma once
 // What the readers of data files and foreign files share when they load a
 // component set.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,7 +33,9 @@ std::string text255(std::string_view name);
 // sets' records, settings, results, units and texts, the shown flags, the
 // labels, the text box's flag) is copied when the reading starts, and a
 // file that is refused puts the copy back, so that the sets, their settings
-// and everything shown are as they were.
+// and everything shown are as they were. The copy (some megabytes) goes
+// into a buffer made once and kept for the next read, one per checkpoint
+// alive at a time.
 class StateCheckpoint {
 public:
     StateCheckpoint();
@@ -43,7 +46,9 @@ public:
 
 private:
     struct Copy;
-    std::unique_ptr<Copy> copy_;
+    static Copy& buffer(std::size_t depth);
+    static std::size_t alive_;
+    Copy& copy_;
 };
 
 // Messages of refused files: caption "read error", "read error: " and what

@@ -22,7 +22,7 @@
 #include "platform/api/windows.h"
 #include "support/file_bytes.h"
 #include "support/program_driver.h"
-#include "support/state_snapshot.h"
+#include "support/same_state.h"
 #include "tests/app/report_pages.h"
 
 namespace {

@@ -22,6 +22,7 @@
 #include "platform/qt/qt_platform.h"
 #include "support/file_bytes.h"
 #include "support/program_driver.h"
+#include "support/state_snapshot.h"
 #include "tests/temp_folder.h"
 
 namespace platform {
@@ -45,42 +46,35 @@ std::string withoutFirstLine(const fs::path& p) {
 
 void writeFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
-// What the program holds of the component sets: their points and what the
-// plot is drawn from, their settings and texts.
-struct SetsState {
-    std::unique_ptr<core::DATASET_POINTS_t> P = std::make_unique<core::DATASET_POINTS_t>(core::DATASET_POINTS);
-    core::DATASET_INFO_t I = core::DATASET_INFO;
-    std::unique_ptr<core::DATASET_TEXT_t> T = std::make_unique<core::DATASET_TEXT_t>(core::DATASET_TEXT);
-    core::FIT_SETTINGS_t F = core::FIT_SETTINGS;
-};
+using test_support::StateSnapshot;
 
 // The sets as read back: the same sets in the same places, the same texts
 // and settings, the points and converted points to the file's six digits.
-void expectSameSets(const SetsState& a, const SetsState& b) {
+void expectSameSets(const StateSnapshot& a, const StateSnapshot& b) {
     auto near = [](float x, float y) { return std::fabs(x - y) <= 1e-5f * std::fmax(std::fabs(x), std::fabs(y)); };
     for (core::Int k = 1; k <= core::kComponentSets; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(b.I.PRESENT(k), a.I.PRESENT(k));
-        if (a.I.PRESENT(k) != 1) continue;
-        EXPECT_EQ(b.I.FIRST(k), a.I.FIRST(k));
-        EXPECT_EQ(b.I.LAST(k), a.I.LAST(k));
-        EXPECT_EQ(b.I.N_CONV(k), a.I.N_CONV(k));
-        EXPECT_EQ(b.I.DATA_TYPE_DISP(k), a.I.DATA_TYPE_DISP(k));
-        EXPECT_EQ(b.I.OVERLAY_MODE(k), a.I.OVERLAY_MODE(k));
-        EXPECT_EQ(b.T->PLOT_TITLE(k), a.T->PLOT_TITLE(k));
-        for (core::Int i = a.I.FIRST(k); i <= a.I.LAST(k) + 1; ++i) {
-            EXPECT_TRUE(near(b.P->POINT_SIZE(i), a.P->POINT_SIZE(i))) << i;
-            if (i <= a.I.LAST(k)) {
-                EXPECT_TRUE(near(b.P->POINT_DATA(i), a.P->POINT_DATA(i))) << i;
+        EXPECT_EQ(b.info.PRESENT(k), a.info.PRESENT(k));
+        if (a.info.PRESENT(k) != 1) continue;
+        EXPECT_EQ(b.info.FIRST(k), a.info.FIRST(k));
+        EXPECT_EQ(b.info.LAST(k), a.info.LAST(k));
+        EXPECT_EQ(b.info.N_CONV(k), a.info.N_CONV(k));
+        EXPECT_EQ(b.info.DATA_TYPE_DISP(k), a.info.DATA_TYPE_DISP(k));
+        EXPECT_EQ(b.info.OVERLAY_MODE(k), a.info.OVERLAY_MODE(k));
+        EXPECT_EQ(b.texts->PLOT_TITLE(k), a.texts->PLOT_TITLE(k));
+        for (core::Int i = a.info.FIRST(k); i <= a.info.LAST(k) + 1; ++i) {
+            EXPECT_TRUE(near(b.points->POINT_SIZE(i), a.points->POINT_SIZE(i))) << i;
+            if (i <= a.info.LAST(k)) {
+                EXPECT_TRUE(near(b.points->POINT_DATA(i), a.points->POINT_DATA(i))) << i;
             }
         }
-        for (core::Int i = a.I.FIRST(k); i < a.I.FIRST(k) + a.I.N_CONV(k); ++i) {
-            EXPECT_TRUE(near(b.P->CONV_SIZE(i), a.P->CONV_SIZE(i))) << i;
-            EXPECT_TRUE(near(b.P->CONV_DATA(i), a.P->CONV_DATA(i))) << i;
+        for (core::Int i = a.info.FIRST(k); i < a.info.FIRST(k) + a.info.N_CONV(k); ++i) {
+            EXPECT_TRUE(near(b.points->CONV_SIZE(i), a.points->CONV_SIZE(i))) << i;
+            EXPECT_TRUE(near(b.points->CONV_DATA(i), a.points->CONV_DATA(i))) << i;
         }
-        for (int m = 1; m <= 3; ++m) EXPECT_EQ(b.F.FIT_FUNCTION(m, k), a.F.FIT_FUNCTION(m, k));
+        for (int m = 1; m <= 3; ++m) EXPECT_EQ(b.fit.FIT_FUNCTION(m, k), a.fit.FIT_FUNCTION(m, k));
     }
-    EXPECT_EQ(b.T->TEXT_BOX, a.T->TEXT_BOX);
+    EXPECT_EQ(b.texts->TEXT_BOX, a.texts->TEXT_BOX);
 }
 
 // One drawing call drawn again from data read back: the same call, its
@@ -161,7 +155,7 @@ TEST(FileDialogs, ExtensionIsThatOfTheNameNeverOfAFolder) {
 // file keeps.
 TEST(FileCommands, SaveAllSetsStartAgainReadThemBack) {
     fs::path saved;
-    std::unique_ptr<SetsState> before;
+    std::unique_ptr<StateSnapshot> before;
     std::vector<std::string> drawnBefore;
     const fs::path keep = test_support::makeTempFolder("quiblen_saved_sets_");
     {
@@ -194,7 +188,7 @@ TEST(FileCommands, SaveAllSetsStartAgainReadThemBack) {
         ASSERT_TRUE(fs::exists(saved));
         EXPECT_EQ(core::APP_STATE.CURRENT_FILE, saved.string());
         fs::copy_file(saved, keep / "all sets.qbl", fs::copy_options::overwrite_existing);
-        before = std::make_unique<SetsState>();
+        before = std::make_unique<StateSnapshot>();
     }
     {
         ProgramDriver program;
@@ -214,7 +208,7 @@ TEST(FileCommands, SaveAllSetsStartAgainReadThemBack) {
         EXPECT_FALSE(r.save);
         EXPECT_EQ(r.title, "Select data file");
         EXPECT_TRUE(r.fileMustExist);
-        const SetsState after;
+        const StateSnapshot after;
         expectSameSets(*before, after);
         EXPECT_EQ(core::DATASET_INFO.N_SETS, 4);
         EXPECT_EQ(core::APP_STATE.DEFAULT_EXTENSION, "QBL");
@@ -250,11 +244,11 @@ TEST(FileCommands, CancelLeavesTheDataAsItWas) {
     ProgramDriver::loadLognormalSet(2);
     const fs::path settings = program.folder() / "Quiblen.PRM";
     const std::string settingsBefore = test_support::fileBytes(settings);
-    const SetsState before;
+    const StateSnapshot before;
     program.answerFileDialog(std::nullopt);
     ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 3..."));
     EXPECT_EQ(core::DATASET_INFO.CURRENT_SET, 1);  // the set shown stays
-    expectSameSets(before, SetsState());
+    expectSameSets(before, StateSnapshot());
     EXPECT_EQ(test_support::fileBytes(settings), settingsBefore);
 
     writeFile(program.folder() / "table.txt", "10 1.5\n20 2.5\n40 3.5\n80\n");
@@ -266,7 +260,7 @@ TEST(FileCommands, CancelLeavesTheDataAsItWas) {
     EXPECT_FALSE(program.menuEnabled("&File", "&Read component data set 4..."));
     EXPECT_EQ(core::APP_STATE.DEFAULT_EXTENSION, "TXT");
     EXPECT_NE(test_support::fileBytes(settings).find("TXT"), std::string::npos);
-    expectSameSets(before, SetsState());
+    expectSameSets(before, StateSnapshot());
 
     // With the free-format dialog turned off the table is read at once and
     // labelled with its name.

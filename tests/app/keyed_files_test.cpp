@@ -17,7 +17,7 @@
 #include "core/state.h"
 #include "support/file_bytes.h"
 #include "support/program_driver.h"
-#include "support/state_snapshot.h"
+#include "support/same_state.h"
 
 namespace {
 

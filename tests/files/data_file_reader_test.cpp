@@ -7,24 +7,14 @@
 #include "core/messages.h"
 #include "data_files_fixture.h"
 #include "files/data_file.h"
+#include "support/state_snapshot.h"
 
 namespace files::testing {
 namespace {
 
 using namespace core;
 
-// The state a round trip must restore.
-struct Snapshot {
-    DATASET_POINTS_t P = DATASET_POINTS;
-    DATASET_INFO_t I = DATASET_INFO;
-    CONDITIONING_t C = CONDITIONING;
-    FIT_SETTINGS_t F = FIT_SETTINGS;
-    FIT_RESULTS_t R = FIT_RESULTS;
-    UNITS_t U = UNITS;
-    DATASET_TEXT_t T = DATASET_TEXT;
-    MULTIPLOT_LIST_t M = MULTIPLOT_LIST;
-    PLOT_SETTINGS_t S = PLOT_SETTINGS;
-};
+using test_support::StateSnapshot;
 
 class DataFileReaderTest : public DataFilesTest {
 protected:
@@ -98,30 +88,30 @@ protected:
 
     static void startAgain() { startFresh(); }
 
-    static void expectSameSet(const Snapshot& s, Int k) {
+    static void expectSameSet(const StateSnapshot& s, Int k) {
         const auto& I = DATASET_INFO;
         const auto& P = DATASET_POINTS;
         EXPECT_EQ(I.PRESENT(k), 1);
-        EXPECT_EQ(I.FIRST(k), s.I.FIRST(k));
-        EXPECT_EQ(I.LAST(k), s.I.LAST(k));
-        EXPECT_EQ(I.N_INTERVALS(k), s.I.N_INTERVALS(k));
+        EXPECT_EQ(I.FIRST(k), s.info.FIRST(k));
+        EXPECT_EQ(I.LAST(k), s.info.LAST(k));
+        EXPECT_EQ(I.N_INTERVALS(k), s.info.N_INTERVALS(k));
         for (Int i = I.FIRST(k); i <= I.LAST(k) + 1; ++i) {
             SCOPED_TRACE(i);
-            EXPECT_EQ(P.POINT_SIZE(i), s.P.POINT_SIZE(i));
-            EXPECT_EQ(P.POINT_SIZE2(i), s.P.POINT_SIZE2(i));
-            EXPECT_EQ(P.POINT_DATA(i), s.P.POINT_DATA(i));
-            EXPECT_EQ(P.SIZE_CORR(i), s.P.SIZE_CORR(i));
-            EXPECT_EQ(P.DATA_CORR(i), s.P.DATA_CORR(i));
-            EXPECT_EQ(P.POINT_BLANK(i), s.P.POINT_BLANK(i));
-            EXPECT_EQ(P.POINT_ERROR(i), s.P.POINT_ERROR(i));
-            EXPECT_EQ(P.POINT_INCLUDE(i), s.P.POINT_INCLUDE(i));
+            EXPECT_EQ(P.POINT_SIZE(i), s.points->POINT_SIZE(i));
+            EXPECT_EQ(P.POINT_SIZE2(i), s.points->POINT_SIZE2(i));
+            EXPECT_EQ(P.POINT_DATA(i), s.points->POINT_DATA(i));
+            EXPECT_EQ(P.SIZE_CORR(i), s.points->SIZE_CORR(i));
+            EXPECT_EQ(P.DATA_CORR(i), s.points->DATA_CORR(i));
+            EXPECT_EQ(P.POINT_BLANK(i), s.points->POINT_BLANK(i));
+            EXPECT_EQ(P.POINT_ERROR(i), s.points->POINT_ERROR(i));
+            EXPECT_EQ(P.POINT_INCLUDE(i), s.points->POINT_INCLUDE(i));
         }
         // The same converted set: the same plot.
-        EXPECT_EQ(I.N_CONV(k), s.I.N_CONV(k));
+        EXPECT_EQ(I.N_CONV(k), s.info.N_CONV(k));
         for (Int i = I.FIRST(k); i <= I.FIRST(k) + I.N_CONV(k); ++i) {
-            EXPECT_EQ(P.CONV_SIZE(i), s.P.CONV_SIZE(i));
+            EXPECT_EQ(P.CONV_SIZE(i), s.points->CONV_SIZE(i));
             if (i < I.FIRST(k) + I.N_CONV(k) || I.DATA_TYPE_DISP(k) >= DATA_CUM_LESS) {
-                EXPECT_EQ(P.CONV_DATA(i), s.P.CONV_DATA(i));
+                EXPECT_EQ(P.CONV_DATA(i), s.points->CONV_DATA(i));
             }
         }
         for (auto f : {&DATASET_INFO_t::DATA_TYPE_IN, &DATASET_INFO_t::DATA_TYPE_DISP, &DATASET_INFO_t::SIZE_TYPE_IN,
@@ -129,43 +119,43 @@ protected:
                        &DATASET_INFO_t::ERROR_TYPE, &DATASET_INFO_t::SHOW_ERROR_BARS, &DATASET_INFO_t::DISPLAY_DATA,
                        &DATASET_INFO_t::OVERLAY_MODE, &DATASET_INFO_t::RESCALE_MODE, &DATASET_INFO_t::FIT_FIRST,
                        &DATASET_INFO_t::FIT_LAST, &DATASET_INFO_t::WEIGHT_TECHNIQUE})
-            EXPECT_EQ((I.*f)(k), (s.I.*f)(k));
-        for (auto f : {&DATASET_INFO_t::DENSITY, &DATASET_INFO_t::DENSITY_KGM3}) EXPECT_EQ((I.*f)(k), (s.I.*f)(k));
+            EXPECT_EQ((I.*f)(k), (s.info.*f)(k));
+        for (auto f : {&DATASET_INFO_t::DENSITY, &DATASET_INFO_t::DENSITY_KGM3}) EXPECT_EQ((I.*f)(k), (s.info.*f)(k));
         // The fitting boundaries are sizes, kept in the file with four
         // significant digits: the range they give (FIT_FIRST, FIT_LAST
         // above) is the same.
         for (auto f : {&DATASET_INFO_t::FIT_START, &DATASET_INFO_t::FIT_END})
-            EXPECT_NEAR((I.*f)(k), (s.I.*f)(k), 5e-4 * (s.I.*f)(k));
+            EXPECT_NEAR((I.*f)(k), (s.info.*f)(k), 5e-4 * (s.info.*f)(k));
         for (auto f : {&UNITS_t::SIZE_UNITS_IN, &UNITS_t::SIZE_UNITS_DISP, &UNITS_t::WEIGHT_UNITS_IN,
                        &UNITS_t::WEIGHT_UNITS_DISP, &UNITS_t::DENSITY_UNITS_IN})
-            EXPECT_EQ((UNITS.*f)(k), (s.U.*f)(k));
+            EXPECT_EQ((UNITS.*f)(k), (s.units.*f)(k));
         const auto& C = CONDITIONING;
-        EXPECT_EQ(C.MAX_INT_PER_DECADE(k), s.C.MAX_INT_PER_DECADE(k));
-        EXPECT_EQ(C.MIN_FREQ_VALUE(k), s.C.MIN_FREQ_VALUE(k));
-        EXPECT_EQ(C.MAXMIN_FREQ_RATIO(k), s.C.MAXMIN_FREQ_RATIO(k));
-        EXPECT_EQ(C.MERGE_METHOD(k), s.C.MERGE_METHOD(k));
-        EXPECT_EQ(C.MIN_MERGE_RATIO(k), s.C.MIN_MERGE_RATIO(k));
-        EXPECT_EQ(C.TARGET_CRITERION(k), s.C.TARGET_CRITERION(k));
-        EXPECT_EQ(FIT_SETTINGS.COMPOSITE_MODE_SOURCE, s.F.COMPOSITE_MODE_SOURCE);
+        EXPECT_EQ(C.MAX_INT_PER_DECADE(k), s.conditioning.MAX_INT_PER_DECADE(k));
+        EXPECT_EQ(C.MIN_FREQ_VALUE(k), s.conditioning.MIN_FREQ_VALUE(k));
+        EXPECT_EQ(C.MAXMIN_FREQ_RATIO(k), s.conditioning.MAXMIN_FREQ_RATIO(k));
+        EXPECT_EQ(C.MERGE_METHOD(k), s.conditioning.MERGE_METHOD(k));
+        EXPECT_EQ(C.MIN_MERGE_RATIO(k), s.conditioning.MIN_MERGE_RATIO(k));
+        EXPECT_EQ(C.TARGET_CRITERION(k), s.conditioning.TARGET_CRITERION(k));
+        EXPECT_EQ(FIT_SETTINGS.COMPOSITE_MODE_SOURCE, s.fit.COMPOSITE_MODE_SOURCE);
         for (int m = 1; m <= 3; ++m) {
-            EXPECT_EQ(FIT_SETTINGS.FIT_FUNCTION(m, k), s.F.FIT_FUNCTION(m, k));
+            EXPECT_EQ(FIT_SETTINGS.FIT_FUNCTION(m, k), s.fit.FIT_FUNCTION(m, k));
             for (int p = 1; p <= 3; ++p) {
-                EXPECT_EQ(FIT_RESULTS.FIT_PARAMS(p, m, k), s.R.FIT_PARAMS(p, m, k));
-                EXPECT_EQ(FIT_SETTINGS.FREEZE(p, m, k), s.F.FREEZE(p, m, k));
+                EXPECT_EQ(FIT_RESULTS.FIT_PARAMS(p, m, k), s.results.FIT_PARAMS(p, m, k));
+                EXPECT_EQ(FIT_SETTINGS.FREEZE(p, m, k), s.fit.FREEZE(p, m, k));
                 // A frozen parameter holds its fitted value.
-                if (s.F.FREEZE(p, m, k) == 1) {
-                    EXPECT_EQ(FIT_SETTINGS.PARAM(p, m, k), s.R.FIT_PARAMS(p, m, k));
+                if (s.fit.FREEZE(p, m, k) == 1) {
+                    EXPECT_EQ(FIT_SETTINGS.PARAM(p, m, k), s.results.FIT_PARAMS(p, m, k));
                 }
             }
         }
-        EXPECT_EQ(DATASET_TEXT.PLOT_TITLE(k), s.T.PLOT_TITLE(k));
-        EXPECT_EQ(MULTIPLOT_LIST.SET_LABEL(k), s.M.SET_LABEL(k));
-        EXPECT_EQ(DATASET_TEXT.X_CAPTION(k), s.T.X_CAPTION(k));
-        EXPECT_EQ(DATASET_TEXT.Y_CAPTION(k), s.T.Y_CAPTION(k));
-        EXPECT_EQ(DATASET_TEXT.X_AXIS_MODE(k), s.T.X_AXIS_MODE(k));
-        EXPECT_EQ(DATASET_TEXT.TEXT_BOX, s.T.TEXT_BOX);
-        EXPECT_EQ(PLOT_SETTINGS.SHOW_FLAGS(2), s.S.SHOW_FLAGS(2));
-        EXPECT_EQ(PLOT_SETTINGS.SHOW_FLAGS(3), s.S.SHOW_FLAGS(3));
+        EXPECT_EQ(DATASET_TEXT.PLOT_TITLE(k), s.texts->PLOT_TITLE(k));
+        EXPECT_EQ(MULTIPLOT_LIST.SET_LABEL(k), s.labels->SET_LABEL(k));
+        EXPECT_EQ(DATASET_TEXT.X_CAPTION(k), s.texts->X_CAPTION(k));
+        EXPECT_EQ(DATASET_TEXT.Y_CAPTION(k), s.texts->Y_CAPTION(k));
+        EXPECT_EQ(DATASET_TEXT.X_AXIS_MODE(k), s.texts->X_AXIS_MODE(k));
+        EXPECT_EQ(DATASET_TEXT.TEXT_BOX, s.texts->TEXT_BOX);
+        EXPECT_EQ(PLOT_SETTINGS.SHOW_FLAGS(2), s.plot.SHOW_FLAGS(2));
+        EXPECT_EQ(PLOT_SETTINGS.SHOW_FLAGS(3), s.plot.SHOW_FLAGS(3));
     }
 };
 
@@ -178,7 +168,7 @@ TEST_F(DataFileReaderTest, EveryDataFormRoundTripsFieldByField) {
         startAgain();
         richSet(1, type);
         ASSERT_TRUE(files::WRITER(path("a.qbl"), 1).ok());
-        const auto before = std::make_unique<Snapshot>();
+        const auto before = std::make_unique<StateSnapshot>();
         startAgain();
         core::tell(files::READER(path("a.qbl"), 1));
         EXPECT_TRUE(messages.empty());
@@ -218,7 +208,7 @@ TEST_F(DataFileReaderTest, TwoSetFileReadIntoSlotTwo) {
     EXPECT_EQ(DATASET_POINTS.POINT_DATA(11), 9.0f);
 }
 
-void expectUnchanged(const Snapshot& a);
+void expectUnchanged(const StateSnapshot& a);
 
 // Blocks beyond slot 4 are read but not loaded, and said: nothing reaches the
 // composite.
@@ -230,7 +220,7 @@ TEST_F(DataFileReaderTest, BlocksBeyondTheLastSlotAreLeftOut) {
     startAgain();
     for (Int k = 1; k <= 3; ++k) loadSet(k, DATA_CLASSIFIED, {1.0f, 2.0f}, {1.0f});
     DATASET_TEXT.PLOT_TITLE(5) = "composite";
-    const Snapshot before;
+    const StateSnapshot before;
     core::tell(files::READER(path("two.qbl"), 4));
     EXPECT_EQ(messages, (std::vector<Message>{{"Data sets left out",
                                                "Only 1 of the 2 data sets in the file was loaded: there is no "
@@ -241,9 +231,9 @@ TEST_F(DataFileReaderTest, BlocksBeyondTheLastSlotAreLeftOut) {
     EXPECT_EQ(DATASET_INFO.PRESENT(5), 0);
     EXPECT_EQ(DATASET_TEXT.PLOT_TITLE(4), "Title");
     EXPECT_EQ(DATASET_TEXT.PLOT_TITLE(5), "composite");
-    EXPECT_EQ(DATASET_INFO.FIRST(5), before.I.FIRST(5));
+    EXPECT_EQ(DATASET_INFO.FIRST(5), before.info.FIRST(5));
     for (Int i = kCompositeFirst; i <= kPointStoreSize; ++i)
-        ASSERT_EQ(DATASET_POINTS.POINT_SIZE(i), before.P.POINT_SIZE(i));
+        ASSERT_EQ(DATASET_POINTS.POINT_SIZE(i), before.points->POINT_SIZE(i));
 
     // The block left out is read all the same: a damaged one refuses the
     // file, naming its line, as a read into set 1 does.
@@ -262,7 +252,7 @@ TEST_F(DataFileReaderTest, BlocksBeyondTheLastSlotAreLeftOut) {
     for (Int slot : {1, 4}) {
         SCOPED_TRACE(slot);
         messages.clear();
-        const auto kept = std::make_unique<Snapshot>();
+        const auto kept = std::make_unique<StateSnapshot>();
         EXPECT_FALSE(core::tell(files::READER(path("damaged.qbl"), slot)));
         EXPECT_EQ(
             messages,
@@ -312,17 +302,17 @@ TEST_F(DataFileReaderTest, PointsBeyondTheStoreAreSkipped) {
 }
 
 // What a refused file must leave as it was, byte for byte.
-void expectUnchanged(const Snapshot& a) {
-    auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
-    EXPECT_TRUE(same(a.P, DATASET_POINTS)) << "points";
-    EXPECT_TRUE(same(a.I, DATASET_INFO)) << "set descriptors";
-    EXPECT_TRUE(same(a.C, CONDITIONING)) << "conditioning";
-    EXPECT_TRUE(same(a.F, FIT_SETTINGS)) << "fit settings";
-    EXPECT_TRUE(same(a.R, FIT_RESULTS)) << "fit results";
-    EXPECT_TRUE(same(a.U, UNITS)) << "units";
-    EXPECT_TRUE(same(a.T, DATASET_TEXT)) << "texts";
-    EXPECT_TRUE(same(a.M, MULTIPLOT_LIST)) << "labels";
-    EXPECT_TRUE(same(a.S, PLOT_SETTINGS)) << "plot settings";
+void expectUnchanged(const StateSnapshot& a) {
+    using test_support::sameBytes;
+    EXPECT_TRUE(sameBytes(*a.points, DATASET_POINTS)) << "points";
+    EXPECT_TRUE(sameBytes(a.info, DATASET_INFO)) << "set descriptors";
+    EXPECT_TRUE(sameBytes(a.conditioning, CONDITIONING)) << "conditioning";
+    EXPECT_TRUE(sameBytes(a.fit, FIT_SETTINGS)) << "fit settings";
+    EXPECT_TRUE(sameBytes(a.results, FIT_RESULTS)) << "fit results";
+    EXPECT_TRUE(sameBytes(a.units, UNITS)) << "units";
+    EXPECT_TRUE(sameBytes(*a.texts, DATASET_TEXT)) << "texts";
+    EXPECT_TRUE(sameBytes(*a.labels, MULTIPLOT_LIST)) << "labels";
+    EXPECT_TRUE(sameBytes(a.plot, PLOT_SETTINGS)) << "plot settings";
 }
 
 // A file that is not whole is refused with one message naming it and the
@@ -395,7 +385,7 @@ TEST_F(DataFileReaderTest, AFileThatIsNotWholeIsRefusedAndChangesNothing) {
         DATASET_TEXT.PLOT_TITLE(1) = "kept";
         DATASET_INFO.CURRENT_SET = 2;
         writeLines("bad.qbl", c.lines);
-        const auto before = std::make_unique<Snapshot>();
+        const auto before = std::make_unique<StateSnapshot>();
         EXPECT_FALSE(core::tell(files::READER(path("bad.qbl"), 1)));
         EXPECT_EQ(messages, (std::vector<Message>{{"read error", c.says + "\nFile: " + path("bad.qbl") + c.where}}));
         expectUnchanged(*before);

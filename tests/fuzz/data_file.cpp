@@ -8,16 +8,17 @@
 #include "core/state.h"
 #include "files/data_file.h"
 #include "fresh_program.h"
-#include "sets_state.h"
+#include "support/state_snapshot.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::freshProgram();
     fuzz::Input in(data, size);
     const core::Int slot = in.inRange(1, 4);
     const std::string file = fuzz::writeScratch("in.qbl", in.rest());
-    const fuzz::SetsState before;
+    static test_support::StateSnapshot before;
+    before.retake();
     const core::Outcome read = files::READER(file, slot);
-    if (!read.ok() && !before.unchanged()) std::abort();
+    if (!read.ok() && !before.setsUnchanged()) std::abort();
     core::tell(read);
     return 0;
 }

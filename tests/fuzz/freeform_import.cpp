@@ -10,7 +10,7 @@
 #include "core/state.h"
 #include "files/freeform_import.h"
 #include "fresh_program.h"
-#include "sets_state.h"
+#include "support/state_snapshot.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::freshProgram();
@@ -34,9 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const core::logical newSet = in.flag() ? core::kTrue : core::kFalse;
 
     const std::string file = fuzz::writeScratch("table.txt", in.rest());
-    const fuzz::SetsState before;
+    static test_support::StateSnapshot before;
+    before.retake();
     const core::Outcome read = files::READFREEFORM(file, k, newSet);
-    if (!read.ok() && !before.unchanged()) std::abort();
+    if (!read.ok() && !before.setsUnchanged()) std::abort();
     core::tell(read);
     return 0;
 }
