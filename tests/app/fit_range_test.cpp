@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -127,10 +128,16 @@ using platform::DialogAction;
 constexpr std::string_view kTutorial1 = "&Load Tutorial 1 data";
 constexpr std::string_view kTutorial2 = "&Load Tutorial 2 data";
 
-// Set k's fit range and fitted modes, every value by its bits.
+// Set k's fit range and fitted modes, every value by its bits: the first
+// and last interval of the range (from the set's first), the converted
+// intervals, whether the range is empty, the modes fitted and the intervals
+// in the fit, the two boundaries, then each mode's result and parameters.
 struct FitOutcome {
     std::vector<std::uint32_t> bits;
     friend bool operator==(const FitOutcome&, const FitOutcome&) = default;
+    friend void PrintTo(const FitOutcome& o, std::ostream* out) {
+        for (std::uint32_t b : o.bits) *out << std::hex << b << ' ';
+    }
 };
 
 std::uint32_t bitsOf(core::Real x) { return std::bit_cast<std::uint32_t>(x); }
