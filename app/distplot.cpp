@@ -395,7 +395,6 @@ void DISTPLOT(const PassRequest& request) {
         // 3. The logarithmic y axis shows frequencies for the time of the
         // pass; 19. the display types as they were.
         const FrequenciesForLogAxis frequencies;
-        bool lowMoved = false, highMoved = false;
 
         for (;;) {
             // 4. The saved default text box, once.
@@ -413,10 +412,9 @@ void DISTPLOT(const PassRequest& request) {
             buildPlotPoints(k);
             // 8. Pending clicks; a toggle in merged data starts again at step 4.
             if (request.clicks && applyBarClick(k)) continue;
-            const Int firstBefore = I.FIT_FIRST(k), lastBefore = I.FIT_LAST(k);
             applyBoundaryClicks(k, request.clicks);
-            lowMoved = I.FIT_FIRST(k) != firstBefore;
-            highMoved = I.FIT_LAST(k) != lastBefore;
+            chosenLow = I.FIT_START(k);
+            chosenHigh = I.FIT_END(k);
             break;
         }
 
@@ -425,8 +423,6 @@ void DISTPLOT(const PassRequest& request) {
             I.FIT_FIRST(k) = std::max(I.FIT_FIRST(k), I.FIRST(k));
             I.FIT_LAST(k) = std::min(I.FIT_LAST(k), I.LAST(k));
             setFitBoundaries(k);
-            if (lowMoved) chosenLow = static_cast<core::Real>(M.FIT_LOW_X);
-            if (highMoved) chosenHigh = static_cast<core::Real>(M.FIT_HIGH_X);
             saveRange(1, k);
             PLOT_PASS.TARGET_COPY(k) = core::CONDITIONING.TARGET_CRITERION(k);
 
@@ -503,8 +499,7 @@ void DISTPLOT(const PassRequest& request) {
     // 21. The set keeps the range and boundaries that the user chose.
     saveRange(2, k);
     if (present) {
-        I.FIT_START(k) = chosenLow;
-        I.FIT_END(k) = chosenHigh;
+        core::chooseFitBoundaries(k, chosenLow, chosenHigh);
         restoreRange(1, k);
     }
     core::PASS_MEMO.SAME_SET = core::kTrue;

@@ -156,6 +156,11 @@ void conditionIncludeFlags(Int current) {
 
 void excludeOutsideFitRange(Int s) {
     auto& P = DATASET_POINTS;
+    // Boundaries that hold no interval leave the whole set out.
+    if (isTrue(DATASET_INFO.FIT_RANGE_EMPTY(s))) {
+        for (Int i = DATASET_INFO.FIRST(s); i <= DATASET_INFO.LAST(s) + 1; ++i) P.FIT_INCLUDE(i) = core::kFalse;
+        return;
+    }
     for (Int i = DATASET_INFO.FIRST(s); i < DATASET_INFO.FIT_FIRST(s); ++i) P.FIT_INCLUDE(i) = core::kFalse;
     for (Int i = DATASET_INFO.FIT_LAST(s) + 1; i <= DATASET_INFO.LAST(s) + 1; ++i) P.FIT_INCLUDE(i) = core::kFalse;
 }

@@ -29,7 +29,8 @@ void CONDITION_DATA();
 void conditionIncludeFlags(core::Int shown);
 
 // Leaves every interval of component set s outside FIT_FIRST..FIT_LAST out
-// of the fit, its extra boundary element included.
+// of the fit, its extra boundary element included; all of them when its
+// fitting boundaries hold none (FIT_RANGE_EMPTY).
 void excludeOutsideFitRange(core::Int s);
 
 // Whether a fitting boundary of the current set, FIT_START or FIT_END,

@@ -188,41 +188,54 @@ bool applyBarClick(Int k) {
 void applyBoundaryClicks(Int k, bool clicks) {
     auto& M = MOUSE_STATE;
     auto& I = DATASET_INFO;
+    auto& P = DATASET_POINTS;
     const Int n = convertedIntervals(k);
     const Int first = I.FIRST(k);
-    const bool sameSet = isTrue(core::PASS_MEMO.SAME_SET);
     const bool tested = positionsOf(k);
+    const bool frequency = I.DATA_TYPE_DISP(k) == core::DATA_FREQUENCY;
+    // A set new to the pass without a range yet takes the one its
+    // boundaries give; a click waits for the next pass.
+    if (!isTrue(core::PASS_MEMO.SAME_SET) && (I.FIT_FIRST(k) <= 0 || I.FIT_LAST(k) <= 0)) {
+        core::locateFitRange(k);
+        return;
+    }
+    // The intervals the click chooses; the range itself follows from the
+    // boundaries they give (a frequency point's size, else an edge).
+    Int F = I.FIT_FIRST(k), L = I.FIT_LAST(k);
+    Real low = I.FIT_START(k), high = I.FIT_END(k);
 
-    if (!sameSet && I.FIT_FIRST(k) <= 0) {
-        I.FIT_FIRST(k) = first;
-    } else if (clicks && isTrue(M.LEFT_CLICK_PENDING)) {
+    if (clicks && isTrue(M.LEFT_CLICK_PENDING)) {
         if (tested) {
-            if (hasMid(1) && M.CLICK_X < M.BAR_MID_X(1)) I.FIT_FIRST(k) = first;
+            if (hasMid(1) && M.CLICK_X < M.BAR_MID_X(1)) F = first;
             for (Int j = 2; j <= n - 1; ++j) {
                 if (!hasMid(j)) break;
-                if (first + j - 1 < I.FIT_LAST(k) - 1 && pointX(j) < M.FIT_HIGH_X && M.BAR_MID_X(j - 1) <= M.CLICK_X &&
+                if (first + j - 1 < L - 1 && pointX(j) < M.FIT_HIGH_X && M.BAR_MID_X(j - 1) <= M.CLICK_X &&
                     M.CLICK_X < M.BAR_MID_X(j))
-                    I.FIT_FIRST(k) = first + j - 1;
+                    F = first + j - 1;
             }
+            if (F != I.FIT_FIRST(k)) low = frequency ? P.CONV_SIZE2(F) : P.CONV_SIZE(F);
         }
         M.LEFT_CLICK_PENDING = core::kFalse;
     }
 
-    if (!sameSet && I.FIT_LAST(k) <= 0) {
-        I.FIT_LAST(k) = first + n - 1;
-    } else if (clicks && isTrue(M.RIGHT_CLICK_PENDING)) {
+    if (clicks && isTrue(M.RIGHT_CLICK_PENDING)) {
         if (tested) {
-            const bool frequency = I.DATA_TYPE_DISP(k) == core::DATA_FREQUENCY;
-            if (hasMid(n) && M.CLICK_X > M.BAR_MID_X(n)) I.FIT_LAST(k) = first + n - 1;
+            if (hasMid(n) && M.CLICK_X > M.BAR_MID_X(n)) L = first + n - 1;
             for (Int j = n; j >= 2; --j) {
                 if (!hasMid(j)) continue;
                 const Int c = frequency ? first + j - 1 : first + j - 2;
-                if (c > I.FIT_FIRST(k) + 1 && pointX(j) > M.FIT_LOW_X && M.BAR_MID_X(j - 1) <= M.CLICK_X &&
+                if (c > F + 1 && pointX(j) > M.FIT_LOW_X && M.BAR_MID_X(j - 1) <= M.CLICK_X &&
                     M.CLICK_X < M.BAR_MID_X(j))
-                    I.FIT_LAST(k) = c;
+                    L = c;
             }
+            if (L != I.FIT_LAST(k)) high = frequency ? P.CONV_SIZE2(L) : P.CONV_SIZE(L + 1);
         }
         M.RIGHT_CLICK_PENDING = core::kFalse;
+    }
+
+    if (low != I.FIT_START(k) || high != I.FIT_END(k)) {
+        core::chooseFitBoundaries(k, low, high);
+        core::locateFitRange(k);
     }
 }
 

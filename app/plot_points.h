@@ -34,10 +34,13 @@ core::Int plotPointCount(core::Int k);
 // set is converted again). Returns true when the pass must start again from
 // its text-box step (merged data).
 bool applyBarClick(core::Int k);
-// The pending boundary clicks: a left click beside the bars sets the first
-// fitted interval, a right click the last; a set new to the pass gets the
-// whole set as its range and keeps the click for the next pass. Without
-// clicks (a pass that does not show the set) only the range is seen to.
+// The pending boundary clicks: a left click beside the bars moves the lower
+// fitting boundary to the interval clicked, a right click the upper one
+// (a frequency point's size, else the interval's edge), and the range
+// follows from them as the conversion derives it. A set new to the pass
+// without a range yet takes the one its boundaries give and keeps the
+// click for the next pass. Without clicks (a pass that does not show the
+// set) nothing changes.
 void applyBoundaryClicks(core::Int k, bool clicks = true);
 
 // FIT_LOW_X and FIT_HIGH_X from the plot points of set k's fit range.

@@ -199,24 +199,17 @@ void TUTORIAL1() {
     // The sample has no label: none of earlier data stays on it.
     core::MULTIPLOT_LIST.SET_LABEL(1) = "";
 
-    // Fit range: every interval. The upper fitting boundary is left open
-    // (at or below 1e-29 it stands for the outermost converted boundary),
-    // whatever the store held beyond the set.
-    I.FIT_FIRST(1) = 1;
-    I.FIT_LAST(1) = 34;
-    I.FIT_START(1) = tutorial1Sizes().front();
-    I.FIT_END(1) = core::kTiny;
-
     core::DATASET_TEXT.TEXT_BOX = tutorial1TextBox();
     core::APP_STATE.TEXT_BOX_DEFAULTS_LOADED = core::kTrue;
     // Lognormal, held-back lognormal, automatic choice.
     const Int functions[core::kModes] = {2, 1002, 999, 0, 0, 0};
     for (Int m = 1; m <= core::kModes; ++m) core::FIT_SETTINGS.FIT_FUNCTION(m, 1) = functions[m - 1];
 
+    // Fit range: every interval, its boundaries the outer edges of the set
+    // as converted.
     core::CONVERTDATA(1);
     auto& P = core::DATASET_POINTS;
-    I.FIT_START(1) = P.CONV_SIZE(I.FIT_FIRST(1));
-    I.FIT_END(1) = P.CONV_SIZE(I.FIT_LAST(1) + 1);
+    core::chooseFitBoundaries(1, P.CONV_SIZE(I.FIRST(1)), P.CONV_SIZE(I.FIRST(1) + I.N_CONV(1)));
     core::CONDITIONING.TARGET_CRITERION(1) = 0.02f;
     PLOTREFRESH();
 }
@@ -228,14 +221,11 @@ void TUTORIAL2() {
     core::startSetsAfresh();
     core::RESTORE_DEFAULTS();
 
-    // Set 1. Without a fit range yet (-1) and without fitting boundaries,
-    // the conversion takes every interval.
+    // Set 1. Without fitting boundaries the conversion takes every interval.
     I.CURRENT_SET = 1;
     core::PLOT_SETTINGS.CUSTOM_NUMBER_FORMAT = core::kFalse;
     core::PLOT_SETTINGS.CUSTOM_FONTS = core::kTrue;
     loadSample(1, {core::DATA_CLASSIFIED, 5, tutorial2Set1Bounds(), tutorial2Set1Data(), "Tutorial 2 Distribution"});
-    I.FIT_FIRST(1) = -1;
-    I.FIT_LAST(1) = -1;
     labels(1) = "VRDQ Data Set";
     core::DATASET_TEXT.TEXT_BOX = "";
     core::APP_STATE.TEXT_BOX_DEFAULTS_LOADED = core::kTrue;
@@ -245,8 +235,6 @@ void TUTORIAL2() {
     // Set 2, two elements after set 1's last point.
     I.CURRENT_SET = 2;
     loadSample(2, {core::DATA_CLASSIFIED, 5, tutorial2Set2Bounds(), tutorial2Set2Data(), "Component Data Set 2"});
-    I.FIT_FIRST(2) = -1;
-    I.FIT_LAST(2) = -1;
     core::DATASET_TEXT.PLOT_TITLE(core::kCompositeSet) = "Composite Data Set";
     labels(2) = "KLN Data Set";
     // The composite the two sets form has no label of its own.

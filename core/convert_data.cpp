@@ -39,25 +39,24 @@ Int displayWeightUnit(Int k) {
     return UNITS.WEIGHT_UNITS_DISP(k);
 }
 
-// The fitting boundaries are sizes in the display size type and unit. When
-// the set is shown in another size type or unit than at its last
-// conversion, boundaries that nothing has set since (they still hold what
-// that conversion left) are converted with it, as the set's sizes are (its
-// particle density, no size correction). Boundaries set since are taken to
-// be in the units now shown.
+// The fitting boundaries are sizes in the size type and unit recorded with
+// them. When the set is shown in another size type or unit, every boundary
+// that is set is converted with it, as the set's sizes are (its particle
+// density, no size correction); unset ones (at or below 1e-29) stay unset.
 void carryFitBoundaries(Int k) {
     auto& I = DATASET_INFO;
     const Int typeWas = I.FIT_BOUNDS_SIZE_TYPE(k), unitWas = I.FIT_BOUNDS_SIZE_UNIT(k);
     const Int typeNow = I.SIZE_TYPE_DISP(k), unitNow = UNITS.SIZE_UNITS_DISP(k);
-    if (typeWas == 0 || (typeWas == typeNow && unitWas == unitNow)) return;
-    const Real one = 1.0f, density = I.DENSITY_KGM3(k);
-    for (auto [bound, converted] :
-         {std::pair{&I.FIT_START(k), I.FIT_START_CONVERTED(k)}, std::pair{&I.FIT_END(k), I.FIT_END_CONVERTED(k)}}) {
-        // Unset boundaries (at or below 1e-29: the outer ones) stay unset.
-        if (*bound != converted || !(*bound > 1e-29f)) continue;
-        MOMCNVRT(bound, bound, typeWas, typeNow, 1, &density, CONVERSION_TABLES.GAS_MEAN_FREE_PATH, &one, unitWas,
-                 unitNow);
+    if (typeWas != 0 && (typeWas != typeNow || unitWas != unitNow)) {
+        const Real one = 1.0f, density = I.DENSITY_KGM3(k);
+        for (Real* bound : {&I.FIT_START(k), &I.FIT_END(k)}) {
+            if (!(*bound > 1e-29f)) continue;
+            MOMCNVRT(bound, bound, typeWas, typeNow, 1, &density, CONVERSION_TABLES.GAS_MEAN_FREE_PATH, &one, unitWas,
+                     unitNow);
+        }
     }
+    I.FIT_BOUNDS_SIZE_TYPE(k) = typeNow;
+    I.FIT_BOUNDS_SIZE_UNIT(k) = unitNow;
 }
 
 }  // namespace
@@ -132,19 +131,55 @@ void CONVERTDATA(Int k) {
     a.fitLast = I.FIT_LAST.at(k);
     a.fitStart = I.FIT_START.at(k);
     a.fitEnd = I.FIT_END.at(k);
+    a.fitRangeEmpty = I.FIT_RANGE_EMPTY.at(k);
     a.zerosFlag = CONDITIONING.ZEROS_FLAG(k);
     a.convIndex = P.CONV_INDEX.at(first);
     CONVDIS(a);
     keepIntervalErrors(k);
     // 11. Display form.
     DATCONV(k, 2);
-    // 12. The fitting boundaries stay the sizes they are (CONVDIS rounded
-    //    the range outward to the grid); remembered with the size type and
-    //    unit they are in.
-    I.FIT_START_CONVERTED(k) = I.FIT_START(k);
-    I.FIT_END_CONVERTED(k) = I.FIT_END(k);
+    // 12. The fitting boundaries stay the sizes they are: the range was
+    //     rounded outward to the grid (CONVDIS), the boundaries not.
+}
+
+void chooseFitBoundaries(Int k, Real start, Real end) {
+    if (k < 1 || k > kSets) return;
+    auto& I = DATASET_INFO;
+    I.FIT_START(k) = start;
+    I.FIT_END(k) = end;
     I.FIT_BOUNDS_SIZE_TYPE(k) = I.SIZE_TYPE_DISP(k);
     I.FIT_BOUNDS_SIZE_UNIT(k) = UNITS.SIZE_UNITS_DISP(k);
+}
+
+void locateFitRange(Int k) {
+    if (k < 1 || k > kSets || DATASET_INFO.PRESENT(k) == 0 || !setStretchInStore(k)) return;
+    auto& I = DATASET_INFO;
+    const Int first = I.FIRST(k);
+    const Int m = std::clamp<Int>(I.N_CONV(k), 0, kPointStoreSize - first);
+    const bool composite = k == kCompositeSet;
+    const FitRange r = composite ? FitRange{1, std::max<Int>(m, 1), false}
+                                 : locateFitRange(DATASET_POINTS.CONV_SIZE.at(first), m, I.FIT_START(k), I.FIT_END(k));
+    const Int lastConverted = first + std::max<Int>(m, 1) - 1;
+    I.FIT_FIRST(k) = std::clamp(first + r.first - 1, first, lastConverted);
+    I.FIT_LAST(k) = std::clamp(first + r.last - 1, first, lastConverted);
+    I.FIT_RANGE_EMPTY(k) = textio::toLogical(r.empty);
+}
+
+void fitBoundariesFromIntervals(Int k, Int fitFirst, Int fitLast) {
+    if (k < 1 || k > kComponentSets || DATASET_INFO.PRESENT(k) == 0 || !setStretchInStore(k)) return;
+    auto& I = DATASET_INFO;
+    const auto& P = DATASET_POINTS;
+    const Int first = I.FIRST(k);
+    const Int lastConverted = first + std::max<Int>(I.N_CONV(k), 1) - 1;
+    if (lastConverted + 1 > kPointStoreSize) return;
+    // A boundary that is set stays; an interval at or beyond the set's end,
+    // or outside it, leaves that boundary unset.
+    const bool low = !(I.FIT_START(k) > 1e-29f) && fitFirst > first && fitFirst <= lastConverted;
+    const bool high = !(I.FIT_END(k) > 1e-29f) && fitLast >= first && fitLast < lastConverted;
+    if (!low && !high) return;
+    chooseFitBoundaries(k, low ? P.CONV_SIZE(fitFirst) : I.FIT_START(k),
+                        high ? P.CONV_SIZE(fitLast + 1) : I.FIT_END(k));
+    CONVERTDATA(k);
 }
 
 void COPYDATAPARAMS(Int from, Int to) {
@@ -164,6 +199,7 @@ void COPYDATAPARAMS(Int from, Int to) {
 
 bool hasAmountToFit(Int k) {
     if (k < 1 || k > kSets) return false;
+    if (k <= kComponentSets && textio::isTrue(DATASET_INFO.FIT_RANGE_EMPTY(k))) return false;
     const auto& P = DATASET_POINTS;
     const Int first = std::max<Int>(DATASET_INFO.FIRST(k), 1);
     const Int last = std::min<Int>(DATASET_INFO.LAST(k), kPointStoreSize - 1);

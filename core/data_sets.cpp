@@ -290,8 +290,6 @@ void enterSetAnew(Int first, Int last) {
 
 void fitWholeSet(Int k) {
     auto& I = DATASET_INFO;
-    I.FIT_FIRST(k) = I.FIRST(k);
-    I.FIT_LAST(k) = I.LAST(k);
     I.FIT_START(k) = 0.0f;
     I.FIT_END(k) = 0.0f;
 }

@@ -137,9 +137,9 @@ void enterSetAnew(Int first, Int last);
 
 // ---------------------------------------------------------------- a new set's defaults
 
-// Fitted over all of its intervals: the fit range is the set's, and the
-// fitting boundaries are cleared, so that the conversion does not pull an
-// earlier set's boundaries onto the new points.
+// Fitted over all of its intervals: the fitting boundaries are cleared, so
+// that the conversion does not pull an earlier set's range onto the new
+// points.
 void fitWholeSet(Int k);
 
 // Shown as entered: display data form, size type, weighting and units from

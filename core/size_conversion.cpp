@@ -104,6 +104,29 @@ bool validWeighting(Int w, Int v) {
 // Strictly inside the 0.1 % window around a fitting boundary.
 bool nearBoundary(Real x, Real boundary) { return x > 0.999f * boundary && x < 1.001f * boundary; }
 
+}  // namespace
+
+FitRange locateFitRange(const Real* edges, Int m, Real start, Real end) {
+    if (m < 1) return {1, 1, false};
+    auto edge = [edges](Int j) { return edges[j - 1]; };  // edge j: lower edge of interval j
+    const bool startSet = start > kZeroAmount && finite(start);
+    const bool endSet = end > kZeroAmount && finite(end);
+    Int low = startSet ? 0 : 1;
+    for (Int j = m; low == 0 && j >= 1; --j)
+        if (nearBoundary(edge(j), start)) low = j;
+    for (Int j = 1; low == 0 && j <= m; ++j)
+        if (edge(j + 1) > 1.001f * start) low = j;
+    Int high = endSet ? 0 : m;
+    for (Int j = m; high == 0 && j >= 1; --j)
+        if (nearBoundary(edge(j + 1), end)) high = j;
+    for (Int j = m; high == 0 && j >= 1; --j)
+        if (edge(j) < 0.999f * end) high = j;
+    if (low == 0 || high == 0 || low > high) return {1, m, true};
+    return {low, high, false};
+}
+
+namespace {
+
 // Merging and weighting conversion (CONVDIS steps 3 to 7) on boundaries b
 // (1-based, N + 1 values) already in the display size type and unit.
 void mergeAndWeight(const ConvdisArgs& a, const std::vector<Real>& bv) {
@@ -244,55 +267,23 @@ void mergeAndWeight(const ConvdisArgs& a, const std::vector<Real>& bv) {
         if (textio::isTrue(includeOut(convIndex(p)))) includeOut(convIndex(p)) = includeIn(p);
     }
 
-    // 7. Fitting range. Given fitting boundaries are sizes, and the range is
-    //    every converted interval they reach, rounded outward to whole
-    //    intervals: a boundary on an interval's edge (within 0.1 %) takes
-    //    the interval beyond it, one inside an interval (a frequency
-    //    point's size, an edge of a finer grid) the whole interval. So the
-    //    range covers the same sizes whatever the grid, and a grid that
-    //    comes back gives the range back; the boundaries stay as they are.
-    //    An edge is looked for first, and the interval the range holds is
-    //    kept when the boundary lies on its edge: size corrections can leave
-    //    the edges out of order (1, 2, 40, 32), where rounding outward from
-    //    an edge would take another interval at every conversion.
-    //    An unset boundary takes the interval index as it is (one outside
-    //    the set: its first or last interval; the composite: always). It
-    //    stays unset while the range reaches the set's end; a range of
-    //    interval indices short of the end (a file that keeps indices)
-    //    takes the edge of its interval, as do the composite's boundaries.
-    Int& fitFirst = *a.fitFirst;
-    Int& fitLast = *a.fitLast;
+    // 7. Fitting range, from the fitting boundaries alone on this grid
+    //    (never from a range found on another one). Unset boundaries stay
+    //    unset; the composite's are its outer edges.
+    const FitRange range =
+        composite ? FitRange{1, std::max<Int>(mConv, 1), false}
+                  : locateFitRange(a.sizeOut, mConv, startGiven ? fitStart : 0.0f, endGiven ? fitEnd : 0.0f);
     const Int lastConverted = a.first + std::max<Int>(mConv, 1) - 1;
-    const auto inSet = [&](Int i) { return i >= a.first && i <= lastConverted; };
-    const auto local = [&](Int i) { return i - a.first + 1; };  // interval of store index i
-    if (startGiven) {
-        Int low = inSet(fitFirst) && nearBoundary(sizeOut(local(fitFirst)), fitStart) ? local(fitFirst) : 0;
-        for (Int j = mConv; low == 0 && j >= 1; --j)
-            if (nearBoundary(sizeOut(j), fitStart)) low = j;
-        if (low == 0) {
-            low = mConv;
-            for (Int j = mConv; j >= 1; --j)
-                if (sizeOut(j + 1) > 1.001f * fitStart) low = j;
-        }
-        fitFirst = std::clamp(a.first + low - 1, a.first, lastConverted);
+    *a.fitFirst = std::clamp(a.first + range.first - 1, a.first, lastConverted);
+    *a.fitLast = std::clamp(a.first + range.last - 1, a.first, lastConverted);
+    if (a.fitRangeEmpty) *a.fitRangeEmpty = textio::toLogical(range.empty);
+    // (A set without intervals has one boundary.)
+    if (composite) {
+        fitStart = sizeOut(1);
+        fitEnd = sizeOut(std::min(mConv, n) + 1);
     } else {
-        if (composite || !inSet(fitFirst)) fitFirst = a.first;
-        fitStart = composite || fitFirst != a.first ? sizeOut(local(fitFirst)) : startUnset;
-    }
-    if (endGiven) {
-        Int high = inSet(fitLast) && nearBoundary(sizeOut(local(fitLast) + 1), fitEnd) ? local(fitLast) : 0;
-        for (Int j = mConv; high == 0 && j >= 1; --j)
-            if (nearBoundary(sizeOut(j + 1), fitEnd)) high = j;
-        if (high == 0) {
-            high = 1;
-            for (Int j = 1; j <= mConv; ++j)
-                if (sizeOut(j) < 0.999f * fitEnd) high = j;
-        }
-        fitLast = std::clamp(a.first + high - 1, a.first, lastConverted);
-    } else {
-        if (composite || !inSet(fitLast)) fitLast = lastConverted;
-        // (A set without intervals has one boundary.)
-        fitEnd = composite || fitLast != lastConverted ? sizeOut(std::min(local(fitLast) + 1, n + 1)) : endUnset;
+        if (!startGiven) fitStart = startUnset;
+        if (!endGiven) fitEnd = endUnset;
     }
 }
 

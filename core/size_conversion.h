@@ -54,15 +54,35 @@ struct ConvdisArgs {
     Int* fitLast = nullptr;              // FIT_LAST(k), in and out
     Real* fitStart = nullptr;            // FIT_START(k), in and out (display units)
     Real* fitEnd = nullptr;              // FIT_END(k), in and out
+    logical* fitRangeEmpty = nullptr;    // FIT_RANGE_EMPTY(k), out (may be null)
     Int zerosFlag = 1;                   // 1: zero amounts stay intervals of their own
     Int* convIndex = nullptr;            // CONV_INDEX: converted interval of each input point
 };
+
+// The fit range the fitting boundaries `start` and `end` (sizes; at or
+// below 1e-29 unset: the set's end) give on the m converted intervals
+// whose m + 1 edges are `edges` (edges[0] the lower edge of interval 1),
+// as intervals 1..m. The range is every interval the boundaries reach,
+// rounded outward to whole intervals: a boundary on an edge (within 0.1 %)
+// takes the interval beyond it, one inside an interval (a frequency
+// point's size, an edge of a finer grid) the whole interval; of several
+// matching edges (edges out of order) the highest is taken. So the same
+// boundaries give the same range on the same grid, whatever came before.
+// A range that holds no interval (boundaries beyond the set's sizes, or
+// crossed) is `empty`, given as the whole set.
+struct FitRange {
+    Int first = 1;
+    Int last = 1;
+    bool empty = false;
+};
+FitRange locateFitRange(const Real* edges, Int m, Real start, Real end);
 
 // Converts the set's boundaries to the display size type and unit, merges
 // the input intervals by the merge ratio or the intervals per decade, turns
 // each amount through the particle count per cubic metre into the display
 // weighting and unit, carries errors and include flags along and locates
-// the fitting boundaries among the converted intervals.
+// the fitting boundaries among the converted intervals (locateFitRange;
+// unset boundaries stay unset, the composite's become its outer edges).
 void CONVDIS(const ConvdisArgs& a);
 
 // The merging and weighting part of CONVDIS for a set whose boundaries in

@@ -215,18 +215,20 @@ struct DATASET_INFO_t {
     PerSet<Real> DENSITY_KGM3 = filledWith<PerSet<Real>>(1.0f);  // kg/m3
     PerSet<Int> OVERLAY_MODE = listOf<PerSet<Int>>({1, 2, 2, 2, 1});
     PerSet<Int> RESCALE_MODE = filledWith<PerSet<Int>>(2);
-    PerSet<Real> FIT_START{};  // fitting boundaries, sizes in display units
+    // The fitting boundaries: the one stored form of a set's fit range,
+    // sizes (at or below 1e-29 unset: the set's end) in the size type and
+    // unit FIT_BOUNDS_SIZE_TYPE/UNIT (0: not yet known, taken to be those
+    // shown); the conversion carries them into the display size type and
+    // unit and derives FIT_FIRST..FIT_LAST from them on the set's grid.
+    PerSet<Real> FIT_START{};
     PerSet<Real> FIT_END{};
-    // The fitting boundaries as the set's last conversion left them, with
-    // the display size type and unit they were in (0: never converted): a
-    // conversion into another size type or unit carries boundaries that
-    // nothing has changed since over into it.
-    PerSet<Real> FIT_START_CONVERTED{};
-    PerSet<Real> FIT_END_CONVERTED{};
     PerSet<Int> FIT_BOUNDS_SIZE_TYPE{};
     PerSet<Int> FIT_BOUNDS_SIZE_UNIT{};
     PerSet<Int> FIT_FIRST{};  // store index of the first converted interval in the fit range
     PerSet<Int> FIT_LAST{};
+    // True when the boundaries hold no converted interval of the set (the
+    // range is then given as the whole set, and nothing is fitted).
+    PerSet<logical> FIT_RANGE_EMPTY{};
     // (which, copy, set): which 1 = FIT_FIRST, 2 = FIT_LAST; copy 1 = the
     // range chosen for the pass, 2 = the range the set's last fit used.
     textio::Array<Int, textio::Bounds{1, 2}, textio::Bounds{1, 2}, textio::Bounds{1, kSets}> FIT_RANGE_SAVE{};

@@ -75,8 +75,7 @@ void GENANALYTDATA(int k) {
                   &fs.FIT_FUNCTION(1, k));
 
     // 5.
-    info.FIT_START(k) = lo;
-    info.FIT_END(k) = hi;
+    core::chooseFitBoundaries(k, lo, hi);
     core::CONDITIONING.MIN_MERGE_RATIO(k) = 1;
     core::markPresent(k);
     core::CONVERTDATA(k);

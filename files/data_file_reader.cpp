@@ -19,6 +19,7 @@
 #include <string>
 
 #include "core/code_tables.h"
+#include "core/convert_data.h"
 #include "core/messages.h"
 #include "files/data_file.h"
 #include "files/file_text.h"
@@ -195,8 +196,7 @@ bool NumberedReader::readTail(Int k) {
     keepIf(mergeRatio > 0, C.MIN_MERGE_RATIO(k), mergeRatio);
     keepIf(isDataType(dataType), I.DATA_TYPE_DISP(k), dataType);
     I.DISPLAY_DATA(k) = textio::isTrue(display) ? 1 : 0;
-    I.FIT_START(k) = fitStart;
-    I.FIT_END(k) = fitEnd;
+    core::chooseFitBoundaries(k, fitStart, fitEnd);
 
     // The converted points are not read: they are made again from the input.
     std::string line;

@@ -8,9 +8,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/code_tables.h"
+#include "core/convert_data.h"
 #include "core/file_damage.h"
 #include "core/text_file.h"
 #include "files/file_text.h"
@@ -105,6 +107,9 @@ struct StagedProfile {
     DATASET_INFO_t I = DATASET_INFO;
     UNITS_t U = UNITS;
     std::array<std::optional<std::vector<PointRow>>, kSets + 1> rows;  // [k], 1-based
+    // The fit range of the oldest profiles: store indices of its first and
+    // last converted interval.
+    std::array<std::optional<std::pair<Int, Int>>, kSets + 1> intervals;  // [k], 1-based
 };
 
 // The profile's lines with their numbers, and where it stopped reading
@@ -184,30 +189,6 @@ bool readFreezeLines(ProfileInput& in, FIT_SETTINGS_t& F, Int k, int modes) {
     return true;
 }
 
-// The fitted-interval indices of a present set from its fitting boundaries
-// and its converted intervals as loaded: the last index whose lower size
-// lies within 0.1 % of the lower boundary, and the last whose upper size
-// lies within 0.1 % of the upper one; an index that no size matches is
-// kept. Only the N_CONV converted intervals count: sizes beyond them are
-// left from an earlier conversion of more intervals. A boundary the
-// profile leaves unset (at or below 1e-29) stands for the set's end, and
-// the range reaches it.
-void deriveFitRange(DATASET_INFO_t& I, Int k) {
-    if (I.PRESENT(k) != 1) return;
-    const auto& P = DATASET_POINTS;
-    const Real s = I.FIT_START(k);
-    const Real e = I.FIT_END(k);
-    if (!(s > 1e-29f)) I.FIT_FIRST(k) = I.FIRST(k);
-    if (!(e > 1e-29f)) I.FIT_LAST(k) = I.LAST(k);
-    auto near = [](Real x, Real target) { return x > 0.999f * target && x < 1.001f * target; };
-    const Int first = std::max<Int>(I.FIRST(k), 1);
-    const Int last = std::min<Int>({I.LAST(k), first + I.N_CONV(k) - 1, kPointStoreSize - 1});
-    for (Int i = first; i <= last; ++i) {
-        if (near(P.CONV_SIZE(i), s) || near(P.CONV_SIZE2(i), s)) I.FIT_FIRST(k) = i;
-        if (near(P.CONV_SIZE2(i), e) || near(P.CONV_SIZE(i + 1), e)) I.FIT_LAST(k) = i;
-    }
-}
-
 // The five display lines.
 bool readDisplayLines(ProfileInput& in, StagedProfile& s, Int k) {
     auto& I = s.I;
@@ -263,7 +244,6 @@ bool readBlock2005(ProfileInput& in, StagedProfile& s, Int k) {
           in.keyed(C.MAXMIN_FREQ_RATIO(k)) && in.keyed(C.TARGET_CRITERION(k)) && readFreezeLines(in, s.F, k, kModes) &&
           in.keyed(I.FIT_START(k)) && in.keyed(I.FIT_END(k))))
         return false;
-    deriveFitRange(I, k);
     if (!in.skip(2)) return false;
     for (Int m = 1; m <= 3; ++m)
         if (!readFunctionLine(in, s.F, k, m)) return false;
@@ -283,15 +263,13 @@ bool readBlockV1(ProfileInput& in, StagedProfile& s, Int k, Int version) {
     keepIf(modes >= 1 && modes <= kModes, F.MAX_MODES(k), modes);
     if (!automatic && !readFreezeLines(in, F, k, 3)) return false;
     if (version <= 1) {
-        // Fitted intervals as point indices: kept only inside the set.
+        // Fitted intervals as point indices, which become boundaries on
+        // the set as converted once the profile is taken.
         Int fitFirst = 0, fitLast = 0;
         if (!(in.keyed(fitFirst) && in.keyed(fitLast))) return false;
-        auto inSet = [&](Int i) { return i >= I.FIRST(k) && i <= I.LAST(k); };
-        keepIf(inSet(fitFirst), I.FIT_FIRST(k), fitFirst);
-        keepIf(inSet(fitLast), I.FIT_LAST(k), fitLast);
+        s.intervals[static_cast<std::size_t>(k)] = {fitFirst, fitLast};
     } else {
         if (!(in.keyed(I.FIT_START(k)) && in.keyed(I.FIT_END(k)))) return false;
-        deriveFitRange(I, k);
     }
     if (!in.skip(2)) return false;
     // One line for each mode the file counts; those past the sixth are read
@@ -318,22 +296,31 @@ bool readProfileV1(ProfileInput& in, StagedProfile& s) {
     return true;
 }
 
+// What taking a profile left out: the sets that hold data and another
+// number of points, whose rows were left, and the sets whose fitting
+// boundaries hold none of their intervals.
+struct ProfileTaken {
+    std::vector<Int> rowsLeft;
+    std::vector<Int> outside;
+};
+
 // Takes a profile read to its end: its settings, and the rows of each set
-// that holds as many points as the file gives it rows. Returns the sets
-// that hold data and another number of points, whose rows were left.
-std::vector<Int> takeProfile(const StagedProfile& s) {
+// that holds as many points as the file gives it rows. The fitting
+// boundaries are in the display size type and unit the profile gives; the
+// present component sets are converted with everything taken.
+ProfileTaken takeProfile(const StagedProfile& s) {
     CONDITIONING = s.C;
     FIT_SETTINGS = s.F;
     DATASET_INFO = s.I;
     UNITS = s.U;
     auto& P = DATASET_POINTS;
-    std::vector<Int> left;
+    ProfileTaken taken;
     for (Int k = 1; k <= kSets; ++k) {
         const auto& rows = s.rows[static_cast<std::size_t>(k)];
         if (!rows || DATASET_INFO.PRESENT(k) != 1) continue;
         const Int first = rowFirst(k);
         if (static_cast<Int>(rows->size()) != rowLast(k) - first + 1) {
-            left.push_back(k);
+            taken.rowsLeft.push_back(k);
             continue;
         }
         for (std::size_t j = 0; j < rows->size(); ++j) {
@@ -341,7 +328,15 @@ std::vector<Int> takeProfile(const StagedProfile& s) {
             P.DATA_CORR(first + static_cast<Int>(j)) = (*rows)[j].correction;
         }
     }
-    return left;
+    for (Int k = 1; k <= kSets; ++k) core::chooseFitBoundaries(k, DATASET_INFO.FIT_START(k), DATASET_INFO.FIT_END(k));
+    for (Int k = 1; k <= kComponentSets; ++k) {
+        if (DATASET_INFO.PRESENT(k) != 1) continue;
+        core::CONVERTDATA(k);
+        if (const auto& range = s.intervals[static_cast<std::size_t>(k)])
+            core::fitBoundariesFromIntervals(k, range->first, range->second);
+        if (textio::isTrue(DATASET_INFO.FIT_RANGE_EMPTY(k))) taken.outside.push_back(k);
+    }
+    return taken;
 }
 
 // "data set 2", "data sets 1 and 3", "data sets 1, 2 and 4".
@@ -354,12 +349,26 @@ std::string setsText(const std::vector<Int>& sets) {
     return text;
 }
 
-core::Message rowsLeftMessage(const std::string& name, const std::vector<Int>& sets) {
-    const bool one = sets.size() == 1;
-    return {"Include flags not applied",
-            "The fitting profile " + name + " holds include flags and data correction factors for another number of " +
-                "points than " + setsText(sets) + (one ? " holds" : " hold") + "; they were not applied to " +
-                (one ? "it" : "these sets") + ". The profile's other settings were taken."};
+// One message for what the profile's read left out, naming the sets.
+core::Message leftOutMessage(const std::string& name, const ProfileTaken& taken) {
+    std::string caption, text = "The fitting profile " + name;
+    if (const auto& sets = taken.rowsLeft; !sets.empty()) {
+        const bool one = sets.size() == 1;
+        caption = "Include flags not applied";
+        text += " holds include flags and data correction factors for another number of points than " + setsText(sets) +
+                (one ? " holds" : " hold") + "; they were not applied to " + (one ? "it" : "these sets") + ".";
+    }
+    if (const auto& sets = taken.outside; !sets.empty()) {
+        const bool one = sets.size() == 1;
+        if (caption.empty())
+            caption = "Fitting range outside the data";
+        else
+            text += " It";
+        text += " gives " + setsText(sets) + " fitting boundaries that lie outside " + (one ? "its" : "their") +
+                " sizes; " + (one ? "it is" : "they are") + " not fitted until " + (one ? "its" : "their") +
+                " fitting range is set anew.";
+    }
+    return {caption, text + " The profile's other settings were taken."};
 }
 
 }  // namespace
@@ -445,8 +454,8 @@ core::Outcome readProfile(std::string_view name, ProfileReader reader) {
         return core::Outcome::failed(core::damagedFileMessage(file, in.damage()));
     }
     core::Outcome read;
-    const std::vector<Int> left = takeProfile(*staged);
-    if (!left.empty()) read.note(rowsLeftMessage(file, left));
+    const ProfileTaken taken = takeProfile(*staged);
+    if (!taken.rowsLeft.empty() || !taken.outside.empty()) read.note(leftOutMessage(file, taken));
     return read;
 }
 

@@ -519,8 +519,11 @@ core::Outcome READFREEFORM(std::string_view fileName, Int k, logical newSet) {
     }
 
     // Shown as read, unless a batch fit keeps the display of its files.
-    if (!textio::isTrue(core::APP_STATE.MULTIFIT_RUNNING) && (!wasPresent || intervals != oldIntervals))
-        core::showSetAsRead(k);
+    // A table of another length has no fit range of the set before; one of
+    // the same length keeps the fitting boundaries the user set.
+    const bool anew = !wasPresent || resized;
+    if (anew) core::fitWholeSet(k);
+    if (!textio::isTrue(core::APP_STATE.MULTIFIT_RUNNING) && anew) core::showSetAsRead(k);
     if (I.PEG_DISPLAY == 1) {
         for (Int s = 2; s <= core::kComponentSets; ++s) {
             I.DATA_TYPE_DISP(s) = I.DATA_TYPE_DISP(1);

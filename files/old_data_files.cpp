@@ -9,8 +9,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/code_tables.h"
+#include "core/convert_data.h"
 #include "files/data_file.h"
 #include "files/file_text.h"
 #include "files/old_data_files.h"
@@ -167,7 +169,10 @@ protected:
         return rows_.ok() || refuse();
     }
     // Ends a read: a first boundary of 0 replaced, the missing sizes
-    // derived, the set finished.
+    // derived, the fitting boundaries read taken in the display size type
+    // and unit read, the set finished; a fit range the file keeps only as
+    // interval numbers becomes the edges of those intervals on the set as
+    // converted.
     bool finish(Int k) {
         if (rows_.zeroFirstBoundary && !replaceZeroFirstBoundary(k, file_, rows_.firstRowLine, said_))
             return refuse(badSizeAt(file_, rows_.firstRowLine,
@@ -175,7 +180,17 @@ protected:
                                         shortestText(DATASET_POINTS.POINT_SIZE(DATASET_INFO.FIRST(k))) +
                                         " that the next boundaries give no step to replace"));
         deriveOldFileSizes(k);
+        chooseFitBoundaries(k, DATASET_INFO.FIT_START(k), DATASET_INFO.FIT_END(k));
         finishReadSet(k);
+        if (fitIntervals_) fitBoundariesFromIntervals(k, fitIntervals_->first, fitIntervals_->second);
+        return true;
+    }
+    // Reads the fit range as the store indices of its first and last
+    // converted interval.
+    bool readFitIntervals() {
+        Int first = 0, last = 0;
+        if (!(keyedInt(in_, 31, first) && keyedInt(in_, 31, last))) return false;
+        fitIntervals_ = {first, last};
         return true;
     }
 
@@ -183,6 +198,7 @@ protected:
     std::string file_;
     Outcome said_;
     RowsRead rows_;
+    std::optional<std::pair<Int, Int>> fitIntervals_;
 };
 
 // ---------------------------------------------------------------- READEROLD
@@ -262,7 +278,7 @@ bool OldReader::readDisplayBlock() {
     if (isSizeType(sizeType)) I.SIZE_TYPE_DISP(k_) = sizeType;
     if (isDataType(dataType)) I.DATA_TYPE_DISP(k_) = dataType;
     if (layout_ == ' ') return true;
-    return keyedInt(in_, 31, I.FIT_FIRST(k_)) && keyedInt(in_, 31, I.FIT_LAST(k_));
+    return readFitIntervals();
 }
 
 bool OldReader::readFitResultBlock() {
@@ -361,7 +377,7 @@ bool IntermediateReader::readTail(Int pointsInFile) {
     if (isDataType(dataType)) I.DATA_TYPE_DISP(k_) = dataType;
     I.DISPLAY_DATA(k_) = textio::isTrue(display) ? 1 : 0;
     if (layoutE_ && !(keyedReal(in_, 31, 5, I.FIT_START(k_)) && keyedReal(in_, 31, 5, I.FIT_END(k_)))) return false;
-    if (!(keyedInt(in_, 31, I.FIT_FIRST(k_)) && keyedInt(in_, 31, I.FIT_LAST(k_)))) return false;
+    if (!readFitIntervals()) return false;
 
     // The converted points are not read: they are made again from the input.
     if (!in_.skip(3) || !in_.skip(pointsInFile) || !in_.skip((I.DATA_TYPE_DISP(k_) == DATA_CLASSIFIED ? 1 : 0) + 2))

@@ -15,13 +15,8 @@ using core::Int;
 void convertLoadedSet(Int k) {
     auto& I = core::DATASET_INFO;
     core::markPresent(k);
-    // The fit range is kept as interval indices (the whole set for a set
-    // entered anew or resized): the conversion takes the boundaries from
-    // them, leaves those at the set's ends unset and records the others,
-    // the edges of their intervals, as converted, so that a change of the
-    // display size unit converts them as it converts any boundary.
-    I.FIT_START(k) = 0.0f;
-    I.FIT_END(k) = 0.0f;
+    // The fit range is the set's fitting boundaries as they stand (none for
+    // a set entered anew or resized): the conversion derives its intervals.
     core::CONVERTDATA(k);
     core::PLOT_RANGE.SHOW_ALL_SETS = core::kTrue;
     I.N_SETS = 0;
@@ -283,10 +278,7 @@ void resetReadSetFitState(Int k) {
     // The fit range is the file's: its fitting boundaries, or in files that
     // keep none its interval range, or else the whole set; nothing of the
     // set read before.
-    I.FIT_START(k) = 0.0f;
-    I.FIT_END(k) = 0.0f;
-    I.FIT_FIRST(k) = 0;
-    I.FIT_LAST(k) = 0;
+    fitWholeSet(k);
     for (int m = 1; m <= 3; ++m) FIT_RESULTS.MODE_SHOWN(m, k) = 0;
     I.SIZE_TYPE_DISP(k) = I.SIZE_TYPE_IN(k);
     I.WEIGHTING_DISP(k) = I.WEIGHTING_IN(k);

@@ -16,11 +16,10 @@ namespace files {
 class LineInput;
 using core::Int;
 
-// Marks set k present and converts it with its fit range as interval
-// indices (FIT_FIRST, FIT_LAST): its fitting boundaries become the edges of
-// that range, recorded as converted, and stay unset where the range reaches
-// the set's ends. The composite view is switched on and N_SETS counts up to
-// the highest present component set.
+// Marks set k present and converts it with the fitting boundaries it has
+// (the caller clears them for a set entered anew or resized). The
+// composite view is switched on and N_SETS counts up to the highest
+// present component set.
 void convertLoadedSet(core::Int k);
 
 // A file name as texts of 255 characters hold it (titles, messages).

@@ -10,9 +10,12 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +26,7 @@
 #include "app/refresh.h"
 #include "core/state.h"
 #include "files/data_file.h"
+#include "platform/api/dialog.h"
 #include "platform/api/graphics.h"
 #include "platform/api/mouse.h"
 #include "platform/api/windows.h"
@@ -682,6 +686,60 @@ TEST_F(MultiFitProgram, AFolderBeyondTheGridSaysHowManyFilesAreLeftOut) {
               "4998 of the 4999 files listed were not fitted (the fit report's file list says why):");
     EXPECT_EQ(text.substr(text.rfind("\nand ")),
               "\nand 4978 more.\nThe 3 files of the folder beyond the 4999 that the window lists were not fitted.");
+}
+
+// A table of 24 classified intervals at 40 a decade from 0.1 µm, merged two
+// by two at 30 a decade; `zeros` rows hold nothing and, left out, stay
+// intervals of their own, so that the table has more intervals.
+void writeTable(const fs::path& file, std::initializer_list<int> zeros = {}) {
+    std::ofstream out(file);
+    for (int j = 0; j <= 24; ++j) {
+        const double size = 0.1 * std::pow(10.0, j / 40.0);
+        const double x = std::log(size / 0.3);
+        const bool zero = std::find(zeros.begin(), zeros.end(), j) != zeros.end();
+        out << size << " " << (j < 24 && !zero ? 1000.0 * std::exp(-x * x / 0.5) + 1.0 : 0.0) << "\n";
+    }
+}
+
+// The rows of the fit report's table headed `heading` (a set's title, or a
+// file's name in a batch), below the heading.
+std::string tableOf(const std::string& report, const std::string& heading) {
+    std::size_t at = report.find("Fitting parameters for " + heading + "<");
+    if (at == std::string::npos) return {};
+    at = report.find("</tr>", at);
+    return report.substr(at, report.find("</table>", at) - at);
+}
+
+// Two tables of the same length, one with more intervals than the other,
+// fitted by "Fit All" in both orders: each file's table is the table of
+// the file read alone, whatever file came before it.
+TEST_F(MultiFitProgram, FitAllFitsEachTableAsWhenReadAlone) {
+    core::DIALOG_STATE.FF_DIALOG_OPTION = core::kTrue;  // tables read at once
+    const fs::path ab = data / "ab", ba = data / "ba";
+    fs::create_directories(ab);
+    fs::create_directories(ba);
+    writeTable(ab / "1.txt");
+    writeTable(ab / "2.txt", {3, 9, 15});
+    writeTable(ba / "1.txt", {3, 9, 15});
+    writeTable(ba / "2.txt");
+
+    std::map<fs::path, std::string> alone;
+    for (const fs::path& file : {ab / "1.txt", ab / "2.txt", ba / "1.txt", ba / "2.txt"}) {
+        ASSERT_TRUE(program.chooseMenu("&File", "&New data set..."));
+        program.answerFileDialog(file);
+        ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
+        alone[file] = tableOf(test_support::fileBytes(file.parent_path() / "Fit_Report.htm"), "Component Data Set 1");
+        ASSERT_FALSE(alone[file].empty()) << file;
+    }
+    for (const fs::path& folder : {ab, ba}) {
+        program.dialogs().runs.push_back({113, {platform::DialogAction::press(1)}});  // the free-format dialog: OK
+        open(folder / "1.txt");
+        click({1, 1});  // "Fit All"
+        const std::string report = test_support::fileBytes(folder / "Fit_Report.htm");
+        for (const char* name : {"1.txt", "2.txt"}) EXPECT_EQ(tableOf(report, name), alone[folder / name]) << name;
+        ASSERT_TRUE(program.chooseMenu("&File", "&New data set..."));  // leaves the multi-fit work
+    }
+    EXPECT_TRUE(program.messages().empty());
 }
 
 }  // namespace

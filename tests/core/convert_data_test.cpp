@@ -155,12 +155,17 @@ TEST_F(ConvertData, FittingBoundariesAreSizesRoundedOutwardToTheGrid) {
     struct Case {
         Real start, end;
         Int first, last;  // from the set's first index
+        bool empty = false;
     } const cases[] = {
         {2.0f, 8.0f, 1, 2},                      // on edges: the intervals between them
         {3.0f, 7.0f, 1, 2},                      // inside intervals: the whole intervals
         {2.0f * 1.0009f, 8.0f * 0.9991f, 1, 2},  // within 0.1 % of an edge counts as on it
         {2.0f * 1.002f, 8.0f * 1.002f, 1, 3},
-        {0.5f, 100.0f, 0, 3},  // beyond the set: its ends
+        {0.5f, 100.0f, 0, 3},  // reaching beyond the set: its ends
+        // Holding no interval: given as the whole set, and empty.
+        {16.0f, 40.0f, 0, 3, true},
+        {0.2f, 1.0f, 0, 3, true},
+        {8.0f, 2.0f, 0, 3, true},  // crossed
     };
     for (const Case& c : cases) {
         I.FIT_START(2) = c.start;
@@ -168,28 +173,46 @@ TEST_F(ConvertData, FittingBoundariesAreSizesRoundedOutwardToTheGrid) {
         core::CONVERTDATA(2);
         EXPECT_EQ(I.FIT_FIRST(2), f + c.first) << c.start;
         EXPECT_EQ(I.FIT_LAST(2), f + c.last) << c.end;
+        EXPECT_EQ(textio::isTrue(I.FIT_RANGE_EMPTY(2)), c.empty) << c.start;
+        EXPECT_EQ(core::hasAmountToFit(2), !c.empty) << c.start;
         EXPECT_EQ(I.FIT_START(2), c.start);
         EXPECT_EQ(I.FIT_END(2), c.end);
     }
 
-    // Unset boundaries take the interval range as it is (an old data file
-    // keeps only that) and become its edges, but where the range reaches
-    // the set's end: there they stay unset.
+    // Unset boundaries give the whole set, whatever range the set held on
+    // its grid of before.
+    I.FIT_START(2) = 0.0f;
+    I.FIT_END(2) = 1e-30f;
+    I.FIT_FIRST(2) = f + 1;
+    I.FIT_LAST(2) = f + 2;
+    core::CONVERTDATA(2);
+    EXPECT_EQ(I.FIT_FIRST(2), f);
+    EXPECT_EQ(I.FIT_LAST(2), f + 3);
+    EXPECT_EQ(I.FIT_END(2), 1e-30f);
+
+    // A range a file keeps as interval numbers becomes the edges of those
+    // intervals, once; where it reaches the set's end the boundary stays
+    // unset, and a boundary already set stays.
     struct IndexCase {
         Int first, last;
         Real start, end;
-    } const indexCases[] = {{f + 1, f + 2, 2.0f, 8.0f}, {f, f + 2, 0.0f, 8.0f}, {f + 1, f + 3, 2.0f, 1e-30f}};
+    } const indexCases[] = {{f + 1, f + 2, 2.0f, 8.0f}, {f, f + 2, 0.0f, 8.0f}, {f + 1, f + 3, 2.0f, 0.0f}};
     for (const IndexCase& c : indexCases) {
-        I.FIT_START(2) = 0.0f;
-        I.FIT_END(2) = 1e-30f;
-        I.FIT_FIRST(2) = c.first;
-        I.FIT_LAST(2) = c.last;
+        core::chooseFitBoundaries(2, 0.0f, 0.0f);
         core::CONVERTDATA(2);
+        core::fitBoundariesFromIntervals(2, c.first, c.last);
         EXPECT_EQ(I.FIT_FIRST(2), c.first);
         EXPECT_EQ(I.FIT_LAST(2), c.last);
         EXPECT_EQ(I.FIT_START(2), c.start) << c.first;
         EXPECT_EQ(I.FIT_END(2), c.end) << c.last;
     }
+    core::chooseFitBoundaries(2, 3.0f, 0.0f);
+    core::CONVERTDATA(2);
+    core::fitBoundariesFromIntervals(2, f + 2, f + 2);
+    EXPECT_EQ(I.FIT_START(2), 3.0f);
+    EXPECT_EQ(I.FIT_END(2), 8.0f);
+    EXPECT_EQ(I.FIT_FIRST(2), f + 1);
+    EXPECT_EQ(I.FIT_LAST(2), f + 2);
 }
 
 // Size corrections can leave the converted edges out of order (1, 2, 40,
@@ -226,11 +249,12 @@ TEST_F(ConvertData, FittingBoundariesFollowTheDisplaySizeUnit) {
     EXPECT_EQ(I.FIT_FIRST(1), 2);
     EXPECT_EQ(I.FIT_LAST(1), 3);
 
-    // Boundaries set since are taken in the unit shown.
+    // A boundary chosen after the conversion (a click on the plot) is
+    // converted with the other one.
+    core::chooseFitBoundaries(1, 1500.0f, I.FIT_END(1));
     core::UNITS.SIZE_UNITS_DISP(1) = 2;
-    I.FIT_START(1) = 1.5f;
     core::CONVERTDATA(1);
-    EXPECT_EQ(I.FIT_START(1), 1.5f);
+    EXPECT_FLOAT_EQ(I.FIT_START(1), 1.5f);
     EXPECT_FLOAT_EQ(I.FIT_END(1), 8.0f);
     EXPECT_EQ(I.FIT_FIRST(1), 1);
     EXPECT_EQ(I.FIT_LAST(1), 3);

@@ -131,9 +131,10 @@ TEST_F(FitProfileTest, ProfileRoundTrip) {
     EXPECT_EQ(file[comments - 2], " ");
 }
 
-// The fitted interval indices follow the boundaries read where a converted
-// size lies within 0.1 % of one; elsewhere they stay. Reading converts
-// nothing.
+// The boundaries read are the fit range: the sets that hold data are
+// converted, and their fitted intervals follow from the boundaries on
+// their grid (within 0.1 % of an edge counts as on it); the boundaries
+// stay as read. A set without data is not converted.
 TEST_F(FitProfileTest, BoundariesGiveTheFittedIntervals) {
     loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f, 8.0f, 16.0f}, {5.0f, 6.0f, 7.0f, 8.0f});
     DATASET_INFO.FIT_START(1) = 2.001f;
@@ -238,7 +239,15 @@ TEST_F(FitProfileTest, EarlierVersions) {
         EXPECT_EQ(FIT_SETTINGS.PARAM(3, 2, 1), 1.25f);
         EXPECT_EQ(FIT_SETTINGS.FIT_FUNCTION(1, 1), FUNCTION_ROSIN_RAMMLER);
         EXPECT_EQ(FIT_SETTINGS.FIT_FUNCTION(2, 1), FUNCTION_AUTO_LOGNORMAL);
-        EXPECT_EQ(DATASET_INFO.FIT_FIRST(1), version == 1 ? 2 : 2);  // index, or from the lower boundary 2
+        // Version 1: interval 2 on, the edges of the intervals as
+        // boundaries; later: boundaries of 2 and 8 mm, beyond set 1's
+        // sizes as shown (aerodynamic diameters of a light aerosol).
+        if (version == 1) {
+            EXPECT_EQ(DATASET_INFO.FIT_FIRST(1), 2);
+            EXPECT_EQ(DATASET_INFO.FIT_START(1), DATASET_POINTS.CONV_SIZE(2));
+            EXPECT_EQ(DATASET_INFO.FIT_END(1), 0.0f);
+        }
+        EXPECT_EQ(textio::isTrue(DATASET_INFO.FIT_RANGE_EMPTY(1)), version >= 2);
         EXPECT_EQ(DATASET_INFO.DATA_TYPE_DISP(1), DATA_CUM_LESS);
         EXPECT_EQ(UNITS.WEIGHT_UNITS_DISP(1), 5);
         EXPECT_EQ(DATASET_POINTS.POINT_INCLUDE(1), kFalse);

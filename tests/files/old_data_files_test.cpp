@@ -110,6 +110,14 @@ TEST_F(OldDataFilesTest, OldestLayoutsReadTheirBlocks) {
         EXPECT_FLOAT_EQ(P.POINT_SIZE2(1), std::sqrt(2.0f));
         EXPECT_FLOAT_EQ(P.POINT_SIZE2(2), std::sqrt(8.0f));
         EXPECT_EQ(I.N_CONV(1), 3);
+        // The fit range as interval numbers (2 to 3 of 3; the plain layout
+        // has none): the lower boundary becomes the edge of interval 2, the
+        // upper one, at the set's end, stays unset.
+        const bool range = layout != '1';
+        EXPECT_EQ(I.FIT_FIRST(1), range ? 2 : 1);
+        EXPECT_EQ(I.FIT_LAST(1), 3);
+        EXPECT_EQ(I.FIT_START(1), range ? P.CONV_SIZE(2) : 0.0f);
+        EXPECT_EQ(I.FIT_END(1), 0.0f);
         // The fit results and the blocks only some layouts have.
         if (layout == 'A') {
             EXPECT_EQ(FIT_RESULTS.REPORT_PARAMS(2, 2, 1), 5.5f);

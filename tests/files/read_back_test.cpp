@@ -193,23 +193,22 @@ TEST_F(ReadBack, FittedParametersOfEveryModeComeBackWhole) {
 }
 
 // A profile's boundaries are looked for among the converted intervals only,
-// not among sizes an earlier conversion left behind them.
+// not among sizes the conversion left behind them.
 TEST_F(ReadBack, AProfilesFittingRangeStaysWithinTheConvertedIntervals) {
     loadSet(1, DATA_CLASSIFIED, {1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
     auto& I = DATASET_INFO;
     auto& P = DATASET_POINTS;
-    // Ten intervals converted once, now five (merged by two): the sizes of
-    // the first conversion stay behind the five.
-    I.N_CONV(1) = 5;
-    for (Int i = 1; i <= 6; ++i) P.CONV_SIZE(i) = std::pow(4.0f, static_cast<Real>(i - 1));
-    for (Int i = 7; i <= 11; ++i) P.CONV_SIZE(i) = std::pow(2.0f, static_cast<Real>(i - 1));
-    for (Int i = 1; i <= 11; ++i) P.CONV_SIZE2(i) = 0.0f;
-    I.FIT_START(1) = 64.0f;  // converted interval 4 begins there, stale interval 7 too
-    I.FIT_END(1) = 1024.0f;  // converted interval 5 ends there, stale interval 10 too
+    // Ten intervals merged by two: edges 1, 4, ..., 1024, and the input
+    // boundaries 64 to 1024 left behind them.
+    CONDITIONING.MIN_MERGE_RATIO(1) = 2;
+    I.FIT_START(1) = 64.0f;  // converted interval 4 begins there, a size left behind too
+    I.FIT_END(1) = 1024.0f;  // converted interval 5 ends there, a size left behind too
     ASSERT_TRUE(WRITEFITPFL(path("range.pfl"), 1).ok());
     I.FIT_FIRST(1) = 1;
     I.FIT_LAST(1) = 5;
     core::tell(READFITPFL(path("range.pfl"), 1));
+    ASSERT_EQ(I.N_CONV(1), 5);
+    ASSERT_EQ(P.CONV_SIZE(7), 64.0f);
     EXPECT_EQ(I.FIT_FIRST(1), 4);
     EXPECT_EQ(I.FIT_LAST(1), 5);
 }
