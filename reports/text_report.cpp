@@ -362,8 +362,9 @@ core::Outcome REPORT(std::string_view file) {
     if (on(4)) storeTextStatistics(k, "DISPLAY");
     const std::string name = core::fileNameOf(file);
     if (name.empty()) return core::Outcome::failed();
-    if (core::writeLinesReplacing(name, Report(k).write())) return {};
-    return core::Outcome::failed();
+    const core::WriteResult written = core::writeLinesReplacing(name, Report(k).write());
+    if (written) return {};
+    return core::notWrittenOutcome(name, written);
 }
 
 }  // namespace reports

@@ -224,8 +224,19 @@ TEST_F(TextReport, SectionsSwitchedOffAndAFileThatCannotBeWritten) {
     EXPECT_EQ(lines[0], "        =========================== CONVERTED DATA ============================");
     EXPECT_EQ(lines[2], "           Included intervals  : 1.0 - 4.0  (1 - 3)");
 
-    (void)reports::REPORT((folder_.path() / "no such folder" / "report.txt").string());
+    // A file in a folder that does not exist, or the name of a folder:
+    // nothing is written, and the message names the file.
+    const std::filesystem::path nowhere = folder_.path() / "no such folder" / "report.txt";
+    for (const std::filesystem::path& file : {nowhere, folder_.path()}) {
+        SCOPED_TRACE(file);
+        const core::Outcome written = reports::REPORT(file.string());
+        EXPECT_FALSE(written.ok());
+        ASSERT_EQ(written.messages().size(), 1u);
+        EXPECT_EQ(written.messages()[0].caption, "File not written");
+        EXPECT_NE(written.messages()[0].text.find(file.string()), std::string::npos) << written.messages()[0].text;
+    }
     EXPECT_FALSE(std::filesystem::exists(folder_.path() / "no such folder"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder_.path()));
 }
 
 }  // namespace
