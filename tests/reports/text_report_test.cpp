@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <array>
 #include <string>
 #include <vector>
@@ -175,6 +177,30 @@ TEST_F(TextReport, ClassifiedRowsWithTheModelAndTheirDifferences) {
         // The upper edge alone closes a classified table.
         EXPECT_EQ(lines.back(), "           8.0");
     }
+}
+
+// Modes 1 and 3 fitted with mode 2 empty between them (two modes fitted):
+// both are listed, and the statistics of the fitted functions take both.
+TEST_F(TextReport, EveryFittedModeWhereverItStands) {
+    classifiedSet({0.5, 1, 2, 4, 8, 16, 32}, {20, 50, 100, 80, 40, 10});
+    auto& F = core::FIT_SETTINGS;
+    F.FIT_FUNCTION(1, 1) = core::FUNCTION_LOGNORMAL;
+    F.FIT_FUNCTION(2, 1) = 0;
+    F.FIT_FUNCTION(3, 1) = core::FUNCTION_LOGNORMAL;
+    setMode(1, 1, core::FUNCTION_LOGNORMAL, 100.0f, 2.0f, 1.5f);
+    setMode(1, 3, core::FUNCTION_LOGNORMAL, 50.0f, 6.0f, 1.4f);
+    core::FIT_RESULTS.N_MODES_FITTED(1) = 2;
+    const std::vector<std::string> lines = report();
+    std::size_t rows = 0;
+    for (auto l = std::find_if(lines.begin(), lines.end(),
+                               [](const std::string& x) { return x.find("Par 1") != std::string::npos; }) +
+                  2;
+         l < lines.end() && !textio::trimRight(*l).empty(); ++l)
+        ++rows;
+    EXPECT_EQ(rows, 2u);
+    const std::string function = lineStarting(lines, "Function       :");
+    ASSERT_FALSE(function.empty());
+    EXPECT_EQ(function.substr(28, 4), "150.");
 }
 
 TEST_F(TextReport, WithoutFittedModesThreeColumnsAndNoAnalyticParts) {
