@@ -260,12 +260,12 @@ void fitComposite(AutofitSetup autofit, const PassRequest& request) {
 // Step 15: the fit report, one table per set that holds data: appended to a
 // batch fit's report, or the page of the plots written anew; or, for a
 // multi-plot, the table of the set shown appended to the plot's page.
-void writeFitReport(FitReportTarget target, Int k) {
+void writeFitReport(FitReportTarget target, Int k, reports::TableHeading heading) {
     if (target == FitReportTarget::None) return;
     const auto& I = DATASET_INFO;
     const std::string name(core::APP_STATE.CURRENT_FILE.trimmed());
     if (target == FitReportTarget::PlotList) {
-        if (I.PRESENT(k) > 0) reports::appendFitTable(kReportUnit, name, k, reports::TableHeading::ByFile);
+        if (I.PRESENT(k) > 0) reports::appendFitTable(kReportUnit, name, k, heading);
         return;
     }
     Int present = 0;
@@ -276,9 +276,9 @@ void writeFitReport(FitReportTarget target, Int k) {
     for (Int s = 1; s <= core::kSets; ++s) {
         if (I.PRESENT(s) <= 0) continue;
         if (multifit) {
-            reports::FIT_REPORT(kReportPage, name, kMultiFitReportUnit, 0, s, present);
+            reports::FIT_REPORT(kReportPage, name, kMultiFitReportUnit, 0, s, present, heading);
         } else {
-            reports::FIT_REPORT(kReportPage, name, kReportUnit, opened ? 0 : 1, s, present);
+            reports::FIT_REPORT(kReportPage, name, kReportUnit, opened ? 0 : 1, s, present, heading);
             opened = true;
         }
     }
@@ -350,7 +350,8 @@ PassRequest passRequestOfState() {
             .multiPlot = core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0,
             .range = CommonRange::ofState(),
             .allSets = isTrue(core::PLOT_RANGE.SHOW_ALL_SETS),
-            .report = batch ? FitReportTarget::BatchReport : FitReportTarget::Page};
+            .report = batch ? FitReportTarget::BatchReport : FitReportTarget::Page,
+            .heading = batch ? reports::TableHeading::ByFile : reports::TableHeading::BySet};
 }
 
 void DISTPLOT() { DISTPLOT(passRequestOfState()); }
@@ -479,7 +480,7 @@ void DISTPLOT(const PassRequest& request) {
         if (present && !core::hasAmountToFit(k)) forgetFit(k);
 
         // 15. The fit report.
-        writeFitReport(request.report, k);
+        writeFitReport(request.report, k, request.heading);
 
         if (present) {
             // 16. The data in their display form.

@@ -274,18 +274,23 @@ TEST(FreshFits, AMultiPlotReportsEveryFileItShowsInListOrder) {
         EXPECT_EQ(report_pages::count(report, "<a name=\"File"), 3u);
         std::size_t at = 0;
         for (const std::string& file : order) {
-            const std::size_t table = report.find("Fitting parameters for " + file + "<");
+            const std::size_t table = report.find("Fitting parameters for " + file + ", set 1<");
             EXPECT_NE(table, std::string::npos) << file;
             EXPECT_GT(table, at) << file;
             at = table;
         }
     };
 
-    // Replotted (the plot setup, say), the plot's report holds the three.
+    // Drawn by the clicks, the plot's report holds the three files.
+    const std::string clicked = fitReport();
+    inListOrder(clicked);
+
+    // Replotted (the plot setup, say), it holds them again, as they were.
     app::PLOTREFRESH();
     const std::string report = fitReport();
     inListOrder(report);
-    EXPECT_EQ(rowValue(tableOf(report, "run1.qbl"), "Data intervals in fit:"),
+    EXPECT_EQ(report, clicked);
+    EXPECT_EQ(rowValue(tableOf(report, "run2.qbl, set 1"), "Data intervals in fit:"),
               std::to_string(core::FIT_RESULTS.INTERVALS_IN_FIT(1)));
 
     // "Show fit report..." lists the files by name.
