@@ -328,6 +328,7 @@ public:
 };
 
 void fitStaleSets(const PassRequest& request);
+void fitStaleSetsBut(FittedSets covered);
 
 }  // namespace
 
@@ -355,6 +356,25 @@ PassRequest passRequestOfState() {
 }
 
 void DISTPLOT() { DISTPLOT(passRequestOfState()); }
+
+bool refitStaleSets() {
+    const auto& I = DATASET_INFO;
+    if (I.PRESENT(1) <= 0) return false;
+    // Fits are made only while superimposed or added functions are shown.
+    if (!isTrue(core::PLOT_SETTINGS.SHOW_FLAGS(2)) && !isTrue(core::PLOT_SETTINGS.SHOW_FLAGS(3))) return false;
+    bool stale = false;
+    for (Int s = 1; s <= core::kSets; ++s) stale = stale || (I.PRESENT(s) > 0 && !fitIsCurrent(s));
+    if (!stale) return false;
+    // Without the fitting entry nothing can be fitted (and a pass would say
+    // so once per set).
+    void* library = platform::bindLibrary(platform::fittingLibraryPath());
+    if (!platform::libraryEntry(library, "AUTOFIT_SETUP")) return false;
+    const core::ScopedValue shown(DATASET_INFO.CURRENT_SET);
+    fitStaleSetsBut(FittedSets{});
+    return true;
+}
+
+void writePlotFitReportPage() { writeFitReport(FitReportTarget::Page, 1, reports::TableHeading::BySet); }
 
 void DISTPLOT(const PassRequest& request) {
     auto& I = DATASET_INFO;
@@ -524,13 +544,18 @@ namespace {
 // A click pending stays for the pass that shows its set.
 void fitStaleSets(const PassRequest& request) {
     const Int k = request.set;
-    const auto& I = DATASET_INFO;
     const bool joint = k <= core::kComponentSets && request.allSets && !request.fitAlone;
     FittedSets covered{};
     if (k == core::kCompositeSet || joint) covered[core::kCompositeSet] = true;
     for (Int s = joint ? 1 : k; s <= std::min<Int>(k, core::kComponentSets); ++s)
         covered[static_cast<std::size_t>(s)] = true;
+    fitStaleSetsBut(covered);
+}
 
+// Fits, undrawn and unreported, every present set not covered whose fit no
+// longer matches what it holds (see fitStaleSets).
+void fitStaleSetsBut(FittedSets covered) {
+    const auto& I = DATASET_INFO;
     const core::ScopedValue memo(core::PASS_MEMO);
     const auto undrawn = [](Int s, bool allSets, bool fitAlone) {
         DISTPLOT({.set = s,

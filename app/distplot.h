@@ -87,4 +87,17 @@ PassRequest passRequestOfState();
 // in the program runs it.
 void DISTPLOT();
 
+// Before a report: fits again, undrawn and unreported, every present set
+// whose fit no longer matches its data and settings (a settings file read,
+// a dialog accepted with automatic refit off), the composite through the
+// composite view's passes, as a pass that writes the report does for the
+// sets it does not fit itself. Nothing while set 1 is absent, no fitted
+// functions are shown or the library has no fitting entry. True when any
+// set was fitted.
+bool refitStaleSets();
+
+// The plot's own fit report page written anew from the sets held: a table
+// per present set, headed by set, as the plot's passes write it.
+void writePlotFitReportPage();
+
 }  // namespace app
