@@ -260,12 +260,12 @@ void fitComposite(AutofitSetup autofit, const PassRequest& request) {
 // Step 15: the fit report, one table per set that holds data: appended to a
 // batch fit's report, or the page of the plots written anew; or, for a
 // multi-plot, the table of the set shown appended to the plot's page.
-void writeFitReport(FitReportTarget target, Int k) {
+void writeFitReport(FitReportTarget target, Int k, reports::TableHeading heading) {
     if (target == FitReportTarget::None) return;
     const auto& I = DATASET_INFO;
     const std::string name(core::APP_STATE.CURRENT_FILE.trimmed());
     if (target == FitReportTarget::PlotList) {
-        if (I.PRESENT(k) > 0) reports::appendFitTable(kReportUnit, name, k, reports::TableHeading::ByFile);
+        if (I.PRESENT(k) > 0) reports::appendFitTable(kReportUnit, name, k, heading);
         return;
     }
     Int present = 0;
@@ -276,9 +276,9 @@ void writeFitReport(FitReportTarget target, Int k) {
     for (Int s = 1; s <= core::kSets; ++s) {
         if (I.PRESENT(s) <= 0) continue;
         if (multifit) {
-            reports::FIT_REPORT(kReportPage, name, kMultiFitReportUnit, 0, s, present);
+            reports::FIT_REPORT(kReportPage, name, kMultiFitReportUnit, 0, s, present, heading);
         } else {
-            reports::FIT_REPORT(kReportPage, name, kReportUnit, opened ? 0 : 1, s, present);
+            reports::FIT_REPORT(kReportPage, name, kReportUnit, opened ? 0 : 1, s, present, heading);
             opened = true;
         }
     }
@@ -328,6 +328,7 @@ public:
 };
 
 void fitStaleSets(const PassRequest& request);
+void fitStaleSetsBut(FittedSets covered);
 
 }  // namespace
 
@@ -350,10 +351,30 @@ PassRequest passRequestOfState() {
             .multiPlot = core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0,
             .range = CommonRange::ofState(),
             .allSets = isTrue(core::PLOT_RANGE.SHOW_ALL_SETS),
-            .report = batch ? FitReportTarget::BatchReport : FitReportTarget::Page};
+            .report = batch ? FitReportTarget::BatchReport : FitReportTarget::Page,
+            .heading = batch ? reports::TableHeading::ByFile : reports::TableHeading::BySet};
 }
 
 void DISTPLOT() { DISTPLOT(passRequestOfState()); }
+
+bool refitStaleSets() {
+    const auto& I = DATASET_INFO;
+    if (I.PRESENT(1) <= 0) return false;
+    // Fits are made only while superimposed or added functions are shown.
+    if (!isTrue(core::PLOT_SETTINGS.SHOW_FLAGS(2)) && !isTrue(core::PLOT_SETTINGS.SHOW_FLAGS(3))) return false;
+    bool stale = false;
+    for (Int s = 1; s <= core::kSets; ++s) stale = stale || (I.PRESENT(s) > 0 && !fitIsCurrent(s));
+    if (!stale) return false;
+    // Without the fitting entry nothing can be fitted (and a pass would say
+    // so once per set).
+    void* library = platform::bindLibrary(platform::fittingLibraryPath());
+    if (!platform::libraryEntry(library, "AUTOFIT_SETUP")) return false;
+    const core::ScopedValue shown(DATASET_INFO.CURRENT_SET);
+    fitStaleSetsBut(FittedSets{});
+    return true;
+}
+
+void writePlotFitReportPage() { writeFitReport(FitReportTarget::Page, 1, reports::TableHeading::BySet); }
 
 void DISTPLOT(const PassRequest& request) {
     auto& I = DATASET_INFO;
@@ -475,7 +496,7 @@ void DISTPLOT(const PassRequest& request) {
         if (present && !core::hasAmountToFit(k)) forgetFit(k);
 
         // 15. The fit report.
-        writeFitReport(request.report, k);
+        writeFitReport(request.report, k, request.heading);
 
         if (present) {
             // 16. The data in their display form.
@@ -518,13 +539,18 @@ namespace {
 // A click pending stays for the pass that shows its set.
 void fitStaleSets(const PassRequest& request) {
     const Int k = request.set;
-    const auto& I = DATASET_INFO;
     const bool joint = k <= core::kComponentSets && request.allSets && !request.fitAlone;
     FittedSets covered{};
     if (k == core::kCompositeSet || joint) covered[core::kCompositeSet] = true;
     for (Int s = joint ? 1 : k; s <= std::min<Int>(k, core::kComponentSets); ++s)
         covered[static_cast<std::size_t>(s)] = true;
+    fitStaleSetsBut(covered);
+}
 
+// Fits, undrawn and unreported, every present set not covered whose fit no
+// longer matches what it holds (see fitStaleSets).
+void fitStaleSetsBut(FittedSets covered) {
+    const auto& I = DATASET_INFO;
     const core::ScopedValue memo(core::PASS_MEMO);
     const auto undrawn = [](Int s, bool allSets, bool fitAlone) {
         DISTPLOT({.set = s,

@@ -15,6 +15,7 @@
 // report are still made from the results at hand. The library is bound by
 // its absolute path in the program's folder (platform/api/library.h).
 #include "core/state.h"
+#include "reports/fit_report.h"
 
 namespace app {
 
@@ -68,6 +69,9 @@ struct PassRequest {
     // settings, the composite through the composite view's passes, so that
     // the report shows no stale fit.
     FitReportTarget report = FitReportTarget::Page;
+    // How the tables are headed: by set on the plot's own page, by the file
+    // they were read from on a batch fit's report and a multi-plot's page.
+    reports::TableHeading heading = reports::TableHeading::BySet;
 };
 
 void DISTPLOT(const PassRequest& request);
@@ -76,10 +80,24 @@ void DISTPLOT(const PassRequest& request);
 // REFIT_FLAG, draw DRAW_FLAG, all sets SHOW_ALL_SETS, pass MULTIPLOT_COUNT
 // (at least 1), several sets to a graph while MULTIPLOT_MODE is not 0, the
 // range of PLOT_RANGE, the tables appended to the batch fit's report while
-// MULTIFIT_RUNNING is set and that report is open, else the page.
+// MULTIFIT_RUNNING is set and that report is open, headed by file, else the
+// page, headed by set.
 PassRequest passRequestOfState();
 // DISTPLOT(passRequestOfState()): the pass by the state alone, as nothing
 // in the program runs it.
 void DISTPLOT();
+
+// Before a report: fits again, undrawn and unreported, every present set
+// whose fit no longer matches its data and settings (a settings file read,
+// a dialog accepted with automatic refit off), the composite through the
+// composite view's passes, as a pass that writes the report does for the
+// sets it does not fit itself. Nothing while set 1 is absent, no fitted
+// functions are shown or the library has no fitting entry. True when any
+// set was fitted.
+bool refitStaleSets();
+
+// The plot's own fit report page written anew from the sets held: a table
+// per present set, headed by set, as the plot's passes write it.
+void writePlotFitReportPage();
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "app/menus.h"
 #include "app/multiplot.h"
 #include "app/refresh.h"
+#include "app/report_commands.h"
 #include "core/convert_data.h"
 #include "core/outcome.h"
 #include "core/scoped_value.h"
@@ -319,6 +320,7 @@ void SAVE_FF_PFL_FILES() { saveAs(kTemplate, true); }
 logical SAVE_DATA_REPORT() {
     const std::optional<std::string> name = chooseSaveName(kTextReport, "", false);
     if (!name) return core::kFalse;
+    fitStaleSetsForReport();
     core::tell(reports::REPORT(*name));
     return core::kTrue;
 }

@@ -270,18 +270,17 @@ void showOpenedFiles() {
     SETMENUOPTIONS();  // the refresh's menus saw MultiPlot off
 }
 
-// A pass for the current set, while there is data to plot, drawn as set
-// `pass` of the graph (over the list's earlier files while MultiPlot is on)
-// on the range the file's reading took, with its tables for the fit report
-// written where asked.
-void plotCurrent(FitReportTarget report, Int pass = 1) {
+// A pass for the current set, while there is data to plot, on the range
+// the file's reading took, with its tables for the fit report written where
+// asked and headed as asked.
+void plotCurrent(FitReportTarget report, reports::TableHeading heading) {
     if (core::DATASET_INFO.PRESENT(1) <= 0) return;
     DISTPLOT({.set = core::DATASET_INFO.CURRENT_SET,
-              .pass = pass,
               .multiPlot = core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0,
               .range = CommonRange::ofState(),
               .allSets = isTrue(core::PLOT_RANGE.SHOW_ALL_SETS),
-              .report = report});
+              .report = report,
+              .heading = heading});
 }
 
 // A "doall" run's busy cursor and progress in the status bar; at its end
@@ -449,7 +448,8 @@ BatchResult fitListedFiles(const std::vector<GridCell>& cells) {
             // its link in the file list.
             platform::focusWindowUnit(kPlotUnit);
             ++run.fitted;
-            (void)reports::MAKEMULTIFITFILEFRAME(file, 0);
+            // The file's link leads to its first table.
+            reports::linkFileToTable(file, reports::fitTableCount(kMultiFitReportUnit) + 1);
             if (!read.outcome.messages().empty()) {
                 run.fittedWithNotes.push_back({file, readerNotes(read.outcome)});
                 reports::appendFileNotes(file, run.fittedWithNotes.back().reason);
@@ -460,7 +460,7 @@ BatchResult fitListedFiles(const std::vector<GridCell>& cells) {
                         run.notesCaption = "";
                 }
             }
-            plotCurrent(FitReportTarget::BatchReport);
+            plotCurrent(FitReportTarget::BatchReport, reports::TableHeading::ByFile);
         } else {
             // Said once the run ends, not file by file.
             run.notFitted.push_back({file, reasonNotFitted(read.outcome)});
@@ -491,7 +491,8 @@ void fitAll() {
     if (platform::frameCloseRequested()) return;
     // The replot of the last file leaves the batch's report, when it holds
     // a table, the fit report until something else is plotted.
-    plotCurrent(reports::fitTableCount(kMultiFitReportUnit) > 0 ? FitReportTarget::None : FitReportTarget::Page);
+    plotCurrent(reports::fitTableCount(kMultiFitReportUnit) > 0 ? FitReportTarget::None : FitReportTarget::Page,
+                reports::TableHeading::BySet);
     markShownFiles();
     tellEndOfRun(run);
 }
@@ -534,7 +535,12 @@ void fileClicked(GridCell cell) {
         mp.MULTIPLOT_FILE(1) = name;
     }
     MULTIFIT(cell.column, cell.row, "doone");
-    plotCurrent(FitReportTarget::Page, entry);
+    // While MultiPlot is on the file joins the list's plot and its report;
+    // otherwise it is the plot's only file, its report the plot's own.
+    if (mp.MULTIPLOT_MODE > 0)
+        plotMultiPlotEntry(entry);
+    else
+        plotCurrent(FitReportTarget::Page, reports::TableHeading::BySet);
     markShownFiles();
 }
 

@@ -56,6 +56,9 @@ struct HubState {
     Int first = 0;
     Int last = 0;
     Real factor = 1.0f;
+    // The multi-plot's last fit report page: a table per entry, in list
+    // order, which the page of the next entry added carries.
+    reports::FitReportPage listPage;
 };
 HubState g_hub;
 
@@ -174,6 +177,17 @@ void singlePlotPasses(const RefreshRequest& refresh) {
 
 }  // namespace
 
+namespace {
+
+// Closes the multi-plot's page of the fit report and keeps it for the next
+// entry's.
+void closeListPage() {
+    showFitReportWritten(reports::FIT_REPORT(kFitReportPage, "", kFitReportUnit, -1, 1, 0));
+    g_hub.listPage = reports::lastFitReportPage();
+}
+
+}  // namespace
+
 PlotPass replacePlotPass(PlotPass pass) { return std::exchange(plotPass(), std::move(pass)); }
 
 void takeCommonRangeOf(Int k) {
@@ -208,10 +222,26 @@ void MULTIPLOTREFRESH(const RefreshRequest& refresh) {
                  .multiPlot = mp.MULTIPLOT_MODE != 0,
                  .range = CommonRange::ofState(),
                  .allSets = isTrue(core::PLOT_RANGE.SHOW_ALL_SETS),
-                 .report = FitReportTarget::PlotList});
+                 .report = FitReportTarget::PlotList,
+                 .heading = reports::TableHeading::ByFile});
     }
-    if (n > 0) showFitReportWritten(reports::FIT_REPORT(kFitReportPage, "", kFitReportUnit, -1, 1, 0));
+    if (n > 0) closeListPage();
     mp.MULTIPLOT_COUNT = std::max<Int>(mp.MULTIPLOT_COUNT, 1);
+}
+
+void plotMultiPlotEntry(Int entry) {
+    if (core::DATASET_INFO.PRESENT(1) <= 0) return;
+    reports::FIT_REPORT(kFitReportPage, "", kFitReportUnit, 1, 1, 0);
+    const std::size_t kept = std::min<std::size_t>(std::max<Int>(entry - 1, 0), g_hub.listPage.bodies.size());
+    for (std::size_t i = 0; i < kept; ++i) reports::appendKeptFitTable(kFitReportUnit, g_hub.listPage, i);
+    runPass({.set = core::DATASET_INFO.CURRENT_SET,
+             .pass = entry,
+             .multiPlot = true,
+             .range = CommonRange::ofState(),
+             .allSets = isTrue(core::PLOT_RANGE.SHOW_ALL_SETS),
+             .report = FitReportTarget::PlotList,
+             .heading = reports::TableHeading::ByFile});
+    closeListPage();
 }
 
 void MULTIPLOTREFRESH() { MULTIPLOTREFRESH(RefreshRequest{}); }

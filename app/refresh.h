@@ -43,6 +43,14 @@ void PLOTREFRESH();  // refitting
 void MULTIPLOTREFRESH(const RefreshRequest& request);
 void MULTIPLOTREFRESH();  // refitting
 
+// Draws entry `entry` of the multi-plot list, whose data file was just
+// read into the sets, over the entries before it: one pass of CURRENT_SET
+// as that entry's set of the graph, on the range its reading took. The fit
+// report's page holds the tables of the entries before it as the list's
+// last page held them, then this file's, headed by its name: a table per
+// file shown, in list order. Nothing while set 1 is absent.
+void plotMultiPlotEntry(core::Int entry);
+
 // Set k converted, and the range a single refresh of it plots on taken as
 // the common range (its sizes, 0 up to its largest value as plotted), for
 // passes run on their own.

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/distplot.h"
 #include "app/module_state.h"
 #include "app/page_not_shown.h"
 #include "core/frame_pages.h"
@@ -128,9 +129,23 @@ core::Outcome writeFitFileList(const FitReportShown& shown) {
     return reports::MAKEMULTIFITFILEFRAME("", -1);
 }
 
+// The unit of the plot's own fit report page (reports/fit_report.h).
+constexpr std::int32_t kPlotReportUnit = 5;
+
 }  // namespace
 
+void fitStaleSetsForReport() {
+    if (!refitStaleSets()) return;
+    // The plot's own page follows; a batch fit's report and a multi-plot's
+    // page hold files the sets no longer hold, and stay as they are.
+    const reports::FitReportPage& last = reports::lastFitReportPage();
+    const bool byFile =
+        std::any_of(last.files.begin(), last.files.end(), [](const std::string& f) { return !f.empty(); });
+    if (last.unit == kPlotReportUnit && !byFile) writePlotFitReportPage();
+}
+
 void SHOW_DATA_REPORT() {
+    fitStaleSetsForReport();
     const ShellExec shellExec = bindShellExec();
     forwardSlashes(core::APP_STATE.PROGRAM_FOLDER);
     PageCheck check;
@@ -144,6 +159,7 @@ void SHOW_DATA_REPORT() {
 }
 
 void SHOW_REPORT(core::Int kind) {
+    fitStaleSetsForReport();
     const ShellExec shellExec = bindShellExec();
     forwardSlashes(core::APP_STATE.PROGRAM_FOLDER);
     PageCheck check;

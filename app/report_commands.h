@@ -15,6 +15,11 @@
 
 namespace app {
 
+// Every report command first fits again the sets whose fit no longer
+// matches their data and settings (refitStaleSets, app/distplot.h); when
+// it did, the plot's own fit report page is written anew from them.
+void fitStaleSetsForReport();
+
 // The data report: its frameset, the statistics of every present data set,
 // the data-set list and the report page; opens "DatReport_Frame.htm".
 void SHOW_DATA_REPORT();

@@ -86,14 +86,14 @@ void REPORT_HTML() {
             if (!(s.data.total > core::kTiny)) {
                 // A set with no positive amount is not fitted: no fitted
                 // diameter or spread exists for it either.
-                for (FittedStats* f : {&s.fit, &s.fitInf}) f->geoMean = f->median = f->geoStd = kUndefined;
+                for (FittedStats* f : {&s.fit, &s.fitInf}) f->geoMean = f->median = f->mode = f->geoStd = kUndefined;
             }
             const Real rows[kStatistics][kSources] = {
                 {s.data.total, s.fit.total, s.fitInf.total},
                 {s.data.geoMean, s.fit.geoMean, s.fitInf.geoMean},
                 {s.data.median, s.fit.median, s.fitInf.median},
-                // the fitted modes have no mode statistic of their own
-                {s.data.mode, s.data.mode, s.data.mode},
+                // the fitted tables give the mode of the fitted sum
+                {s.data.mode, s.fit.mode, s.fitInf.mode},
                 {s.data.geoStd, s.fit.geoStd, s.fitInf.geoStd},
             };
             for (int s = 1; s <= kStatistics; ++s)

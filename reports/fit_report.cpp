@@ -24,11 +24,12 @@ constexpr int kUnits = 100;
 // written whole.
 struct Unit {
     bool open = false;
-    std::string file;                // the page's file as given
-    std::string path;                // the same, made absolute when opened
-    std::string page;                // the page so far
-    std::vector<std::int32_t> sets;  // the data set of each table
-    std::vector<std::string> files;  // the file heading each table appended by file
+    std::string file;                 // the page's file as given
+    std::string path;                 // the same, made absolute when opened
+    std::string page;                 // the page so far
+    std::vector<std::int32_t> sets;   // the data set of each table
+    std::vector<std::string> files;   // the file heading each table headed by file
+    std::vector<std::string> bodies;  // each table's lines after its anchor and opening
     std::int32_t tables = 0;
 };
 
@@ -130,20 +131,25 @@ void writeHead(std::string& out) {
     line(out, "<table><tr><td>");
 }
 
-void writeTable(std::string& out, Unit& u, std::string_view name, Int k, TableHeading heading) {
+// The anchor and the opening of table n, which the fit file list's links
+// and the page's script find by their names.
+void openTable(std::string& out, std::int32_t number) {
+    const std::string n = integerText(number, 8);
+    line(out, "<a name=\"File" + n + "\">");
+    line(out, "<table name=\"File" + n + "_Table\" id=\"File" + n + "_Table\" bgcolor=\"" + reportColor(1) +
+                  "\" frame=\"void\">");
+}
+
+// The table of data set k after its anchor and opening, from its header
+// line to the line that closes it.
+void writeTableBody(std::string& out, std::string_view name, Int k, TableHeading heading) {
     using core::CONDITIONING;
     using core::DATASET_INFO;
     using core::FIT_RESULTS;
     using core::FIT_SETTINGS;
     using core::UNITS;
 
-    u.tables += 1;
-    const std::string n = integerText(u.tables, 8);
-    const std::string c1 = reportColor(1);
     const std::string header = "<tr><td align=\"center\" colspan=3 class=\"Header\">Fitting parameters for ";
-
-    line(out, "<a name=\"File" + n + "\">");
-    line(out, "<table name=\"File" + n + "_Table\" id=\"File" + n + "_Table\" bgcolor=\"" + c1 + "\" frame=\"void\">");
     if (heading == TableHeading::BySet) {
         // A component table names its set by its number, as the fit list
         // and the plot's selectors do.
@@ -152,9 +158,14 @@ void writeTable(std::string& out, Unit& u, std::string_view name, Int k, TableHe
         else
             line(out, header + "Component Data Set " + integerText(k, 8) + "</td></tr>");
     } else {
+        // The file (or the set's plot title) and the set of it the table
+        // holds.
         std::string title(textio::trimRight(name));
         if (textio::lenTrim(title) == 0) title = std::string(core::DATASET_TEXT.PLOT_TITLE(k).trimmed());
-        if (textio::lenTrim(title) > 0) line(out, header + markupToHtml(title) + "</td></tr>");
+        if (textio::lenTrim(title) > 0)
+            line(out, header + markupToHtml(title) + ", " +
+                          (k == core::kCompositeSet ? std::string("composite") : "set " + integerText(k, 8)) +
+                          "</td></tr>");
     }
 
     const Int sizeType = DATASET_INFO.SIZE_TYPE_DISP(k);
@@ -220,6 +231,17 @@ void writeTable(std::string& out, Unit& u, std::string_view name, Int k, TableHe
     line(out, " </table></td></tr><tr><td><br></td></tr><tr><td><BR>");
 }
 
+// A table appended to the unit's page as its next: its anchor and opening
+// numbered by the unit's count, then its body.
+void appendTable(Unit& u, std::int32_t k, std::string_view file, std::string body) {
+    u.tables += 1;
+    openTable(u.page, u.tables);
+    u.page += body;
+    u.sets.push_back(k);
+    u.files.emplace_back(file);
+    u.bodies.push_back(std::move(body));
+}
+
 // The end of a page: the outer table and the body closed.
 void writeTail(std::string& out) {
     line(out, "</td></tr></table>");
@@ -233,7 +255,7 @@ std::string fitReportFailureText(std::string_view file) {
 }
 
 std::optional<core::Outcome> FIT_REPORT(std::string_view file, std::string_view name, std::int32_t unit,
-                                        std::int32_t mode, std::int32_t k, std::int32_t n) {
+                                        std::int32_t mode, std::int32_t k, std::int32_t n, TableHeading heading) {
     if (unit < 1 || unit > kUnits) return std::nullopt;
     Unit& u = units()[static_cast<std::size_t>(unit)];
 
@@ -246,11 +268,12 @@ std::optional<core::Outcome> FIT_REPORT(std::string_view file, std::string_view 
             written.fail({"Report not written", fitReportFailureText(u.file)});
             if (core::pageRefused(page)) written.note(page);
         }
-        lastPage() = {unit, std::move(u.page), std::move(u.sets), std::move(u.files)};
+        lastPage() = {unit, std::move(u.page), std::move(u.sets), std::move(u.files), std::move(u.bodies)};
         u.open = false;
         u.page.clear();
         u.sets.clear();
         u.files.clear();
+        u.bodies.clear();
         return written;
     }
 
@@ -266,16 +289,12 @@ std::optional<core::Outcome> FIT_REPORT(std::string_view file, std::string_view 
         u.page.clear();
         u.sets.clear();
         u.files.clear();
+        u.bodies.clear();
         writeHead(u.page);
         u.tables = 0;
     }
 
-    if (u.open && n > 0 && k >= 1 && k <= core::kSets) {
-        const bool byFile = textio::isTrue(core::APP_STATE.MULTIFIT_RUNNING);
-        writeTable(u.page, u, name, k, byFile ? TableHeading::ByFile : TableHeading::BySet);
-        u.sets.push_back(k);
-        u.files.emplace_back();
-    }
+    if (n > 0) appendFitTable(unit, name, k, heading);
     return std::nullopt;
 }
 
@@ -283,9 +302,17 @@ void appendFitTable(std::int32_t unit, std::string_view name, std::int32_t k, Ta
     if (unit < 1 || unit > kUnits || k < 1 || k > core::kSets) return;
     Unit& u = units()[static_cast<std::size_t>(unit)];
     if (!u.open) return;
-    writeTable(u.page, u, name, k, heading);
-    u.sets.push_back(k);
-    u.files.emplace_back(heading == TableHeading::ByFile ? textio::trimRight(name) : std::string_view());
+    std::string body;
+    writeTableBody(body, name, k, heading);
+    appendTable(u, k, heading == TableHeading::ByFile ? textio::trimRight(name) : std::string_view(), std::move(body));
+}
+
+void appendKeptFitTable(std::int32_t unit, const FitReportPage& page, std::size_t i) {
+    if (unit < 1 || unit > kUnits || i >= page.bodies.size()) return;
+    Unit& u = units()[static_cast<std::size_t>(unit)];
+    if (!u.open) return;
+    appendTable(u, i < page.sets.size() ? page.sets[i] : 0, i < page.files.size() ? page.files[i] : std::string(),
+                page.bodies[i]);
 }
 
 std::int32_t fitTableCount(std::int32_t unit) {

@@ -12,6 +12,7 @@
 //   FIT_REPORT("Fit_Report.htm", name, 5, -1, 1, 2);  // close
 //
 // Each unit 1 to 100 has its own open file and its own running table count.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +28,14 @@ namespace reports {
 // and so it was not fitted.
 inline constexpr std::string_view kNothingToFit = "Nothing to fit: no interval in the fit holds an amount above 0";
 
+// How a table is headed: by its data set ("Component Data Set n",
+// "Composite Data Set"), or by the data file it was read from (its plot
+// title when the name is blank) and the set of it the table holds
+// ("run5.qbl, set 2", "run5.qbl, composite"). The caller says which: the
+// plot's own page heads by set, a batch fit's report and a multi-plot's
+// page by file.
+enum class TableHeading { BySet, ByFile };
+
 // mode 1: opens the page `file` (trailing blanks dropped, a bare name in
 // the folder current at this call) on the unit, with its head, and sets the
 // unit's table count to 0, then goes on as mode 0; mode 0 (and any other
@@ -35,8 +44,8 @@ inline constexpr std::string_view kNothingToFit = "Nothing to fit: no interval i
 // whole (core::writeHtmlPage: created or replaced) and closes the unit. The
 // table of a set with nothing to fit gives its size, weighting and merge
 // ratio and kNothingToFit in place of the fit.
-// `name` is the current data file's name; it heads the tables while
-// MULTIFIT_RUNNING is set.
+// The table is headed as `heading` asks (by set unless told otherwise);
+// `name`, the current data file's name, heads the tables headed by file.
 //
 // A page that cannot be written whole is tried once, at the closing call:
 // the earlier page stays as it was. The closing call of an open unit gives
@@ -46,17 +55,18 @@ inline constexpr std::string_view kNothingToFit = "Nothing to fit: no interval i
 // other call gives nothing. Mode 0 or a negative mode on a unit that is not open does
 // nothing. A unit outside 1..100 does nothing.
 std::optional<core::Outcome> FIT_REPORT(std::string_view file, std::string_view name, std::int32_t unit,
-                                        std::int32_t mode, std::int32_t k, std::int32_t n);
-
-// How a table is headed: by its data set ("Component Data Set n",
-// "Composite Data Set"), or by the data file it was read from (its plot
-// title when the name is blank). FIT_REPORT heads by file while
-// MULTIFIT_RUNNING is set.
-enum class TableHeading { BySet, ByFile };
+                                        std::int32_t mode, std::int32_t k, std::int32_t n,
+                                        TableHeading heading = TableHeading::BySet);
 
 // The table of data set k (1..5) appended to the page open on the unit,
 // headed as asked; nothing while the unit is not open (or out of 1..100).
 void appendFitTable(std::int32_t unit, std::string_view name, std::int32_t k, TableHeading heading);
+
+struct FitReportPage;
+// Table i (from 0) of a page written before, appended as it was to the page
+// open on the unit, numbered as the unit's next table; nothing while the
+// unit is not open or the page has no such table.
+void appendKeptFitTable(std::int32_t unit, const FitReportPage& page, std::size_t i);
 
 // The running table count of a unit (0 for a unit outside 1..100).
 std::int32_t fitTableCount(std::int32_t unit);
@@ -65,14 +75,16 @@ bool fitReportOpen(std::int32_t unit);
 
 // The page that the last closing call completed, on whichever unit, as it
 // was written: its unit, its text, the data set of each of its tables in
-// order and, for each table appended headed by its file (appendFitTable),
-// that file's name (empty for the others). Unit 0 and no text before the
-// first.
+// order, for each table headed by its file that file's name (empty for the
+// others), and each table's lines after its anchor and opening (which
+// appendKeptFitTable carries to another page). Unit 0 and no text before
+// the first.
 struct FitReportPage {
     std::int32_t unit = 0;
     std::string text;
     std::vector<std::int32_t> sets;
     std::vector<std::string> files;
+    std::vector<std::string> bodies;
 };
 const FitReportPage& lastFitReportPage();
 // A page with no table, as a pass over no data set writes it.

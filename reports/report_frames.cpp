@@ -106,7 +106,13 @@ core::Outcome MAKEMULTIFITFILEFRAME(std::string_view name, core::Int mode) {
         fileList.reset();
         return written;
     }
-    const std::string anchor = "File" + std::to_string(++fileList->links);
+    linkFileToTable(name, ++fileList->links);
+    return {};
+}
+
+void linkFileToTable(std::string_view name, core::Int table) {
+    if (!fileList) return;
+    const std::string anchor = "File" + std::to_string(table);
     // Leading blanks move behind the name, within its length.
     const std::string_view trimmed = textio::trimRight(name);
     const std::size_t lead = trimmed.find_first_not_of(' ');
@@ -114,7 +120,6 @@ core::Outcome MAKEMULTIFITFILEFRAME(std::string_view name, core::Int mode) {
     shown.resize(trimmed.size(), ' ');
     fileList->page += "<a href=\"Fit_Report.htm#" + anchor + "\" target=\"Main\" onclick=\"JumpToFile('" + anchor +
                       "')\">" + core::htmlEscape(shown) + "</a><br>\n";
-    return {};
 }
 
 void appendNotFittedFile(std::string_view name, std::string_view reason) {

@@ -41,6 +41,12 @@ core::Outcome MAKEFILEFRAMEFILE();
 // folder it was opened in).
 core::Outcome MAKEMULTIFITFILEFRAME(std::string_view name, core::Int mode);
 
+// A link to the fit report's table "File<table>", shown as name (as
+// MAKEMULTIFITFILEFRAME shows it): a batch fit links each file to its first
+// table, however many tables the files before it have. Nothing while no
+// list is open.
+void linkFileToTable(std::string_view name, core::Int table);
+
 // A file of the open list's run that has no table: its name and why,
 // beside the links (nothing while no list is open).
 void appendNotFittedFile(std::string_view name, std::string_view reason);

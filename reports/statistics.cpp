@@ -193,6 +193,7 @@ public:
         Real spread = 0.0f;
         double lo = 0.0;
         double hi = 0.0;
+        double scale = 1.0;  // its natural width in ln size
         Real h = 0.0f;
         std::vector<double> before;  // before[p]: the integral over panels 0 .. p-1
     };
@@ -225,9 +226,10 @@ public:
             rangeHi_ = ln(set.edges[from + nTable]);
         }
 
-        const Int nModes = std::clamp(modes.count, 0, core::kModes);
-        for (int m = 0; m < nModes; ++m) {
-            const FittedMode& fitted = modes.modes[static_cast<std::size_t>(m)];
+        // Every slot that holds a fit, wherever it stands: a mode the fit
+        // left empty may come before a fitted one.
+        for (const FittedMode& fitted : modes.modes) {
+            if (fitted.code == 0) continue;
             Mode mode;
             mode.code = fitted.code;
             mode.total = fitted.total;
@@ -260,6 +262,7 @@ public:
                 static_cast<int>(std::clamp(std::ceil((span.hi - span.lo) / (2.0 * span.scale)), 4.0, 256.0));
             mode.lo = span.lo;
             mode.hi = span.hi;
+            mode.scale = span.scale;
             mode.h = static_cast<Real>((span.hi - span.lo) / (2.0 * panels));
             for (int p = 0; p < panels; ++p) {
                 const Real centre = static_cast<Real>(span.lo + (2.0 * p + 1.0) * double(mode.h));
@@ -330,7 +333,54 @@ public:
         return 0.5 * (lo + hi);
     }
 
+    // The ln size at which the sum of the modes per ln size is highest,
+    // within the spans of the last integration (cut to the data intervals
+    // when it was over them): the highest of a grid of sixteen points per
+    // natural width of the narrowest mode, refined by the vertices of
+    // parabolas through three points about it, a grid step apart and then
+    // half and a quarter of it. The sum, computed in 32 bits, is too flat at
+    // its top for a search by values; its curvature over these distances is
+    // not. NaN when no mode has a span.
+    double densestSize() const {
+        double lo = kLnSizeLimit, hi = -kLnSizeLimit, step = 1.0;
+        for (const Mode& mode : modes_) {
+            if (mode.before.size() < 2) continue;
+            lo = std::min(lo, mode.lo);
+            hi = std::max(hi, mode.hi);
+            step = std::min(step, mode.scale / 16.0);
+        }
+        if (!(hi > lo)) return std::numeric_limits<double>::quiet_NaN();
+        constexpr double kMostPoints = 100000.0;
+        const int points = static_cast<int>(std::clamp(std::ceil((hi - lo) / step), 2.0, kMostPoints));
+        step = (hi - lo) / points;
+        double best = lo, highest = -1.0;
+        for (int i = 0; i <= points; ++i) {
+            const double u = lo + i * step;
+            const double f = sum(u);
+            if (f > highest) {
+                highest = f;
+                best = u;
+            }
+        }
+        for (double h = step; h > step / 5.0; h /= 2.0) {
+            const double a = sum(best - h), b = sum(best), c = sum(best + h);
+            const double curvature = a - 2.0 * b + c;
+            if (!(curvature < 0.0)) break;
+            const double shift = std::clamp(0.5 * h * (a - c) / curvature, -h, h);
+            best = std::clamp(best + shift, lo, hi);
+        }
+        return best;
+    }
+
 private:
+    // The sum of the modes per ln size at ln size u, in the report's
+    // weighting.
+    double sum(double u) const {
+        double f = 0.0;
+        for (const Mode& mode : modes_) f += at(mode, u);
+        return f;
+    }
+
     // The integrand at ln size u: mode's amount per ln size in the fit's
     // weighting times the factor to the report's weighting.
     double at(const Mode& mode, double u) const {
@@ -412,7 +462,6 @@ FittedModes fittedModes(Int k, Int selector) {
         mode.spread = params(3, m, k);
         mode.shown = R.MODE_SHOWN(m, k) != 0;
     }
-    modes.count = R.N_MODES_FITTED(k);
     return modes;
 }
 
@@ -545,7 +594,7 @@ FittedStats fittedStatistics(const ConvertedSet& set, const FittedModes& modes, 
     if (!dataRange && model.divergent()) {
         // From 0 to infinity the sum has no total in this weighting, and so
         // no mean, median, spread or efficiency-weighted share either.
-        out.total = out.geoMean = out.median = out.geoStd = out.acgihLn = out.acgihPol = kDivergent;
+        out.total = out.geoMean = out.median = out.mode = out.geoStd = out.acgihLn = out.acgihPol = kDivergent;
     } else {
         core::GAUSCON();
         const double total = model.integrate(dataRange);
@@ -567,6 +616,8 @@ FittedStats fittedStatistics(const ConvertedSet& set, const FittedModes& modes, 
             out.acgihLn = static_cast<Real>(sumLnEff / s);
             out.acgihPol = static_cast<Real>(sumPolEff / s);
             out.median = static_cast<Real>(std::exp(model.sizeReaching(0.5 * total)));
+            const double densest = model.densestSize();
+            if (std::isfinite(densest)) out.mode = static_cast<Real>(std::exp(densest));
         }
         out.total = static_cast<Real>(total);
     }

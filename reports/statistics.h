@@ -66,8 +66,10 @@ struct ConvertedSet {
 };
 
 // The fitted modes of a set: function code (0 none, 1 normal, 2
-// lognormal, 3 Rosin-Rammler), total, mean and spread of each, whether it
-// is shown, and how many were fitted (the integrals sum modes 1..count).
+// lognormal, 3 Rosin-Rammler), total, mean and spread of each and whether
+// it is shown. The statistics take every slot that holds a fit (code not
+// 0), wherever it stands: an automatic mode that came out empty may lie
+// between fitted ones.
 struct FittedMode {
     Int code = 0;
     Real total = 0.0f;
@@ -77,7 +79,6 @@ struct FittedMode {
 };
 struct FittedModes {
     std::array<FittedMode, core::kModes> modes{};
-    Int count = 0;
 };
 
 // Set k (1..5) of the point store: its converted intervals FIRST(k) on
@@ -86,7 +87,7 @@ struct FittedModes {
 // weighting, its density and the gas's mean free path.
 ConvertedSet convertedSet(Int k);
 // Set k's fitted modes: selector 1 FIT_PARAMS, any other REPORT_PARAMS;
-// MODE_RESULT, MODE_SHOWN and N_MODES_FITTED of the set.
+// MODE_RESULT and MODE_SHOWN of the set.
 FittedModes fittedModes(Int k, Int selector = 1);
 
 // ---------------------------------------------------------------- the numerics
@@ -138,11 +139,13 @@ DataStats dataStatistics(const ConvertedSet& set, FirstPass firstPass, std::span
 // corresponding tails for the others). Each span is integrated by 40-point
 // Gauss-Legendre panels in ln size. The median is the size at which the
 // cumulative of the modes' sum reaches half its total over the same range
-// (a root search on the same quadrature). From 0 to infinity, a weighting
+// (a root search on the same quadrature); the mode the size at which the
+// sum, per unit of ln size in the set's weighting, is highest over the same
+// range (to a relative 1e-9 in size). From 0 to infinity, a weighting
 // in which some mode's amount does not integrate down to size 0 (a
 // Rosin-Rammler mode with 1 + q/b <= 0, a normal mode reaching size 0 with
 // q <= -1, q the difference of the weighting exponents) gives kDivergent
-// for the total, mean, median, spread and the ACGIH fractions. The
+// for the total, mean, median, mode, spread and the ACGIH fractions. The
 // fractions below and above 1 micrometre are those of the modes in the
 // fit's own weighting, from 1e-10 m to 1 micrometre and on to 1e10 m
 // (bounds: those sizes in the display unit and the two amounts). All
@@ -153,6 +156,7 @@ struct FittedStats {
     Real total = 0.0f;
     Real geoMean = 0.0f;
     Real median = 0.0f;
+    Real mode = 0.0f;
     Real geoStd = 0.0f;
     Real acgihLn = 0.0f;
     Real acgihPol = 0.0f;

@@ -108,7 +108,7 @@ public:
     explicit Report(Int k) : k_(k) {
         first_ = std::max(DATASET_INFO.FIRST(k), 1);
         last_ = std::min(first_ + DATASET_INFO.N_CONV(k) - 1, core::kPointStoreSize - 1);
-        modes_ = std::clamp(core::FIT_RESULTS.N_MODES_FITTED(k), 0, core::kModes);
+        for (Int m = 1; m <= core::kModes; ++m) fitted_ = fitted_ || core::FIT_RESULTS.MODE_RESULT(m, k) != 0;
     }
 
     std::vector<std::string> write() {
@@ -134,7 +134,7 @@ private:
         for (int i = 0; i < n; ++i) lines_.push_back(textio::listDirected(""));
     }
     static Real analyticTotal() { return core::SIZE_STATS.FIT_TOTAL; }
-    bool fitted() const { return modes_ > 0; }
+    bool fitted() const { return fitted_; }
     Int displayForm() const { return DATASET_INFO.DATA_TYPE_DISP(k_); }
 
     void title() {
@@ -217,16 +217,18 @@ private:
         fitMeasuresOfSet(k_, P.REPORT_MODEL, -1);
     }
 
-    // The modes requested as normal, lognormal or Rosin-Rammler with their
-    // parameters; the first also with the fit criterion achieved.
+    // The modes requested as normal, lognormal or Rosin-Rammler that hold a
+    // fit, wherever they stand, with their parameters; the first also with
+    // the fit criterion achieved.
     void fittedModes() {
         text(8, "ANALYTICAL FITTING FUNCTIONS");
         text(8, "      Type      Par 1         Par 2          Par 3           Chi\xB2");
         text(11, kShortRule);
         const auto& R = core::FIT_RESULTS;
-        for (Int m = 1; m <= modes_; ++m) {
+        for (Int m = 1; m <= core::kModes; ++m) {
             const Int code = core::FIT_SETTINGS.FIT_FUNCTION(m, k_);
             if (code < core::FUNCTION_NORMAL || code > core::FUNCTION_ROSIN_RAMMLER) continue;
+            if (R.MODE_RESULT(m, k_) == 0) continue;
             const std::string type = std::string(textio::trimRight(weightingLabel(DATASET_INFO.WEIGHTING_DISP(k_)))) +
                                      " " + functionKeyword(code);
             std::string spread(kNumberText, ' ');
@@ -313,7 +315,7 @@ private:
     Int k_;
     Int first_ = 1;  // the set's converted intervals first_..last_
     Int last_ = 0;
-    Int modes_ = 0;  // modes fitted
+    bool fitted_ = false;  // whether any mode slot holds a fit
     std::vector<std::string> lines_;
 };
 
@@ -362,8 +364,9 @@ core::Outcome REPORT(std::string_view file) {
     if (on(4)) storeTextStatistics(k, "DISPLAY");
     const std::string name = core::fileNameOf(file);
     if (name.empty()) return core::Outcome::failed();
-    if (core::writeLinesReplacing(name, Report(k).write())) return {};
-    return core::Outcome::failed();
+    const core::WriteResult written = core::writeLinesReplacing(name, Report(k).write());
+    if (written) return {};
+    return core::notWrittenOutcome(name, written);
 }
 
 }  // namespace reports

@@ -30,7 +30,8 @@ using core::Real;
 // SIZE_STATS.STATS_FIRST..STATS_LAST and, with section 4 on, computes the
 // statistics (REPORT2("DISPLAY")); sets sections 17 and 19 to whether the
 // set's input and display forms agree. Writes nothing when the file cannot
-// be written, and fails without a message (the user is not told).
+// be written, and fails with the message of a file not written, naming it
+// (core::notWrittenOutcome); a blank name fails without a message.
 //
 // The model column REPORT_MODEL of the set (the amounts of its fitted modes
 // in each converted interval, raised to 1e-30) is computed whenever modes

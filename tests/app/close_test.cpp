@@ -179,8 +179,8 @@ TEST_F(CloseFrame, WhileFitAllRuns) {
                             }),
                 ::testing::ExitedWithCode(0), "");
     const std::string report = test_support::fileBytes(data / "Fit_Report.htm");
-    EXPECT_NE(report.find("Fitting parameters for run2.qbl<"), std::string::npos);
-    EXPECT_EQ(report.find("Fitting parameters for run3.qbl<"), std::string::npos);
+    EXPECT_NE(report.find("Fitting parameters for run2.qbl, set 1<"), std::string::npos);
+    EXPECT_EQ(report.find("Fitting parameters for run3.qbl, set 1<"), std::string::npos);
     EXPECT_NE(report.find("</body>"), std::string::npos);
     const std::string list = test_support::fileBytes(data / "Fit_Files.htm");
     EXPECT_NE(list.find(">run2.qbl</a>"), std::string::npos);

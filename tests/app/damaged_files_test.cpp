@@ -363,8 +363,8 @@ TEST_F(DamagedFiles, FitAllGivesACutFileNoTable) {
 
     const std::string report = test_support::fileBytes(folder / "Fit_Report.htm");
     EXPECT_EQ(report_pages::count(report, "Fitting parameters for "), 2u);
-    EXPECT_NE(report.find("Fitting parameters for a_whole.qbl<"), std::string::npos);
-    EXPECT_NE(report.find("Fitting parameters for c_whole.qbl<"), std::string::npos);
+    EXPECT_NE(report.find("Fitting parameters for a_whole.qbl, set 1<"), std::string::npos);
+    EXPECT_NE(report.find("Fitting parameters for c_whole.qbl, set 1<"), std::string::npos);
     EXPECT_EQ(report.find("b_cut"), std::string::npos);
     // Named when the batch ends, and in the link list with where reading stopped.
     bool named = false;

@@ -171,25 +171,27 @@ TEST_F(DistplotTest, MultiFitRunAppendsToItsReport) {
     fs::create_directories(folder / "run");
     reports::FIT_REPORT((folder / "run" / "Fit_Report.htm").string(), "", 13, 1, 1, 0);
     core::APP_STATE.MULTIFIT_RUNNING = core::kTrue;
+    constexpr reports::TableHeading kByFile = reports::TableHeading::ByFile;
     core::APP_STATE.CURRENT_FILE = "first.qbl";
-    DISTPLOT({.set = 1, .report = FitReportTarget::BatchReport});
+    DISTPLOT({.set = 1, .report = FitReportTarget::BatchReport, .heading = kByFile});
     core::APP_STATE.CURRENT_FILE = "second.qbl";
-    DISTPLOT({.set = 1, .report = FitReportTarget::BatchReport});
+    DISTPLOT({.set = 1, .report = FitReportTarget::BatchReport, .heading = kByFile});
     reports::FIT_REPORT("", "", 13, -1, 1, 0);
     EXPECT_FALSE(fs::exists(folder / "Fit_Report.htm"));
     const std::string run = page("run/Fit_Report.htm");
-    EXPECT_NE(run.find("Fitting parameters for first.qbl"), std::string::npos);
-    EXPECT_NE(run.find("Fitting parameters for second.qbl"), std::string::npos);
+    EXPECT_NE(run.find("Fitting parameters for first.qbl, set 1<"), std::string::npos);
+    EXPECT_NE(run.find("Fitting parameters for second.qbl, set 1<"), std::string::npos);
     EXPECT_NE(run.find("<a name=\"File2\">"), std::string::npos);
 
     // The run over, the flag still set: the replot that ends the run keeps
     // the run's report the fit report; any later pass writes the page of
-    // the plots again.
+    // the plots again, its tables headed by set whatever flag the run left.
     DISTPLOT({.set = 1, .report = FitReportTarget::None});
     EXPECT_FALSE(fs::exists(folder / "Fit_Report.htm"));
     EXPECT_EQ(reports::lastFitReportPage().unit, 13);
     DISTPLOT({.set = 1});
-    EXPECT_NE(page().find("Fitting parameters for second.qbl"), std::string::npos);
+    EXPECT_NE(page().find("Fitting parameters for Component Data Set 1<"), std::string::npos);
+    EXPECT_EQ(page().find("second.qbl"), std::string::npos);
     EXPECT_EQ(reports::lastFitReportPage().unit, 5);
     EXPECT_EQ(page("run/Fit_Report.htm"), run);
 }
@@ -300,12 +302,14 @@ TEST_F(DistplotTest, TheStateDrivenEntryRunsThePassTheStateAsksFor) {
     EXPECT_EQ(r.range.yMax, 7.0f);
     EXPECT_FALSE(r.fitAlone);
     EXPECT_EQ(r.report, FitReportTarget::Page);
+    EXPECT_EQ(r.heading, reports::TableHeading::BySet);
     // A run's flag with its report open, and an empty list, the first pass.
     reports::FIT_REPORT((folder / "run.htm").string(), "", 13, 1, 1, 0);
     core::APP_STATE.MULTIFIT_RUNNING = core::kTrue;
     core::MULTIPLOT_LIST.MULTIPLOT_COUNT = 0;
     r = passRequestOfState();
     EXPECT_EQ(r.report, FitReportTarget::BatchReport);
+    EXPECT_EQ(r.heading, reports::TableHeading::ByFile);
     EXPECT_EQ(r.pass, 1);
     reports::FIT_REPORT("", "", 13, -1, 1, 0);
 

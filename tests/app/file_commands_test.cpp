@@ -476,6 +476,14 @@ TEST(FileCommands, TextDataReportIsSavedUnderTheChosenName) {
     program.answerFileDialog(std::nullopt);
     EXPECT_EQ(app::SAVE_DATA_REPORT(), core::kFalse);
     EXPECT_TRUE(program.messages().empty());
+
+    // A report that cannot be written is said, naming the file.
+    const std::filesystem::path nowhere = program.folder() / "no such folder" / "report.txt";
+    program.answerFileDialog(nowhere);
+    EXPECT_EQ(app::SAVE_DATA_REPORT(), core::kTrue);
+    ASSERT_EQ(program.messages().size(), 1u);
+    EXPECT_EQ(program.messages()[0].caption, "File not written");
+    EXPECT_NE(program.messages()[0].text.find(nowhere.string()), std::string::npos) << program.messages()[0].text;
 }
 
 // The dialogs as the user meets them: the Open dialog of a component set

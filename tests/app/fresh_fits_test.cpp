@@ -12,10 +12,12 @@
 #include <string_view>
 #include <vector>
 
+#include "app/file_commands.h"
 #include "app/multifit_grid.h"
 #include "app/refresh.h"
 #include "core/code_tables.h"
 #include "core/convert_data.h"
+#include "core/scoped_value.h"
 #include "core/state.h"
 #include "dialogs/data_conditioning.h"
 #include "files/data_file.h"
@@ -99,6 +101,65 @@ TEST(FreshFits, ASetChangedWhileAnotherIsShownIsFittedBeforeTheReport) {
     // Showing set 2 fits what the report already gave.
     program.leftClick(selectorX(2), kSelectorY);
     EXPECT_EQ(tableOf(fitReport(), "Component Data Set 2"), set2);
+    EXPECT_TRUE(program.messages().empty());
+}
+
+// Settings changed without a refit (a settings file read, a dialog with
+// automatic refit off): every report command fits the sets again before it
+// writes its pages.
+TEST(FreshFits, EveryReportCommandFitsAgainWhatNoLongerMatches) {
+    report_pages::Opener opener;
+    ProgramDriver program;
+    program.start();
+    ASSERT_TRUE(program.chooseMenu("&Help", kTutorial1));
+    auto& C = core::CONDITIONING;
+    const auto& R = core::FIT_RESULTS;
+    ASSERT_EQ(R.INTERVALS_IN_FIT(1), 32);
+    std::size_t opened = 0;
+    auto shownFitReport = [&] {
+        EXPECT_TRUE(program.chooseMenu("&File", "&Show fit report..."));
+        const auto frames = report_pages::framesOf(opener.opened(++opened).back());
+        return test_support::fileBytes(frames.at("Main"));
+    };
+
+    // A settings file of 15 intervals a decade and target 0.005 for set 1.
+    const fs::path settings = program.folder() / "fine.prm";
+    {
+        const core::ScopedValue perDecade(C.MAX_INT_PER_DECADE(1), 15);
+        const core::ScopedValue target(C.TARGET_CRITERION(1), 0.005f);
+        program.answerFileDialog(settings);
+        ASSERT_TRUE(program.chooseMenu("&File", "&Save Quiblen parameters..."));
+    }
+    program.answerFileDialog(settings);
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read Quiblen parameters..."));
+    ASSERT_EQ(C.MAX_INT_PER_DECADE(1), 15);
+    EXPECT_EQ(R.INTERVALS_IN_FIT(1), 32);  // not fitted yet
+    std::string table = tableOf(shownFitReport(), "Component Data Set 1");
+    EXPECT_EQ(R.INTERVALS_IN_FIT(1), 11);
+    EXPECT_EQ(rowValue(table, "Data intervals in fit:"), "11");
+    EXPECT_NE(table.find("<td>0.005</td>"), std::string::npos);
+    EXPECT_EQ(tableOf(fitReport(), "Component Data Set 1"), table);
+
+    // Automatic refit off, 10 intervals a decade: the data report fits
+    // first, and the fit report shows that fit.
+    core::APP_STATE.AUTO_REFIT = 0;
+    conditionSet(program, 1, 10);
+    EXPECT_EQ(R.INTERVALS_IN_FIT(1), 11);
+    ASSERT_TRUE(program.chooseMenu("&File", "&Show data report..."));
+    ++opened;
+    const core::Int intervals = R.INTERVALS_IN_FIT(1);
+    EXPECT_LT(intervals, 11);
+    const double total = R.FIT_PARAMS(1, 1, 1) + R.FIT_PARAMS(1, 2, 1) + R.FIT_PARAMS(1, 3, 1);
+    EXPECT_NEAR(core::REPORT_STATS(1, 1, 1, 3), total, 1e-4 * total);
+    table = tableOf(shownFitReport(), "Component Data Set 1");
+    EXPECT_EQ(rowValue(table, "Data intervals in fit:"), std::to_string(intervals));
+
+    // Back to 15 a decade: the text data report fits first too.
+    conditionSet(program, 1, 15);
+    EXPECT_EQ(R.INTERVALS_IN_FIT(1), intervals);
+    program.answerFileDialog(program.folder() / "set1.txt");
+    EXPECT_EQ(app::SAVE_DATA_REPORT(), core::kTrue);
+    EXPECT_EQ(R.INTERVALS_IN_FIT(1), 11);
     EXPECT_TRUE(program.messages().empty());
 }
 
@@ -274,18 +335,23 @@ TEST(FreshFits, AMultiPlotReportsEveryFileItShowsInListOrder) {
         EXPECT_EQ(report_pages::count(report, "<a name=\"File"), 3u);
         std::size_t at = 0;
         for (const std::string& file : order) {
-            const std::size_t table = report.find("Fitting parameters for " + file + "<");
+            const std::size_t table = report.find("Fitting parameters for " + file + ", set 1<");
             EXPECT_NE(table, std::string::npos) << file;
             EXPECT_GT(table, at) << file;
             at = table;
         }
     };
 
-    // Replotted (the plot setup, say), the plot's report holds the three.
+    // Drawn by the clicks, the plot's report holds the three files.
+    const std::string clicked = fitReport();
+    inListOrder(clicked);
+
+    // Replotted (the plot setup, say), it holds them again, as they were.
     app::PLOTREFRESH();
     const std::string report = fitReport();
     inListOrder(report);
-    EXPECT_EQ(rowValue(tableOf(report, "run1.qbl"), "Data intervals in fit:"),
+    EXPECT_EQ(report, clicked);
+    EXPECT_EQ(rowValue(tableOf(report, "run2.qbl, set 1"), "Data intervals in fit:"),
               std::to_string(core::FIT_RESULTS.INTERVALS_IN_FIT(1)));
 
     // "Show fit report..." lists the files by name.

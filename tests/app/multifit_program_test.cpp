@@ -151,9 +151,9 @@ TEST_F(MultiFitProgram, FitAllCollectsEveryListedFileInOneReport) {
     // three links to them.
     const std::string report = test_support::fileBytes(data / "Fit_Report.htm");
     EXPECT_EQ(count(report, "Fitting parameters for "), 3u);
-    const auto t1 = report.find("Fitting parameters for run1.qbl<"),
-               t2 = report.find("Fitting parameters for run2.qbl<"),
-               t3 = report.find("Fitting parameters for run3.QBL<");
+    const auto t1 = report.find("Fitting parameters for run1.qbl, set 1<"),
+               t2 = report.find("Fitting parameters for run2.qbl, set 1<"),
+               t3 = report.find("Fitting parameters for run3.QBL, set 1<");
     ASSERT_NE(t1, std::string::npos);
     ASSERT_NE(t3, std::string::npos);
     EXPECT_LT(t1, t2);
@@ -225,7 +225,7 @@ TEST_F(MultiFitProgram, AfterFitAllTheFitReportIsTheBatchsUntilSomethingElseIsPl
     click({1, 1});  // "Fit All"
     auto [page, list] = fitReport();
     EXPECT_EQ(count(page, "<a name=\"File"), 3u);
-    EXPECT_NE(page.find("Fitting parameters for run2.qbl<"), std::string::npos);
+    EXPECT_NE(page.find("Fitting parameters for run2.qbl, set 1<"), std::string::npos);
     EXPECT_EQ(count(list, "<a href"), 3u);
     EXPECT_NE(list.find(">run3.qbl</a>"), std::string::npos);
     EXPECT_EQ(test_support::fileBytes(data / "Fit_Report.htm"), page);
@@ -236,7 +236,7 @@ TEST_F(MultiFitProgram, AfterFitAllTheFitReportIsTheBatchsUntilSomethingElseIsPl
     EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 0.8, 0.02);
     std::tie(page, list) = fitReport();
     EXPECT_EQ(count(page, "<a name=\"File"), 1u);
-    EXPECT_NE(page.find("Fitting parameters for run2.qbl<"), std::string::npos);
+    EXPECT_NE(page.find("Fitting parameters for Component Data Set 1<"), std::string::npos);
     EXPECT_EQ(count(list, "<a href"), 1u);
     EXPECT_NE(list.find(">Component data set 1</a>"), std::string::npos);
     EXPECT_EQ(test_support::fileBytes(data / "Fit_Report.htm"), page);
@@ -321,8 +321,8 @@ TEST_F(MultiFitProgram, FitAllReportsAndDrawsEachFileWithItsOwnSetsAlone) {
     // One table for each file, of its own set.
     const std::string report = test_support::fileBytes(data / "Fit_Report.htm");
     EXPECT_EQ(count(report, "Fitting parameters for "), 2u);
-    EXPECT_EQ(count(report, "Fitting parameters for run1.qbl<"), 1u);
-    EXPECT_EQ(count(report, "Fitting parameters for run2.qbl<"), 1u);
+    EXPECT_EQ(count(report, "Fitting parameters for run1.qbl, set 1<"), 1u);
+    EXPECT_EQ(count(report, "Fitting parameters for run2.qbl, set 1<"), 1u);
     // The sets held hold the last file alone, drawn on its own range.
     EXPECT_EQ(core::DATASET_INFO.PRESENT(1), 1);
     EXPECT_EQ(core::DATASET_INFO.PRESENT(2), 0);
@@ -333,6 +333,82 @@ TEST_F(MultiFitProgram, FitAllReportsAndDrawsEachFileWithItsOwnSetsAlone) {
     PLOTREFRESH();  // as a refresh of the file's set alone draws it
     EXPECT_DOUBLE_EQ(yTop(), ownTop);
     program.savePlotPng("multifit_own_sets_last_file");
+}
+
+// "Fit All" over files of one and of two sets: each table is headed by its
+// file and set, and each link of the list leads to its file's first table.
+TEST_F(MultiFitProgram, FitAllLinksEachFileToItsFirstTable) {
+    writeSpectrum(data / "f1.qbl", 0.3);
+    writeSpectrum(data / "f3.qbl", 0.5);
+    for (const auto& [file, gm] : {std::pair{"f2.qbl", 0.4}, std::pair{"f4.qbl", 0.6}}) {
+        ProgramDriver::loadLognormalSet(1, 30, 1000.0, gm, 1.6, 0.01, 40.0);
+        ProgramDriver::loadLognormalSet(2, 30, 500.0, 2.0 * gm, 1.5, 0.01, 40.0);
+        ASSERT_TRUE(files::WRITER((data / file).string(), 1).ok());
+    }
+    open(data / "f1.qbl");
+    click({1, 1});  // "Fit All"
+    EXPECT_TRUE(program.messages().empty());
+
+    const std::string report = test_support::fileBytes(data / "Fit_Report.htm");
+    const std::string list = test_support::fileBytes(data / "Fit_Files.htm");
+    // The heading of the table that an anchor names.
+    auto headingOf = [&](const std::string& anchor) {
+        const std::size_t at = report.find("<a name=\"" + anchor + "\">");
+        if (at == std::string::npos) return std::string();
+        const std::size_t from = report.find("Fitting parameters for ", at) + 23;
+        return report.substr(from, report.find('<', from) - from);
+    };
+    const std::vector<std::string> headings{"f1.qbl, set 1", "f2.qbl, set 1", "f2.qbl, set 2",
+                                            "f3.qbl, set 1", "f4.qbl, set 1", "f4.qbl, set 2"};
+    for (std::size_t n = 1; n <= headings.size(); ++n)
+        EXPECT_EQ(headingOf("File" + std::to_string(n)), headings[n - 1]);
+    EXPECT_EQ(count(report, "<a name=\"File"), headings.size());
+    // Every link: its anchor's table is the first of the file it names.
+    EXPECT_EQ(count(list, "<a href"), 4u);
+    for (const char* file : {"f1.qbl", "f2.qbl", "f3.qbl", "f4.qbl"}) {
+        SCOPED_TRACE(file);
+        const std::size_t name = list.find(std::string(">") + file + "</a>");
+        ASSERT_NE(name, std::string::npos);
+        const std::size_t link = list.rfind("JumpToFile('", name);
+        const std::string anchor = list.substr(link + 12, list.find('\'', link + 12) - link - 12);
+        EXPECT_EQ(list.substr(list.rfind("<a href=\"Fit_Report.htm#", link) + 24, anchor.size()), anchor);
+        EXPECT_EQ(headingOf(anchor), std::string(file) + ", set 1");
+    }
+    program.saveFramePng("multifit_two_set_files");
+}
+
+// The plot's own report heads its tables by set, whatever the multi-fit
+// window read before: set 1 from one file, set 2 from another, a file
+// clicked in the window, then set 2 read again through the File menu.
+TEST_F(MultiFitProgram, TablesOfOrdinaryReadsAreHeadedBySet) {
+    writeSpectrum(data / "run1.qbl", 0.3);
+    writeSpectrum(data / "run2.qbl", 0.8);
+    const fs::path other = program.folder() / "other.qbl";
+    writeSpectrum(other, 2.0);
+    auto headings = [&] {
+        const std::string report = test_support::fileBytes(fs::current_path() / "Fit_Report.htm");
+        std::vector<std::string> found;
+        for (std::size_t at = report.find("Fitting parameters for "); at != std::string::npos;
+             at = report.find("Fitting parameters for ", at + 1))
+            found.push_back(report.substr(at + 23, report.find('<', at) - at - 23));
+        return found;
+    };
+    const std::vector<std::string> bySet{"Component Data Set 1", "Component Data Set 2"};
+    program.answerFileDialog(data / "run1.qbl");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
+    program.answerFileDialog(other);
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 2..."));
+    EXPECT_EQ(headings(), bySet);
+
+    open(data / "run1.qbl");
+    const std::optional<GridCell> second = gridCellNamed("run2");
+    ASSERT_TRUE(second);
+    click(*second);
+    program.answerFileDialog(other);
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 2..."));
+    EXPECT_EQ(core::APP_STATE.CURRENT_FILE.trimmed(), other.string());
+    EXPECT_EQ(headings(), bySet);
+    EXPECT_TRUE(program.messages().empty());
 }
 
 TEST_F(MultiFitProgram, ACancelledChoiceOpensNoWindow) {

@@ -152,8 +152,8 @@ TEST_F(NothingToFit, FitAllSaysSoForTheEmptyFile) {
     EXPECT_TRUE(program.messages().empty());
 
     const std::string report = test_support::fileBytes(data / "Fit_Report.htm");
-    const auto empty = report.find("Fitting parameters for a_empty.qbl<");
-    const auto measured = report.find("Fitting parameters for b_measured.qbl<");
+    const auto empty = report.find("Fitting parameters for a_empty.qbl, set 1<");
+    const auto measured = report.find("Fitting parameters for b_measured.qbl, set 1<");
     ASSERT_NE(empty, std::string::npos);
     ASSERT_NE(measured, std::string::npos);
     ASSERT_LT(empty, measured);

@@ -14,6 +14,8 @@
 #include "app/refresh.h"
 #include "core/code_tables.h"
 #include "core/state.h"
+#include "dialogs/fit_parameters_page.h"
+#include "platform/api/dialog.h"
 #include "support/lognormal_median.h"
 #include "support/program_driver.h"
 #include "tests/app/report_pages.h"
@@ -21,6 +23,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using platform::DialogAction;
 using report_pages::count;
 using report_pages::framesOf;
 using report_pages::Opener;
@@ -138,7 +141,8 @@ using test_support::lognormalSumMedian;
 std::vector<Lognormal> fittedLognormals(int k, double q = 0.0) {
     std::vector<Lognormal> modes;
     const auto& R = core::FIT_RESULTS;
-    for (int m = 1; m <= R.N_MODES_FITTED(k); ++m) {
+    for (int m = 1; m <= core::kModes; ++m) {
+        if (R.MODE_RESULT(m, k) == 0) continue;
         EXPECT_EQ(R.MODE_RESULT(m, k), core::FUNCTION_LOGNORMAL);
         const double t = R.FIT_PARAMS(1, m, k), dg = R.FIT_PARAMS(2, m, k), s = R.FIT_PARAMS(3, m, k);
         const double s2 = std::log(s) * std::log(s);
@@ -209,6 +213,70 @@ TEST(ReportCommands, TutorialStatisticsAreThoseTheirRowsName) {
     const double volume = lognormalSumMedian(fittedLognormals(core::kCompositeSet, 3.0), 1e-6, 1e6);
     EXPECT_NEAR(core::REPORT_STATS(4, 5, 3, 3), volume, 1e-5 * volume);
     EXPECT_EQ(statisticCells(page, "FunctionStats_Table5", "Median diam.")[3], "1.29");
+    EXPECT_TRUE(program.messages().empty());
+}
+
+// Tutorial 1 with mode 2 asked to be none and mode 3 lognormal: the fit
+// holds modes 1 and 3, and the data report sums both, from 0 to infinity
+// and over the data intervals.
+TEST(ReportCommands, TheDataReportTakesEveryFittedModeWhereverItStands) {
+    Opener opener;
+    ProgramDriver program;
+    program.start();
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+    program.dialogs().runs.push_back(
+        {144,
+         {DialogAction::select(dialogs::fit_page::kFunction[1], 1),
+          DialogAction::select(dialogs::fit_page::kFunction[2], 5), DialogAction::press(1)}});
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Fitting parameters..."));
+    const auto& R = core::FIT_RESULTS;
+    ASSERT_EQ(R.MODE_RESULT(2, 1), 0);
+    ASSERT_EQ(R.MODE_RESULT(3, 1), core::FUNCTION_LOGNORMAL);
+    const double sum = R.FIT_PARAMS(1, 1, 1) + R.FIT_PARAMS(1, 3, 1);
+
+    ASSERT_TRUE(program.chooseMenu("&File", "&Show data report..."));
+    const std::string page = test_support::fileBytes(program.folder() / "Dat_Report.htm");
+    // number weighting, the fit's own
+    EXPECT_NEAR(core::REPORT_STATS(1, 1, 1, 3), sum, 1e-4 * sum);
+    EXPECT_EQ(statisticCells(page, "FunctionStats_Table1", "Total")[0], "9.43#/cc");
+    // over the data intervals the fit gives about what the data hold
+    const double data = core::REPORT_STATS(1, 1, 1, 1);
+    EXPECT_NEAR(data, 8.07, 0.005);
+    EXPECT_NEAR(core::REPORT_STATS(1, 1, 1, 2), data, 0.05 * data);
+    EXPECT_TRUE(program.messages().empty());
+}
+
+// Tutorial 1's fitted tables give the mode of the fitted sum, in number and
+// in volume weighting, over the fit's range and from 0 to infinity; the
+// data tables the mode of the data.
+TEST(ReportCommands, TheFittedTablesGiveTheModeOfTheFittedSum) {
+    Opener opener;
+    ProgramDriver program;
+    program.start();
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+    ASSERT_TRUE(program.chooseMenu("&File", "&Show data report..."));
+    const std::string page = test_support::fileBytes(program.folder() / "Dat_Report.htm");
+    const auto& I = core::DATASET_INFO;
+    const auto& P = core::DATASET_POINTS;
+    const double low = P.CONV_SIZE(I.FIT_FIRST(1)), high = P.CONV_SIZE(I.FIT_LAST(1) + 1);
+    struct Weighting {
+        int w;
+        double q;
+        const char* fromZero;  // the cells the page shows
+        const char* fromData;
+    };
+    for (const Weighting& c : {Weighting{1, 0.0, "2.39", "2.24"}, Weighting{4, 3.0, "4.36", "3.59"}}) {
+        SCOPED_TRACE(c.w);
+        const std::vector<Lognormal> modes = fittedLognormals(1, c.q);
+        ASSERT_EQ(modes.size(), 3u);
+        const double inf = test_support::lognormalSumMode(modes, 1e-3, 1e3);
+        const double overData = test_support::lognormalSumMode(modes, low, high);
+        EXPECT_NEAR(core::REPORT_STATS(c.w, 1, 4, 3), inf, 1e-3 * inf);
+        EXPECT_NEAR(core::REPORT_STATS(c.w, 1, 4, 2), overData, 1e-3 * overData);
+        const std::size_t column = static_cast<std::size_t>(c.w - 1);
+        EXPECT_EQ(statisticCells(page, "FunctionStats_Table1", "Mode diam.")[column], c.fromZero);
+        EXPECT_EQ(statisticCells(page, "RawStats_Table1", "Mode diam.")[column], c.fromData);
+    }
     EXPECT_TRUE(program.messages().empty());
 }
 

@@ -69,6 +69,9 @@ TEST(TutorialsInTheProgram, EachTutorialLoadsFitsAndDraws) {
     EXPECT_TRUE(drew(program, "KLN Data Set"));
     EXPECT_FALSE(drew(program, "This is a sample text box."));
     EXPECT_TRUE(program.menuEnabled("&File", "&Read component data set 3..."));
+    // As its help page says: set 2 superimposed, no composite formed.
+    EXPECT_EQ(core::DATASET_INFO.OVERLAY_MODE(2), core::OVERLAY_SUPERIMPOSED);
+    EXPECT_EQ(core::DATASET_INFO.PRESENT(core::kCompositeSet), 0);
     program.savePlotPng("tutorial_2");
 
     // New data set: nothing left to show, and the commands that need data

@@ -55,10 +55,12 @@ TEST_F(DataReport, EveryPresentSetInEveryWeightingAndTheSettingsComeBack) {
         EXPECT_NEAR(REPORT_STATS(w, 2, 2, 3), 0.1 * std::exp(p * s2 * s2), 1e-5 * 0.1 * std::exp(p * s2 * s2));
         EXPECT_NEAR(REPORT_STATS(w, 1, 2, 1), std::exp(p * s1 * s1), 0.01 * std::exp(p * s1 * s1));
         for (Int k = 1; k <= 2; ++k) {
-            EXPECT_EQ(REPORT_STATS(w, k, 4, 2), REPORT_STATS(w, k, 4, 1));
-            EXPECT_EQ(REPORT_STATS(w, k, 4, 3), REPORT_STATS(w, k, 4, 1));
-            // one lognormal mode: its median is its geometric mean
-            EXPECT_NEAR(REPORT_STATS(w, k, 3, 3), REPORT_STATS(w, k, 2, 3), 1e-6 * REPORT_STATS(w, k, 2, 3));
+            // one lognormal mode: its median and its mode are its geometric
+            // mean, over the data intervals (which hold it) as well
+            const double mean = REPORT_STATS(w, k, 2, 3);
+            EXPECT_NEAR(REPORT_STATS(w, k, 3, 3), mean, 1e-6 * mean);
+            EXPECT_NEAR(REPORT_STATS(w, k, 4, 3), mean, 1e-4 * mean);
+            EXPECT_NEAR(REPORT_STATS(w, k, 4, 2), mean, 1e-4 * mean);
         }
         for (int s = 1; s <= 5; ++s)
             for (int c = 1; c <= 3; ++c) EXPECT_EQ(REPORT_STATS(w, 3, s, c), -7.0f);
@@ -193,8 +195,9 @@ std::vector<std::vector<std::string>> valueCells(const std::vector<std::string>&
 }
 
 // A Rosin-Rammler mode fitted in volume weighting (13.23 um, shape 2.431):
-// from 0 to infinity its number weighting has no total, no mean, median or
-// spread: the page says so in their cells; every other cell is a number.
+// from 0 to infinity its number weighting has no total, no mean, median,
+// mode or spread: the page says so in their cells; every other cell is a
+// number.
 TEST_F(DataReportPage, StatisticsOfADivergentIntegralAreMarked) {
     TempFolder folder("divergent");
     const std::vector<Real> edges = logEdges(0.5, 50.0, 20);
@@ -211,8 +214,9 @@ TEST_F(DataReportPage, StatisticsOfADivergentIntegralAreMarked) {
             for (std::size_t w = 0; w < 5; ++w) {
                 SCOPED_TRACE(testing::Message() << table << ", row " << s + 1 << ", weighting " << w + 1);
                 const std::string& cell = rows[s][w];
-                // the mode row is the data's mode in every table
-                const bool diverges = std::string(table) == "FunctionStats_Table1" && w == 0 && s != 3;
+                // the number amount per ln size grows without bound towards
+                // size 0: no mode either
+                const bool diverges = std::string(table) == "FunctionStats_Table1" && w == 0;
                 if (diverges) {
                     EXPECT_EQ(cell, marker);
                 } else {

@@ -201,29 +201,61 @@ TEST_F(FitReportTest, ZeroTreatmentRows) {
     }
 }
 
-// A multi-fit run: the head once, then tables headed with the file's name,
-// or the set's title when the name is blank; user texts are escaped, the
-// program's own mark-up tags pass.
-TEST_F(FitReportTest, MultiFitTablesNameTheirFile) {
+// A multi-fit run: the head once, then tables headed by file: its name
+// and the set the table holds, or the set's title when the name is blank;
+// user texts are escaped, the program's own mark-up tags pass. Tables
+// headed by set stay so, whatever flag a multi-fit run left.
+TEST_F(FitReportTest, MultiFitTablesNameTheirFileAndSet) {
+    constexpr TableHeading kByFile = TableHeading::ByFile;
     core::APP_STATE.MULTIFIT_RUNNING = core::kTrue;
-    FIT_REPORT(page_, "", 13, 1, 1, 0);
+    FIT_REPORT(page_, "", 13, 1, 1, 0, kByFile);
     EXPECT_EQ(fitTableCount(13), 0);
-    FIT_REPORT(page_, "run<1>.qbl", 13, 0, 1, 2);
-    core::DATASET_TEXT.PLOT_TITLE(1) = "<script>alert(1)</script> PM<sub>2.5</sub> & more";
-    FIT_REPORT(page_, "", 13, 0, 1, 2);
+    FIT_REPORT(page_, "run<1>.qbl", 13, 0, 1, 2, kByFile);
+    FIT_REPORT(page_, "run<1>.qbl", 13, 0, 5, 2, kByFile);
+    core::DATASET_TEXT.PLOT_TITLE(2) = "<script>alert(1)</script> PM<sub>2.5</sub> & more";
+    FIT_REPORT(page_, "", 13, 0, 2, 2, kByFile);
     core::DATASET_TEXT.PLOT_TITLE(1) = "";
-    FIT_REPORT(page_, "", 13, 0, 1, 2);  // neither name nor title: no header line
+    FIT_REPORT(page_, "", 13, 0, 1, 2, kByFile);  // neither name nor title: no header line
+    FIT_REPORT(page_, "run2.qbl", 13, 0, 2, 2);   // by set
     FIT_REPORT(page_, "", 13, -1, 1, 2);
     const std::string page = test_support::fileBytes(page_);
     EXPECT_EQ(page.find("<script>alert"), std::string::npos);
     const auto headers = linesContaining(lines(page_), "class=\"Header\">");
+    const std::string head = "<tr><td align=\"center\" colspan=3 class=\"Header\">Fitting parameters for ";
     EXPECT_EQ(headers, (std::vector<std::string>{
-                           "<tr><td align=\"center\" colspan=3 class=\"Header\">Fitting parameters for "
-                           "run&lt;1&gt;.qbl</td></tr>",
-                           "<tr><td align=\"center\" colspan=3 class=\"Header\">Fitting parameters for "
-                           "&lt;script&gt;alert(1)&lt;/script&gt; PM<sub>2.5</sub> &amp; more</td></tr>",
+                           head + "run&lt;1&gt;.qbl, set 1</td></tr>",
+                           head + "run&lt;1&gt;.qbl, composite</td></tr>",
+                           head + "&lt;script&gt;alert(1)&lt;/script&gt; PM<sub>2.5</sub> &amp; more, set 2</td></tr>",
+                           head + "Component Data Set 2</td></tr>",
                        }));
-    EXPECT_EQ(linesContaining(lines(page_), "<a name=").back(), "<a name=\"File3\">");
+    EXPECT_EQ(linesContaining(lines(page_), "<a name=").back(), "<a name=\"File5\">");
+    EXPECT_EQ(lastFitReportPage().files, (std::vector<std::string>{"run<1>.qbl", "run<1>.qbl", "", "", ""}));
+}
+
+// Tables of a page written before, carried to a new page: as they were,
+// numbered as the new page's tables.
+TEST_F(FitReportTest, KeptTablesAreNumberedOnTheirNewPage) {
+    FIT_REPORT(page_, "", 5, 1, 1, 0);
+    appendFitTable(5, "a.qbl", 1, TableHeading::ByFile);
+    appendFitTable(5, "b.qbl", 1, TableHeading::ByFile);
+    FIT_REPORT(page_, "", 5, -1, 1, 0);
+    const FitReportPage before = lastFitReportPage();
+    ASSERT_EQ(before.bodies.size(), 2u);
+
+    FIT_REPORT(page_, "", 5, 1, 1, 0);
+    appendKeptFitTable(5, before, 1);
+    appendFitTable(5, "c.qbl", 1, TableHeading::ByFile);
+    appendKeptFitTable(5, before, 2);  // no such table
+    FIT_REPORT(page_, "", 5, -1, 1, 0);
+    const FitReportPage& after = lastFitReportPage();
+    EXPECT_EQ(after.files, (std::vector<std::string>{"b.qbl", "c.qbl"}));
+    EXPECT_EQ(after.bodies[0], before.bodies[1]);
+    const auto all = lines(page_);
+    EXPECT_EQ(linesContaining(all, "<a name="), (std::vector<std::string>{"<a name=\"File1\">", "<a name=\"File2\">"}));
+    const auto headers = linesContaining(all, "class=\"Header\">");
+    ASSERT_EQ(headers.size(), 2u);
+    EXPECT_NE(headers[0].find("for b.qbl, set 1<"), std::string::npos);
+    EXPECT_NE(headers[1].find("for c.qbl, set 1<"), std::string::npos);
 }
 
 // Mode 1 with no table: the page's body is the outer table alone.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/distributions.h"
 #include "report_fixture.h"
 #include "support/lognormal_median.h"
 
@@ -157,7 +158,6 @@ TEST_F(PlainStatistics, FittedModeInTheSetsWeighting) {
     const PlainSet plain(logEdges(1.0, 100.0, 10), std::vector<Real>(20, 1.0f));
     reports::FittedModes modes;
     modes.modes[0] = {core::FUNCTION_LOGNORMAL, 100.0f, 1.0f, 1.5f, true};
-    modes.count = 1;
     reports::ConvertedSet set = plain.set;
     const reports::FittedStats number =
         reports::fittedStatistics(set, modes, core::WEIGHT_NUMBER, reports::FitRange::DataIntervals);
@@ -179,6 +179,65 @@ TEST_F(PlainStatistics, FittedModeInTheSetsWeighting) {
         reports::fittedStatistics(set, modes, core::WEIGHT_NUMBER, reports::FitRange::ZeroToInfinity);
     EXPECT_EQ(hidden.total, 0.0f);
     EXPECT_FALSE(hidden.fractions);
+}
+
+// The size at which the lognormal number modes' sum per ln size, times
+// d^q (q 0 number, 3 volume), is highest between lo and hi: a grid of steps
+// of 2e-5 in ln size, in double precision.
+double densestOnAGrid(const reports::FittedModes& modes, double q, double lo, double hi) {
+    double best = lo, highest = -1.0;
+    for (double u = std::log(lo); u <= std::log(hi); u += 2e-5) {
+        double f = 0.0;
+        for (const reports::FittedMode& m : modes.modes) {
+            if (m.code != core::FUNCTION_LOGNORMAL) continue;
+            const double s = std::log(double(m.spread)), z = (u - std::log(double(m.mean))) / s;
+            f += m.total / s * std::exp(-0.5 * z * z);
+        }
+        f *= std::exp(q * u);
+        if (f > highest) {
+            highest = f;
+            best = std::exp(u);
+        }
+    }
+    return best;
+}
+
+// Modes 1 and 3 fitted with mode 2 empty between them (an automatic mode
+// that came out empty): both count, and the fitted sum, whose modes overlap,
+// has a mode of its own where its amount per ln size is highest, in the
+// set's weighting and within the table's sizes.
+TEST_F(PlainStatistics, EveryFittedModeCountsAndTheSumHasItsOwnMode) {
+    PlainSet plain(logEdges(0.1, 100.0, 10), std::vector<Real>(30, 1.0f));
+    reports::FittedModes modes;
+    modes.modes[0] = {core::FUNCTION_LOGNORMAL, 3.0f, 1.0f, 1.5f, true};
+    modes.modes[2] = {core::FUNCTION_LOGNORMAL, 6.0f, 2.0f, 1.6f, true};
+    struct Case {
+        Int weighting;
+        double q;
+        Int first;  // the first interval of the data range (3.16 um from interval 15)
+    };
+    for (const Case c :
+         {Case{core::WEIGHT_NUMBER, 0.0, 0}, Case{core::WEIGHT_VOLUME, 3.0, 0}, Case{core::WEIGHT_NUMBER, 0.0, 15}}) {
+        SCOPED_TRACE(testing::Message() << "weighting " << c.weighting << ", from interval " << c.first);
+        reports::ConvertedSet set = plain.set;
+        set.weighting = c.weighting;
+        set.first = c.first;
+        const reports::FittedStats inf =
+            reports::fittedStatistics(set, modes, core::WEIGHT_NUMBER, reports::FitRange::ZeroToInfinity);
+        const reports::FittedStats data =
+            reports::fittedStatistics(set, modes, core::WEIGHT_NUMBER, reports::FitRange::DataIntervals);
+        if (c.weighting == core::WEIGHT_NUMBER) {
+            EXPECT_NEAR(inf.total, 9.0, 1e-4 * 9.0);
+        }
+        const double infMode = densestOnAGrid(modes, c.q, 1e-3, 1e3);
+        const double dataMode = densestOnAGrid(modes, c.q, plain.edges[std::size_t(c.first)], 100.0);
+        EXPECT_NEAR(inf.mode, infMode, 1e-4 * infMode);
+        EXPECT_NEAR(data.mode, dataMode, 1e-4 * dataMode);
+        // Cut at 3.16 um, the number sum is highest at the range's lower end.
+        if (c.first == 15) {
+            EXPECT_NEAR(data.mode, plain.edges[15], 1e-4 * plain.edges[15]);
+        }
+    }
 }
 
 // A mode in the data of the cumulative display form: the statistics read

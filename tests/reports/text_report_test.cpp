@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <array>
 #include <string>
 #include <vector>
@@ -177,6 +179,30 @@ TEST_F(TextReport, ClassifiedRowsWithTheModelAndTheirDifferences) {
     }
 }
 
+// Modes 1 and 3 fitted with mode 2 empty between them (two modes fitted):
+// both are listed, and the statistics of the fitted functions take both.
+TEST_F(TextReport, EveryFittedModeWhereverItStands) {
+    classifiedSet({0.5, 1, 2, 4, 8, 16, 32}, {20, 50, 100, 80, 40, 10});
+    auto& F = core::FIT_SETTINGS;
+    F.FIT_FUNCTION(1, 1) = core::FUNCTION_LOGNORMAL;
+    F.FIT_FUNCTION(2, 1) = 0;
+    F.FIT_FUNCTION(3, 1) = core::FUNCTION_LOGNORMAL;
+    setMode(1, 1, core::FUNCTION_LOGNORMAL, 100.0f, 2.0f, 1.5f);
+    setMode(1, 3, core::FUNCTION_LOGNORMAL, 50.0f, 6.0f, 1.4f);
+    core::FIT_RESULTS.N_MODES_FITTED(1) = 2;
+    const std::vector<std::string> lines = report();
+    std::size_t rows = 0;
+    for (auto l = std::find_if(lines.begin(), lines.end(),
+                               [](const std::string& x) { return x.find("Par 1") != std::string::npos; }) +
+                  2;
+         l < lines.end() && !textio::trimRight(*l).empty(); ++l)
+        ++rows;
+    EXPECT_EQ(rows, 2u);
+    const std::string function = lineStarting(lines, "Function       :");
+    ASSERT_FALSE(function.empty());
+    EXPECT_EQ(function.substr(28, 4), "150.");
+}
+
 TEST_F(TextReport, WithoutFittedModesThreeColumnsAndNoAnalyticParts) {
     classifiedSet({1, 2, 4, 8}, {50, 100, 80});
     DATASET_POINTS.DATA_CORR(2) = 0.5f;
@@ -224,8 +250,19 @@ TEST_F(TextReport, SectionsSwitchedOffAndAFileThatCannotBeWritten) {
     EXPECT_EQ(lines[0], "        =========================== CONVERTED DATA ============================");
     EXPECT_EQ(lines[2], "           Included intervals  : 1.0 - 4.0  (1 - 3)");
 
-    (void)reports::REPORT((folder_.path() / "no such folder" / "report.txt").string());
+    // A file in a folder that does not exist, or the name of a folder:
+    // nothing is written, and the message names the file.
+    const std::filesystem::path nowhere = folder_.path() / "no such folder" / "report.txt";
+    for (const std::filesystem::path& file : {nowhere, folder_.path()}) {
+        SCOPED_TRACE(file);
+        const core::Outcome written = reports::REPORT(file.string());
+        EXPECT_FALSE(written.ok());
+        ASSERT_EQ(written.messages().size(), 1u);
+        EXPECT_EQ(written.messages()[0].caption, "File not written");
+        EXPECT_NE(written.messages()[0].text.find(file.string()), std::string::npos) << written.messages()[0].text;
+    }
     EXPECT_FALSE(std::filesystem::exists(folder_.path() / "no such folder"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder_.path()));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
-// An independent reference for the median the reports print: the median of
-// a sum of lognormal modes from their cumulatives (erfc), by bisection in
-// ln size, in double precision.
+// Independent references for the median and the mode the reports print:
+// the median of a sum of lognormal modes from their cumulatives (erfc), by
+// bisection in ln size, and the size where their sum per ln size is
+// highest, on a fine grid; in double precision.
 #include <cmath>
 #include <vector>
 
@@ -29,6 +30,24 @@ inline double lognormalSumMedian(const std::vector<Lognormal>& modes, double lo,
         (cumulative(std::exp(mid)) < half ? a : b) = mid;
     }
     return std::exp((a + b) / 2.0);
+}
+
+// The size between lo and hi at which the sum of the modes per unit of ln
+// size is highest: the highest point of a grid of steps of 1e-5 in ln size.
+inline double lognormalSumMode(const std::vector<Lognormal>& modes, double lo, double hi) {
+    double best = lo, highest = -1.0;
+    for (double u = std::log(lo); u <= std::log(hi); u += 1e-5) {
+        double f = 0.0;
+        for (const Lognormal& m : modes) {
+            const double s = std::log(m.sigma), z = (u - std::log(m.dg)) / s;
+            f += m.total / s * std::exp(-0.5 * z * z);
+        }
+        if (f > highest) {
+            highest = f;
+            best = std::exp(u);
+        }
+    }
+    return best;
 }
 
 }  // namespace test_support

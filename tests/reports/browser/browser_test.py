@@ -209,13 +209,13 @@ def data_report(browser, work):
     })()""")
     check(wrapped == "", "totals wrapped onto a second line: " + wrapped)
 
-    # Set 3's fit from 0 to infinity has no number total, mean, median or
-    # spread, and says so; its mode is the data's.
+    # Set 3's fit from 0 to infinity has no number total, mean, median, mode
+    # or spread, and says so.
     browser.evaluate("Files", "document.links[2].click()")
     browser.wait_until(lambda: browser.evaluate("Main", "location.hash") == "#RawStats3", "main frame at set 3")
     number = browser.evaluate("Main", "Array.from(document.getElementById('FunctionStats_Table3').rows).slice(2)"
                                       ".map(function(r){return r.cells[r.cells.length - 5].textContent.trim();})")
-    check([number[i] for i in (0, 1, 2, 4)] == ["diverges"] * 4 and number[3] != "diverges",
+    check(number == ["diverges"] * 5,
           "set 3's number statistics from 0 to infinity marked: " + ", ".join(number))
     browser.evaluate("Main", "document.getElementById('AnalytStats_Table3').scrollIntoView()")
     browser.screenshot("data_report_divergent")
