@@ -54,7 +54,13 @@ Outcome saveSettingsFile();
 // damaged"); the program's own settings file so damaged (or empty, or of
 // another kind) is first kept beside itself as damagedCopyName (replacing
 // an older copy), and is not written again when that copy cannot be
-// written. A code or count outside its domain keeps the current value. Done
+// written. The last line, when it has no line end and is shorter than the
+// field the writer gives its value, was cut inside that value: it is not
+// taken, and the message names it. A file of a version newer than this one
+// is read as far as this version knows and said so; the program's own is
+// kept as damagedCopyName first, as what it holds beyond is lost when it is
+// written again. A version below 1 is no settings file's. A code or count
+// outside its domain keeps the current value. Done
 // when the file was read; the rewrite's failure is among its messages
 // either way.
 Outcome READ_QUIBLEN_PARAMS(std::string_view fileName);
