@@ -35,7 +35,10 @@ Outcome SAVE_QUIBLEN_PARAMS(std::string_view fileName);
 // written the outcome's message "Settings not saved" names the file, which
 // keeps what was saved before. The name is the program's own (NamedBy):
 // a symbolic link of another user is not followed, and such a refusal, or
-// that of a write-protected file, is said once while the program runs.
+// that of a write-protected file, is said once while the program runs. Any
+// other failure (a read-only folder, a full disk) is said once, until a
+// save succeeds; the saves that fail meanwhile give a failed outcome
+// without a message.
 Outcome saveSettingsFile();
 
 // Reads a settings file of version 20089 or any earlier one into the state,
