@@ -8,8 +8,10 @@
 // (the key text, blanks, ":" in column 50); the value follows from column 51
 // as I5 (version), I8 (integers), 1PG15.4 (32-bit reals), L2 (logicals), A20
 // (the extension), I4 then 1PG15.4 (freeze flag and value) or L2 then
-// 1PG15.4 (axis-limit use flag and limit). Section headers are right-aligned
-// in 50 columns.
+// 1PG15.4 (axis-limit use flag and limit). A real whose 1PG15.4 text would
+// not read back to the same 32-bit value has as many more digits as it
+// needs in the same 15 columns. Section headers are right-aligned in 50
+// columns.
 #include <string>
 #include <string_view>
 #include <vector>

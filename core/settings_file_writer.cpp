@@ -16,7 +16,8 @@ std::string sectionHeader(std::string_view text) {
     return std::string(text.size() < 50 ? 50 - text.size() : 0, ' ') + std::string(text);
 }
 
-std::string real15(Real v) { return textio::format1PG(v, 15, 4); }
+// 1PG15.4, or as many more digits as the value needs to come back exactly.
+std::string real15(Real v) { return textio::format1PGExact(v, 15, 4); }
 
 // "Data set " k(I3) ", mode " m(I1): the start of the fit section's
 // numbered keys, written over key.
