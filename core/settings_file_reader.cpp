@@ -17,6 +17,7 @@
 #include "core/settings_file.h"
 #include "core/state.h"
 #include "core/text_file.h"
+#include "core/value_ranges.h"
 #include "textio/read.h"
 #include "textio/text.h"
 
@@ -46,11 +47,16 @@ int fitSectionLines(Int v) {
 
 // Domains of the codes and counts; a value outside keeps the current one.
 bool anyInt(Int) { return true; }
-bool positive(Int v) { return v > 0; }
 bool nonNegative(Int v) { return v >= 0; }
+// The ranges the dialogs keep typed values in.
+std::function<bool(Int)> within(const ValueRange& range) {
+    return [range](Int v) { return range.contains(v); };
+}
 bool fileColumn(Int v) { return v >= 0 && v <= 10; }
 bool fontChoice(Int v) { return v >= 1 && v <= 5; }
 bool modeCount(Int v) { return v >= 1 && v <= kModes; }
+
+constexpr ValueRange kAnyReal{-ranges::kLargestReal, ranges::kLargestReal};
 
 // Columns first..first+width-1 (1-based) of a line, blank-padded past its
 // end.
@@ -86,9 +92,13 @@ public:
         if (v >= -9999999 && v <= 99999999 && valid(v)) target = v;
         return true;
     }
-    bool real(Real& target) {
+    // A real outside its range keeps the current value.
+    bool real(Real& target, const ValueRange& range = kAnyReal) {
         if (!next() || !whole(15)) return false;
-        return readReal(field(51, 15), target) || unreadable();
+        Real v = 0;
+        if (!readReal(field(51, 15), v)) return unreadable();
+        if (range.contains(v)) target = v;
+        return true;
     }
     bool flag(logical& target) {
         if (!next() || !whole(2)) return false;
@@ -198,7 +208,7 @@ bool readFreeFormatSection(SettingsReader& r, Int v) {
     const int columns = v >= kErrorColumnsVersion ? 6 : 4;
     for (int n = 1; n <= columns; ++n)
         if (!r.integer(ff.FF_KIND_COLUMN(n), fileColumn)) return false;
-    if (!(r.real(ff.FF_DENSITY) && r.integer(UNITS.FF_DENSITY_UNITS, isDensityUnit) &&
+    if (!(r.real(ff.FF_DENSITY, ranges::kDensity) && r.integer(UNITS.FF_DENSITY_UNITS, isDensityUnit) &&
           r.integer(ff.FF_DATA_TYPE, isDataType) && r.integer(ff.FF_SIZE_TYPE, isSizeType) &&
           r.integer(UNITS.FF_SIZE_UNITS, isSizeUnit) && r.integer(ff.FF_WEIGHTING, isWeighting)))
         return false;
@@ -215,15 +225,15 @@ bool readFitSection(SettingsReader& r, Int v) {
         if (v < kIntervalsPerDecadeVersion) {
             if (!(r.integer(f.FIT_MODE_FLAG(k)) && r.integer(f.MAX_MODES(k), modeCount))) return false;
         } else {
-            if (!r.integer(c.MAX_INT_PER_DECADE(k), positive)) return false;
-            if (v >= kMergeMethodVersion &&
-                !(r.integer(c.AVG_INT_PER_DECADE(k), positive) && r.integer(c.MERGE_METHOD(k))))
+            if (!r.integer(c.MAX_INT_PER_DECADE(k), within(ranges::kIntervalsPerDecade))) return false;
+            if (v >= kMergeMethodVersion && !(r.integer(c.AVG_INT_PER_DECADE(k), within(ranges::kIntervalsPerDecade)) &&
+                                              r.integer(c.MERGE_METHOD(k))))
                 return false;
-            if (!(r.integer(c.MIN_MERGE_RATIO(k), positive) && r.real(c.MIN_FREQ_VALUE(k)) &&
-                  r.real(c.MAXMIN_FREQ_RATIO(k))))
+            if (!(r.integer(c.MIN_MERGE_RATIO(k), within(ranges::kMergeRatio)) && r.real(c.MIN_FREQ_VALUE(k)) &&
+                  r.real(c.MAXMIN_FREQ_RATIO(k), ranges::kCutoffRatio)))
                 return false;
         }
-        if (!(r.real(c.TARGET_CRITERION(k)) && r.integer(c.ZEROS_FLAG(k)))) return false;
+        if (!(r.real(c.TARGET_CRITERION(k), ranges::kTargetCriterion) && r.integer(c.ZEROS_FLAG(k)))) return false;
         if (v >= kAutoConditioningVersion && !r.integer(c.AUTO_CONDITIONING(k))) return false;
         for (int m = 1; m <= kModes; ++m)
             if (!r.integer(f.FIT_FUNCTION(m, k), isFittingFunction)) return false;
@@ -268,7 +278,7 @@ bool readPageSection(SettingsReader& r, Int v) {
     if (v < kGraphicsLinesVersion) return true;
     if (!(r.flag(ps.GRID) && r.flag(ps.TICKS_INSIDE) && r.flag(ps.CUSTOM_FONTS))) return false;
     for (int i = 1; i <= 4; ++i)
-        if (!(r.integer(ps.FONT_CHOICE(i), fontChoice) && r.integer(ps.FONT_SIZE(i), positive)))
+        if (!(r.integer(ps.FONT_CHOICE(i), fontChoice) && r.integer(ps.FONT_SIZE(i), within(ranges::kFontSize))))
             return false;
     if (!r.flag(ps.CUSTOM_NUMBER_FORMAT)) return false;
     for (int i = 1; i <= 2; ++i)

@@ -280,7 +280,7 @@ void READDIALOGDISPLAYDATA(int k) {
     }
     // 2. Particle density.
     if (input && hasControl(p, kDensity)) {
-        readNumberText(p, kDensity, I.DENSITY(k), {"Particle density", k}, 0);
+        readNumberInRange(p, kDensity, I.DENSITY(k), {"Particle density", k}, core::ranges::kDensity);
         readChoice(p, kDensityUnits, densityUnitList(), U.DENSITY_UNITS_IN(k));
         const Int unit = U.DENSITY_UNITS_IN(k) == 2 ? 2 : 1;
         I.DENSITY_KGM3(k) = I.DENSITY(k) * core::CONVERSION_TABLES.DENSITY_FACTOR(unit);

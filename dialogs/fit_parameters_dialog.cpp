@@ -54,7 +54,8 @@ void storeSingleSet(DialogRecord& dlg, int k, std::vector<std::string>& notTaken
             if (readNumberText(dlg, id, typed, {label, k}) && numberTextEdited(dlg, id)) notTaken.push_back(label);
         }
     }
-    readNumberText(dlg, kTarget, core::CONDITIONING.TARGET_CRITERION(k), {"Target fitting parameter", k});
+    readNumberInRange(dlg, kTarget, core::CONDITIONING.TARGET_CRITERION(k), {"Target fitting parameter", k},
+                      core::ranges::kTargetCriterion);
     for (int m = 1; m <= 3; ++m) readFunction(dlg, single_fit_dialog::kModeFunction[m - 1], m, fs.FIT_FUNCTION(m, k));
 }
 

@@ -456,6 +456,19 @@ TEST_F(SettingsFileTest, CodesOutsideTheirDomainKeepTheCurrentValue) {
             got, full, defaults, [&](int i) { return i != c.line && !(c.line == 21 && i == 22); },
             "line " + std::to_string(c.line));
     }
+    // Reals outside the ranges the dialogs keep: a density not above 0, a
+    // cutoff ratio or target below 0.
+    const struct {
+        int line;
+        const char* value;
+    } reals[] = {{16, "    -2.000    "}, {16, "     0.000    "}, {30, "    -1.000    "}, {31, "   -0.5000    "}};
+    for (const auto& c : reals) {
+        Lines file = full;
+        file[static_cast<std::size_t>(c.line - 1)] = file[static_cast<std::size_t>(c.line - 1)].substr(0, 50) + c.value;
+        const Lines got = readIntoDefaults(dir_, file);
+        expectMix(
+            got, full, defaults, [&](int i) { return i != c.line; }, "line " + std::to_string(c.line) + c.value);
+    }
     // Number weighting has only the units 1 and 2.
     Lines file = full;
     file[20] = file[20].substr(0, 50) + "       1";
