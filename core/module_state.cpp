@@ -13,6 +13,7 @@ void resetCoreState() {
     MESSAGE_STATUS = MESSAGE_STATUS_t{};
     detail::resetDataFormsState();
     detail::resetSizeConversionState();
+    detail::resetSettingsSaveState();
     setWriteFaultForTests(WriteFault::None);
     resetRefusalsSaid();
 }

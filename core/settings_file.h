@@ -8,8 +8,10 @@
 // (the key text, blanks, ":" in column 50); the value follows from column 51
 // as I5 (version), I8 (integers), 1PG15.4 (32-bit reals), L2 (logicals), A20
 // (the extension), I4 then 1PG15.4 (freeze flag and value) or L2 then
-// 1PG15.4 (axis-limit use flag and limit). Section headers are right-aligned
-// in 50 columns.
+// 1PG15.4 (axis-limit use flag and limit). A real whose 1PG15.4 text would
+// not read back to the same 32-bit value has as many more digits as it
+// needs in the same 15 columns. Section headers are right-aligned in 50
+// columns.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +37,10 @@ Outcome SAVE_QUIBLEN_PARAMS(std::string_view fileName);
 // written the outcome's message "Settings not saved" names the file, which
 // keeps what was saved before. The name is the program's own (NamedBy):
 // a symbolic link of another user is not followed, and such a refusal, or
-// that of a write-protected file, is said once while the program runs.
+// that of a write-protected file, is said once while the program runs. Any
+// other failure (a read-only folder, a full disk) is said once, until a
+// save succeeds; the saves that fail meanwhile give a failed outcome
+// without a message.
 Outcome saveSettingsFile();
 
 // Reads a settings file of version 20089 or any earlier one into the state,
@@ -58,8 +63,15 @@ Outcome saveSettingsFile();
 // copy cannot be written. The program's own settings file is read only
 // through links of the user or of root (NamedBy::Program, checked on what
 // is opened): through anyone else's nothing is read, copied or written,
-// and this is said once while the program runs ("Settings file not read"). A code or count outside its domain keeps the
-// current value. Done when the file was read; the rewrite's failure is among its messages either way.
+// and this is said once while the program runs ("Settings file not read").
+// The last line, when it has no line end and is shorter than the field the
+// writer gives its value, was cut inside that value: it is not taken, and
+// the message names it. A file of a version newer than this one is read as
+// far as this version knows and said so; the program's own is kept as
+// damagedCopyName first, as what it holds beyond is lost when it is written
+// again. A version below 1 is no settings file's. A code or count outside
+// its domain keeps the current value. Done when the file was read; the
+// rewrite's failure is among its messages either way.
 Outcome READ_QUIBLEN_PARAMS(std::string_view fileName);
 
 // Where a damaged settings file is kept before the file is written again:

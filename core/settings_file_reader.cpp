@@ -17,6 +17,7 @@
 #include "core/settings_file.h"
 #include "core/state.h"
 #include "core/text_file.h"
+#include "core/value_ranges.h"
 #include "textio/read.h"
 #include "textio/text.h"
 
@@ -46,11 +47,16 @@ int fitSectionLines(Int v) {
 
 // Domains of the codes and counts; a value outside keeps the current one.
 bool anyInt(Int) { return true; }
-bool positive(Int v) { return v > 0; }
 bool nonNegative(Int v) { return v >= 0; }
+// The ranges the dialogs keep typed values in.
+std::function<bool(Int)> within(const ValueRange& range) {
+    return [range](Int v) { return range.contains(v); };
+}
 bool fileColumn(Int v) { return v >= 0 && v <= 10; }
 bool fontChoice(Int v) { return v >= 1 && v <= 5; }
 bool modeCount(Int v) { return v >= 1 && v <= kModes; }
+
+constexpr ValueRange kAnyReal{-ranges::kLargestReal, ranges::kLargestReal};
 
 // Columns first..first+width-1 (1-based) of a line, blank-padded past its
 // end.
@@ -75,9 +81,10 @@ public:
         return true;
     }
 
-    // Integer from columns 51-59 (the version from 51-55).
+    // Integer from columns 51-59 (the version from 51-55; the writer's
+    // field is I8, or I5 for the version).
     bool integer(Int& target, const std::function<bool(Int)>& valid = anyInt, int width = 9) {
-        if (!next()) return false;
+        if (!next() || !whole(width == 5 ? 5 : 8)) return false;
         Int v = 0;
         if (textio::readI(field(51, width), v) != textio::ReadStatus::Ok) return unreadable();
         // A value the writer's I8 field cannot hold would come back as
@@ -85,16 +92,20 @@ public:
         if (v >= -9999999 && v <= 99999999 && valid(v)) target = v;
         return true;
     }
-    bool real(Real& target) {
-        if (!next()) return false;
-        return readReal(field(51, 15), target) || unreadable();
+    // A real outside its range keeps the current value.
+    bool real(Real& target, const ValueRange& range = kAnyReal) {
+        if (!next() || !whole(15)) return false;
+        Real v = 0;
+        if (!readReal(field(51, 15), v)) return unreadable();
+        if (range.contains(v)) target = v;
+        return true;
     }
     bool flag(logical& target) {
-        if (!next()) return false;
+        if (!next() || !whole(2)) return false;
         return readFlag(field(51, 2), target) || unreadable();
     }
     bool text(textio::FixedString<20>& target) {
-        if (!next()) return false;
+        if (!next() || !whole(20)) return false;
         // A carriage return left in the field (one of two at a line's end)
         // is no text: the writer could not write it back in its place.
         target = textio::withoutLineEnds(field(51, 20));
@@ -103,7 +114,7 @@ public:
     // Freeze flag from columns 51-54 and value from 55-69, where the writer
     // puts them.
     bool freeze(Int& flagTarget, Real& valueTarget) {
-        if (!next()) return false;
+        if (!next() || !whole(4 + 15)) return false;
         Int v = 0;
         Real x = 0;
         if (textio::readI(field(51, 4), v) != textio::ReadStatus::Ok) return unreadable();
@@ -114,7 +125,7 @@ public:
     }
     // Use flag from columns 51-52 and limit from 53-67.
     bool axisLimit(logical& useTarget, Real& limitTarget) {
-        if (!next()) return false;
+        if (!next() || !whole(2 + 15)) return false;
         logical use = kFalse;
         Real x = 0;
         if (!readFlag(field(51, 2), use)) return unreadable();
@@ -126,6 +137,8 @@ public:
 
     // Where the reading stopped, once a read has returned false.
     const FileDamage& damage() const { return damage_; }
+    // Whether it stopped at a last line cut inside its value.
+    bool stoppedInsideValue() const { return cut_; }
 
     // Columns first..first+width-1 (1-based) of the line read last.
     std::string field(int first, int width) const { return columns(text_, first, width); }
@@ -139,8 +152,19 @@ private:
             return false;
         }
         ++line_;
+        // The last line has no line end when the file was cut short there.
+        unended_ = in_.eof();
         if (!line.empty() && line.back() == '\r') line.pop_back();  // files from other systems
         return true;
+    }
+    // A last line without a line end that is shorter than the field the
+    // writer gives its value (width columns from column 51) was cut inside
+    // that value: "2.0000E-0" of 2.0000E-02 would read as 2. It is not
+    // taken. Lines with a line end are read as they stand.
+    bool whole(int width) {
+        if (!unended_ || text_.size() >= static_cast<std::size_t>(50 + width)) return true;
+        cut_ = true;
+        return unreadable();
     }
     bool unreadable() {
         damage_ = {line_, false};
@@ -164,6 +188,8 @@ private:
     std::istream& in_;
     std::string text_;
     int line_ = 0;
+    bool unended_ = false;
+    bool cut_ = false;
     FileDamage damage_;
 };
 
@@ -182,7 +208,7 @@ bool readFreeFormatSection(SettingsReader& r, Int v) {
     const int columns = v >= kErrorColumnsVersion ? 6 : 4;
     for (int n = 1; n <= columns; ++n)
         if (!r.integer(ff.FF_KIND_COLUMN(n), fileColumn)) return false;
-    if (!(r.real(ff.FF_DENSITY) && r.integer(UNITS.FF_DENSITY_UNITS, isDensityUnit) &&
+    if (!(r.real(ff.FF_DENSITY, ranges::kDensity) && r.integer(UNITS.FF_DENSITY_UNITS, isDensityUnit) &&
           r.integer(ff.FF_DATA_TYPE, isDataType) && r.integer(ff.FF_SIZE_TYPE, isSizeType) &&
           r.integer(UNITS.FF_SIZE_UNITS, isSizeUnit) && r.integer(ff.FF_WEIGHTING, isWeighting)))
         return false;
@@ -199,15 +225,15 @@ bool readFitSection(SettingsReader& r, Int v) {
         if (v < kIntervalsPerDecadeVersion) {
             if (!(r.integer(f.FIT_MODE_FLAG(k)) && r.integer(f.MAX_MODES(k), modeCount))) return false;
         } else {
-            if (!r.integer(c.MAX_INT_PER_DECADE(k), positive)) return false;
-            if (v >= kMergeMethodVersion &&
-                !(r.integer(c.AVG_INT_PER_DECADE(k), positive) && r.integer(c.MERGE_METHOD(k))))
+            if (!r.integer(c.MAX_INT_PER_DECADE(k), within(ranges::kIntervalsPerDecade))) return false;
+            if (v >= kMergeMethodVersion && !(r.integer(c.AVG_INT_PER_DECADE(k), within(ranges::kIntervalsPerDecade)) &&
+                                              r.integer(c.MERGE_METHOD(k))))
                 return false;
-            if (!(r.integer(c.MIN_MERGE_RATIO(k), positive) && r.real(c.MIN_FREQ_VALUE(k)) &&
-                  r.real(c.MAXMIN_FREQ_RATIO(k))))
+            if (!(r.integer(c.MIN_MERGE_RATIO(k), within(ranges::kMergeRatio)) && r.real(c.MIN_FREQ_VALUE(k)) &&
+                  r.real(c.MAXMIN_FREQ_RATIO(k), ranges::kCutoffRatio)))
                 return false;
         }
-        if (!(r.real(c.TARGET_CRITERION(k)) && r.integer(c.ZEROS_FLAG(k)))) return false;
+        if (!(r.real(c.TARGET_CRITERION(k), ranges::kTargetCriterion) && r.integer(c.ZEROS_FLAG(k)))) return false;
         if (v >= kAutoConditioningVersion && !r.integer(c.AUTO_CONDITIONING(k))) return false;
         for (int m = 1; m <= kModes; ++m)
             if (!r.integer(f.FIT_FUNCTION(m, k), isFittingFunction)) return false;
@@ -252,21 +278,24 @@ bool readPageSection(SettingsReader& r, Int v) {
     if (v < kGraphicsLinesVersion) return true;
     if (!(r.flag(ps.GRID) && r.flag(ps.TICKS_INSIDE) && r.flag(ps.CUSTOM_FONTS))) return false;
     for (int i = 1; i <= 4; ++i)
-        if (!(r.integer(ps.FONT_CHOICE(i), fontChoice) && r.integer(ps.FONT_SIZE(i), positive))) return false;
+        if (!(r.integer(ps.FONT_CHOICE(i), fontChoice) && r.integer(ps.FONT_SIZE(i), within(ranges::kFontSize))))
+            return false;
     if (!r.flag(ps.CUSTOM_NUMBER_FORMAT)) return false;
     for (int i = 1; i <= 2; ++i)
         if (!(r.integer(ps.NUMBER_TYPE(i)) && r.integer(ps.NUMBER_DIGITS(i)))) return false;
     return true;
 }
 
-// A settings file's first line: the key "Version" and an integer in
-// columns 51-55.
+// A settings file's first line: the key "Version" and an integer of at
+// least 1 in columns 51-55.
 bool isSettingsFile(const std::string& text) {
     const std::string line = text.substr(0, text.find('\n'));
     Int v = 0;
     const std::string value = columns(line, 51, 5);
+    // Versions count from 1; a lower one is no settings file's.
     return textio::trimRight(columns(line, 1, 49)) == "Version" &&
-           value.find_first_not_of(" \r") != std::string::npos && textio::readI(value, v) == textio::ReadStatus::Ok;
+           value.find_first_not_of(" \r") != std::string::npos && textio::readI(value, v) == textio::ReadStatus::Ok &&
+           v >= 1;
 }
 
 // Whether the name is the program's own settings file (SETTINGS_PATH).
@@ -313,6 +342,7 @@ Outcome READ_QUIBLEN_PARAMS(std::string_view fileName) {
     // Where the reading stopped short, and why.
     std::optional<std::string> damage;
     bool nothingRead = false;
+    bool newer = false;  // written by a newer version of the program
     if (!file.ok()) {
         // A file that cannot be read changes nothing, on disk neither. (A
         // program without its settings file yet, at its first start, goes
@@ -331,11 +361,30 @@ Outcome READ_QUIBLEN_PARAMS(std::string_view fileName) {
         Int version = 0;
         if (!(readHead(r, version) && readFreeFormatSection(r, version) && readFitSection(r, version) &&
               readPageSection(r, version)))
-            damage = damageText(r.damage());
+            damage = r.stoppedInsideValue() ? "line " + std::to_string(r.damage().line) + " breaks off inside its value"
+                                            : damageText(r.damage());
+        // A newer layout is read as far as this one goes (its lines are in
+        // the same places); what it holds beyond is lost when the file is
+        // written again, so the program's own is kept beside it first.
+        newer = version > kSettingsVersion;
     }
     // The import goes by the column map, which follows the columns read.
     rebuildFreeFormatColumnMap();
     Outcome read = file.ok() ? Outcome() : Outcome::failed();
+    if (newer) {
+        std::string text =
+            "The settings file " + name + " was written by a newer version; read as far as this version knows.";
+        if (own && !damage) {
+            if (!writeFileReplacing(copy, file.text)) {
+                read.note({"Settings file of a newer version",
+                           text + " It could not be kept as " + copy +
+                               " either, so it is left as it is and the settings were not saved."});
+                return read;
+            }
+            text += " The file is kept as " + copy + ".";
+        }
+        read.note({"Settings file of a newer version", text});
+    }
     if (damage) {
         // The damaged file, when it is the one about to be written again, is
         // kept beside it first; when it cannot be, it stays where it is.

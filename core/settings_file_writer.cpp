@@ -1,5 +1,6 @@
 // Writer of the settings file: the 672 lines of version 20089, in the order
 // the reader expects them.
+#include "core/module_state.h"
 #include "core/settings_file.h"
 #include "core/state.h"
 #include "core/text_file.h"
@@ -15,7 +16,8 @@ std::string sectionHeader(std::string_view text) {
     return std::string(text.size() < 50 ? 50 - text.size() : 0, ' ') + std::string(text);
 }
 
-std::string real15(Real v) { return textio::format1PG(v, 15, 4); }
+// 1PG15.4, or as many more digits as the value needs to come back exactly.
+std::string real15(Real v) { return textio::format1PGExact(v, 15, 4); }
 
 // "Data set " k(I3) ", mode " m(I1): the start of the fit section's
 // numbered keys, written over key.
@@ -162,14 +164,26 @@ Outcome SAVE_QUIBLEN_PARAMS(std::string_view fileName) {
     return notWrittenOutcome(std::string(fileName), written);
 }
 
+namespace {
+// Whether a failure to save the settings file was said since the last save
+// that succeeded.
+bool g_saveFailureSaid = false;
+}  // namespace
+
+void detail::resetSettingsSaveState() { g_saveFailureSaid = false; }
+
 Outcome saveSettingsFile() {
-    // A name the program chose: its own links only, and a refusal said once
-    // (the file is written at start-up, before every read of a data file
-    // and at every dialog's OK).
+    // A name the program chose: its own links only. The file is written at
+    // start-up, before every read of a data file and at every dialog's OK,
+    // so a failure is said once, until a save succeeds again.
     const std::string name(APP_STATE.SETTINGS_PATH.trimmed());
     const WriteResult written = writeLinesReplacing(name, settingsFileLines(), NamedBy::Program);
-    if (written) return {};
-    if (written.saidBefore) return Outcome::failed();
+    if (written) {
+        g_saveFailureSaid = false;
+        return {};
+    }
+    if (written.saidBefore || g_saveFailureSaid) return Outcome::failed();
+    g_saveFailureSaid = true;
     if (written.refused())
         return Outcome::failed({"Settings not saved", "The settings were not written to " + name + ": " +
                                                           refusalReason(written) +

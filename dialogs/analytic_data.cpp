@@ -86,8 +86,8 @@ void WRITEDIALOGCOMPFITPARAMS(int k) {
 }
 
 void READDIALOGCOMPFITPARAMS(int k) {
-    readNumberText(fitDialogRecords().targetPage, fit_page::kTarget, core::CONDITIONING.TARGET_CRITERION(k),
-                   {"Target fitting criterion", k});
+    readNumberInRange(fitDialogRecords().targetPage, fit_page::kTarget, core::CONDITIONING.TARGET_CRITERION(k),
+                      {"Target fitting criterion", k}, core::ranges::kTargetCriterion);
 }
 
 }  // namespace dialogs

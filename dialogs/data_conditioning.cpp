@@ -55,14 +55,17 @@ void WRITEDIALOGDATACONDITIONING(int k) {
 void READDIALOGDATACONDITIONING(int k) {
     auto& c = core::CONDITIONING;
     DialogRecord& p = page();
-    readNumberText(p, kMaxIntervalsPerDecade, c.MAX_INT_PER_DECADE(k), {"Max number of intervals per decade", k});
+    readNumberInRange(p, kMaxIntervalsPerDecade, c.MAX_INT_PER_DECADE(k), {"Max number of intervals per decade", k},
+                      core::ranges::kIntervalsPerDecade);
     // A ratio outside the list (shown with no item selected) stays as it is.
     const int item = selectedItem(p, kMergeRatio);
     if (item >= 1 && item <= kMergeItems) c.MIN_MERGE_RATIO(k) = item;
     c.ZEROS_FLAG(k) = isChecked(p, kZerosAsRealData) ? 0 : 1;
     c.AUTO_CONDITIONING(k) = isChecked(p, kAutoTruncate) ? 1 : 0;
     readNumberText(p, kCutoffValue, c.MIN_FREQ_VALUE(k), {"Cutoff value (Ymin)", k});
-    readNumberText(p, kCutoffRatio, c.MAXMIN_FREQ_RATIO(k), {"Cutoff ratio (Ymax/Y)", k});
+    // 0 keeps its meaning: no limit.
+    readNumberInRange(p, kCutoffRatio, c.MAXMIN_FREQ_RATIO(k), {"Cutoff ratio (Ymax/Y)", k},
+                      core::ranges::kCutoffRatio);
 }
 
 void SHOWDATACONDITIONINGSUB(DialogRecord& dlg, int, int callbackType) {

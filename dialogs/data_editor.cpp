@@ -175,4 +175,47 @@ void INITIALIZE_DIALOG_TEMP_ARRAYS(Int firstRow, Real a, Real b, Real c) {
     }
 }
 
+int checkedEditorRows(int k) {
+    const auto& E = core::EDITOR_BUFFERS;
+    constexpr int kMaxRows = core::kEditorRows - 1;
+    int rows = kMaxRows;
+    while (rows > 0 && E.EDITOR_SIZE(rows) == 0.0f) --rows;
+    const bool xy = core::DATASET_INFO.DATA_TYPE_IN(k) == core::DATA_XY;
+    DialogRecord& p = page();
+    // The grid row of buffer row i, 0 when the grid does not show it.
+    auto gridRow = [&](int i) {
+        const int r = i - firstRowShown() + 1;
+        return pageHasEditor(p) && r >= 1 && r <= kRows ? r : 0;
+    };
+    auto typed = [&](int i) { return gridRow(i) != 0 && numberTextEdited(p, sizeCell(gridRow(i))); };
+    // The first row that breaks a rule, refused on the control that shows it.
+    auto refuse = [&](int i, const char* reason) {
+        const int r = gridRow(i);
+        const bool shownRow = r != 0;
+        std::string text;
+        if (!shownRow || !platform::DLGGETCHAR(p, sizeCell(r), text))
+            text = E.EDITOR_SIZE(i) == 0.0f ? std::string() : numberText(E.EDITOR_SIZE(i), kPG20_5);
+        const std::string label = "Size of Data " + std::to_string(i);
+        reportRefusedNumber(p, shownRow ? sizeCell(r) : kScrollBar, {label, k}, text, reason);
+        return 0;
+    };
+    Real last = 0.0f;
+    int direction = 0;  // +1 ascending, -1 descending, once two sizes are seen
+    for (int i = 1; i <= rows; ++i) {
+        const Real size = E.EDITOR_SIZE(i);
+        if (size == 0.0f) return refuse(i, "a blank row may only follow the last row of the set.");
+        if (xy) continue;
+        if (!(size > 0.0f)) return refuse(i, "sizes must be above 0.");
+        if (i > 1) {
+            const int step = size > last ? 1 : size < last ? -1 : 0;
+            // Of two sizes out of order, the one the user typed is named.
+            if (step == 0 || (direction != 0 && step != direction))
+                return refuse(typed(i - 1) && !typed(i) ? i - 1 : i, "sizes must be strictly ascending or descending.");
+            direction = step;
+        }
+        last = size;
+    }
+    return rows;
+}
+
 }  // namespace dialogs

@@ -62,4 +62,13 @@ void setUpEditorGrid(platform::DialogRecord& page, int k);
 // Whether the page has the editor (page 171, not 147).
 bool pageHasEditor(platform::DialogRecord& page);
 
+// The rows of set k in the buffers, checked as the text editor of the input
+// data checks its table: the rows up to the last with a size (1000 at
+// most), every size among them above 0 (not blank) and the sizes strictly
+// ascending or descending (X-Y data take their x values as they stand).
+// The number of those rows, or 0 with the first row that breaks a rule
+// refused (refuseValue) naming the row, its size and the rule, on its cell
+// when the grid shows it and on the scroll bar otherwise.
+int checkedEditorRows(int k);
+
 }  // namespace dialogs

@@ -79,12 +79,11 @@ bool commitEditorRows(int k) {
     const auto& E = core::EDITOR_BUFFERS;
     if (!componentSet(k) || !editorHoldsSet(k)) return false;
 
-    // 1.-2. The rows up to the first without a size, 1000 at most; the last
-    // is the closing boundary of classified data without a value there and
-    // of the cumulative forms.
-    constexpr int kMaxRows = core::kEditorRows - 1;
-    int n = 0;
-    while (n < kMaxRows && E.EDITOR_SIZE(n + 1) > core::kTiny) ++n;
+    // 1.-2. The rows up to the last with a size, 1000 at most, checked (a
+    // row that breaks the rules is refused and nothing is committed); the
+    // last is the closing boundary of classified data without a value there
+    // and of the cumulative forms.
+    int n = checkedEditorRows(k);
     if (n == 0) return false;
     const Int form = I.DATA_TYPE_IN(k);
     const bool cumulative = form >= core::DATA_CUM_LESS;
@@ -281,7 +280,7 @@ void READDIALOGDISPLAYDATA(int k) {
     }
     // 2. Particle density.
     if (input && hasControl(p, kDensity)) {
-        readNumberText(p, kDensity, I.DENSITY(k), {"Particle density", k}, 0);
+        readNumberInRange(p, kDensity, I.DENSITY(k), {"Particle density", k}, core::ranges::kDensity);
         readChoice(p, kDensityUnits, densityUnitList(), U.DENSITY_UNITS_IN(k));
         const Int unit = U.DENSITY_UNITS_IN(k) == 2 ? 2 : 1;
         I.DENSITY_KGM3(k) = I.DENSITY(k) * core::CONVERSION_TABLES.DENSITY_FACTOR(unit);
@@ -326,6 +325,7 @@ void READDIALOGDISPLAYDATA(int k) {
     bool committed = false;
     if (input) {
         committed = commitEditorRows(k);
+        if (refusedSoFar()) return;
         if (committed && I.N_INTERVALS(k) > 2) core::markPresent(k);
     }
     // 11.-12. Closing boundary, ascending order, conversion, for a set

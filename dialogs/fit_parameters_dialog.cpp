@@ -3,7 +3,9 @@
 #include "dialogs/fit_parameters_dialog.h"
 
 #include <string>
+#include <vector>
 
+#include "core/messages.h"
 #include "core/state.h"
 #include "dialogs/fit_parameters_page.h"
 #include "dialogs/module_state.h"
@@ -23,9 +25,14 @@ constexpr int kTargetPageDialog = 168;
 DialogResult refitAndSave() { return DialogResult::accepted({FollowUp::Refresh, FollowUp::SaveSettings}); }
 
 // OK of the single-set dialog: set k's functions of modes 1 to 3, freeze
-// flags, frozen values and target.
-void storeSingleSet(DialogRecord& dlg, int k) {
+// flags, frozen values and target. Every value text is read, so that one
+// that is not a number is refused; the dialog stores no start value, so a
+// value typed for a parameter left free is not taken, and its field is
+// added to notTaken.
+void storeSingleSet(DialogRecord& dlg, int k, std::vector<std::string>& notTaken) {
+    static constexpr const char* kParamNames[3] = {"Total", "Mean", "Spread"};
     auto& fs = core::FIT_SETTINGS;
+    notTaken.clear();
     for (int m = 1; m <= core::kModes; ++m) {
         // Modes 4 to 6 have no list here: their function stays.
         core::Int function = fs.FIT_FUNCTION(m, k);
@@ -36,12 +43,19 @@ void storeSingleSet(DialogRecord& dlg, int k) {
             // A frozen parameter is held at the value shown (checked
             // against the function and the stored bounds); a free one
             // keeps its start value.
-            if (frozen)
-                readParameter(dlg, k, m, q, function, {kValue[m - 1][q - 1], 0, 0}, fs.PARAM(q, m, k),
-                              fs.PARAM_MIN(q, m, k), fs.PARAM_MAX(q, m, k));
+            const int id = kValue[m - 1][q - 1];
+            if (frozen) {
+                readParameter(dlg, k, m, q, function, {id, 0, 0}, fs.PARAM(q, m, k), fs.PARAM_MIN(q, m, k),
+                              fs.PARAM_MAX(q, m, k));
+                continue;
+            }
+            const std::string label = "Mode " + std::to_string(m) + " " + kParamNames[q - 1];
+            core::Real typed = 0.0f;
+            if (readNumberText(dlg, id, typed, {label, k}) && numberTextEdited(dlg, id)) notTaken.push_back(label);
         }
     }
-    readNumberText(dlg, kTarget, core::CONDITIONING.TARGET_CRITERION(k), {"Target fitting parameter", k});
+    readNumberInRange(dlg, kTarget, core::CONDITIONING.TARGET_CRITERION(k), {"Target fitting parameter", k},
+                      core::ranges::kTargetCriterion);
     for (int m = 1; m <= 3; ++m) readFunction(dlg, single_fit_dialog::kModeFunction[m - 1], m, fs.FIT_FUNCTION(m, k));
 }
 
@@ -118,12 +132,24 @@ DialogResult FIT_PARAMETERS_DIALOG() {
         }
     }
 
-    const bool accepted = runStoringDialog(dlg, [&dlg, k] {
-        return storePage([&dlg, k] { storeSingleSet(dlg, k); }, core::FIT_SETTINGS, core::CONDITIONING);
+    std::vector<std::string> notTaken;
+    const bool accepted = runStoringDialog(dlg, [&dlg, k, &notTaken] {
+        return storePage([&dlg, k, &notTaken] { storeSingleSet(dlg, k, notTaken); }, core::FIT_SETTINGS,
+                         core::CONDITIONING);
     });
     platform::DLGUNINIT(dlg);
     forgetNumberTexts(dlg);
     if (!accepted) return DialogResult::cancelled();
+    if (!notTaken.empty()) {
+        std::string fields;
+        for (std::size_t i = 0; i < notTaken.size(); ++i)
+            fields += (i == 0 ? "" : i + 1 == notTaken.size() ? " and " : ", ") + notTaken[i];
+        const bool one = notTaken.size() == 1;
+        core::POPUP_MESSAGE("Value not taken",
+                            tabLabel(k) + ", " + fields + ": " + (one ? "the value typed is" : "the values typed are") +
+                                " not taken: this dialog holds a parameter at a value only when it is frozen "
+                                "(its freeze box checked).");
+    }
     return refitAndSave();
 }
 

@@ -261,7 +261,8 @@ void READDIALOGFITPARAMS(int k) {
             fr.FIT_PARAMS(q, m, k) = value;
         }
     }
-    readValue(p, kTarget, core::CONDITIONING.TARGET_CRITERION(k), "Target fitting parameter", k);
+    readNumberInRange(p, kTarget, core::CONDITIONING.TARGET_CRITERION(k), {"Target fitting parameter", k},
+                      core::ranges::kTargetCriterion);
     for (int m = 1; m <= core::kModes; ++m) readFunction(p, kFunction[m - 1], m, fs.FIT_FUNCTION(m, k));
 }
 

@@ -172,11 +172,11 @@ void store(DialogRecord& dlg) {
     const std::string typed = editText(dlg, kDensity);
     if (typed != densityText(ff.FF_DENSITY)) {
         Real density = 0;
-        if (textio::readF(typed.substr(0, std::min<std::size_t>(typed.size(), 11)), 0, density) ==
+        if (textio::readF(typed.substr(0, std::min<std::size_t>(typed.size(), 11)), 0, density) !=
             textio::ReadStatus::Ok)
-            ff.FF_DENSITY = density;
-        else
             reportNotANumber(dlg, kDensity, {"Particle density"}, typed);
+        else if (!refusedOutOfRange(dlg, kDensity, {"Particle density"}, density, core::ranges::kDensity))
+            ff.FF_DENSITY = density;
     }
 
     if (const int u = selectedItem(dlg, kDensityUnits); u >= 1 && u <= core::kDensityUnits) units.FF_DENSITY_UNITS = u;

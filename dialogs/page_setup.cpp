@@ -69,14 +69,29 @@ void store(DialogRecord& dlg) {
     ps.CUSTOM_FONTS = checked(dlg, kCustomFonts);
     // Sizes and decimal places are read with I3: only the first three
     // characters count.
-    for (int i = 1; i <= 4; ++i)
-        readFixedIntegerText(dlg, kFontSize[i - 1], ps.FONT_SIZE(i), 3, {kFontSizeNames[i - 1]});
+    for (int i = 1; i <= 4; ++i) {
+        core::Int size = ps.FONT_SIZE(i);
+        if (readFixedIntegerText(dlg, kFontSize[i - 1], size, 3, {kFontSizeNames[i - 1]}) &&
+            !refusedOutOfRange(dlg, kFontSize[i - 1], {kFontSizeNames[i - 1]}, size, core::ranges::kFontSize))
+            ps.FONT_SIZE(i) = size;
+    }
     for (int i = 1; i <= 4; ++i) ps.FONT_CHOICE(i) = selectedItem(dlg, kFontChoice[i - 1]);
     ps.CUSTOM_NUMBER_FORMAT = checked(dlg, kCustomNumberFormat);
     for (int i = 1; i <= 2; ++i) ps.NUMBER_TYPE(i) = selectedItem(dlg, kNumberType[i - 1]);
     for (int i = 1; i <= 2; ++i)
         readFixedIntegerText(dlg, kNumberDigits[i - 1], ps.NUMBER_DIGITS(i), 3, {kDigitsNames[i - 1]});
-    for (int i = 1; i <= 4; ++i) readNumberText(dlg, kAxisLimit[i - 1], ps.AXIS_LIMIT(i), {kLimitNames[i - 1]});
+    // A limit in use on a logarithmic axis (the size axis always, the y
+    // axis when it is logarithmic) must be above 0; the y axis' lower end
+    // that it cannot show is passed over by the plot.
+    for (int i = 1; i <= 4; ++i) {
+        core::Real limit = ps.AXIS_LIMIT(i);
+        if (!readNumberText(dlg, kAxisLimit[i - 1], limit, {kLimitNames[i - 1]})) continue;
+        const bool logarithmic = i <= 2 || (i == 4 && textio::isTrue(ps.PAGE_OPTION_A));
+        if (logarithmic && textio::isTrue(ps.USE_LIMIT(i)) &&
+            refusedOutOfRange(dlg, kAxisLimit[i - 1], {kLimitNames[i - 1]}, limit, core::ranges::kLogAxisLimit))
+            continue;
+        ps.AXIS_LIMIT(i) = limit;
+    }
 }
 
 }  // namespace

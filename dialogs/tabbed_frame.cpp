@@ -314,6 +314,31 @@ void reportRefusedNumber(DialogRecord& dlg, int id, NumberField field, std::stri
                 fieldAndText(field, text) + " is refused: " + std::string(reason) + keptTail());
 }
 
+bool refusedOutOfRange(DialogRecord& dlg, int id, NumberField field, double value, const core::ValueRange& range) {
+    if (range.contains(value) || !numberTextEdited(dlg, id)) return false;
+    reportRefusedNumber(dlg, id, field, editText(dlg, id), "it must be " + range.text() + ".");
+    return true;
+}
+
+namespace {
+template <typename T>
+bool readInRange(DialogRecord& dlg, int id, T& value, NumberField field, const core::ValueRange& range) {
+    T v = value;
+    if (!readNumberText(dlg, id, v, field)) return false;
+    if (refusedOutOfRange(dlg, id, field, static_cast<double>(v), range)) return false;
+    value = v;
+    return true;
+}
+}  // namespace
+
+bool readNumberInRange(DialogRecord& dlg, int id, core::Int& value, NumberField field, const core::ValueRange& range) {
+    return readInRange(dlg, id, value, field, range);
+}
+
+bool readNumberInRange(DialogRecord& dlg, int id, core::Real& value, NumberField field, const core::ValueRange& range) {
+    return readInRange(dlg, id, value, field, range);
+}
+
 void forgetNumberTexts(const DialogRecord& dlg) {
     auto& shown = shownNumbers();
     for (auto it = shown.begin(); it != shown.end();) it = it->first.first == &dlg ? shown.erase(it) : std::next(it);

@@ -55,6 +55,7 @@
 #include <vector>
 
 #include "core/state.h"
+#include "core/value_ranges.h"
 #include "platform/api/dialog.h"
 
 namespace dialogs {
@@ -263,6 +264,20 @@ bool numberTextEdited(platform::DialogRecord& dlg, int id);
 // the field, the text, and why (refuseValue).
 void reportRefusedNumber(platform::DialogRecord& dlg, int id, NumberField field, std::string_view text,
                          std::string_view reason);
+
+// Keeps a number the user typed within the range of its setting
+// (core/value_ranges.h): a value outside it, in a field the user changed,
+// is refused with the message "Value refused" naming the field and the
+// range ("it must be above 0."), and the result is true; a value inside,
+// or one the field was written from, passes (false).
+bool refusedOutOfRange(platform::DialogRecord& dlg, int id, NumberField field, double value,
+                       const core::ValueRange& range);
+// readNumberText with the range kept: value changes only to a number
+// inside the range; false when the text or the number is refused.
+bool readNumberInRange(platform::DialogRecord& dlg, int id, core::Int& value, NumberField field,
+                       const core::ValueRange& range);
+bool readNumberInRange(platform::DialogRecord& dlg, int id, core::Real& value, NumberField field,
+                       const core::ValueRange& range);
 
 // Drops what setNumberText remembered for the record's edits.
 void forgetNumberTexts(const platform::DialogRecord& dlg);

@@ -221,11 +221,20 @@ bool NumberedReader::readTail(Int k) {
     // mode 1's value from column 14 and mode m's from column 17m - 4, at
     // most 11 characters; modes 2 and 3 are read from two columns before
     // that (where older readers began) to the field's last column, 40 and 57.
+    // A row with a value too wide for its field has every mode's value, in
+    // free layout behind the label's colon (column 13); it is told by a
+    // character in column 26 or 27, which the fixed layout leaves blank.
     if (!in_.skip(2)) return false;
     const int valueColumns[3] = {14, 28, 45};
     const int valueWidths[3] = {12, 13, 13};
     for (int p = 1; p <= 3; ++p) {
         if (!in_.next(line)) return false;
+        if (columns(line, 26, 2) != "  ") {
+            textio::ListReader values(textFrom(line, 14));
+            for (int m = 1; m <= 3; ++m)
+                if (values.read(FIT_RESULTS.FIT_PARAMS(p, m, k)) != textio::ReadStatus::Ok) return false;
+            continue;
+        }
         for (int m = 1; m <= 3; ++m)
             if (!readReal(in_, columns(line, valueColumns[m - 1], valueWidths[m - 1]), 0,
                           FIT_RESULTS.FIT_PARAMS(p, m, k)))

@@ -13,6 +13,7 @@
 #include "files/file_text.h"
 #include "platform/api/os_services.h"
 #include "textio/format.h"
+#include "textio/read.h"
 #include "textio/text.h"
 
 namespace files {
@@ -345,10 +346,24 @@ std::string DataFileWriter::rowLabel(Int k, int p) const {
     return keywordText(e, p);
 }
 
+// A parameter as the table gives it: in 11 columns with four significant
+// digits when that text reads back to the same 32-bit value, otherwise the
+// shortest text that does (a frozen 0.61234567 comes back as it was typed).
+std::string parameterText(Real v) {
+    std::string text = numberText(v, 0, 11, 4);
+    Real back = 0;
+    if (!std::isfinite(v) || (textio::readF(text, 0, back) == textio::ReadStatus::Ok && back == v)) return text;
+    return shortestText(v);
+}
+
 // The table of fitted parameters: six free lines, mode m's field in file
 // columns 17m-15 .. 17m+1 (the leading blank of the free line is column 1).
 // Only the totals, second- and third-parameter rows of modes 1 to 3 are read
-// back.
+// back. A row with a value wider than its 11 columns is written in free
+// layout instead: every mode's value (0. for a mode without one) from
+// column 14 on, one blank between them, then the units; such a row has a
+// character in column 26 or 27, which the fixed layout of every generation
+// leaves blank, and is read so.
 void DataFileWriter::parameterTable(Int k) {
     const auto& I = DATASET_INFO;
     const auto& F = FIT_RESULTS.FIT_PARAMS;
@@ -357,7 +372,7 @@ void DataFileWriter::parameterTable(Int k) {
     // The units stand after the last mode's field: in columns 58-66 beside
     // three modes, in 105-113 beside the composite's six.
     const int unitsColumn = composite ? 105 : 58;
-    auto number = [](Real v) { return numberText(v, 0, 11, 4); };
+    auto number = [](Real v) { return parameterText(v); };
     auto valueColumn = [](int m) { return m == 1 ? 14 : 17 * m - 4; };
     auto label = [](std::string_view text) { return textio::padded(text, 11) + ":"; };
     int entry[kModes + 1] = {};
@@ -375,19 +390,39 @@ void DataFileWriter::parameterTable(Int k) {
     words.at(unitsColumn, "  Units  ");
     add(std::string(textio::trimRight(words.str())));
 
-    Record totals;
-    totals.at(2, label(weightLabel(I.WEIGHTING_DISP(k))));
-    for (int m = 1; m <= modes; ++m) totals.at(valueColumn(m), number(F(1, m, k)));
-    totals.at(unitsColumn, textio::padded(weightUnitName(UNITS.WEIGHT_UNITS_DISP(k), I.WEIGHTING_DISP(k)), 9));
-    add(std::string(textio::trimRight(totals.str())));
+    // One row: its label (none: blank), the value texts of the modes (empty
+    // for a mode without one) and its units (none: empty).
+    auto row = [&](const std::string* labelText, const std::vector<std::string>& values, const std::string& units) {
+        bool fits = true;
+        for (const std::string& v : values) fits = fits && v.size() <= 11;
+        Record r;
+        if (labelText) r.at(2, label(*labelText));
+        if (fits) {
+            for (int m = 1; m <= modes; ++m)
+                if (!values[std::size_t(m - 1)].empty()) r.at(valueColumn(m), values[std::size_t(m - 1)]);
+            if (!units.empty()) r.at(unitsColumn, textio::padded(units, 9));
+        } else {
+            std::string free = std::string(textio::padded(r.str(), 13));
+            for (int m = 1; m <= modes; ++m) {
+                const std::string& v = values[std::size_t(m - 1)];
+                free += (m == 1 ? "" : " ") + (v.empty() ? std::string("0.") : v);
+            }
+            if (!units.empty()) free += " " + units;
+            r = Record().at(1, free);
+        }
+        add(std::string(textio::trimRight(r.str())));
+    };
+
+    std::vector<std::string> values(static_cast<std::size_t>(modes));
+    for (int m = 1; m <= modes; ++m) values[std::size_t(m - 1)] = number(F(1, m, k));
+    const std::string totalsLabel = weightLabel(I.WEIGHTING_DISP(k));
+    row(&totalsLabel, values, weightUnitName(UNITS.WEIGHT_UNITS_DISP(k), I.WEIGHTING_DISP(k)));
 
     for (int p = 2; p <= 3; ++p) {
-        Record row;
-        if (labelled) row.at(2, label(rowLabel(k, p)));
-        for (int m = 1; m <= modes; ++m)
-            if (entry[m] != 0) row.at(valueColumn(m), number(F(p, m, k)));
-        if (p == 2) row.at(unitsColumn, textio::padded(sizeUnitName(UNITS.SIZE_UNITS_DISP(k), I.SIZE_TYPE_DISP(k)), 9));
-        add(std::string(textio::trimRight(row.str())));
+        for (int m = 1; m <= modes; ++m) values[std::size_t(m - 1)] = entry[m] != 0 ? number(F(p, m, k)) : "";
+        const std::string rowText = labelled ? rowLabel(k, p) : std::string();
+        row(labelled ? &rowText : nullptr, values,
+            p == 2 ? sizeUnitName(UNITS.SIZE_UNITS_DISP(k), I.SIZE_TYPE_DISP(k)) : std::string());
     }
 
     add(Record().at(2, "Chi2       :").at(14, number(F(4, 1, k))).str());

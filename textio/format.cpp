@@ -6,6 +6,8 @@
 // front end sets the locale from the environment.
 #include "textio/format.h"
 
+#include "textio/read.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -334,6 +336,23 @@ std::string listDirected(std::string_view text) {
     out.push_back(' ');
     out.append(text);
     return out;
+}
+
+std::string format1PGExact(float v, int w, int d) {
+    const std::string first = format1PG(v, w, d);
+    if (!std::isfinite(v)) return first;
+    auto readsBack = [v](const std::string& text) {
+        float back = 0;
+        return text.find('*') == std::string::npos && readF(text, 0, back) == ReadStatus::Ok && back == v;
+    };
+    if (readsBack(first)) return first;
+    // Nine significant digits tell every 32-bit real apart.
+    for (int more = d + 1; more <= 9; ++more) {
+        std::string text = format1PG(v, w, more);
+        if (readsBack(text)) return text;
+    }
+    std::string text = format1PE(v, w, 8);
+    return readsBack(text) ? text : first;
 }
 
 }  // namespace textio

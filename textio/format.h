@@ -44,6 +44,13 @@ std::string formatG(double v, int w, int d, int scale = 0);
 // 1PGw.d, the form most numbers of the program's files take.
 inline std::string format1PG(double v, int w, int d) { return formatG(v, w, d, 1); }
 inline std::string format1PE(double v, int w, int d) { return formatE(v, w, d, 1); }
+// A 32-bit real in 1PGw.d when that text reads back (as a 32-bit real) to
+// the same value, otherwise in 1PGw.d' with the fewest more digits d' that
+// does, and as the last resort 1PE with nine significant digits, which
+// always does where it fits; in the same w columns. So values of few digits
+// keep the form of 1PGw.d and no value comes back changed. A value that is
+// not finite is written as 1PGw.d writes it.
+std::string format1PGExact(float v, int w, int d);
 std::string formatL(logical v, int w);
 // Aw on output: text longer than w keeps its first w characters, shorter
 // text is right-aligned (padded with blanks on the left).

@@ -133,7 +133,9 @@ TEST_P(FailingDisk, TheTextBoxIsKeptWhenItsFilesCannotBeWritten) {
     EXPECT_EQ(test_support::fileBytes(kept), keptBytes);
 }
 
-TEST_P(FailingDisk, EverySettingsSaveThatFailsIsSaid) {
+// The settings file is saved at every dialog's OK and every read: its
+// failure is said at the first, not again until a save succeeds.
+TEST_P(FailingDisk, AFailingSettingsSaveIsSaidOnceUntilASaveSucceeds) {
     program().start();
     ASSERT_TRUE(program().chooseMenu("&Help", "&Load Tutorial 1 data"));
     // A data file and a settings file of the user's, to read while the
@@ -144,7 +146,7 @@ TEST_P(FailingDisk, EverySettingsSaveThatFailsIsSaid) {
     ASSERT_TRUE(program().chooseMenu("&File", "&Save Quiblen parameters..."));
     program().clearMessages();
     const fs::path settings = folder() / "Quiblen.PRM";
-    const std::string before = test_support::fileBytes(settings);
+    std::string before = test_support::fileBytes(settings);
 
     breakDisk();
     const struct {
@@ -161,13 +163,27 @@ TEST_P(FailingDisk, EverySettingsSaveThatFailsIsSaid) {
         {"&File", "&Read component data set 1...", 0, "mine.qbl"},
         {"&File", "&Read Quiblen parameters...", 0, "mine.PRM"},
     };
-    for (const auto& s : saves) {
-        SCOPED_TRACE(s.item);
+    auto run = [&](const auto& s) {
         if (s.dialog != 0) program().dialogs().runs.push_back({s.dialog, {DialogAction::press(1)}});
         if (s.file) program().answerFileDialog(folder() / s.file);
         ASSERT_TRUE(program().chooseMenu(s.menu, s.item));
-        expectOneMessage("Settings not saved", settings.string());
-        EXPECT_EQ(test_support::fileBytes(settings), before);
+    };
+    for (int round = 1; round <= 2; ++round) {
+        for (const auto& s : saves) {
+            SCOPED_TRACE(s.item);
+            run(s);
+            if (&s == &saves[0])
+                expectOneMessage("Settings not saved", settings.string());
+            else
+                EXPECT_TRUE(program().messages().empty());
+            EXPECT_EQ(test_support::fileBytes(settings), before);
+        }
+        // A save that succeeds: the next failure is said again.
+        mend();
+        run(saves[0]);
+        EXPECT_TRUE(program().messages().empty());
+        before = test_support::fileBytes(settings);
+        breakDisk();
     }
 }
 

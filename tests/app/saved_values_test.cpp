@@ -3,10 +3,13 @@
 // target criterion and text box back.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "core/convert_data.h"
 #include "core/state.h"
+#include "dialogs/fit_parameters_page.h"
+#include "platform/api/dialog.h"
 #include "support/program_driver.h"
 
 namespace {
@@ -47,6 +50,55 @@ TEST(SavedValues, ComeBackThroughSaveAndRead) {
     EXPECT_EQ(I.FIT_LAST(1), first + 2);
     EXPECT_EQ(core::CONDITIONING.TARGET_CRITERION(1), 0.00015f);
     EXPECT_EQ(core::DATASET_TEXT.TEXT_BOX.trimmed(), "X");
+}
+
+// Frozen values typed with more digits than the files' four: the data file
+// and the settings file give each back to the bit (a value too wide for the
+// data file's field is written whole), and the fit of the file read is the
+// one saved.
+TEST(SavedValues, FrozenValuesComeBackExactly) {
+    using platform::DialogAction;
+    namespace fit_page = dialogs::fit_page;
+    ProgramDriver program;
+    program.start();
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+    program.dialogs().runs.push_back(
+        {144,
+         {DialogAction::check(fit_page::kFreeze[0][1]), DialogAction::type(fit_page::kValue[0][1], "0.61234567"),
+          DialogAction::check(fit_page::kFreeze[1][2]), DialogAction::type(fit_page::kValue[1][2], "1.23456789"),
+          DialogAction::check(fit_page::kFreeze[0][0]), DialogAction::type(fit_page::kValue[0][0], "1234.5678E-8"),
+          DialogAction::press(1)}});
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Fitting parameters..."));
+    auto& fs = core::FIT_SETTINGS;
+    const float mean = 0.61234567f, spread = 1.23456789f, total = 1234.5678e-8f;
+    ASSERT_EQ(fs.PARAM(2, 1, 1), mean);
+    ASSERT_EQ(fs.PARAM(3, 2, 1), spread);
+    ASSERT_EQ(fs.PARAM(1, 1, 1), total);
+    const core::FIT_RESULTS_t fitted = core::FIT_RESULTS;
+    program.answerFileDialog(program.folder() / "saved.qbl");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Save all data sets..."));
+    std::filesystem::copy_file(program.folder() / "Quiblen.PRM", program.folder() / "kept.PRM");
+
+    ASSERT_TRUE(program.chooseMenu("&File", "&New data set..."));
+    for (int p = 1; p <= 3; ++p)
+        for (int m = 1; m <= 2; ++m) fs.PARAM(p, m, 1) = 0.5f;
+    program.answerFileDialog(program.folder() / "saved.qbl");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
+    EXPECT_TRUE(program.messages().empty());
+    EXPECT_EQ(fs.PARAM(2, 1, 1), mean);
+    EXPECT_EQ(fs.PARAM(3, 2, 1), spread);
+    EXPECT_EQ(fs.PARAM(1, 1, 1), total);
+    for (int m = 1; m <= 2; ++m)
+        for (int p = 1; p <= 3; ++p)
+            EXPECT_EQ(core::FIT_RESULTS.FIT_PARAMS(p, m, 1), fitted.FIT_PARAMS(p, m, 1)) << p << ", " << m;
+
+    for (int p = 1; p <= 3; ++p)
+        for (int m = 1; m <= 2; ++m) fs.PARAM(p, m, 1) = 0.5f;
+    program.answerFileDialog(program.folder() / "kept.PRM");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read Quiblen parameters..."));
+    EXPECT_EQ(fs.PARAM(2, 1, 1), mean);
+    EXPECT_EQ(fs.PARAM(3, 2, 1), spread);
+    EXPECT_EQ(fs.PARAM(1, 1, 1), total);
 }
 
 }  // namespace

@@ -266,12 +266,15 @@ protected:
     }
     // The editor's rows of n intervals typed over whatever the grid shows:
     // boundaries 1..n + 1 with data 1, the last boundary without data, and
-    // a row without a size behind it.
+    // the rows of a longer set held before cleared behind them (a blank row
+    // may only follow the last row of the set).
     void typeIntoEditor(Int k, Int n) {
         using namespace dialogs::editor_grid;
         std::vector<DialogAction> actions;
         if (k != 1) actions.push_back(DialogAction::selectTab(1312, static_cast<int>(k)));
-        for (Int row = 1; row <= n + 2; ++row) {
+        const auto& I = core::DATASET_INFO;
+        const Int rows = std::max<Int>(n + 2, I.PRESENT(k) != 0 ? I.N_INTERVALS(k) + 2 : 0);
+        for (Int row = 1; row <= rows; ++row) {
             const int page = static_cast<int>((row - 1) / kRows);
             const int gridRow = static_cast<int>((row - 1) % kRows) + 1;
             if (gridRow == 1 && page > 0) actions.push_back(DialogAction::scroll(kScrollBar, page * kRows + 1));

@@ -461,6 +461,19 @@ TEST_F(SettingsFileTest, CodesOutsideTheirDomainKeepTheCurrentValue) {
             got, full, defaults, [&](int i) { return i != c.line && !(c.line == 21 && i == 22); },
             "line " + std::to_string(c.line));
     }
+    // Reals outside the ranges the dialogs keep: a density not above 0, a
+    // cutoff ratio or target below 0.
+    const struct {
+        int line;
+        const char* value;
+    } reals[] = {{16, "    -2.000    "}, {16, "     0.000    "}, {30, "    -1.000    "}, {31, "   -0.5000    "}};
+    for (const auto& c : reals) {
+        Lines file = full;
+        file[static_cast<std::size_t>(c.line - 1)] = file[static_cast<std::size_t>(c.line - 1)].substr(0, 50) + c.value;
+        const Lines got = readIntoDefaults(dir_, file);
+        expectMix(
+            got, full, defaults, [&](int i) { return i != c.line; }, "line " + std::to_string(c.line) + c.value);
+    }
     // Number weighting has only the units 1 and 2.
     Lines file = full;
     file[20] = file[20].substr(0, 50) + "       1";
@@ -489,6 +502,109 @@ TEST_F(SettingsFileTest, MissingFileKeepsTheStateAndWritesIt) {
         EXPECT_EQ(messages_[0].first, "File not read");
         EXPECT_FALSE(fs::exists(dir_ / "Quiblen.PRM"));
         EXPECT_EQ(settingsFileLines(), state);
+    }
+}
+
+// A file whose last line has no line end and stops inside its value (cut
+// while it was copied): that line is not taken, whatever its form, and the
+// message names it. A last line without a line end but whole, and a short
+// value on a line with its line end, are read as they stand.
+TEST_F(SettingsFileTest, ALastLineCutInsideItsValueIsNotTaken) {
+    const Lines defaults = settingsFileLines();
+    setNonDefaultState();
+    const Lines full = settingsFileLines();
+    const fs::path in = dir_ / "in.PRM";
+    auto readText = [&](const std::string& text) {
+        std::ofstream(in, std::ios::binary) << text;
+        resetInitialState();
+        RESTORE_DEFAULTS();
+        APP_STATE.SETTINGS_PATH = (dir_ / "Quiblen.PRM").string();
+        messages_.clear();
+        core::tell(READ_QUIBLEN_PARAMS(in.string()));
+        return readLines(dir_ / "Quiblen.PRM");
+    };
+    auto joined = [](const Lines& lines, int n) {
+        std::string text;
+        for (int i = 0; i < n; ++i) text += lines[static_cast<std::size_t>(i)] + "\n";
+        return text;
+    };
+    const struct {
+        int line;  // cut after its value's first `kept` characters
+        int kept;
+    } cuts[] = {{31, 14}, {31, 1}, {7, 7}, {4, 19}, {100, 18}, {101, 10}, {653, 16}, {661, 5}, {16, 0}};
+    for (const auto& c : cuts) {
+        const std::string what = "line " + std::to_string(c.line) + " cut to " + std::to_string(c.kept);
+        const std::string& line = full[static_cast<std::size_t>(c.line - 1)];
+        const Lines got = readText(joined(full, c.line - 1) + line.substr(0, 50 + static_cast<std::size_t>(c.kept)));
+        expectMix(
+            got, full, defaults, [&](int i) { return i < c.line; }, what);
+        ASSERT_EQ(messages_.size(), 1u) << what;
+        EXPECT_NE(messages_[0].second.find("line " + std::to_string(c.line) + " breaks off inside its value"),
+                  std::string::npos)
+            << messages_[0].second;
+    }
+    // A cut version line: nothing is taken.
+    readText(full[0].substr(0, 54));
+    EXPECT_EQ(settingsFileLines(), defaults);
+
+    // The whole file without the last line end: every line taken.
+    std::string whole = joined(full, kSettingsLines);
+    whole.pop_back();
+    EXPECT_EQ(readText(whole), full);
+    EXPECT_TRUE(messages_.empty());
+    // A short value with its line end reads as it stands.
+    Lines shortValue = full;
+    shortValue[30] = key("Target fitting criterion") + " 2.5E-2";
+    readText(joined(shortValue, kSettingsLines));
+    EXPECT_EQ(CONDITIONING.TARGET_CRITERION(1), 0.025f);
+    EXPECT_TRUE(messages_.empty());
+}
+
+// A version newer than the program's is read as far as the program knows
+// and said; the program's own file is kept beside before it is rewritten in
+// the current version. A version below 1 is no settings file's.
+TEST_F(SettingsFileTest, VersionsOutsideTheKnownOnes) {
+    setNonDefaultState();
+    Lines file = settingsFileLines();
+    file[0] = key("Version") + "99999";
+    const fs::path own = dir_ / "Quiblen.PRM", copy = dir_ / "Quiblen.PRM.damaged", in = dir_ / "in.PRM";
+    const std::string newerThan = "was written by a newer version; read as far as this version knows.";
+    for (bool isOwn : {false, true}) {
+        SCOPED_TRACE(isOwn ? "own file" : "user's file");
+        fs::remove(copy);
+        const fs::path p = isOwn ? own : in;
+        writeLines(p, file);
+        const std::string bytes = test_support::fileBytes(p);
+        resetInitialState();
+        RESTORE_DEFAULTS();
+        APP_STATE.SETTINGS_PATH = own.string();
+        messages_.clear();
+        EXPECT_TRUE(core::tell(READ_QUIBLEN_PARAMS(p.string())));
+        ASSERT_EQ(messages_.size(), 1u);
+        EXPECT_NE(messages_[0].second.find(p.string() + " " + newerThan), std::string::npos) << messages_[0].second;
+        EXPECT_EQ(fs::exists(copy), isOwn);
+        if (isOwn) {
+            EXPECT_EQ(test_support::fileBytes(copy), bytes);
+        }
+        EXPECT_EQ(FIT_SETTINGS.PARAM_MAX(1, 1, 1), -2.5e-38f);
+        EXPECT_EQ(readLines(own)[0], key("Version") + "20089");
+    }
+
+    for (const char* version : {"    0", "   -1", "-9999"}) {
+        SCOPED_TRACE(version);
+        file[0] = key("Version") + version;
+        writeLines(in, file);
+        fs::remove(own);
+        resetInitialState();
+        RESTORE_DEFAULTS();
+        const Lines defaults = settingsFileLines();
+        APP_STATE.SETTINGS_PATH = own.string();
+        messages_.clear();
+        EXPECT_FALSE(core::tell(READ_QUIBLEN_PARAMS(in.string())));
+        ASSERT_EQ(messages_.size(), 1u);
+        EXPECT_NE(messages_[0].second.find("it is not a Quiblen parameter file"), std::string::npos);
+        EXPECT_EQ(settingsFileLines(), defaults);
+        EXPECT_FALSE(fs::exists(own));
     }
 }
 

@@ -132,7 +132,7 @@ TEST(CancelInTheProgram, EveryTabbedDialogLeavesEveryValueAsItWas) {
          "&Load Tutorial 2 data",
          150,
          "&Input-data parameters...",
-         {DialogAction::type(editor_grid::sizeCell(10), "0"), DialogAction::selectTab(display_dialog::kTabControl, 2)}},
+         {DialogAction::type(editor_grid::dataCell(10), "0"), DialogAction::selectTab(display_dialog::kTabControl, 2)}},
         {"input data, generator",
          "&Load Tutorial 1 data",
          150,

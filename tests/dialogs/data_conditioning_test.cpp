@@ -78,20 +78,17 @@ TEST_F(DataConditioningTest, TabChangesStoreTheShownSetAndOkAlsoTheLastOne) {
           DialogAction::press(1)},
          true,
          [&] { EXPECT_EQ(core::CONDITIONING.MAXMIN_FREQ_RATIO(1), 500.0f); }},
-        {"an emptied edit reads 0",
-         {DialogAction::type(kMaxIntervalsPerDecade, ""), DialogAction::type(kCutoffRatio, ""), DialogAction::press(1)},
+        {"an emptied edit reads 0 (a cutoff ratio of 0 is no limit)",
+         {DialogAction::type(kCutoffRatio, ""), DialogAction::press(1)},
          true,
-         [&] {
-             EXPECT_EQ(core::CONDITIONING.MAX_INT_PER_DECADE(1), 0);
-             EXPECT_EQ(core::CONDITIONING.MAXMIN_FREQ_RATIO(1), 0.0f);
-         }},
+         [&] { EXPECT_EQ(core::CONDITIONING.MAXMIN_FREQ_RATIO(1), 0.0f); }},
         {"whole texts",
-         {DialogAction::type(kCutoffValue, "1000000000000"), DialogAction::type(kCutoffRatio, "-2.50000E-05"),
+         {DialogAction::type(kCutoffValue, "1000000000000"), DialogAction::type(kCutoffRatio, "2.50000E-05"),
           DialogAction::press(1)},
          true,
          [&] {
              EXPECT_EQ(core::CONDITIONING.MIN_FREQ_VALUE(1), 1e12f);
-             EXPECT_EQ(core::CONDITIONING.MAXMIN_FREQ_RATIO(1), -2.5e-5f);
+             EXPECT_EQ(core::CONDITIONING.MAXMIN_FREQ_RATIO(1), 2.5e-5f);
          }},
     };
     for (const Scenario& s : scenarios) {

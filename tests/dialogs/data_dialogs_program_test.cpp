@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,10 +18,12 @@
 #include "dialogs/data_set_page.h"
 #include "dialogs/tabbed_frame.h"
 #include "support/program_driver.h"
+#include "support/state_snapshot.h"
 
 namespace dialogs {
 namespace {
 
+namespace fs = std::filesystem;
 using platform::DialogAction;
 using test_support::ProgramDriver;
 using testing::picture;
@@ -129,6 +132,71 @@ TEST(DataDialogsInTheProgram, ARefusedValueKeepsTheEditorWhereItIs) {
     EXPECT_EQ(I.N_INTERVALS(1), 12);
     EXPECT_EQ(I.DENSITY(1), 1.0f);
     EXPECT_EQ(core::DATASET_POINTS.POINT_DATA(I.FIRST(1) + 2), 150.0f);
+}
+
+// A size typed into the grid keeps the rules of the text editor's table:
+// above 0, strictly ascending or descending, a blank row only after the
+// last. OK with a size that breaks them is refused with one message naming
+// the row and the value; the dialog stays open at that cell and nothing of
+// the sets, their texts or the settings file changes.
+TEST(DataDialogsInTheProgram, SizesThatBreakTheTablesRulesAreRefusedAtOk) {
+    const struct {
+        int row;
+        const char* size;
+        const char* reason;
+    } cases[] = {
+        {3, "-1.5e-8", "sizes must be above 0."},
+        {2, "", "a blank row may only follow the last row of the set."},
+        {2, "0", "a blank row may only follow the last row of the set."},
+        {2, "-1", "sizes must be above 0."},
+        {3, "1e6", "sizes must be strictly ascending or descending."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("row ") + std::to_string(c.row) + " \"" + c.size + "\"");
+        ProgramDriver program;
+        program.start();
+        ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 2 data"));
+        program.clearMessages();
+        const fs::path settings = program.folder() / "Quiblen.PRM";
+        const test_support::StateSnapshot before(settings);
+        ASSERT_EQ(core::DATASET_INFO.N_INTERVALS(1), 111);
+        program.dialogs().runs.push_back(
+            {150,
+             {DialogAction::type(sizeCell(c.row), c.size), DialogAction::press(1),
+              DialogAction::look([&](platform::DialogRecord& d) {
+                  EXPECT_EQ(d.focus().control, sizeCell(c.row));
+                  ASSERT_EQ(program.messages().size(), 1u);
+                  EXPECT_EQ(
+                      program.messages()[0],
+                      (test_support::Message{"Value refused", "Data set 1, Size of Data " + std::to_string(c.row) +
+                                                                  ": \"" + c.size + "\" is refused: " + c.reason}));
+                  test_support::expectSameState(before, test_support::StateSnapshot(settings));
+              }),
+              DialogAction::cancel()}});
+        ASSERT_TRUE(program.chooseMenu("&Edit", "&Input-data parameters..."));
+        EXPECT_EQ(program.messages().size(), 1u);
+        EXPECT_EQ(core::DATASET_INFO.N_INTERVALS(1), 111);
+    }
+}
+
+// A descending table typed into the grid is turned round, as the text
+// editor turns it.
+TEST(DataDialogsInTheProgram, ADescendingTableTypedIntoTheGridIsTurnedRound) {
+    ProgramDriver program;
+    program.start();
+    std::vector<DialogAction> typing;
+    for (int r = 1; r <= 5; ++r) {
+        typing.push_back(DialogAction::type(sizeCell(r), std::to_string(6 - r)));
+        if (r < 5) typing.push_back(DialogAction::type(dataCell(r), std::to_string(10 * r)));
+    }
+    typing.push_back(DialogAction::press(1));
+    program.dialogs().runs.push_back({150, typing});
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Input-data parameters..."));
+    const auto& I = core::DATASET_INFO;
+    const auto& P = core::DATASET_POINTS;
+    ASSERT_EQ(I.N_INTERVALS(1), 4);
+    for (int j = 0; j <= 4; ++j) EXPECT_EQ(P.POINT_SIZE(I.FIRST(1) + j), static_cast<float>(j + 1)) << j;
+    for (int j = 0; j < 4; ++j) EXPECT_EQ(P.POINT_DATA(I.FIRST(1) + j), static_cast<float>(40 - 10 * j)) << j;
 }
 
 TEST(DataDialogsInTheProgram, TheFitRangeKeepsItsSizesThroughConditioningAndTheEditor) {

@@ -73,11 +73,11 @@ TEST_F(DataEditorTest, TypedValuesSurviveScrollingAndUntouchedValuesComeBackUnch
     core::DATASET_POINTS.POINT_ERROR(5) = -2.5e-5f;  // shown as 0, stored back as 0
     core::DATASET_POINTS.DATA_CORR(7) = 0.123456789f;
     const core::DATASET_POINTS_t before = core::DATASET_POINTS;
-    userDoes(kDialog, {DialogAction::type(sizeCell(3), "1.23456789012"), DialogAction::type(dataCell(15), "7"),
+    userDoes(kDialog, {DialogAction::type(sizeCell(3), "0.123456789012"), DialogAction::type(dataCell(15), "7"),
                        scroll(100), scroll(1),
                        onPage(kTabs,
                               [](DialogRecord& p) {
-                                  EXPECT_EQ(text(p, sizeCell(3)), "1.2346");
+                                  EXPECT_EQ(text(p, sizeCell(3)), "0.12346");
                                   EXPECT_EQ(text(p, dataCell(15)), "7.0000");
                               }),
                        // each tab keeps its own first row
@@ -86,7 +86,7 @@ TEST_F(DataEditorTest, TypedValuesSurviveScrollingAndUntouchedValuesComeBackUnch
                        expectFirstRow(3), DialogAction::press(1)});
     ASSERT_TRUE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
     const auto& P = core::DATASET_POINTS;
-    EXPECT_EQ(P.POINT_SIZE(3), 1.23456789012f);  // the whole text
+    EXPECT_EQ(P.POINT_SIZE(3), 0.123456789012f);  // the whole text
     EXPECT_EQ(P.POINT_DATA(15), 7.0f);
     EXPECT_EQ(P.POINT_ERROR(5), 0.0f);
     for (int i = 1; i <= 41; ++i) {

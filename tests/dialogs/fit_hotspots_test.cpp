@@ -6,8 +6,10 @@
 #include <QImage>
 
 #include <array>
+#include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/distplot.h"
 #include "app/refresh.h"
@@ -113,6 +115,55 @@ TEST(FitHotSpots, ModeLinesAndFitSettingsOpenTheDialogsThatRefit) {
     EXPECT_EQ(fr.MODE_RESULT(1, 1), 3);
     program.savePlotPng("fit_hotspots_rosin_rammler");
     EXPECT_TRUE(program.messages().empty());
+}
+
+// The single-set dialog reads every value it shows: a text that is not a
+// number is refused there and keeps the dialog open with nothing stored; a
+// value typed for a parameter left free is not taken, which one message
+// says, naming the fields.
+TEST(FitHotSpots, TheSingleSetDialogRefusesTextAndSaysWhatItDoesNotTake) {
+    ProgramDriver program;
+    program.start();
+    core::APP_STATE.TEXT_BOX_DEFAULTS_LOADED = core::kTrue;
+    ProgramDriver::loadLognormalSet(1, 30, 1000.0, 0.5, 1.8, 0.02, 20.0);
+    core::PLOT_RANGE.SHOW_ALL_SETS = core::kFalse;
+    app::PLOTREFRESH();
+    const auto mode1 = pointOf(1);
+    ASSERT_TRUE(mode1.has_value());
+    const core::FIT_SETTINGS_t before = core::FIT_SETTINGS;
+    const core::Real target = core::CONDITIONING.TARGET_CRITERION(1);
+    using test_support::Message;
+
+    program.dialogs().runs.push_back(
+        {single_fit_dialog::kDialog,
+         {DialogAction::type(kValue[0][0], "abc"), DialogAction::type(kTarget, "0.5"), DialogAction::press(1),
+          DialogAction::look([&](platform::DialogRecord& d) {
+              EXPECT_EQ(d.focus().control, kValue[0][0]);
+              EXPECT_EQ(program.messages(), (std::vector<Message>{{"Not a number",
+                                                                   "Data set 1, Mode 1 Total: \"abc\" is not a "
+                                                                   "number."}}));
+              EXPECT_EQ(std::memcmp(&before, &core::FIT_SETTINGS, sizeof before), 0);
+              EXPECT_EQ(core::CONDITIONING.TARGET_CRITERION(1), target);
+          }),
+          DialogAction::cancel()}});
+    program.leftClick((*mode1)[0], (*mode1)[1]);
+    EXPECT_EQ(std::memcmp(&before, &core::FIT_SETTINGS, sizeof before), 0);
+    program.clearMessages();
+
+    // Values typed for free parameters: OK stores the rest and says so once.
+    program.dialogs().runs.push_back(
+        {single_fit_dialog::kDialog,
+         {DialogAction::type(kValue[0][0], "123"), DialogAction::type(kValue[0][2], "2.5"),
+          DialogAction::check(kFreeze[0][1]), DialogAction::type(kValue[0][1], "0.45"), DialogAction::press(1)}});
+    program.leftClick((*mode1)[0], (*mode1)[1]);
+    EXPECT_EQ(program.messages(),
+              (std::vector<Message>{{"Value not taken",
+                                     "Data set 1, Mode 1 Total and Mode 1 Spread: the values typed are not taken: "
+                                     "this dialog holds a parameter at a value only when it is frozen (its freeze "
+                                     "box checked)."}}));
+    EXPECT_EQ(core::FIT_SETTINGS.PARAM(2, 1, 1), 0.45f);
+    EXPECT_EQ(core::FIT_SETTINGS.PARAM(1, 1, 1), before.PARAM(1, 1, 1));
+    EXPECT_EQ(core::FIT_SETTINGS.PARAM(3, 1, 1), before.PARAM(3, 1, 1));
 }
 
 }  // namespace

@@ -486,7 +486,12 @@ TEST_F(FitParametersTest, SingleSetDialogEditsTheMainWindowsSetOnly) {
             }
         }
     }
-    EXPECT_TRUE(messages.empty());
+    // The values typed for the free parameters: said once, at OK.
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].first, "Value not taken");
+    EXPECT_EQ(messages[0].second.rfind("Data set 2, Mode 1 Mean and Mode 2 Total: the values typed are not taken", 0),
+              0u)
+        << messages[0].second;
 }
 
 TEST_F(FitParametersTest, AMissingLayoutIsSaidAndNothingRuns) {

@@ -132,7 +132,7 @@ TEST_F(SettingsDialogs, PlotSetupReadsNumbersAsTheirFieldsDo) {
                   EXPECT_EQ(ps.AXIS_LIMIT(1), xMin);
                   EXPECT_EQ(d.focus().control, kAxisLimit[2]);
               }),
-              DialogAction::type(kFontSize[3], ""), DialogAction::type(kAxisLimit[2], "0.5"), DialogAction::press(1)});
+              DialogAction::type(kFontSize[3], "9"), DialogAction::type(kAxisLimit[2], "0.5"), DialogAction::press(1)});
     ASSERT_TRUE(app::carryOut(dialogs::PAGE_SETUP_DIALOG()));
     EXPECT_EQ(ps.FONT_SIZE(1), 100);
     EXPECT_EQ(ps.FONT_SIZE(2), 12);
@@ -141,7 +141,7 @@ TEST_F(SettingsDialogs, PlotSetupReadsNumbersAsTheirFieldsDo) {
     EXPECT_EQ(ps.AXIS_LIMIT(2), 7.0f);
     EXPECT_EQ(ps.FONT_CHOICE(2), 3);
     EXPECT_EQ(ps.NUMBER_TYPE(1), 2);
-    EXPECT_EQ(ps.FONT_SIZE(4), 0);
+    EXPECT_EQ(ps.FONT_SIZE(4), 9);
     EXPECT_EQ(ps.AXIS_LIMIT(3), 0.5f);
     // Text that is no number is refused, in the order of the fields.
     ASSERT_EQ(messages.size(), 2u);

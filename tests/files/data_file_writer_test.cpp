@@ -131,7 +131,7 @@ TEST_F(DataFileWriterTest, ClassifiedSetFileLineByLine) {
         "Show functions added         = T",
         "          < MODE 1 >       < MODE 2 >       < MODE 3 >",
         "             LNDF             LNDF             LNDF        Units",
-        " N          :1.2346E5        -2.5             0.0        #/cc",
+        " N          :123456.0        -2.5             0.0        #/cc",
         " NMD        :0.35            0.0              0.0        micron",
         " Sigma      :1.8             0.0              0.0",
         " Chi2       :0.0125",

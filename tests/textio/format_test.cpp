@@ -1,9 +1,13 @@
 #include "textio/format.h"
+#include "textio/read.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <string>
 
 namespace textio {
 namespace {
@@ -34,6 +38,43 @@ TEST(Format1PG, FloatArgumentsWidenExactly) {
     EXPECT_EQ(format1PG(0.1f, 15, 4), "     0.1000    ");
     EXPECT_EQ(format1PG(0.02f, 15, 3), "      2.000E-02");
     EXPECT_EQ(format1PG(1.5f, 10, 4), " 1.500    ");
+}
+
+// Values of few digits keep 1PG15.4 to the byte; the others get as many
+// digits as they need, in the same 15 columns, and every 32-bit real comes
+// back exactly.
+TEST(Format1PGExact, KeepsTheFormWhereItSufficesAndComesBackExactly) {
+    const struct {
+        float v;
+        const char* text;
+    } cases[] = {
+        {0.0f, "      0.000    "},
+        {1.0f, "      1.000    "},
+        {0.02f, "     2.0000E-02"},
+        {1e30f, "     1.0000E+30"},
+        {-1e30f, "    -1.0000E+30"},
+        {1000.0f, "      1000.    "},
+        {0.61234567f, "  0.6123457    "},
+        {1.23456789f, "  1.2345679    "},
+        {-0.123456789f, "-0.12345679    "},
+        {12345.678f, "  12345.678    "},
+        {1.17549435e-38f, "  1.1754944E-38"},
+        {-3.4028235e38f, " -3.4028235E+38"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(format1PGExact(c.v, 15, 4), c.text) << c.v;
+
+    std::uint32_t bits = 0x12345u;
+    for (int i = 0; i < 200000; ++i) {
+        bits = bits * 1664525u + 1013904223u;  // every sign, exponent and fraction
+        float v = 0;
+        std::memcpy(&v, &bits, sizeof v);
+        if (!std::isfinite(v)) continue;
+        const std::string text = format1PGExact(v, 15, 4);
+        float back = 0;
+        ASSERT_EQ(text.size(), 15u) << v;
+        ASSERT_EQ(readF(text, 0, back), ReadStatus::Ok) << text;
+        ASSERT_EQ(back, v) << text;
+    }
 }
 
 TEST(FormatE, ScaleAndExponentForms) {
