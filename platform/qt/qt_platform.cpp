@@ -42,6 +42,13 @@ public:
         if (!s) return {};
         return {s->size().width(), s->size().height()};
     }
+    ScreenArea availableArea() override {
+        QScreen* s = QGuiApplication::primaryScreen();
+        if (!s) return {};
+        const QRect a = s->availableGeometry();
+        return {a.x(), a.y(), a.width(), a.height()};
+    }
+    FrameMargins frameMargins() override { return g_frame ? g_frame->knownFrameMargins() : FrameMargins{}; }
     void unitOpened(int unit, const std::string& title) override { g_frame->openUnit(unit, title); }
     void unitClosed(int unit) override { g_frame->closeUnit(unit); }
     void configChanged(int unit, const WindowConfig& c) override { g_frame->applyConfig(unit, c); }
