@@ -185,6 +185,10 @@ bool placeWindow(int unit, const WindowPlacement& placement) {
 WindowPlacement windowPlacement(int unit) { return unitModel(unit).placement; }
 bool isWindowMinimized(int unit) { return unitModel(unit).minimized; }
 
+void showWindowPart(int unit, int x1, int y1, int x2, int y2) {
+    if (isWindowUnitOpen(unit) && model().host) model().host->partShown(unit, x1, y1, x2, y2);
+}
+
 void focusWindowUnit(int unit) {
     unitModel(unit);
     model().focus = unit;

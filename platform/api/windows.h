@@ -115,6 +115,10 @@ bool placeWindow(int unit, const WindowPlacement& placement);
 WindowPlacement windowPlacement(int unit);
 bool isWindowMinimized(int unit);
 
+// Scrolls a unit's window so that a rectangle of its canvas (pixels,
+// corners inclusive) is in view, as far as the window shows it.
+void showWindowPart(int unit, int x1, int y1, int x2, int y2);
+
 // Gives a unit the focus (and makes it the active graphics unit).
 void focusWindowUnit(int unit);
 int focusedWindowUnit();
@@ -191,6 +195,7 @@ public:
     virtual void configChanged(int unit, const WindowConfig& config) = 0;
     virtual void placed(int unit, const WindowPlacement& placement) = 0;
     virtual void focused(int unit) = 0;
+    virtual void partShown(int /*unit*/, int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/) {}
     virtual void lineWritten(int unit, const std::string& latin1) = 0;
     virtual void statusChanged(int message, const std::string& latin1) = 0;
     // Whether the unit's window offers its close box (see setCloseBoxRoutine).

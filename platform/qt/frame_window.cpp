@@ -316,6 +316,13 @@ void FrameWindow::repaintUnit(int unit) {
     if (UnitView* v = viewOf(unit)) v->update();
 }
 
+void FrameWindow::showUnitPart(int unit, const QRect& part) {
+    auto it = units_.find(unit);
+    if (it == units_.end() || !it->second.scroll) return;
+    const QPoint c = part.center();
+    it->second.scroll->ensureVisible(c.x(), c.y(), part.width() / 2 + 1, part.height() / 2 + 1);
+}
+
 void FrameWindow::showStatus(int message, const std::string& latin1) {
     if (message == kStatusMouseWait && waits_.empty()) return;
     statusBar()->showMessage(fromLatin1(latin1).trimmed());

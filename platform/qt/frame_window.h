@@ -38,6 +38,8 @@ public:
     void applyPlacement(int unit, const WindowPlacement& placement);
     void focusUnit(int unit);
     void repaintUnit(int unit);
+    // Scrolls a unit's window so that the part of its canvas is in view.
+    void showUnitPart(int unit, const QRect& part);
     void showStatus(int message, const std::string& latin1);
     // Offers a unit window's close box, or shows that the window cannot be
     // closed (no close box, no Close in its window menu).
