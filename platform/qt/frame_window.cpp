@@ -306,7 +306,10 @@ void FrameWindow::placeSubWindow(int unit, QMdiSubWindow* sub, const WindowPlace
 
 void FrameWindow::focusUnit(int unit) {
     QMdiSubWindow* sub = subWindowOf(unit);
-    if (!sub || focusing_) return;
+    // A batch that takes no input moves the focus between its windows to
+    // draw into them: their activation, which repaints both, waits for the
+    // block's end.
+    if (!sub || focusing_ || inputBlocked_) return;
     focusing_ = true;
     if (!sub->isMinimized()) mdi_->setActiveSubWindow(sub);
     focusing_ = false;
@@ -552,6 +555,7 @@ void FrameWindow::blockInput(bool blocked) {
     QCoreApplication::instance()->removeEventFilter(inputDiscarder_);
     inputBlocked_ = false;
     discardMouseEvents();
+    focusUnit(focusedWindowUnit());
     if (std::exchange(closeRequested_, false)) close();
 }
 
