@@ -138,6 +138,20 @@ void drawFileCell(GridCell c, bool highlighted) {
     platform::setColor(0);
 }
 
+// The one file a "doall" run has in hand highlighted, and brought into
+// view; the focus, and with it the active graphics, stay where they were.
+void highlightFileInHand(GridCell c) {
+    const int focus = platform::focusedWindowUnit();
+    if (!drawInWindow()) return;
+    auto& highlighted = highlightedCells();
+    for (const GridCell& h : highlighted)
+        if (!(h == c)) drawFileCell(h, false);
+    drawFileCell(c, true);
+    highlighted = {c};
+    platform::showWindowPart(kMultiFitUnit, box(1, c), box(2, c), box(3, c), box(4, c));
+    platform::focusWindowUnit(focus);
+}
+
 // The listed cell of a file (its name as it stands in the folder).
 std::optional<GridCell> cellOfFile(std::string_view file) {
     const auto& g = core::MULTIFIT_GRID;
@@ -441,6 +455,7 @@ BatchResult fitListedFiles(const std::vector<GridCell>& cells) {
     for (const GridCell& cell : cells) {
         if (platform::frameCloseRequested()) break;  // after the file in hand
         const std::string file(grid.GRID_FILE(cell.column, cell.row).trimmed());
+        highlightFileInHand(cell);
         progress.show(++n, file);
         const FileRead read = readListedFile(cell);
         if (read.taken) {

@@ -82,7 +82,8 @@ int annotationFont() {
 }
 
 // ---------------------------------------------------------------- text box
-void drawTextBox() {
+// Returns whether it drew the box.
+bool drawTextBox() {
     const PlotModuleState& s = plotModule();
     const double BX = MOUSE_STATE.TEXT_BOX_ANCHOR_X;
     const double BY = MOUSE_STATE.TEXT_BOX_ANCHOR_Y;
@@ -90,7 +91,7 @@ void drawTextBox() {
     setHotSpot(10, BX, BX + 1000.0, BY - 200.0, BY);
 
     const std::vector<std::string_view> lines = textBoxLines(core::DATASET_TEXT.TEXT_BOX.view());
-    if (lines.empty() || !showFlag(5)) return;
+    if (lines.empty() || !showFlag(5)) return false;
     HOT_SPOTS(3, 10) = BY;
     plot::SCISETFONT(annotationFont(), 0, 0);
     // The line step comes from the default font even when the lines use a
@@ -122,6 +123,7 @@ void drawTextBox() {
     // The handle above the box.
     setHotSpot(11, hs(1, 10), hs(2, 10), hs(3, 10) - 100.0, hs(3, 10));
     filledRect(hs(1, 11), hs(3, 11), hs(2, 11), hs(4, 11), colourOr0(1));
+    return true;
 }
 
 // ---------------------------------------------------------------- table
@@ -298,9 +300,25 @@ double drawTableText(const SetDrawing& d, const TableFrame& t) {
 }
 
 // ---------------------------------------------------------------- legend
-// The MultiPlot legend entry of the set being drawn; returns the y of its
-// last line.
-double drawLegendEntry(const SetDrawing& d) {
+// A rectangle in window units, y downward.
+struct Box {
+    double x1, y1, x2, y2;
+    bool overlaps(const Box& o) const { return x1 <= o.x2 && o.x1 <= x2 && y1 <= o.y2 && o.y1 <= y2; }
+};
+
+// The text box as drawn, its handle included; nothing when it is not drawn.
+std::optional<Box> drawnTextBox(bool drawn) {
+    if (!drawn) return std::nullopt;
+    return Box{hs(1, 10), hs(3, 11), hs(2, 10), hs(4, 10)};
+}
+
+// A mean, spread or total of the legend: three significant digits, in
+// exponent form outside 0.1 to 1000, so that no value of any size unit
+// reads as 0.
+std::string legendNumber(double v) { return textio::format1PG(v, 15, 3); }
+// The MultiPlot legend entry of the set being drawn, below the entry before
+// it and clear of the text box; returns the y of its last line.
+double drawLegendEntry(const SetDrawing& d, const std::optional<Box>& textBox) {
     PlotModuleState& s = plotModule();
     const auto& P = *d.plotParams;
     const int e = std::clamp<int>(d.pass, 1, core::kMultiPlotMax);
@@ -316,24 +334,27 @@ double drawLegendEntry(const SetDrawing& d) {
     label = label.substr(0, 25);
     const std::string title = "<b><u>" + std::to_string(e) + " " + label + "</u></b>";
 
-    const double y1 = e == 1 ? 900.0 : s.MULTIPLOT_BOX[std::size_t(e - 1)][3] + 100.0;
-    const double y2 = y1 + (c + 1.5) * kLineStep;
-    std::vector<TableLine> lines{{y1 + 72.0, title}};
-    double y = y1 + 72.0 + 48.0;
-    for (int m = 1; m <= core::kModes; ++m) {
-        const Int result = d.modeResult(m);
-        if (result == 0) continue;
-        const std::string prefix = result == core::FUNCTION_LOGNORMAL       ? "LN:"
-                                   : result == core::FUNCTION_ROSIN_RAMMLER ? "RR:"
-                                                                            : "N:";
-        const double mean = P(m, 2);
-        std::string text = prefix + (mean >= 10000.0 ? textio::format1PG(mean, 15, 2) : textio::formatF(mean, 8, 2)) +
-                           "/" + textio::format1PG(P(m, 3), 15, 3) + "/" + textio::format1PG(P(m, 1), 15, 3);
-        if (m == 1) text += "/" + textio::formatF(P(1, 4), 5, 3);
-        y += kLineStep;
-        lines.push_back({y, withoutBlanks(text)});
-    }
-    if (d.nothingToFit) lines.push_back({y + kLineStep, "Nothing to fit"});
+    // The entry's lines for a box whose top is y1.
+    auto linesFrom = [&](double y1) {
+        std::vector<TableLine> lines{{y1 + 72.0, title}};
+        double y = y1 + 72.0 + 48.0;
+        for (int m = 1; m <= core::kModes; ++m) {
+            const Int result = d.modeResult(m);
+            if (result == 0) continue;
+            const std::string prefix = result == core::FUNCTION_LOGNORMAL       ? "LN:"
+                                       : result == core::FUNCTION_ROSIN_RAMMLER ? "RR:"
+                                                                                : "N:";
+            std::string text =
+                prefix + legendNumber(P(m, 2)) + "/" + legendNumber(P(m, 3)) + "/" + legendNumber(P(m, 1));
+            if (m == 1) text += "/" + textio::formatF(P(1, 4), 5, 3);  // the fit criterion
+            y += kLineStep;
+            lines.push_back({y, withoutBlanks(text)});
+        }
+        if (d.nothingToFit) lines.push_back({y + kLineStep, "Nothing to fit"});
+        return lines;
+    };
+    double y1 = e == 1 ? 900.0 : s.MULTIPLOT_BOX[std::size_t(e - 1)][3] + 100.0;
+    std::vector<TableLine> lines = linesFrom(y1);
 
     // Font kind 2, or 3 on a screen narrower than 1280 or lower than 1000
     // pixels.
@@ -341,24 +362,28 @@ double drawLegendEntry(const SetDrawing& d) {
     const int kind = screen.SCREEN_WIDTH < 1280 || screen.SCREEN_HEIGHT < 1000 ? 3 : 2;
     const FontChoice font = fittingFont(kind, lines, 1750.0, kRightEdge, lineCellLimit());
     double W = 0.0;
-    for (int pass = 1; pass <= 2; ++pass) {
-        const bool draw = pass == 2;
-        const double x2 = W + 100.0 + (narrow ? 600.0 : 0.0);
-        if (draw) {
-            // The entry points at its curve; a set with nothing to fit has none.
-            platform::setColor(colourOr0(14));
-            if (!d.nothingToFit)
-                plot::SCILINE_W(passLineKind(e), x2, (y1 + y2) / 2.0, s.MULTIPLOT_ANCHOR_X[std::size_t(e)],
-                                s.MULTIPLOT_ANCHOR_Y[std::size_t(e)]);
-            plot::SCISETLINETYPE(6);
-            filledRect(1700.0, y1, x2, y2, red ? 4 : 15);
-            borderRect(1700.0, y1, x2, y2, colourOr0(1));
-            s.MULTIPLOT_BOX[std::size_t(e)] = {1700.0, y1, x2, y2};
-        }
-        font.select();
-        platform::setColor(red ? 15 : colourOr0(1));
-        for (const TableLine& l : lines) W = std::max(W, writeLine(1750.0, l.y, l.text, draw));
+    for (const TableLine& l : lines) W = std::max(W, writeLine(1750.0, l.y, l.text, false));
+    const double x2 = W + 100.0 + (narrow ? 600.0 : 0.0);
+    const double height = (c + 1.5) * kLineStep;
+    // Where the text box stands, the entry goes below it.
+    if (textBox && textBox->overlaps({1700.0, y1, x2, y1 + height})) {
+        y1 = textBox->y2 + 100.0;
+        lines = linesFrom(y1);
     }
+    const double y2 = y1 + height;
+
+    // The entry points at its curve; a set with nothing to fit has none.
+    platform::setColor(colourOr0(14));
+    if (!d.nothingToFit)
+        plot::SCILINE_W(passLineKind(e), x2, (y1 + y2) / 2.0, s.MULTIPLOT_ANCHOR_X[std::size_t(e)],
+                        s.MULTIPLOT_ANCHOR_Y[std::size_t(e)]);
+    plot::SCISETLINETYPE(6);
+    filledRect(1700.0, y1, x2, y2, red ? 4 : 15);
+    borderRect(1700.0, y1, x2, y2, colourOr0(1));
+    s.MULTIPLOT_BOX[std::size_t(e)] = {1700.0, y1, x2, y2};
+    font.select();
+    platform::setColor(red ? 15 : colourOr0(1));
+    for (const TableLine& l : lines) writeLine(1750.0, l.y, l.text);
     return lines.back().y;
 }
 
@@ -414,7 +439,7 @@ void setFixedHotSpots(const CaptionBoxes& drawn) {
 void drawAnnotations(const SetDrawing& d) {
     const bool curves = showFlag(2) || showFlag(3);
     // 2. The text box.
-    drawTextBox();
+    const bool textBoxDrawn = drawTextBox();
 
     // 3. The table's area; the entries of its lines are made anew below.
     const TableFrame t = tableFrame();
@@ -438,7 +463,7 @@ void drawAnnotations(const SetDrawing& d) {
     double last = 0.0;
     bool written = false;
     if (showFlag(4) && curves) {
-        last = d.multiPlot ? drawLegendEntry(d) : drawTableText(d, t);
+        last = d.multiPlot ? drawLegendEntry(d, drawnTextBox(textBoxDrawn)) : drawTableText(d, t);
         written = true;
     }
     // 7. Entry 4 reaches down to the table's last line.

@@ -73,6 +73,80 @@ bool forEachShownCell(Visit visit) {
     return true;
 }
 
+// The grid shows the buffer rows from `position` on (1 to 987), the rows
+// shown until then taken into the buffers first, all of them or none: false
+// when a refused cell keeps the grid where it was, at that cell.
+bool showRowsFrom(int position) {
+    auto& E = core::EDITOR_BUFFERS;
+    Int& firstRow = E.EDITOR_FIRST_ROW(std::clamp<Int>(E.EDITOR_SET, 1, core::kComponentSets));
+    position = std::clamp(position, 1, kLastFirstRow);
+    if (position == firstRow) return true;
+    if (!storePage(READ_DATA_GROUP, core::EDITOR_BUFFERS)) return false;
+    firstRow = position;
+    WRITE_DATA_GROUP();
+    return true;
+}
+
+// The last row of the set in the buffers: the row before the first size at
+// or below 1e-30 (the rows the page reader stores), row 1 for none.
+int lastRowOfSet() {
+    const auto& E = core::EDITOR_BUFFERS;
+    int i = 1;
+    while (i <= core::kEditorRows && E.EDITOR_SIZE(i) > core::kTiny) ++i;
+    return std::clamp(i - 1, 1, core::kEditorRows);
+}
+
+// A grid cell's column and grid row.
+struct CellPlace {
+    const Column* column = nullptr;
+    int row = 0;
+};
+CellPlace placeOf(int id) {
+    for (const Column& c : kColumns)
+        for (int r = 1; r <= kRows; ++r)
+            if (c.cell(r) == id) return {&c, r};
+    return {};
+}
+
+// The keys in a cell move through every row of the buffers: a row up or
+// down, a page of 15 rows, the first row or the set's last. The grid
+// scrolls so that the row is shown (a page key scrolls a whole page), and
+// the cell of the same column in it takes the focus. The scroll bar
+// follows.
+bool moveInGrid(DialogRecord& p, int id, platform::DialogKey key) {
+    using platform::DialogKey;
+    const CellPlace at = placeOf(id);
+    if (!at.column) return false;
+    const int first = firstRowShown();
+    const int row = first + at.row - 1;
+    int target = row;
+    int wantedFirst = first;
+    switch (key) {
+        case DialogKey::Up: target = row - 1; break;
+        case DialogKey::Down: target = row + 1; break;
+        case DialogKey::PageUp:
+            target = row - kRows;
+            wantedFirst = first - kRows;
+            break;
+        case DialogKey::PageDown:
+            target = row + kRows;
+            wantedFirst = first + kRows;
+            break;
+        case DialogKey::First: target = 1; break;
+        case DialogKey::Last:
+            // What was typed in the grid counts.
+            if (!storePage(READ_DATA_GROUP, core::EDITOR_BUFFERS)) return true;
+            target = lastRowOfSet();
+            break;
+    }
+    target = std::clamp(target, 1, core::kEditorRows);
+    wantedFirst = std::clamp(std::clamp(wantedFirst, target - kRows + 1, target), 1, kLastFirstRow);
+    if (!showRowsFrom(wantedFirst)) return true;
+    platform::DLGSETINT(p, kScrollBar, firstRowShown(), platform::DLG_POSITION);
+    platform::SetFocus({&p, at.column->cell(target - firstRowShown() + 1)});
+    return true;
+}
+
 }  // namespace
 
 bool pageHasEditor(DialogRecord& p) { return hasControl(p, kScrollBar); }
@@ -123,7 +197,10 @@ void setUpEditorGrid(DialogRecord& p, int k) {
     if (!pageHasEditor(p)) return;
     const textio::logical enabled = textio::toLogical(editorHoldsSet(k));
     for (int r = 1; r <= kRows; ++r)
-        for (const Column& c : kColumns) platform::DLGSETLOG(p, c.cell(r), enabled, platform::DLG_ENABLE);
+        for (const Column& c : kColumns) {
+            platform::DLGSETLOG(p, c.cell(r), enabled, platform::DLG_ENABLE);
+            platform::setKeyRoutine(p, c.cell(r), moveInGrid);
+        }
     for (int id : kGeneratorButtons) platform::DLGSETLOG(p, id, enabled, platform::DLG_ENABLE);
     platform::DLGSETLOG(p, kScrollBar, enabled, platform::DLG_ENABLE);
     platform::DLGSETINT(p, kScrollBar, core::kEditorRows, platform::DLG_RANGEMAX);
@@ -150,18 +227,8 @@ void READ_DATA_GROUP() {
 void CHANGESCROLLBARSUB(DialogRecord& dlg, int, int) {
     int position = 1;
     platform::DLGGETINT(dlg, kScrollBar, position, platform::DLG_POSITION);
-    position = std::clamp(position, 1, kLastFirstRow);
-    auto& E = core::EDITOR_BUFFERS;
-    Int& firstRow = E.EDITOR_FIRST_ROW(std::clamp<Int>(E.EDITOR_SET, 1, core::kComponentSets));
-    if (position == firstRow) return;
-    // The rows shown go into the buffers, all of them or none: a refused
-    // cell keeps the grid where it was, at that cell.
-    if (!storePage(READ_DATA_GROUP, core::EDITOR_BUFFERS)) {
-        platform::DLGSETINT(dlg, kScrollBar, firstRow, platform::DLG_POSITION);
-        return;
-    }
-    firstRow = position;
-    WRITE_DATA_GROUP();
+    // A refused cell keeps the grid, and the thumb, where they were.
+    if (!showRowsFrom(position)) platform::DLGSETINT(dlg, kScrollBar, firstRowShown(), platform::DLG_POSITION);
 }
 
 void INITIALIZE_DIALOG_TEMP_ARRAYS(Int firstRow, Real a, Real b, Real c) {

@@ -12,6 +12,12 @@
 // on scrolling, on a tab change, on OK and before a button of the automatic
 // data entry fills a column.
 //
+// The keyboard reaches every row: in a cell, Up and Down move one row,
+// Page Up and Page Down 15 (the grid scrolls by a page), Ctrl+Home to row 1
+// and Ctrl+End to the set's last row (the last before the first blank
+// size); the grid scrolls to show the row, whose cell in the same column
+// takes the focus.
+//
 // A set that the buffers cannot hold (more than 1000 intervals) is shown as
 // blank rows with the grid, its scroll bar and the automatic data entry
 // disabled; it is neither loaded nor stored through the editor.

@@ -166,15 +166,24 @@ void PRINTQUIBLENLABELS(float xscale, float yscale, double& x, double& y, bool d
                 break;
             }
             case LabelItemKind::Named: {
-                // The Symbol font at the size of the level, in the current style.
-                f.FONT_STATUS = platform::setFont(fontOptionText(8, 0, 0, f.SCRIPT_LEVEL));
+                // The Symbol face in the cell of the text around it, in the
+                // current style, on the same base line: its top lowered by
+                // the difference of the two ascents.
+                platform::FontInfo text;
+                platform::getFontInfo(text);
+                f.FONT_STATUS = platform::setFont(symbolOptionText(SCIGETTEXTHEIGHT()));
                 f.FONT_KIND = 8;
+                platform::FontInfo symbol;
+                platform::getFontInfo(symbol);
+                const double drop = scaled(text.ascent - symbol.ascent, yscale);
+                across += drop;
                 platform::moveTo(x, y);
                 if (item.glyph != ' ') {
                     const std::string glyph(1, item.glyph);
                     if (draw) platform::outText(glyph);
                     advance(platform::textExtent(glyph));
                 }
+                across -= drop;
                 reselectLabelFont();
                 L.LAST_ITEM = LabelLastItem::Named;
                 break;

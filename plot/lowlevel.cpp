@@ -2,6 +2,7 @@
 // kinds, font selection by font kind and text measures.
 #include "plot/lowlevel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -176,6 +177,11 @@ std::string fontOptionText(std::int32_t kind, std::int32_t face, std::int32_t si
         return optionText(customFaceText(face, customHeight(size, lv)));
     }
     return optionText(kOtherFontText);
+}
+
+std::string symbolOptionText(std::int32_t height) {
+    height = std::clamp(height, 1, 999);
+    return optionText("t'Symbol'h" + std::to_string(height) + "w" + std::to_string(std::max(1, height / 2)));
 }
 
 std::int32_t SCISETFONT(std::int32_t kind, std::int32_t face, std::int32_t size) {

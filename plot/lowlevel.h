@@ -82,6 +82,10 @@ std::int32_t SCISETFONT(std::int32_t kind, std::int32_t face, std::int32_t size)
 // style letters, then the face-and-size text padded to 50). Kind 11 with a
 // face outside 1 to 4 gives an empty text (nothing selected).
 std::string fontOptionText(std::int32_t kind, std::int32_t face, std::int32_t size, std::int32_t level);
+// The option text of the Symbol face in a character cell `height` pixels
+// high (half as wide), in the current style: the named characters of a
+// label in the size of the text around them.
+std::string symbolOptionText(std::int32_t height);
 // The current font's character height in pixels (16 when the font reports
 // a type but no height).
 std::int32_t SCIGETTEXTHEIGHT();

@@ -287,6 +287,17 @@ void DialogRecord::userScroll(int id, int position) {
     runCallback(id, DLG_SCROLL);
 }
 
+bool DialogRecord::userKey(int id, DialogKey key) {
+    ControlState* c = control(id);
+    if (!c || !c->enabled) return false;
+    DialogRecord* root = this;
+    while (root->parent_) root = root->parent_;
+    root->focus_ = {this, id};
+    if (!c->keyRoutine) return false;
+    const DialogKeyRoutine routine = c->keyRoutine;  // the routine may register another
+    return routine(*this, id, key);
+}
+
 void DialogRecord::userPress(int id) {
     ControlState* c = control(id);
     if (!c || !c->enabled) return;
@@ -454,6 +465,13 @@ bool DLGSETSUB(DialogRecord& dlg, int id, DialogCallback callback, int /*selecto
     ControlState* c = dlg.control(id);
     if (!c) return false;
     c->callback = std::move(callback);
+    return true;
+}
+
+bool setKeyRoutine(DialogRecord& dlg, int id, DialogKeyRoutine routine) {
+    ControlState* c = dlg.control(id);
+    if (!c || c->layout.kind != ControlKind::Edit) return false;
+    c->keyRoutine = std::move(routine);
     return true;
 }
 
@@ -625,6 +643,12 @@ DialogRecord* pageShownIn(DialogRecord& dlg, int control) {
 // ================================================================ scripts
 bool applyDialogAction(DialogRecord& dlg, const DialogAction& a) {
     DialogRecord* target = &dlg;
+    if (a.kind == DialogAction::Key && a.control == 0) {
+        const DialogWindow focus = dlg.focus();
+        if (!focus.record) return false;
+        focus.record->userKey(focus.control, static_cast<DialogKey>(a.value));
+        return true;
+    }
     if (a.kind != DialogAction::Cancel && a.kind != DialogAction::Inspect && !dlg.control(a.control)) {
         // A control of a page shown inside the dialog.
         target = nullptr;
@@ -644,6 +668,7 @@ bool applyDialogAction(DialogRecord& dlg, const DialogAction& a) {
         case DialogAction::SelectTab: target->userSelect(a.control, a.value); break;
         case DialogAction::Scroll: target->userScroll(a.control, a.value); break;
         case DialogAction::Press: target->userPress(a.control); break;
+        case DialogAction::Key: target->userKey(a.control, static_cast<DialogKey>(a.value)); break;
         case DialogAction::Cancel: dlg.userCancel(); break;
         case DialogAction::Inspect:
             if (a.inspect) a.inspect(dlg);

@@ -120,6 +120,14 @@ class DialogRecord;
 // A callback: the record, the control id and the callback type.
 using DialogCallback = std::function<void(DialogRecord& dlg, int controlId, int callbackType)>;
 
+// Keys that move through a grid of edit controls: the arrows, Page Up and
+// Page Down, Ctrl+Home and Ctrl+End.
+enum class DialogKey { Up, Down, PageUp, PageDown, First, Last };
+// An edit control's key routine: runs when one of those keys is pressed in
+// the edit; returns whether it took the key (the edit handles one it did
+// not take as usual).
+using DialogKeyRoutine = std::function<bool(DialogRecord& dlg, int controlId, DialogKey key)>;
+
 // A window handle of the dialog module: a dialog's window or one of its
 // controls' (GetDlgItem). Null until the dialog's window exists.
 struct DialogWindow {
@@ -138,6 +146,7 @@ struct ControlState {
     std::map<int, int> tabDialogs;   // tab i -> dialog id it shows
     int rangeMin = 1, rangeMax = 100, position = 1, smallStep = 1, bigStep = 10;
     DialogCallback callback;
+    DialogKeyRoutine keyRoutine;  // edits only
 };
 
 // Listens to a record whose window exists (the Qt layer): every value the
@@ -177,6 +186,9 @@ public:
     void userSetChecked(int id, bool checked);
     void userSelect(int id, int item);
     void userScroll(int id, int position);
+    // A key pressed in an edit control, which has the keyboard focus then:
+    // runs its key routine; false when it has none or did not take the key.
+    bool userKey(int id, DialogKey key);
     // A push button: runs its callback, or ends the dialog with its id when
     // it has none.
     void userPress(int id);
@@ -252,6 +264,9 @@ bool DLGSETCHAR(DialogRecord& dlg, int controlId, std::string_view text, int sel
 // Registers the callback of a control; with the dialog's own id, the
 // dialog's callback (run with DLG_INIT when its window is created).
 bool DLGSETSUB(DialogRecord& dlg, int controlId, DialogCallback callback, int selector = DLG_DEFAULT);
+// Registers the key routine of an edit control (null: none); false for a
+// control that is not an edit.
+bool setKeyRoutine(DialogRecord& dlg, int controlId, DialogKeyRoutine routine);
 bool DLGGETINT(DialogRecord& dlg, int controlId, int& value, int selector = DLG_DEFAULT);
 bool DLGGETLOG(DialogRecord& dlg, int controlId, textio::logical& value, int selector = DLG_DEFAULT);
 // The text into a fixed-length field, blank-padded (or cut) to its length.
@@ -290,10 +305,10 @@ std::shared_ptr<DialogRunner> setDialogRunner(std::shared_ptr<DialogRunner> runn
 
 // A user's action in a scripted dialog.
 struct DialogAction {
-    enum Kind { Type, Check, Uncheck, Select, Scroll, Press, Cancel, SelectTab, Inspect } kind = Press;
+    enum Kind { Type, Check, Uncheck, Select, Scroll, Press, Cancel, SelectTab, Inspect, Key } kind = Press;
     int control = 0;
     std::string text;  // Type
-    int value = 0;     // Select (item), SelectTab (tab), Scroll (position)
+    int value = 0;     // Select (item), SelectTab (tab), Scroll (position), Key (DialogKey)
     // Inspect: runs with the open dialog (tests read or save it here).
     std::function<void(DialogRecord&)> inspect;
     // An action on a control that is not the main dialog's own goes to the
@@ -307,6 +322,10 @@ struct DialogAction {
     static DialogAction selectTab(int id, int tab) { return make(SelectTab, id, {}, tab); }
     static DialogAction scroll(int id, int position) { return make(Scroll, id, {}, position); }
     static DialogAction press(int id) { return make(Press, id, {}, 0); }
+    // A key pressed in an edit control, or with id 0 in the control that
+    // has the keyboard focus (the one the last key went to, or that the
+    // program gave the focus since).
+    static DialogAction key(int id, DialogKey k) { return make(Key, id, {}, static_cast<int>(k)); }
     static DialogAction cancel() { return make(Cancel, 0, {}, 0); }
     static DialogAction look(std::function<void(DialogRecord&)> f) {
         DialogAction a = make(Inspect, 0, {}, 0);

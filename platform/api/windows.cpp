@@ -24,6 +24,8 @@ struct Model {
     std::map<int, UnitModel> units;
     std::map<int, std::string> status;
     ScreenSize screenOverride;
+    ScreenArea areaOverride;
+    std::optional<FrameMargins> marginsOverride;
     int focus = kPlotUnit;
     int endBehaviour = kEndStaysOpen;
     std::shared_ptr<WindowHost> host;
@@ -74,6 +76,40 @@ ScreenSize screenSize() {
 }
 
 void overrideScreenSize(ScreenSize size) { model().screenOverride = size; }
+
+ScreenArea availableArea() {
+    Model& m = model();
+    if (m.areaOverride.width > 0 && m.areaOverride.height > 0) return m.areaOverride;
+    const ScreenSize screen = screenSize();
+    // The host's area belongs to the host's screen, not to one overridden.
+    const bool ownScreen = !(m.screenOverride.width > 0 && m.screenOverride.height > 0);
+    if (ownScreen && m.host) {
+        const ScreenArea a = m.host->availableArea();
+        if (a.width > 0 && a.height > 0) return a;
+    }
+    return {0, 0, screen.width, screen.height};
+}
+
+void overrideAvailableArea(ScreenArea area) { model().areaOverride = area; }
+
+FrameMargins frameMargins() {
+    Model& m = model();
+    if (m.marginsOverride) return *m.marginsOverride;
+    return m.host ? m.host->frameMargins() : FrameMargins{};
+}
+
+void overrideFrameMargins(std::optional<FrameMargins> margins) { model().marginsOverride = margins; }
+
+ScreenArea frameOuterArea(const WindowPlacement& p) {
+    constexpr int kLeast = 100;  // pixels of a frame, at least
+    const ScreenArea a = availableArea();
+    ScreenArea r;
+    r.width = std::max(std::min(p.width, a.width), std::min(kLeast, a.width));
+    r.height = std::max(std::min(p.height, a.height), std::min(kLeast, a.height));
+    r.x = std::clamp(p.x, a.x, a.x + a.width - r.width);
+    r.y = std::clamp(p.y, a.y, a.y + a.height - r.height);
+    return r;
+}
 
 bool openWindowUnit(int unit, std::string_view titleLatin1) {
     UnitModel& u = unitModel(unit);
@@ -148,6 +184,10 @@ bool placeWindow(int unit, const WindowPlacement& placement) {
 
 WindowPlacement windowPlacement(int unit) { return unitModel(unit).placement; }
 bool isWindowMinimized(int unit) { return unitModel(unit).minimized; }
+
+void showWindowPart(int unit, int x1, int y1, int x2, int y2) {
+    if (isWindowUnitOpen(unit) && model().host) model().host->partShown(unit, x1, y1, x2, y2);
+}
 
 void focusWindowUnit(int unit) {
     unitModel(unit);
@@ -226,6 +266,8 @@ void resetWindows() {
     m.units.clear();
     m.status.clear();
     m.screenOverride = {};
+    m.areaOverride = {};
+    m.marginsOverride.reset();
     m.focus = kPlotUnit;
     detail::setActiveGraphicsUnit(kPlotUnit);
 }

@@ -6,6 +6,7 @@
 // arithmetic and focus order are testable without a display.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,38 @@ struct ScreenSize {
 ScreenSize screenSize();
 void overrideScreenSize(ScreenSize size);  // {0, 0} removes the override
 
+// A rectangle of the screen in pixels.
+struct ScreenArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const ScreenArea&, const ScreenArea&) = default;
+};
+// The part of the screen that windows may take: the screen less its
+// desktop panels. An override (tests) wins; with the screen size overridden
+// and no area given, the whole of that screen.
+ScreenArea availableArea();
+void overrideAvailableArea(ScreenArea area);  // width 0 removes the override
+
+// What the window system adds around a top-level window's client area:
+// borders and the title bar, in pixels. An override (tests) wins over the
+// host's.
+struct FrameMargins {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    friend bool operator==(const FrameMargins&, const FrameMargins&) = default;
+};
+FrameMargins frameMargins();
+void overrideFrameMargins(std::optional<FrameMargins> margins);  // nullopt removes the override
+
+// The frame window's whole frame, borders and title bar included, for a
+// placement (kind 4, in screen pixels): the size asked for, no larger than
+// the available area, moved into it.
+ScreenArea frameOuterArea(const WindowPlacement& placement);
+
 // Opens a unit as a child window (idempotent); returns true.
 bool openWindowUnit(int unit, std::string_view titleLatin1);
 bool isWindowUnitOpen(int unit);
@@ -73,13 +106,18 @@ bool setWindowConfig(int unit, const WindowConfig& config);
 WindowConfig getWindowConfig(int unit);
 
 // Places a window; returns true. Unknown kinds are refused (false).
-// The frame window is placed in screen pixels; a unit's window in
+// The frame window is placed in screen pixels, its whole frame within the
+// available area (frameOuterArea); a unit's window in
 // character cells of its configured font (fontsize: width in the upper,
 // height in the lower 16 bits), within the frame's client area, which the
 // host enforces (a size beyond it fills it).
 bool placeWindow(int unit, const WindowPlacement& placement);
 WindowPlacement windowPlacement(int unit);
 bool isWindowMinimized(int unit);
+
+// Scrolls a unit's window so that a rectangle of its canvas (pixels,
+// corners inclusive) is in view, as far as the window shows it.
+void showWindowPart(int unit, int x1, int y1, int x2, int y2);
 
 // Gives a unit the focus (and makes it the active graphics unit).
 void focusWindowUnit(int unit);
@@ -148,11 +186,16 @@ class WindowHost {
 public:
     virtual ~WindowHost() = default;
     virtual ScreenSize screenSize() = 0;
+    // The screen less its panels, and the frame's borders and title bar
+    // (nothing known: the whole screen, no margins).
+    virtual ScreenArea availableArea() { return {}; }
+    virtual FrameMargins frameMargins() { return {}; }
     virtual void unitOpened(int unit, const std::string& titleLatin1) = 0;
     virtual void unitClosed(int unit) = 0;
     virtual void configChanged(int unit, const WindowConfig& config) = 0;
     virtual void placed(int unit, const WindowPlacement& placement) = 0;
     virtual void focused(int unit) = 0;
+    virtual void partShown(int /*unit*/, int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/) {}
     virtual void lineWritten(int unit, const std::string& latin1) = 0;
     virtual void statusChanged(int message, const std::string& latin1) = 0;
     // Whether the unit's window offers its close box (see setCloseBoxRoutine).
@@ -161,7 +204,7 @@ public:
 
 std::shared_ptr<WindowHost> setWindowHost(std::shared_ptr<WindowHost> host);
 
-// Forgets every unit, the focus, status texts and the screen override (tests).
+// Forgets every unit, the focus, status texts and the screen overrides (tests).
 void resetWindows();
 
 }  // namespace platform

@@ -238,9 +238,7 @@ void FrameWindow::applyPlacement(int unit, const WindowPlacement& p) {
             showMinimized();
             return;
         }
-        showNormal();
-        move(p.x, p.y);
-        resize(std::max(p.width, 100), std::max(p.height, 100));
+        placeFrame(p);
         return;
     }
     QMdiSubWindow* sub = subWindowOf(unit);
@@ -251,6 +249,41 @@ void FrameWindow::applyPlacement(int unit, const WindowPlacement& p) {
     placeSubWindow(unit, sub, p);
     focusing_ = false;
     focusUnit(focusedWindowUnit());
+}
+
+void FrameWindow::placeFrame(const WindowPlacement& p) {
+    // The placement gives the whole frame; the window system adds its
+    // borders and title bar around the client area set here.
+    framePlacement_ = p;
+    placedMargins_ = frameMargins();
+    const ScreenArea outer = frameOuterArea(p);
+    const FrameMargins& m = placedMargins_;
+    placingFrame_ = true;
+    showNormal();
+    setGeometry(outer.x + m.left, outer.y + m.top, std::max(1, outer.width - m.left - m.right),
+                std::max(1, outer.height - m.top - m.bottom));
+    placingFrame_ = false;
+}
+
+FrameMargins FrameWindow::knownFrameMargins() const {
+    const QRect outer = frameGeometry(), inner = geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+void FrameWindow::placeFrameAgainIfMarginsChanged() {
+    if (placingFrame_ || !framePlacement_ || isMinimized() || isMaximized()) return;
+    if (frameMargins() != placedMargins_) placeFrame(*framePlacement_);
+}
+
+void FrameWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    placeFrameAgainIfMarginsChanged();
+}
+
+void FrameWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    placeFrameAgainIfMarginsChanged();
 }
 
 void FrameWindow::placeSubWindow(int unit, QMdiSubWindow* sub, const WindowPlacement& p) {
@@ -273,7 +306,10 @@ void FrameWindow::placeSubWindow(int unit, QMdiSubWindow* sub, const WindowPlace
 
 void FrameWindow::focusUnit(int unit) {
     QMdiSubWindow* sub = subWindowOf(unit);
-    if (!sub || focusing_) return;
+    // A batch that takes no input moves the focus between its windows to
+    // draw into them: their activation, which repaints both, waits for the
+    // block's end.
+    if (!sub || focusing_ || inputBlocked_) return;
     focusing_ = true;
     if (!sub->isMinimized()) mdi_->setActiveSubWindow(sub);
     focusing_ = false;
@@ -281,6 +317,13 @@ void FrameWindow::focusUnit(int unit) {
 
 void FrameWindow::repaintUnit(int unit) {
     if (UnitView* v = viewOf(unit)) v->update();
+}
+
+void FrameWindow::showUnitPart(int unit, const QRect& part) {
+    auto it = units_.find(unit);
+    if (it == units_.end() || !it->second.scroll) return;
+    const QPoint c = part.center();
+    it->second.scroll->ensureVisible(c.x(), c.y(), part.width() / 2 + 1, part.height() / 2 + 1);
 }
 
 void FrameWindow::showStatus(int message, const std::string& latin1) {
@@ -512,6 +555,7 @@ void FrameWindow::blockInput(bool blocked) {
     QCoreApplication::instance()->removeEventFilter(inputDiscarder_);
     inputBlocked_ = false;
     discardMouseEvents();
+    focusUnit(focusedWindowUnit());
     if (std::exchange(closeRequested_, false)) close();
 }
 

@@ -38,6 +38,8 @@ public:
     void applyPlacement(int unit, const WindowPlacement& placement);
     void focusUnit(int unit);
     void repaintUnit(int unit);
+    // Scrolls a unit's window so that the part of its canvas is in view.
+    void showUnitPart(int unit, const QRect& part);
     void showStatus(int message, const std::string& latin1);
     // Offers a unit window's close box, or shows that the window cannot be
     // closed (no close box, no Close in its window menu).
@@ -69,18 +71,30 @@ public:
     bool inputBlocked() const { return inputBlocked_; }
     bool closeRequested() const { return closeRequested_; }
 
+    // The borders and title bar that the window system has put around the
+    // frame (none known before it has: all 0).
+    FrameMargins knownFrameMargins() const;
+
     bool closing() const { return closing_; }
     UnitView* viewOf(int unit) const;
     QMdiSubWindow* subWindowOf(int unit) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Borders and a title bar that the window system adds after the frame
+    // was placed: the placement is made again with them.
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     // The units' windows close when the program closes their units; a
     // click on an offered close box is handed to the program.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void placeSubWindow(int unit, QMdiSubWindow* sub, const WindowPlacement& placement);
+    // The frame's client area for a placement: the whole frame within the
+    // screen's available area.
+    void placeFrame(const WindowPlacement& placement);
+    void placeFrameAgainIfMarginsChanged();
     void queueButtonEvent(const MouseEvent& e);
     void offerButtonEvents();
     // Whether the bar has the model's menus and items (separators in their
@@ -120,6 +134,10 @@ private:
     bool focusing_ = false;
     Qt::CursorShape cursor_ = Qt::ArrowCursor;
     bool busy_ = false;  // the hourglass is set over the program
+    // The frame's last placement (kind 4) and the margins it was made with.
+    std::optional<WindowPlacement> framePlacement_;
+    FrameMargins placedMargins_;
+    bool placingFrame_ = false;
 };
 
 }  // namespace platform::qt

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "platform/api/windows.h"
 #include "platform/qt/qt_graphics.h"
@@ -98,6 +99,51 @@ public:
     QFrame* pane;
     QScrollArea* scroll;
     QWidget* area;
+};
+
+// The keys of DialogKey: the arrows and pages without a modifier, Home and
+// End with Ctrl.
+std::optional<DialogKey> dialogKeyOf(const QKeyEvent& e) {
+    const Qt::KeyboardModifiers mods = e.modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::NoModifier) {
+        switch (e.key()) {
+            case Qt::Key_Up: return DialogKey::Up;
+            case Qt::Key_Down: return DialogKey::Down;
+            case Qt::Key_PageUp: return DialogKey::PageUp;
+            case Qt::Key_PageDown: return DialogKey::PageDown;
+            default: return std::nullopt;
+        }
+    }
+    if (mods == Qt::ControlModifier) {
+        if (e.key() == Qt::Key_Home) return DialogKey::First;
+        if (e.key() == Qt::Key_End) return DialogKey::Last;
+    }
+    return std::nullopt;
+}
+
+// Hands the keys of DialogKey pressed in an edit to its key routine; a key
+// the routine does not take goes on to the edit.
+class EditKeys : public QObject {
+public:
+    EditKeys(DialogRecord& record, int id, QObject* parent) : QObject(parent), record_(record), id_(id) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const std::optional<DialogKey> k = dialogKeyOf(*key);
+        const ControlState* c = record_.control(id_);
+        if (!k || !c || !c->keyRoutine) return false;
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();  // the edit's, not a shortcut's
+            return true;
+        }
+        return record_.userKey(id_, *k);
+    }
+
+private:
+    DialogRecord& record_;
+    int id_;
 };
 
 class DialogWindowQt;
@@ -240,6 +286,7 @@ void ControlsPanel::build() {
                     QObject::connect(e, &QLineEdit::textChanged, e, [this, id](const QString& t) {
                         if (!updating_) record_.userSetText(id, toLatin1(t));
                     });
+                    e->installEventFilter(new EditKeys(record_, id, e));
                     e->setReadOnly(cl->readOnly);
                     w = e;
                 }
@@ -500,6 +547,16 @@ QWidget* findControl(ControlsPanel& panel, const DialogAction& a) {
     return nullptr;
 }
 
+// The widget of the control that has the keyboard focus in the dialog's
+// model: the one a key was last pressed in, or that the program focused.
+QWidget* focusedControl(DialogWindowQt& window, DialogRecord& dlg) {
+    const DialogWindow focus = dlg.focus();
+    if (!focus.record) return nullptr;
+    if (focus.record == &dlg) return window.panel->widgetOf(focus.control);
+    const ControlsPanel* page = window.panel->pagePanel(focus.record);
+    return page ? page->widgetOf(focus.control) : nullptr;
+}
+
 // Acts on a widget as the user would.
 void actThroughWidgets(DialogWindowQt& window, DialogRecord& dlg, const DialogAction& a) {
     if (a.kind == DialogAction::Cancel) {
@@ -509,6 +566,19 @@ void actThroughWidgets(DialogWindowQt& window, DialogRecord& dlg, const DialogAc
     }
     if (a.kind == DialogAction::Inspect) {
         if (a.inspect) a.inspect(dlg);
+        return;
+    }
+    if (a.kind == DialogAction::Key) {
+        // The key goes to the edit named, or to the one that has the focus.
+        QWidget* w = a.control ? findControl(*window.panel, a) : focusedControl(window, dlg);
+        if (!w || !w->isEnabled()) return;
+        w->setFocus();
+        const bool ctrl = a.value == int(DialogKey::First) || a.value == int(DialogKey::Last);
+        static constexpr Qt::Key kKeys[] = {Qt::Key_Up,       Qt::Key_Down, Qt::Key_PageUp,
+                                            Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+        QKeyEvent press(QEvent::KeyPress, kKeys[std::clamp(a.value, 0, 5)],
+                        ctrl ? Qt::ControlModifier : Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
         return;
     }
     QWidget* w = findControl(*window.panel, a);

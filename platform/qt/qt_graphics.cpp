@@ -76,7 +76,10 @@ bool QtGraphicsBackend::selectFont(const FontRequest& r, FontInfo& info) {
         Entry e;
         QFont f(family);
         f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferOutline | QFont::NoFontMerging));
-        f.setHintingPreference(QFont::PreferFullHinting);
+        // Full hinting keeps plain stems one pixel wide; bold stems hinted
+        // to whole pixels fill the gaps of small letters ("M" reads as
+        // "H"), so bold is drawn unhinted.
+        f.setHintingPreference(r.bold ? QFont::PreferNoHinting : QFont::PreferFullHinting);
         f.setKerning(false);
         f.setBold(r.bold);
         f.setItalic(r.italic);

@@ -42,11 +42,21 @@ public:
         if (!s) return {};
         return {s->size().width(), s->size().height()};
     }
+    ScreenArea availableArea() override {
+        QScreen* s = QGuiApplication::primaryScreen();
+        if (!s) return {};
+        const QRect a = s->availableGeometry();
+        return {a.x(), a.y(), a.width(), a.height()};
+    }
+    FrameMargins frameMargins() override { return g_frame ? g_frame->knownFrameMargins() : FrameMargins{}; }
     void unitOpened(int unit, const std::string& title) override { g_frame->openUnit(unit, title); }
     void unitClosed(int unit) override { g_frame->closeUnit(unit); }
     void configChanged(int unit, const WindowConfig& c) override { g_frame->applyConfig(unit, c); }
     void placed(int unit, const WindowPlacement& p) override { g_frame->applyPlacement(unit, p); }
     void focused(int unit) override { g_frame->focusUnit(unit); }
+    void partShown(int unit, int x1, int y1, int x2, int y2) override {
+        g_frame->showUnitPart(unit, QRect(QPoint(x1, y1), QPoint(x2, y2)));
+    }
     void lineWritten(int unit, const std::string&) override { g_frame->repaintUnit(unit); }
     void statusChanged(int message, const std::string& text) override { g_frame->showStatus(message, text); }
     void closeBoxChanged(int unit, bool offered) override { g_frame->offerCloseBox(unit, offered); }

@@ -1,12 +1,17 @@
 // The frame's child windows as a user meets them: every window shown has a
 // title and something to show; the run time's default window, which the
 // program never writes into, is never one of them, however the others are
-// minimised, restored or joined by the multi-fit window.
+// minimised, restored or joined by the multi-fit window. On a laptop screen
+// with a desktop panel the whole frame, title bar and status bar included,
+// stays on the screen.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
 
 #include <filesystem>
 #include <string>
@@ -80,6 +85,70 @@ TEST(FrameWindows, TheMultiFitWindowBringsNoNamelessWindow) {
     expectOnlyTitledWindows(program.frame(), "multi-fit window, plot window minimised");
     program.saveFramePng("frame_multifit_plot_minimised");
 }
+
+// The frame's whole frame (its client area and the window system's borders
+// and title bar around it) and its status bar inside the screen's
+// available area; the plot window within the frame's area of child
+// windows, scrolling a drawing larger than itself.
+void expectFrameOnScreen(const platform::qt::FrameWindow& frame, const platform::ScreenArea& available,
+                         const platform::FrameMargins& m, const char* when) {
+    SCOPED_TRACE(when);
+    const QRect room(available.x, available.y, available.width, available.height);
+    const QRect outer = frame.geometry().adjusted(-m.left, -m.top, m.right, m.bottom);
+    EXPECT_TRUE(room.contains(outer)) << "frame " << outer.x() << "," << outer.y() << " " << outer.width() << " x "
+                                      << outer.height() << " in " << room.width() << " x " << room.height();
+    const QStatusBar* status = frame.findChild<QStatusBar*>();
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->isVisible());
+    const int statusBottom = frame.geometry().top() + status->geometry().bottom();
+    EXPECT_LE(statusBottom, room.bottom()) << "the status bar ends below the available area";
+    const auto* area = frame.findChild<QMdiArea*>();
+    QMdiSubWindow* plot = frame.subWindowOf(platform::kPlotUnit);
+    ASSERT_NE(plot, nullptr);
+    EXPECT_TRUE(area->viewport()->rect().contains(plot->geometry()));
+    const auto* scroll = qobject_cast<QScrollArea*>(plot->widget());
+    ASSERT_NE(scroll, nullptr);
+    const bool larger = scroll->widget()->height() > scroll->viewport()->height();
+    EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), larger);
+}
+
+struct LaptopScreen {
+    platform::ScreenSize screen;
+    platform::ScreenArea available;  // a panel along the bottom or the top
+};
+
+class FrameOnALaptop : public ::testing::TestWithParam<LaptopScreen> {};
+
+TEST_P(FrameOnALaptop, TheWholeFrameAndItsStatusBarStayOnTheScreen) {
+    const LaptopScreen s = GetParam();
+    ProgramOptions o;
+    o.screen = s.screen;
+    ProgramDriver program(o);
+    const platform::FrameMargins margins{4, 37, 4, 4};  // borders and a title bar
+    platform::overrideAvailableArea(s.available);
+    platform::overrideFrameMargins(margins);
+    program.start();
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+    QApplication::processEvents();
+    const std::string name = std::to_string(s.screen.width) + "x" + std::to_string(s.screen.height);
+    expectFrameOnScreen(program.frame(), s.available, margins, "Tutorial 1");
+    program.saveFramePng("frame_on_" + name);
+
+    // The multi-fit layout: the frame as wide as the screen allows.
+    const fs::path data = program.folder() / "spectra";
+    fs::create_directories(data);
+    ProgramDriver::loadLognormalSet(1, 30, 1000.0, 0.5, 1.6, 0.01, 40.0);
+    ASSERT_TRUE(files::WRITER((data / "s1.qbl").string(), 1).ok());
+    program.answerFileDialog(data / "s1.qbl");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Plot and fit multiple data sets (MultiPlot and MultiFit)..."));
+    QApplication::processEvents();
+    expectFrameOnScreen(program.frame(), s.available, margins, "multi-fit window");
+    program.saveFramePng("frame_multifit_on_" + name);
+}
+
+INSTANTIATE_TEST_SUITE_P(PanelBelowAndAbove, FrameOnALaptop,
+                         ::testing::Values(LaptopScreen{{1366, 768}, {0, 0, 1366, 720}},
+                                           LaptopScreen{{1280, 720}, {0, 27, 1280, 693}}));
 
 }  // namespace
 }  // namespace app

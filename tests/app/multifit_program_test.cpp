@@ -8,9 +8,12 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -533,6 +536,52 @@ TEST_F(MultiFitProgram, TheListHighlightsTheFileShown) {
     EXPECT_FALSE(highlighted({1, 4}));
     EXPECT_TRUE(highlighted({1, 5}));
     program.saveUnitPng(platform::kMultiFitUnit, "multiplot_files_shown");
+}
+
+// "Fit All" moves the highlight to each file as it fits it, in the order
+// the status bar counts them, and scrolls the list to it: a list taller
+// than its window is seen to its last file.
+TEST_F(MultiFitProgram, FitAllHighlightsEachFileInTurnAndKeepsItInView) {
+    constexpr int kFiles = 24;
+    for (int i = 1; i <= kFiles; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "run%02d.qbl", i);
+        writeSpectrum(data / name, 0.2 + 0.05 * i);
+    }
+    open(data / "run01.qbl");
+    ASSERT_EQ(listedCount(), kFiles);
+    QMdiSubWindow* list = program.frame().subWindowOf(platform::kMultiFitUnit);
+    ASSERT_NE(list, nullptr);
+    list->resize(list->width(), 200);  // shorter than the list of names
+    QApplication::processEvents();
+    const auto* scroll = qobject_cast<QScrollArea*>(list->widget());
+    ASSERT_NE(scroll, nullptr);
+
+    std::vector<int> seen;
+    auto status = std::make_unique<RecordedStatus>();
+    status->recorder->onText = [&](const std::string& text) {
+        if (text.rfind("Fitting file ", 0) != 0) return;
+        const int n = int(seen.size()) + 1;
+        const GridCell cell{1, 2 + n};
+        SCOPED_TRACE(text);
+        EXPECT_EQ(text, multiFitProgressText(n, kFiles, core::MULTIFIT_GRID.GRID_FILE(1, 2 + n).trimmed()));
+        EXPECT_TRUE(highlighted(cell));
+        if (n > 1) EXPECT_FALSE(highlighted({1, 1 + n}));
+        const auto& b = core::MULTIFIT_GRID.GRID_BOX;
+        const QRect shown(scroll->horizontalScrollBar()->value(), scroll->verticalScrollBar()->value(),
+                          scroll->viewport()->width(), scroll->viewport()->height());
+        EXPECT_TRUE(
+            shown.contains(QRect(QPoint(b(1, 1, 2 + n), b(2, 1, 2 + n)), QPoint(b(3, 1, 2 + n), b(4, 1, 2 + n)))))
+            << "row " << 2 + n << " not in view";
+        seen.push_back(n);
+    };
+    click({1, 1});  // "Fit All"
+    status.reset();
+    EXPECT_EQ(seen.size(), std::size_t(kFiles));
+    EXPECT_TRUE(highlighted({1, 2 + kFiles}));
+    EXPECT_FALSE(highlighted({1, 3}));
+    EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
+    program.saveFramePng("multifit_fit_all_last_file");
 }
 
 // Tutorial 1 with a file read into set 2, the set shown; the multi-fit

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "app/plotdist.h"
 #include "app/refresh.h"
 #include "core/state.h"
+#include "dialogs/data_set_page.h"
+#include "dialogs/display_data.h"
 #include "dialogs/page_setup.h"
 #include "support/file_bytes.h"
 #include "support/program_driver.h"
@@ -116,6 +119,60 @@ TEST(PlotProgram, OverlayOfTwoSets) {
     loadTwoSets(2);  // superimposed
     EXPECT_TRUE(program.messages().empty());
     program.savePlotPng("plot_overlay");
+}
+
+// Tutorial 2's two sets overlaid under a text box of the user's: each
+// legend entry stands clear of the text box (below it) and inside the
+// graph. Shown in metres, the legend's means, spreads and totals keep
+// three significant digits (none reads as 0.00).
+TEST(PlotProgram, TheLegendStandsClearOfTheTextBoxAndKeepsItsDigitsInMetres) {
+    using platform::DialogAction;
+    ProgramDriver program;
+    program.start();
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 2 data"));
+    program.onEditor([](const fs::path& file) {
+        std::ofstream(file) << "Tutorial 2, as a user notes it:\n"
+                               "VRDQ and KLN spectra overlaid,\n"
+                               "each fitted with its own modes.\n";
+    });
+    core::PLOT_SETTINGS.SHOW_FLAGS(5) = core::kTrue;
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Plot text box..."));
+    PLOTREFRESH();
+    const auto& hs = core::HOT_SPOTS;
+    const double box[4] = {hs(1, 10), hs(3, 11), hs(2, 10), hs(4, 10)};  // x1, y1 (handle), x2, y2
+    ASSERT_GT(box[3], box[1] + 300.0) << "no text box drawn";
+    for (int e = 1; e <= 2; ++e) {
+        SCOPED_TRACE("legend entry " + std::to_string(e));
+        const auto& b = plotModule().MULTIPLOT_BOX[std::size_t(e)];
+        const bool apart = b[2] < box[0] || box[2] < b[0] || b[3] < box[1] || box[3] < b[1];
+        EXPECT_TRUE(apart) << "entry " << b[0] << "," << b[1] << " - " << b[2] << "," << b[3];
+        EXPECT_LT(b[3], 6032.0);
+    }
+    program.savePlotPng("legend_below_the_text_box");
+
+    // Both sets shown in metres.
+    namespace dp = dialogs::data_page;
+    program.dialogs().runs.push_back(
+        {145,
+         {DialogAction::select(dp::kSizeUnits, 5), DialogAction::selectTab(dialogs::display_dialog::kTabControl, 2),
+          DialogAction::select(dp::kSizeUnits, 5), DialogAction::press(1)}});
+    program.clearDrawing();
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Display-data parameters..."));
+    ASSERT_EQ(core::UNITS.SIZE_UNITS_DISP(1), 5);
+    ASSERT_EQ(core::UNITS.SIZE_UNITS_DISP(2), 5);
+    int modeLines = 0;
+    for (const std::string& l : program.drawingLines()) {
+        const auto at = l.find("LN:");
+        if (at == std::string::npos) continue;
+        ++modeLines;
+        SCOPED_TRACE(l);
+        EXPECT_EQ(l.find("0.00/"), std::string::npos);
+        EXPECT_EQ(l.find(":0.0"), std::string::npos);
+        EXPECT_NE(l.find("E-07/", at), std::string::npos);  // a mean of a few tenths of a micron
+    }
+    EXPECT_EQ(modeLines, core::FIT_RESULTS.N_MODES_FITTED(1) + core::FIT_RESULTS.N_MODES_FITTED(2));
+    EXPECT_TRUE(program.messages().empty());
+    program.savePlotPng("legend_in_metres");
 }
 
 // The composite of two merged sets, shown on its own.

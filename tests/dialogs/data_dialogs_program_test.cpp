@@ -3,10 +3,14 @@
 // is fitted and plotted, and shown another way. Pictures under test_output/.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QWidget>
+
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/code_tables.h"
@@ -302,6 +306,60 @@ TEST(DataDialogsInTheProgram, GeneratorListsGiveTheItemSelectedNow) {
                                        picture("program_generators_lists"),
                                        DialogAction::cancel()}});
     ASSERT_TRUE(program.chooseMenu("&Edit", "&Input-data parameters..."));
+    EXPECT_TRUE(program.messages().empty());
+}
+
+// The data editor by keyboard alone, on a set of 111 intervals (112 sizes):
+// from the first row's data cell down to the last row and on, a page up,
+// Ctrl+Home and Ctrl+End, a page down. Each key scrolls the grid so that
+// the row is shown, with its cell in the same column focused and the scroll
+// bar following.
+TEST(DataDialogsInTheProgram, TheKeyboardReachesEveryRowOfTheEditor) {
+    using platform::DialogKey;
+    ProgramDriver program;
+    program.start();
+    ProgramDriver::loadLognormalSet(1, 111);
+    ASSERT_EQ(core::DATASET_INFO.N_INTERVALS(1), 111);
+    // The row focused, the first row shown and the cell's text.
+    const auto at = [](int row, int first) {
+        return DialogAction::look([row, first](platform::DialogRecord& d) {
+            SCOPED_TRACE("row " + std::to_string(row));
+            platform::DialogRecord* page = platform::pageShownIn(d, 1312);
+            ASSERT_NE(page, nullptr);
+            const int r = row - first + 1;
+            EXPECT_EQ(d.focus().record, page);
+            EXPECT_EQ(d.focus().control, dataCell(r));
+            std::string label;
+            platform::DLGGETCHAR(*page, rowLabel(r), label);
+            EXPECT_EQ(label, "Data " + std::to_string(row));
+            int position = 0;
+            platform::DLGGETINT(*page, kScrollBar, position, platform::DLG_POSITION);
+            EXPECT_EQ(position, first);
+            const QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            EXPECT_EQ(focused->objectName(), QString::number(dataCell(r)));
+        });
+    };
+    std::vector<DialogAction> keys{DialogAction::key(dataCell(1), DialogKey::Down), at(2, 1)};
+    for (int row = 3; row <= 112; ++row) keys.push_back(DialogAction::key(0, DialogKey::Down));
+    keys.push_back(at(112, 98));
+    keys.push_back(picture("editor_keyboard_last_row"));
+    for (const auto& [key, row, first] : std::vector<std::tuple<DialogKey, int, int>>{{DialogKey::Down, 113, 99},
+                                                                                      {DialogKey::PageUp, 98, 84},
+                                                                                      {DialogKey::Up, 97, 84},
+                                                                                      {DialogKey::First, 1, 1},
+                                                                                      {DialogKey::Up, 1, 1},
+                                                                                      {DialogKey::Last, 112, 98},
+                                                                                      {DialogKey::PageDown, 127, 113},
+                                                                                      {DialogKey::First, 1, 1},
+                                                                                      {DialogKey::PageDown, 16, 16}}) {
+        keys.push_back(DialogAction::key(0, key));
+        keys.push_back(at(row, first));
+    }
+    keys.push_back(DialogAction::cancel());
+    program.dialogs().runs.push_back({150, keys});
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Input-data parameters..."));
+    EXPECT_EQ(program.dialogs().opened, std::vector<int>{150});
     EXPECT_TRUE(program.messages().empty());
 }
 

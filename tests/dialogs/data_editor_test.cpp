@@ -67,6 +67,40 @@ TEST_F(DataEditorTest, TheGridScrollsByRowAndPageWithinRowsOneTo1001) {
     EXPECT_EQ(E.EDITOR_FIRST_ROW(1), 987);
 }
 
+// The keys in a cell without a display: the grid follows the row, and
+// Ctrl+End finds the set's last row by what the grid holds, a size just
+// typed below the set's points included.
+TEST_F(DataEditorTest, KeysMoveTheGridToTheRow) {
+    using platform::DialogKey;
+    putLogSet(1, 40);  // 41 sizes
+    auto key = [](DialogKey k) { return DialogAction::key(0, k); };
+    auto focused = [](int id) {
+        return DialogAction::look([id](DialogRecord& d) { EXPECT_EQ(d.focus().control, id); });
+    };
+    userDoes(kDialog, {DialogAction::key(sizeCell(15), DialogKey::Down),
+                       expectFirstRow(2),
+                       focused(sizeCell(15)),
+                       key(DialogKey::Last),
+                       expectFirstRow(27),
+                       focused(sizeCell(15)),
+                       DialogAction::type(sizeCorrCell(15), "1"),
+                       DialogAction::key(sizeCorrCell(15), DialogKey::Up),
+                       focused(sizeCorrCell(14)),
+                       key(DialogKey::Down),
+                       key(DialogKey::Down),
+                       expectFirstRow(28),
+                       DialogAction::type(sizeCell(15), "99"),
+                       key(DialogKey::First),
+                       expectFirstRow(1),
+                       focused(sizeCorrCell(1)),
+                       key(DialogKey::Last),
+                       expectFirstRow(28),
+                       focused(sizeCorrCell(15)),
+                       DialogAction::cancel()});
+    EXPECT_FALSE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));  // cancelled
+    EXPECT_EQ(E.EDITOR_SIZE(42), 99.0f);
+}
+
 TEST_F(DataEditorTest, TypedValuesSurviveScrollingAndUntouchedValuesComeBackUnchanged) {
     putLogSet(1, 40, 0.1f, 1.1234567f);
     putLogSet(2, 5);

@@ -1,6 +1,8 @@
 // The label writer and the text placements on the recording backend, whose
 // characters are all one cell width wide (kind 5: 9 x 16 pixels, level 1:
-// 8 x 14, level 2: 7 x 12; Symbol 10 x 20). One pixel is 8 window units.
+// 8 x 14, level 2: 7 x 12; a named character in the Symbol face in the cell
+// of the text around it, half as wide: 8 x 16 beside kind 5). One pixel is
+// 8 window units.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -67,9 +69,10 @@ TEST_F(LabelTest, PlainTextIsOneRun) {
 
 TEST_F(LabelTest, NamedCharacterWithSubscript) {
     const auto [x, y] = write("<sigma><sub>g</sub>");
+    // The Symbol face in the text's 16-pixel cell, on its base line.
     // Subscript shift: 0.3 of the base height 16 px, 8 units per pixel.
-    expectTexts(texts(), {{0, 0, "s", "   t'Symbol'h20w10", false}, {80, 38.4, "g", kLevel1, false}});
-    EXPECT_EQ(x, 80 + 64);
+    expectTexts(texts(), {{0, 0, "s", "   t'Symbol'h16w8", false}, {64, 38.4, "g", kLevel1, false}});
+    EXPECT_EQ(x, 64 + 64);
     EXPECT_NEAR(y, 0, 1e-12);
     EXPECT_EQ(fontState().FONT_KIND, 5);
     EXPECT_EQ(fontState().SCRIPT_LEVEL, 0);
@@ -92,12 +95,12 @@ TEST_F(LabelTest, AccentAndStackedScripts) {
 TEST_F(LabelTest, TwoLevelsDownAndStraightBack) {
     const auto [x, y] = write("<integral><sub><sub>0<//sub>x");
     expectTexts(texts(), {
-                             {0, 0, "\xF2", "   t'Symbol'h20w10", false},
+                             {0, 0, "\xF2", "   t'Symbol'h16w8", false},
                              // 0.3 of 16 px, then 0.3 of the level-1 font's 14 px.
-                             {80, 38.4 + 33.6, "0", kLevel2, false},
-                             {136, 0, "x", kBase, false},
+                             {64, 38.4 + 33.6, "0", kLevel2, false},
+                             {120, 0, "x", kBase, false},
                          });
-    EXPECT_NEAR(x, 136 + 72, 1e-9);
+    EXPECT_NEAR(x, 120 + 72, 1e-9);
     EXPECT_NEAR(y, 0, 1e-5);
 }
 
@@ -201,8 +204,8 @@ TEST_F(LabelTest, CenterPutsTheLineMiddleOnAGivenY) {
     expectTexts(texts(), {{(10240 - 5 * 72) / 2.0, 392 - 64, "Graph", kBase, false}});
     rec->clear();
     SCICENTER(kScale, kScale, 0, 10240, 0, 800, "<chi><sup>2</sup> Parameters");
-    // Width: Symbol "c" 80, superscript "2" 64, " Parameters" 11 x 72.
-    const double width = 80 + 64 + 11 * 72;
+    // Width: Symbol "c" 64, superscript "2" 64, " Parameters" 11 x 72.
+    const double width = 64 + 64 + 11 * 72;
     ASSERT_EQ(texts().size(), 3u);
     EXPECT_NEAR(texts()[0].x, (10240 - width) / 2, 1e-9);
     rec->clear();

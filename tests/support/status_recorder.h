@@ -13,6 +13,9 @@ namespace test_support {
 class StatusRecorder : public platform::WindowHost {
 public:
     platform::ScreenSize screenSize() override { return inner->screenSize(); }
+    platform::ScreenArea availableArea() override { return inner->availableArea(); }
+    platform::FrameMargins frameMargins() override { return inner->frameMargins(); }
+    void partShown(int u, int x1, int y1, int x2, int y2) override { inner->partShown(u, x1, y1, x2, y2); }
     void unitOpened(int u, const std::string& t) override { inner->unitOpened(u, t); }
     void unitClosed(int u) override { inner->unitClosed(u); }
     void configChanged(int u, const platform::WindowConfig& c) override { inner->configChanged(u, c); }

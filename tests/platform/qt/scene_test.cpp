@@ -139,6 +139,24 @@ TEST_F(QtScene, DrawsTheTestSceneWithPaletteColoursOnly) {
     EXPECT_GT(up.height(), 3 * up.width());
 }
 
+// Small bold letters stay apart: in the plot's Courier New of every cell
+// height the table and legend use, a bold "M" is no bold "H" (its middle
+// strokes stand clear of its stems).
+TEST_F(QtScene, SmallBoldLettersKeepTheirShapes) {
+    for (int h = 11; h <= 20; ++h) {
+        SCOPED_TRACE("cell " + std::to_string(h));
+        ASSERT_GE(setFont("e  t'Courier New'h" + std::to_string(h)), 1);
+        const TextBitmap m = backend->renderText("M"), hh = backend->renderText("H");
+        ASSERT_EQ(m.height, hh.height);
+        auto ink = [](const TextBitmap& b, int x, int y) { return x < b.width && b.ink[std::size_t(y * b.width + x)]; };
+        int differ = 0;
+        for (int y = 0; y < m.height; ++y)
+            for (int x = 0; x < std::max(m.width, hh.width); ++x) differ += ink(m, x, y) != ink(hh, x, y);
+        // Hinted bold, which merged them, left 2 to 11 pixels apart.
+        EXPECT_GE(differ, 13);
+    }
+}
+
 TEST_F(QtScene, FontCellsFollowTheOptionString) {
     struct Case {
         const char* options;

@@ -8,8 +8,10 @@
 #include <QDir>
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/api/graphics.h"
@@ -119,6 +121,51 @@ TEST_F(PlotPictures, MarkupSamples) {
     EXPECT_GT(ink(img, 0, 400, 300, 9000, 3600), 2000);
     EXPECT_GT(ink(img, 12, 0, 7000, 10240, 8000), 300);
     EXPECT_GT(ink(img, 9, 9400, 500, 10000, 7500), 300);
+}
+
+// A named character stands in the size of its text and on its base line:
+// "x<sigma>x" in the table's and the text box's Courier New, the bottom of
+// the sigma's ink on the bottom row of the x's (neither has a descender),
+// its top no higher than a capital's.
+TEST_F(PlotPictures, NamedCharactersStandOnTheBaseLineOfTheirText) {
+    GRAPH_SETTINGS g = whiteGraph(4);
+    ASSERT_TRUE(SCIGRAPHICSMODE(g));
+    const float xs = 8.0f, ys = 7.8125f;
+    for (int kind : {2, 3, 10}) {
+        SCOPED_TRACE("font kind " + std::to_string(kind));
+        platform::setColor(15);
+        platform::rectangle(platform::Shape::FillInterior, 0, 0, kWindowWidth, kWindowHeight);
+        SCISETFONT(kind, 0, 0);
+        const int wx = platform::textExtent("x"), cell = SCIGETTEXTHEIGHT();
+        platform::setFont(symbolOptionText(cell));
+        const int ws = platform::textExtent("s");
+        SCISETFONT(kind, 0, 0);
+        platform::setColor(0);
+        double xa = 0, ya = 0, w = 0;
+        SCIENDCENTER(xs, ys, 800, false, 800, 800, xa, ya, true, "x<sigma>x", w);
+        SCIENDCENTER(xs, ys, 2400, false, 800, 800, xa, ya, true, "H", w);
+        const QImage img = platform::qt::unitImage(platform::kPlotUnit);
+        // Top and bottom rows of ink in a band of columns.
+        auto rows = [&](int x1, int x2) {
+            int top = img.height(), bottom = -1;
+            for (int y = 0; y < 200; ++y)
+                for (int x = x1; x < x2; ++x)
+                    if (img.pixel(x, y) == platform::paletteColor(0).argb()) {
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+            return std::pair{top, bottom};
+        };
+        const auto [xTop, xBottom] = rows(100, 100 + wx);
+        const auto [sTop, sBottom] = rows(100 + wx, 100 + wx + ws);
+        const auto [hTop, hBottom] = rows(300, 300 + wx);
+        ASSERT_GE(xBottom, 0);
+        ASSERT_GE(sBottom, 0);
+        EXPECT_NEAR(sBottom, xBottom, 1);
+        EXPECT_GE(sTop, hTop);
+        EXPECT_EQ(hBottom, xBottom);
+    }
+    save("plot_named_character_base_line.png");
 }
 
 TEST_F(PlotPictures, CompleteGraph) {
