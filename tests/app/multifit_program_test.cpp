@@ -566,7 +566,9 @@ TEST_F(MultiFitProgram, FitAllHighlightsEachFileInTurnAndKeepsItInView) {
         SCOPED_TRACE(text);
         EXPECT_EQ(text, multiFitProgressText(n, kFiles, core::MULTIFIT_GRID.GRID_FILE(1, 2 + n).trimmed()));
         EXPECT_TRUE(highlighted(cell));
-        if (n > 1) EXPECT_FALSE(highlighted({1, 1 + n}));
+        if (n > 1) {
+            EXPECT_FALSE(highlighted({1, 1 + n}));
+        }
         const auto& b = core::MULTIFIT_GRID.GRID_BOX;
         const QRect shown(scroll->horizontalScrollBar()->value(), scroll->verticalScrollBar()->value(),
                           scroll->viewport()->width(), scroll->viewport()->height());

@@ -22,7 +22,7 @@
 #include "dialogs/data_set_page.h"
 #include "dialogs/tabbed_frame.h"
 #include "support/program_driver.h"
-#include "support/state_snapshot.h"
+#include "support/same_state.h"
 
 namespace dialogs {
 namespace {

@@ -13,7 +13,7 @@
 #include "dialogs/fit_parameters_page.h"
 #include "dialogs/page_setup.h"
 #include "support/program_driver.h"
-#include "support/state_snapshot.h"
+#include "support/same_state.h"
 
 namespace dialogs {
 namespace {
