@@ -863,7 +863,8 @@ TEST_F(MultiFitProgram, FitAllFitsEachTableAsWhenReadAlone) {
         open(folder / "1.txt");
         click({1, 1});  // "Fit All"
         const std::string report = test_support::fileBytes(folder / "Fit_Report.htm");
-        for (const char* name : {"1.txt", "2.txt"}) EXPECT_EQ(tableOf(report, name), alone[folder / name]) << name;
+        for (const char* name : {"1.txt", "2.txt"})
+            EXPECT_EQ(tableOf(report, std::string(name) + ", set 1"), alone[folder / name]) << name;
         ASSERT_TRUE(program.chooseMenu("&File", "&New data set..."));  // leaves the multi-fit work
     }
     EXPECT_TRUE(program.messages().empty());
