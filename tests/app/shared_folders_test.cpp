@@ -97,6 +97,14 @@ TEST(SharedFolders, TheOtherUsersLinksAndFilesLeaveTheUsersFilesAlone) {
     std::string why;
     const auto base = test_support::makeFolderOthersReach("quiblen_shared_", why);
     if (!base) GTEST_SKIP() << why;
+    // The folder goes whichever way the test ends.
+    struct Remove {
+        fs::path folder;
+        ~Remove() {
+            std::error_code ec;
+            fs::remove_all(folder, ec);
+        }
+    } remove{*base};
     if (!test_support::runAsOtherUser([] { return true; })) GTEST_SKIP() << "acting as another user needs root";
     Folders f{*base, *base / "start", *base / "mine", *base / "mine" / "victim.txt", *base / "start" / "theirs"};
 
@@ -197,8 +205,6 @@ TEST(SharedFolders, TheOtherUsersLinksAndFilesLeaveTheUsersFilesAlone) {
             EXPECT_EQ(program.messages(), std::vector<Message>{});
         }
     }
-    std::error_code ec;
-    fs::remove_all(f.base, ec);
 }
 
 }  // namespace
