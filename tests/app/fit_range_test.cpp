@@ -25,6 +25,7 @@
 #include "platform/api/dialog.h"
 #include "support/file_bytes.h"
 #include "support/program_driver.h"
+#include "tests/app/program_steps.h"
 
 namespace {
 
@@ -124,6 +125,8 @@ namespace one_range {
 
 using core::Int;
 using platform::DialogAction;
+using program_steps::conditionSet;
+using program_steps::writeTable;
 
 constexpr std::string_view kTutorial1 = "&Load Tutorial 1 data";
 constexpr std::string_view kTutorial2 = "&Load Tutorial 2 data";
@@ -167,15 +170,6 @@ FitOutcome freshOutcome(const std::function<void(ProgramDriver&)>& steps, int k 
     return outcomeOf(k);
 }
 
-void conditionSet(ProgramDriver& program, int k, int perDecade) {
-    namespace cp = dialogs::conditioning_page;
-    program.dialogs().runs.push_back(
-        {157,
-         {DialogAction::selectTab(1335, k), DialogAction::type(cp::kMaxIntervalsPerDecade, std::to_string(perDecade)),
-          DialogAction::press(1)}});
-    ASSERT_TRUE(program.chooseMenu("&Edit", "&Data conditioning parameters..."));
-}
-
 // Display-data parameters of the current set, size unit `unit` (1 nm, 2 µm).
 void showSizesIn(ProgramDriver& program, int unit) {
     program.dialogs().runs.push_back(
@@ -188,19 +182,6 @@ void showSizesIn(ProgramDriver& program, int unit) {
 void clickLowerBoundary(ProgramDriver& program) {
     const auto& M = core::MOUSE_STATE;
     program.leftClick((M.BAR_MID_X(8) + M.BAR_MID_X(9)) / 2, std::min(M.BAR_TOP(8), M.BAR_TOP(9)) - 200);
-}
-
-// A table of 24 classified intervals at 40 a decade from 0.1 µm (merged two
-// by two at 30 a decade); `zeros` rows hold nothing, and left out they
-// stay intervals of their own.
-void writeTable(const fs::path& file, std::initializer_list<int> zeros = {}) {
-    std::ofstream out(file);
-    for (int j = 0; j <= 24; ++j) {
-        const double size = 0.1 * std::pow(10.0, j / 40.0);
-        const double x = std::log(size / 0.3);
-        const bool zero = std::find(zeros.begin(), zeros.end(), j) != zeros.end();
-        out << size << " " << (j < 24 && !zero ? 1000.0 * std::exp(-x * x / 0.5) + 1.0 : 0.0) << "\n";
-    }
 }
 
 void readTable(ProgramDriver& program, const fs::path& file) {

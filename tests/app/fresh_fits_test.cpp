@@ -25,12 +25,14 @@
 #include "platform/api/windows.h"
 #include "support/file_bytes.h"
 #include "support/program_driver.h"
+#include "tests/app/program_steps.h"
 #include "tests/app/report_pages.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::DialogAction;
+using program_steps::conditionSet;
 using test_support::ProgramDriver;
 
 // The data-set selectors above the parameter table, in window units.
@@ -59,17 +61,6 @@ std::string rowValue(const std::string& table, std::string_view label) {
     if (at == std::string::npos) return {};
     const std::size_t from = at + cell.size();
     return table.substr(from, table.find_first_of(" <", from) - from);
-}
-
-// The data-conditioning dialog run on set k's tab with at most `perDecade`
-// intervals per decade, accepted.
-void conditionSet(ProgramDriver& program, int k, int perDecade) {
-    namespace cp = dialogs::conditioning_page;
-    program.dialogs().runs.push_back(
-        {157,
-         {DialogAction::selectTab(1335, k), DialogAction::type(cp::kMaxIntervalsPerDecade, std::to_string(perDecade)),
-          DialogAction::press(1)}});
-    ASSERT_TRUE(program.chooseMenu("&Edit", "&Data conditioning parameters..."));
 }
 
 // Tutorial 2 with its second set merged into set 1, the composite shown.

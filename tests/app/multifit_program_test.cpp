@@ -38,12 +38,14 @@
 #include "reports/fit_report.h"
 #include "support/program_driver.h"
 #include "support/status_recorder.h"
+#include "tests/app/program_steps.h"
 #include "tests/app/report_pages.h"
 
 namespace app {
 namespace {
 
 namespace fs = std::filesystem;
+using program_steps::writeTable;
 using test_support::ProgramDriver;
 
 constexpr std::string_view kOpen = "&Plot and fit multiple data sets (MultiPlot and MultiFit)...";
@@ -813,19 +815,6 @@ TEST_F(MultiFitProgram, AFolderBeyondTheGridSaysHowManyFilesAreLeftOut) {
               "4998 of the 4999 files listed were not fitted (the fit report's file list says why):");
     EXPECT_EQ(text.substr(text.rfind("\nand ")),
               "\nand 4978 more.\nThe 3 files of the folder beyond the 4999 that the window lists were not fitted.");
-}
-
-// A table of 24 classified intervals at 40 a decade from 0.1 µm, merged two
-// by two at 30 a decade; `zeros` rows hold nothing and, left out, stay
-// intervals of their own, so that the table has more intervals.
-void writeTable(const fs::path& file, std::initializer_list<int> zeros = {}) {
-    std::ofstream out(file);
-    for (int j = 0; j <= 24; ++j) {
-        const double size = 0.1 * std::pow(10.0, j / 40.0);
-        const double x = std::log(size / 0.3);
-        const bool zero = std::find(zeros.begin(), zeros.end(), j) != zeros.end();
-        out << size << " " << (j < 24 && !zero ? 1000.0 * std::exp(-x * x / 0.5) + 1.0 : 0.0) << "\n";
-    }
 }
 
 // The rows of the fit report's table headed `heading` (a set's title, or a

@@ -1,0 +1,44 @@
+#pragma once
+// Steps of a user's sequence that several program tests take: a data set
+// conditioned through its dialog, and a foreign table written to be read.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+
+#include "dialogs/data_conditioning.h"
+#include "platform/api/dialog.h"
+#include "support/program_driver.h"
+
+namespace program_steps {
+
+// The data-conditioning dialog run on set k's tab with at most `perDecade`
+// intervals per decade, accepted.
+inline void conditionSet(test_support::ProgramDriver& program, int k, int perDecade) {
+    namespace cp = dialogs::conditioning_page;
+    using platform::DialogAction;
+    program.dialogs().runs.push_back(
+        {157,
+         {DialogAction::selectTab(1335, k), DialogAction::type(cp::kMaxIntervalsPerDecade, std::to_string(perDecade)),
+          DialogAction::press(1)}});
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Data conditioning parameters..."));
+}
+
+// A table of 24 classified intervals at 40 a decade from 0.1 µm (merged two
+// by two at 30 a decade); `zeros` rows hold nothing and, left out, stay
+// intervals of their own, so that the table has more intervals.
+inline void writeTable(const std::filesystem::path& file, std::initializer_list<int> zeros = {}) {
+    std::ofstream out(file);
+    for (int j = 0; j <= 24; ++j) {
+        const double size = 0.1 * std::pow(10.0, j / 40.0);
+        const double x = std::log(size / 0.3);
+        const bool zero = std::find(zeros.begin(), zeros.end(), j) != zeros.end();
+        out << size << " " << (j < 24 && !zero ? 1000.0 * std::exp(-x * x / 0.5) + 1.0 : 0.0) << "\n";
+    }
+}
+
+}  // namespace program_steps
