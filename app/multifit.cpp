@@ -428,10 +428,9 @@ FileRead readListedFile(GridCell cell) {
     // While MultiPlot is on, labels 1 to 15 are the list's: the data file's
     // own label does not replace the entry's.
     constexpr Int k = 1;
-    const bool keepLabel = core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0;
-    const core::Text255 label = keepLabel ? core::MULTIPLOT_LIST.SET_LABEL(k) : core::Text255();
-    FileRead read{dataFile ? files::READER(path, k) : files::READFREEFORM(path, k, core::kFalse)};
-    if (keepLabel) core::MULTIPLOT_LIST.SET_LABEL(k) = label;
+    const files::SlotLabel label =
+        core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0 ? files::SlotLabel::Kept : files::SlotLabel::Taken;
+    FileRead read{dataFile ? files::READER(path, k, label) : files::READFREEFORM(path, k, core::kFalse)};
     read.taken = takeFileSets(held, read.outcome.ok());
     if (read.taken) app.MULTIFIT_RUNNING = core::kTrue;
     return read;
