@@ -12,7 +12,6 @@
 #include "app/report_commands.h"
 #include "core/convert_data.h"
 #include "core/outcome.h"
-#include "core/scoped_value.h"
 #include "core/settings_file.h"
 #include "core/strings.h"
 #include "core/text_file.h"
@@ -160,7 +159,7 @@ logical saveAs(Int kind, bool proposeCurrentFile) {
 // default extension (and every other setting) is kept even when the read
 // fails. False when the file is refused, the user cancels the free-format
 // dialog or nothing could be read from the file.
-bool readDataFile(const std::string& name, const std::string& extension, logical newSet) {
+bool readDataFile(const std::string& name, const std::string& extension, const ReadTarget& target) {
     const bool foreign = extension != "QBL";
     const core::TextFileContents check =
         core::readTextFile(name, foreign ? core::kTableFileLimits : core::kDataFileLimits);
@@ -171,11 +170,13 @@ bool readDataFile(const std::string& name, const std::string& extension, logical
     auto& app = core::APP_STATE;
     app.DEFAULT_EXTENSION = extension;
     core::tell(core::saveSettingsFile());
-    const Int k = core::DATASET_INFO.CURRENT_SET;
+    const Int k = target.set;
     if (foreign) {
-        if (!textio::isTrue(core::DIALOG_STATE.FF_DIALOG_OPTION) && !carryOut(dialogs::FREEFORMAT_FILE_DIALOG()))
+        const bool turnedOff = textio::isTrue(core::DIALOG_STATE.FF_DIALOG_OPTION);
+        if ((target.askFreeFormat || !turnedOff) &&
+            !carryOut(dialogs::freeFormatDialogFor({.set = k, .turnedOff = turnedOff})))
             return false;
-        if (!core::tell(files::READFREEFORM(name, k, newSet))) return false;
+        if (!core::tell(files::READFREEFORM(name, k, target.newSet))) return false;
     } else if (!core::tell(files::READER(name, k))) {
         return false;
     }
@@ -218,7 +219,7 @@ std::string extensionOf(std::string_view name) {
     return dot == std::string_view::npos ? std::string() : upperCase(base.substr(dot + 1));
 }
 
-logical READ_DIALOG(Int kind, std::string& extension, logical newSet, std::string_view title) {
+logical READ_DIALOG(Int kind, std::string& extension, const ReadTarget& target, std::string_view title) {
     if (kind == kSaveSettings) {
         // The settings are saved through a Save dialog, which asks before
         // replacing a file.
@@ -244,11 +245,11 @@ logical READ_DIALOG(Int kind, std::string& extension, logical newSet, std::strin
     }
     const std::string& name = *chosen;
     if (kind != kMultiPlot) extension = extensionOf(name);
-    const Int set = core::DATASET_INFO.CURRENT_SET;
+    const Int set = target.set;
     switch (kind) {
         case kDataFile:
         case kFirstMultiFitFile:
-            if (!readDataFile(name, extension, newSet)) return core::kFalse;
+            if (!readDataFile(name, extension, target)) return core::kFalse;
             break;
         // Profiles and templates are told by their first line, whatever
         // their extension: the readers refuse a file of another kind.
@@ -273,13 +274,13 @@ logical SAVE_DIALOG(Int kind) { return saveAs(kind, kind == kDataFile); }
 
 void READ_DIST_DATA_FILES(Int n) {
     auto& I = core::DATASET_INFO;
-    // The dialog reads into the current set; a read cancelled (file or
+    // The set read becomes the set shown; a read cancelled (file or
     // free-format dialog) leaves the set shown as it was.
-    core::ScopedValue readInto(I.CURRENT_SET, n);
     std::string extension;
-    if (!textio::isTrue(READ_DIALOG(kDataFile, extension, textio::toLogical(I.PRESENT(n) != 1), "Select data file")))
+    if (!textio::isTrue(READ_DIALOG(kDataFile, extension, {.set = n, .newSet = textio::toLogical(I.PRESENT(n) != 1)},
+                                    "Select data file")))
         return;
-    readInto.keep();
+    I.CURRENT_SET = n;
     // The next set's item (or, after set 4, saving) follows from the sets
     // now present.
     SETMENUOPTIONS();
@@ -293,24 +294,27 @@ void READ_DIST_DATA_FILES4() { READ_DIST_DATA_FILES(4); }
 
 void READ_FIT_PFL_FILES() {
     std::string extension;
-    if (textio::isTrue(READ_DIALOG(kFitProfile, extension, core::kTrue, "Select fitting profile file")) &&
+    if (textio::isTrue(READ_DIALOG(kFitProfile, extension,
+                                   {.set = core::DATASET_INFO.CURRENT_SET, .newSet = core::kTrue},
+                                   "Select fitting profile file")) &&
         core::DATASET_INFO.PRESENT(1) == 1)
         PLOTREFRESH();
 }
 
 void READ_FF_PFL_FILES() {
     std::string extension;
-    READ_DIALOG(kTemplate, extension, core::kTrue, "Select free-format file template");
+    READ_DIALOG(kTemplate, extension, {.set = core::DATASET_INFO.CURRENT_SET, .newSet = core::kTrue},
+                "Select free-format file template");
 }
 
 void READ_QUIBLEN_PARAMETERS() {
     std::string extension;
-    READ_DIALOG(kReadSettings, extension, core::kFalse, "Select Quiblen parameter file");
+    READ_DIALOG(kReadSettings, extension, {.set = core::DATASET_INFO.CURRENT_SET}, "Select Quiblen parameter file");
 }
 
 void SAVE_QUIBLEN_PARAMETERS() {
     std::string extension;
-    READ_DIALOG(kSaveSettings, extension, core::kFalse, "Select Quiblen parameter file");
+    READ_DIALOG(kSaveSettings, extension, {.set = core::DATASET_INFO.CURRENT_SET}, "Select Quiblen parameter file");
 }
 
 void SAVE_DIST_DATA_FILES() { saveAs(kDataFile, true); }

@@ -49,7 +49,16 @@ std::string extensionOf(std::string_view name);
 // failed, the free-format dialog was cancelled, the file could not be read
 // (nothing of it was taken), or a settings file could not be written. `extension` receives the chosen name's extension
 // (not for kind 7, whose file goes to READMULTIPLOT whatever its extension).
-core::logical READ_DIALOG(core::Int kind, std::string& extension, core::logical newSet, std::string_view title);
+// `target` says where the file goes: the set a data file, profile or
+// template is read into (the set shown is not changed by the dialog), the
+// newSet of READFREEFORM, and whether a foreign table meets the
+// free-format dialog even when the user turned it off.
+struct ReadTarget {
+    core::Int set = 1;
+    core::logical newSet = core::kFalse;
+    bool askFreeFormat = false;
+};
+core::logical READ_DIALOG(core::Int kind, std::string& extension, const ReadTarget& target, std::string_view title);
 
 // Runs the Save dialog of kind 1 (data file, proposing the current file's
 // name without its extension), 2 (fitting profile), 4 (free-format

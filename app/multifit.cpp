@@ -231,12 +231,11 @@ struct HeldSets {
     core::PathText file, fileTitle;
 };
 
-// Before a file is read: every set absent, set 1 the one to read into.
+// Before a file is read (into set 1): every set absent.
 HeldSets forgetSets() {
-    auto& info = core::DATASET_INFO;
     HeldSets held;
     held.present = core::clearSets();
-    held.currentSet = std::exchange(info.CURRENT_SET, 1);
+    held.currentSet = core::DATASET_INFO.CURRENT_SET;
     held.file = core::APP_STATE.CURRENT_FILE;
     held.fileTitle = core::APP_STATE.CURRENT_FILE_TITLE;
     return held;
@@ -250,9 +249,9 @@ void giveBack(const HeldSets& held) {
     core::APP_STATE.CURRENT_FILE_TITLE = held.fileTitle;
 }
 
-// After a read: the sets the file provided are the data sets, plotted on
-// the range of set 1 (not on one left from another refresh). A file that
-// was not read, or provided no set, gives the held sets back; false then.
+// After a read: the sets the file provided are the data sets, set 1 shown
+// and plotted on its own range (not on one left from another refresh). A
+// file that was not read, or provided no set, gives the held sets back; false then.
 bool takeFileSets(const HeldSets& held, bool read) {
     auto& info = core::DATASET_INFO;
     Int sets = 0;
@@ -263,6 +262,7 @@ bool takeFileSets(const HeldSets& held, bool read) {
         return false;
     }
     info.N_SETS = sets;
+    info.CURRENT_SET = 1;
     takeCommonRangeOf(1);
     return true;
 }
@@ -428,10 +428,9 @@ FileRead readListedFile(GridCell cell) {
     // While MultiPlot is on, labels 1 to 15 are the list's: the data file's
     // own label does not replace the entry's.
     constexpr Int k = 1;
-    const bool keepLabel = core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0;
-    const core::Text255 label = keepLabel ? core::MULTIPLOT_LIST.SET_LABEL(k) : core::Text255();
-    FileRead read{dataFile ? files::READER(path, k) : files::READFREEFORM(path, k, core::kFalse)};
-    if (keepLabel) core::MULTIPLOT_LIST.SET_LABEL(k) = label;
+    const files::SlotLabel label =
+        core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0 ? files::SlotLabel::Kept : files::SlotLabel::Taken;
+    FileRead read{dataFile ? files::READER(path, k, label) : files::READFREEFORM(path, k, core::kFalse)};
     read.taken = takeFileSets(held, read.outcome.ok());
     if (read.taken) app.MULTIFIT_RUNNING = core::kTrue;
     return read;
@@ -637,15 +636,12 @@ void MULTIFIT_DIALOG() {
     // ticked there stays ticked). A choice cancelled, or a file not read,
     // changes nothing: the sets held stay, no window opens, an open one
     // stays as it is.
-    auto& option = core::DIALOG_STATE.FF_DIALOG_OPTION;
-    const core::logical savedOption = option;
     const core::logical savedTextBoxFlag = app.TEXT_BOX_DEFAULTS_LOADED;
-    option = core::kFalse;
     app.TEXT_BOX_DEFAULTS_LOADED = core::kFalse;
     std::string extension;
     const HeldSets held = forgetSets();
-    const bool read = isTrue(READ_DIALOG(kFirstFileDialog, extension, core::kFalse, "Select first data file to fit"));
-    if (!isTrue(option)) option = savedOption;
+    const bool read = isTrue(
+        READ_DIALOG(kFirstFileDialog, extension, {.set = 1, .askFreeFormat = true}, "Select first data file to fit"));
     if (!takeFileSets(held, read)) {
         app.TEXT_BOX_DEFAULTS_LOADED = savedTextBoxFlag;
         SETMENUOPTIONS();  // as for the sets held, whatever the dialogs did meanwhile

@@ -26,7 +26,7 @@ void MULTIPLOT_SAVEDIALOG() { SAVE_DIALOG(kMultiPlotDialog); }
 
 void MULTIPLOT_READDIALOG() {
     std::string extension;
-    READ_DIALOG(kMultiPlotDialog, extension, core::kFalse, "");
+    READ_DIALOG(kMultiPlotDialog, extension, {.set = core::DATASET_INFO.CURRENT_SET}, "");
     core::DATASET_INFO.CURRENT_SET = 1;
     replotMultiPlotList();
     markShownFiles();

@@ -98,7 +98,7 @@ void readCount(DialogRecord& dlg, int id, std::string_view label, Int& target) {
         reportNotANumber(dlg, id, {label}, typed, "a whole number of 0 or more");
 }
 
-void fill(DialogRecord& dlg) {
+void fill(DialogRecord& dlg, const FreeFormatAsk& ask) {
     const auto& ff = core::FREEFORMAT;
     const auto& units = core::UNITS;
     const auto& names = core::UNIT_NAMES;
@@ -134,7 +134,7 @@ void fill(DialogRecord& dlg) {
 
     // Weighting: the template's own button and unit; the other lists show
     // the unit last chosen for their weighting in the current data set.
-    const Int k = core::DATASET_INFO.CURRENT_SET;
+    const Int k = ask.set;
     for (int w = 1; w <= core::kWeightings; ++w) {
         if (w == ff.FF_WEIGHTING) DLGSETLOG(dlg, kWeightingButton[w - 1], textio::kTrue);
         const int count = w == core::WEIGHT_NUMBER ? 2 : core::kWeightUnits;
@@ -146,10 +146,10 @@ void fill(DialogRecord& dlg) {
     }
     setItems(
         dlg, kErrorType, 2, [](int i) { return kErrorTypes[i - 1]; }, units.FF_ERROR_TYPE);
-    DLGSETLOG(dlg, kDontShowAgain, core::DIALOG_STATE.FF_DIALOG_OPTION);
+    DLGSETLOG(dlg, kDontShowAgain, ask.turnedOff ? textio::kFalse : core::DIALOG_STATE.FF_DIALOG_OPTION);
 }
 
-void store(DialogRecord& dlg) {
+void store(DialogRecord& dlg, const FreeFormatAsk& ask) {
     auto& ff = core::FREEFORMAT;
     auto& units = core::UNITS;
 
@@ -194,19 +194,26 @@ void store(DialogRecord& dlg) {
             units.FF_WEIGHT_UNITS = u;
     }
     if (const int e = selectedItem(dlg, kErrorType); e >= 1 && e <= 2) units.FF_ERROR_TYPE = e;
-    core::DIALOG_STATE.FF_DIALOG_OPTION = textio::toLogical(isChecked(dlg, kDontShowAgain));
+    auto& option = core::DIALOG_STATE.FF_DIALOG_OPTION;
+    if (isChecked(dlg, kDontShowAgain))
+        option = textio::kTrue;
+    else if (!ask.turnedOff)
+        option = textio::kFalse;
 }
 
 }  // namespace
 
-DialogResult FREEFORMAT_FILE_DIALOG() {
+DialogResult FREEFORMAT_FILE_DIALOG() { return freeFormatDialogFor({.set = core::DATASET_INFO.CURRENT_SET}); }
+
+DialogResult freeFormatDialogFor(const FreeFormatAsk& ask) {
     core::DIALOG_STATE.DATA_DIALOG_KIND = core::FREEFORMAT_DIALOG_KIND;
     DialogRecord dlg;
     if (!loadDialog(kDialogId, dlg)) return DialogResult::cancelled();
-    fill(dlg);
+    fill(dlg, ask);
     // OK stores the template whole, or stays open at a refused field.
-    const bool accepted = runStoringDialog(
-        dlg, [&dlg] { return storePage([&dlg] { store(dlg); }, core::FREEFORMAT, core::UNITS, core::DIALOG_STATE); });
+    const bool accepted = runStoringDialog(dlg, [&dlg, &ask] {
+        return storePage([&dlg, &ask] { store(dlg, ask); }, core::FREEFORMAT, core::UNITS, core::DIALOG_STATE);
+    });
     if (!accepted) {
         releaseDialog(dlg);
         return DialogResult::cancelled();

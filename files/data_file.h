@@ -49,7 +49,11 @@ core::Outcome WRITER(std::string_view name, core::Int set);
 // and said ("Data sets left out"); a first class boundary of
 // 0 in the oldest generations is replaced, and said; each message names the
 // file. Done when a set was loaded.
-core::Outcome READER(std::string_view name, core::Int slot);
+//
+// `slotLabel` Kept leaves the label of the slot read into as it is (while
+// MultiPlot is on, the multi-plot list's entries own labels 1 to 15).
+enum class SlotLabel { Taken, Kept };
+core::Outcome READER(std::string_view name, core::Int slot, SlotLabel slotLabel = SlotLabel::Taken);
 
 // The generations' readers (READER picks one by the first line); their
 // outcomes say what READER's say of their generation.

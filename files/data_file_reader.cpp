@@ -69,8 +69,8 @@ struct BlockHead {
 
 class NumberedReader {
 public:
-    NumberedReader(std::string text, std::string name, bool current)
-        : in_(std::move(text)), name_(std::move(name)), current_(current) {}
+    NumberedReader(std::string text, std::string name, bool current, SlotLabel slotLabel = SlotLabel::Taken)
+        : in_(std::move(text)), name_(std::move(name)), current_(current), slotLabel_(slotLabel) {}
     // Done when a set was loaded; refused (nothing loaded, one message
     // saying where reading stopped) when the file is not whole.
     Outcome read(Int slot);
@@ -97,6 +97,8 @@ private:
     LineInput in_;
     std::string name_;
     bool current_;  // READER2007's layout; READERNEW's otherwise
+    SlotLabel slotLabel_;
+    Int slot_ = 1;  // the slot read into
     Outcome said_;
     std::optional<Message> refusal_;
 };
@@ -147,7 +149,7 @@ void NumberedReader::takeHead(Int k, const BlockHead& h) {
     auto& I = DATASET_INFO;
     auto& T = DATASET_TEXT;
     T.PLOT_TITLE(k) = h.title;
-    MULTIPLOT_LIST.SET_LABEL(k) = h.label;
+    if (k != slot_ || slotLabel_ == SlotLabel::Taken) MULTIPLOT_LIST.SET_LABEL(k) = h.label;
     T.X_CAPTION(k) = h.xCaption;
     T.Y_CAPTION(k) = h.yCaption;
     T.TEXT_BOX = h.textBox;
@@ -305,6 +307,7 @@ Outcome NumberedReader::read(Int slot) {
     Int blocks = 0;
     if (!in_.next(line) || !in_.next(line) || !readInt(valueField(line, 21, 11), blocks) || blocks < 1)
         return Outcome::failed(aboutFile(kNotFound, name_, in_));
+    slot_ = slot;
     DATASET_INFO.CURRENT_SET = slot;
     // Blocks beyond the last component slot are not loaded, but read all
     // the same (into set 1, given back at once), so that a file is taken
@@ -352,7 +355,7 @@ Outcome readNumbered(std::string_view name, Int slot, bool current) {
 
 }  // namespace
 
-Outcome READER(std::string_view name, Int slot) {
+Outcome READER(std::string_view name, Int slot, SlotLabel slotLabel) {
     if (!validSlot(slot)) return Outcome::failed();
     const std::string file = fileNameOf(name);
     std::string text;
@@ -371,7 +374,7 @@ Outcome READER(std::string_view name, Int slot) {
                                         : readOldestFile(std::move(text), file, slot);
         });
     }
-    NumberedReader reader(std::move(text), file, version >= kFirst2007Version);
+    NumberedReader reader(std::move(text), file, version >= kFirst2007Version, slotLabel);
     return wholeOrNothing([&] { return reader.read(slot); });
 }
 

@@ -512,7 +512,8 @@ TEST(FileDialogs, RealDialogsOfferTheirFilters) {
     };
     std::string extension;
     pictureThenCancel("file_dialog_read_set.png");
-    EXPECT_FALSE(textio::isTrue(app::READ_DIALOG(1, extension, textio::kTrue, "Select data file")));
+    EXPECT_FALSE(
+        textio::isTrue(app::READ_DIALOG(1, extension, {.set = 1, .newSet = textio::kTrue}, "Select data file")));
     pictureThenCancel("file_dialog_save_all.png");
     EXPECT_FALSE(textio::isTrue(app::SAVE_DIALOG(1)));
     ASSERT_EQ(seen.size(), 2u);

@@ -56,7 +56,7 @@ const Kind kKinds[] = {
     {"multi-plot list", ".MPT", core::kSettingsFileLimits,
      [](ProgramDriver&) {
          std::string extension;
-         app::READ_DIALOG(7, extension, core::kFalse, "");
+         app::READ_DIALOG(7, extension, {}, "");
      }},
 };
 

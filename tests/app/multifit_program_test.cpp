@@ -859,5 +859,39 @@ TEST_F(MultiFitProgram, FitAllFitsEachTableAsWhenReadAlone) {
     EXPECT_TRUE(program.messages().empty());
 }
 
+// The window's first table always meets the free-format dialog, its
+// "Don't show this dialog again" unticked; a tick there turns the option
+// on, no tick leaves it as it was.
+TEST_F(MultiFitProgram, FirstTableAlwaysAsksAndATickThereIsKept) {
+    constexpr int kDontShowAgain = 1162;
+    writeTable(data / "1.txt");
+    const struct {
+        core::logical before;
+        bool tick;
+        core::logical after;
+    } cases[] = {{core::kFalse, false, core::kFalse},
+                 {core::kFalse, true, core::kTrue},
+                 {core::kTrue, false, core::kTrue},
+                 {core::kTrue, true, core::kTrue}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "before " << c.before << ", tick " << c.tick);
+        core::DIALOG_STATE.FF_DIALOG_OPTION = c.before;
+        bool shownTicked = true;
+        std::vector<platform::DialogAction> actions{platform::DialogAction::look([&](platform::DialogRecord& d) {
+            textio::logical v = textio::kTrue;
+            platform::DLGGETLOG(d, kDontShowAgain, v);
+            shownTicked = textio::isTrue(v);
+        })};
+        if (c.tick) actions.push_back(platform::DialogAction::check(kDontShowAgain));
+        actions.push_back(platform::DialogAction::press(1));
+        program.dialogs().runs.push_back({113, actions});
+        open(data / "1.txt");
+        EXPECT_EQ(program.dialogs().next, program.dialogs().runs.size());  // the dialog opened
+        EXPECT_FALSE(shownTicked);
+        EXPECT_EQ(core::DIALOG_STATE.FF_DIALOG_OPTION, c.after);
+        ASSERT_TRUE(program.chooseMenu("&File", "&New data set..."));  // leaves the multi-fit work
+    }
+}
+
 }  // namespace
 }  // namespace app
