@@ -14,7 +14,7 @@
 #if QUIBLEN_FRESH_START_PROGRAM
 #include "core/module_state.h"
 #include "platform/api/module_state.h"
-#include "plot/lowlevel.h"
+#include "plot/module_state.h"
 #include "reports/module_state.h"
 #endif
 #if QUIBLEN_FRESH_START_ENGINE
