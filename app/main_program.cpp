@@ -24,10 +24,7 @@ constexpr int kMaxFrameWidth = 1280;
 constexpr int kMaxFrameHeight = 1024;
 constexpr int kStartUpPauseMs = 500;
 
-MouseHandlers& handlers() {
-    static MouseHandlers h;
-    return h;
-}
+MouseHandlers& handlers() { return detail::moduleState().mouseHandlers; }
 
 void leftDown(Int& k, Int& x, Int& y) {
     if (handlers().leftDown)
@@ -131,7 +128,5 @@ void runMouseLoop() {
         if (keystate == platform::kKeyRightButton) rightDown(keystate, x, y);
     }
 }
-
-void detail::resetMainProgramState() { handlers() = MouseHandlers{}; }
 
 }  // namespace app

@@ -41,7 +41,7 @@ constexpr int kSaveItemPosition = 25;  // the run time's Save item, relabelled
 //
 //   menu        text                                                         routine   enabled when            inserted
 //   grayed   MENU_POSITIONS field
-MenuRow g_table[] = {
+const MenuRow g_table[] = {
     // ---- File (1)
     {kFileMenu, "&New data set...", command<NEW_DATASET>, R::Always, false, &MENU_POSITIONS_t::NEW_DATASET},
     {kFileMenu, "&Read component data set 1...", command<READ_DIST_DATA_FILES1>, R::Always, false,
@@ -169,7 +169,7 @@ void applyRule(EnableRule rule, bool enabled) {
 
 }  // namespace
 
-std::span<MenuRow> menuTable() { return g_table; }
+std::span<const MenuRow> menuTable() { return g_table; }
 
 void enableMenuItem(int menu, int position, bool enabled) {
     if (position < 1) return;

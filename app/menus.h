@@ -61,8 +61,9 @@ struct MenuRow {
     platform::MenuBuiltin builtin = platform::MenuBuiltin::None;  // the run time's own item
 };
 
-// The table.
-std::span<MenuRow> menuTable();
+// The table. It is fixed: the positions the items take live in
+// MENU_POSITIONS, which the fresh start restores with the state blocks.
+std::span<const MenuRow> menuTable();
 
 // Turns the run time's default bar into the program's and applies the
 // enable rules; once, at start-up. Fills MENU_POSITIONS.

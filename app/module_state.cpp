@@ -1,16 +1,12 @@
 #include "app/module_state.h"
 
-#include "app/plotdist.h"
-
 namespace app {
 
-void resetAppState() {
-    detail::resetRefreshState();
-    detail::resetMainProgramState();
-    detail::resetMultiFitState();
-    detail::resetReportCommandsState();
-    detail::resetPagesShownState();
-    resetPlotModule();
+detail::ModuleState& detail::moduleState() {
+    static ModuleState state;
+    return state;
 }
+
+void resetAppState() { detail::moduleState() = detail::ModuleState{}; }
 
 }  // namespace app

@@ -1,21 +1,60 @@
 #pragma once
-// What the main window's modules keep for the life of the process (the
+// What the main window's modules keep for the life of the process: the
 // refresh's range and scale, the plot module, the multi-fit window's
 // highlighted cells, whether the status text tells of a report page that
 // could not be written, the pages handed to the browser, and the test
-// seams of the plot pass, the multi-plot reader and the mouse handlers),
-// put back as the process starts. Each part is reset beside the state it
-// keeps (detail below); resetAppState() runs them all.
+// seams of the plot pass, the multi-plot reader and the mouse handlers.
+// Each member's initialiser is its value as the process starts;
+// resetAppState() assigns a new ModuleState.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/main_program.h"
+#include "app/multifit_grid.h"
+#include "app/plotdist.h"
+#include "app/refresh.h"
+#include "core/state.h"
+#include "reports/fit_report.h"
+
 namespace app {
 
 void resetAppState();
 
 namespace detail {
-void resetRefreshState();         // refresh.cpp: range, scale, composite built once, pass and reader seams
-void resetMainProgramState();     // main_program.cpp: the mouse handlers' seam
-void resetMultiFitState();        // multifit.cpp: highlighted cells
-void resetReportCommandsState();  // report_commands.cpp: the status text of a page not written
-void resetPagesShownState();      // page_not_shown.cpp: the pages handed to the browser
+
+// refresh.cpp: kept from one refresh to the next, the pass range and the
+// scale factor.
+struct HubState {
+    core::Int first = 0;
+    core::Int last = 0;
+    core::Real factor = 1.0f;
+    // The multi-plot's last fit report page: a table per entry, in list
+    // order, which the page of the next entry added carries.
+    reports::FitReportPage listPage;
+};
+
+struct ModuleState {
+    // refresh.cpp
+    PlotPass plotPass;                 // empty: DISTPLOT
+    MultiPlotEntryReader entryReader;  // empty: the batch fitting's MULTIFIT(column, row, "doone")
+    HubState hub;
+    bool compositeBuiltOnce = true;  // whether the composite view builds the composite once
+    // main_program.cpp: the mouse handlers' seam
+    MouseHandlers mouseHandlers;
+    // plotdist.cpp
+    PlotModuleState plot;
+    // multifit.cpp: the highlighted cells of the grid
+    std::vector<GridCell> highlightedCells;
+    // report_commands.cpp: whether the status text tells of a fit report
+    // page that could not be written
+    bool fitReportFailureShown = false;
+    // page_not_shown.cpp: the pages handed to the browser
+    std::set<std::string> pagesHandedOver;
+};
+
+ModuleState& moduleState();
+
 }  // namespace detail
 
 }  // namespace app

@@ -120,10 +120,7 @@ void drawGrid() {
 
 // The cells the window shows highlighted: those of the files the plot
 // shows.
-std::vector<GridCell>& highlightedCells() {
-    static std::vector<GridCell> cells;
-    return cells;
-}
+std::vector<GridCell>& highlightedCells() { return detail::moduleState().highlightedCells; }
 
 // A listed file's name, highlighted (white on dark blue) or plain.
 void drawFileCell(GridCell c, bool highlighted) {
@@ -745,7 +742,5 @@ void MULTIFIT(Int column, Int row, std::string_view mode) {
     showFitReportWritten(reports::FIT_REPORT(kReportPage, app.CURRENT_FILE.trimmed(), kMultiFitReportUnit, -1, 1, 0));
     core::tell(reports::MAKEMULTIFITFILEFRAME(" ", -1));
 }
-
-void detail::resetMultiFitState() { highlightedCells().clear(); }
 
 }  // namespace app

@@ -21,10 +21,7 @@ namespace {
 
 // Full paths, as SHELLEXEC makes them, of the pages handed over (GUI
 // thread only).
-std::set<std::string>& pagesHandedOver() {
-    static std::set<std::string> pages;
-    return pages;
-}
+std::set<std::string>& pagesHandedOver() { return detail::moduleState().pagesHandedOver; }
 
 }  // namespace
 
@@ -33,8 +30,6 @@ void pageHandedToBrowser(const std::string& page) {
     const std::filesystem::path full = std::filesystem::absolute(page, ec);
     if (!ec) pagesHandedOver().insert(full.string());
 }
-
-void detail::resetPagesShownState() { pagesHandedOver().clear(); }
 
 }  // namespace app
 

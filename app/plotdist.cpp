@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/module_state.h"
 #include "app/plot_annotations.h"
 #include "app/plot_points.h"
 #include "app/plot_window.h"
@@ -330,12 +331,7 @@ void legendAnchor(PlotModuleState& s, std::span<const float> curve, Int type, In
 
 }  // namespace
 
-PlotModuleState& plotModule() {
-    static PlotModuleState s;
-    return s;
-}
-
-void resetPlotModule() { plotModule() = PlotModuleState{}; }
+PlotModuleState& plotModule() { return detail::moduleState().plot; }
 
 int colourOr0(int c) { return blackAndWhite() ? 0 : c; }
 

@@ -43,9 +43,8 @@ struct PlotModuleState {
     std::array<double, 16> MULTIPLOT_ANCHOR_Y{};
     std::array<std::array<double, 4>, 16> MULTIPLOT_BOX{};
 };
+// The module's state (app/module_state.h).
 PlotModuleState& plotModule();
-// The module's state as at start-up (tests).
-void resetPlotModule();
 
 // Draws set d.k with its curves (KRVPLOT's table).
 void PLOTDIST(const SetDrawing& d, const CurveTable& table);

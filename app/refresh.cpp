@@ -26,16 +26,10 @@ using textio::isTrue;
 using textio::kFalse;
 using textio::kTrue;
 
-PlotPass& plotPass() {
-    static PlotPass pass;
-    return pass;
-}
+// The seams of the pass and the entry reader (module state).
+PlotPass& plotPass() { return detail::moduleState().plotPass; }
 
-MultiPlotEntryReader& entryReader() {
-    // Empty: the batch fitting's MULTIFIT(column, row, "doone").
-    static MultiPlotEntryReader reader;
-    return reader;
-}
+MultiPlotEntryReader& entryReader() { return detail::moduleState().entryReader; }
 
 void readEntry(Int column, Int row) {
     if (entryReader())
@@ -51,19 +45,11 @@ void runPass(const PassRequest& request) {
         DISTPLOT(request);
 }
 
-// Kept from one refresh to the next: the pass range and the scale factor.
-struct HubState {
-    Int first = 0;
-    Int last = 0;
-    Real factor = 1.0f;
-    // The multi-plot's last fit report page: a table per entry, in list
-    // order, which the page of the next entry added carries.
-    reports::FitReportPage listPage;
-};
-HubState g_hub;
+// Kept from one refresh to the next (module state).
+detail::HubState& hub() { return detail::moduleState().hub; }
 
-// Whether the composite view builds the composite once.
-bool g_compositeBuiltOnce = true;
+// Whether the composite view builds the composite once (module state).
+bool& compositeBuiltOnce() { return detail::moduleState().compositeBuiltOnce; }
 
 constexpr Real kLn10 = 2.302585f;
 
@@ -80,7 +66,7 @@ Real largestPlotted(Int k, Real ymax) {
     for (Int i = info.FIRST(k); i < info.FIRST(k) + info.N_CONV(k); ++i) {
         Real y = pts.CONV_DATA(i);
         if (info.DATA_TYPE_DISP(k) == 1)
-            y = y / (std::log(pts.CONV_SIZE(i + 1)) - std::log(pts.CONV_SIZE(i))) * g_hub.factor;
+            y = y / (std::log(pts.CONV_SIZE(i + 1)) - std::log(pts.CONV_SIZE(i))) * hub().factor;
         ymax = std::max(ymax, y);
     }
     return ymax;
@@ -95,7 +81,7 @@ void commonRangeOf(Int k) {
     range.COMMON_RANGE(2) = pts.CONV_SIZE(info.LAST(k) + 1);
     range.COMMON_RANGE(3) = 0.0f;
     range.COMMON_RANGE(4) = -1.0f;
-    g_hub.factor = isTrue(core::PLOT_SETTINGS.NORMALIZE_LOG10) ? kLn10 : 1.0f;
+    hub().factor = isTrue(core::PLOT_SETTINGS.NORMALIZE_LOG10) ? kLn10 : 1.0f;
     range.COMMON_RANGE(4) = largestPlotted(k, range.COMMON_RANGE(4));
 }
 
@@ -110,27 +96,27 @@ void singlePlotPasses(const RefreshRequest& refresh) {
     const Int shown = info.CURRENT_SET;
     core::CONVERTDATA(shown);
     info.PAGE_SET = shown;
-    g_hub.first = shown;
+    hub().first = shown;
     const bool compositeView = shown == core::kCompositeSet;
     if (compositeView) {
-        g_hub.first = 1;
+        hub().first = 1;
         range.SHOW_ALL_SETS = kTrue;
         core::CONVERTDATA(1);
     }
-    g_hub.last = g_hub.first;
+    hub().last = hub().first;
 
     // 5. Common range of the set.
-    const Int k = g_hub.first;
+    const Int k = hub().first;
     commonRangeOf(k);
 
     // 6. Later present sets join a Base set shown with all sets; the
     // drawing overlays them on the first.
     bool overlaid = false;
     if (isTrue(range.SHOW_ALL_SETS) && k < 4 && info.OVERLAY_MODE(k) == 1) {
-        for (Int s = g_hub.first + 1; s <= core::kComponentSets; ++s) {
+        for (Int s = hub().first + 1; s <= core::kComponentSets; ++s) {
             if (info.PRESENT(s) <= 0) continue;
             core::CONVERTDATA(s);
-            g_hub.last = s;
+            hub().last = s;
             overlaid = true;
             range.COMMON_RANGE(1) = std::min(range.COMMON_RANGE(1), pts.CONV_SIZE(info.FIRST(s)));
             range.COMMON_RANGE(2) = std::max(range.COMMON_RANGE(2), pts.CONV_SIZE(info.LAST(s) + 1));
@@ -152,14 +138,14 @@ void singlePlotPasses(const RefreshRequest& refresh) {
     // The composite view draws none of these passes: only the last one
     // fits the sets together. The last pass of the refresh writes the fit
     // report, when every set shown has been fitted.
-    const Int combining = compositeView && g_compositeBuiltOnce ? g_hub.last : 0;
-    for (Int s = g_hub.first; s <= g_hub.last; ++s) {
+    const Int combining = compositeView && compositeBuiltOnce() ? hub().last : 0;
+    for (Int s = hub().first; s <= hub().last; ++s) {
         ++mp.MULTIPLOT_COUNT;
-        const bool lastPass = s == g_hub.last && !compositeView;
+        const bool lastPass = s == hub().last && !compositeView;
         runPass({.set = s,
                  .refit = refresh.refit,
                  .draw = !compositeView,
-                 .pass = s - g_hub.first + 1,
+                 .pass = s - hub().first + 1,
                  .multiPlot = overlaid,
                  .range = common,
                  .allSets = isTrue(range.SHOW_ALL_SETS),
@@ -183,7 +169,7 @@ namespace {
 // entry's.
 void closeListPage() {
     showFitReportWritten(reports::FIT_REPORT(kFitReportPage, "", kFitReportUnit, -1, 1, 0));
-    g_hub.listPage = reports::lastFitReportPage();
+    hub().listPage = reports::lastFitReportPage();
 }
 
 }  // namespace
@@ -197,7 +183,7 @@ void takeCommonRangeOf(Int k) {
     core::PLOT_RANGE.USE_COMMON_RANGE(2) = kTrue;
 }
 
-bool setCompositeBuiltOnce(bool once) { return std::exchange(g_compositeBuiltOnce, once); }
+bool setCompositeBuiltOnce(bool once) { return std::exchange(compositeBuiltOnce(), once); }
 
 MultiPlotEntryReader replaceMultiPlotEntryReader(MultiPlotEntryReader reader) {
     return std::exchange(entryReader(), std::move(reader));
@@ -232,8 +218,8 @@ void MULTIPLOTREFRESH(const RefreshRequest& refresh) {
 void plotMultiPlotEntry(Int entry) {
     if (core::DATASET_INFO.PRESENT(1) <= 0) return;
     reports::FIT_REPORT(kFitReportPage, "", kFitReportUnit, 1, 1, 0);
-    const std::size_t kept = std::min<std::size_t>(std::max<Int>(entry - 1, 0), g_hub.listPage.bodies.size());
-    for (std::size_t i = 0; i < kept; ++i) reports::appendKeptFitTable(kFitReportUnit, g_hub.listPage, i);
+    const std::size_t kept = std::min<std::size_t>(std::max<Int>(entry - 1, 0), hub().listPage.bodies.size());
+    for (std::size_t i = 0; i < kept; ++i) reports::appendKeptFitTable(kFitReportUnit, hub().listPage, i);
     runPass({.set = core::DATASET_INFO.CURRENT_SET,
              .pass = entry,
              .multiPlot = true,
@@ -281,13 +267,6 @@ void DOWAIT(core::logical flag) {
 
 void DOCURSORWAIT(core::Int, core::Int, core::Int, core::Int, core::Int) {
     platform::setMouseCursor(platform::loadSystemCursor(platform::CursorShape::Wait));
-}
-
-void detail::resetRefreshState() {
-    plotPass() = nullptr;
-    entryReader() = nullptr;
-    g_hub = HubState{};
-    g_compositeBuiltOnce = true;
 }
 
 }  // namespace app

@@ -55,10 +55,7 @@ void forwardSlashes(core::PathText& folder) { std::replace(folder.begin(), folde
 
 // Whether the status text tells of a fit report page that could not be
 // written (so that a page written again clears only that text).
-bool& fitReportFailureShown() {
-    static bool shown = false;
-    return shown;
-}
+bool& fitReportFailureShown() { return detail::moduleState().fitReportFailureShown; }
 
 // The pages of one command that could not be written, told in one message;
 // pages refused (core::pageRefused) are told by their own messages.
@@ -212,7 +209,5 @@ void showFitReportWritten(const std::optional<core::Outcome>& written) {
         failureShown = false;
     }
 }
-
-void detail::resetReportCommandsState() { fitReportFailureShown() = false; }
 
 }  // namespace app

@@ -13,11 +13,8 @@ namespace core {
 
 namespace {
 
-// The interval errors of the last conversion of each set, by store index:
-// the cumulative display forms accumulate from these instead of from
-// CONV_ERROR itself, which already holds the running sums after a first
-// pass.
-PointColumn<Real> keptIntervalErrors{};
+// The interval errors of the last conversion of each set (module state).
+PointColumn<Real>& keptIntervalErrors() { return detail::moduleState().keptIntervalErrors; }
 
 bool finite(Real v) { return std::isfinite(v); }
 
@@ -69,7 +66,7 @@ void displayForm(Int k) {
             // share below the first boundary of the fitting range.
             const Int ff = std::clamp(DATASET_INFO.FIT_FIRST(k), first, last + 1);
             const Real tail = modelAmount(k, kTiny, P.CONV_SIZE(ff));
-            for (Int i = first; i <= last + 1; ++i) P.CONV_ERROR(i) = keptIntervalErrors(i);
+            for (Int i = first; i <= last + 1; ++i) P.CONV_ERROR(i) = keptIntervalErrors()(i);
             for (Int i = first; i < ff; ++i) P.CONV_DATA(i) = 0.0f;
             P.CONV_DATA(ff) = tail;
             for (Int i = ff; i <= last; ++i) {
@@ -86,7 +83,7 @@ void displayForm(Int k) {
             // share above the last boundary of the fitting range.
             const Int fl = std::clamp(DATASET_INFO.FIT_LAST(k), first - 1, last);
             const Real tail = modelAmount(k, P.CONV_SIZE(fl + 1), kHuge);
-            for (Int i = first; i <= last + 1; ++i) P.CONV_ERROR(i) = keptIntervalErrors(i);
+            for (Int i = first; i <= last + 1; ++i) P.CONV_ERROR(i) = keptIntervalErrors()(i);
             for (Int i = fl + 1; i <= last; ++i) P.CONV_DATA(i) = 0.0f;
             P.CONV_DATA(fl + 1) = tail;
             for (Int i = fl; i >= first; --i) {
@@ -160,7 +157,7 @@ void DATCONV(Int k, Int mode) {
 void keepIntervalErrors(Int k) {
     if (!setStretchInStore(k)) return;
     for (Int i = DATASET_INFO.FIRST(k); i <= DATASET_INFO.LAST(k) + 1; ++i)
-        keptIntervalErrors(i) = DATASET_POINTS.CONV_ERROR(i);
+        keptIntervalErrors()(i) = DATASET_POINTS.CONV_ERROR(i);
 }
 
 void ERRCONV(Int k) {
@@ -244,7 +241,5 @@ void SORT(Real* a, Real* b, Int n, Int flag) {
     else
         for (Int i = 0; i < count; ++i) b[i] = sortedB[static_cast<std::size_t>(i)];
 }
-
-void detail::resetDataFormsState() { keptIntervalErrors.fill(0.0f); }
 
 }  // namespace core

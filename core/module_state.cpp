@@ -7,13 +7,16 @@
 
 namespace core {
 
+detail::ModuleState& detail::moduleState() {
+    static ModuleState state;
+    return state;
+}
+
 void resetCoreState() {
     resetInitialState();
     resetCodeTables();
     MESSAGE_STATUS = MESSAGE_STATUS_t{};
-    detail::resetDataFormsState();
-    detail::resetSizeConversionState();
-    detail::resetSettingsSaveState();
+    detail::moduleState() = detail::ModuleState{};
     setWriteFaultForTests(WriteFault::None);
     resetRefusalsSaid();
 }

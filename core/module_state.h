@@ -1,20 +1,37 @@
 #pragma once
 // Everything the data model keeps for the life of the process, put back as
 // the process starts: the program-wide state blocks (resetInitialState),
-// the code tables (resetCodeTables), the message status, the interval
-// errors the data forms keep per set, the last mean free path of the
-// size conversion, the write fault set for tests and the refusals of the
-// program's own file names already said (resetRefusalsSaid), whether a failed
-// save of the settings file was said. Each part is reset
-// beside the state it keeps (detail below); resetCoreState() runs them all.
+// the code tables (resetCodeTables), the message status, the module state
+// below, the write fault set for tests and the refusals of the program's
+// own file names already said (resetRefusalsSaid; both are shared with
+// other threads, so kept apart). resetCoreState() runs them all.
+#include "core/state.h"
+
 namespace core {
 
 void resetCoreState();
 
 namespace detail {
-void resetDataFormsState();       // data_forms.cpp: interval errors kept per set
-void resetSizeConversionState();  // size_conversion.cpp: the last mean free path
-void resetSettingsSaveState();    // settings_file_writer.cpp: a failed save said
+
+// What the data model's routines keep between calls. Each member's
+// initialiser is its value as the process starts; the fresh start assigns
+// a new ModuleState.
+struct ModuleState {
+    // data_forms.cpp: the interval errors of the last conversion of each
+    // set, by store index: the cumulative display forms accumulate from
+    // these instead of from CONV_ERROR itself, which already holds the
+    // running sums after a first pass.
+    PointColumn<Real> keptIntervalErrors{};
+    // size_conversion.cpp: the mean free path of the latest GEOAERO call,
+    // for FUN2.
+    Real lastMeanFreePath = 0.0f;
+    // settings_file_writer.cpp: whether a failure to save the settings
+    // file was said since the last save that succeeded.
+    bool settingsSaveFailureSaid = false;
+};
+
+ModuleState& moduleState();
+
 }  // namespace detail
 
 }  // namespace core

@@ -166,11 +166,9 @@ Outcome SAVE_QUIBLEN_PARAMS(std::string_view fileName) {
 
 namespace {
 // Whether a failure to save the settings file was said since the last save
-// that succeeded.
-bool g_saveFailureSaid = false;
+// that succeeded (module state).
+bool& saveFailureSaid() { return detail::moduleState().settingsSaveFailureSaid; }
 }  // namespace
-
-void detail::resetSettingsSaveState() { g_saveFailureSaid = false; }
 
 Outcome saveSettingsFile() {
     // A name the program chose: its own links only. The file is written at
@@ -179,11 +177,11 @@ Outcome saveSettingsFile() {
     const std::string name(APP_STATE.SETTINGS_PATH.trimmed());
     const WriteResult written = writeLinesReplacing(name, settingsFileLines(), NamedBy::Program);
     if (written) {
-        g_saveFailureSaid = false;
+        saveFailureSaid() = false;
         return {};
     }
-    if (written.saidBefore || g_saveFailureSaid) return Outcome::failed();
-    g_saveFailureSaid = true;
+    if (written.saidBefore || saveFailureSaid()) return Outcome::failed();
+    saveFailureSaid() = true;
     if (written.refused())
         return Outcome::failed({"Settings not saved", "The settings were not written to " + name + ": " +
                                                           refusalReason(written) +

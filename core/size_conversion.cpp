@@ -20,8 +20,8 @@ constexpr Real kZeroAmount = 1e-29f;         // amounts and boundaries at or bel
 constexpr int kSecantSteps = 50;
 constexpr double kResidual = 1e-6;
 
-// Mean free path of the latest GEOAERO call, for FUN2.
-Real lastMeanFreePath = 0.0f;
+// Mean free path of the latest GEOAERO call, for FUN2 (module state).
+Real& lastMeanFreePath() { return detail::moduleState().lastMeanFreePath; }
 
 bool finite(Real v) { return std::isfinite(v); }
 
@@ -320,7 +320,7 @@ void MOMCNVRT(const Real* sizesIn, Real* sizesOut, Int typeIn, Int typeOut, Int 
 }
 
 Real GEOAERO(Real d, Real rho, Real lambda, std::string_view mode) {
-    lastMeanFreePath = lambda;
+    lastMeanFreePath() = lambda;
     const bool toAero = textio::equalPadded(mode, "AERO") || textio::equalPadded(mode, "aero");
     const bool toGeo = textio::equalPadded(mode, "GEO") || textio::equalPadded(mode, "geo");
     if (!toAero && !toGeo) return d;
@@ -341,7 +341,7 @@ Real GEOAERO(Real d, Real rho, Real lambda, std::string_view mode) {
 
 Real FUN2(Real x, Real rho) {
     // Cc(x) rho x^2: the square is formed first, as the formula reads.
-    return slipCorrection(2.0f * lastMeanFreePath / x) * rho * (x * x);
+    return slipCorrection(2.0f * lastMeanFreePath() / x) * rho * (x * x);
 }
 
 Real SLIP(Real kn) { return slipCorrection(kn); }
@@ -351,7 +351,5 @@ void ITERATE(Real target, const std::function<Real(Real, Real)>& f, Real& x, Rea
         target, [&](double v) { return double(f(static_cast<Real>(v), p)); }, x);
     x = static_cast<Real>(root);
 }
-
-void detail::resetSizeConversionState() { lastMeanFreePath = 0.0f; }
 
 }  // namespace core

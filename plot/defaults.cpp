@@ -8,11 +8,10 @@
 #include <string>
 
 #include "plot/axis_math.h"
+#include "plot/module_state.h"
 #include "textio/format.h"
 
 namespace plot {
-
-namespace {
 
 GRAPH_SETTINGS builtInGraphTemplate() {
     GRAPH_SETTINGS g;
@@ -34,11 +33,10 @@ GRAPH_SETTINGS builtInGraphTemplate() {
     return g;
 }
 
+namespace {
+
 // The built-in graph template; GETGRAPHDEFAULTS stores the graph type in it.
-GRAPH_SETTINGS& graphTemplate() {
-    static GRAPH_SETTINGS t = builtInGraphTemplate();
-    return t;
-}
+GRAPH_SETTINGS& graphTemplate() { return moduleState().graphTemplate; }
 
 // Series tables, indexed by the graph's data-set count before the series
 // is added (n modulo the table's length).
@@ -346,7 +344,5 @@ float readPackedElement(std::span<const float> data, const DATA_SETTINGS& series
     if (i < 1 || static_cast<std::size_t>(i) > data.size()) return 0.0f;
     return data[static_cast<std::size_t>(i - 1)];
 }
-
-void resetGraphTemplate() { graphTemplate() = builtInGraphTemplate(); }
 
 }  // namespace plot

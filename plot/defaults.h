@@ -21,8 +21,9 @@ namespace plot {
 // (all counters 0) into the graph record. Returns kDone; the type is not
 // tested.
 std::int32_t GETGRAPHDEFAULTS(std::int32_t graphType, GRAPH_SETTINGS& graph);
-// The built-in template as at process start (resetPlotModuleState).
-void resetGraphTemplate();
+// The built-in graph template, as the process starts; GETGRAPHDEFAULTS
+// stores the graph type in the module's copy (plot/module_state.h).
+GRAPH_SETTINGS builtInGraphTemplate();
 
 // Defaults of one x-y series (series 1 of the array).
 std::int32_t GETDATADEFAULTS(GRAPH_SETTINGS& graph, std::int32_t points, std::span<const float> data,

@@ -9,6 +9,7 @@
 #include "platform/api/graphics.h"
 #include "platform/api/windows.h"
 #include "plot/defaults.h"
+#include "plot/module_state.h"
 #include "textio/format.h"
 #include "textio/text.h"
 
@@ -77,21 +78,9 @@ std::int32_t selectOption(const std::string& faceText) {
 
 }  // namespace
 
-FontState& fontState() {
-    static FontState s;
-    return s;
-}
+FontState& fontState() { return moduleState().font; }
 
-LabelState& labelState() {
-    static LabelState s;
-    return s;
-}
-
-void resetPlotModuleState() {
-    fontState() = FontState{};
-    labelState() = LabelState{};
-    resetGraphTemplate();
-}
+LabelState& labelState() { return moduleState().label; }
 
 bool SCIGRAPHICSMODE(const GRAPH_SETTINGS& graph) {
     const int unit = platform::activeGraphicsUnit();

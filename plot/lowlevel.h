@@ -50,11 +50,9 @@ struct LabelState {
     double ACCENT_FRACTION = 0.0;
 };
 
+// The module's font and label state (plot/module_state.h).
 FontState& fontState();
 LabelState& labelState();
-// Back to the state at process start: fonts, labels and the built-in graph
-// template (tests, through the fresh start).
-void resetPlotModuleState();
 
 // Prepares the plot window for one graph: window size (first drawing only,
 // when the record asks for it), viewport, background, window coordinates.

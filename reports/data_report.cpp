@@ -21,13 +21,8 @@ using core::Real;
 
 namespace {
 
-struct SavedSettings {
-    core::PerSet<Int> convSettingX{};
-    core::PerSet<Int> dataTypeDisp{};
-    core::PerSet<Int> sizeTypeDisp{};
-    core::PerSet<Int> weightingDisp{};
-};
-SavedSettings saved;
+// The display settings kept aside (module state).
+detail::SavedSettings& savedSettings() { return detail::moduleState().savedSettings; }
 
 constexpr int kStatistics = 5;
 constexpr int kSources = 3;
@@ -37,14 +32,14 @@ constexpr int kSources = 3;
 void SAVESETTINGS(Int mode) {
     auto& I = DATASET_INFO;
     if (mode == 1) {
-        saved = {I.CONV_SETTING_X, I.DATA_TYPE_DISP, I.SIZE_TYPE_DISP, I.WEIGHTING_DISP};
+        savedSettings() = {I.CONV_SETTING_X, I.DATA_TYPE_DISP, I.SIZE_TYPE_DISP, I.WEIGHTING_DISP};
         return;
     }
     for (Int k = 1; k <= core::kSets; ++k) {
-        I.CONV_SETTING_X(k) = saved.convSettingX(k);
-        I.DATA_TYPE_DISP(k) = saved.dataTypeDisp(k);
-        I.SIZE_TYPE_DISP(k) = saved.sizeTypeDisp(k);
-        I.WEIGHTING_DISP(k) = saved.weightingDisp(k);
+        I.CONV_SETTING_X(k) = savedSettings().convSettingX(k);
+        I.DATA_TYPE_DISP(k) = savedSettings().dataTypeDisp(k);
+        I.SIZE_TYPE_DISP(k) = savedSettings().sizeTypeDisp(k);
+        I.WEIGHTING_DISP(k) = savedSettings().weightingDisp(k);
         core::CONVERTDATA(k);
     }
 }
@@ -75,7 +70,7 @@ void REPORT_HTML() {
     const core::ScopedValue peg(I.PEG_DISPLAY, 0);
     for (Int k = 1; k <= core::kSets; ++k) {
         if (I.PRESENT(k) <= 0) continue;
-        const Int fitWeighting = saved.weightingDisp(k);
+        const Int fitWeighting = savedSettings().weightingDisp(k);
         for (Int w = 1; w <= core::kWeightings; ++w) {
             // The conversion takes the set's display settings from the
             // shared state: geometric diameters in weighting w for its time.
@@ -256,7 +251,5 @@ core::Outcome MAKEMAINFRAMEFILE() {
     line("</body>");
     return core::writeHtmlPage("Dat_Report.htm", page);
 }
-
-void detail::resetDataReportState() { saved = SavedSettings{}; }
 
 }  // namespace reports

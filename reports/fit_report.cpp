@@ -11,6 +11,7 @@
 #include "core/frame_pages.h"
 #include "core/state.h"
 #include "core/strings.h"
+#include "reports/module_state.h"
 #include "textio/format.h"
 #include "textio/text.h"
 
@@ -18,30 +19,13 @@ namespace reports {
 
 namespace {
 
-constexpr int kUnits = 100;
+constexpr int kUnits = detail::kFitReportUnits;
+using Unit = detail::FitReportUnit;
 
-// A unit's page is composed here from its opening to its closing and then
-// written whole.
-struct Unit {
-    bool open = false;
-    std::string file;                 // the page's file as given
-    std::string path;                 // the same, made absolute when opened
-    std::string page;                 // the page so far
-    std::vector<std::int32_t> sets;   // the data set of each table
-    std::vector<std::string> files;   // the file heading each table headed by file
-    std::vector<std::string> bodies;  // each table's lines after its anchor and opening
-    std::int32_t tables = 0;
-};
+// The units' pages and the last page written (module state).
+std::array<Unit, kUnits + 1>& units() { return detail::moduleState().fitReportUnits; }
 
-std::array<Unit, kUnits + 1>& units() {
-    static std::array<Unit, kUnits + 1> u;
-    return u;
-}
-
-FitReportPage& lastPage() {
-    static FitReportPage page;
-    return page;
-}
+FitReportPage& lastPage() { return detail::moduleState().lastFitReportPage; }
 
 using core::Int;
 using core::NAME_TABLES;

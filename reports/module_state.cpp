@@ -1,13 +1,12 @@
 #include "reports/module_state.h"
 
-#include "reports/fit_report.h"
-
 namespace reports {
 
-void resetReportsState() {
-    resetFitReportUnits();
-    detail::resetDataReportState();
-    detail::resetReportFramesState();
+detail::ModuleState& detail::moduleState() {
+    static ModuleState state;
+    return state;
 }
+
+void resetReportsState() { detail::moduleState() = detail::ModuleState{}; }
 
 }  // namespace reports

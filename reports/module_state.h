@@ -1,16 +1,65 @@
 #pragma once
-// What the reports keep for the life of the process (the fit report's
+// What the reports keep for the life of the process: the fit report's
 // units and last page, the open file list and the last one written, the
-// display settings the data report keeps aside), put back as the process
-// starts. Each part is reset beside the state it keeps (detail below);
-// resetReportsState() runs them all.
+// display settings the data report keeps aside. Each member's initialiser
+// is its value as the process starts; resetReportsState() assigns a new
+// ModuleState.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/state.h"
+#include "reports/fit_report.h"
+
 namespace reports {
 
 void resetReportsState();
 
 namespace detail {
-void resetDataReportState();    // data_report.cpp: the settings kept aside
-void resetReportFramesState();  // report_frames.cpp: the open and the last file list
+
+// fit_report.cpp: a unit's page is composed here from its opening to its
+// closing and then written whole.
+struct FitReportUnit {
+    bool open = false;
+    std::string file;                 // the page's file as given
+    std::string path;                 // the same, made absolute when opened
+    std::string page;                 // the page so far
+    std::vector<std::int32_t> sets;   // the data set of each table
+    std::vector<std::string> files;   // the file heading each table headed by file
+    std::vector<std::string> bodies;  // each table's lines after its anchor and opening
+    std::int32_t tables = 0;
+};
+inline constexpr int kFitReportUnits = 100;
+
+// report_frames.cpp: the open fit file list, composed here and written
+// whole when closed.
+struct FileList {
+    std::string path;  // "Fit_Files.htm" in the folder current at the opening
+    std::string page;
+    int links = 0;
+};
+
+// data_report.cpp: the display settings of every set kept aside
+// (SAVESETTINGS 1) while the report converts the sets.
+struct SavedSettings {
+    core::PerSet<core::Int> convSettingX{};
+    core::PerSet<core::Int> dataTypeDisp{};
+    core::PerSet<core::Int> sizeTypeDisp{};
+    core::PerSet<core::Int> weightingDisp{};
+};
+
+struct ModuleState {
+    std::array<FitReportUnit, kFitReportUnits + 1> fitReportUnits{};  // [1..100]
+    FitReportPage lastFitReportPage{};
+    std::unique_ptr<FileList> fileList;  // none open
+    std::string lastFileList;
+    SavedSettings savedSettings{};
+};
+
+ModuleState& moduleState();
+
 }  // namespace detail
 
 }  // namespace reports

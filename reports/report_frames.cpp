@@ -41,14 +41,10 @@ std::string postingFunction(std::string_view function, std::string_view argument
     return s;
 }
 
-// The open fit file list, composed here and written whole when closed.
-struct FileList {
-    std::string path;  // "Fit_Files.htm" in the folder current at the opening
-    std::string page;
-    int links = 0;
-};
-std::unique_ptr<FileList> fileList;
-std::string lastList;
+// The open fit file list and the last one written (module state).
+using detail::FileList;
+std::unique_ptr<FileList>& openFileList() { return detail::moduleState().fileList; }
+std::string& lastList() { return detail::moduleState().lastFileList; }
 
 }  // namespace
 
@@ -90,55 +86,50 @@ core::Outcome MAKEFILEFRAMEFILE() {
 
 core::Outcome MAKEMULTIFITFILEFRAME(std::string_view name, core::Int mode) {
     if (mode == 1) {
-        fileList = std::make_unique<FileList>();
+        openFileList() = std::make_unique<FileList>();
         std::error_code ec;
         const std::filesystem::path absolute = std::filesystem::absolute("Fit_Files.htm", ec);
-        fileList->path = ec ? std::string("Fit_Files.htm") : absolute.string();
-        fileList->page = std::string(kListStyle) + "\n" + "<script language=\"javascript\">\n" +
-                         postingFunction("JumpToFile", "file", "Main", "{quiblen: \"JumpToFile\", file: file}") +
-                         "</script>\n";
+        openFileList()->path = ec ? std::string("Fit_Files.htm") : absolute.string();
+        openFileList()->page = std::string(kListStyle) + "\n" + "<script language=\"javascript\">\n" +
+                               postingFunction("JumpToFile", "file", "Main", "{quiblen: \"JumpToFile\", file: file}") +
+                               "</script>\n";
         return {};
     }
-    if (!fileList) return {};
+    if (!openFileList()) return {};
     if (mode == -1) {
-        core::Outcome written = core::writeHtmlPage(fileList->path, fileList->page);
-        lastList = std::move(fileList->page);
-        fileList.reset();
+        core::Outcome written = core::writeHtmlPage(openFileList()->path, openFileList()->page);
+        lastList() = std::move(openFileList()->page);
+        openFileList().reset();
         return written;
     }
-    linkFileToTable(name, ++fileList->links);
+    linkFileToTable(name, ++openFileList()->links);
     return {};
 }
 
 void linkFileToTable(std::string_view name, core::Int table) {
-    if (!fileList) return;
+    if (!openFileList()) return;
     const std::string anchor = "File" + std::to_string(table);
     // Leading blanks move behind the name, within its length.
     const std::string_view trimmed = textio::trimRight(name);
     const std::size_t lead = trimmed.find_first_not_of(' ');
     std::string shown = lead == std::string_view::npos ? std::string(trimmed) : std::string(trimmed.substr(lead));
     shown.resize(trimmed.size(), ' ');
-    fileList->page += "<a href=\"Fit_Report.htm#" + anchor + "\" target=\"Main\" onclick=\"JumpToFile('" + anchor +
-                      "')\">" + core::htmlEscape(shown) + "</a><br>\n";
+    openFileList()->page += "<a href=\"Fit_Report.htm#" + anchor + "\" target=\"Main\" onclick=\"JumpToFile('" +
+                            anchor + "')\">" + core::htmlEscape(shown) + "</a><br>\n";
 }
 
 void appendNotFittedFile(std::string_view name, std::string_view reason) {
-    if (!fileList) return;
-    fileList->page += "<span style=\"color: Gray\">" + core::htmlEscape(textio::trimRight(name)) + ": not fitted. " +
-                      core::htmlEscape(reason) + "</span><br>\n";
+    if (!openFileList()) return;
+    openFileList()->page += "<span style=\"color: Gray\">" + core::htmlEscape(textio::trimRight(name)) +
+                            ": not fitted. " + core::htmlEscape(reason) + "</span><br>\n";
 }
 
 void appendFileNotes(std::string_view name, std::string_view notes) {
-    if (!fileList) return;
-    fileList->page += "<span style=\"color: Gray\">" + core::htmlEscape(textio::trimRight(name)) + ": " +
-                      core::htmlEscape(notes) + "</span><br>\n";
+    if (!openFileList()) return;
+    openFileList()->page += "<span style=\"color: Gray\">" + core::htmlEscape(textio::trimRight(name)) + ": " +
+                            core::htmlEscape(notes) + "</span><br>\n";
 }
 
-const std::string& lastFitFileList() { return lastList; }
-
-void detail::resetReportFramesState() {
-    fileList.reset();
-    lastList.clear();
-}
+const std::string& lastFitFileList() { return lastList(); }
 
 }  // namespace reports

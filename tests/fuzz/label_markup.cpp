@@ -7,6 +7,7 @@
 
 #include "fuzz_input.h"
 #include "plot/markup.h"
+#include "plot/module_state.h"
 #include "tests/plot/plot_window.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -3,6 +3,7 @@
 
 #include "plot/defaults.h"
 #include "plot/lowlevel.h"
+#include "plot/module_state.h"
 #include "plot_fixture.h"
 
 namespace plot {

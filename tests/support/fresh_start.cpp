@@ -2,10 +2,12 @@
 
 // Every module's reset, the higher layers first (they hold what the lower
 // ones hand out: dialog records point into the layout cache, the Qt layer
-// into the platform's handlers). A module whose state outlives a call adds
-// it to its own reset in <module>/module_state.cpp; a new module adds its
-// reset here, in its layer's place and under the condition of the library
-// that links it (tests/support/CMakeLists.txt).
+// into the platform's handlers). A module whose state outlives a call keeps
+// it in its module state (<module>/module_state.h: one struct, whose
+// initialisers are the start values, in core, plot, reports and app; the
+// other modules' resets list theirs); a new module adds its reset here, in
+// its layer's place and under the condition of the library that links it
+// (tests/support/CMakeLists.txt).
 #if QUIBLEN_FRESH_START_WINDOWS
 #include "app/module_state.h"
 #include "dialogs/module_state.h"
@@ -14,7 +16,7 @@
 #if QUIBLEN_FRESH_START_PROGRAM
 #include "core/module_state.h"
 #include "platform/api/module_state.h"
-#include "plot/lowlevel.h"
+#include "plot/module_state.h"
 #include "reports/module_state.h"
 #endif
 #if QUIBLEN_FRESH_START_ENGINE

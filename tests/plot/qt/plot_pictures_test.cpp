@@ -22,6 +22,7 @@
 #include "plot/draw.h"
 #include "plot/graph.h"
 #include "plot/lowlevel.h"
+#include "plot/module_state.h"
 
 namespace plot {
 namespace {
