@@ -376,10 +376,140 @@ bool refitStaleSets() {
 
 void writePlotFitReportPage() { writeFitReport(FitReportTarget::Page, 1, reports::TableHeading::BySet); }
 
-void DISTPLOT(const PassRequest& request) {
+namespace {
+
+// The fitting boundaries the user chose for the set.
+struct ChosenBoundaries {
+    core::Real low;
+    core::Real high;
+};
+
+// A plot-area click while all sets are shown is dropped; true when one was.
+bool dropClickOnAllSets(const PassRequest& request) {
+    auto& M = MOUSE_STATE;
+    if (request.clicks && (isTrue(M.LEFT_CLICK_PENDING) || isTrue(M.RIGHT_CLICK_PENDING)) && request.allSets) {
+        M.LEFT_CLICK_PENDING = core::kFalse;
+        M.RIGHT_CLICK_PENDING = core::kFalse;
+        return true;
+    }
+    return false;
+}
+
+// The saved default text box, every interval of the set in the fit, the
+// automatic or held-back modes, texts and points, and pending clicks; a
+// toggle in merged data starts again. Returns the boundaries the user chose.
+ChosenBoundaries prepareSet(const PassRequest& request, bool present, ChosenBoundaries chosen) {
     auto& I = DATASET_INFO;
     auto& P = DATASET_POINTS;
+    const Int k = request.set;
+    for (;;) {
+        // 4. The saved default text box, once.
+        core::tell(core::DEFAULTS());
+        // 5. Every interval of the set in the fit.
+        if (present)
+            for (Int i = I.FIRST(k); i <= I.LAST(k); ++i) P.FIT_INCLUDE(i) = core::kTrue;
+        // 6. Automatic or held-back modes.
+        bool automatic = false;
+        for (Int m = 1; m <= core::kModes; ++m) automatic = automatic || FIT_SETTINGS.FIT_FUNCTION(m, k) > 100;
+        FIT_SETTINGS.FIT_MODE_FLAG(k) = k != core::kCompositeSet && automatic ? 1 : 0;
+        if (!present) break;
+        // 7. Texts and points.
+        makePlotTexts(k, request.multiPlot);
+        buildPlotPoints(k);
+        // 8. Pending clicks; a toggle in merged data starts again at step 4.
+        if (request.clicks && applyBarClick(k)) continue;
+        applyBoundaryClicks(k, request.clicks);
+        chosen.low = I.FIT_START(k);
+        chosen.high = I.FIT_END(k);
+        break;
+    }
+    return chosen;
+}
+
+// The range the user chose, conditioning, and the range the fit uses.
+void setFitRange(Int k) {
+    auto& I = DATASET_INFO;
     auto& M = MOUSE_STATE;
+    // 9. The range the user chose.
+    I.FIT_FIRST(k) = std::max(I.FIT_FIRST(k), I.FIRST(k));
+    I.FIT_LAST(k) = std::min(I.FIT_LAST(k), I.LAST(k));
+    setFitBoundaries(k);
+    saveRange(1, k);
+    PLOT_PASS.TARGET_COPY(k) = core::CONDITIONING.TARGET_CRITERION(k);
+
+    // 10. Conditioning.
+    conditionIncludeFlags(k);
+
+    // 11. The range the fit uses.
+    setFitBoundaries(k);
+    I.FIT_START(k) = static_cast<core::Real>(M.FIT_LOW_X);
+    I.FIT_END(k) = static_cast<core::Real>(M.FIT_HIGH_X);
+}
+
+// The most modes the library may fit.
+void limitModes(Int k, Int intervals) {
+    PLOT_PASS.MODE_LIMIT(k) = FIT_SETTINGS.MAX_MODES(k);
+    if (FIT_SETTINGS.FIT_MODE_FLAG(k) == 1)
+        PLOT_PASS.MODE_LIMIT(k) = std::min((intervals - 1) / 3, FIT_SETTINGS.MAX_MODES(k));
+}
+
+// The component fit, sets 1 to k taking the ranges of their last fits.
+void fitComponents(const AutofitSetup& autofit, const PassRequest& request, FittedSets& fitted) {
+    const auto& I = DATASET_INFO;
+    const Int k = request.set;
+    saveRange(2, k);
+    for (Int s = 1; s <= k; ++s) restoreRange(2, s);
+    // The library fits every interval whose flag is set: the sets before k
+    // leave out what lies outside the ranges of their own fits (the end dips
+    // their own passes dropped), as those fits did.
+    for (Int s = 1; s < k; ++s) excludeOutsideFitRange(s);
+    if (autofit) {
+        fitComponentSets(autofit, request, fitted);
+        // Sets fitted together rebuild the composite; as its input it is
+        // converted like any set (the data report, the display-data dialog)
+        // also before the composite is shown.
+        if (request.allSets && I.PRESENT(core::kCompositeSet) > 0) takeCompositeAsInput();
+        if (FIT_RESULTS.FIT_PARAMS(4, 1, k) < kModeCriterionLimit) {
+            for (Int m = 1; m <= core::kModes; ++m) {
+                plotParamsFromFit(m, k);
+                FIT_RESULTS.MODE_SHOWN(m, k) = FIT_RESULTS.MODE_RESULT(m, k) != 0 ? 1 : 0;
+            }
+            FIT_RESULTS.N_MODES_FITTED(k) = PLOT_PASS.MODES_FITTED_OUT(k);
+        }
+    }
+}
+
+// The data in their display form, the modes drawn, and the drawing.
+void showSet(const PassRequest& request) {
+    const Int k = request.set;
+    // 16. The data in their display form.
+    core::DATCONV(k, 2);
+    rebuildPlotPoints(k);
+    // 17. The modes drawn.
+    modesForDrawing(k);
+    // 18. The drawing.
+    if (request.draw) {
+        SetDrawing drawing = drawingOfSet(k);
+        drawing.pass = request.pass;
+        drawing.multiPlot = request.multiPlot;
+        drawing.range = request.range;
+        KRVPLOT(drawing);
+    }
+}
+
+// The set keeps the range and boundaries that the user chose.
+void keepChosenRange(Int k, bool present, ChosenBoundaries chosen) {
+    saveRange(2, k);
+    if (present) {
+        core::chooseFitBoundaries(k, chosen.low, chosen.high);
+        restoreRange(1, k);
+    }
+}
+
+}  // namespace
+
+void DISTPLOT(const PassRequest& request) {
+    const auto& I = DATASET_INFO;
     const Int k = request.set;
     if (k < 1 || k > core::kSets) return;
     const OtherSetsKeepTheirRanges othersKept(k);
@@ -388,11 +518,7 @@ void DISTPLOT(const PassRequest& request) {
     const AutofitSetup autofit = bindFittingLibrary();
 
     // 2. A plot-area click while all sets are shown is dropped.
-    if (request.clicks && (isTrue(M.LEFT_CLICK_PENDING) || isTrue(M.RIGHT_CLICK_PENDING)) && request.allSets) {
-        M.LEFT_CLICK_PENDING = core::kFalse;
-        M.RIGHT_CLICK_PENDING = core::kFalse;
-        return;
-    }
+    if (dropClickOnAllSets(request)) return;
 
     const bool fitting =
         request.refit && (isTrue(core::PLOT_SETTINGS.SHOW_FLAGS(2)) || isTrue(core::PLOT_SETTINGS.SHOW_FLAGS(3)));
@@ -410,83 +536,26 @@ void DISTPLOT(const PassRequest& request) {
     FittedSets fitted{};
     // The fitting boundaries are the sizes the user chose: they stay as
     // they are unless a click moves one of them.
-    core::Real chosenLow = I.FIT_START(k);
-    core::Real chosenHigh = I.FIT_END(k);
+    ChosenBoundaries chosen{I.FIT_START(k), I.FIT_END(k)};
     {
         // 3. The logarithmic y axis shows frequencies for the time of the
         // pass; 19. the display types as they were.
         const FrequenciesForLogAxis frequencies;
 
-        for (;;) {
-            // 4. The saved default text box, once.
-            core::tell(core::DEFAULTS());
-            // 5. Every interval of the set in the fit.
-            if (present)
-                for (Int i = I.FIRST(k); i <= I.LAST(k); ++i) P.FIT_INCLUDE(i) = core::kTrue;
-            // 6. Automatic or held-back modes.
-            bool automatic = false;
-            for (Int m = 1; m <= core::kModes; ++m) automatic = automatic || FIT_SETTINGS.FIT_FUNCTION(m, k) > 100;
-            FIT_SETTINGS.FIT_MODE_FLAG(k) = k != core::kCompositeSet && automatic ? 1 : 0;
-            if (!present) break;
-            // 7. Texts and points.
-            makePlotTexts(k, request.multiPlot);
-            buildPlotPoints(k);
-            // 8. Pending clicks; a toggle in merged data starts again at step 4.
-            if (request.clicks && applyBarClick(k)) continue;
-            applyBoundaryClicks(k, request.clicks);
-            chosenLow = I.FIT_START(k);
-            chosenHigh = I.FIT_END(k);
-            break;
-        }
-
-        if (present) {
-            // 9. The range the user chose.
-            I.FIT_FIRST(k) = std::max(I.FIT_FIRST(k), I.FIRST(k));
-            I.FIT_LAST(k) = std::min(I.FIT_LAST(k), I.LAST(k));
-            setFitBoundaries(k);
-            saveRange(1, k);
-            PLOT_PASS.TARGET_COPY(k) = core::CONDITIONING.TARGET_CRITERION(k);
-
-            // 10. Conditioning.
-            conditionIncludeFlags(k);
-
-            // 11. The range the fit uses.
-            setFitBoundaries(k);
-            I.FIT_START(k) = static_cast<core::Real>(M.FIT_LOW_X);
-            I.FIT_END(k) = static_cast<core::Real>(M.FIT_HIGH_X);
-        }
+        // 4.-8. The set prepared for its fit.
+        chosen = prepareSet(request, present, chosen);
+        // 9.-11. The range the fit uses.
+        if (present) setFitRange(k);
         // The intervals this pass's fit will use; INTERVALS_IN_FIT keeps the
         // count of the fit whose results are shown until a fit replaces them.
         const Int intervals = present ? includedInFit(k) : FIT_RESULTS.INTERVALS_IN_FIT(k);
 
         // 12. The most modes the library may fit.
-        PLOT_PASS.MODE_LIMIT(k) = FIT_SETTINGS.MAX_MODES(k);
-        if (FIT_SETTINGS.FIT_MODE_FLAG(k) == 1)
-            PLOT_PASS.MODE_LIMIT(k) = std::min((intervals - 1) / 3, FIT_SETTINGS.MAX_MODES(k));
+        limitModes(k, intervals);
 
         if (fitting && k <= core::kComponentSets) {
-            // 13. The component fit, sets 1 to k taking the ranges of their
-            // last fits.
-            saveRange(2, k);
-            for (Int s = 1; s <= k; ++s) restoreRange(2, s);
-            // The library fits every interval whose flag is set: the sets
-            // before k leave out what lies outside the ranges of their own
-            // fits (the end dips their own passes dropped), as those fits did.
-            for (Int s = 1; s < k; ++s) excludeOutsideFitRange(s);
-            if (autofit) {
-                fitComponentSets(autofit, request, fitted);
-                // Sets fitted together rebuild the composite; as its input it
-                // is converted like any set (the data report, the
-                // display-data dialog) also before the composite is shown.
-                if (request.allSets && I.PRESENT(core::kCompositeSet) > 0) takeCompositeAsInput();
-                if (FIT_RESULTS.FIT_PARAMS(4, 1, k) < kModeCriterionLimit) {
-                    for (Int m = 1; m <= core::kModes; ++m) {
-                        plotParamsFromFit(m, k);
-                        FIT_RESULTS.MODE_SHOWN(m, k) = FIT_RESULTS.MODE_RESULT(m, k) != 0 ? 1 : 0;
-                    }
-                    FIT_RESULTS.N_MODES_FITTED(k) = PLOT_PASS.MODES_FITTED_OUT(k);
-                }
-            }
+            // 13. The component fit.
+            fitComponents(autofit, request, fitted);
         } else if (fitting && present) {
             // 14. The composite.
             fitComposite(autofit, request);
@@ -498,31 +567,14 @@ void DISTPLOT(const PassRequest& request) {
         // 15. The fit report.
         writeFitReport(request.report, k, request.heading);
 
-        if (present) {
-            // 16. The data in their display form.
-            core::DATCONV(k, 2);
-            rebuildPlotPoints(k);
-            // 17. The modes drawn.
-            modesForDrawing(k);
-            // 18. The drawing.
-            if (request.draw) {
-                SetDrawing drawing = drawingOfSet(k);
-                drawing.pass = request.pass;
-                drawing.multiPlot = request.multiPlot;
-                drawing.range = request.range;
-                KRVPLOT(drawing);
-            }
-        }
+        // 16.-18. The set shown.
+        if (present) showSet(request);
     }
 
     // 20. The menus.
     SETMENUOPTIONS();
     // 21. The set keeps the range and boundaries that the user chose.
-    saveRange(2, k);
-    if (present) {
-        core::chooseFitBoundaries(k, chosenLow, chosenHigh);
-        restoreRange(1, k);
-    }
+    keepChosenRange(k, present, chosen);
     core::PASS_MEMO.SAME_SET = core::kTrue;
     // What the fits were made from, as the pass leaves the sets.
     for (Int s = 1; s <= core::kSets; ++s)

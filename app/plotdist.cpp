@@ -346,30 +346,40 @@ void prepareFirstDrawing(Int pass) {
     platform::focusWindowUnit(platform::kPlotUnit);
 }
 
-void PLOTDIST(const SetDrawing& d, const CurveTable& table) {
-    PlotModuleState& s = plotModule();
-    const Int k = d.k;
-    const Int type = d.dataType();
-    const Int count = d.pass;
-    const bool first = count == 1;
-    const bool classified = type == core::DATA_CLASSIFIED;
-    const bool bw = blackAndWhite();
-    const int P = std::clamp(d.pointCount, Int{0}, Int{core::kPlotPoints});
+namespace {
 
-    // 1. The plot window. A drawing without one is skipped and reported.
+// What every step of drawing one set reads.
+struct PlotStep {
+    const SetDrawing& d;
+    const CurveTable& table;
+    Int k;
+    Int type;
+    Int count;
+    bool first;
+    bool classified;
+    bool bw;
+    int P;
+};
+
+// Opens the plot window for drawing; false (and said) when it is not open.
+bool focusPlotWindow(PlotModuleState& s) {
     if (!platform::isWindowUnitOpen(platform::kPlotUnit)) {
         core::POPUP_MESSAGE("Window Not Open", "The plot window is not open: the plot cannot be drawn.");
-        return;
+        return false;
     }
     platform::focusWindowUnit(platform::kPlotUnit);
     const platform::WindowConfig config = platform::getWindowConfig(platform::kPlotUnit);
     s.windowWidth = config.numxpixels;
     s.windowHeight = config.numypixels;
+    return true;
+}
 
-    // 2. Cumulative data in per cent of the fitted total. Without any fitted
-    // amount the data's own largest value is the whole.
+// Cumulative data in per cent of the fitted total. Without any fitted
+// amount the data's own largest value is the whole.
+double cumulativeScaleOf(const PlotStep& p) {
+    const SetDrawing& d = p.d;
     double cumulativeScale = 1.0;
-    if (cumulative(type)) {
+    if (cumulative(p.type)) {
         double total = 0.0;
         bool fitted = false;
         for (int m = 1; m <= core::kModes; ++m) {
@@ -378,22 +388,29 @@ void PLOTDIST(const SetDrawing& d, const CurveTable& table) {
         }
         if (!fitted || !(total > 0.0)) {
             total = 0.0;
-            for (int j = 1; j <= P; ++j) total = std::max(total, std::abs(d.point(2, j)));
+            for (int j = 1; j <= p.P; ++j) total = std::max(total, std::abs(d.point(2, j)));
             if (!(total > 0.0)) total = 1.0;
         }
         cumulativeScale = total / 100.0;
     }
+    return cumulativeScale;
+}
 
-    // 3.-6. The value range of the graph, taken from its first set.
+// The value range of the graph, taken from its first set, and the set's
+// points as (x, y, error) triples in per cent where cumulative. Returns
+// whether the graph has a value above the floor of the data to show (a set
+// with no positive amount has none).
+bool valueRange(PlotModuleState& s, const PlotStep& p, bool curvesShown, double cumulativeScale,
+                std::vector<float>& dataCopy) {
+    const SetDrawing& d = p.d;
+    const bool first = p.first;
+    const int P = p.P;
     if (first) {
         s.Y_RANGE_MIN = 1e30f;
         s.Y_RANGE_MAX = 0.0f;
     }
-    // A set with nothing to fit has no fitted curve to show.
-    const bool curvesShown = (showFlag(2) || showFlag(3)) && !d.nothingToFit;
     if (first && curvesShown)
-        for (int i = 1; i <= kCurvePoints; ++i) s.Y_RANGE_MAX = std::max(s.Y_RANGE_MAX, table.value(1, i));
-    std::vector<float> dataCopy(std::size_t(3 * std::max(P, 1)), 0.0f);
+        for (int i = 1; i <= kCurvePoints; ++i) s.Y_RANGE_MAX = std::max(s.Y_RANGE_MAX, p.table.value(1, i));
     for (int j = 1; j <= P; ++j) {
         const double y = d.point(2, j);
         dataCopy[std::size_t(3 * (j - 1))] = float(d.point(1, j));
@@ -405,26 +422,29 @@ void PLOTDIST(const SetDrawing& d, const CurveTable& table) {
         }
     }
     const CommonRange& R = d.range;
-    // Whether the graph has a value above the floor of the data to show
-    // (a set with no positive amount has none).
     const bool anyValue = s.Y_RANGE_MAX > 1e-20f || (R.y && R.yMax > 1e-20f);
     if (R.y && R.yMax > 1e-30f) s.Y_RANGE_MAX = std::max(s.Y_RANGE_MAX, R.yMax) * 1.01f;
+    return anyValue;
+}
 
-    // 7. The value scale: a power of ten that brings the largest value near
-    // the axis' unit; cumulative data are in per cent already.
-    if (first) {
-        int p = 0;
+// The value scale: a power of ten that brings the largest value near the
+// axis' unit; cumulative data are in per cent already.
+void valueScale(PlotModuleState& s, const PlotStep& p, bool anyValue) {
+    if (p.first) {
+        int e10 = 0;
         if (anyValue && s.Y_RANGE_MAX > 0.0f && std::isfinite(s.Y_RANGE_MAX)) {
             const int e = static_cast<int>(std::trunc(std::log10(s.Y_RANGE_MAX)));
-            p = e <= 0 ? e - 1 : e;
-            if (s.Y_RANGE_MAX > 1.0f && s.Y_RANGE_MAX < 10.0f) p += 1;
+            e10 = e <= 0 ? e - 1 : e;
+            if (s.Y_RANGE_MAX > 1.0f && s.Y_RANGE_MAX < 10.0f) e10 += 1;
         }
-        s.SCALE_POWER = std::pow(10.0, p);
+        s.SCALE_POWER = std::pow(10.0, e10);
     }
-    if (cumulative(type)) s.SCALE_POWER = 1.0;
+    if (cumulative(p.type)) s.SCALE_POWER = 1.0;
+}
 
-    // 8. (and 10.) Data and curves in the plotted units.
-    for (int j = 0; j < P; ++j) {
+// Data and curves in the plotted units.
+void toPlottedUnits(PlotModuleState& s, const PlotStep& p, double cumulativeScale, std::vector<float>& dataCopy) {
+    for (int j = 0; j < p.P; ++j) {
         dataCopy[std::size_t(3 * j + 1)] = float(dataCopy[std::size_t(3 * j + 1)] / s.SCALE_POWER);
         dataCopy[std::size_t(3 * j + 2)] = float(dataCopy[std::size_t(3 * j + 2)] / s.SCALE_POWER);
     }
@@ -432,157 +452,166 @@ void PLOTDIST(const SetDrawing& d, const CurveTable& table) {
     for (int c = 1; c <= kCurves; ++c)
         for (int i = 1; i <= kCurvePoints; ++i) {
             const std::size_t at = std::size_t(2 * ((c - 1) * kCurvePoints + (i - 1)));
-            s.PLOT_CURVES[at] = table.size(c, i);
-            s.PLOT_CURVES[at + 1] = float(table.value(c, i) / (s.SCALE_POWER * cumulativeScale));
+            s.PLOT_CURVES[at] = p.table.size(c, i);
+            s.PLOT_CURVES[at + 1] = float(p.table.value(c, i) / (s.SCALE_POWER * cumulativeScale));
         }
-    if (first) {
+    if (p.first) {
         s.Y_RANGE_MIN = float(s.Y_RANGE_MIN / s.SCALE_POWER);
         s.Y_RANGE_MAX = float(s.Y_RANGE_MAX / s.SCALE_POWER);
     }
-    const std::span<const float> curve1(s.PLOT_CURVES.data(), std::size_t(2 * kCurvePoints));
+}
 
-    // 9. The graph, axes and value scale, for the first set of a graph.
-    if (first) {
-        // Only what this graph shows answers clicks: the places of the
-        // drawing before it go with it.
-        clearHotSpots();
-        const auto& S = PLOT_SETTINGS;
-        const bool custom = isTrue(S.CUSTOM_FONTS);
-        plot::GETGRAPHDEFAULTS(plot::kXYMarkers, s.graph);
-        s.graph.backgroundColor = bw ? 15 : 0;
-        s.graph.setWindowSize = core::kFalse;
-        platform::ScreenSize screen{core::SCREEN_METRICS.SCREEN_WIDTH, core::SCREEN_METRICS.SCREEN_HEIGHT};
-        if (screen.width <= 0 || screen.height <= 0) screen = platform::screenSize();
-        s.graph.screenRight = std::min(s.windowWidth, std::min(screen.width, 1280)) - 1;
-        s.graph.screenBottom = std::min(s.windowHeight, std::min(screen.height, 1024)) - 1;
-        s.graph.title = d.title->view().substr(0, 160);
-        const int textFont = s.windowWidth >= 1024 ? 2 : 3;
-        s.graph.titleFontKind = textFont;
-        if (custom) {
-            s.graph.titleFontKind = 11;
-            s.graph.titleFontFace = S.FONT_CHOICE(3);
-            s.graph.titleFontSize = S.FONT_SIZE(3);
-        }
-        s.graph.titleColor = bw ? 0 : 15;
-
-        plot::GETDATADEFAULTS(s.graph, kCurvePoints, curve1, s.curveSeries);
-        s.curveSeries.lineKind = 6;
-        s.curveSeries.markerKind = 0;
-
-        plot::GETDATADEFAULTS(s.graph, std::max(P, 1), dataCopy, s.dataSeries);
-        // The points carry their errors: the ranges are taken over
-        // (x, y, error) triples, the errors included.
-        s.dataSeries.elementsPerPoint = 3;
-        rangesOfPoints(dataCopy, std::max(P, 1), s.dataSeries);
-        if (R.x) {
-            s.dataSeries.xMin = R.xMin * 1.0001;
-            s.dataSeries.xMax = R.xMax * 0.9999;
-        }
-        if (isTrue(S.USE_LIMIT(1))) s.dataSeries.xMin = S.AXIS_LIMIT(1) * 1.0001;
-        if (isTrue(S.USE_LIMIT(2))) s.dataSeries.xMax = S.AXIS_LIMIT(2) * 0.9999;
-        // Sizes reach a logarithmic axis: floored, and a single size gets a
-        // decade to stand in.
-        s.dataSeries.xMin = std::max(s.dataSeries.xMin, 1e-30);
-        if (!(s.dataSeries.xMax > s.dataSeries.xMin)) s.dataSeries.xMax = s.dataSeries.xMin * 10.0;
-        s.dataSeries.lineKind = 6;
-        s.dataSeries.markerKind = 0;
-        s.dataSeries.yMax = std::max(s.dataSeries.yMax, double(s.Y_RANGE_MAX)) * 1.01;
-        if (R.y && R.yMax > 1e-30f) s.dataSeries.yMax = std::max(double(s.Y_RANGE_MAX), R.yMax / s.SCALE_POWER) * 1.01;
-        if (isTrue(S.USE_LIMIT(4))) s.dataSeries.yMax = S.AXIS_LIMIT(4) / s.SCALE_POWER * 0.9999;
-        if (cumulative(type)) s.dataSeries.yMax = 100.0;
-        const bool logY = isTrue(S.PAGE_OPTION_A);
-        s.dataSeries.yMin = logY ? double(s.Y_RANGE_MIN) : 0.0;
-        if (!(s.dataSeries.yMax > s.dataSeries.yMin)) s.dataSeries.yMax = logY ? s.dataSeries.yMin * 10.0 : 1.0;
-        // No value above the floor of the data and no curve (a set with no
-        // positive amount): the axis shows 0 to 1 (0.1 to 1 on a
-        // logarithmic axis), not the floor magnified.
-        if (!anyValue && !cumulative(type) && !isTrue(S.USE_LIMIT(4))) {
-            s.dataSeries.yMin = logY ? 0.1 : 0.0;
-            s.dataSeries.yMax = 1.0;
-        }
-        // Plot setup's YMin, in the data's own units, is the axis' lower
-        // end; a logarithmic axis starts at its decade (as for XMin, just
-        // above it, so that a whole decade stays one). One the axis cannot
-        // show (not positive on a logarithmic axis, not below the upper
-        // end) is passed over.
-        bool yMinGiven = false;
-        if (isTrue(S.USE_LIMIT(3))) {
-            const double yMin = double(S.AXIS_LIMIT(3)) / s.SCALE_POWER * (logY ? 1.0001 : 1.0);
-            yMinGiven = std::isfinite(yMin) && (!logY || yMin > 0.0) && yMin < s.dataSeries.yMax;
-            if (yMinGiven) s.dataSeries.yMin = yMin;
-        }
-        s.dataSeries.lineColor = bw ? 0 : 14;
-
-        auto axisStyle = [&](plot::AXIS_SETTINGS& a, int axis) {
-            a.tickStyle = isTrue(S.TICKS_INSIDE) ? plot::kTicksInside : plot::kTicksOutside;
-            a.gridStyle = isTrue(S.GRID) ? plot::kGridMajor : plot::kNoGrid;
-            a.gridLineKind = 5;
-            a.gridColor = 9;
-            a.labelFontKind = textFont;
-            if (custom) {
-                a.captionFontKind = 11;
-                a.captionFontFace = S.FONT_CHOICE(2);
-                a.captionFontSize = S.FONT_SIZE(2);
-                a.labelFontKind = 11;
-                a.labelFontFace = S.FONT_CHOICE(1);
-                a.labelFontSize = S.FONT_SIZE(1);
-            }
-            if (isTrue(S.CUSTOM_NUMBER_FORMAT)) {
-                a.labelNumberMode = S.NUMBER_TYPE(axis);
-                a.decimals = S.NUMBER_DIGITS(axis);
-            }
-            if (bw) {
-                a.axisColor = 0;
-                a.majorTickColor = 0;
-                a.minorTickColor = 0;
-                a.gridColor = 0;
-                a.captionColor = 0;
-            }
-        };
-        plot::AXIS_SETTINGS& X = s.axes[0];
-        plot::AXIS_SETTINGS& Y = s.axes[1];
-        plot::GETAXISDEFAULTS(s.graph, s.dataSeries, plot::kAxisX, plot::kLog10, X);
-        X.caption = d.xCaption->view().substr(0, 160);
-        X.labelNumberMode = 0;
-        X.decimals = 1;
-        axisStyle(X, 1);
-        plot::GETAXISDEFAULTS(s.graph, s.dataSeries, plot::kAxisY, logY ? plot::kLog10 : plot::kLinear, Y);
-        // A linear axis widens its range to whole units; from a YMin it
-        // starts there exactly and takes as many of its steps as reach the
-        // upper end.
-        if (yMinGiven && !logY && Y.step > 0.0 && Y.low != s.dataSeries.yMin) {
-            const double steps = std::max(1.0, std::ceil((Y.high - s.dataSeries.yMin) / Y.step - 1e-6));
-            Y.low = s.dataSeries.yMin;
-            Y.high = Y.low + steps * Y.step;
-        }
-        Y.axisColor = 3;
-        Y.minorTickColor = 13;
-        Y.caption = d.yCaption->view().substr(0, 160);
-        Y.labelNumberMode = 0;
-        axisStyle(Y, 2);
-
-        const std::array<float, 4> frame{float(X.low), float(Y.high), float(X.high), float(Y.low)};
-        plot::GETDATADEFAULTS(s.graph, 2, frame, s.frameSeries);
-
-        s.xscale = float(plot::kWindowWidth / (s.graph.screenRight - s.graph.screenLeft + 1));
-        s.yscale = float(plot::kWindowHeight / (s.graph.screenBottom - s.graph.screenTop + 1));
-        auto capture = std::make_shared<TextCapture>(s.xscale, s.yscale);
-        capture->install(capture);
-        plot::PLOTGRAPH(s.graph, 2, s.axes, 1, s.SCALE_POWER);
-        capture->uninstall();
-        setFixedHotSpots(captionBoxesOf(capture->boxes));
+// The graph, axes and value scale, for the first set of a graph.
+void drawGraph(PlotModuleState& s, const PlotStep& p, bool anyValue, std::span<const float> curve1,
+               const std::vector<float>& dataCopy) {
+    const SetDrawing& d = p.d;
+    const Int type = p.type;
+    const bool bw = p.bw;
+    const int P = p.P;
+    const CommonRange& R = d.range;
+    // Only what this graph shows answers clicks: the places of the
+    // drawing before it go with it.
+    clearHotSpots();
+    const auto& S = PLOT_SETTINGS;
+    const bool custom = isTrue(S.CUSTOM_FONTS);
+    plot::GETGRAPHDEFAULTS(plot::kXYMarkers, s.graph);
+    s.graph.backgroundColor = bw ? 15 : 0;
+    s.graph.setWindowSize = core::kFalse;
+    platform::ScreenSize screen{core::SCREEN_METRICS.SCREEN_WIDTH, core::SCREEN_METRICS.SCREEN_HEIGHT};
+    if (screen.width <= 0 || screen.height <= 0) screen = platform::screenSize();
+    s.graph.screenRight = std::min(s.windowWidth, std::min(screen.width, 1280)) - 1;
+    s.graph.screenBottom = std::min(s.windowHeight, std::min(screen.height, 1024)) - 1;
+    s.graph.title = d.title->view().substr(0, 160);
+    const int textFont = s.windowWidth >= 1024 ? 2 : 3;
+    s.graph.titleFontKind = textFont;
+    if (custom) {
+        s.graph.titleFontKind = 11;
+        s.graph.titleFontFace = S.FONT_CHOICE(3);
+        s.graph.titleFontSize = S.FONT_SIZE(3);
     }
+    s.graph.titleColor = bw ? 0 : 15;
 
-    // 10. This set's styles.
+    plot::GETDATADEFAULTS(s.graph, kCurvePoints, curve1, s.curveSeries);
+    s.curveSeries.lineKind = 6;
+    s.curveSeries.markerKind = 0;
+
+    plot::GETDATADEFAULTS(s.graph, std::max(P, 1), dataCopy, s.dataSeries);
+    // The points carry their errors: the ranges are taken over
+    // (x, y, error) triples, the errors included.
+    s.dataSeries.elementsPerPoint = 3;
+    rangesOfPoints(dataCopy, std::max(P, 1), s.dataSeries);
+    if (R.x) {
+        s.dataSeries.xMin = R.xMin * 1.0001;
+        s.dataSeries.xMax = R.xMax * 0.9999;
+    }
+    if (isTrue(S.USE_LIMIT(1))) s.dataSeries.xMin = S.AXIS_LIMIT(1) * 1.0001;
+    if (isTrue(S.USE_LIMIT(2))) s.dataSeries.xMax = S.AXIS_LIMIT(2) * 0.9999;
+    // Sizes reach a logarithmic axis: floored, and a single size gets a
+    // decade to stand in.
+    s.dataSeries.xMin = std::max(s.dataSeries.xMin, 1e-30);
+    if (!(s.dataSeries.xMax > s.dataSeries.xMin)) s.dataSeries.xMax = s.dataSeries.xMin * 10.0;
+    s.dataSeries.lineKind = 6;
+    s.dataSeries.markerKind = 0;
+    s.dataSeries.yMax = std::max(s.dataSeries.yMax, double(s.Y_RANGE_MAX)) * 1.01;
+    if (R.y && R.yMax > 1e-30f) s.dataSeries.yMax = std::max(double(s.Y_RANGE_MAX), R.yMax / s.SCALE_POWER) * 1.01;
+    if (isTrue(S.USE_LIMIT(4))) s.dataSeries.yMax = S.AXIS_LIMIT(4) / s.SCALE_POWER * 0.9999;
+    if (cumulative(type)) s.dataSeries.yMax = 100.0;
+    const bool logY = isTrue(S.PAGE_OPTION_A);
+    s.dataSeries.yMin = logY ? double(s.Y_RANGE_MIN) : 0.0;
+    if (!(s.dataSeries.yMax > s.dataSeries.yMin)) s.dataSeries.yMax = logY ? s.dataSeries.yMin * 10.0 : 1.0;
+    // No value above the floor of the data and no curve (a set with no
+    // positive amount): the axis shows 0 to 1 (0.1 to 1 on a
+    // logarithmic axis), not the floor magnified.
+    if (!anyValue && !cumulative(type) && !isTrue(S.USE_LIMIT(4))) {
+        s.dataSeries.yMin = logY ? 0.1 : 0.0;
+        s.dataSeries.yMax = 1.0;
+    }
+    // Plot setup's YMin, in the data's own units, is the axis' lower
+    // end; a logarithmic axis starts at its decade (as for XMin, just
+    // above it, so that a whole decade stays one). One the axis cannot
+    // show (not positive on a logarithmic axis, not below the upper
+    // end) is passed over.
+    bool yMinGiven = false;
+    if (isTrue(S.USE_LIMIT(3))) {
+        const double yMin = double(S.AXIS_LIMIT(3)) / s.SCALE_POWER * (logY ? 1.0001 : 1.0);
+        yMinGiven = std::isfinite(yMin) && (!logY || yMin > 0.0) && yMin < s.dataSeries.yMax;
+        if (yMinGiven) s.dataSeries.yMin = yMin;
+    }
+    s.dataSeries.lineColor = bw ? 0 : 14;
+
+    auto axisStyle = [&](plot::AXIS_SETTINGS& a, int axis) {
+        a.tickStyle = isTrue(S.TICKS_INSIDE) ? plot::kTicksInside : plot::kTicksOutside;
+        a.gridStyle = isTrue(S.GRID) ? plot::kGridMajor : plot::kNoGrid;
+        a.gridLineKind = 5;
+        a.gridColor = 9;
+        a.labelFontKind = textFont;
+        if (custom) {
+            a.captionFontKind = 11;
+            a.captionFontFace = S.FONT_CHOICE(2);
+            a.captionFontSize = S.FONT_SIZE(2);
+            a.labelFontKind = 11;
+            a.labelFontFace = S.FONT_CHOICE(1);
+            a.labelFontSize = S.FONT_SIZE(1);
+        }
+        if (isTrue(S.CUSTOM_NUMBER_FORMAT)) {
+            a.labelNumberMode = S.NUMBER_TYPE(axis);
+            a.decimals = S.NUMBER_DIGITS(axis);
+        }
+        if (bw) {
+            a.axisColor = 0;
+            a.majorTickColor = 0;
+            a.minorTickColor = 0;
+            a.gridColor = 0;
+            a.captionColor = 0;
+        }
+    };
+    plot::AXIS_SETTINGS& X = s.axes[0];
+    plot::AXIS_SETTINGS& Y = s.axes[1];
+    plot::GETAXISDEFAULTS(s.graph, s.dataSeries, plot::kAxisX, plot::kLog10, X);
+    X.caption = d.xCaption->view().substr(0, 160);
+    X.labelNumberMode = 0;
+    X.decimals = 1;
+    axisStyle(X, 1);
+    plot::GETAXISDEFAULTS(s.graph, s.dataSeries, plot::kAxisY, logY ? plot::kLog10 : plot::kLinear, Y);
+    // A linear axis widens its range to whole units; from a YMin it
+    // starts there exactly and takes as many of its steps as reach the
+    // upper end.
+    if (yMinGiven && !logY && Y.step > 0.0 && Y.low != s.dataSeries.yMin) {
+        const double steps = std::max(1.0, std::ceil((Y.high - s.dataSeries.yMin) / Y.step - 1e-6));
+        Y.low = s.dataSeries.yMin;
+        Y.high = Y.low + steps * Y.step;
+    }
+    Y.axisColor = 3;
+    Y.minorTickColor = 13;
+    Y.caption = d.yCaption->view().substr(0, 160);
+    Y.labelNumberMode = 0;
+    axisStyle(Y, 2);
+
+    const std::array<float, 4> frame{float(X.low), float(Y.high), float(X.high), float(Y.low)};
+    plot::GETDATADEFAULTS(s.graph, 2, frame, s.frameSeries);
+
+    s.xscale = float(plot::kWindowWidth / (s.graph.screenRight - s.graph.screenLeft + 1));
+    s.yscale = float(plot::kWindowHeight / (s.graph.screenBottom - s.graph.screenTop + 1));
+    auto capture = std::make_shared<TextCapture>(s.xscale, s.yscale);
+    capture->install(capture);
+    plot::PLOTGRAPH(s.graph, 2, s.axes, 1, s.SCALE_POWER);
+    capture->uninstall();
+    setFixedHotSpots(captionBoxesOf(capture->boxes));
+}
+
+// This set's styles.
+void setStyles(PlotModuleState& s, const PlotStep& p) {
+    const Int count = p.count;
+    const bool bw = p.bw;
     plot::DATA_SETTINGS& D = s.dataSeries;
     plot::DATA_SETTINGS& C = s.curveSeries;
-    D.points = std::max(P, 1);
+    D.points = std::max(p.P, 1);
     C.lineColor = 7;
     D.markerKind = 10;
     s.graph.graphType = plot::kLabelLines;
     D.fillKind = count <= 1 ? 2 : 0;
     platform::setBackgroundColor({255, 255, 255});
-    if (classified) {
+    if (p.classified) {
         s.graph.graphType = plot::kLabelBars;
         D.fillColor = passEntry(kPassFillColors, count);
         D.markerKind = 0;
@@ -595,33 +624,37 @@ void PLOTDIST(const SetDrawing& d, const CurveTable& table) {
         D.lineKind = passEntry(kPassLineKinds, count);
         D.markerColor = 0;
     }
-    if (!classified) D.lineKind = 0;
+    if (!p.classified) D.lineKind = 0;
+}
 
-    // 11. Intervals left out of the fit: drawn in colour 4 (negative y).
-    for (int j = 1; j <= P; ++j)
-        if (!isTrue(d.fitInclude(j)))
+// Intervals left out of the fit: drawn in colour 4 (negative y).
+void markLeftOut(const PlotStep& p, std::vector<float>& dataCopy) {
+    for (int j = 1; j <= p.P; ++j)
+        if (!isTrue(p.d.fitInclude(j)))
             dataCopy[std::size_t(3 * (j - 1) + 1)] = -std::abs(dataCopy[std::size_t(3 * (j - 1) + 1)]);
+}
 
-    // 12. Everything from here on stays inside the frame.
-    clipToFrame();
-
-    // 13. The data.
-    if (showFlag(1) && P > 0)
-        drawData(s, d, dataCopy, P, classified, count);
-    else
-        recordPlotPositions(k, classified, 0, nullptr, nullptr);
-
-    // 14. The sum of the modes.
-    const bool multiPlot = d.multiPlot;
-    if (showFlag(3) && !d.nothingToFit) {
+// The sum of the modes.
+void drawModeSum(PlotModuleState& s, const PlotStep& p, std::span<const float> curve1) {
+    const Int count = p.count;
+    const bool bw = p.bw;
+    plot::DATA_SETTINGS& C = s.curveSeries;
+    if (showFlag(3) && !p.d.nothingToFit) {
         s.graph.graphType = plot::kLabelLines;
         C.lineKind = bw ? passEntry(kPassLineKinds, count) : 6;
         C.lineColor = bw ? 0 : passEntry(kPassColors, count);
         C.points = kCurvePoints;
         plot::PLOTDATA(s.graph, curve1, C, s.axes[0], s.axes[1]);
-        if (multiPlot) legendAnchor(s, curve1, type, count);
+        if (p.d.multiPlot) legendAnchor(s, curve1, p.type, count);
     }
-    // 15. The modes with a result.
+}
+
+// The modes with a result.
+void drawModes(PlotModuleState& s, const PlotStep& p) {
+    const SetDrawing& d = p.d;
+    const Int count = p.count;
+    const bool bw = p.bw;
+    plot::DATA_SETTINGS& C = s.curveSeries;
     if (showFlag(2) && d.nModesFitted > 0) {
         for (int m = 1; m <= core::kModes; ++m) {
             if (d.modeResult(m) == 0) continue;
@@ -632,19 +665,25 @@ void PLOTDIST(const SetDrawing& d, const CurveTable& table) {
             C.lineColor = bw ? 0 : passEntry(kPassColors, count);
             C.points = kCurvePoints;
             plot::PLOTDATA(s.graph, curve, C, s.axes[0], s.axes[1]);
-            if (multiPlot) legendAnchor(s, curve, type, count);
+            if (d.multiPlot) legendAnchor(s, curve, p.type, count);
         }
     }
+}
 
-    // 16. The frame over everything.
+// The frame over everything.
+void drawFrame(const PlotStep& p) {
     clipToViewport();
     plot::SCISETLINETYPE(6);
-    platform::setColor(bw ? 0 : 15);
+    platform::setColor(p.bw ? 0 : 15);
     platform::rectangle(platform::Shape::Border, plot::kFrameLeft, plot::kFrameTop, plot::kFrameRight,
                         plot::kFrameBottom);
+}
 
-    // 17. The fitting boundaries of a component set.
-    if (showFlag(1) && showFlag(6) && !multiPlot && k <= core::kComponentSets) {
+// The fitting boundaries of a component set.
+void drawFitBoundaries(PlotModuleState& s, const PlotStep& p, bool curvesShown, std::span<const float> curve1) {
+    const bool bw = p.bw;
+    plot::DATA_SETTINGS& D = s.dataSeries;
+    if (showFlag(1) && showFlag(6) && !p.d.multiPlot && p.k <= core::kComponentSets) {
         const bool logY = s.axes[1].function != plot::kLinear;
         const double bottom = logY ? s.axes[1].low : 0.0;
         double top = 0.9 * D.yMax;
@@ -653,7 +692,7 @@ void PLOTDIST(const SetDrawing& d, const CurveTable& table) {
             for (int i = 1; i <= kCurvePoints; ++i) highest = std::max(highest, double(curve1[std::size_t(2 * i - 1)]));
             top = std::min(highest, 0.9 * D.yMax);
         }
-        if (cumulative(type)) top = 90.0;
+        if (cumulative(p.type)) top = 90.0;
         plot::DATA_SETTINGS B = D;
         B.lineKind = 6;
         B.lineColor = bw ? 0 : 14;
@@ -664,7 +703,58 @@ void PLOTDIST(const SetDrawing& d, const CurveTable& table) {
         }
         clipToViewport();
     }
+}
 
+}  // namespace
+
+void PLOTDIST(const SetDrawing& d, const CurveTable& table) {
+    PlotModuleState& s = plotModule();
+    const Int type = d.dataType();
+    const PlotStep p{d,
+                     table,
+                     d.k,
+                     type,
+                     d.pass,
+                     d.pass == 1,
+                     type == core::DATA_CLASSIFIED,
+                     blackAndWhite(),
+                     std::clamp(d.pointCount, Int{0}, Int{core::kPlotPoints})};
+
+    // 1. The plot window. A drawing without one is skipped and reported.
+    if (!focusPlotWindow(s)) return;
+    // 2. Cumulative data in per cent of the fitted total.
+    const double cumulativeScale = cumulativeScaleOf(p);
+    // 3.-6. The value range of the graph. A set with nothing to fit has no
+    // fitted curve to show.
+    const bool curvesShown = (showFlag(2) || showFlag(3)) && !d.nothingToFit;
+    std::vector<float> dataCopy(std::size_t(3 * std::max(p.P, 1)), 0.0f);
+    const bool anyValue = valueRange(s, p, curvesShown, cumulativeScale, dataCopy);
+    // 7. The value scale.
+    valueScale(s, p, anyValue);
+    // 8. (and 10.) Data and curves in the plotted units.
+    toPlottedUnits(s, p, cumulativeScale, dataCopy);
+    const std::span<const float> curve1(s.PLOT_CURVES.data(), std::size_t(2 * kCurvePoints));
+    // 9. The graph, axes and value scale, for the first set of a graph.
+    if (p.first) drawGraph(s, p, anyValue, curve1, dataCopy);
+    // 10. This set's styles.
+    setStyles(s, p);
+    // 11. Intervals left out of the fit.
+    markLeftOut(p, dataCopy);
+    // 12. Everything from here on stays inside the frame.
+    clipToFrame();
+    // 13. The data.
+    if (showFlag(1) && p.P > 0)
+        drawData(s, d, dataCopy, p.P, p.classified, p.count);
+    else
+        recordPlotPositions(p.k, p.classified, 0, nullptr, nullptr);
+    // 14. The sum of the modes.
+    drawModeSum(s, p, curve1);
+    // 15. The modes with a result.
+    drawModes(s, p);
+    // 16. The frame over everything.
+    drawFrame(p);
+    // 17. The fitting boundaries of a component set.
+    drawFitBoundaries(s, p, curvesShown, curve1);
     // 18. Text box, parameter table, selectors, legend and hot spots.
     drawAnnotations(d);
 }

@@ -127,164 +127,245 @@ FitRange locateFitRange(const Real* edges, Int m, Real start, Real end) {
 
 namespace {
 
-// Merging and weighting conversion (CONVDIS steps 3 to 7) on boundaries b
-// (1-based, N + 1 values) already in the display size type and unit.
-void mergeAndWeight(const ConvdisArgs& a, const std::vector<Real>& bv) {
-    const auto& ct = CONVERSION_TABLES;
-    const Int n = std::max<Int>(a.nIn, 0);
-    auto b = [&](Int i) { return bv[static_cast<std::size_t>(i - 1)]; };
-    Span1<Real> sizeOut(a.sizeOut, n + 1);
-    Span1<Real> midOut(a.midOut, std::max<Int>(n, 1));
-    Span1<const Real> midMetres(a.midMetres, n);
-    Span1<const Real> y(a.amountIn, n);
-    Span1<Real> amountOut(a.amountOut, std::max<Int>(n, 1));
-    Span1<const Real> err(a.errorIn, n);
-    Span1<Real> errorOut(a.errorOut, std::max<Int>(n, 1));
-    Span1<const Real> rho(a.density, n + 1);
-    Span1<Real> dataCorr(a.dataCorr, n + 1);
-    Span1<logical> includeOut(a.includeOut, std::max<Int>(n, 1));
-    Span1<const logical> includeIn(a.includeIn, n);
-    Span1<Int> convIndex(a.convIndex, n);
+// The arrays of a merging and weighting conversion as 1-based views, with
+// the boundaries b (N + 1 values) already in the display size type and unit.
+struct MergeArrays {
+    MergeArrays(const ConvdisArgs& a, const std::vector<Real>& bv)
+        : n(std::max<Int>(a.nIn, 0)),
+          bv(bv),
+          sizeOut(a.sizeOut, n + 1),
+          midOut(a.midOut, std::max<Int>(n, 1)),
+          midMetres(a.midMetres, n),
+          y(a.amountIn, n),
+          amountOut(a.amountOut, std::max<Int>(n, 1)),
+          err(a.errorIn, n),
+          errorOut(a.errorOut, std::max<Int>(n, 1)),
+          rho(a.density, n + 1),
+          dataCorr(a.dataCorr, n + 1),
+          includeOut(a.includeOut, std::max<Int>(n, 1)),
+          includeIn(a.includeIn, n),
+          convIndex(a.convIndex, n) {}
+
+    Real b(Int i) const { return bv[static_cast<std::size_t>(i - 1)]; }
+
+    Int n;
+    const std::vector<Real>& bv;
+    Span1<Real> sizeOut;
+    Span1<Real> midOut;
+    Span1<const Real> midMetres;
+    Span1<const Real> y;
+    Span1<Real> amountOut;
+    Span1<const Real> err;
+    Span1<Real> errorOut;
+    Span1<const Real> rho;
+    Span1<Real> dataCorr;
+    Span1<logical> includeOut;
+    Span1<const logical> includeIn;
+    Span1<Int> convIndex;
+};
+
+// Which fitting boundaries the caller gave, and the values of those it did
+// not, to be put back once the intervals are merged.
+struct GivenBoundaries {
+    bool composite;
+    bool startGiven;
+    bool endGiven;
+    Real startUnset;
+    Real endUnset;
+};
+
+// The weighting conversion and the merging limits.
+struct MergeSettings {
+    Real pi6;
+    Int w1;
+    Int w2;
+    bool convertible;
+    Int m;
+    Real r;
+};
+
+// Sums over the members of one converted interval.
+struct IntervalSums {
+    double amount = 0.0;
+    double error = 0.0;
+    double count = 0.0;
+    Real density = 0.0f;  // the density sum is a 32-bit real
+};
+
+// Unset fitting boundaries (at or below 1e-29; those of the composite
+// always) stand for the outer boundaries while the intervals are merged; the
+// range is then taken from the interval indices.
+GivenBoundaries standInForUnsetBoundaries(const ConvdisArgs& a, const MergeArrays& s) {
     Real& fitStart = *a.fitStart;
     Real& fitEnd = *a.fitEnd;
+    GivenBoundaries g;
+    g.composite = a.k == kCompositeSet;
+    g.startGiven = !g.composite && fitStart > kZeroAmount && finite(fitStart);
+    g.endGiven = !g.composite && fitEnd > kZeroAmount && finite(fitEnd);
+    g.startUnset = finite(fitStart) ? fitStart : 0.0f;
+    g.endUnset = finite(fitEnd) ? fitEnd : 0.0f;
+    if (!g.startGiven) fitStart = s.b(1);
+    if (!g.endGiven) fitEnd = s.b(s.n + 1);
+    return g;
+}
 
-    // 3. Unset fitting boundaries (at or below 1e-29; those of the composite
-    //    always) stand for the outer boundaries while the intervals are
-    //    merged; the range is then taken from the interval indices (step 7).
-    const bool composite = a.k == kCompositeSet;
-    const bool startGiven = !composite && fitStart > kZeroAmount && finite(fitStart);
-    const bool endGiven = !composite && fitEnd > kZeroAmount && finite(fitEnd);
-    const Real startUnset = finite(fitStart) ? fitStart : 0.0f;
-    const Real endUnset = finite(fitEnd) ? fitEnd : 0.0f;
-    if (!startGiven) fitStart = b(1);
-    if (!endGiven) fitEnd = b(n + 1);
-
-    const Real pi6 = ct.PI / 6.0f;
-    const Int w1 = a.weightingIn;
-    const Int w2 = a.weightingOut;
-    const bool convertible = validWeighting(w1, a.weightUnitIn) && validWeighting(w2, a.weightUnitOut);
-    const Int m = a.mergeRatio;
+MergeSettings mergeSettings(const ConvdisArgs& a) {
+    MergeSettings w;
+    w.pi6 = CONVERSION_TABLES.PI / 6.0f;
+    w.w1 = a.weightingIn;
+    w.w2 = a.weightingOut;
+    w.convertible = validWeighting(w.w1, a.weightUnitIn) && validWeighting(w.w2, a.weightUnitOut);
+    w.m = a.mergeRatio;
     // With no sensible intervals-per-decade setting only the fitting end
     // limits an interval.
-    const Real r = a.maxPerDecade > 0 ? std::pow(10.0f, 1.0f / static_cast<Real>(a.maxPerDecade))
-                                      : std::numeric_limits<Real>::infinity();
+    w.r = a.maxPerDecade > 0 ? std::pow(10.0f, 1.0f / static_cast<Real>(a.maxPerDecade))
+                             : std::numeric_limits<Real>::infinity();
+    return w;
+}
 
-    // A member closes the interval (and is not added, unless it is the
-    // first) when it is a left-out zero, an excluded point, or, after the
-    // first, starts on a fitting boundary.
-    auto stops = [&](Int i, bool firstMember) {
-        if (a.zerosFlag == 1 && y(i) <= kZeroAmount) return true;
-        if (!textio::isTrue(includeIn(i))) return true;
-        if (!firstMember && (nearBoundary(b(i), fitStart) || nearBoundary(b(i), fitEnd))) return true;
-        return false;
-    };
+// A member closes the interval (and is not added, unless it is the first)
+// when it is a left-out zero, an excluded point, or, after the first, starts
+// on a fitting boundary.
+bool stopsInterval(const ConvdisArgs& a, const MergeArrays& s, Int i, bool firstMember) {
+    if (a.zerosFlag == 1 && s.y(i) <= kZeroAmount) return true;
+    if (!textio::isTrue(s.includeIn(i))) return true;
+    if (!firstMember && (nearBoundary(s.b(i), *a.fitStart) || nearBoundary(s.b(i), *a.fitEnd))) return true;
+    return false;
+}
 
-    // 4. Merge.
+// Adds input interval i to the sums: its particle count per cubic metre,
+// then its amount in the output weighting and unit.
+void addMember(const ConvdisArgs& a, const MergeArrays& s, const MergeSettings& w, Int i, IntervalSums& sums) {
+    const auto& ct = CONVERSION_TABLES;
+    Real c = s.dataCorr(i);
+    if (!(c > kTiny)) {
+        s.dataCorr(i) = kTiny;
+        c = 1.0f;
+    }
+    const Real x = s.midMetres(i);
+    Real count;
+    Real amount;
+    if (w.convertible) {
+        if (w.w1 == WEIGHT_MASS)
+            count = c * s.y(i) * ct.WEIGHT_UNIT_FACTOR(WEIGHT_MASS, a.weightUnitIn) / (s.rho(i) * w.pi6 * (x * x * x));
+        else
+            count = c * s.y(i) * ct.WEIGHT_UNIT_FACTOR(w.w1, a.weightUnitIn) /
+                    (ct.WEIGHT_FACTOR(w.w1) * std::pow(x, ct.WEIGHT_EXPONENT(w.w1)));
+        if (w.w2 == WEIGHT_MASS)
+            amount = count * w.pi6 * (x * x * x);  // density applied per converted interval
+        else
+            amount = count * ct.WEIGHT_FACTOR(w.w2) * std::pow(x, ct.WEIGHT_EXPONENT(w.w2)) /
+                     ct.WEIGHT_UNIT_FACTOR(w.w2, a.weightUnitOut);
+    } else {
+        // A weighting or unit without table entries is carried over
+        // unconverted.
+        count = c * s.y(i);
+        amount = count;
+    }
+    sums.amount += amount;
+    sums.error += amount * s.err(i);
+    sums.count += count;
+    sums.density += count * s.rho(i);
+}
+
+// Closes converted interval j from lower to upper; its boundaries are
+// written over the input ones from the front, behind every boundary still
+// to be read.
+void closeInterval(const ConvdisArgs& a, const MergeArrays& s, const MergeSettings& w, Int j, Real lower, Real upper,
+                   const IntervalSums& sums) {
+    s.sizeOut(j) = lower;
+    s.sizeOut(j + 1) = upper;
+    Real mid = std::sqrt(s.sizeOut(j) * s.sizeOut(j + 1));
+    s.midOut(j) = finite(mid) ? mid : kTiny;
+    Real amountJ = static_cast<Real>(sums.amount);
+    Real errorJ = static_cast<Real>(sums.error);
+    if (w.convertible && w.w2 == WEIGHT_MASS) {
+        Real meanDensity = 1.0f;
+        if (amountJ > kTiny) meanDensity = static_cast<Real>(sums.density / sums.count);
+        if (!finite(meanDensity)) meanDensity = 1.0f;
+        const Real f = CONVERSION_TABLES.WEIGHT_UNIT_FACTOR(WEIGHT_MASS, a.weightUnitOut);
+        amountJ = amountJ * meanDensity / f;
+        errorJ = errorJ * meanDensity / f;
+    }
+    // An amount that is not finite (a size or density of 0 met a division)
+    // is stored as the empty value.
+    if (!finite(amountJ) || amountJ <= kTiny) amountJ = kTiny;
+    if (!finite(errorJ)) errorJ = 0.0f;
+    s.amountOut(j) = amountJ;
+    s.errorOut(j) = errorJ;
+}
+
+// Merges the input intervals into converted ones; returns their number.
+Int mergeIntervals(const ConvdisArgs& a, const MergeArrays& s, const MergeSettings& w) {
+    const Int n = s.n;
     Int mConv = 0;
     Int i = 1;
     while (i <= n) {
         const Int j = mConv + 1;
         mConv = j;
-        const Real xs = b(i);
-        const Int countLimit = m == 1 ? 1000000 : std::min(i + m - 1, n);
-        const Real sizeLimit = m > 1 ? 1e30f : std::min(r * xs, fitEnd);
-        double sumA = 0.0, sumE = 0.0, sumC = 0.0;
-        Real sumR = 0.0f;  // the density sum is a 32-bit real
+        const Real xs = s.b(i);
+        const Int countLimit = w.m == 1 ? 1000000 : std::min(i + w.m - 1, n);
+        const Real sizeLimit = w.m > 1 ? 1e30f : std::min(w.r * xs, *a.fitEnd);
+        IntervalSums sums;
         Real upper = xs;
         bool stop = false;
         bool firstMember = true;
-        while (firstMember || (!stop && i <= n && i <= countLimit && b(i) <= sizeLimit)) {
-            convIndex(i) = j;
-            stop = stops(i, firstMember);
+        while (firstMember || (!stop && i <= n && i <= countLimit && s.b(i) <= sizeLimit)) {
+            s.convIndex(i) = j;
+            stop = stopsInterval(a, s, i, firstMember);
             if (stop && !firstMember) break;  // begins the next interval
             firstMember = false;
-
-            // Add interval i: its particle count per cubic metre, then its
-            // amount in the output weighting and unit.
-            Real c = dataCorr(i);
-            if (!(c > kTiny)) {
-                dataCorr(i) = kTiny;
-                c = 1.0f;
-            }
-            const Real x = midMetres(i);
-            Real count;
-            Real amount;
-            if (convertible) {
-                if (w1 == WEIGHT_MASS)
-                    count =
-                        c * y(i) * ct.WEIGHT_UNIT_FACTOR(WEIGHT_MASS, a.weightUnitIn) / (rho(i) * pi6 * (x * x * x));
-                else
-                    count = c * y(i) * ct.WEIGHT_UNIT_FACTOR(w1, a.weightUnitIn) /
-                            (ct.WEIGHT_FACTOR(w1) * std::pow(x, ct.WEIGHT_EXPONENT(w1)));
-                if (w2 == WEIGHT_MASS)
-                    amount = count * pi6 * (x * x * x);  // density applied per converted interval
-                else
-                    amount = count * ct.WEIGHT_FACTOR(w2) * std::pow(x, ct.WEIGHT_EXPONENT(w2)) /
-                             ct.WEIGHT_UNIT_FACTOR(w2, a.weightUnitOut);
-            } else {
-                // A weighting or unit without table entries is carried over
-                // unconverted.
-                count = c * y(i);
-                amount = count;
-            }
-            sumA += amount;
-            sumE += amount * err(i);
-            sumC += count;
-            sumR += count * rho(i);
-            upper = b(i + 1);
+            addMember(a, s, w, i, sums);
+            upper = s.b(i + 1);
             ++i;
             if (stop) break;
         }
-
-        // 5. Close interval j; its boundaries are written over the input
-        //    ones from the front, behind every boundary still to be read.
-        sizeOut(j) = xs;
-        sizeOut(j + 1) = upper;
-        Real mid = std::sqrt(sizeOut(j) * sizeOut(j + 1));
-        midOut(j) = finite(mid) ? mid : kTiny;
-        Real amountJ = static_cast<Real>(sumA);
-        Real errorJ = static_cast<Real>(sumE);
-        if (convertible && w2 == WEIGHT_MASS) {
-            Real meanDensity = 1.0f;
-            if (amountJ > kTiny) meanDensity = static_cast<Real>(sumR / sumC);
-            if (!finite(meanDensity)) meanDensity = 1.0f;
-            const Real f = ct.WEIGHT_UNIT_FACTOR(WEIGHT_MASS, a.weightUnitOut);
-            amountJ = amountJ * meanDensity / f;
-            errorJ = errorJ * meanDensity / f;
-        }
-        // An amount that is not finite (a size or density of 0 met a
-        // division) is stored as the empty value.
-        if (!finite(amountJ) || amountJ <= kTiny) amountJ = kTiny;
-        if (!finite(errorJ)) errorJ = 0.0f;
-        amountOut(j) = amountJ;
-        errorOut(j) = errorJ;
+        closeInterval(a, s, w, j, xs, upper, sums);
     }
-    *a.nOut = mConv;
+    return mConv;
+}
 
-    // 6. A converted interval stays included only while all its input points
-    //    are (never set true here).
-    for (Int p = 1; p <= n; ++p) {
-        if (textio::isTrue(includeOut(convIndex(p)))) includeOut(convIndex(p)) = includeIn(p);
+// A converted interval stays included only while all its input points are
+// (never set true here).
+void carryInclusion(const MergeArrays& s) {
+    for (Int p = 1; p <= s.n; ++p) {
+        if (textio::isTrue(s.includeOut(s.convIndex(p)))) s.includeOut(s.convIndex(p)) = s.includeIn(p);
     }
+}
 
-    // 7. Fitting range, from the fitting boundaries alone on this grid
-    //    (never from a range found on another one). Unset boundaries stay
-    //    unset; the composite's are its outer edges.
+// Fitting range, from the fitting boundaries alone on this grid (never from
+// a range found on another one). Unset boundaries stay unset; the
+// composite's are its outer edges.
+void setFitRange(const ConvdisArgs& a, const MergeArrays& s, const GivenBoundaries& g, Int mConv) {
+    Real& fitStart = *a.fitStart;
+    Real& fitEnd = *a.fitEnd;
     const FitRange range =
-        composite ? FitRange{1, std::max<Int>(mConv, 1), false}
-                  : locateFitRange(a.sizeOut, mConv, startGiven ? fitStart : 0.0f, endGiven ? fitEnd : 0.0f);
+        g.composite ? FitRange{1, std::max<Int>(mConv, 1), false}
+                    : locateFitRange(a.sizeOut, mConv, g.startGiven ? fitStart : 0.0f, g.endGiven ? fitEnd : 0.0f);
     const Int lastConverted = a.first + std::max<Int>(mConv, 1) - 1;
     *a.fitFirst = std::clamp(a.first + range.first - 1, a.first, lastConverted);
     *a.fitLast = std::clamp(a.first + range.last - 1, a.first, lastConverted);
     if (a.fitRangeEmpty) *a.fitRangeEmpty = textio::toLogical(range.empty);
     // (A set without intervals has one boundary.)
-    if (composite) {
-        fitStart = sizeOut(1);
-        fitEnd = sizeOut(std::min(mConv, n) + 1);
+    if (g.composite) {
+        fitStart = s.sizeOut(1);
+        fitEnd = s.sizeOut(std::min(mConv, s.n) + 1);
     } else {
-        if (!startGiven) fitStart = startUnset;
-        if (!endGiven) fitEnd = endUnset;
+        if (!g.startGiven) fitStart = g.startUnset;
+        if (!g.endGiven) fitEnd = g.endUnset;
     }
+}
+
+// Merging and weighting conversion (CONVDIS steps 3 to 7) on boundaries b
+// (1-based, N + 1 values) already in the display size type and unit.
+void mergeAndWeight(const ConvdisArgs& a, const std::vector<Real>& bv) {
+    const MergeArrays s(a, bv);
+    const GivenBoundaries given = standInForUnsetBoundaries(a, s);
+    const MergeSettings settings = mergeSettings(a);
+    const Int mConv = mergeIntervals(a, s, settings);
+    *a.nOut = mConv;
+    carryInclusion(s);
+    setFitRange(a, s, given, mConv);
 }
 
 }  // namespace
