@@ -137,7 +137,9 @@ TEST(FreshFits, EveryReportCommandFitsAgainWhatNoLongerMatches) {
     conditionSet(program, 1, 10);
     EXPECT_EQ(R.INTERVALS_IN_FIT(1), 11);
     ASSERT_TRUE(program.chooseMenu("&File", "&Show data report..."));
-    ++opened;
+    // Its opener runs on its own: waited for, so that the next page opened
+    // is the fit report's, not a late data report's.
+    ASSERT_EQ(opener.opened(++opened).size(), opened);
     const core::Int intervals = R.INTERVALS_IN_FIT(1);
     EXPECT_LT(intervals, 11);
     const double total = R.FIT_PARAMS(1, 1, 1) + R.FIT_PARAMS(1, 2, 1) + R.FIT_PARAMS(1, 3, 1);
