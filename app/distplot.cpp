@@ -138,7 +138,7 @@ void fitComponentSets(AutofitSetup autofit, const PassRequest& request, FittedSe
     const Int k = request.set;
     // Below the pass that builds the composite, the set is fitted alone (the
     // library's results for it are the same).
-    const core::logical combine = textio::toLogical(request.allSets && !request.fitAlone);
+    const core::logical combine = textio::toLogical(request.kind == PassKind::AllSets);
     // A set fitted alone with nothing to fit is not handed to the library.
     if (!isTrue(combine) && !core::hasAmountToFit(k)) return;
     auto& modesOut = PLOT_PASS.MODES_FITTED_OUT;
@@ -239,7 +239,7 @@ void fitComposite(AutofitSetup autofit, const PassRequest& request) {
     conditionIncludeFlags(k);
     buildPlotPoints(k);
     setFitBoundaries(k);
-    if (autofit && core::hasAmountToFit(k)) callAutofit(autofit, -k, I.N_SETS, textio::toLogical(request.allSets));
+    if (autofit && core::hasAmountToFit(k)) callAutofit(autofit, -k, I.N_SETS, textio::toLogical(request.allSets()));
     core::COPYDATAPARAMS(1, k);
     for (Int m = 1; m <= core::kModes; ++m) {
         plotParamsFromFit(m, k);
@@ -350,7 +350,7 @@ PassRequest passRequestOfState() {
             .pass = std::max<Int>(core::MULTIPLOT_LIST.MULTIPLOT_COUNT, 1),
             .multiPlot = core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0,
             .range = CommonRange::ofState(),
-            .allSets = isTrue(core::PLOT_RANGE.SHOW_ALL_SETS),
+            .kind = passKindOf(isTrue(core::PLOT_RANGE.SHOW_ALL_SETS)),
             .report = batch ? FitReportTarget::BatchReport : FitReportTarget::Page,
             .heading = batch ? reports::TableHeading::ByFile : reports::TableHeading::BySet};
 }
@@ -387,7 +387,7 @@ struct ChosenBoundaries {
 // A plot-area click while all sets are shown is dropped; true when one was.
 bool dropClickOnAllSets(const PassRequest& request) {
     auto& M = MOUSE_STATE;
-    if (request.clicks && (isTrue(M.LEFT_CLICK_PENDING) || isTrue(M.RIGHT_CLICK_PENDING)) && request.allSets) {
+    if (request.clicks && (isTrue(M.LEFT_CLICK_PENDING) || isTrue(M.RIGHT_CLICK_PENDING)) && request.allSets()) {
         M.LEFT_CLICK_PENDING = core::kFalse;
         M.RIGHT_CLICK_PENDING = core::kFalse;
         return true;
@@ -468,7 +468,7 @@ void fitComponents(const AutofitSetup& autofit, const PassRequest& request, Fitt
         // Sets fitted together rebuild the composite; as its input it is
         // converted like any set (the data report, the display-data dialog)
         // also before the composite is shown.
-        if (request.allSets && I.PRESENT(core::kCompositeSet) > 0) takeCompositeAsInput();
+        if (request.allSets() && I.PRESENT(core::kCompositeSet) > 0) takeCompositeAsInput();
         if (FIT_RESULTS.FIT_PARAMS(4, 1, k) < kModeCriterionLimit) {
             for (Int m = 1; m <= core::kModes; ++m) {
                 plotParamsFromFit(m, k);
@@ -591,7 +591,7 @@ namespace {
 // A click pending stays for the pass that shows its set.
 void fitStaleSets(const PassRequest& request) {
     const Int k = request.set;
-    const bool joint = k <= core::kComponentSets && request.allSets && !request.fitAlone;
+    const bool joint = k <= core::kComponentSets && request.kind == PassKind::AllSets;
     FittedSets covered{};
     if (k == core::kCompositeSet || joint) covered[core::kCompositeSet] = true;
     for (Int s = joint ? 1 : k; s <= std::min<Int>(k, core::kComponentSets); ++s)
@@ -604,13 +604,8 @@ void fitStaleSets(const PassRequest& request) {
 void fitStaleSetsBut(FittedSets covered) {
     const auto& I = DATASET_INFO;
     const core::ScopedValue memo(core::PASS_MEMO);
-    const auto undrawn = [](Int s, bool allSets, bool fitAlone) {
-        DISTPLOT({.set = s,
-                  .draw = false,
-                  .allSets = allSets,
-                  .fitAlone = fitAlone,
-                  .clicks = false,
-                  .report = FitReportTarget::None});
+    const auto undrawn = [](Int s, PassKind kind) {
+        DISTPLOT({.set = s, .draw = false, .kind = kind, .clicks = false, .report = FitReportTarget::None});
     };
     if (!covered[core::kCompositeSet] && !fitIsCurrent(core::kCompositeSet)) {
         Int last = 1;
@@ -618,13 +613,13 @@ void fitStaleSetsBut(FittedSets covered) {
             for (Int s = 1; s <= core::kComponentSets; ++s)
                 if (I.PRESENT(s) > 0) last = s;
         for (Int s = 1; s <= last; ++s) {
-            undrawn(s, true, s < last);
+            undrawn(s, s < last ? PassKind::AllSetsFitAlone : PassKind::AllSets);
             covered[static_cast<std::size_t>(s)] = true;
         }
-        undrawn(core::kCompositeSet, false, false);
+        undrawn(core::kCompositeSet, PassKind::OneSet);
     }
     for (Int s = 1; s <= core::kComponentSets; ++s)
-        if (!covered[static_cast<std::size_t>(s)] && !fitIsCurrent(s)) undrawn(s, false, false);
+        if (!covered[static_cast<std::size_t>(s)] && !fitIsCurrent(s)) undrawn(s, PassKind::OneSet);
 }
 
 }  // namespace

@@ -28,6 +28,22 @@ enum class FitReportTarget {
     None,         // the report left as it is
 };
 
+// Which sets the pass's graph shows, and with them how the library fits a
+// component set.
+enum class PassKind {
+    OneSet,  // the set alone: the library fits it alone
+    // All sets shown (SHOW_ALL_SETS as the pass's caller has it): a
+    // pending plot-area click is dropped, and a component pass has the
+    // library fit sets 1 to its set together and build the composite.
+    AllSets,
+    // All sets shown, a component pass of the composite view before the
+    // one that builds the composite: the library fits its set alone.
+    AllSetsFitAlone,
+};
+
+// The kind of a pass of a component set: all sets shown or not.
+constexpr PassKind passKindOf(bool allSetsShown) { return allSetsShown ? PassKind::AllSets : PassKind::OneSet; }
+
 // The range the sets of one graph share (COMMON_RANGE): x from the
 // smallest to the largest size of the sets, y up to the largest value
 // plotted; each taken while its flag is set (USE_COMMON_RANGE).
@@ -53,13 +69,11 @@ struct PassRequest {
     bool multiPlot = false;
     // The range the graph's sets share, for its axes and curves.
     CommonRange range{};
-    // All sets shown (SHOW_ALL_SETS as the pass's caller has it): a
-    // pending plot-area click is dropped, and a component pass has the
-    // library fit sets 1 to set together and build the composite.
-    bool allSets = false;
-    // A component pass of the composite view before the one that builds
-    // the composite: the library fits its set alone.
-    bool fitAlone = false;
+    // Which sets are shown, and whether a component pass fits the sets
+    // together (PassKind).
+    PassKind kind = PassKind::OneSet;
+    // Whether all sets are shown: any kind but OneSet.
+    bool allSets() const { return kind != PassKind::OneSet; }
     // A pending plot-area click is applied to the set (or dropped while all
     // sets are shown); false: it is left for a pass that shows the set.
     bool clicks = true;

@@ -19,7 +19,6 @@
 #include "core/data_sets.h"
 #include "core/messages.h"
 #include "core/outcome.h"
-#include "core/scoped_value.h"
 #include "files/data_file.h"
 #include "files/freeform_import.h"
 #include "platform/api/graphics.h"
@@ -269,16 +268,9 @@ bool takeFileSets(const HeldSets& held, bool read) {
 // until a click starts it.
 void showOpenedFiles() {
     auto& mp = core::MULTIPLOT_LIST;
-    if (mp.MULTIPLOT_MODE == 0 || mp.MULTIPLOT_COUNT > 0) {
-        PLOTREFRESH();
-        return;
-    }
-    {
-        const core::ScopedValue<Int> single(mp.MULTIPLOT_MODE, 0);
-        PLOTREFRESH();
-    }
-    mp.MULTIPLOT_COUNT = 0;
-    SETMENUOPTIONS();  // the refresh's menus saw MultiPlot off
+    const bool listStarted = mp.MULTIPLOT_MODE == 0 || mp.MULTIPLOT_COUNT > 0;
+    PLOTREFRESH({.list = listStarted});
+    if (!listStarted) mp.MULTIPLOT_COUNT = 0;
 }
 
 // A pass for the current set, while there is data to plot, on the range
@@ -289,7 +281,7 @@ void plotCurrent(FitReportTarget report, reports::TableHeading heading) {
     DISTPLOT({.set = core::DATASET_INFO.CURRENT_SET,
               .multiPlot = core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0,
               .range = CommonRange::ofState(),
-              .allSets = isTrue(core::PLOT_RANGE.SHOW_ALL_SETS),
+              .kind = passKindOf(isTrue(core::PLOT_RANGE.SHOW_ALL_SETS)),
               .report = report,
               .heading = heading});
 }

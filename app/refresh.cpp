@@ -148,8 +148,9 @@ void singlePlotPasses(const RefreshRequest& refresh) {
                  .pass = s - hub().first + 1,
                  .multiPlot = overlaid,
                  .range = common,
-                 .allSets = isTrue(range.SHOW_ALL_SETS),
-                 .fitAlone = s < combining,
+                 .kind = !isTrue(range.SHOW_ALL_SETS) ? PassKind::OneSet
+                         : s < combining              ? PassKind::AllSetsFitAlone
+                                                      : PassKind::AllSets,
                  .report = lastPass ? FitReportTarget::Page : FitReportTarget::None});
     }
     if (compositeView) {
@@ -157,7 +158,7 @@ void singlePlotPasses(const RefreshRequest& refresh) {
         range.SHOW_ALL_SETS = kFalse;
         range.USE_COMMON_RANGE(1) = kFalse;
         range.USE_COMMON_RANGE(2) = kFalse;
-        runPass({.set = core::kCompositeSet, .refit = refresh.refit, .allSets = false});
+        runPass({.set = core::kCompositeSet, .refit = refresh.refit});
     }
 }
 
@@ -207,7 +208,7 @@ void MULTIPLOTREFRESH(const RefreshRequest& refresh) {
                  .pass = i,
                  .multiPlot = mp.MULTIPLOT_MODE != 0,
                  .range = CommonRange::ofState(),
-                 .allSets = isTrue(core::PLOT_RANGE.SHOW_ALL_SETS),
+                 .kind = passKindOf(isTrue(core::PLOT_RANGE.SHOW_ALL_SETS)),
                  .report = FitReportTarget::PlotList,
                  .heading = reports::TableHeading::ByFile});
     }
@@ -224,7 +225,7 @@ void plotMultiPlotEntry(Int entry) {
              .pass = entry,
              .multiPlot = true,
              .range = CommonRange::ofState(),
-             .allSets = isTrue(core::PLOT_RANGE.SHOW_ALL_SETS),
+             .kind = passKindOf(isTrue(core::PLOT_RANGE.SHOW_ALL_SETS)),
              .report = FitReportTarget::PlotList,
              .heading = reports::TableHeading::ByFile});
     closeListPage();
@@ -240,7 +241,7 @@ void PLOTREFRESH(const RefreshRequest& request) {
     // 2. Wait state.
     DOWAIT(kTrue);
     // 3-7. Multi-plot list or the shown set(s).
-    if (core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0)
+    if (core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0 && request.list)
         MULTIPLOTREFRESH(request);
     else
         singlePlotPasses(request);

@@ -15,6 +15,11 @@ struct RefreshRequest {
     // false: the plot redrawn from the fits held, the library not called
     // (the plot setup outside MultiPlot).
     bool refit = true;
+    // false: the sets held plotted as the shown set asks, even while
+    // MultiPlot is on (a file opened in the multi-fit window before its
+    // list holds an entry); true: the multi-plot list replotted while
+    // MultiPlot is on.
+    bool list = true;
 };
 
 // Refreshes the plot. Does nothing while data set 1 is absent.
@@ -25,7 +30,8 @@ struct RefreshRequest {
 //   5           set 1's overlay Base            1 .. last present,  the composite
 //                                               then 5
 //   5           otherwise                       1, then 5           the composite
-// In multi-plot mode one pass per entry of the multi-plot list instead.
+// In multi-plot mode one pass per entry of the multi-plot list instead,
+// unless the request leaves the list out.
 // Each pass is told its set, which set of the graph it draws, whether
 // several sets share the graph (later sets overlaid on the first) and
 // their common range; CURRENT_SET stays the set shown. The last pass
@@ -78,7 +84,7 @@ MultiPlotEntryReader replaceMultiPlotEntryReader(MultiPlotEntryReader reader);
 
 // Whether the composite view builds the composite once, at the pass of the
 // last present component set (true, the program's way: the passes before it
-// fit their own set alone, PassRequest::fitAlone), or at every pass from
+// fit their own set alone, PassKind::AllSetsFitAlone), or at every pass from
 // set 2 on, each pass fitting the sets up to its own together (tests
 // compare the two; the second fits every set again at every later pass and
 // builds composites of the first sets that the last pass replaces).

@@ -105,7 +105,7 @@ Outcome run(const CompositeCase& c, bool builtOnce) {
         PLOTREFRESH();
         program.clearDrawing();
         replacePlotPass([&o](const PassRequest& r) {
-            o.libraryCalls.push_back(r.fitAlone ? -r.set : r.set);
+            o.libraryCalls.push_back(r.kind == app::PassKind::AllSetsFitAlone ? -r.set : r.set);
             DISTPLOT(r);
         });
         // The composite twice: once built anew, once over the one before.

@@ -135,14 +135,14 @@ TEST_F(DistplotTest, LibraryWithoutOneEntry) {
 TEST_F(DistplotTest, PendingClickInTheOverlayView) {
     core::MOUSE_STATE.LEFT_CLICK_PENDING = core::kTrue;
     core::MOUSE_STATE.RIGHT_CLICK_PENDING = core::kTrue;
-    DISTPLOT({.set = 1, .allSets = true});
+    DISTPLOT({.set = 1, .kind = PassKind::AllSets});
     EXPECT_FALSE(textio::isTrue(core::MOUSE_STATE.LEFT_CLICK_PENDING));
     EXPECT_FALSE(textio::isTrue(core::MOUSE_STATE.RIGHT_CLICK_PENDING));
     EXPECT_TRUE(fakeCalls().empty());
     EXPECT_FALSE(fs::exists(folder / "Fit_Report.htm"));
     EXPECT_TRUE(calls("line").empty());
     // The next pass runs normally.
-    DISTPLOT({.set = 1, .allSets = true});
+    DISTPLOT({.set = 1, .kind = PassKind::AllSets});
     EXPECT_EQ(fakeCalls().size(), 1u);
 }
 
@@ -237,14 +237,14 @@ TEST_F(DistplotTest, UserRangeKeptThroughConditioning) {
 TEST_F(DistplotTest, IntervalsInFitAreThoseOfTheLastFit) {
     loadLognormalSet(2, 12, 500.0, 3.0, 1.5, 1.0, 20.0);
     fitResult();
-    DISTPLOT({.set = 1, .allSets = true});
+    DISTPLOT({.set = 1, .kind = PassKind::AllSets});
     ASSERT_EQ(fakeCalls().size(), 2u);
     EXPECT_EQ(fakeCalls().front().selector, 2);
     EXPECT_EQ(fakeCalls().front().combineAll & 1, 0);
     EXPECT_EQ(FIT_RESULTS.INTERVALS_IN_FIT(1), fakeCalls().back().includedCount[0]);
 
     DATASET_POINTS.POINT_INCLUDE(DATASET_INFO.FIRST(1) + 5) = core::kFalse;
-    DISTPLOT({.set = 2, .allSets = true});
+    DISTPLOT({.set = 2, .kind = PassKind::AllSets});
     ASSERT_EQ(fakeCalls().size(), 3u);
     const FakeAutofitCall& joint = fakeCalls().back();
     EXPECT_EQ(joint.combineAll & 1, 1);
@@ -255,7 +255,7 @@ TEST_F(DistplotTest, IntervalsInFitAreThoseOfTheLastFit) {
     // Set 1 replotted without a fit, its interval included again: the
     // results shown are still those of the joint fit.
     DATASET_POINTS.POINT_INCLUDE(DATASET_INFO.FIRST(1) + 5) = core::kTrue;
-    DISTPLOT({.set = 1, .refit = false, .allSets = true});
+    DISTPLOT({.set = 1, .refit = false, .kind = PassKind::AllSets});
     EXPECT_EQ(fakeCalls().size(), 3u);
     EXPECT_EQ(FIT_RESULTS.INTERVALS_IN_FIT(1), 23);
     EXPECT_NE(page().find("Data intervals in fit:</td><td colspan=2>23<"), std::string::npos);
@@ -292,7 +292,7 @@ TEST_F(DistplotTest, TheStateDrivenEntryRunsThePassTheStateAsksFor) {
     EXPECT_EQ(r.set, 2);
     EXPECT_FALSE(r.refit);
     EXPECT_FALSE(r.draw);
-    EXPECT_TRUE(r.allSets);
+    EXPECT_EQ(r.kind, PassKind::AllSets);
     EXPECT_EQ(r.pass, 3);
     EXPECT_TRUE(r.multiPlot);
     EXPECT_TRUE(r.range.x);
@@ -300,7 +300,6 @@ TEST_F(DistplotTest, TheStateDrivenEntryRunsThePassTheStateAsksFor) {
     EXPECT_EQ(r.range.xMin, 0.02f);
     EXPECT_EQ(r.range.xMax, 30.0f);
     EXPECT_EQ(r.range.yMax, 7.0f);
-    EXPECT_FALSE(r.fitAlone);
     EXPECT_EQ(r.report, FitReportTarget::Page);
     EXPECT_EQ(r.heading, reports::TableHeading::BySet);
     // A run's flag with its report open, and an empty list, the first pass.

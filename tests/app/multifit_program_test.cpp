@@ -665,6 +665,7 @@ TEST_F(MultiFitProgram, OpeningAgainShowsTheFileChosen) {
     EXPECT_EQ(core::MULTIPLOT_LIST.MULTIPLOT_COUNT, 0);
     EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 2.0, 0.05);
     EXPECT_TRUE(highlighted({1, 3}));
+    EXPECT_TRUE(program.menuEnabled("&File", "&Save Multiplot file..."));
     // The next click starts the list.
     click({1, 4});
     EXPECT_EQ(core::MULTIPLOT_LIST.MULTIPLOT_COUNT, 1);

@@ -32,7 +32,7 @@ using textio::kTrue;
 // the refresh leaves for others, counts the passes as they run.
 std::string describePass(const app::PassRequest& r) {
     std::string s = std::to_string(r.set) + (r.draw ? "+" : "-");
-    if (r.allSets) s += "a";
+    if (r.allSets()) s += "a";
     if (r.multiPlot) s += "o";
     s += "#" + std::to_string(r.pass);
     if (r.range.x && r.range.y) s += "r";
