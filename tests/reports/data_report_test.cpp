@@ -100,6 +100,33 @@ TEST_F(DataReport, TheSetsThePlotShowsStayAsTheyAre) {
     EXPECT_NEAR(REPORT_STATS(3, 1, 2, 3), std::exp(2 * s1 * s1), 1e-5 * std::exp(2 * s1 * s1));
 }
 
+// Mode 1 keeps the display settings of every set aside; mode 2 puts them
+// back and converts each set under them again.
+TEST_F(DataReport, SavedSettingsComeBackWithTheSetsConverted) {
+    const std::vector<Real> edges = logEdges(0.1, 10.0, 10);
+    placeSet(1, edges, modeAmounts(edges, core::FUNCTION_LOGNORMAL, 100.0f, 1.0f, 1.5f));
+    auto& I = DATASET_INFO;
+    I.CONV_SETTING_X(1) = 3;
+    I.DATA_TYPE_DISP(1) = core::DATA_CUM_LESS;
+    core::CONVERTDATA(1);
+    const auto converted = core::DATASET_POINTS.CONV_DATA;
+    reports::SAVESETTINGS(1);
+    I.CONV_SETTING_X(1) = 0;
+    I.DATA_TYPE_DISP(1) = core::DATA_CLASSIFIED;
+    I.SIZE_TYPE_DISP(1) = core::SIZE_AERO;
+    I.WEIGHTING_DISP(1) = core::WEIGHT_MASS;
+    core::CONVERTDATA(1);
+    EXPECT_FALSE(core::DATASET_POINTS.CONV_DATA == converted);
+
+    reports::SAVESETTINGS(2);
+
+    EXPECT_EQ(I.CONV_SETTING_X(1), 3);
+    EXPECT_EQ(I.DATA_TYPE_DISP(1), core::DATA_CUM_LESS);
+    EXPECT_EQ(I.SIZE_TYPE_DISP(1), core::SIZE_DP);
+    EXPECT_EQ(I.WEIGHTING_DISP(1), core::WEIGHT_NUMBER);
+    EXPECT_TRUE(core::DATASET_POINTS.CONV_DATA == converted);
+}
+
 TEST_F(DataReport, VolumeFitReportedInNumberWeighting) {
     const std::vector<Real> edges = logEdges(0.001, 100.0, 30);
     placeSet(1, edges, modeAmounts(edges, core::FUNCTION_LOGNORMAL, 50.0f, 2.0f, 1.8f), core::WEIGHT_VOLUME);
