@@ -5,6 +5,7 @@
 
 #include "core/code_tables.h"
 #include "core/data_forms.h"
+#include "core/module_state.h"
 #include "core/size_conversion.h"
 
 namespace core {
@@ -13,10 +14,10 @@ namespace {
 
 bool isCumulative(Int form) { return form >= DATA_CUM_LESS && form <= DATA_NORM_CUM_GREATER; }
 
-// Step 3: while the peg is on, component sets 2 to 4 show their data as set
-// 1 does, whichever set is being converted. The weighting unit in effect is
-// the one remembered for the display weighting (displayWeightUnit), so that
-// one is carried over too: pegged sets are drawn on one scale.
+// While the peg is on, component sets 2 to 4 show their data as set 1
+// does, whichever set is being converted. The weighting unit in effect is
+// the one remembered for the display weighting (weightUnitOf), so that one
+// is carried over too: pegged sets are drawn on one scale.
 void pegDisplayParameters() {
     if (DATASET_INFO.PEG_DISPLAY != 1) return;
     const Int w = DATASET_INFO.WEIGHTING_DISP(1);
@@ -31,10 +32,9 @@ void pegDisplayParameters() {
     }
 }
 
-// The display weighting unit is the one remembered for the set's display
-// weighting; a weighting without an entry falls back on WEIGHT_UNITS_DISP.
-Int displayWeightUnit(Int k) {
-    const Int w = DATASET_INFO.WEIGHTING_DISP(k);
+// The weight unit of weighting w for set k: the one remembered for it; a
+// weighting without an entry falls back on WEIGHT_UNITS_DISP.
+Int weightUnitOf(Int k, Int w) {
     if (w >= 1 && w <= kWeightings) return UNIT_FACTORS.WEIGHT_UNITS_BY_WEIGHTING(w, k);
     return UNITS.WEIGHT_UNITS_DISP(k);
 }
@@ -43,103 +43,235 @@ Int displayWeightUnit(Int k) {
 // them. When the set is shown in another size type or unit, every boundary
 // that is set is converted with it, as the set's sizes are (its particle
 // density, no size correction); unset ones (at or below 1e-29) stay unset.
-void carryFitBoundaries(Int k) {
-    auto& I = DATASET_INFO;
-    const Int typeWas = I.FIT_BOUNDS_SIZE_TYPE(k), unitWas = I.FIT_BOUNDS_SIZE_UNIT(k);
-    const Int typeNow = I.SIZE_TYPE_DISP(k), unitNow = UNITS.SIZE_UNITS_DISP(k);
+void carryFitBoundaries(ConvertedSet& s) {
+    const Int typeWas = s.fitBoundsSizeType, unitWas = s.fitBoundsSizeUnit;
+    const Int typeNow = s.sizeType, unitNow = s.sizeUnit;
     if (typeWas != 0 && (typeWas != typeNow || unitWas != unitNow)) {
-        const Real one = 1.0f, density = I.DENSITY_KGM3(k);
-        for (Real* bound : {&I.FIT_START(k), &I.FIT_END(k)}) {
+        const Real one = 1.0f, density = DATASET_INFO.DENSITY_KGM3(s.k);
+        for (Real* bound : {&s.fitStart, &s.fitEnd}) {
             if (!(*bound > 1e-29f)) continue;
             MOMCNVRT(bound, bound, typeWas, typeNow, 1, &density, CONVERSION_TABLES.GAS_MEAN_FREE_PATH, &one, unitWas,
                      unitNow);
         }
     }
-    I.FIT_BOUNDS_SIZE_TYPE(k) = typeNow;
-    I.FIT_BOUNDS_SIZE_UNIT(k) = unitNow;
+    s.fitBoundsSizeType = typeNow;
+    s.fitBoundsSizeUnit = unitNow;
 }
 
-}  // namespace
-
-void CONVERTDATA(Int k) {
-    // 1. Absent sets (and sets whose stretch lies outside the store) stay as
-    //    they are.
-    if (k < 1 || k > kSets || DATASET_INFO.PRESENT(k) == 0) return;
-    if (!setStretchInStore(k)) return;
+// Whether set k is converted: present, with its stretch and its N_INTERVALS
+// intervals inside the point store.
+bool convertible(Int k) {
+    if (k < 1 || k > kSets || DATASET_INFO.PRESENT(k) == 0) return false;
+    if (!setStretchInStore(k)) return false;
     const Int n = DATASET_INFO.N_INTERVALS(k);
-    const Int first = DATASET_INFO.FIRST(k);
-    if (n < 0 || first + n > kPointStoreSize) return;
-    auto& P = DATASET_POINTS;
-    auto& I = DATASET_INFO;
+    return n >= 0 && DATASET_INFO.FIRST(k) + n <= kPointStoreSize;
+}
+
+// The store indices first..end of a point-store column as a vector.
+template <typename T>
+std::vector<T> copied(const PointColumn<T>& column, Int first, Int end) {
+    return std::vector<T>(column.at(first), column.at(end) + 1);
+}
+
+template <typename T>
+void storeInto(PointColumn<T>& column, Int first, const std::vector<T>& values) {
+    std::copy(values.begin(), values.end(), column.at(first));
+}
+
+template <typename T>
+textio::Span1<T> viewOf(std::vector<T>& v, Int first) {
+    return {v.data(), static_cast<int>(v.size()), first};
+}
+
+// Set k's stretch of the columns and its values as the point store and its
+// records hold them, to be converted under the display settings given.
+ConvertedSet takeSet(Int k, Int sizeType, Int weighting) {
+    const auto& I = DATASET_INFO;
+    const auto& P = DATASET_POINTS;
+    ConvertedSet s;
+    s.k = k;
+    s.first = I.FIRST(k);
+    const Int first = s.first;
+    const Int end = std::max(I.LAST(k) + 1, first + I.N_INTERVALS(k));
+    s.dataType = I.DATA_TYPE_DISP(k);
+    s.sizeType = sizeType;
+    s.weighting = weighting;
+    s.sizeUnit = UNITS.SIZE_UNITS_DISP(k);
+    s.weightUnit = weightUnitOf(k, weighting);
+    s.pointSize = copied(P.POINT_SIZE, first, end);
+    s.pointSize2 = copied(P.POINT_SIZE2, first, end);
+    s.pointData = copied(P.POINT_DATA, first, end);
+    s.pointError = copied(P.POINT_ERROR, first, end);
+    s.pointBlank = copied(P.POINT_BLANK, first, end);
+    s.dataCorr = copied(P.DATA_CORR, first, end);
+    s.sizeCorr = copied(P.SIZE_CORR, first, end);
+    s.pointDensity = copied(P.POINT_DENSITY, first, end);
+    s.pointInclude = copied(P.POINT_INCLUDE, first, end);
+    s.momentSize2 = copied(P.MOMENT_SIZE2, first, end);
+    s.convWork = copied(P.CONV_WORK, first, end);
+    s.errorWork = copied(P.ERROR_WORK, first, end);
+    s.convSize = copied(P.CONV_SIZE, first, end);
+    s.convSize2 = copied(P.CONV_SIZE2, first, end);
+    s.convData = copied(P.CONV_DATA, first, end);
+    s.fitData = copied(P.FIT_DATA, first, end);
+    s.convError = copied(P.CONV_ERROR, first, end);
+    s.intervalErrors = copied(detail::moduleState().keptIntervalErrors, first, end);
+    s.fitInclude = copied(P.FIT_INCLUDE, first, end);
+    s.convIndex = copied(P.CONV_INDEX, first, end);
+    s.usedMergeRatio = CONDITIONING.USED_MERGE_RATIO(k);
+    s.nConv = I.N_CONV(k);
+    s.fitStart = I.FIT_START(k);
+    s.fitEnd = I.FIT_END(k);
+    s.fitBoundsSizeType = I.FIT_BOUNDS_SIZE_TYPE(k);
+    s.fitBoundsSizeUnit = I.FIT_BOUNDS_SIZE_UNIT(k);
+    s.fitFirst = I.FIT_FIRST(k);
+    s.fitLast = I.FIT_LAST(k);
+    s.fitRangeEmpty = I.FIT_RANGE_EMPTY(k);
+    return s;
+}
+
+SetColumns columnsOf(ConvertedSet& s) {
+    const Int f = s.first;
+    return {viewOf(s.pointSize, f),    viewOf(s.pointSize2, f),  viewOf(s.pointData, f), viewOf(s.pointError, f),
+            viewOf(s.pointBlank, f),   viewOf(s.dataCorr, f),    viewOf(s.sizeCorr, f),  viewOf(s.pointDensity, f),
+            viewOf(s.pointInclude, f), viewOf(s.momentSize2, f), viewOf(s.convWork, f),  viewOf(s.errorWork, f),
+            viewOf(s.convSize, f),     viewOf(s.convSize2, f),   viewOf(s.convData, f),  viewOf(s.fitData, f),
+            viewOf(s.convError, f),    viewOf(s.fitInclude, f),  viewOf(s.convIndex, f), viewOf(s.intervalErrors, f)};
+}
+
+// The conversion of set s.k (convertible) on its own columns, under the
+// display settings in s.
+void convert(ConvertedSet& s) {
+    const Int k = s.k;
+    const auto& I = DATASET_INFO;
+    const Int n = I.N_INTERVALS(k);
+    const Int first = s.first;
+    const SetColumns P = columnsOf(s);
 
     // 2. Sizes in ascending order.
     {
         const auto& sizes = I.DATA_TYPE_IN(k) == DATA_FREQUENCY ? P.POINT_SIZE2 : P.POINT_SIZE;
-        if (I.LAST(k) > first && sizes(first) > sizes(I.LAST(k))) DATAINVERT(k);
+        if (I.LAST(k) > first && sizes(first) > sizes(I.LAST(k))) DATAINVERT(k, P);
     }
-    // 3. Peg of the display parameters.
-    pegDisplayParameters();
+    // 3. (The peg of the display parameters is CONVERTDATA's.)
     // 4. Density of every point in kg/m3.
     for (Int i = first; i <= I.LAST(k) + 1; ++i) P.POINT_DENSITY(i) = I.DENSITY_KGM3(k);
     // 5. Mid sizes or frequency boundaries of the input.
-    DPCONV(k);
+    DPCONV(k, P);
     // 6. Input mid sizes as geometric diameters in metres.
-    MOMCNVRT(P.POINT_SIZE2.at(first), P.MOMENT_SIZE2.at(first), I.SIZE_TYPE_IN(k), SIZE_DP, n,
-             P.POINT_DENSITY.at(first), CONVERSION_TABLES.GAS_MEAN_FREE_PATH, P.SIZE_CORR.at(first),
-             UNITS.SIZE_UNITS_IN(k), 5);
+    MOMCNVRT(&P.POINT_SIZE2(first), &P.MOMENT_SIZE2(first), I.SIZE_TYPE_IN(k), SIZE_DP, n, &P.POINT_DENSITY(first),
+             CONVERSION_TABLES.GAS_MEAN_FREE_PATH, &P.SIZE_CORR(first), UNITS.SIZE_UNITS_IN(k), 5);
     // 7. Merge ratio in effect.
-    CONDITIONING.USED_MERGE_RATIO(k) = CONDITIONING.MIN_MERGE_RATIO(k);
+    s.usedMergeRatio = CONDITIONING.MIN_MERGE_RATIO(k);
     // 8. Amounts per input interval.
-    DATCONV(k, 1);
+    DATCONV(k, 1, P, {});
     // 9. Fractional errors (the composite keeps what ERROR_WORK holds).
-    if (k <= kComponentSets) ERRCONV(k);
+    if (k <= kComponentSets) ERRCONV(k, P);
     // 10. Size, weighting and unit conversion with merging, the fitting
     //     boundaries first carried into the display size type and unit.
-    carryFitBoundaries(k);
+    carryFitBoundaries(s);
     ConvdisArgs a;
     a.k = k;
-    a.sizeIn = P.POINT_SIZE.at(first);
-    a.sizeOut = P.CONV_SIZE.at(first);
-    a.midOut = P.CONV_SIZE2.at(first);
-    a.midMetres = P.MOMENT_SIZE2.at(first);
-    a.amountIn = P.CONV_WORK.at(first);
-    a.amountOut = P.FIT_DATA.at(first);
-    a.errorIn = P.ERROR_WORK.at(first);
-    a.errorOut = P.CONV_ERROR.at(first);
+    a.sizeIn = &P.POINT_SIZE(first);
+    a.sizeOut = &P.CONV_SIZE(first);
+    a.midOut = &P.CONV_SIZE2(first);
+    a.midMetres = &P.MOMENT_SIZE2(first);
+    a.amountIn = &P.CONV_WORK(first);
+    a.amountOut = &P.FIT_DATA(first);
+    a.errorIn = &P.ERROR_WORK(first);
+    a.errorOut = &P.CONV_ERROR(first);
     a.weightingIn = I.WEIGHTING_IN(k);
     a.sizeTypeIn = I.SIZE_TYPE_IN(k);
-    a.weightingOut = I.WEIGHTING_DISP(k);
-    a.sizeTypeOut = I.SIZE_TYPE_DISP(k);
+    a.weightingOut = s.weighting;
+    a.sizeTypeOut = s.sizeType;
     a.nIn = n;
-    a.nOut = I.N_CONV.at(k);
-    a.density = P.POINT_DENSITY.at(first);
+    a.nOut = &s.nConv;
+    a.density = &P.POINT_DENSITY(first);
     a.meanFreePath = CONVERSION_TABLES.GAS_MEAN_FREE_PATH;
-    a.sizeCorr = P.SIZE_CORR.at(first);
-    a.dataCorr = P.DATA_CORR.at(first);
+    a.sizeCorr = &P.SIZE_CORR(first);
+    a.dataCorr = &P.DATA_CORR(first);
     a.dataTypeIn = I.DATA_TYPE_IN(k);
     a.sizeUnitIn = UNITS.SIZE_UNITS_IN(k);
-    a.sizeUnitOut = UNITS.SIZE_UNITS_DISP(k);
+    a.sizeUnitOut = s.sizeUnit;
     a.weightUnitIn = UNITS.WEIGHT_UNITS_IN(k);
-    a.weightUnitOut = displayWeightUnit(k);
-    a.mergeRatio = CONDITIONING.USED_MERGE_RATIO(k);
+    a.weightUnitOut = s.weightUnit;
+    a.mergeRatio = s.usedMergeRatio;
     a.maxPerDecade = CONDITIONING.MAX_INT_PER_DECADE(k);
-    a.includeOut = P.FIT_INCLUDE.at(first);
-    a.includeIn = P.POINT_INCLUDE.at(first);
+    a.includeOut = &P.FIT_INCLUDE(first);
+    a.includeIn = &P.POINT_INCLUDE(first);
     a.first = first;
     a.last = I.LAST(k);
-    a.fitFirst = I.FIT_FIRST.at(k);
-    a.fitLast = I.FIT_LAST.at(k);
-    a.fitStart = I.FIT_START.at(k);
-    a.fitEnd = I.FIT_END.at(k);
-    a.fitRangeEmpty = I.FIT_RANGE_EMPTY.at(k);
+    a.fitFirst = &s.fitFirst;
+    a.fitLast = &s.fitLast;
+    a.fitStart = &s.fitStart;
+    a.fitEnd = &s.fitEnd;
+    a.fitRangeEmpty = &s.fitRangeEmpty;
     a.zerosFlag = CONDITIONING.ZEROS_FLAG(k);
-    a.convIndex = P.CONV_INDEX.at(first);
+    a.convIndex = &P.CONV_INDEX(first);
     CONVDIS(a);
-    keepIntervalErrors(k);
+    keepIntervalErrors(k, P);
     // 11. Display form.
-    DATCONV(k, 2);
+    DATCONV(k, 2, P, {s.dataType, s.fitFirst, s.fitLast});
     // 12. The fitting boundaries stay the sizes they are: the range was
     //     rounded outward to the grid (CONVDIS), the boundaries not.
+}
+
+// Converted set s into the point store and the set's records.
+void store(const ConvertedSet& s) {
+    const Int k = s.k;
+    const Int first = s.first;
+    auto& I = DATASET_INFO;
+    auto& P = DATASET_POINTS;
+    storeInto(P.POINT_SIZE, first, s.pointSize);
+    storeInto(P.POINT_SIZE2, first, s.pointSize2);
+    storeInto(P.POINT_DATA, first, s.pointData);
+    storeInto(P.POINT_ERROR, first, s.pointError);
+    storeInto(P.POINT_BLANK, first, s.pointBlank);
+    storeInto(P.DATA_CORR, first, s.dataCorr);
+    storeInto(P.SIZE_CORR, first, s.sizeCorr);
+    storeInto(P.POINT_DENSITY, first, s.pointDensity);
+    storeInto(P.POINT_INCLUDE, first, s.pointInclude);
+    storeInto(P.MOMENT_SIZE2, first, s.momentSize2);
+    storeInto(P.CONV_WORK, first, s.convWork);
+    storeInto(P.ERROR_WORK, first, s.errorWork);
+    storeInto(P.CONV_SIZE, first, s.convSize);
+    storeInto(P.CONV_SIZE2, first, s.convSize2);
+    storeInto(P.CONV_DATA, first, s.convData);
+    storeInto(P.FIT_DATA, first, s.fitData);
+    storeInto(P.CONV_ERROR, first, s.convError);
+    storeInto(detail::moduleState().keptIntervalErrors, first, s.intervalErrors);
+    storeInto(P.FIT_INCLUDE, first, s.fitInclude);
+    storeInto(P.CONV_INDEX, first, s.convIndex);
+    CONDITIONING.USED_MERGE_RATIO(k) = s.usedMergeRatio;
+    I.N_CONV(k) = s.nConv;
+    I.FIT_START(k) = s.fitStart;
+    I.FIT_END(k) = s.fitEnd;
+    I.FIT_BOUNDS_SIZE_TYPE(k) = s.fitBoundsSizeType;
+    I.FIT_BOUNDS_SIZE_UNIT(k) = s.fitBoundsSizeUnit;
+    I.FIT_FIRST(k) = s.fitFirst;
+    I.FIT_LAST(k) = s.fitLast;
+    I.FIT_RANGE_EMPTY(k) = s.fitRangeEmpty;
+}
+
+}  // namespace
+
+std::optional<ConvertedSet> convertSet(Int k, Int sizeType, Int weighting) {
+    if (!convertible(k)) return std::nullopt;
+    ConvertedSet s = takeSet(k, sizeType, weighting);
+    convert(s);
+    return s;
+}
+
+void CONVERTDATA(Int k) {
+    // 1. Absent sets (and sets whose stretch lies outside the store) stay as
+    //    they are.
+    if (!convertible(k)) return;
+    // 2. Peg of the display parameters (set k's own included).
+    pegDisplayParameters();
+    // 3. The conversion under the set's own display settings, stored.
+    const auto& I = DATASET_INFO;
+    const std::optional<ConvertedSet> s = convertSet(k, I.SIZE_TYPE_DISP(k), I.WEIGHTING_DISP(k));
+    if (s) store(*s);
 }
 
 void chooseFitBoundaries(Int k, Real start, Real end) {
@@ -210,17 +342,25 @@ bool hasAmountToFit(Int k) {
 
 void DATAINVERT(Int k) {
     if (k < 1 || k > kSets) return;
-    auto& P = DATASET_POINTS;
+    const Int form = DATASET_INFO.DATA_TYPE_IN(k);
+    const Int n0 = DATASET_INFO.N_INTERVALS(k);
+    const Int first = DATASET_INFO.FIRST(k);
+    // Classified input reverses its N + 1 boundaries as well; cumulative
+    // input holds a value at each of them.
+    const Int extent = form == DATA_CLASSIFIED || isCumulative(form) ? n0 + 1 : n0;
+    if (n0 < 1 || first < 1 || first + extent - 1 > kPointStoreSize) return;
+    DATAINVERT(k, storeColumns(k));
+}
+
+void DATAINVERT(Int k, const SetColumns& P) {
     const Int form = DATASET_INFO.DATA_TYPE_IN(k);
     const Int n0 = DATASET_INFO.N_INTERVALS(k);
     const Int first = DATASET_INFO.FIRST(k);
     // 1. Cumulative input holds a value at each of the N + 1 boundaries.
     const Int n = isCumulative(form) ? n0 + 1 : n0;
-    // Classified input reverses its N + 1 boundaries as well.
-    const Int extent = form == DATA_CLASSIFIED ? n0 + 1 : n;
-    if (n0 < 1 || first < 1 || first + extent - 1 > kPointStoreSize) return;
+    if (n0 < 1) return;
 
-    auto reverse = [first](auto& column, Int count) { std::reverse(column.at(first), column.at(first) + count); };
+    auto reverse = [first](const auto& column, Int count) { std::reverse(&column(first), &column(first) + count); };
     // 3. Classified boundaries.
     if (form == DATA_CLASSIFIED) reverse(P.POINT_SIZE, n0 + 1);
     // 4. The values of each point and its sizes.

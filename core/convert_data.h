@@ -4,15 +4,78 @@
 // display form, size type, weighting and units, on intervals merged by its
 // conditioning), which the plot draws, the fit receives, the reports
 // evaluate and the data file stores.
+//
+// The conversion itself (convertSet) fills a ConvertedSet that the caller
+// owns and leaves the shared state alone; CONVERTDATA converts a set under
+// its own display settings and stores the result in the point store, so
+// that a set converted under other settings (the data report's geometric
+// diameters in every weighting) gives the same numbers as the plot's
+// conversion would.
+#include <optional>
+#include <vector>
+
+#include "core/data_forms.h"
 #include "core/state.h"
 
 namespace core {
 
-// Converts data set k (1..5); an absent set is left alone. May reverse a set
-// whose sizes descend, rewrites the derived sizes of the input (mid sizes or
-// frequency boundaries), hands set 1's display parameters to sets 2 to 4
-// while PEG_DISPLAY is 1, and raises data correction factors at or below
-// 1e-30 to 1e-30.
+// Data set k converted apart from the point store: its stretch of every
+// column the conversion reads or writes, element 0 at store index `first`,
+// from FIRST(k) to the later of its last boundary LAST(k) + 1 and
+// FIRST(k) + N_INTERVALS(k), as the conversion leaves them, with the values
+// the conversion derives for the set. Columns the conversion does not
+// reach hold what the point store held.
+struct ConvertedSet {
+    Int k = 0;
+    Int first = 1;
+    // The display settings the set is converted under: data form, size type,
+    // weighting, size unit, and the weight unit of the weighting.
+    Int dataType = 0;
+    Int sizeType = 0;
+    Int weighting = 0;
+    Int sizeUnit = 0;
+    Int weightUnit = 0;
+    // The input, in ascending order of size, with its derived sizes, the
+    // density of each point and its data correction factors raised to
+    // 1e-30 where they lie at or below.
+    std::vector<Real> pointSize, pointSize2, pointData, pointError, pointBlank, dataCorr, sizeCorr, pointDensity;
+    std::vector<logical> pointInclude;
+    // The work columns: input mid sizes as geometric diameters in metres,
+    // amounts per input interval, fractional errors.
+    std::vector<Real> momentSize2, convWork, errorWork;
+    // The converted columns (CONV_SIZE, CONV_SIZE2, CONV_DATA, FIT_DATA,
+    // CONV_ERROR, FIT_INCLUDE, CONV_INDEX) and the interval errors kept for
+    // the display form.
+    std::vector<Real> convSize, convSize2, convData, fitData, convError, intervalErrors;
+    std::vector<logical> fitInclude;
+    std::vector<Int> convIndex;
+    // The set's values: merge ratio used, number of converted intervals,
+    // the fitting boundaries in the display size type and unit, and the fit
+    // range located on the converted intervals (store indices).
+    Int usedMergeRatio = 1;
+    Int nConv = 0;
+    Real fitStart = 0.0f;
+    Real fitEnd = 0.0f;
+    Int fitBoundsSizeType = 0;
+    Int fitBoundsSizeUnit = 0;
+    Int fitFirst = 0;
+    Int fitLast = 0;
+    logical fitRangeEmpty = 0;
+};
+
+// Set k (1..5) converted in size type sizeType and weighting `weighting`,
+// its other display settings as they stand (the weight unit the one
+// remembered for that weighting), without the peg; nothing of the shared
+// state changes. None for an absent set, or one whose stretch lies outside
+// the point store.
+std::optional<ConvertedSet> convertSet(Int k, Int sizeType, Int weighting);
+
+// Converts data set k (1..5); an absent set is left alone. Hands set 1's
+// display parameters to sets 2 to 4 while PEG_DISPLAY is 1, then stores
+// convertSet under the set's own display settings into the point store
+// and the set's records: so a set whose sizes descend is stored reversed,
+// the derived sizes of the input (mid sizes or frequency boundaries) are
+// rewritten, and data correction factors at or below 1e-30 become 1e-30.
 void CONVERTDATA(Int k);
 
 // Sets the fitting boundaries of set k, sizes in the size type and unit it
@@ -46,6 +109,8 @@ bool hasAmountToFit(Int k);
 
 // Reverses the order of set k's points in place (any length), with every
 // input column: sizes, data, corrections, errors, include flags and blanks.
+// The second form works on columns c of set k.
 void DATAINVERT(Int k);
+void DATAINVERT(Int k, const SetColumns& c);
 
 }  // namespace core

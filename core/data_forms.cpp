@@ -18,6 +18,12 @@ PointColumn<Real>& keptIntervalErrors() { return detail::moduleState().keptInter
 
 bool finite(Real v) { return std::isfinite(v); }
 
+// A point-store column from store index `first` to the store's end.
+template <typename T>
+textio::Span1<T> storeStretch(PointColumn<T>& column, Int first) {
+    return {column.at(first), kPointStoreSize - first + 1, first};
+}
+
 // The x axis counts as logarithmic for the data forms when its first 24
 // characters are "LOG" followed by blanks.
 bool logAxisForForms(Int k) { return textio::equalPadded(DATASET_TEXT.X_AXIS_MODE(k).view().substr(0, 24), "LOG"); }
@@ -34,15 +40,14 @@ Real modelAmount(Int k, Real lower, Real upper) {
     return finite(amount) ? amount : 0.0f;
 }
 
-void displayForm(Int k) {
-    auto& P = DATASET_POINTS;
+void displayForm(Int k, const SetColumns& P, const DisplayForm& shown) {
     const Int first = DATASET_INFO.FIRST(k);
     const Int last = DATASET_INFO.LAST(k);
 
     // 1. The display values start as the amounts.
     for (Int i = first; i <= last; ++i) P.CONV_DATA(i) = P.FIT_DATA(i);
 
-    switch (DATASET_INFO.DATA_TYPE_DISP(k)) {
+    switch (shown.dataType) {
         case DATA_FREQUENCY: {
             // Amount per unit of size (or ln size); ends quietly at the first
             // size below 1e-30 or the first interval of zero width.
@@ -64,9 +69,9 @@ void displayForm(Int k) {
         case DATA_NORM_CUM_LESS: {
             // Cumulative amount below each boundary, starting with the model's
             // share below the first boundary of the fitting range.
-            const Int ff = std::clamp(DATASET_INFO.FIT_FIRST(k), first, last + 1);
+            const Int ff = std::clamp(shown.fitFirst, first, last + 1);
             const Real tail = modelAmount(k, kTiny, P.CONV_SIZE(ff));
-            for (Int i = first; i <= last + 1; ++i) P.CONV_ERROR(i) = keptIntervalErrors()(i);
+            for (Int i = first; i <= last + 1; ++i) P.CONV_ERROR(i) = P.keptErrors(i);
             for (Int i = first; i < ff; ++i) P.CONV_DATA(i) = 0.0f;
             P.CONV_DATA(ff) = tail;
             for (Int i = ff; i <= last; ++i) {
@@ -81,9 +86,9 @@ void displayForm(Int k) {
         case DATA_NORM_CUM_GREATER: {
             // Cumulative amount above each boundary, starting with the model's
             // share above the last boundary of the fitting range.
-            const Int fl = std::clamp(DATASET_INFO.FIT_LAST(k), first - 1, last);
+            const Int fl = std::clamp(shown.fitLast, first - 1, last);
             const Real tail = modelAmount(k, P.CONV_SIZE(fl + 1), kHuge);
-            for (Int i = first; i <= last + 1; ++i) P.CONV_ERROR(i) = keptIntervalErrors()(i);
+            for (Int i = first; i <= last + 1; ++i) P.CONV_ERROR(i) = P.keptErrors(i);
             for (Int i = fl + 1; i <= last; ++i) P.CONV_DATA(i) = 0.0f;
             P.CONV_DATA(fl + 1) = tail;
             for (Int i = fl; i >= first; --i) {
@@ -98,8 +103,7 @@ void displayForm(Int k) {
     }
 }
 
-void amountsPerInterval(Int k) {
-    auto& P = DATASET_POINTS;
+void amountsPerInterval(Int k, const SetColumns& P) {
     const Int first = DATASET_INFO.FIRST(k);
     const Int last = DATASET_INFO.LAST(k);
     const Int form = DATASET_INFO.DATA_TYPE_IN(k);
@@ -146,23 +150,46 @@ bool setStretchInStore(Int k) {
     return first >= 1 && last + 1 <= kPointStoreSize && last + 1 >= first;
 }
 
+SetColumns storeColumns(Int k) {
+    auto& P = DATASET_POINTS;
+    const Int first = DATASET_INFO.FIRST(k);
+    auto view = [first](auto& column) { return storeStretch(column, first); };
+    return {view(P.POINT_SIZE),    view(P.POINT_SIZE2),  view(P.POINT_DATA), view(P.POINT_ERROR),
+            view(P.POINT_BLANK),   view(P.DATA_CORR),    view(P.SIZE_CORR),  view(P.POINT_DENSITY),
+            view(P.POINT_INCLUDE), view(P.MOMENT_SIZE2), view(P.CONV_WORK),  view(P.ERROR_WORK),
+            view(P.CONV_SIZE),     view(P.CONV_SIZE2),   view(P.CONV_DATA),  view(P.FIT_DATA),
+            view(P.CONV_ERROR),    view(P.FIT_INCLUDE),  view(P.CONV_INDEX), view(keptIntervalErrors())};
+}
+
 void DATCONV(Int k, Int mode) {
     if (!setStretchInStore(k)) return;
+    const auto& I = DATASET_INFO;
+    DATCONV(k, mode, storeColumns(k), {I.DATA_TYPE_DISP(k), I.FIT_FIRST(k), I.FIT_LAST(k)});
+}
+
+void DATCONV(Int k, Int mode, const SetColumns& c, const DisplayForm& shown) {
     if (mode == 2)
-        displayForm(k);
+        displayForm(k, c, shown);
     else if (mode == 1)
-        amountsPerInterval(k);
+        amountsPerInterval(k, c);
 }
 
 void keepIntervalErrors(Int k) {
     if (!setStretchInStore(k)) return;
-    for (Int i = DATASET_INFO.FIRST(k); i <= DATASET_INFO.LAST(k) + 1; ++i)
-        keptIntervalErrors()(i) = DATASET_POINTS.CONV_ERROR(i);
+    keepIntervalErrors(k, storeColumns(k));
+}
+
+void keepIntervalErrors(Int k, const SetColumns& c) {
+    for (Int i = DATASET_INFO.FIRST(k); i <= DATASET_INFO.LAST(k) + 1; ++i) c.keptErrors(i) = c.CONV_ERROR(i);
 }
 
 void ERRCONV(Int k) {
     if (k == kCompositeSet || !setStretchInStore(k)) return;
-    auto& P = DATASET_POINTS;
+    ERRCONV(k, storeColumns(k));
+}
+
+void ERRCONV(Int k, const SetColumns& P) {
+    if (k == kCompositeSet) return;
     const Int type = DATASET_INFO.ERROR_TYPE(k);
     for (Int i = DATASET_INFO.FIRST(k); i <= DATASET_INFO.LAST(k); ++i) {
         Real e;
@@ -178,7 +205,10 @@ void ERRCONV(Int k) {
 
 void DPCONV(Int k) {
     if (!setStretchInStore(k)) return;
-    auto& P = DATASET_POINTS;
+    DPCONV(k, storeColumns(k));
+}
+
+void DPCONV(Int k, const SetColumns& P) {
     const Int first = DATASET_INFO.FIRST(k);
     const Int last = DATASET_INFO.LAST(k);
     const Int n = DATASET_INFO.N_INTERVALS(k);

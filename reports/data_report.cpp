@@ -1,12 +1,12 @@
 #include "reports/data_report.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/code_tables.h"
 #include "core/convert_data.h"
 #include "core/frame_pages.h"
-#include "core/scoped_value.h"
 #include "core/strings.h"
 #include "reports/module_state.h"
 #include "reports/statistics.h"
@@ -44,40 +44,19 @@ void SAVESETTINGS(Int mode) {
     }
 }
 
-namespace {
-
-// The display settings of every set saved (SAVESETTINGS 1) for the life of
-// the object and put back, each set converted again, when it ends
-// (SAVESETTINGS 2), whichever way the report's computation ends.
-class DisplaySettingsKept {
-public:
-    DisplaySettingsKept() { SAVESETTINGS(1); }
-    ~DisplaySettingsKept() { SAVESETTINGS(2); }
-    DisplaySettingsKept(const DisplaySettingsKept&) = delete;
-    DisplaySettingsKept& operator=(const DisplaySettingsKept&) = delete;
-};
-
-}  // namespace
-
 void REPORT_HTML() {
     auto& I = DATASET_INFO;
     I.PAGE_SET = I.CURRENT_SET;
-    // Put back in the reverse order: the peg, then the display settings
-    // with every set converted under them.
-    const DisplaySettingsKept displaySettings;
-    // While the peg is on every conversion hands set 1's display settings to
-    // sets 2 to 4, which would undo the weighting given to each set below.
-    const core::ScopedValue peg(I.PEG_DISPLAY, 0);
     for (Int k = 1; k <= core::kSets; ++k) {
         if (I.PRESENT(k) <= 0) continue;
-        const Int fitWeighting = savedSettings().weightingDisp(k);
+        // The modes were fitted in the weighting the set is shown in.
+        const Int fitWeighting = I.WEIGHTING_DISP(k);
         for (Int w = 1; w <= core::kWeightings; ++w) {
-            // The conversion takes the set's display settings from the
-            // shared state: geometric diameters in weighting w for its time.
-            I.SIZE_TYPE_DISP(k) = core::SIZE_DP;
-            I.WEIGHTING_DISP(k) = w;
-            core::CONVERTDATA(k);
-            SetStatistics s = statisticsOfSet(k, fitWeighting);
+            // The set as geometric diameters in weighting w, converted apart
+            // from the columns the plot shows.
+            const std::optional<core::ConvertedSet> set = core::convertSet(k, core::SIZE_DP, w);
+            if (!set) continue;
+            SetStatistics s = statisticsOfSet(*set, fitWeighting);
             if (!(s.data.total > core::kTiny)) {
                 // A set with no positive amount is not fitted: no fitted
                 // diameter or spread exists for it either.

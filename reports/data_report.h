@@ -16,12 +16,14 @@ namespace reports {
 
 // Fills REPORT_STATS for every present data set: each set is converted in
 // each weighting as geometric diameters (its other display settings as the
-// user chose them) and its statistics taken (statisticsOfSet, as PARTSTATS
-// takes them) with its display weighting at the start as the weighting of
-// its fit. Afterwards, however the computation ends, every set's display
-// settings and PEG_DISPLAY are as before, every set is converted again,
-// and PAGE_SET holds the current set, which the computation leaves alone.
-// Entries of absent sets keep their values.
+// user chose them) into a set of its own (core::convertSet), apart from the
+// columns the plot shows, and its statistics taken from that
+// (statisticsOfSet, as PARTSTATS takes them) with its display weighting as
+// the weighting of its fit. Sets PAGE_SET to the current set; writes
+// nothing else of the shared state: the display settings, the peg and the
+// point store stay as they are. Entries of absent sets, and of sets the
+// conversion leaves alone (their stretch outside the point store), keep
+// their values.
 void REPORT_HTML();
 
 // mode 1 saves the display data form, size type, weighting and CONV_SETTING_X

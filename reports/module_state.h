@@ -1,7 +1,7 @@
 #pragma once
 // What the reports keep for the life of the process: the fit report's
 // units and last page, the open file list and the last one written, the
-// display settings the data report keeps aside. Each member's initialiser
+// display settings SAVESETTINGS keeps aside. Each member's initialiser
 // is its value as the process starts; resetReportsState() assigns a new
 // ModuleState.
 #include <array>
@@ -42,7 +42,7 @@ struct FileList {
 };
 
 // data_report.cpp: the display settings of every set kept aside
-// (SAVESETTINGS 1) while the report converts the sets.
+// (SAVESETTINGS 1) until they are put back (SAVESETTINGS 2).
 struct SavedSettings {
     core::PerSet<core::Int> convSettingX{};
     core::PerSet<core::Int> dataTypeDisp{};

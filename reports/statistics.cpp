@@ -420,33 +420,78 @@ private:
 
 // ---------------------------------------------------------------- the set
 
-ConvertedSet convertedSet(Int k) {
+namespace {
+
+// The view of set k whose converted columns start, each at the set's first
+// point (store index first), at the given addresses.
+struct ConvertedColumns {
+    const Real* convSize;
+    const Real* convSize2;
+    const Real* fitData;
+    const Real* convData;
+    const Real* dataCorr;
+    const core::logical* fitInclude;
+    const Real* density;
+    const Real* sizeCorr;
+};
+struct ConvertedValues {
+    Int first;  // store index of the set's first point
+    Int nConv;
+    Int fitFirst;
+    Int fitLast;
+    Int sizeType;
+    Int sizeUnit;
+    Int weighting;
+};
+ConvertedSet viewOf(Int k, const ConvertedValues& v, const ConvertedColumns& c) {
     ConvertedSet set;
-    if (k < 1 || k > core::kSets) return set;
+    const Int first = v.first;
+    const Int last = std::min(first + v.nConv - 1, core::kPointStoreSize - 1);
+    const std::size_t n = last >= first ? static_cast<std::size_t>(last - first + 1) : 0;
+    set.edges = {c.convSize, n + 1};
+    set.mids = {c.convSize2, n};
+    set.amounts = {c.fitData, n};
+    set.shown = {c.convData, n};
+    set.dataCorr = {c.dataCorr, n};
+    set.include = {c.fitInclude, n};
+    set.density = {c.density, n + 1};
+    set.sizeCorr = {c.sizeCorr, n + 1};
+    set.first = v.fitFirst - first;
+    set.last = v.fitLast - first;
+    set.sizeType = v.sizeType;
+    set.sizeUnit = v.sizeUnit;
+    set.weighting = v.weighting;
+    for (Int w = 1; w <= core::kWeightings; ++w)
+        set.weightUnits[at(w - 1)] = core::UNIT_FACTORS.WEIGHT_UNITS_BY_WEIGHTING(w, k);
+    set.defaultDensity = DATASET_INFO.DENSITY_KGM3(k);
+    set.meanFreePath = CONVERSION_TABLES.GAS_MEAN_FREE_PATH;
+    return set;
+}
+
+}  // namespace
+
+ConvertedSet convertedSet(Int k) {
+    if (k < 1 || k > core::kSets) return {};
     const auto& I = DATASET_INFO;
     const auto& P = DATASET_POINTS;
     const Int first = I.FIRST(k);
-    if (first < 1 || first > core::kPointStoreSize - 1) return set;
-    const Int last = std::min(first + I.N_CONV(k) - 1, core::kPointStoreSize - 1);
-    const std::size_t n = last >= first ? static_cast<std::size_t>(last - first + 1) : 0;
-    set.edges = {P.CONV_SIZE.at(first), n + 1};
-    set.mids = {P.CONV_SIZE2.at(first), n};
-    set.amounts = {P.FIT_DATA.at(first), n};
-    set.shown = {P.CONV_DATA.at(first), n};
-    set.dataCorr = {P.DATA_CORR.at(first), n};
-    set.include = {P.FIT_INCLUDE.at(first), n};
-    set.density = {P.POINT_DENSITY.at(first), n + 1};
-    set.sizeCorr = {P.SIZE_CORR.at(first), n + 1};
-    set.first = I.FIT_FIRST(k) - first;
-    set.last = I.FIT_LAST(k) - first;
-    set.sizeType = I.SIZE_TYPE_DISP(k);
-    set.sizeUnit = core::UNITS.SIZE_UNITS_DISP(k);
-    set.weighting = I.WEIGHTING_DISP(k);
-    for (Int w = 1; w <= core::kWeightings; ++w)
-        set.weightUnits[at(w - 1)] = core::UNIT_FACTORS.WEIGHT_UNITS_BY_WEIGHTING(w, k);
-    set.defaultDensity = I.DENSITY_KGM3(k);
-    set.meanFreePath = CONVERSION_TABLES.GAS_MEAN_FREE_PATH;
-    return set;
+    if (first < 1 || first > core::kPointStoreSize - 1) return {};
+    return viewOf(k,
+                  {first, I.N_CONV(k), I.FIT_FIRST(k), I.FIT_LAST(k), I.SIZE_TYPE_DISP(k),
+                   core::UNITS.SIZE_UNITS_DISP(k), I.WEIGHTING_DISP(k)},
+                  {P.CONV_SIZE.at(first), P.CONV_SIZE2.at(first), P.FIT_DATA.at(first), P.CONV_DATA.at(first),
+                   P.DATA_CORR.at(first), P.FIT_INCLUDE.at(first), P.POINT_DENSITY.at(first), P.SIZE_CORR.at(first)});
+}
+
+ConvertedSet convertedSet(const core::ConvertedSet& s) {
+    const Int k = s.k;
+    if (k < 1 || k > core::kSets) return {};
+    if (s.first < 1 || s.first > core::kPointStoreSize - 1) return {};
+    // (The conversion gives no more intervals than the set's stretch holds.)
+    const Int nConv = std::min(s.nConv, static_cast<Int>(s.convSize.size()) - 1);
+    return viewOf(k, {s.first, nConv, s.fitFirst, s.fitLast, s.sizeType, s.sizeUnit, s.weighting},
+                  {s.convSize.data(), s.convSize2.data(), s.fitData.data(), s.convData.data(), s.dataCorr.data(),
+                   s.fitInclude.data(), s.pointDensity.data(), s.sizeCorr.data()});
 }
 
 FittedModes fittedModes(Int k, Int selector) {
@@ -664,10 +709,12 @@ std::span<Real> reportSizesOf(Int k, const ConvertedSet& set) {
     return {DATASET_POINTS.REPORT_SIZE.at(DATASET_INFO.FIRST(k)), set.edges.size()};
 }
 
-SetStatistics statistics(Int k, const ConvertedSet& dataSet, FirstPass firstPass, Int fitWeighting) {
+// The data over dataSet's range (its boundaries into reportSizes where
+// given), the fitted modes of set k over the intervals of `set`.
+SetStatistics statistics(Int k, const ConvertedSet& dataSet, const ConvertedSet& set, FirstPass firstPass,
+                         Int fitWeighting, std::span<Real> reportSizes) {
     SetStatistics s;
-    s.data = dataStatistics(dataSet, firstPass, reportSizesOf(k, dataSet));
-    const ConvertedSet set = convertedSet(k);
+    s.data = dataStatistics(dataSet, firstPass, reportSizes);
     const FittedModes modes = fittedModes(k, 1);
     s.fit = fittedStatistics(set, modes, fitWeighting, FitRange::DataIntervals);
     s.fitInf = fittedStatistics(set, modes, fitWeighting, FitRange::ZeroToInfinity);
@@ -678,15 +725,24 @@ SetStatistics statistics(Int k, const ConvertedSet& dataSet, FirstPass firstPass
 
 SetStatistics statisticsOfSet(Int k, Int fitWeighting) {
     if (k < 1 || k > core::kSets) return {};
-    return statistics(k, convertedSet(k), FirstPass::Amounts, fitWeighting);
+    const ConvertedSet set = convertedSet(k);
+    return statistics(k, set, set, FirstPass::Amounts, fitWeighting, reportSizesOf(k, set));
+}
+
+SetStatistics statisticsOfSet(const core::ConvertedSet& converted, Int fitWeighting) {
+    const Int k = converted.k;
+    if (k < 1 || k > core::kSets) return {};
+    const ConvertedSet set = convertedSet(converted);
+    return statistics(k, set, set, FirstPass::Amounts, fitWeighting, {});
 }
 
 SetStatistics textStatisticsOfSet(Int k, Int first, Int last) {
     if (k < 1 || k > core::kSets) return {};
-    ConvertedSet range = convertedSet(k);
+    const ConvertedSet set = convertedSet(k);
+    ConvertedSet range = set;
     range.first = first - DATASET_INFO.FIRST(k);
     range.last = last - DATASET_INFO.FIRST(k);
-    return statistics(k, range, FirstPass::Shown, DATASET_INFO.WEIGHTING_DISP(k));
+    return statistics(k, range, set, FirstPass::Shown, DATASET_INFO.WEIGHTING_DISP(k), reportSizesOf(k, range));
 }
 
 // ---------------------------------------------------------------- the program's routines

@@ -7,7 +7,8 @@
 // The numerics take the set as arguments: its converted intervals and the
 // display settings they are in (ConvertedSet) and its fitted modes
 // (FittedModes), plain values that convertedSet(k) and fittedModes(k)
-// take from the point store and a test may give directly. The routines
+// take from the point store, convertedSet(set) from a set converted apart
+// from it (core::convertSet), and a test may give directly. The routines
 // named after the program's (PARTSTATS, REPORT2, ANYLPARM, FUN1, ACGIHLN,
 // ACGIHPOL) work on the current data set (DATASET_INFO.CURRENT_SET) and
 // write the records SIZE_STATS, STATS_RANGE_FLAG and CUMULATIVE_BOUNDS
@@ -19,9 +20,9 @@
 // and a quotient whose denominator is 1e-30 or less is 0; a statistic that
 // does not exist is kUndefined, one that diverges kDivergent.
 //
-//   core::CONVERTDATA(k);
+//   const auto set = core::convertSet(k, core::SIZE_DP, core::WEIGHT_MASS);
 //   const reports::SetStatistics s =
-//       reports::statisticsOfSet(k, core::DATASET_INFO.WEIGHTING_DISP(k));
+//       reports::statisticsOfSet(*set, core::DATASET_INFO.WEIGHTING_DISP(k));
 //   float gm = s.data.geoMean;
 #include <array>
 #include <cmath>
@@ -30,6 +31,7 @@
 #include <string_view>
 
 #include "core/code_tables.h"
+#include "core/convert_data.h"
 #include "core/state.h"
 
 namespace reports {
@@ -86,6 +88,10 @@ struct FittedModes {
 // display size type, unit and weighting, the units remembered for each
 // weighting, its density and the gas's mean free path.
 ConvertedSet convertedSet(Int k);
+// The same of a set converted apart from the point store: its converted
+// columns, fitting range and display settings as the conversion left them
+// in `set` (which the view refers to).
+ConvertedSet convertedSet(const core::ConvertedSet& set);
 // Set k's fitted modes: selector 1 FIT_PARAMS, any other REPORT_PARAMS;
 // MODE_RESULT and MODE_SHOWN of the set.
 FittedModes fittedModes(Int k, Int selector = 1);
@@ -179,18 +185,22 @@ Real polynomialEfficiency(Real d);
 
 // ---------------------------------------------------------------- one set k
 
-// Set k's statistics as the data report and PARTSTATS take them: the data
-// (first pass on the amounts) and the fitted modes over the data intervals
-// and from 0 to infinity, the modes fitted in weighting fitWeighting. Set k
-// must have been converted in the size type and weighting wanted just
-// before; its boundaries are converted into REPORT_SIZE (geometric
-// diameter, display unit).
+// Set k's statistics as PARTSTATS takes them: the data (first pass on the
+// amounts) and the fitted modes over the data intervals and from 0 to
+// infinity, the modes fitted in weighting fitWeighting. Set k must have
+// been converted in the size type and weighting wanted just before; its
+// boundaries are converted into REPORT_SIZE (geometric diameter, display
+// unit).
 struct SetStatistics {
     DataStats data;
     FittedStats fit;     // over the data intervals
     FittedStats fitInf;  // from 0 to infinity
 };
 SetStatistics statisticsOfSet(Int k, Int fitWeighting);
+// The same statistics of a set converted apart from the point store (as
+// the data report takes them), with the fitted modes of its set; nothing
+// of the shared state is written.
+SetStatistics statisticsOfSet(const core::ConvertedSet& set, Int fitWeighting);
 
 // The text report's statistics of set k (REPORT2): the data over store
 // indexes first..last, both passes on the shown values, and the fitted

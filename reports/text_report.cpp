@@ -103,9 +103,13 @@ Real at(const core::PointColumn<Real>& column, Int i) {
 const std::string kRule(71, '_');
 const std::string kShortRule = "   " + std::string(68, '_');
 
+// The report of set k with the sections it writes (REPORT_SECTIONS as the
+// caller set them) and the statistics it prints (as SIZE_STATS holds them),
+// both given: the page reads no switch or statistic of the shared state.
 class Report {
 public:
-    explicit Report(Int k) : k_(k) {
+    Report(Int k, const core::REPORT_SECTIONS_t& sections, const core::SIZE_STATS_t& stats)
+        : k_(k), sections_(sections), stats_(stats) {
         first_ = std::max(DATASET_INFO.FIRST(k), 1);
         last_ = std::min(first_ + DATASET_INFO.N_CONV(k) - 1, core::kPointStoreSize - 1);
         for (Int m = 1; m <= core::kModes; ++m) fitted_ = fitted_ || core::FIT_RESULTS.MODE_RESULT(m, k) != 0;
@@ -127,13 +131,13 @@ public:
     }
 
 private:
-    static bool sectionOn(int n) { return core::REPORT_SECTIONS(n) == 1; }
+    bool sectionOn(int n) const { return sections_(n) == 1; }
     void line(const RecordWriter& w) { lines_.push_back(w.str()); }
     void text(int indent, std::string_view s) { line(RecordWriter().X(indent).A(s)); }
     void blank(int n = 1) {
         for (int i = 0; i < n; ++i) lines_.push_back(textio::listDirected(""));
     }
-    static Real analyticTotal() { return core::SIZE_STATS.FIT_TOTAL; }
+    Real analyticTotal() const { return stats_.FIT_TOTAL; }
     bool fitted() const { return fitted_; }
     Int displayForm() const { return DATASET_INFO.DATA_TYPE_DISP(k_); }
 
@@ -159,7 +163,7 @@ private:
     }
 
     void convertedData() {
-        const auto& S = core::SIZE_STATS;
+        const auto& S = stats_;
         text(8, "=========================== CONVERTED DATA ============================");
         text(8, "Moment Type (X-axis)   : " + sizeTypeLabel(S.STATS_SIZE_TYPE));
         text(8, "   Included intervals  : " + RCHARLOD(at(DATASET_POINTS.REPORT_SIZE, S.STATS_FIRST), "(1PG14.4)") +
@@ -189,7 +193,7 @@ private:
     }
 
     void centralTendency() {
-        const auto& S = core::SIZE_STATS;
+        const auto& S = stats_;
         const bool logAxis = core::DATASET_TEXT.X_AXIS_MODE(k_).view().substr(0, 24) == textio::padded("LOG", 24);
         text(8, logAxis ? "GEOMETRIC MEASURES OF CENTRAL TENDENCY" : "ARITHMETIC MEASURES OF CENTRAL TENDENCY");
         line(RecordWriter().T(14).A("               Total      Mean      Median    Mode     Std Dev"));
@@ -256,7 +260,7 @@ private:
     }
 
     void fractions() {
-        const auto& S = core::SIZE_STATS;
+        const auto& S = stats_;
         text(8, fitted() ? "   Size Classification      Discrete Data   Analytical Data  Function"
                          : "   Size Classification      Discrete Data  ");
         text(11, kShortRule);
@@ -313,6 +317,8 @@ private:
     }
 
     Int k_;
+    core::REPORT_SECTIONS_t sections_;
+    core::SIZE_STATS_t stats_;
     Int first_ = 1;  // the set's converted intervals first_..last_
     Int last_ = 0;
     bool fitted_ = false;  // whether any mode slot holds a fit
@@ -359,12 +365,15 @@ core::Outcome REPORT(std::string_view file) {
     const Int agree = formsAgree(k) ? 1 : 0;
     on(17) = agree;
     on(19) = agree;
-    core::SIZE_STATS.STATS_FIRST = DATASET_INFO.FIT_FIRST(k);
-    core::SIZE_STATS.STATS_LAST = DATASET_INFO.FIT_LAST(k);
+    auto& stats = core::SIZE_STATS;
+    stats.STATS_FIRST = DATASET_INFO.FIT_FIRST(k);
+    stats.STATS_LAST = DATASET_INFO.FIT_LAST(k);
     if (on(4)) storeTextStatistics(k, "DISPLAY");
     const std::string name = core::fileNameOf(file);
     if (name.empty()) return core::Outcome::failed();
-    const core::WriteResult written = core::writeLinesReplacing(name, Report(k).write());
+    // The page takes copies of the sections and the statistics as they are
+    // now.
+    const core::WriteResult written = core::writeLinesReplacing(name, Report(k, on, stats).write());
     if (written) return {};
     return core::notWrittenOutcome(name, written);
 }

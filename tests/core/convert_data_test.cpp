@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "core/code_tables.h"
 #include "core/data_forms.h"
 #include "core/data_sets.h"
+#include "support/same_state.h"
 #include "support/set_layout.h"
 
 namespace {
@@ -290,6 +293,91 @@ TEST_F(ConvertData, CopyDataParams) {
     EXPECT_EQ(I.DENSITY_KGM3(5), 2500.0f);
     core::COPYDATAPARAMS(1, 2);
     EXPECT_EQ(I.DATA_TYPE_IN(2), core::DATA_CUM_LESS);
+}
+
+// A set converted apart from the point store: the shared state stays as it
+// was, to the byte, and under the set's own display settings the set holds
+// what CONVERTDATA then stores, bit for bit: the input reversed, with its
+// derived sizes and floored correction factors, the converted columns, the
+// fitting boundaries carried into the display size type and the range.
+TEST_F(ConvertData, ConvertedSetIsWhatConvertDataStores) {
+    struct Case {
+        const char* what;
+        Int k, dataIn, dataDisp, sizeTypeDisp, weightingDisp, mergeRatio;
+    };
+    const Case cases[] = {
+        {"classified, cumulative above, aerodynamic, mass", 1, core::DATA_CLASSIFIED, core::DATA_CUM_GREATER,
+         core::SIZE_AERO, core::WEIGHT_MASS, 1},
+        {"frequency, cumulative below, merged 2:1", 2, core::DATA_FREQUENCY, core::DATA_CUM_LESS, core::SIZE_DP,
+         core::WEIGHT_VOLUME, 2},
+        {"composite, frequency shown", 5, core::DATA_CLASSIFIED, core::DATA_FREQUENCY, core::SIZE_DP,
+         core::WEIGHT_NUMBER, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        core::resetInitialState();
+        I.PEG_DISPLAY = 0;
+        const Int f = place(c.k, {64, 32, 16, 8, 4, 2, 1}, {1, 5, 0, 9, 4, 2});  // descending
+        if (c.dataIn == core::DATA_FREQUENCY)
+            for (Int j = 0; j < 6; ++j) P.POINT_SIZE2(f + j) = static_cast<Real>(48 >> j);
+        I.DATA_TYPE_IN(c.k) = c.dataIn;
+        I.DATA_TYPE_DISP(c.k) = c.dataDisp;
+        I.SIZE_TYPE_DISP(c.k) = c.sizeTypeDisp;
+        I.WEIGHTING_DISP(c.k) = c.weightingDisp;
+        I.DENSITY_KGM3(c.k) = 1800.0f;
+        I.ERROR_TYPE(c.k) = 2;
+        for (Int j = 0; j < 6; ++j) P.POINT_ERROR(f + j) = 0.05f * static_cast<Real>(j + 1);
+        P.DATA_CORR(f + 1) = 0.0f;
+        core::CONDITIONING.MIN_MERGE_RATIO(c.k) = c.mergeRatio;
+        core::chooseFitBoundaries(c.k, 3.0f, 40.0f);
+        core::UNITS.SIZE_UNITS_DISP(c.k) = 1;  // the boundaries carried into nm
+        const test_support::StateSnapshot before;
+
+        const std::optional<core::ConvertedSet> set = core::convertSet(c.k, c.sizeTypeDisp, c.weightingDisp);
+        ASSERT_TRUE(set.has_value());
+        const std::optional<core::ConvertedSet> other = core::convertSet(c.k, core::SIZE_DP, core::WEIGHT_SURFACE);
+        ASSERT_TRUE(other.has_value());
+        test_support::expectSameState(before, test_support::StateSnapshot());
+        EXPECT_NE(set->fitData, other->fitData);
+
+        core::CONVERTDATA(c.k);
+        auto same = [&](const auto& values, const auto& column, const char* name) {
+            const std::size_t bytes = values.size() * sizeof(values[0]);
+            EXPECT_TRUE(std::memcmp(values.data(), column.at(set->first), bytes) == 0) << name;
+        };
+        EXPECT_EQ(set->first, f);
+        EXPECT_EQ(set->pointSize.size(), 7u);
+        same(set->pointSize, P.POINT_SIZE, "POINT_SIZE");
+        same(set->pointSize2, P.POINT_SIZE2, "POINT_SIZE2");
+        same(set->pointData, P.POINT_DATA, "POINT_DATA");
+        same(set->pointError, P.POINT_ERROR, "POINT_ERROR");
+        same(set->dataCorr, P.DATA_CORR, "DATA_CORR");
+        same(set->pointDensity, P.POINT_DENSITY, "POINT_DENSITY");
+        same(set->convSize, P.CONV_SIZE, "CONV_SIZE");
+        same(set->convSize2, P.CONV_SIZE2, "CONV_SIZE2");
+        same(set->convData, P.CONV_DATA, "CONV_DATA");
+        same(set->fitData, P.FIT_DATA, "FIT_DATA");
+        same(set->convError, P.CONV_ERROR, "CONV_ERROR");
+        same(set->fitInclude, P.FIT_INCLUDE, "FIT_INCLUDE");
+        same(set->convIndex, P.CONV_INDEX, "CONV_INDEX");
+        EXPECT_EQ(P.POINT_DATA(f), 2.0f);  // reversed
+        EXPECT_EQ(P.DATA_CORR(f + 4), 1e-30f);
+        EXPECT_EQ(set->nConv, I.N_CONV(c.k));
+        EXPECT_EQ(set->fitFirst, I.FIT_FIRST(c.k));
+        EXPECT_EQ(set->fitLast, I.FIT_LAST(c.k));
+        EXPECT_EQ(set->fitRangeEmpty, I.FIT_RANGE_EMPTY(c.k));
+        EXPECT_EQ(std::memcmp(&set->fitStart, &I.FIT_START(c.k), sizeof(Real)), 0);
+        EXPECT_EQ(std::memcmp(&set->fitEnd, &I.FIT_END(c.k), sizeof(Real)), 0);
+        EXPECT_EQ(set->fitBoundsSizeType, I.FIT_BOUNDS_SIZE_TYPE(c.k));
+        EXPECT_EQ(set->fitBoundsSizeUnit, 1);
+        EXPECT_EQ(I.FIT_BOUNDS_SIZE_UNIT(c.k), 1);
+        EXPECT_EQ(core::CONDITIONING.USED_MERGE_RATIO(c.k), c.mergeRatio);
+        // The plot's numbers: converted again, the same.
+        const std::optional<core::ConvertedSet> again = core::convertSet(c.k, c.sizeTypeDisp, c.weightingDisp);
+        ASSERT_TRUE(again.has_value());
+        EXPECT_EQ(again->fitData, set->fitData);
+    }
+    EXPECT_FALSE(core::convertSet(3, core::SIZE_DP, core::WEIGHT_NUMBER).has_value());  // absent
 }
 
 // Cumulative display of errors e1, e2, e3: the running sums, the same after

@@ -9,6 +9,7 @@
 
 #include "report_fixture.h"
 #include "reports/statistics.h"
+#include "support/same_state.h"
 
 namespace reports_test {
 namespace {
@@ -68,6 +69,62 @@ TEST_F(DataReport, EveryPresentSetInEveryWeightingAndTheSettingsComeBack) {
     EXPECT_NEAR(REPORT_STATS(1, 1, 1, 3), 100.0, 1e-3);
     EXPECT_NEAR(REPORT_STATS(1, 2, 1, 3), 10.0, 1e-4);
     EXPECT_NEAR(REPORT_STATS(5, 1, 5, 3), 1.5, 1e-5);
+}
+
+// The statistics are taken from sets converted apart from what the plot
+// shows: the point store (the report's scratch columns with it), the
+// display settings, the fitting boundaries and range and the peg are to
+// the byte as they were, here with a set shown as aerodynamic diameters
+// with fitting boundaries, and one in a cumulative form.
+TEST_F(DataReport, TheSetsThePlotShowsStayAsTheyAre) {
+    const std::vector<Real> edges = logEdges(0.01, 100.0, 20);
+    placeSet(1, edges, modeAmounts(edges, core::FUNCTION_LOGNORMAL, 100.0f, 1.0f, 1.5f));
+    setMode(1, 1, core::FUNCTION_LOGNORMAL, 100.0f, 1.0f, 1.5f);
+    placeSet(2, edges, modeAmounts(edges, core::FUNCTION_LOGNORMAL, 10.0f, 0.1f, 2.0f), core::WEIGHT_VOLUME);
+    setMode(2, 1, core::FUNCTION_LOGNORMAL, 10.0f, 0.1f, 2.0f);
+    auto& I = DATASET_INFO;
+    I.PEG_DISPLAY = 0;
+    I.SIZE_TYPE_DISP(1) = core::SIZE_AERO;
+    I.DENSITY_KGM3(1) = 2500.0f;
+    core::chooseFitBoundaries(1, 0.1f, 20.0f);
+    I.DATA_TYPE_DISP(2) = core::DATA_CUM_LESS;
+    for (Int k = 1; k <= 2; ++k) core::CONVERTDATA(k);
+    I.PAGE_SET = I.CURRENT_SET;
+    const test_support::StateSnapshot before;
+
+    reports::REPORT_HTML();
+
+    test_support::expectSameState(before, test_support::StateSnapshot());
+    // the statistics are those of geometric diameters all the same
+    const double s1 = std::log(1.5);
+    EXPECT_NEAR(REPORT_STATS(3, 1, 2, 3), std::exp(2 * s1 * s1), 1e-5 * std::exp(2 * s1 * s1));
+}
+
+// Mode 1 keeps the display settings of every set aside; mode 2 puts them
+// back and converts each set under them again.
+TEST_F(DataReport, SavedSettingsComeBackWithTheSetsConverted) {
+    const std::vector<Real> edges = logEdges(0.1, 10.0, 10);
+    placeSet(1, edges, modeAmounts(edges, core::FUNCTION_LOGNORMAL, 100.0f, 1.0f, 1.5f));
+    auto& I = DATASET_INFO;
+    I.CONV_SETTING_X(1) = 3;
+    I.DATA_TYPE_DISP(1) = core::DATA_CUM_LESS;
+    core::CONVERTDATA(1);
+    const auto converted = core::DATASET_POINTS.CONV_DATA;
+    reports::SAVESETTINGS(1);
+    I.CONV_SETTING_X(1) = 0;
+    I.DATA_TYPE_DISP(1) = core::DATA_CLASSIFIED;
+    I.SIZE_TYPE_DISP(1) = core::SIZE_AERO;
+    I.WEIGHTING_DISP(1) = core::WEIGHT_MASS;
+    core::CONVERTDATA(1);
+    EXPECT_FALSE(core::DATASET_POINTS.CONV_DATA == converted);
+
+    reports::SAVESETTINGS(2);
+
+    EXPECT_EQ(I.CONV_SETTING_X(1), 3);
+    EXPECT_EQ(I.DATA_TYPE_DISP(1), core::DATA_CUM_LESS);
+    EXPECT_EQ(I.SIZE_TYPE_DISP(1), core::SIZE_DP);
+    EXPECT_EQ(I.WEIGHTING_DISP(1), core::WEIGHT_NUMBER);
+    EXPECT_TRUE(core::DATASET_POINTS.CONV_DATA == converted);
 }
 
 TEST_F(DataReport, VolumeFitReportedInNumberWeighting) {
