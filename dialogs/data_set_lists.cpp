@@ -21,16 +21,9 @@ CodeList numbered(std::vector<std::string> items) {
     return list;
 }
 
-// What each list stands for, by record and control: the item it was last
-// shown or read with and the code that item then stood for.
-struct ShownChoice {
-    int item = 0;
-    core::Int code = 0;
-};
-std::map<std::pair<const DialogRecord*, int>, ShownChoice>& shownItems() {
-    static std::map<std::pair<const DialogRecord*, int>, ShownChoice> shown;
-    return shown;
-}
+using detail::ShownChoice;
+
+std::map<std::pair<const DialogRecord*, int>, ShownChoice>& shownItems() { return detail::moduleState().shownItems; }
 
 }  // namespace
 
@@ -147,7 +140,5 @@ void forgetChoices(const DialogRecord& dlg) {
     auto& shown = shownItems();
     for (auto it = shown.begin(); it != shown.end();) it = it->first.first == &dlg ? shown.erase(it) : std::next(it);
 }
-
-void detail::resetDataSetListsState() { shownItems().clear(); }
 
 }  // namespace dialogs

@@ -47,10 +47,7 @@ bool inputKind() { return core::DIALOG_STATE.DATA_DIALOG_KIND == core::INPUT_DIA
 
 }  // namespace
 
-int& dataDialogShownSet() {
-    static int shown = 1;
-    return shown;
-}
+int& dataDialogShownSet() { return detail::moduleState().dataDialogShownSet; }
 
 void SHOWDISPLAYDATASUB(DialogRecord& dlg, int, int callbackType) {
     showTabbedPage(dlg, callbackType, kTabControl, dataDialogRecords().page);
@@ -165,7 +162,5 @@ DialogResult DISPLAY_DATA_PARAMETERS_DIALOG() {
     if (core::APP_STATE.AUTO_REFIT == 1) return DialogResult::accepted({FollowUp::Refresh});
     return DialogResult::accepted();
 }
-
-void detail::resetDisplayDataState() { dataDialogShownSet() = 1; }
 
 }  // namespace dialogs

@@ -60,10 +60,7 @@ void storeSingleSet(DialogRecord& dlg, int k, std::vector<std::string>& notTaken
 }
 
 // The single-set dialog's record.
-DialogRecord& singleSetRecord() {
-    static DialogRecord dlg;
-    return dlg;
-}
+DialogRecord& singleSetRecord() { return detail::moduleState().records->singleSetFit; }
 
 }  // namespace
 
@@ -151,14 +148,6 @@ DialogResult FIT_PARAMETERS_DIALOG() {
                                 "(its freeze box checked).");
     }
     return refitAndSave();
-}
-
-void detail::resetFitDialogsState() {
-    FitDialogRecords& r = fitDialogRecords();
-    platform::resetDialogRecord(r.tabbed.main);
-    platform::resetDialogRecord(r.tabbed.page);
-    platform::resetDialogRecord(r.targetPage);
-    platform::resetDialogRecord(singleSetRecord());
 }
 
 }  // namespace dialogs

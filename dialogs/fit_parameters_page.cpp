@@ -10,6 +10,7 @@
 #include "core/strings.h"
 
 #include "dialogs/fit_parameters_dialog.h"
+#include "dialogs/module_state.h"
 
 namespace dialogs {
 
@@ -144,10 +145,7 @@ void readParameter(DialogRecord& dlg, int k, int m, int q, core::Int function, P
     upper = hi.now;
 }
 
-FitDialogRecords& fitDialogRecords() {
-    static FitDialogRecords records;
-    return records;
-}
+FitDialogRecords& fitDialogRecords() { return detail::moduleState().records->fit; }
 
 std::span<const FunctionItem> functionItems(int m) {
     switch (m) {

@@ -2,15 +2,26 @@
 
 namespace dialogs {
 
+detail::ModuleState& detail::moduleState() {
+    static ModuleState state;
+    return state;
+}
+
 void resetDialogsState() {
-    // The records first: the shown texts and items are kept by record.
-    detail::resetFitDialogsState();
-    detail::resetPlotLabelsState();
-    detail::resetPageSetupState();
-    detail::resetProgramParametersState();
-    detail::resetTabbedFrameState();
-    detail::resetDataSetListsState();
-    detail::resetDisplayDataState();
+    // The records are released from the dialog layer before they are
+    // dropped.
+    detail::DialogRecords& r = *detail::moduleState().records;
+    platform::resetDialogRecord(r.fit.tabbed.main);
+    platform::resetDialogRecord(r.fit.tabbed.page);
+    platform::resetDialogRecord(r.fit.targetPage);
+    platform::resetDialogRecord(r.singleSetFit);
+    platform::resetDialogRecord(r.plotLabels.main);
+    platform::resetDialogRecord(r.plotLabels.page);
+    platform::resetDialogRecord(r.pageSetup);
+    platform::resetDialogRecord(r.programParameters);
+    platform::resetDialogRecord(r.data.main);
+    platform::resetDialogRecord(r.data.page);
+    detail::moduleState() = detail::ModuleState{};
 }
 
 }  // namespace dialogs

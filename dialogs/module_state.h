@@ -1,21 +1,68 @@
 #pragma once
-// What the dialogs keep for the life of the process (the records of the
+// What the dialogs keep for the life of the process: the records of the
 // dialogs they reopen, the texts and list items last shown in them, the
-// data set whose page a data dialog opens on), put back as the process
-// starts. Each part is reset beside the state it keeps (detail below);
-// resetDialogsState() runs them all.
+// data set whose page a data dialog opens on and the refusals gathered by
+// the store running now. Each member's initialiser is its value as the
+// process starts; resetDialogsState() releases the records and assigns a
+// new ModuleState.
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/state.h"
+#include "dialogs/fit_parameters_page.h"
+#include "dialogs/tabbed_frame.h"
+#include "platform/api/dialog.h"
+
 namespace dialogs {
 
 void resetDialogsState();
 
 namespace detail {
-void resetTabbedFrameState();        // tabbed_frame.cpp: the data dialogs' records, shown number texts
-void resetDataSetListsState();       // data_set_lists.cpp: list items shown
-void resetDisplayDataState();        // display_data.cpp: the set a data dialog opens on
-void resetFitDialogsState();         // fit_parameters_dialog.cpp, fit_parameters_page.cpp: their records
-void resetPlotLabelsState();         // plot_labels.cpp: its records
-void resetPageSetupState();          // page_setup.cpp: its record
-void resetProgramParametersState();  // program_parameters.cpp: its record
+
+// The records of the dialogs, each where the dialog layer finds it while
+// the dialog is open (a record does not move), so held apart: a fresh
+// start releases them (resetDialogRecord) before it drops them.
+struct DialogRecords {
+    TabbedDialogRecords data;                  // tabbed_frame.cpp: the data dialogs' pair
+    FitDialogRecords fit;                      // fit_parameters_page.cpp
+    platform::DialogRecord singleSetFit;       // fit_parameters_dialog.cpp
+    TabbedDialogRecords plotLabels;            // plot_labels.cpp
+    platform::DialogRecord pageSetup;          // page_setup.cpp
+    platform::DialogRecord programParameters;  // program_parameters.cpp
+};
+
+// tabbed_frame.cpp: what an edit was last given by setNumberText, its text
+// and the value it was written from (a 32-bit integer or real is exact in
+// a double), by record and control.
+struct ShownNumber {
+    std::string text;
+    double value = 0.0;
+};
+using ShownKey = std::pair<const platform::DialogRecord*, int>;
+
+// data_set_lists.cpp: what a list stands for, the item it was last shown
+// or read with and the code that item then stood for, by record and
+// control.
+struct ShownChoice {
+    int item = 0;
+    core::Int code = 0;
+};
+
+struct ModuleState {
+    std::unique_ptr<DialogRecords> records = std::make_unique<DialogRecords>();
+    std::map<ShownKey, ShownNumber> shownNumbers;                                     // tabbed_frame.cpp
+    std::map<std::pair<const platform::DialogRecord*, int>, ShownChoice> shownItems;  // data_set_lists.cpp
+    int dataDialogShownSet = 1;                                                       // display_data.cpp
+    // tabbed_frame.cpp: the refusals gathered by the store running now
+    // (null: none runs, and a refusal is shown at once).
+    std::vector<Refusal>* gatheredRefusals = nullptr;
+};
+
+ModuleState& moduleState();
+
 }  // namespace detail
 
 }  // namespace dialogs

@@ -25,10 +25,7 @@ constexpr std::string_view kLimitNames[4] = {"XMin", "XMax", "YMin", "YMax"};
 // SHOW_FLAGS in the order the dialog reads them.
 constexpr int kShowOrder[6] = {1, 2, 3, 4, 6, 5};
 
-DialogRecord& record() {
-    static DialogRecord dlg;
-    return dlg;
-}
+DialogRecord& record() { return detail::moduleState().records->pageSetup; }
 
 void show(DialogRecord& dlg) {
     const auto& ps = core::PLOT_SETTINGS;
@@ -116,7 +113,5 @@ DialogResult PAGE_SETUP_DIALOG() {
         core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0 ? FollowUp::Refresh : FollowUp::RefreshWithoutRefit;
     return DialogResult::accepted({redraw, FollowUp::SaveSettings});
 }
-
-void detail::resetPageSetupState() { platform::resetDialogRecord(record()); }
 
 }  // namespace dialogs

@@ -21,10 +21,7 @@ constexpr std::string_view kFontRowNames[kFontRows] = {"Axes numbers size", "Axe
                                                        "Text box size"};
 
 // The dialog's own records: it may be open while no data dialog is.
-TabbedDialogRecords& records() {
-    static TabbedDialogRecords r;
-    return r;
-}
+TabbedDialogRecords& records() { return detail::moduleState().records->plotLabels; }
 
 // The page into the set shown, whole or not at all.
 bool storeShownPage() {
@@ -101,11 +98,6 @@ DialogResult PLOT_LABELS_DIALOG() {
     }
     // Whatever "Automatically refit after exiting dialogs" says.
     return DialogResult::accepted({FollowUp::Refresh});
-}
-
-void detail::resetPlotLabelsState() {
-    platform::resetDialogRecord(records().main);
-    platform::resetDialogRecord(records().page);
 }
 
 }  // namespace dialogs

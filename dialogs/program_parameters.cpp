@@ -13,10 +13,7 @@ namespace {
 using namespace program_parameters;
 using platform::DialogRecord;
 
-DialogRecord& record() {
-    static DialogRecord dlg;
-    return dlg;
-}
+DialogRecord& record() { return detail::moduleState().records->programParameters; }
 
 // A switch as a check box or a pair of radio buttons shows it (1 on).
 void setSwitch(DialogRecord& dlg, int id, core::Int value) {
@@ -79,7 +76,5 @@ core::logical HELP_DIALOG() {
 }
 
 void DIALOG_EXIT(DialogRecord& dlg, int, int) { platform::DLGEXIT(dlg); }
-
-void detail::resetProgramParametersState() { platform::resetDialogRecord(record()); }
 
 }  // namespace dialogs

@@ -14,10 +14,7 @@ namespace dialogs {
 
 using platform::DialogRecord;
 
-TabbedDialogRecords& dataDialogRecords() {
-    static TabbedDialogRecords records;
-    return records;
-}
+TabbedDialogRecords& dataDialogRecords() { return detail::moduleState().records->data; }
 
 std::string tabLabel(int k) { return k == core::kCompositeSet ? "Composite data" : "Data set " + std::to_string(k); }
 
@@ -101,12 +98,8 @@ void changeTabbedPage(DialogRecord& dlg, int tabControl, const std::function<boo
 // ================================================================ storing a page
 namespace {
 
-// The refusals gathered by the store running now (null: none runs, and a
-// refusal is shown at once). Set only for the time of gatherRefusals.
-std::vector<Refusal>*& gatheredRefusals() {
-    static std::vector<Refusal>* gathered = nullptr;
-    return gathered;
-}
+// Set only for the time of gatherRefusals.
+std::vector<Refusal>*& gatheredRefusals() { return detail::moduleState().gatheredRefusals; }
 
 // Where a field stands on its dialog, in its dialog's units: a page's
 // fields are offset by the control the page is shown in.
@@ -170,26 +163,11 @@ void refuseValue(DialogRecord& dlg, int id, std::string_view caption, std::strin
 // ================================================================ number texts
 namespace {
 
-// What an edit was last given by setNumberText: its text and the value it
-// was written from (a 32-bit integer or real is exact in a double).
-struct ShownNumber {
-    std::string text;
-    double value = 0.0;
-};
-using ShownKey = std::pair<const DialogRecord*, int>;
+using detail::ShownNumber;
 
-std::map<ShownKey, ShownNumber>& shownNumbers() {
-    static std::map<ShownKey, ShownNumber> shown;
-    return shown;
-}
+std::map<detail::ShownKey, ShownNumber>& shownNumbers() { return detail::moduleState().shownNumbers; }
 
 }  // namespace
-
-void detail::resetTabbedFrameState() {
-    platform::resetDialogRecord(dataDialogRecords().main);
-    platform::resetDialogRecord(dataDialogRecords().page);
-    shownNumbers().clear();
-}
 
 namespace {
 

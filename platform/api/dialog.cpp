@@ -8,7 +8,7 @@
 #include <sstream>
 #include <utility>
 
-#include "platform/api/detail/process_start.h"
+#include "platform/api/detail/module_state.h"
 #include "platform/api/library.h"
 
 namespace platform {
@@ -16,18 +16,7 @@ namespace platform {
 // ================================================================ layouts
 namespace {
 
-// The layouts read so far, by the folder they were read from and their
-// id (a program started from another folder finds its own), and the folder
-// set in place of the one beside the program.
-struct LayoutStore {
-    std::string folder;
-    std::map<std::pair<std::string, int>, std::unique_ptr<DialogLayout>> cache;  // null: looked for, not found
-};
-
-LayoutStore& store() {
-    static LayoutStore s;
-    return s;
-}
+detail::LayoutStore& store() { return detail::moduleState().layouts; }
 
 // Splits a line into words; "..." is one word (without its quotes; "" inside
 // stands for one quote).
@@ -551,16 +540,8 @@ bool DLGGETCHAR(DialogRecord& dlg, int id, std::span<char> field, int selector) 
 }
 
 namespace {
-std::shared_ptr<DialogRunner>& runnerSlot() {
-    static std::shared_ptr<DialogRunner> r;
-    return r;
-}
+std::shared_ptr<DialogRunner>& runnerSlot() { return detail::moduleState().dialogRunner; }
 }  // namespace
-
-void detail::resetDialogModuleState() {
-    runnerSlot() = nullptr;
-    store() = LayoutStore{};
-}
 
 std::shared_ptr<DialogRunner> setDialogRunner(std::shared_ptr<DialogRunner> runner) {
     return std::exchange(runnerSlot(), std::move(runner));

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <utility>
 
-#include "platform/api/detail/process_start.h"
+#include "platform/api/detail/module_state.h"
 #include "platform/api/message_box.h"
 #include "platform/api/program_lookup.h"
 
@@ -46,14 +46,9 @@ constexpr KnownEditor kDesktopEditors[] = {
     {"geany", "--new-instance"},
 };
 
-ProgramRunner& runnerSlot() {
-    static ProgramRunner r;
-    return r;
-}
+ProgramRunner& runnerSlot() { return detail::moduleState().programRunner; }
 
 }  // namespace
-
-void detail::resetEditorState() { runnerSlot() = nullptr; }
 
 std::optional<std::string> findProgram(const std::string& name) {
     namespace fs = std::filesystem;

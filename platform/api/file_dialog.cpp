@@ -5,27 +5,17 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/api/detail/process_start.h"
+#include "platform/api/detail/module_state.h"
 
 namespace platform {
 namespace {
 
-struct DialogState {
-    FileDialogHandler handler;
-    int error = 0;
-};
-
-DialogState& ds() {
-    static DialogState s;
-    return s;
-}
+detail::FileDialogState& ds() { return detail::moduleState().fileDialog; }
 
 constexpr int kErrorNoHandler = 1;
 constexpr int kErrorBadName = 2;
 
 }  // namespace
-
-void detail::resetFileDialogState() { ds() = DialogState{}; }
 
 FileDialogHandler setFileDialogHandler(FileDialogHandler handler) {
     return std::exchange(ds().handler, std::move(handler));

@@ -7,17 +7,12 @@
 #include <filesystem>
 #include <utility>
 
-#include "platform/api/detail/process_start.h"
+#include "platform/api/detail/module_state.h"
 
 namespace platform {
 namespace {
-std::string& folderOverride() {
-    static std::string folder;
-    return folder;
-}
+std::string& folderOverride() { return detail::moduleState().programFolder; }
 }  // namespace
-
-void detail::resetLibraryState() { folderOverride().clear(); }
 
 void overrideProgramFolder(std::string folder) {
     if (!folder.empty() && folder.back() != '/') folder += '/';

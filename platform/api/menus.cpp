@@ -2,18 +2,11 @@
 
 #include <utility>
 
-#include "platform/api/detail/process_start.h"
+#include "platform/api/detail/module_state.h"
 #include "platform/api/message_box.h"
 
 namespace platform {
 namespace {
-
-struct MenuState {
-    std::vector<Menu> bar;
-    std::shared_ptr<MenuHost> host;
-    BuiltinFileWriter fileWriter;
-    bool initialised = false;
-};
 
 MenuItem builtinItem(const char* text, MenuBuiltin b) {
     MenuItem i;
@@ -23,7 +16,9 @@ MenuItem builtinItem(const char* text, MenuBuiltin b) {
     return i;
 }
 
-std::vector<Menu> defaultBar() {
+}  // namespace
+
+std::vector<Menu> detail::defaultMenuBar() {
     std::vector<Menu> bar;
     bar.push_back({"&File",
                    kMenuEnabled,
@@ -39,14 +34,9 @@ std::vector<Menu> defaultBar() {
     return bar;
 }
 
-MenuState& st() {
-    static MenuState s;
-    if (!s.initialised) {
-        s.bar = defaultBar();
-        s.initialised = true;
-    }
-    return s;
-}
+namespace {
+
+detail::MenuState& st() { return detail::moduleState().menus; }
 
 void changed() {
     if (st().host) st().host->menuBarChanged();
@@ -185,10 +175,8 @@ void writeBuiltinFile(const std::string& name, std::string_view bytes) {
         showMessageBox("Save", "The file " + name + " was not written: no file writer is set up.");
 }
 
-void detail::resetMenuState() { st() = MenuState{}; }
-
 void resetMenuBar() {
-    st().bar = defaultBar();
+    st().bar = detail::defaultMenuBar();
     st().fileWriter = nullptr;
     changed();
 }

@@ -3,14 +3,11 @@
 #include <cstdio>
 #include <utility>
 
-#include "platform/api/detail/process_start.h"
+#include "platform/api/detail/module_state.h"
 
 namespace platform {
 namespace {
-MessageBoxHandler& handlerSlot() {
-    static MessageBoxHandler handler;
-    return handler;
-}
+MessageBoxHandler& handlerSlot() { return detail::moduleState().messageBoxHandler; }
 }  // namespace
 
 void showMessageBox(std::string_view caption, std::string_view text) {
@@ -21,8 +18,6 @@ void showMessageBox(std::string_view caption, std::string_view text) {
     std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(caption.size()), caption.data(),
                  static_cast<int>(text.size()), text.data());
 }
-
-void detail::resetMessageBoxState() { handlerSlot() = nullptr; }
 
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler) {
     return std::exchange(handlerSlot(), std::move(handler));

@@ -1,20 +1,18 @@
 #include "platform/api/module_state.h"
 
-#include "platform/api/detail/process_start.h"
+#include "platform/api/detail/module_state.h"
 
 namespace platform {
 
+detail::ModuleState& detail::moduleState() {
+    static ModuleState state;
+    return state;
+}
+
 void resetPlatformState() {
-    detail::resetDialogModuleState();
-    detail::resetMouseState();
-    detail::resetMenuState();
-    detail::resetGraphicsState();
-    detail::resetWindowModel();
-    detail::resetFileDialogState();
-    detail::resetMessageBoxState();
-    detail::resetEditorState();
-    detail::resetOsServicesState();
-    detail::resetLibraryState();
+    // The GUI-thread poster is an atomic apart from the module state.
+    detail::clearGuiThreadPoster();
+    detail::moduleState() = detail::ModuleState{};
 }
 
 }  // namespace platform

@@ -4,7 +4,8 @@
 // pause or GUI-thread handler, dialog runner or program-folder override
 // installed; no unit, canvas, status text, mouse registration or cached
 // dialog layout; the run time's default menu bar. (The Qt layer installs
-// its parts again when it is set up.)
+// its parts again when it is set up.) The state itself is one struct,
+// platform/api/detail/module_state.h, assigned anew.
 namespace platform {
 
 void resetPlatformState();

@@ -3,23 +3,13 @@
 #include <map>
 #include <utility>
 
-#include "platform/api/detail/process_start.h"
+#include "platform/api/detail/module_state.h"
 #include "platform/api/windows.h"
 
 namespace platform {
 namespace {
 
-struct MouseState {
-    std::shared_ptr<MouseWaitSource> source;
-    std::map<std::pair<int, int>, MouseRoutine> routines;
-    CursorShape cursor = CursorShape::Arrow;
-    std::function<void(CursorShape)> observer;
-};
-
-MouseState& ms() {
-    static MouseState s;
-    return s;
-}
+detail::MouseState& ms() { return detail::moduleState().mouse; }
 
 }  // namespace
 
@@ -78,8 +68,6 @@ CursorHandle setMouseCursor(CursorHandle cursor) {
 CursorHandle currentMouseCursor() { return ms().cursor; }
 
 void setCursorObserver(std::function<void(CursorShape)> observer) { ms().observer = std::move(observer); }
-
-void detail::resetMouseState() { ms() = MouseState{}; }
 
 void resetMouse() {
     ms().routines.clear();

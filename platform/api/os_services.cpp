@@ -10,32 +10,25 @@
 #include <thread>
 #include <utility>
 
-#include "platform/api/detail/process_start.h"
+#include "platform/api/detail/module_state.h"
 
 namespace platform {
 namespace {
 
-PauseHandler& pauseSlot() {
-    static PauseHandler h;
-    return h;
-}
+PauseHandler& pauseSlot() { return detail::moduleState().pauseHandler; }
 
-std::optional<DateTime>& fixedTime() {
-    static std::optional<DateTime> t;
-    return t;
-}
+std::optional<DateTime>& fixedTime() { return detail::moduleState().fixedDateTime; }
 
 char fold(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
+// Apart from the module state: other threads read it (postToGuiThread),
+// so it is an atomic of its own, which the module state, assigned whole
+// on a fresh start, cannot hold.
 std::atomic<GuiThreadPoster> g_guiThreadPoster{nullptr};
 
 }  // namespace
 
-void detail::resetOsServicesState() {
-    pauseSlot() = nullptr;
-    fixedTime().reset();
-    g_guiThreadPoster.store(nullptr);
-}
+void detail::clearGuiThreadPoster() { g_guiThreadPoster.store(nullptr); }
 
 void setGuiThreadPoster(GuiThreadPoster poster) { g_guiThreadPoster.store(poster); }
 

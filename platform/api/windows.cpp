@@ -4,37 +4,16 @@
 #include <map>
 #include <utility>
 
-#include "platform/api/detail/process_start.h"
+#include "platform/api/detail/module_state.h"
 #include "platform/api/detail/units.h"
 
 namespace platform {
 namespace {
 
-struct UnitModel {
-    bool open = false;
-    std::string title;
-    WindowConfig config;
-    WindowPlacement placement;
-    bool minimized = false;
-    std::vector<std::string> lines;
-    std::function<void()> closeBox;
-};
+using detail::UnitModel;
+using detail::WindowModel;
 
-struct Model {
-    std::map<int, UnitModel> units;
-    std::map<int, std::string> status;
-    ScreenSize screenOverride;
-    ScreenArea areaOverride;
-    std::optional<FrameMargins> marginsOverride;
-    int focus = kPlotUnit;
-    int endBehaviour = kEndStaysOpen;
-    std::shared_ptr<WindowHost> host;
-};
-
-Model& model() {
-    static Model m;
-    return m;
-}
+WindowModel& model() { return detail::moduleState().windows; }
 
 constexpr int kDefaultTextCols = 80;
 constexpr int kDefaultTextRows = 25;
@@ -66,7 +45,7 @@ UnitModel& unitModel(int unit) {
 }  // namespace
 
 ScreenSize screenSize() {
-    Model& m = model();
+    WindowModel& m = model();
     if (m.screenOverride.width > 0 && m.screenOverride.height > 0) return m.screenOverride;
     if (m.host) {
         ScreenSize s = m.host->screenSize();
@@ -78,7 +57,7 @@ ScreenSize screenSize() {
 void overrideScreenSize(ScreenSize size) { model().screenOverride = size; }
 
 ScreenArea availableArea() {
-    Model& m = model();
+    WindowModel& m = model();
     if (m.areaOverride.width > 0 && m.areaOverride.height > 0) return m.areaOverride;
     const ScreenSize screen = screenSize();
     // The host's area belongs to the host's screen, not to one overridden.
@@ -93,7 +72,7 @@ ScreenArea availableArea() {
 void overrideAvailableArea(ScreenArea area) { model().areaOverride = area; }
 
 FrameMargins frameMargins() {
-    Model& m = model();
+    WindowModel& m = model();
     if (m.marginsOverride) return *m.marginsOverride;
     return m.host ? m.host->frameMargins() : FrameMargins{};
 }
@@ -232,19 +211,7 @@ std::shared_ptr<WindowHost> setWindowHost(std::shared_ptr<WindowHost> host) {
 }
 
 namespace {
-
-// The input host and the number of blocks alive (each block's lifetime
-// keeps the count; nothing else changes it).
-struct InputBlocks {
-    std::shared_ptr<InputHost> host;
-    int alive = 0;
-};
-
-InputBlocks& inputBlocks() {
-    static InputBlocks b;
-    return b;
-}
-
+detail::InputBlocks& inputBlocks() { return detail::moduleState().inputBlocks; }
 }  // namespace
 
 InputBlock::InputBlock() {
@@ -262,7 +229,7 @@ std::shared_ptr<InputHost> setInputHost(std::shared_ptr<InputHost> host) {
 }
 
 void resetWindows() {
-    Model& m = model();
+    WindowModel& m = model();
     m.units.clear();
     m.status.clear();
     m.screenOverride = {};
@@ -270,11 +237,6 @@ void resetWindows() {
     m.marginsOverride.reset();
     m.focus = kPlotUnit;
     detail::setActiveGraphicsUnit(kPlotUnit);
-}
-
-void detail::resetWindowModel() {
-    model() = Model{};
-    inputBlocks() = InputBlocks{};
 }
 
 }  // namespace platform

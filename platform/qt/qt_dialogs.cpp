@@ -26,6 +26,7 @@
 #include <optional>
 
 #include "platform/api/windows.h"
+#include "platform/qt/module_state.h"
 #include "platform/qt/qt_graphics.h"
 #include "platform/qt/qt_platform.h"
 
@@ -531,10 +532,7 @@ void ControlsPanel::pageDestroyed(DialogRecord& page) {
     delete host.data();
 }
 
-std::map<DialogRecord*, DialogWindowQt*>& openDialogs() {
-    static std::map<DialogRecord*, DialogWindowQt*> m;
-    return m;
-}
+std::map<DialogRecord*, QDialog*>& openDialogs() { return detail::moduleState().openDialogs; }
 
 // The widget of a control in the dialog or in one of its pages.
 QWidget* findControl(ControlsPanel& panel, const DialogAction& a) {

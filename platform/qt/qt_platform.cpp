@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 #include "platform/api/editor.h"
 #include "platform/api/file_dialog.h"
@@ -17,13 +18,14 @@
 #include "platform/api/message_box.h"
 #include "platform/api/os_services.h"
 #include "platform/qt/frame_window.h"
+#include "platform/qt/module_state.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_graphics.h"
 
 namespace platform::qt {
 namespace {
 
-FrameWindow* g_frame = nullptr;
+FrameWindow*& frameWindow() { return detail::moduleState().frame; }
 
 QString fromLatin1(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
 
@@ -48,18 +50,18 @@ public:
         const QRect a = s->availableGeometry();
         return {a.x(), a.y(), a.width(), a.height()};
     }
-    FrameMargins frameMargins() override { return g_frame ? g_frame->knownFrameMargins() : FrameMargins{}; }
-    void unitOpened(int unit, const std::string& title) override { g_frame->openUnit(unit, title); }
-    void unitClosed(int unit) override { g_frame->closeUnit(unit); }
-    void configChanged(int unit, const WindowConfig& c) override { g_frame->applyConfig(unit, c); }
-    void placed(int unit, const WindowPlacement& p) override { g_frame->applyPlacement(unit, p); }
-    void focused(int unit) override { g_frame->focusUnit(unit); }
+    FrameMargins frameMargins() override { return frameWindow() ? frameWindow()->knownFrameMargins() : FrameMargins{}; }
+    void unitOpened(int unit, const std::string& title) override { frameWindow()->openUnit(unit, title); }
+    void unitClosed(int unit) override { frameWindow()->closeUnit(unit); }
+    void configChanged(int unit, const WindowConfig& c) override { frameWindow()->applyConfig(unit, c); }
+    void placed(int unit, const WindowPlacement& p) override { frameWindow()->applyPlacement(unit, p); }
+    void focused(int unit) override { frameWindow()->focusUnit(unit); }
     void partShown(int unit, int x1, int y1, int x2, int y2) override {
-        g_frame->showUnitPart(unit, QRect(QPoint(x1, y1), QPoint(x2, y2)));
+        frameWindow()->showUnitPart(unit, QRect(QPoint(x1, y1), QPoint(x2, y2)));
     }
-    void lineWritten(int unit, const std::string&) override { g_frame->repaintUnit(unit); }
-    void statusChanged(int message, const std::string& text) override { g_frame->showStatus(message, text); }
-    void closeBoxChanged(int unit, bool offered) override { g_frame->offerCloseBox(unit, offered); }
+    void lineWritten(int unit, const std::string&) override { frameWindow()->repaintUnit(unit); }
+    void statusChanged(int message, const std::string& text) override { frameWindow()->showStatus(message, text); }
+    void closeBoxChanged(int unit, bool offered) override { frameWindow()->offerCloseBox(unit, offered); }
 };
 
 class MenuHostQt : public MenuHost {
@@ -68,12 +70,12 @@ public:
         // Coalesced: a start-up that builds the bar item by item rebuilds it once.
         if (pending_) return;
         pending_ = true;
-        QTimer::singleShot(0, g_frame, [this] {
+        QTimer::singleShot(0, frameWindow(), [this] {
             pending_ = false;
-            g_frame->rebuildMenus();
+            frameWindow()->rebuildMenus();
         });
     }
-    void runBuiltin(MenuBuiltin command) override { g_frame->runBuiltin(command); }
+    void runBuiltin(MenuBuiltin command) override { frameWindow()->runBuiltin(command); }
 
 private:
     bool pending_ = false;
@@ -81,18 +83,18 @@ private:
 
 class InputHostQt : public InputHost {
 public:
-    void inputBlocked(bool blocked) override { g_frame->blockInput(blocked); }
-    bool frameCloseRequested() override { return g_frame->closeRequested() || g_frame->closing(); }
+    void inputBlocked(bool blocked) override { frameWindow()->blockInput(blocked); }
+    bool frameCloseRequested() override { return frameWindow()->closeRequested() || frameWindow()->closing(); }
 };
 
 class MouseWaitQt : public MouseWaitSource {
 public:
-    MouseEvent wait(int mask) override { return g_frame->waitForMouse(mask); }
+    MouseEvent wait(int mask) override { return frameWindow()->waitForMouse(mask); }
 };
 
 std::optional<std::string> qtFileDialog(const FileDialogRequest& r) {
     ArrowWhileModal arrow;
-    QFileDialog dlg(g_frame, trimmed(r.title));
+    QFileDialog dlg(frameWindow(), trimmed(r.title));
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
     dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(!r.save && r.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -128,7 +130,7 @@ int qtRunProgram(const std::vector<std::string>& argv) {
         if (status != -2) loop.quit();
     });
     poll.start(50);
-    while (status == -2 && !g_frame->closing()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    while (status == -2 && !frameWindow()->closing()) loop.exec(QEventLoop::ExcludeUserInputEvents);
     // Once the frame window is closed the process ends without waiting: the
     // program (the user's editor) goes on by itself.
     return status == -2 ? -1 : status;
@@ -146,27 +148,27 @@ void qtPause(int ms) {
     // Input that comes during a pause is held back for later, unless input
     // is blocked: then it is taken now and discarded, and a close of the
     // frame is seen at once.
-    if (!g_frame->closing())
-        loop.exec(g_frame->inputBlocked() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    if (!frameWindow()->closing())
+        loop.exec(frameWindow()->inputBlocked() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }
 
 }  // namespace
 
 FrameWindow& installQtPlatform() {
-    if (g_frame) return *g_frame;
-    g_frame = new FrameWindow;
+    if (frameWindow()) return *frameWindow();
+    frameWindow() = new FrameWindow;
     auto graphics = std::make_shared<QtGraphicsBackend>();
-    graphics->onCanvasChanged = [](int unit) { g_frame->repaintUnit(unit); };
+    graphics->onCanvasChanged = [](int unit) { frameWindow()->repaintUnit(unit); };
     setGraphicsBackend(graphics);
     setWindowHost(std::make_shared<WindowHostQt>());
     setMenuHost(std::make_shared<MenuHostQt>());
     setMouseWaitSource(std::make_shared<MouseWaitQt>());
     setInputHost(std::make_shared<InputHostQt>());
-    setCursorObserver([](CursorShape s) { g_frame->setUnitCursor(s); });
+    setCursorObserver([](CursorShape s) { frameWindow()->setUnitCursor(s); });
     setMessageBoxHandler([](std::string_view caption, std::string_view text) {
-        if (g_frame->closing()) return;  // the process is ending
+        if (frameWindow()->closing()) return;  // the process is ending
         ArrowWhileModal arrow;
-        QMessageBox box(QMessageBox::NoIcon, trimmed(caption), trimmed(text), QMessageBox::Ok, g_frame);
+        QMessageBox box(QMessageBox::NoIcon, trimmed(caption), trimmed(text), QMessageBox::Ok, frameWindow());
         box.exec();
     });
     setFileDialogHandler(qtFileDialog);
@@ -176,19 +178,25 @@ FrameWindow& installQtPlatform() {
     installQtDialogs();
     // The run time's default window, unit 0, exists from the start.
     openWindowUnit(kDefaultUnit, "");
-    g_frame->rebuildMenus();
-    return *g_frame;
+    frameWindow()->rebuildMenus();
+    return *frameWindow();
+}
+
+detail::ModuleState& detail::moduleState() {
+    static ModuleState state;
+    return state;
 }
 
 void resetQtPlatform() {
+    // Without an application there is neither a frame window nor a dialog
+    // window, and nothing to put back.
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return;
     // The tasks posted to the GUI thread (postToGuiThread) belong to the
     // program that posted them.
     QCoreApplication::removePostedEvents(app, QEvent::MetaCall);
-    const bool closed = g_frame && g_frame->closing();
-    delete g_frame;
-    g_frame = nullptr;
+    const bool closed = frameWindow() && frameWindow()->closing();
+    delete std::exchange(frameWindow(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
     if (closed) {
@@ -199,6 +207,8 @@ void resetQtPlatform() {
         QTimer::singleShot(0, app, [] { QCoreApplication::exit(0); });
         QCoreApplication::exec();
     }
+    // The windows are gone; what the layer kept of them goes with them.
+    detail::moduleState() = detail::ModuleState{};
 }
 
 int runProgram(const std::function<void()>& mainRoutine) {

@@ -9,6 +9,8 @@
 #include <cstdint>
 
 #include "dialog_fixture.h"
+#include "dialogs/display_data.h"
+#include "dialogs/module_state.h"
 
 namespace dialogs {
 namespace {
@@ -144,6 +146,30 @@ TEST_F(NumberFieldTest, FixedWidthIntegersCountTheirFirstCharactersOnly) {
     Int v = 0;
     readFixedIntegerText(page, kField, v, 3, {"x"});
     EXPECT_EQ(v, 1000);
+}
+
+// A fresh start releases the data dialogs' records from the dialog layer
+// (the page leaves the dialog it was shown in) and forgets the set shown.
+using DialogsState = testing::DialogFixture;
+
+TEST_F(DialogsState, AFreshStartReleasesTheRecordsAndForgetsTheSetShown) {
+    TabbedDialogRecords& r = dataDialogRecords();
+    ASSERT_TRUE(platform::DLGINIT(157, r.main));
+    ASSERT_TRUE(platform::DLGINIT(158, r.page));
+    r.main.setOpen(true);
+    ASSERT_TRUE(platform::DLGMODELESS(r.page, platform::DLG_SHOWNOACTIVATE, platform::GetDlgItem(r.main.hwnd(), 1335)));
+    ASSERT_EQ(r.page.parent(), &r.main);
+    dataDialogShownSet() = 3;
+
+    resetDialogsState();
+
+    for (platform::DialogRecord* d : {&dataDialogRecords().main, &dataDialogRecords().page}) {
+        EXPECT_FALSE(d->loaded());
+        EXPECT_FALSE(d->isOpen());
+        EXPECT_EQ(d->parent(), nullptr);
+        EXPECT_TRUE(d->pages().empty());
+    }
+    EXPECT_EQ(dataDialogShownSet(), 1);
 }
 
 }  // namespace
