@@ -67,27 +67,54 @@ bool convertible(Int k) {
     return n >= 0 && DATASET_INFO.FIRST(k) + n <= kPointStoreSize;
 }
 
-// The store indices first..end of a point-store column as a vector.
-template <typename T>
-std::vector<T> copied(const PointColumn<T>& column, Int first, Int end) {
-    return std::vector<T>(column.at(first), column.at(end) + 1);
-}
-
-template <typename T>
-void storeInto(PointColumn<T>& column, Int first, const std::vector<T>& values) {
-    std::copy(values.begin(), values.end(), column.at(first));
-}
-
 template <typename T>
 textio::Span1<T> viewOf(std::vector<T>& v, Int first) {
     return {v.data(), static_cast<int>(v.size()), first};
+}
+
+// Calls f(column of s, its point-store column) for every column a
+// ConvertedSet holds, and f(value of s, its record) for every value of the
+// set the conversion derives: the one list of what it takes and stores.
+template <typename Set, typename Columns, typename Values>
+void eachPart(Set& s, Columns&& columns, Values&& values) {
+    auto& P = DATASET_POINTS;
+    auto& I = DATASET_INFO;
+    const Int k = s.k;
+    columns(s.pointSize, P.POINT_SIZE);
+    columns(s.pointSize2, P.POINT_SIZE2);
+    columns(s.pointData, P.POINT_DATA);
+    columns(s.pointError, P.POINT_ERROR);
+    columns(s.pointBlank, P.POINT_BLANK);
+    columns(s.dataCorr, P.DATA_CORR);
+    columns(s.sizeCorr, P.SIZE_CORR);
+    columns(s.pointDensity, P.POINT_DENSITY);
+    columns(s.pointInclude, P.POINT_INCLUDE);
+    columns(s.momentSize2, P.MOMENT_SIZE2);
+    columns(s.convWork, P.CONV_WORK);
+    columns(s.errorWork, P.ERROR_WORK);
+    columns(s.convSize, P.CONV_SIZE);
+    columns(s.convSize2, P.CONV_SIZE2);
+    columns(s.convData, P.CONV_DATA);
+    columns(s.fitData, P.FIT_DATA);
+    columns(s.convError, P.CONV_ERROR);
+    columns(s.intervalErrors, detail::moduleState().keptIntervalErrors);
+    columns(s.fitInclude, P.FIT_INCLUDE);
+    columns(s.convIndex, P.CONV_INDEX);
+    values(s.usedMergeRatio, CONDITIONING.USED_MERGE_RATIO(k));
+    values(s.nConv, I.N_CONV(k));
+    values(s.fitStart, I.FIT_START(k));
+    values(s.fitEnd, I.FIT_END(k));
+    values(s.fitBoundsSizeType, I.FIT_BOUNDS_SIZE_TYPE(k));
+    values(s.fitBoundsSizeUnit, I.FIT_BOUNDS_SIZE_UNIT(k));
+    values(s.fitFirst, I.FIT_FIRST(k));
+    values(s.fitLast, I.FIT_LAST(k));
+    values(s.fitRangeEmpty, I.FIT_RANGE_EMPTY(k));
 }
 
 // Set k's stretch of the columns and its values as the point store and its
 // records hold them, to be converted under the display settings given.
 ConvertedSet takeSet(Int k, Int sizeType, Int weighting) {
     const auto& I = DATASET_INFO;
-    const auto& P = DATASET_POINTS;
     ConvertedSet s;
     s.k = k;
     s.first = I.FIRST(k);
@@ -98,35 +125,9 @@ ConvertedSet takeSet(Int k, Int sizeType, Int weighting) {
     s.weighting = weighting;
     s.sizeUnit = UNITS.SIZE_UNITS_DISP(k);
     s.weightUnit = weightUnitOf(k, weighting);
-    s.pointSize = copied(P.POINT_SIZE, first, end);
-    s.pointSize2 = copied(P.POINT_SIZE2, first, end);
-    s.pointData = copied(P.POINT_DATA, first, end);
-    s.pointError = copied(P.POINT_ERROR, first, end);
-    s.pointBlank = copied(P.POINT_BLANK, first, end);
-    s.dataCorr = copied(P.DATA_CORR, first, end);
-    s.sizeCorr = copied(P.SIZE_CORR, first, end);
-    s.pointDensity = copied(P.POINT_DENSITY, first, end);
-    s.pointInclude = copied(P.POINT_INCLUDE, first, end);
-    s.momentSize2 = copied(P.MOMENT_SIZE2, first, end);
-    s.convWork = copied(P.CONV_WORK, first, end);
-    s.errorWork = copied(P.ERROR_WORK, first, end);
-    s.convSize = copied(P.CONV_SIZE, first, end);
-    s.convSize2 = copied(P.CONV_SIZE2, first, end);
-    s.convData = copied(P.CONV_DATA, first, end);
-    s.fitData = copied(P.FIT_DATA, first, end);
-    s.convError = copied(P.CONV_ERROR, first, end);
-    s.intervalErrors = copied(detail::moduleState().keptIntervalErrors, first, end);
-    s.fitInclude = copied(P.FIT_INCLUDE, first, end);
-    s.convIndex = copied(P.CONV_INDEX, first, end);
-    s.usedMergeRatio = CONDITIONING.USED_MERGE_RATIO(k);
-    s.nConv = I.N_CONV(k);
-    s.fitStart = I.FIT_START(k);
-    s.fitEnd = I.FIT_END(k);
-    s.fitBoundsSizeType = I.FIT_BOUNDS_SIZE_TYPE(k);
-    s.fitBoundsSizeUnit = I.FIT_BOUNDS_SIZE_UNIT(k);
-    s.fitFirst = I.FIT_FIRST(k);
-    s.fitLast = I.FIT_LAST(k);
-    s.fitRangeEmpty = I.FIT_RANGE_EMPTY(k);
+    eachPart(
+        s, [&](auto& values, const auto& column) { values.assign(column.at(first), column.at(end) + 1); },
+        [](auto& value, const auto& record) { value = record; });
     return s;
 }
 
@@ -217,40 +218,10 @@ void convert(ConvertedSet& s) {
 }
 
 // Converted set s into the point store and the set's records.
-void store(const ConvertedSet& s) {
-    const Int k = s.k;
-    const Int first = s.first;
-    auto& I = DATASET_INFO;
-    auto& P = DATASET_POINTS;
-    storeInto(P.POINT_SIZE, first, s.pointSize);
-    storeInto(P.POINT_SIZE2, first, s.pointSize2);
-    storeInto(P.POINT_DATA, first, s.pointData);
-    storeInto(P.POINT_ERROR, first, s.pointError);
-    storeInto(P.POINT_BLANK, first, s.pointBlank);
-    storeInto(P.DATA_CORR, first, s.dataCorr);
-    storeInto(P.SIZE_CORR, first, s.sizeCorr);
-    storeInto(P.POINT_DENSITY, first, s.pointDensity);
-    storeInto(P.POINT_INCLUDE, first, s.pointInclude);
-    storeInto(P.MOMENT_SIZE2, first, s.momentSize2);
-    storeInto(P.CONV_WORK, first, s.convWork);
-    storeInto(P.ERROR_WORK, first, s.errorWork);
-    storeInto(P.CONV_SIZE, first, s.convSize);
-    storeInto(P.CONV_SIZE2, first, s.convSize2);
-    storeInto(P.CONV_DATA, first, s.convData);
-    storeInto(P.FIT_DATA, first, s.fitData);
-    storeInto(P.CONV_ERROR, first, s.convError);
-    storeInto(detail::moduleState().keptIntervalErrors, first, s.intervalErrors);
-    storeInto(P.FIT_INCLUDE, first, s.fitInclude);
-    storeInto(P.CONV_INDEX, first, s.convIndex);
-    CONDITIONING.USED_MERGE_RATIO(k) = s.usedMergeRatio;
-    I.N_CONV(k) = s.nConv;
-    I.FIT_START(k) = s.fitStart;
-    I.FIT_END(k) = s.fitEnd;
-    I.FIT_BOUNDS_SIZE_TYPE(k) = s.fitBoundsSizeType;
-    I.FIT_BOUNDS_SIZE_UNIT(k) = s.fitBoundsSizeUnit;
-    I.FIT_FIRST(k) = s.fitFirst;
-    I.FIT_LAST(k) = s.fitLast;
-    I.FIT_RANGE_EMPTY(k) = s.fitRangeEmpty;
+void store(ConvertedSet& s) {
+    eachPart(
+        s, [&](const auto& values, auto& column) { std::copy(values.begin(), values.end(), column.at(s.first)); },
+        [](const auto& value, auto& record) { record = value; });
 }
 
 }  // namespace
@@ -270,7 +241,7 @@ void CONVERTDATA(Int k) {
     pegDisplayParameters();
     // 3. The conversion under the set's own display settings, stored.
     const auto& I = DATASET_INFO;
-    const std::optional<ConvertedSet> s = convertSet(k, I.SIZE_TYPE_DISP(k), I.WEIGHTING_DISP(k));
+    std::optional<ConvertedSet> s = convertSet(k, I.SIZE_TYPE_DISP(k), I.WEIGHTING_DISP(k));
     if (s) store(*s);
 }
 
