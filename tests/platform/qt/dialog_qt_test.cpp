@@ -142,7 +142,7 @@ TEST_F(QtDialogTest, DataConditioningDialogLooksLikeADialog) {
     EXPECT_EQ(integer(page, 1159, DLG_STATE), 7);
     ASSERT_FALSE(shot.isNull());
     QDir().mkpath(QUIBLEN_BINARY_DIR "/test_output");
-    EXPECT_TRUE(shot.save(QUIBLEN_BINARY_DIR "/test_output/dialog_157.png"));
+    EXPECT_TRUE(shot.save(QUIBLEN_BINARY_DIR "/test_output/dialog_157_filled.png"));
     EXPECT_GT(shot.width(), 400);
 }
 
