@@ -31,6 +31,7 @@
 #include "support/file_bytes.h"
 #include "support/other_user.h"
 #include "support/program_driver.h"
+#include "tests/app/program_steps.h"
 #include "tests/temp_folder.h"
 
 namespace {
@@ -40,16 +41,6 @@ using platform::DialogAction;
 using test_support::Message;
 using test_support::ProgramDriver;
 using test_support::ProgramOptions;
-
-// The messages that name a file and say that it is a link of another user.
-std::vector<Message> refusalsOf(const std::vector<Message>& messages, const fs::path& file) {
-    std::vector<Message> found;
-    std::copy_if(messages.begin(), messages.end(), std::back_inserter(found), [&](const Message& m) {
-        return m.text.find(file.string()) != std::string::npos &&
-               m.text.find("symbolic link that belongs to another user") != std::string::npos;
-    });
-    return found;
-}
 
 std::string textBox() { return std::string(core::DATASET_TEXT.TEXT_BOX.trimmed()); }
 
@@ -141,13 +132,13 @@ TEST_F(FilesWritten, LinksOfAnotherUserUnderTheProgramsNamesAreNotFollowed) {
 
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(refusalsOf(program().messages(), start() / name).size(), 1u);
+        EXPECT_EQ(program_steps::linkRefusals(program().messages(), start() / name), 1u);
         EXPECT_TRUE(fs::is_symlink(start() / name));
         if (name != "HTML_Report_Files") {
             EXPECT_EQ(test_support::fileBytes(scratch() / name), "the user's " + name + "\n");
         }
     }
-    EXPECT_EQ(refusalsOf(program().messages(), start() / "Dat_Files.htm").size(), 1u);
+    EXPECT_EQ(program_steps::linkRefusals(program().messages(), start() / "Dat_Files.htm"), 1u);
     EXPECT_FALSE(fs::exists(scratch() / "made.htm"));
     EXPECT_TRUE(fs::is_empty(scratch() / "folder"));
     // The data report's frameset was refused: nothing is opened.

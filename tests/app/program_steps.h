@@ -1,6 +1,7 @@
 #pragma once
 // Steps of a user's sequence that several program tests take: a data set
-// conditioned through its dialog, and a foreign table written to be read.
+// conditioned through its dialog, a foreign table written to be read, and
+// the messages that refuse another user's link.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "dialogs/data_conditioning.h"
 #include "platform/api/dialog.h"
@@ -39,6 +41,15 @@ inline void writeTable(const std::filesystem::path& file, std::initializer_list<
         const bool zero = std::find(zeros.begin(), zeros.end(), j) != zeros.end();
         out << size << " " << (j < 24 && !zero ? 1000.0 * std::exp(-x * x / 0.5) + 1.0 : 0.0) << "\n";
     }
+}
+
+// How many messages name `file` and say that it is a link of another user.
+inline std::size_t linkRefusals(const std::vector<test_support::Message>& messages, const std::filesystem::path& file) {
+    return static_cast<std::size_t>(
+        std::count_if(messages.begin(), messages.end(), [&](const test_support::Message& m) {
+            return m.text.find(file.string()) != std::string::npos &&
+                   m.text.find("symbolic link that belongs to another user") != std::string::npos;
+        }));
 }
 
 }  // namespace program_steps

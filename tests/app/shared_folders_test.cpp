@@ -22,6 +22,7 @@
 #include "support/file_bytes.h"
 #include "support/other_user.h"
 #include "support/program_driver.h"
+#include "tests/app/program_steps.h"
 
 namespace {
 
@@ -32,14 +33,6 @@ using test_support::ProgramDriver;
 using test_support::ProgramOptions;
 
 constexpr const char* kSecret = "the user's private text\n";
-
-// The messages that name the file and say that it is a link of another user.
-std::size_t refusalsOf(const std::vector<Message>& messages, const fs::path& file) {
-    return static_cast<std::size_t>(std::count_if(messages.begin(), messages.end(), [&](const Message& m) {
-        return m.text.find(file.string()) != std::string::npos &&
-               m.text.find("symbolic link that belongs to another user") != std::string::npos;
-    }));
-}
 
 // Files under the folder (links not followed) that belong to the user, that
 // others may read, and that hold the secret.
@@ -199,7 +192,7 @@ TEST(SharedFolders, TheOtherUsersLinksAndFilesLeaveTheUsersFilesAlone) {
         EXPECT_EQ(test_support::fileBytes(backup), "the user's backup\n");
         if (attack.refused) {
             const fs::path refused = attack.refused(f);
-            EXPECT_EQ(refusalsOf(program.messages(), refused), 1u) << refused;
+            EXPECT_EQ(program_steps::linkRefusals(program.messages(), refused), 1u) << refused;
             EXPECT_TRUE(fs::is_symlink(refused)) << refused;
         } else {
             EXPECT_EQ(program.messages(), std::vector<Message>{});

@@ -64,13 +64,19 @@ struct PassCounter {
     ~PassCounter() { app::replacePlotPass(nullptr); }
 };
 
-TEST(FitHotSpots, ModeLinesAndFitSettingsOpenTheDialogsThatRefit) {
-    ProgramDriver program;
+// The program started with one lognormal set (mean 0.5), fitted and shown
+// alone.
+void startWithOneFittedSet(ProgramDriver& program) {
     program.start();
     core::APP_STATE.TEXT_BOX_DEFAULTS_LOADED = core::kTrue;
     ProgramDriver::loadLognormalSet(1, 30, 1000.0, 0.5, 1.8, 0.02, 20.0);
     core::PLOT_RANGE.SHOW_ALL_SETS = core::kFalse;
     app::PLOTREFRESH();
+}
+
+TEST(FitHotSpots, ModeLinesAndFitSettingsOpenTheDialogsThatRefit) {
+    ProgramDriver program;
+    startWithOneFittedSet(program);
     const auto& fr = core::FIT_RESULTS;
     const auto& fs = core::FIT_SETTINGS;
     ASSERT_GE(fr.N_MODES_FITTED(1), 1);
@@ -123,11 +129,7 @@ TEST(FitHotSpots, ModeLinesAndFitSettingsOpenTheDialogsThatRefit) {
 // says, naming the fields.
 TEST(FitHotSpots, TheSingleSetDialogRefusesTextAndSaysWhatItDoesNotTake) {
     ProgramDriver program;
-    program.start();
-    core::APP_STATE.TEXT_BOX_DEFAULTS_LOADED = core::kTrue;
-    ProgramDriver::loadLognormalSet(1, 30, 1000.0, 0.5, 1.8, 0.02, 20.0);
-    core::PLOT_RANGE.SHOW_ALL_SETS = core::kFalse;
-    app::PLOTREFRESH();
+    startWithOneFittedSet(program);
     const auto mode1 = pointOf(1);
     ASSERT_TRUE(mode1.has_value());
     const core::FIT_SETTINGS_t before = core::FIT_SETTINGS;
