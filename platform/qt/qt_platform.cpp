@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -99,16 +100,25 @@ std::optional<std::string> qtFileDialog(const FileDialogRequest& r) {
     dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(!r.save && r.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!r.overwritePrompt) dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
-    QStringList filters;
+    // Each filter shows its patterns as the request gives them; "*.*" (all
+    // files) is given to the dialog as "*", which also lists names without
+    // a dot, where "*.*" would list only names with one.
+    QStringList shown, given;
     for (const FileFilter& f : r.filters) {
-        QString patterns = fromLatin1(f.pattern);
-        patterns.replace(';', ' ');
-        filters << trimmed(f.description) + " (" + patterns + ")";
+        QStringList patterns = fromLatin1(f.pattern).split(';', Qt::SkipEmptyParts);
+        shown << trimmed(f.description) + " (" + patterns.join(' ') + ")";
+        for (QString& p : patterns)
+            if (p.trimmed() == "*.*") p = "*";
+        given << trimmed(f.description) + " (" + patterns.join(' ') + ")";
     }
-    if (!filters.isEmpty()) {
-        dlg.setNameFilters(filters);
-        int i = std::clamp(r.initialFilter, 1, int(filters.size())) - 1;
-        dlg.selectNameFilter(filters[i]);
+    if (!given.isEmpty()) {
+        dlg.setNameFilters(given);
+        int i = std::clamp(r.initialFilter, 1, int(given.size())) - 1;
+        dlg.selectNameFilter(given[i]);
+        // The list of filters shows the texts as the request has them (the
+        // dialog filters by its own list, not by these texts).
+        if (auto* types = dlg.findChild<QComboBox*>("fileTypeCombo"); types && types->count() == shown.size())
+            for (int j = 0; j < shown.size(); ++j) types->setItemText(j, shown[j]);
     }
     if (!r.initialFolder.empty()) dlg.setDirectory(QFile::decodeName(QByteArray::fromStdString(r.initialFolder)));
     if (!r.initialName.empty()) dlg.selectFile(QFile::decodeName(QByteArray::fromStdString(r.initialName)));
