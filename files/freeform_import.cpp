@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -45,8 +46,13 @@ struct Table {
     Real boundary = 0.0f;
     Int passedOver = 0;                    // rows with a size of 0 or below
     Int firstPassedOver = 0;               // the line of the first of them
+    Int firstEmptyCell = 0;                // the first row whose empty cells shift the columns read
     std::optional<core::Message> refusal;  // why the table is refused
     Int stoppedAt = 0;                     // and the line where
+    // The rows beyond the rows read (the room of the point store), counted
+    // to the table's end or the rows asked for, and their sizes' range.
+    Int rowsBeyond = 0;
+    Real beyondLow = 0.0f, beyondHigh = 0.0f;
 };
 
 // An include flag: T or F (after an optional point), or 1 or 0.
@@ -127,6 +133,79 @@ bool commaBetweenDigits(std::string_view line) {
     return false;
 }
 
+// The delimiters that spreadsheets write between the cells of a row.
+bool cellDelimiter(char c) { return c == ',' || c == ';' || c == '\t'; }
+
+// The row as its values are taken: cut to the line width, its first
+// leadingChars characters dropped.
+std::string rowText(const std::string& line, std::size_t leadingChars) {
+    std::string work = line.substr(0, kLineWidth);
+    std::fill_n(work.begin(), std::min(leadingChars, work.size()), ' ');
+    return work;
+}
+
+// Where a row holds an empty cell with a value after it (a leading
+// delimiter, or two delimiters with nothing but blanks or quotes between):
+// the number of values before the first such cell. Empty cells are not
+// counted as columns, so the values after it stand one column further
+// left than in the spreadsheet.
+std::optional<std::size_t> emptyCell(const std::string& line, std::size_t leadingChars) {
+    const std::string work = rowText(line, leadingChars);
+    std::optional<std::size_t> empty;
+    std::size_t before = 0;
+    std::size_t start = 0;
+    while (start <= work.size()) {
+        std::size_t end = start;
+        while (end < work.size() && !cellDelimiter(work[end])) ++end;
+        const std::size_t n = rowValues(work.substr(start, end - start), 0).size();
+        if (n > 0 && empty) return empty;
+        if (n == 0 && end < work.size() && !empty) empty = before;
+        before += n;
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+// Whether a row's values are separated by commas: it holds a comma, no ";"
+// or TAB, and not every comma stands between digits inside values that
+// blanks separate (decimal commas, "0,063 12,5").
+bool commaSeparated(const std::string& line, std::size_t leadingChars) {
+    std::string work = rowText(line, leadingChars);
+    std::replace(work.begin(), work.end(), '"', ' ');
+    if (work.find(',') == std::string::npos || work.find_first_of(";\t") != std::string::npos) return false;
+    std::istringstream words(work);
+    std::size_t tokens = 0;
+    for (std::string w; words >> w;) ++tokens;
+    if (tokens < 2) return true;
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (std::size_t i = 0; i < work.size(); ++i)
+        if (work[i] == ',' && (i == 0 || i + 1 == work.size() || !digit(work[i - 1]) || !digit(work[i + 1])))
+            return true;
+    return false;
+}
+
+// What a table with empty cells is told, naming the first row that holds
+// one.
+std::string emptyCellsText(Int line) {
+    return "The table holds empty cells, the first at line " + std::to_string(line) +
+           ". Empty cells are not counted as columns: column 2 is the second value of a row, not the "
+           "spreadsheet's column B.";
+}
+
+// A line of words that heads another section of the file: values, none of
+// them a number, and a word of two letters or more among them (a typo in a
+// row of numbers, "O.33 l.5", is none).
+bool isHeading(const std::vector<std::string>& values) {
+    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    bool word = false;
+    Real scratch = 0.0f;
+    for (const std::string& v : values) {
+        if (readNumber(v, scratch) != NumberText::NotANumber) return false;
+        for (std::size_t i = 1; i < v.size(); ++i) word = word || (letter(v[i - 1]) && letter(v[i]));
+    }
+    return word;
+}
+
 // Reads the leading rows and at most rowsLeft rows of data. The data end at
 // the end of the file, a blank line, or a line whose first value is no
 // number; a row with fewer values than the template's columns closes them
@@ -135,8 +214,13 @@ bool commaBetweenDigits(std::string_view line) {
 // (or no include flag), a row with another count of values than the
 // table's first row (but the closing boundary alone), a short row or a
 // line that ends the data with rows of numbers after it (within the rows
-// asked for), and a size that repeats or turns back refuse the table.
-Table readTable(const std::string& text, Int rowsLeft) {
+// asked for), and a size that repeats or turns back refuse the table; but
+// when the first line with values after the table's end is a heading of
+// words, what follows it is another section of the file, not read. Rows
+// whose empty cells shift the columns read are noted. When the rows read
+// fill rowsLeft, the rows of the table beyond them (up to rowsAsked in
+// all) are counted.
+Table readTable(const std::string& text, Int rowsLeft, Int rowsAsked) {
     const auto& ff = core::FREEFORMAT;
     Table t;
     TableLines lines(text);
@@ -150,14 +234,16 @@ Table readTable(const std::string& text, Int rowsLeft) {
     }
 
     // U: the kinds given a column; M: the highest column named; the first
-    // column read.
-    Int kinds = 0, columns = 0, firstColumn = 0;
+    // column read, and the size column.
+    Int kinds = 0, columns = 0, firstColumn = 0, sizeColumn = 0;
     for (Int n = 1; n <= 10; ++n) {
         if (ff.FF_KIND_COLUMN(n) > 0) ++kinds;
         columns = std::max(columns, std::min<Int>(ff.FF_KIND_COLUMN(n), 10));
     }
-    for (Int j = columns; j >= 1; --j)
+    for (Int j = columns; j >= 1; --j) {
         if (ff.FF_COLUMN_KIND(j) != 0) firstColumn = j;
+        if (ff.FF_COLUMN_KIND(j) == core::COLUMN_SIZE) sizeColumn = j;
+    }
     const auto leadingChars = static_cast<std::size_t>(std::clamp<Int>(ff.FF_LEADING_CHARS, 0, kLineWidth));
     Real scratch = 0.0f;
     auto firstValue = [&](const std::vector<std::string>& values) -> const std::string& {
@@ -171,13 +257,31 @@ Table readTable(const std::string& text, Int rowsLeft) {
         values = rowValues(l, leadingChars);
         return !values.empty() && readNumber(firstValue(values), scratch) != NumberText::NotANumber;
     };
+    std::size_t firstRowValues = 0;  // values of the table's first row of numbers
     // The first row of numbers among the lines left of the rows asked for
     // (the end of the table reads them; nothing else does): its line, or 0.
-    auto rowsAfter = [&](Int budget) {
+    // Once the table has a row, the first line with values after its end
+    // decides (`ending`, the line that ended it, when it is no row of the
+    // table): a heading of words begins another section, and no row after
+    // it counts. (A heading before any row is a header the leading rows
+    // missed: the rows after it refuse the table, naming it.)
+    auto rowsAfter = [&](Int budget, const std::string& ending) {
         std::vector<std::string> values;
+        const bool afterRows = firstRowValues > 0;
+        auto heading = [&](const std::string& l, bool& decided) {
+            if (!afterRows || decided || textio::lenTrim(l) == 0) return false;
+            const std::vector<std::string> v = rowValues(l, leadingChars);
+            if (v.empty()) return false;
+            decided = true;
+            return isHeading(v);
+        };
+        bool decided = false;
+        if (heading(ending, decided)) return Int{0};
         std::string l;
-        for (; budget > 0 && lines.next(l); --budget)
+        for (; budget > 0 && lines.next(l); --budget) {
             if (isDataLine(l, values)) return lines.number();
+            if (heading(l, decided)) return Int{0};
+        }
         return Int{0};
     };
     auto refuseAt = [&](std::string why, Int at) {
@@ -193,8 +297,10 @@ Table readTable(const std::string& text, Int rowsLeft) {
     };
     SizeOrder order;
     bool sizeSeen = false;
-    std::size_t firstRowValues = 0;  // values of the table's first row of numbers
+    bool commaTable = false;  // the first row's values separated by commas
+    Int firstEmptyCell = 0;   // the first row with an empty cell before a value
     std::vector<std::string> values;
+    const Int rowsToRead = rowsLeft;
 
     while (rowsLeft > 0) {
         if (!lines.next(line)) break;
@@ -205,29 +311,39 @@ Table readTable(const std::string& text, Int rowsLeft) {
             const bool blank = textio::lenTrim(line) == 0 || values.empty();
             const std::string what =
                 blank ? std::string("A blank line") : notANumberText(firstValue(values)) + ", and the line";
-            if (const Int next = rowsAfter(rowsLeft - 1); next > 0)
+            if (const Int next = rowsAfter(rowsLeft - 1, line); next > 0)
                 return refuseAt(what + " ends the table, but rows of numbers follow it, the first at line " +
                                     std::to_string(next) + ".",
                                 end);
             break;
         }
         const std::size_t v = values.size();
-        if (firstRowValues == 0) firstRowValues = v;
+        if (firstRowValues == 0) {
+            firstRowValues = v;
+            commaTable = commaSeparated(line, leadingChars);
+        }
+        if (const auto empty = emptyCell(line, leadingChars)) {
+            if (firstEmptyCell == 0) firstEmptyCell = lines.number();
+            if (*empty < std::size_t(columns) && t.firstEmptyCell == 0) t.firstEmptyCell = lines.number();
+        }
         const bool boundaryAlone = v == 1 && sizeSeen;
-        // Every row has as many values as the first (a decimal comma or a
-        // blank inside a number would shift the columns).
+        // Every row has as many values as the first (an empty cell, a
+        // decimal comma or a blank inside a number would shift the
+        // columns).
         if (v != firstRowValues && !boundaryAlone)
             return refuse("This row has " + std::to_string(v) + " values where the table's first row has " +
                           std::to_string(firstRowValues) + "." +
-                          (commaBetweenDigits(line) ? " A \",\" between digits separates two values: the table must "
-                                                      "write decimal points, not decimal commas."
-                                                    : ""));
+                          (firstEmptyCell > 0 ? " " + emptyCellsText(firstEmptyCell) : "") +
+                          (!commaTable && commaBetweenDigits(line)
+                               ? " A \",\" between digits separates two values: the table must write decimal "
+                                 "points, not decimal commas."
+                               : ""));
         // A short row closes the table, with the closing boundary.
         if (std::size_t(kinds) > v || boundaryAlone) {
             const Int at = lines.number();
             Real size = 0.0f;
             if (readNumber(values[0], size) != NumberText::Finite) return notFinite(values[0], false);
-            if (rowsAfter(rowsLeft - 1) > 0) return refuseAt(std::string(kShortRow), at);
+            if (rowsAfter(rowsLeft - 1, {}) > 0) return refuseAt(std::string(kShortRow), at);
             if (!(size > 0.0f)) {
                 if (t.passedOver++ == 0) t.firstPassedOver = at;
                 break;
@@ -242,7 +358,7 @@ Table readTable(const std::string& text, Int rowsLeft) {
         // end when it is its last line.
         if (std::size_t(columns) > v) {
             const Int at = lines.number();
-            if (rowsAfter(rowsLeft - 1) == 0) break;
+            if (rowsAfter(rowsLeft - 1, {}) == 0) break;
             return refuseAt(std::string(kShortRow), at);
         }
         Row row;
@@ -271,6 +387,23 @@ Table readTable(const std::string& text, Int rowsLeft) {
         sizeSeen = true;
         t.rows.push_back(row);
         --rowsLeft;
+    }
+
+    // The rows filled the room: the table's rows beyond it, to its first
+    // line that is no whole row of numbers, are counted (not read, not
+    // checked); rows with sizes of 0 or below or no finite size are none.
+    if (rowsLeft == 0 && sizeColumn > 0) {
+        for (Int budget = rowsAsked - rowsToRead; budget > 0 && lines.next(line);) {
+            if (!isDataLine(line, values) || values.size() < std::size_t(std::max(kinds, columns)) ||
+                values.size() == 1)
+                break;
+            Real size = 0.0f;
+            if (readNumber(values[std::size_t(sizeColumn - 1)], size) != NumberText::Finite || !(size > 0.0f)) continue;
+            t.beyondLow = t.rowsBeyond == 0 ? size : std::min(t.beyondLow, size);
+            t.beyondHigh = t.rowsBeyond == 0 ? size : std::max(t.beyondHigh, size);
+            ++t.rowsBeyond;
+            --budget;
+        }
     }
     return t;
 }
@@ -411,6 +544,52 @@ core::Message passedOver(const Table& t, const std::string& name) {
     return aboutFile({"Rows passed over", text}, name);
 }
 
+// A range of the table's sizes, with the template's size unit: "sizes
+// 0.005 to 0.01 \xB5m".
+std::string sizeRange(Real low, Real high) {
+    const auto& U = core::UNITS;
+    const Int type = core::FREEFORMAT.FF_SIZE_TYPE, unit = U.FF_SIZE_UNITS;
+    const std::string name = core::isSizeType(type) && core::isSizeUnit(unit)
+                                 ? core::unitNameScreen(core::UNIT_NAMES.SIZE_UNIT_NAMES_FILE(type, unit).str())
+                                 : "";
+    const std::string units = name.empty() ? "" : " " + name;
+    if (low == high) return "size " + shortestText(low) + units;
+    return "sizes " + shortestText(low) + " to " + shortestText(high) + units;
+}
+
+// The data-limit message of a table that passes the store's limit, saying
+// what is kept (the first `kept` rows read, their sizes) and what is left
+// out (the rows read beyond them and the rows of the table after those).
+core::Message keptAndLeftOut(const Table& t, std::size_t kept, const std::string& name) {
+    core::Message m = core::dataLimitMessage();
+    kept = std::min(kept, t.rows.size());
+    auto range = [](auto from, auto to, Real& low, Real& high) {
+        for (auto r = from; r != to; ++r) {
+            low = std::min(low, r->size);
+            high = std::max(high, r->size);
+        }
+    };
+    Real keptLow = std::numeric_limits<Real>::max(), keptHigh = 0.0f;
+    range(t.rows.begin(), t.rows.begin() + static_cast<long>(kept), keptLow, keptHigh);
+    Real outLow = t.rowsBeyond > 0 ? t.beyondLow : std::numeric_limits<Real>::max();
+    Real outHigh = t.rowsBeyond > 0 ? t.beyondHigh : 0.0f;
+    range(t.rows.begin() + static_cast<long>(kept), t.rows.end(), outLow, outHigh);
+    const std::size_t leftOut = t.rows.size() - kept + static_cast<std::size_t>(t.rowsBeyond);
+    const std::string rows = kept == 1 ? "row" : std::to_string(kept) + " rows";
+    if (kept == 0) {
+        m.text += " No row of the table is kept.";
+    } else if (leftOut == 0) {
+        m.text +=
+            std::string(kept == 1 ? " The table's one row is kept, " : " All " + rows + " of the table are kept, ") +
+            sizeRange(keptLow, keptHigh) + ".";
+    } else {
+        m.text += " The first " + rows + " of the table " + (kept == 1 ? "is" : "are") + " kept, " +
+                  sizeRange(keptLow, keptHigh) + "; " + std::to_string(leftOut) +
+                  (leftOut == 1 ? " row is" : " rows are") + " left out, " + sizeRange(outLow, outHigh) + ".";
+    }
+    return aboutFile(m, name);
+}
+
 }  // namespace
 
 core::Outcome READFREEFORM(std::string_view fileName, Int k, logical newSet) {
@@ -430,30 +609,30 @@ core::Outcome READFREEFORM(std::string_view fileName, Int k, logical newSet) {
     if (textio::isUtf8(file.text)) file.text = fromUtf8(file.text);
 
     // Read the table first: the set changes only when it holds a point.
-    const core::Message dataLimit = aboutFile(core::dataLimitMessage(), name);
     const core::SetRoom room = core::roomFor(k);
-    if (room.intervals < 1) return Outcome::failed(dataLimit);  // no room left behind the set before
+    if (room.intervals < 1)  // no room left behind the set before
+        return Outcome::failed(aboutFile(core::dataLimitMessage(), name));
     Outcome read;
     const Int n = rowCount(file.text);
-    bool limitShown = false;
-    if (n > core::kCompositeFirst - room.first) {
-        read.note(dataLimit);
-        limitShown = true;
-    }
-    Table table = readTable(file.text, std::min<Int>(n, core::kCompositeFirst - room.first));
+    const Int rowRoom = core::kCompositeFirst - room.first;
+    Table table = readTable(file.text, std::min<Int>(n, rowRoom), n);
     if (table.refusal) return Outcome::failed(aboutFile(*table.refusal, name, table.stoppedAt));
-    if (table.passedOver > 0) read.note(passedOver(table, name));
     const Int form = ff.FF_DATA_TYPE;
     const bool cumulative = isCumulative(form);
     // The set's stretch with its extra element must stay in the component
-    // part of the store.
+    // part of the store; the rows beyond are left out, and said.
     Int intervals = static_cast<Int>(table.rows.size()) - (cumulative ? 1 : 0);
-    if (intervals > room.intervals) {
-        if (!limitShown) read.note(dataLimit);
-        intervals = room.intervals;
+    const bool cut = intervals > room.intervals;
+    if (cut) intervals = room.intervals;
+    if (n > rowRoom || cut)
+        read.note(keptAndLeftOut(table, static_cast<std::size_t>(intervals + (cumulative ? 1 : 0)), name));
+    if (cut) {
         table.rows.resize(static_cast<std::size_t>(intervals + (cumulative ? 1 : 0)));
         table.boundaryRead = false;
     }
+    if (table.passedOver > 0) read.note(passedOver(table, name));
+    if (table.firstEmptyCell > 0)
+        read.note(aboutFile({"Empty cells not counted", emptyCellsText(table.firstEmptyCell)}, name));
     const bool classified = form == core::DATA_CLASSIFIED;
     if (intervals < 1 || (classified && !table.boundaryRead && intervals < 2))
         return Outcome::failed(cannotFindData(name));

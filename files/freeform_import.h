@@ -12,11 +12,17 @@
 // size boundary of classified data; without one the boundary continues the
 // table's mean geometric step. The data end at a blank line or a line whose
 // first value is no number (notes, totals), when no row of numbers follows
-// it within the rows the template asks for. Rows with sizes of 0 or below
-// are passed over, and said. A table is taken whole or not at all: a value
-// that is no finite number ("nan", "inf", "1e39" and the like among them),
-// a row with another count of values than the table's first row (but the
-// closing boundary alone; a decimal comma is hinted at), a row too short
+// it within the rows the template asks for, or when the first line with
+// values after the table is a heading of words without a number: what
+// follows it is another section of the file, not read. Rows with sizes of
+// 0 or below are passed over, and said. Values are counted, not cells: a
+// row with an empty cell ("," ";" or TAB at its start, or two with nothing
+// between) before the last column read is read so, and said once, naming
+// the first such line. A table is taken whole or not at all: a value that
+// is no finite number ("nan", "inf", "1e39" and the like among them), a
+// row with another count of values than the table's first row (but the
+// closing boundary alone; empty cells are named, and a decimal comma is
+// hinted at where the comma is not the table's delimiter), a row too short
 // for its columns or a line that ends the data with rows of numbers after
 // it, a size that repeats or turns back against the table's order, and a
 // NUL byte refuse it, with its line and what was found there. Descending
@@ -41,7 +47,9 @@ namespace files {
 // changes nothing and the outcome says why ("File not read"). A table that
 // is refused, one without a usable point, or a template naming no size or
 // no data column, changes nothing and says so, naming the file. Rows beyond
-// the room of the point store are left out with the data-limit message;
+// the room of the point store are left out with the data-limit message,
+// which says the rows and sizes kept and the rows left out (counted to the
+// table's end, not read);
 // the later sets are re-packed behind the set, and nothing is written past
 // the component part of the store. A new or resized set holds nothing of
 // earlier data. Done when the set was loaded.

@@ -777,6 +777,27 @@ TEST_F(MultiFitProgram, FitAllSaysTheRowsPassedOverOnceForTheRun) {
     EXPECT_LT(note2, list.find(">t3.txt</a>"));
 }
 
+// Sheets saved with an empty first column: each read is said once in the
+// message at the end of the run, naming the first row with an empty cell.
+TEST_F(MultiFitProgram, FitAllSaysTheEmptyCellsOfEachSheet) {
+    for (const char* name : {"s1.csv", "s2.csv"})
+        std::ofstream(data / name) << ",0.1,5\n,0.2,6\n,0.4,7\n,0.8,8\n,1.6\n";
+    program.dialogs().runs.push_back({113, {platform::DialogAction::press(1)}});  // the free-format dialog
+    open(data / "s1.csv");
+    ASSERT_EQ(program.messages().size(), 1u);  // the file opened says it at once
+    EXPECT_EQ(program.messages()[0].caption, "Empty cells not counted");
+    program.clearMessages();
+    click({1, 1});  // "Fit All"
+    const std::string said =
+        "Empty cells not counted: The table holds empty cells, the first at line 1. Empty cells are not counted as "
+        "columns: column 2 is the second value of a row, not the spreadsheet's column B.";
+    EXPECT_EQ(program.messages(),
+              (std::vector<test_support::Message>{
+                  {"Empty cells not counted",
+                   "2 of the 2 files fitted were read with notes (the fit report's file list gives them):\ns1.csv - " +
+                       said + "\ns2.csv - " + said}}));
+}
+
 // More than 20 files not fitted: the message names the first 20 and counts
 // the rest; the file list names them all.
 TEST_F(MultiFitProgram, FitAllNamesTwentyFilesNotFittedAndCountsTheRest) {

@@ -1,6 +1,8 @@
 #include "files/freeform_import.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "files_fixture.h"
@@ -43,6 +45,13 @@ protected:
     }
 };
 using Reals = std::vector<Real>;
+
+// What a table with empty cells is told, the first at the line given.
+std::string emptyCells(Int line) {
+    return "The table holds empty cells, the first at line " + std::to_string(line) +
+           ". Empty cells are not counted as columns: column 2 is the second value of a row, not the "
+           "spreadsheet's column B.";
+}
 
 // A title line, a header, rows separated by a comma, a semicolon and a
 // less-than sign, and the closing boundary alone on the last row.
@@ -145,7 +154,11 @@ TEST_F(FreeFormImport, FormsOrdersAndSeparators) {
         }
         EXPECT_EQ(data(1, cumulative ? 1 : 0), c.data);
         EXPECT_EQ(DATASET_POINTS.POINT_SIZE(1) < DATASET_POINTS.POINT_SIZE(c.intervals + 1), true);
-        if (std::string_view(c.what).find("passed over") != std::string_view::npos) {
+        if (std::string_view(c.what).find("TAB") != std::string_view::npos) {
+            // The leading TAB and the ";;" are empty cells: read as before, and said.
+            EXPECT_EQ(messages,
+                      (std::vector<Message>{{"Empty cells not counted", emptyCells(1) + "\nFile: " + path("t.txt")}}));
+        } else if (std::string_view(c.what).find("passed over") != std::string_view::npos) {
             EXPECT_EQ(messages, (std::vector<Message>{{"Rows passed over",
                                                        "2 rows with a size of 0 or below were passed over, the first "
                                                        "at line 2.\nFile: " +
@@ -191,7 +204,8 @@ TEST_F(FreeFormImport, ATableThatIsNotWholeIsRefused) {
         {"a letter O for a zero", "O.33 2 x T", "\"O.33\" is not a number, and the line" + rowsFollow},
         {"a hexadecimal size", "0x1p3 2 x T", "\"0x1p3\" is not a number, and the line" + rowsFollow},
         {"a blank line", "", "A blank line" + rowsFollow},
-        {"an empty cell", "30,,x", "This row has 2" + count},
+        {"an empty cell", "30,,x", "This row has 2" + count + " " + emptyCells(4)},
+        {"a typo of letters and points", "O.33 l.5 x T", "\"O.33\" is not a number, and the line" + rowsFollow},
         {"a decimal comma", "30 2,5 x T", "This row has 5" + count + comma},
         {"a thousands blank", "30 1 234 x T", "This row has 5" + count},
         {"a size alone", "30", shortRow},
@@ -343,7 +357,11 @@ TEST_F(FreeFormImport, RepacksLaterSetsAndKeepsTheStoreLimit) {
     for (int r = 1; r <= 20; ++r) rows.push_back(std::to_string(r) + " 1");
     DATASET_POINTS.POINT_SIZE(4002) = 123.0f;
     read(table("twenty.txt", rows), 2);
-    const Message dataLimit{"Data limit exceeded", kDataLimitText + "\nFile: " + path("twenty.txt")};
+    const Message dataLimit{"Data limit exceeded",
+                            kDataLimitText +
+                                " The first 9 rows of the table are kept, sizes 1.0 to 9.0 \xB5m; 11 rows are left "
+                                "out, sizes 10.0 to 20.0 \xB5m.\nFile: " +
+                                path("twenty.txt")};
     EXPECT_EQ(messages, std::vector<Message>{dataLimit});
     EXPECT_EQ(I.FIRST(2), 3992);
     EXPECT_EQ(I.LAST(2), 4000);
@@ -354,8 +372,11 @@ TEST_F(FreeFormImport, RepacksLaterSetsAndKeepsTheStoreLimit) {
     messages.clear();
     FREEFORMAT.FF_INTERVALS = 2147483647;
     read(table("two.txt", {"1 7", "2 8", "4 9"}), 2);
-    const Message twoLimit{"Data limit exceeded", kDataLimitText + "\nFile: " + path("two.txt")};
-    EXPECT_EQ(messages, std::vector<Message>{twoLimit});
+    EXPECT_EQ(messages,
+              (std::vector<Message>{{"Data limit exceeded", kDataLimitText +
+                                                                " All 3 rows of the table are kept, sizes 1.0 to 4.0 "
+                                                                "\xB5m.\nFile: " +
+                                                                path("two.txt")}}));
     EXPECT_EQ(I.N_INTERVALS(2), 3);
     FREEFORMAT.FF_INTERVALS = 0;
     // No room at all behind a set 1 of 4000 intervals (which closed set 2
@@ -364,9 +385,195 @@ TEST_F(FreeFormImport, RepacksLaterSetsAndKeepsTheStoreLimit) {
     test_support::placeComponentSet(1, 4000);
     ASSERT_EQ(I.PRESENT(2), 0);
     read(table("two.txt", {"1 7", "2 8", "4 9"}), 2);
+    const Message twoLimit{"Data limit exceeded", kDataLimitText + "\nFile: " + path("two.txt")};
     EXPECT_EQ(messages, std::vector<Message>{twoLimit});
     EXPECT_EQ(I.PRESENT(2), 0);
     EXPECT_EQ(I.LAST(1), 4000);
+}
+
+// An image analyser's export: a table of size classes, a blank line, a
+// heading of words and a second table of numbers (another section, not
+// read); the same in UTF-16 and with the heading right after the table, a
+// spreadsheet's empty row before it, or a closing boundary row. A line
+// after the table that holds a number (or letters that make no word) is
+// still a break in the table when rows of numbers follow.
+TEST_F(FreeFormImport, ASecondSectionAfterAHeadingIsNotRead) {
+    const Lines head = {"Image analysis export", "Sample S-12", "x [mm]\tQ3 [%]"};
+    const Lines classes = {"0.0625\t2.5", "0.125\t7.5", "0.25\t30", "0.5\t60"};
+    const Lines second = {"Shape class\tQ3(SPHT) [%] ...", "0.6\t5", "0.8\t35", "1\t60"};
+    auto file = [&](Lines between, Lines after, Lines end = {}) {
+        Lines rows = head;
+        rows.insert(rows.end(), classes.begin(), classes.end());
+        rows.insert(rows.end(), end.begin(), end.end());
+        rows.insert(rows.end(), between.begin(), between.end());
+        rows.insert(rows.end(), after.begin(), after.end());
+        return rows;
+    };
+    auto joined = [](const Lines& rows) {
+        std::string bytes;
+        for (const std::string& row : rows) bytes += row + "\n";
+        return bytes;
+    };
+    auto utf16 = [](const Lines& rows) {
+        std::string bytes = "\xFF\xFE";
+        for (const std::string& row : rows)
+            for (char c : row + "\r\n") bytes += std::string{c, '\0'};
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+        Reals sizes;
+    } cases[] = {
+        {"a blank line and a heading", joined(file({""}, second)), {0.0625f, 0.125f, 0.25f, 0.5f, 1.0f}},
+        {"in UTF-16", utf16(file({""}, second)), {0.0625f, 0.125f, 0.25f, 0.5f, 1.0f}},
+        {"the heading right after the table", joined(file({}, second)), {0.0625f, 0.125f, 0.25f, 0.5f, 1.0f}},
+        {"an empty row of a spreadsheet", joined(file({";;;"}, second)), {0.0625f, 0.125f, 0.25f, 0.5f, 1.0f}},
+        {"a closing boundary row", joined(file({"", ""}, second, {"0.8"})), {0.0625f, 0.125f, 0.25f, 0.5f, 0.8f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        resetInitialState();
+        useTemplate(DATA_CLASSIFIED, 3);
+        read(write("export.txt", c.bytes));
+        EXPECT_TRUE(messages.empty());
+        ASSERT_EQ(DATASET_INFO.N_INTERVALS(1), 4);
+        const Reals read = sizes(1);
+        ASSERT_EQ(read.size(), c.sizes.size());
+        for (std::size_t i = 0; i < read.size(); ++i) EXPECT_NEAR(read[i], c.sizes[i], 1e-6f) << i;
+        EXPECT_EQ(data(1), (Reals{2.5f, 7.5f, 30, 60}));
+    }
+    const struct {
+        const char* what;
+        Lines between;
+        std::string says;
+    } refused[] = {
+        {"a total",
+         {"", "Total 100"},
+         "A blank line ends the table, but rows of numbers follow it, the first at line 10."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        Lines rows = file(c.between, {"0.6\t5", "0.8\t35"});
+        read(table("broken.txt", rows));
+        EXPECT_EQ(messages,
+                  (std::vector<Message>{{"read error", c.says + "\nFile: " + path("broken.txt") + ", line 8"}}));
+    }
+    // A heading before the table's first row is a header that the leading
+    // rows missed.
+    messages.clear();
+    useTemplate(DATA_CLASSIFIED, 2);
+    read(table("export.txt", file({""}, second)));
+    EXPECT_EQ(messages, (std::vector<Message>{{"read error",
+                                               "\"x\" is not a number, and the line ends the table, but rows of "
+                                               "numbers follow it, the first at line 4.\nFile: " +
+                                                   path("export.txt") + ", line 3"}}));
+}
+
+// A spreadsheet saved with its first column empty: the values are counted,
+// not the cells (column 2 is the second value of a row), as before, and the
+// import says so once, naming the first row with an empty cell before the
+// last column it reads. Empty cells after that column, or at the end of a
+// row, shift nothing and are not said.
+TEST_F(FreeFormImport, EmptyCellsAreSaidOnceBesideTheSpectrum) {
+    const struct {
+        const char* what;
+        Lines rows;
+        std::vector<Int> columns;
+        Reals sizes;
+        Int saidAt;  // 0: nothing said
+    } cases[] = {
+        // clang-format off
+        {"an empty first column", {"Sieve,size,Q3,dQ3", ",1,2.0,2.0", ",2,5.5,3.5", ",4,15.0,9.5", ",8,40.0,25.0"},
+         {2, 3}, {2.0f, 5.5f, 15.0f, 40.0f, 40.0f * std::pow(40.0f / 2.0f, 1.0f / 3.0f)}, 2},
+        {"an empty quoted cell in the middle", {"size,x,dN", "1,7,3", "2,\"\",4,5", "4,9,6", "8,9,7"},
+         {1, 3}, {1, 2, 4, 8, 16}, 3},
+        {"empty cells after the last column read", {"size,dN,x", "1,3,,5", "2,4,,9", "4,6,,7", "8"},
+         {1, 2}, {1, 2, 4, 8}, 0},
+        {"cells all present", {"size;dN", "1;3", "2;4", "4;6", "8;"}, {1, 2}, {1, 2, 4, 8}, 0},
+        // clang-format on
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        resetInitialState();
+        useTemplate(DATA_CLASSIFIED, 1, c.columns);
+        read(table("sheet.csv", c.rows));
+        const std::vector<Message> said = {
+            {"Empty cells not counted", emptyCells(c.saidAt) + "\nFile: " + path("sheet.csv")}};
+        EXPECT_EQ(messages, c.saidAt > 0 ? said : std::vector<Message>{});
+        EXPECT_EQ(DATASET_INFO.PRESENT(1), 1);
+        EXPECT_EQ(sizes(1), c.sizes);
+    }
+}
+
+// A row with another count of values than the table's first: a "," between
+// digits is hinted at as a decimal comma only where the comma is not the
+// table's delimiter; in a comma-separated sheet the row's empty cells are
+// said instead.
+TEST_F(FreeFormImport, TheDecimalCommaHintOnlyWhereTheCommaIsNoDelimiter) {
+    const std::string hint =
+        " A \",\" between digits separates two values: the table must write decimal points, not decimal commas.";
+    const struct {
+        const char* what;
+        Lines rows;
+        std::string says;
+    } cases[] = {
+        // clang-format off
+        {"a sheet with one empty cell", {"size,dN,n,flag", "10,1,100,5", "20,2,,5", "40,3,100,100"},
+         "This row has 3 values where the table's first row has 4. " + emptyCells(3)},
+        {"a decimal comma between semicolons", {"size;dN;n", "10;1.5;100", "20;2,5;100", "40;3.5;100"},
+         "This row has 4 values where the table's first row has 3." + hint},
+        {"a decimal comma between TABs", {"size\tdN", "10\t1.5", "20\t2,5", "40\t3.5"},
+         "This row has 3 values where the table's first row has 2." + hint},
+        {"decimal commas between blanks", {"size dN", "10 1,5", "20 2,5 1", "40 3,5"},
+         "This row has 4 values where the table's first row has 3." + hint},
+        // clang-format on
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        useTemplate(DATA_CLASSIFIED, 1);
+        read(table("sheet.csv", c.rows));
+        EXPECT_EQ(messages,
+                  (std::vector<Message>{{"read error", c.says + "\nFile: " + path("sheet.csv") + ", line 3"}}));
+    }
+}
+
+// A table of more rows than the store takes is cut to its first rows, as
+// before, and the data-limit message says what is kept and what is left
+// out, with their sizes.
+TEST_F(FreeFormImport, ATableCutAtTheLimitSaysWhatIsKept) {
+    useTemplate(DATA_CLASSIFIED, 1);
+    Lines rows = {"size [um] dN"};
+    for (int i = 1; i <= 5000; ++i) {
+        char size[16];
+        std::snprintf(size, sizeof size, "%d.%03d", i / 1000, i % 1000);
+        rows.push_back(std::string(size) + " 1");
+    }
+    rows.push_back("");
+    rows.push_back("Total 5000");
+    read(table("long.txt", rows));
+    EXPECT_EQ(messages, (std::vector<Message>{{"Data limit exceeded",
+                                               kDataLimitText +
+                                                   " The first 4000 rows of the table are kept, sizes 0.001 to 4.0 "
+                                                   "\xB5m; 1000 rows are left out, sizes 4.001 to 5.0 \xB5m.\nFile: " +
+                                                   path("long.txt")}}));
+    EXPECT_EQ(DATASET_INFO.N_INTERVALS(1), 4000);
+    EXPECT_EQ(DATASET_POINTS.POINT_SIZE(4000), 4.0f);
+    // Descending, in millimetres: the largest sizes are kept.
+    messages.clear();
+    UNITS.FF_SIZE_UNITS = 3;
+    std::reverse(rows.begin() + 1, rows.end() - 2);
+    read(table("long.txt", rows));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text.substr(kDataLimitText.size()),
+              " The first 4000 rows of the table are kept, sizes 1.001 to 5.0 mm; 1000 rows are left out, sizes "
+              "0.001 to 1.0 mm.\nFile: " +
+                  path("long.txt"));
+    EXPECT_EQ(DATASET_INFO.N_INTERVALS(1), 4000);
 }
 
 // Nothing usable: the set is left as it was.

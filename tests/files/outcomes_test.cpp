@@ -82,7 +82,11 @@ TEST_F(Outcomes, WhatTheReadingGoesOnAfterIsSaidInOrder) {
     const Outcome read = READFREEFORM(table, 2, core::kTrue);
     EXPECT_TRUE(read.ok());
     core::Message dataLimit = core::dataLimitMessage();
-    dataLimit.text += "\nFile: " + table;  // naming the file
+    // What is kept and left out, naming the file.
+    dataLimit.text +=
+        " The first 2 rows of the table are kept, sizes 1.0 to 2.0 \xB5m; 3 rows are left out, sizes "
+        "3.0 to 5.0 \xB5m.\nFile: " +
+        table;
     EXPECT_EQ(read.messages(), std::vector<core::Message>{dataLimit});
     EXPECT_EQ(core::DATASET_INFO.N_INTERVALS(2), 2);
     EXPECT_TRUE(messages.empty());

@@ -150,5 +150,72 @@ TEST(FreeFormatInTheProgram, ReadsAnInstrumentExportThroughTheFileMenu) {
     program.savePlotPng("freeformat_export_plot");
 }
 
+// An image analyser's export as its software writes it, in UTF-8 and in
+// UTF-16: header rows, the size classes (sieve size in mm, Q3 in each class
+// in %), a blank line, then a heading of words and a second table (another
+// section). Both read the class table alone, alike, without a word.
+TEST(FreeFormatInTheProgram, ReadsTheClassTableOfATwoSectionExport) {
+    ProgramDriver program;
+    program.start();
+    std::vector<std::string> lines = {"Image analysis export", "Sample S-12, 2024-03-07", "x [mm]\tdQ3 [%]"};
+    for (int i = 0; i < 12; ++i) {
+        const double x = 0.063 * std::pow(2.0, i / 2.0);
+        lines.push_back(fixed(x, 4) + "\t" + fixed(lognormal(x * std::pow(2.0, 0.25), 100.0, 0.5, 1.8) * 0.15, 3));
+    }
+    lines.push_back("");
+    lines.push_back("Shape class\tQ3(SPHT) [%]\tQ3(b/l) [%]");
+    for (int i = 1; i <= 5; ++i) lines.push_back(fixed(0.5 + i * 0.1, 2) + "\t" + fixed(i * 20.0, 1) + "\t" + "0.0");
+    std::string utf8, utf16 = "\xFF\xFE";
+    for (const std::string& line : lines) {
+        utf8 += line + "\r\n";
+        for (char c : line + "\r\n") utf16 += std::string{c, '\0'};
+    }
+    std::ofstream(program.folder() / "export.txt", std::ios::binary) << utf8;
+    std::ofstream(program.folder() / "export16.txt", std::ios::binary) << utf16;
+
+    program.answerFileDialog(program.folder() / "export.txt");
+    program.dialogs().runs.push_back({113, {DialogAction::type(1012, "3"), DialogAction::press(1)}});
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
+    program.answerFileDialog(program.folder() / "export16.txt");
+    program.dialogs().runs.push_back({113, {DialogAction::press(1)}});
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 2..."));
+    EXPECT_TRUE(program.messages().empty());
+    const auto& I = core::DATASET_INFO;
+    const auto& P = core::DATASET_POINTS;
+    ASSERT_EQ(I.N_INTERVALS(1), 12);
+    ASSERT_EQ(I.N_INTERVALS(2), 12);
+    for (int i = 0; i <= 12; ++i) EXPECT_EQ(P.POINT_SIZE(I.FIRST(1) + i), P.POINT_SIZE(I.FIRST(2) + i)) << i;
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(P.POINT_DATA(I.FIRST(1) + i), P.POINT_DATA(I.FIRST(2) + i)) << i;
+    EXPECT_NEAR(P.POINT_SIZE(I.LAST(1)), 0.063 * std::pow(2.0, 5.5), 1e-4);
+}
+
+// A laboratory sheet saved as CSV with its first column (A) empty, sizes
+// in column B and Q3 in column C as the spreadsheet shows them. Values are
+// counted, not cells: the template's columns 1 and 2 are columns B and C,
+// and the read says so once, beside the spectrum it read.
+TEST(FreeFormatInTheProgram, SaysOnceThatEmptyCellsAreNotCounted) {
+    ProgramDriver program;
+    program.start();
+    std::ofstream sheet(program.folder() / "sieve.csv");
+    sheet << "Sieve analysis,,\n,x [um],dQ3 [%]\n";
+    for (int i = 0; i < 10; ++i) {
+        const double x = 0.063 * std::pow(2.0, i / 2.0);
+        sheet << "," << fixed(x, 4) << "," << fixed(lognormal(x, 100.0, 0.4, 1.7) * 0.15, 3) << "\n";
+    }
+    sheet.close();
+    program.answerFileDialog(program.folder() / "sieve.csv");
+    program.dialogs().runs.push_back({113, {DialogAction::type(1012, "2"), DialogAction::press(1)}});
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
+    EXPECT_EQ(core::DATASET_INFO.N_INTERVALS(1), 10);
+    EXPECT_FLOAT_EQ(core::DATASET_POINTS.POINT_SIZE(1), 0.063f);
+    EXPECT_EQ(program.messages(),
+              (std::vector<test_support::Message>{
+                  {"Empty cells not counted",
+                   "The table holds empty cells, the first at line 3. Empty cells are not counted as columns: column 2 "
+                   "is the second value of a row, not the spreadsheet's column B.\nFile: " +
+                       (program.folder() / "sieve.csv").string()}}));
+    program.savePlotPng("freeformat_empty_first_column");
+}
+
 }  // namespace
 }  // namespace files
