@@ -49,12 +49,15 @@ void REPORT_HTML() {
     I.PAGE_SET = I.CURRENT_SET;
     for (Int k = 1; k <= core::kSets; ++k) {
         if (I.PRESENT(k) <= 0) continue;
-        // The modes were fitted in the weighting the set is shown in.
+        // The modes were fitted in the weighting, size type and unit the
+        // set is shown in.
         const Int fitWeighting = I.WEIGHTING_DISP(k);
+        const Int sizeType = I.SIZE_TYPE_DISP(k);
         for (Int w = 1; w <= core::kWeightings; ++w) {
-            // The set as geometric diameters in weighting w, converted apart
-            // from the columns the plot shows.
-            const std::optional<core::ConvertedSet> set = core::convertSet(k, core::SIZE_DP, w);
+            // The set in its display size type and unit and in weighting w,
+            // converted apart from the columns the plot shows: the data's
+            // sizes and the fitted modes' are then of one kind.
+            const std::optional<core::ConvertedSet> set = core::convertSet(k, sizeType, w);
             if (!set) continue;
             SetStatistics s = statisticsOfSet(*set, fitWeighting);
             if (!(s.data.total > core::kTiny)) {
@@ -93,6 +96,16 @@ std::string sizeUnitName(Int k) {
     const Int u = core::UNITS.SIZE_UNITS_DISP(k);
     if (u < 1 || u > core::kSizeUnits) return {};
     return std::string(textio::trimRight(core::UNIT_NAMES.SIZE_UNIT_NAMES_HTML(core::SIZE_DP, u).view().substr(0, 10)));
+}
+
+// The size type and unit of set k's diameters, as the diameter rows name
+// them: "[&micro;m]" for geometric diameters, and the type's label before
+// it for any other ("D Aero [&micro;m]"), as the fit report names it.
+std::string diameterUnitCell(Int k) {
+    const std::string unit = "[" + sizeUnitName(k) + "]";
+    const Int t = DATASET_INFO.SIZE_TYPE_DISP(k);
+    if (t == core::SIZE_DP || !core::isSizeType(t)) return unit;
+    return std::string(core::NAME_TABLES.TYPE_LABELS(t).trimmed()) + " " + unit;
 }
 
 // What a cell shows in place of a statistic whose integral does not
@@ -189,7 +202,7 @@ core::Outcome MAKEMAINFRAMEFILE() {
     for (Int k = 1; k <= core::kSets; ++k) {
         if (DATASET_INFO.PRESENT(k) != 1) continue;
         const std::string digit = std::to_string(k);
-        const std::string unit = "[" + sizeUnitName(k) + "]";
+        const std::string unit = diameterUnitCell(k);
         const std::string label = core::htmlEscape(core::MULTIPLOT_LIST.SET_LABEL(k).view());
         for (int c = 1; c <= kSources; ++c) {
             const TableKind& t = kTables[c - 1];
