@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/code_tables.h"
 #include "core/convert_data.h"
@@ -108,6 +109,25 @@ std::string diameterUnitCell(Int k) {
     return std::string(core::NAME_TABLES.TYPE_LABELS(t).trimmed()) + " " + unit;
 }
 
+// What the composite's heading names: the composite's plot title (as the
+// component sets' headings their labels, all 255 characters), or, when the
+// title is blank, the component sets it is made of ("sets 1, 2 and 4"):
+// the present ones that join it. The label slot of the composite is not
+// its own (the multi-plot list shares it), so it is not used.
+std::string compositeName() {
+    const auto& title = core::DATASET_TEXT.PLOT_TITLE(core::kCompositeSet);
+    if (!title.trimmed().empty()) return core::htmlEscape(title.view());
+    std::vector<std::string> sets;
+    for (Int k = 1; k <= core::kComponentSets; ++k)
+        if (DATASET_INFO.PRESENT(k) == 1 && DATASET_INFO.OVERLAY_MODE(k) != core::OVERLAY_NONE)
+            sets.push_back(std::to_string(k));
+    if (sets.empty()) return {};
+    std::string text = sets.size() == 1 ? "set " : "sets ";
+    for (std::size_t i = 0; i < sets.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == sets.size() ? " and " : ", ") + sets[i];
+    return text;
+}
+
 // What a cell shows in place of a statistic whose integral does not
 // converge (the fitted modes from 0 to infinity in a weighting that grows
 // without bound towards size 0).
@@ -203,7 +223,8 @@ core::Outcome MAKEMAINFRAMEFILE() {
         if (DATASET_INFO.PRESENT(k) != 1) continue;
         const std::string digit = std::to_string(k);
         const std::string unit = diameterUnitCell(k);
-        const std::string label = core::htmlEscape(core::MULTIPLOT_LIST.SET_LABEL(k).view());
+        const std::string label =
+            k == core::kCompositeSet ? compositeName() : core::htmlEscape(core::MULTIPLOT_LIST.SET_LABEL(k).view());
         for (int c = 1; c <= kSources; ++c) {
             const TableKind& t = kTables[c - 1];
             line(std::string("<a name=\"") + t.name + digit + "\">");

@@ -43,7 +43,9 @@ void SAVESETTINGS(core::Int mode);
 // of a set with no positive amount, which is not fitted) "none". The
 // diameter rows name the set's display size unit, and its size type when
 // that is not the geometric diameter ("D Aero [&micro;m]").
-// The page answers the controls page's requests to highlight a table.
+// The composite's heading names its plot title, or the component sets
+// it is made of when that is blank. The page answers the controls page's
+// requests to highlight a table.
 // A page that cannot be written fails ("Report not written").
 core::Outcome MAKEMAINFRAMEFILE();
 

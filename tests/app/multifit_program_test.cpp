@@ -27,6 +27,8 @@
 #include "app/multifit_grid.h"
 #include "app/plotdist.h"
 #include "app/refresh.h"
+#include "core/code_tables.h"
+#include "core/data_sets.h"
 #include "core/state.h"
 #include "files/data_file.h"
 #include "platform/api/dialog.h"
@@ -892,6 +894,52 @@ TEST_F(MultiFitProgram, FirstTableAlwaysAsksAndATickThereIsKept) {
         EXPECT_EQ(core::DIALOG_STATE.FF_DIALOG_OPTION, c.after);
         ASSERT_TRUE(program.chooseMenu("&File", "&New data set..."));  // leaves the multi-fit work
     }
+}
+
+// A MultiPlot list of five files, the window closed, New data set and four
+// sets read: the data report names the composite after what it is made of
+// now (the plot's title, or its sets when that is blank), never after the
+// label the list left in its fifth entry.
+TEST_F(MultiFitProgram, TheDataReportNamesTheCompositeAfterWhatItHoldsNow) {
+    report_pages::Opener opener;
+    for (int i = 1; i <= 5; ++i) writeSpectrum(data / ("mf0" + std::to_string(i) + ".qbl"), 0.2 * i);
+    open(data / "mf01.qbl");
+    click({2, 1});  // MultiPlot on
+    for (core::Int row = 3; row <= 7; ++row) click({1, row});
+    ASSERT_EQ(core::MULTIPLOT_LIST.SET_LABEL(5), "mf05");
+    program.frame().subWindowOf(platform::kMultiFitUnit)->close();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    ASSERT_FALSE(platform::isWindowUnitOpen(platform::kMultiFitUnit));
+
+    ASSERT_TRUE(program.chooseMenu("&File", "&New data set..."));
+    for (int k = 1; k <= 4; ++k) {
+        program.answerFileDialog(data / ("mf0" + std::to_string(k) + ".qbl"));
+        ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set " + std::to_string(k) + "..."));
+        if (k > 1) core::DATASET_INFO.OVERLAY_MODE(k) = core::OVERLAY_MERGED;
+    }
+    program.leftClick(8640 + 150, 870);            // "1": all sets, the composite built
+    program.leftClick(8640 + 150 + 300 * 4, 870);  // "C"
+    const auto& I = core::DATASET_INFO;
+    ASSERT_EQ(I.PRESENT(core::kCompositeSet), 1);
+    ASSERT_EQ(I.CURRENT_SET, core::kCompositeSet);
+
+    std::size_t opened = 0;
+    auto compositeHeading = [&] {
+        EXPECT_TRUE(program.chooseMenu("&File", "&Show data report..."));
+        const auto frames = report_pages::framesOf(opener.opened(++opened).back());
+        const std::string page = test_support::fileBytes(frames.at("Main"));
+        const std::size_t at = page.find("<h2>Composite data set:");
+        return at == std::string::npos ? std::string() : page.substr(at, page.find('\n', at) - at);
+    };
+    const std::string title(core::DATASET_TEXT.PLOT_TITLE(core::kCompositeSet).trimmed());
+    ASSERT_FALSE(title.empty());
+    const std::string named = compositeHeading();
+    EXPECT_EQ(named.find("mf05"), std::string::npos) << named;
+    EXPECT_EQ(named, "<h2>Composite data set: " + std::string(core::DATASET_TEXT.PLOT_TITLE(5).view()) + "</h2>");
+
+    core::DATASET_TEXT.PLOT_TITLE(core::kCompositeSet) = "";
+    EXPECT_EQ(compositeHeading(), "<h2>Composite data set: sets 1, 2, 3 and 4</h2>");
+    EXPECT_TRUE(program.messages().empty());
 }
 
 }  // namespace

@@ -162,7 +162,8 @@ TEST_F(DataReportPage, SetsOneTwoAndTheComposite) {
     test_support::layOutSets({10, 10});
     test_support::placeComposite(10);
     core::MULTIPLOT_LIST.SET_LABEL(1) = "Ambient <b>&</b> indoor";
-    core::MULTIPLOT_LIST.SET_LABEL(5) = "Composite";
+    core::MULTIPLOT_LIST.SET_LABEL(5) = "mf05";  // a multi-plot entry's, not the composite's
+    core::DATASET_TEXT.PLOT_TITLE(5) = "Composite";
     core::UNITS.SIZE_UNITS_DISP(5) = 1;  // nm
     ASSERT_TRUE(reports::MAKEMAINFRAMEFILE().ok());
     const std::vector<std::string> page = fileLines("Dat_Report.htm");
