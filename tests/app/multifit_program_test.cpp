@@ -942,5 +942,52 @@ TEST_F(MultiFitProgram, TheDataReportNamesTheCompositeAfterWhatItHoldsNow) {
     EXPECT_TRUE(program.messages().empty());
 }
 
+// A file of three blocks in the MultiPlot list: its blocks' own labels
+// never replace the list's entries, as they are clicked, replotted, read
+// back, drawn in the legend and saved.
+TEST_F(MultiFitProgram, TheBlockLabelsOfAFileLeaveTheListsLabelsAlone) {
+    writeSpectrum(data / "a.qbl", 0.3);
+    writeSpectrum(data / "c.qbl", 2.0);
+    for (int k = 1; k <= 3; ++k) {
+        ProgramDriver::loadLognormalSet(k, 30, 1000.0, 0.4 * k, 1.6, 0.01, 40.0);
+        core::MULTIPLOT_LIST.SET_LABEL(k) = "blockLabel" + std::to_string(k);
+    }
+    ASSERT_TRUE(files::WRITER((data / "b.qbl").string(), 1).ok());
+    core::clearSets();
+    open(data / "a.qbl");
+    click({2, 1});  // MultiPlot on
+    const auto& mp = core::MULTIPLOT_LIST;
+    auto labels = [&] {
+        std::vector<std::string> l;
+        for (int i = 1; i <= mp.MULTIPLOT_COUNT; ++i) l.emplace_back(mp.SET_LABEL(i).trimmed());
+        return l;
+    };
+    const std::vector<std::string> list{"a", "b", "c"};
+    for (core::Int row : {3, 4, 5}) click({1, row});
+    EXPECT_EQ(labels(), list);
+
+    program.clearDrawing();
+    app::PLOTREFRESH();
+    EXPECT_EQ(labels(), list);
+    int titles = 0;
+    for (const std::string& l : program.drawingLines()) {
+        EXPECT_EQ(l.find("blockLabel"), std::string::npos) << l;
+        for (const char* title : {"\"1 a\"", "\"2 b\"", "\"3 c\""}) titles += l.find(title) != std::string::npos;
+    }
+    EXPECT_EQ(titles, 3);
+
+    program.answerFileDialog(data / "abc.mpt");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Save Multiplot file..."));
+    const std::string saved = "Version: 1\nNumber of plots:  3\na\na\nb\nb\nc\nc\n";
+    EXPECT_EQ(test_support::fileBytes(data / "abc.mpt"), saved);
+    program.answerFileDialog(data / "abc.mpt");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read Multiplot file..."));
+    EXPECT_EQ(labels(), list);
+    program.answerFileDialog(data / "again.mpt");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Save Multiplot file..."));
+    EXPECT_EQ(test_support::fileBytes(data / "again.mpt"), saved);
+    EXPECT_TRUE(program.messages().empty());
+}
+
 }  // namespace
 }  // namespace app
