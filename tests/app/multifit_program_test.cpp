@@ -989,5 +989,62 @@ TEST_F(MultiFitProgram, TheBlockLabelsOfAFileLeaveTheListsLabelsAlone) {
     EXPECT_TRUE(program.messages().empty());
 }
 
+// "Read Multiplot file..." given a file that is no MultiPlot list (a
+// fitting profile, an empty file, a list without its count) refuses it as
+// the other readers of the program's own files do, and nothing changes:
+// the mode, the list, the menu and the fit report page stay as they were,
+// with MultiPlot off and with a list of two.
+TEST_F(MultiFitProgram, AFileThatIsNoMultiPlotListIsRefusedAndChangesNothing) {
+    writeSpectrum(data / "run1.qbl", 0.3);
+    writeSpectrum(data / "run2.qbl", 0.8);
+    open(data / "run1.qbl");
+    const fs::path profile = data / "profile.pfl";
+    program.answerFileDialog(profile);
+    ASSERT_TRUE(program.chooseMenu("&File", "&Save conditioning/fitting parameters..."));
+    ASSERT_TRUE(fs::exists(profile));
+    std::ofstream(data / "empty.mpt").close();
+    std::ofstream(data / "countless.mpt") << "Version: 1\n";
+    const struct {
+        fs::path file;
+        std::string why;
+    } refused[] = {{profile, "it is not a MultiPlot file"},
+                   {data / "empty.mpt", "it is empty"},
+                   {data / "countless.mpt", "it is not a MultiPlot file"}};
+
+    const auto& mp = core::MULTIPLOT_LIST;
+    for (bool multiPlot : {false, true}) {
+        SCOPED_TRACE(multiPlot ? "MultiPlot on" : "MultiPlot off");
+        if (multiPlot) {
+            click({2, 1});
+            click({1, 3});
+            click({1, 4});
+        }
+        const core::MULTIPLOT_LIST_t list = mp;
+        const bool saving = program.menuEnabled("&File", "&Save Multiplot file...");
+        EXPECT_EQ(saving, multiPlot);
+        const std::string page = test_support::fileBytes(data / "Fit_Report.htm");
+        EXPECT_NE(page.find(multiPlot ? "Fitting parameters for run2.qbl, set 1<" : "Component Data Set 1<"),
+                  std::string::npos);
+        for (const auto& r : refused) {
+            SCOPED_TRACE(r.file.filename().string());
+            program.clearMessages();
+            program.answerFileDialog(r.file);
+            ASSERT_TRUE(program.chooseMenu("&File", "&Read Multiplot file..."));
+            EXPECT_EQ(program.messages(),
+                      (std::vector<test_support::Message>{
+                          {"File not read", "The file " + r.file.string() + " could not be read: " + r.why + "."}}));
+            EXPECT_EQ(mp.MULTIPLOT_MODE, list.MULTIPLOT_MODE);
+            EXPECT_EQ(mp.MULTIPLOT_COUNT, list.MULTIPLOT_COUNT);
+            for (int i = 1; i <= core::kMultiPlotMax; ++i) {
+                EXPECT_EQ(mp.MULTIPLOT_FILE(i), list.MULTIPLOT_FILE(i)) << i;
+                EXPECT_EQ(mp.SET_LABEL(i), list.SET_LABEL(i)) << i;
+                EXPECT_EQ(mp.MULTIPLOT_ENTRY(i), list.MULTIPLOT_ENTRY(i)) << i;
+            }
+            EXPECT_EQ(program.menuEnabled("&File", "&Save Multiplot file..."), saving);
+            EXPECT_EQ(test_support::fileBytes(data / "Fit_Report.htm"), page);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace app
