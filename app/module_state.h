@@ -2,7 +2,8 @@
 // What the main window's modules keep for the life of the process: the
 // refresh's range and scale, the plot module, the multi-fit window's
 // highlighted cells, whether the status text tells of a report page that
-// could not be written, the pages handed to the browser, and the test
+// could not be written, the pages handed to the browser, whether a
+// multi-plot file was refused, and the test
 // seams of the plot pass, the multi-plot reader and the mouse handlers.
 // Each member's initialiser is its value as the process starts;
 // resetAppState() assigns a new ModuleState.
@@ -51,6 +52,8 @@ struct ModuleState {
     bool fitReportFailureShown = false;
     // page_not_shown.cpp: the pages handed to the browser
     std::set<std::string> pagesHandedOver;
+    // multiplot.cpp: whether the multi-plot file last chosen was refused
+    bool multiPlotReadRefused = false;
 };
 
 ModuleState& moduleState();

@@ -4,6 +4,7 @@
 
 #include "app/file_commands.h"
 #include "app/menus.h"
+#include "app/module_state.h"
 #include "app/multifit.h"
 #include "app/multifit_grid.h"
 #include "app/refresh.h"
@@ -26,7 +27,12 @@ void MULTIPLOT_SAVEDIALOG() { SAVE_DIALOG(kMultiPlotDialog); }
 
 void MULTIPLOT_READDIALOG() {
     std::string extension;
+    bool& refused = detail::moduleState().multiPlotReadRefused;
+    refused = false;
     READ_DIALOG(kMultiPlotDialog, extension, {.set = core::DATASET_INFO.CURRENT_SET}, "");
+    // A file refused changes nothing: the list, the plot and its fit
+    // report stay as they were.
+    if (refused) return;
     core::DATASET_INFO.CURRENT_SET = 1;
     replotMultiPlotList();
     markShownFiles();
@@ -35,6 +41,7 @@ void MULTIPLOT_READDIALOG() {
 
 bool READMULTIPLOT(std::string_view name) {
     const files::MultiPlotFile file = files::readMultiPlotFile(name);
+    detail::moduleState().multiPlotReadRefused = !file.outcome.ok();
     if (!core::tell(file.outcome)) return false;
 
     auto& mp = core::MULTIPLOT_LIST;

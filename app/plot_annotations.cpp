@@ -312,9 +312,11 @@ std::optional<Box> drawnTextBox(bool drawn) {
     return Box{hs(1, 10), hs(3, 11), hs(2, 10), hs(4, 10)};
 }
 
-// A mean, spread or total of the legend: three significant digits, in
-// exponent form outside 0.1 to 1000, so that no value of any size unit
-// reads as 0.
+// A mean, spread or total of the legend, in 1PG15.3: three significant
+// digits from 0.1 to below 1000 (0.123, 1.50, 123.), outside that range
+// exponent form with one digit before the point and three after it, four
+// significant digits (1.338E+04, 3.000E-02), so that no value of any size
+// unit reads as 0.
 std::string legendNumber(double v) { return textio::format1PG(v, 15, 3); }
 // The MultiPlot legend entry of the set being drawn, below the entry before
 // it and clear of the text box; returns the y of its last line.

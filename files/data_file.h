@@ -50,8 +50,9 @@ core::Outcome WRITER(std::string_view name, core::Int set);
 // 0 in the oldest generations is replaced, and said; each message names the
 // file. Done when a set was loaded.
 //
-// `slotLabel` Kept leaves the label of the slot read into as it is (while
-// MultiPlot is on, the multi-plot list's entries own labels 1 to 15).
+// `slotLabel` Kept leaves the labels of the slots read into as they are,
+// of every block the file holds (while MultiPlot is on, the multi-plot
+// list's entries own labels 1 to 15).
 enum class SlotLabel { Taken, Kept };
 core::Outcome READER(std::string_view name, core::Int slot, SlotLabel slotLabel = SlotLabel::Taken);
 

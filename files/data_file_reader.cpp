@@ -98,7 +98,6 @@ private:
     std::string name_;
     bool current_;  // READER2007's layout; READERNEW's otherwise
     SlotLabel slotLabel_;
-    Int slot_ = 1;  // the slot read into
     Outcome said_;
     std::optional<Message> refusal_;
 };
@@ -149,7 +148,9 @@ void NumberedReader::takeHead(Int k, const BlockHead& h) {
     auto& I = DATASET_INFO;
     auto& T = DATASET_TEXT;
     T.PLOT_TITLE(k) = h.title;
-    if (k != slot_ || slotLabel_ == SlotLabel::Taken) MULTIPLOT_LIST.SET_LABEL(k) = h.label;
+    // Labels 1 to 15 are the multi-plot list's while it is kept: no
+    // block's label replaces an entry's.
+    if (slotLabel_ == SlotLabel::Taken) MULTIPLOT_LIST.SET_LABEL(k) = h.label;
     T.X_CAPTION(k) = h.xCaption;
     T.Y_CAPTION(k) = h.yCaption;
     T.TEXT_BOX = h.textBox;
@@ -307,7 +308,6 @@ Outcome NumberedReader::read(Int slot) {
     Int blocks = 0;
     if (!in_.next(line) || !in_.next(line) || !readInt(valueField(line, 21, 11), blocks) || blocks < 1)
         return Outcome::failed(aboutFile(kNotFound, name_, in_));
-    slot_ = slot;
     DATASET_INFO.CURRENT_SET = slot;
     // Blocks beyond the last component slot are not loaded, but read all
     // the same (into set 1, given back at once), so that a file is taken

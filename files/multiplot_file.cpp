@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/file_damage.h"
 #include "core/text_file.h"
 #include "files/file_text.h"
 
@@ -9,6 +10,8 @@ namespace files {
 
 namespace {
 
+constexpr std::string_view kVersionKey = "Version:";
+constexpr std::string_view kCountKey = "Number of plots:";
 constexpr int kCountColumn = 18;  // the count after "Number of plots: "
 
 }  // namespace
@@ -36,11 +39,20 @@ MultiPlotFile readMultiPlotFile(std::string_view name) {
         return f;
     }
     const std::string shown = core::fileNameOf(name);
-    std::string line;
-    Int count = 0;
-    if (!in.skip() || !in.next(line) || !readInt(valueField(line, kCountColumn, 2), count)) {
+    std::string version, line;
+    // A list begins with its version line and its count line; any other
+    // file (a fitting profile, say) is not one.
+    const bool empty = !in.next(version);
+    if (empty || !version.starts_with(kVersionKey) || !in.next(line) || !line.starts_with(kCountKey)) {
         f.status = MultiPlotFile::Status::Malformed;
-        f.outcome.fail({std::string(kMultiPlotCaption), "The file " + shown + " is not a MultiPlot file."});
+        f.outcome.fail(core::wrongKindMessage(shown, "a MultiPlot file", empty));
+        return f;
+    }
+    const std::string countField = valueField(line, kCountColumn, 2);
+    Int count = 0;
+    if (countField.find_first_not_of(' ') == std::string::npos || !readInt(countField, count)) {
+        f.status = MultiPlotFile::Status::Malformed;
+        f.outcome.fail(core::damagedFileMessage(shown, {.line = 2}));
         return f;
     }
     f.announced = count;

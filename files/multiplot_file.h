@@ -8,7 +8,7 @@
 //   run2
 //   ...                          two lines per entry, nothing after the last
 //
-// The version is written as 1 and not looked at when read.
+// The version is written as 1; when read, only its key is looked at.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,13 +37,18 @@ struct MultiPlotFile {
         Read,       // entries hold what the file lists
         NotOpened,  // the file cannot be read (no regular file, beyond the
                     // limits of settings files, a read error)
-        Malformed,  // it ends before its count line, or the count is no number
+        Malformed,  // it is empty, is no list (its first two lines are not
+                    // "Version:" and "Number of plots:" lines), or its
+                    // count is blank or no number
         TooMany,    // it announces more plots than a list holds
     };
     Status status = Status::NotOpened;
-    // Failed unless Read, saying why: "File not read" (NotOpened); "The
-    // file <name> is not a MultiPlot file." (Malformed); "The file <name>
-    // lists <count> plots; a MultiPlot list holds at most 15." (TooMany).
+    // Failed unless Read, saying why: "File not read" (NotOpened); "File not
+    // read", "The file <name> could not be read: it is not a MultiPlot
+    // file." ("it is empty"; "line 2 cannot be read. Nothing of it was
+    // taken." for the count) as the other readers of the program's own files
+    // say it (Malformed); "The file <name> lists <count> plots; a MultiPlot
+    // list holds at most 15." (TooMany).
     core::Outcome outcome;
     core::Int announced = 0;  // the count line's number
     std::vector<MultiPlotEntry> entries;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/code_tables.h"
 #include "core/convert_data.h"
@@ -49,12 +50,15 @@ void REPORT_HTML() {
     I.PAGE_SET = I.CURRENT_SET;
     for (Int k = 1; k <= core::kSets; ++k) {
         if (I.PRESENT(k) <= 0) continue;
-        // The modes were fitted in the weighting the set is shown in.
+        // The modes were fitted in the weighting, size type and unit the
+        // set is shown in.
         const Int fitWeighting = I.WEIGHTING_DISP(k);
+        const Int sizeType = I.SIZE_TYPE_DISP(k);
         for (Int w = 1; w <= core::kWeightings; ++w) {
-            // The set as geometric diameters in weighting w, converted apart
-            // from the columns the plot shows.
-            const std::optional<core::ConvertedSet> set = core::convertSet(k, core::SIZE_DP, w);
+            // The set in its display size type and unit and in weighting w,
+            // converted apart from the columns the plot shows: the data's
+            // sizes and the fitted modes' are then of one kind.
+            const std::optional<core::ConvertedSet> set = core::convertSet(k, sizeType, w);
             if (!set) continue;
             SetStatistics s = statisticsOfSet(*set, fitWeighting);
             if (!(s.data.total > core::kTiny)) {
@@ -93,6 +97,35 @@ std::string sizeUnitName(Int k) {
     const Int u = core::UNITS.SIZE_UNITS_DISP(k);
     if (u < 1 || u > core::kSizeUnits) return {};
     return std::string(textio::trimRight(core::UNIT_NAMES.SIZE_UNIT_NAMES_HTML(core::SIZE_DP, u).view().substr(0, 10)));
+}
+
+// The size type and unit of set k's diameters, as the diameter rows name
+// them: "[&micro;m]" for geometric diameters, and the type's label before
+// it for any other ("D Aero [&micro;m]"), as the fit report names it.
+std::string diameterUnitCell(Int k) {
+    const std::string unit = "[" + sizeUnitName(k) + "]";
+    const Int t = DATASET_INFO.SIZE_TYPE_DISP(k);
+    if (t == core::SIZE_DP || !core::isSizeType(t)) return unit;
+    return std::string(core::NAME_TABLES.TYPE_LABELS(t).trimmed()) + " " + unit;
+}
+
+// What the composite's heading names: the composite's plot title (as the
+// component sets' headings their labels, all 255 characters), or, when the
+// title is blank, the component sets it is made of ("sets 1, 2 and 4"):
+// the present ones that join it. The label slot of the composite is not
+// its own (the multi-plot list shares it), so it is not used.
+std::string compositeName() {
+    const auto& title = core::DATASET_TEXT.PLOT_TITLE(core::kCompositeSet);
+    if (!title.trimmed().empty()) return core::htmlEscape(title.view());
+    std::vector<std::string> sets;
+    for (Int k = 1; k <= core::kComponentSets; ++k)
+        if (DATASET_INFO.PRESENT(k) == 1 && DATASET_INFO.OVERLAY_MODE(k) != core::OVERLAY_NONE)
+            sets.push_back(std::to_string(k));
+    if (sets.empty()) return {};
+    std::string text = sets.size() == 1 ? "set " : "sets ";
+    for (std::size_t i = 0; i < sets.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == sets.size() ? " and " : ", ") + sets[i];
+    return text;
 }
 
 // What a cell shows in place of a statistic whose integral does not
@@ -189,8 +222,9 @@ core::Outcome MAKEMAINFRAMEFILE() {
     for (Int k = 1; k <= core::kSets; ++k) {
         if (DATASET_INFO.PRESENT(k) != 1) continue;
         const std::string digit = std::to_string(k);
-        const std::string unit = "[" + sizeUnitName(k) + "]";
-        const std::string label = core::htmlEscape(core::MULTIPLOT_LIST.SET_LABEL(k).view());
+        const std::string unit = diameterUnitCell(k);
+        const std::string label =
+            k == core::kCompositeSet ? compositeName() : core::htmlEscape(core::MULTIPLOT_LIST.SET_LABEL(k).view());
         for (int c = 1; c <= kSources; ++c) {
             const TableKind& t = kTables[c - 1];
             line(std::string("<a name=\"") + t.name + digit + "\">");

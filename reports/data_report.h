@@ -15,11 +15,13 @@
 namespace reports {
 
 // Fills REPORT_STATS for every present data set: each set is converted in
-// each weighting as geometric diameters (its other display settings as the
-// user chose them) into a set of its own (core::convertSet), apart from the
-// columns the plot shows, and its statistics taken from that
-// (statisticsOfSet, as PARTSTATS takes them) with its display weighting as
-// the weighting of its fit. Sets PAGE_SET to the current set; writes
+// each weighting, in the size type and unit it is shown in (its other
+// display settings as the user chose them), into a set of its own
+// (core::convertSet), apart from the columns the plot shows, and its
+// statistics taken from that (statisticsOfSet, as PARTSTATS takes them)
+// with its display weighting as the weighting of its fit. So the data and
+// the fitted modes, which were fitted to the set as shown, are sizes of one
+// kind, the kind the page's diameter rows name. Sets PAGE_SET to the current set; writes
 // nothing else of the shared state: the display settings, the peg and the
 // point store stay as they are. Entries of absent sets, and of sets the
 // conversion leaves alone (their stretch outside the point store), keep
@@ -38,8 +40,12 @@ void SAVESETTINGS(core::Int mode);
 // after its anchor ("RawStats1" ...). A statistic whose integral does not
 // converge (reports::isDivergent) shows "diverges" in place of a number,
 // one that does not exist (reports::isUndefined: the diameters and spreads
-// of a set with no positive amount, which is not fitted) "none".
-// The page answers the controls page's requests to highlight a table.
+// of a set with no positive amount, which is not fitted) "none". The
+// diameter rows name the set's display size unit, and its size type when
+// that is not the geometric diameter ("D Aero [&micro;m]").
+// The composite's heading names its plot title, or the component sets
+// it is made of when that is blank. The page answers the controls page's
+// requests to highlight a table.
 // A page that cannot be written fails ("Report not written").
 core::Outcome MAKEMAINFRAMEFILE();
 

@@ -200,7 +200,9 @@ public:
 
     FittedModel(const ConvertedSet& set, const FittedModes& modes, Int fitWeighting)
         : metresPerUnit_(CONVERSION_TABLES.SIZE_UNIT_FACTOR(core::SIZE_DP, set.sizeUnit)),
-          defaultDensity_(set.defaultDensity) {
+          defaultDensity_(set.defaultDensity),
+          aerodynamic_(set.sizeType == core::SIZE_AERO),
+          meanFreePath_(set.meanFreePath) {
         const auto& ct = CONVERSION_TABLES;
         // Weighting of the fit (v) and of the report (r): the factor between
         // them at each size; 1 when either is not a weighting 1..5.
@@ -208,8 +210,9 @@ public:
         r_ = set.weighting;
         uv_ = validWeighting(v_) ? set.weightUnits[static_cast<std::size_t>(v_ - 1)] : 0;
         ur_ = validWeighting(r_) ? set.weightUnits[static_cast<std::size_t>(r_ - 1)] : 0;
-        convert_ = validWeighting(v_) && validWeighting(r_) && validWeightUnit(uv_) && validWeightUnit(ur_);
-        needsDensity_ = convert_ && (v_ == core::WEIGHT_MASS || r_ == core::WEIGHT_MASS);
+        convert_ = validWeighting(v_) && validWeighting(r_) && validWeightUnit(uv_) && validWeightUnit(ur_) &&
+                   !(v_ == r_ && uv_ == ur_);
+        needsDensity_ = convert_ && (aerodynamic_ || v_ == core::WEIGHT_MASS || r_ == core::WEIGHT_MASS);
         q_ = convert_ ? double(ct.WEIGHT_EXPONENT(r_)) - double(ct.WEIGHT_EXPONENT(v_)) : 0.0;
 
         // The density table: the set's mid sizes and densities over its range.
@@ -382,13 +385,16 @@ private:
     }
 
     // The integrand at ln size u: mode's amount per ln size in the fit's
-    // weighting times the factor to the report's weighting.
+    // weighting times the factor to the report's weighting. A particle's
+    // amount goes by its geometric diameter, whatever size type the set is
+    // shown in.
     double at(const Mode& mode, double u) const {
         const Real d = static_cast<Real>(std::exp(u));
         double G = 1.0;
         if (convert_) {
-            const double D = double(d) * metresPerUnit_;
-            const double rho = needsDensity_ ? RHOPINTERP(d, sizeTable_, rhoTable_, defaultDensity_) : 0.0;
+            const Real rho = needsDensity_ ? RHOPINTERP(d, sizeTable_, rhoTable_, defaultDensity_) : 0.0f;
+            double D = double(d) * metresPerUnit_;
+            if (aerodynamic_) D = core::GEOAERO(static_cast<Real>(D), rho, meanFreePath_, "GEO ");
             const double av = amountPerParticle(v_, uv_, D, rho);
             G = av > 0.0 ? amountPerParticle(r_, ur_, D, rho) / av : 0.0;
         }
@@ -404,6 +410,8 @@ private:
 
     double metresPerUnit_;
     Real defaultDensity_;
+    bool aerodynamic_;
+    Real meanFreePath_;
     Int v_ = 0, r_ = 0, uv_ = 0, ur_ = 0;
     bool convert_ = false;
     bool needsDensity_ = false;

@@ -139,7 +139,8 @@ struct DataStats {
 DataStats dataStatistics(const ConvertedSet& set, FirstPass firstPass, std::span<Real> reportSizes = {});
 
 // Statistics of the fitted modes in the set's weighting, converted from the
-// weighting of the fit: over the set's range (the data intervals) or from
+// weighting of the fit by each particle's amount at its geometric diameter
+// (an aerodynamic size taken back to it with the set's density): over the set's range (the data intervals) or from
 // 0 to infinity (each mode over its own span: the geometric mean shifted
 // to the set's weighting, +-8 ln sigma for a lognormal mode, the
 // corresponding tails for the others). Each span is integrated by 40-point

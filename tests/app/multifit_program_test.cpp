@@ -27,6 +27,8 @@
 #include "app/multifit_grid.h"
 #include "app/plotdist.h"
 #include "app/refresh.h"
+#include "core/code_tables.h"
+#include "core/data_sets.h"
 #include "core/state.h"
 #include "files/data_file.h"
 #include "platform/api/dialog.h"
@@ -912,6 +914,156 @@ TEST_F(MultiFitProgram, FirstTableAlwaysAsksAndATickThereIsKept) {
         EXPECT_FALSE(shownTicked);
         EXPECT_EQ(core::DIALOG_STATE.FF_DIALOG_OPTION, c.after);
         ASSERT_TRUE(program.chooseMenu("&File", "&New data set..."));  // leaves the multi-fit work
+    }
+}
+
+// A MultiPlot list of five files, the window closed, New data set and four
+// sets read: the data report names the composite after what it is made of
+// now (the plot's title, or its sets when that is blank), never after the
+// label the list left in its fifth entry.
+TEST_F(MultiFitProgram, TheDataReportNamesTheCompositeAfterWhatItHoldsNow) {
+    report_pages::Opener opener;
+    for (int i = 1; i <= 5; ++i) writeSpectrum(data / ("mf0" + std::to_string(i) + ".qbl"), 0.2 * i);
+    open(data / "mf01.qbl");
+    click({2, 1});  // MultiPlot on
+    for (core::Int row = 3; row <= 7; ++row) click({1, row});
+    ASSERT_EQ(core::MULTIPLOT_LIST.SET_LABEL(5), "mf05");
+    program.frame().subWindowOf(platform::kMultiFitUnit)->close();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    ASSERT_FALSE(platform::isWindowUnitOpen(platform::kMultiFitUnit));
+
+    ASSERT_TRUE(program.chooseMenu("&File", "&New data set..."));
+    for (int k = 1; k <= 4; ++k) {
+        program.answerFileDialog(data / ("mf0" + std::to_string(k) + ".qbl"));
+        ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set " + std::to_string(k) + "..."));
+        if (k > 1) core::DATASET_INFO.OVERLAY_MODE(k) = core::OVERLAY_MERGED;
+    }
+    program.leftClick(8640 + 150, 870);            // "1": all sets, the composite built
+    program.leftClick(8640 + 150 + 300 * 4, 870);  // "C"
+    const auto& I = core::DATASET_INFO;
+    ASSERT_EQ(I.PRESENT(core::kCompositeSet), 1);
+    ASSERT_EQ(I.CURRENT_SET, core::kCompositeSet);
+
+    std::size_t opened = 0;
+    auto compositeHeading = [&] {
+        EXPECT_TRUE(program.chooseMenu("&File", "&Show data report..."));
+        const auto frames = report_pages::framesOf(opener.opened(++opened).back());
+        const std::string page = test_support::fileBytes(frames.at("Main"));
+        const std::size_t at = page.find("<h2>Composite data set:");
+        return at == std::string::npos ? std::string() : page.substr(at, page.find('\n', at) - at);
+    };
+    const std::string title(core::DATASET_TEXT.PLOT_TITLE(core::kCompositeSet).trimmed());
+    ASSERT_FALSE(title.empty());
+    const std::string named = compositeHeading();
+    EXPECT_EQ(named.find("mf05"), std::string::npos) << named;
+    EXPECT_EQ(named, "<h2>Composite data set: " + std::string(core::DATASET_TEXT.PLOT_TITLE(5).view()) + "</h2>");
+
+    core::DATASET_TEXT.PLOT_TITLE(core::kCompositeSet) = "";
+    EXPECT_EQ(compositeHeading(), "<h2>Composite data set: sets 1, 2, 3 and 4</h2>");
+    EXPECT_TRUE(program.messages().empty());
+}
+
+// A file of three blocks in the MultiPlot list: its blocks' own labels
+// never replace the list's entries, as they are clicked, replotted, read
+// back, drawn in the legend and saved.
+TEST_F(MultiFitProgram, TheBlockLabelsOfAFileLeaveTheListsLabelsAlone) {
+    writeSpectrum(data / "a.qbl", 0.3);
+    writeSpectrum(data / "c.qbl", 2.0);
+    for (int k = 1; k <= 3; ++k) {
+        ProgramDriver::loadLognormalSet(k, 30, 1000.0, 0.4 * k, 1.6, 0.01, 40.0);
+        core::MULTIPLOT_LIST.SET_LABEL(k) = "blockLabel" + std::to_string(k);
+    }
+    ASSERT_TRUE(files::WRITER((data / "b.qbl").string(), 1).ok());
+    core::clearSets();
+    open(data / "a.qbl");
+    click({2, 1});  // MultiPlot on
+    const auto& mp = core::MULTIPLOT_LIST;
+    auto labels = [&] {
+        std::vector<std::string> l;
+        for (int i = 1; i <= mp.MULTIPLOT_COUNT; ++i) l.emplace_back(mp.SET_LABEL(i).trimmed());
+        return l;
+    };
+    const std::vector<std::string> list{"a", "b", "c"};
+    for (core::Int row : {3, 4, 5}) click({1, row});
+    EXPECT_EQ(labels(), list);
+
+    program.clearDrawing();
+    app::PLOTREFRESH();
+    EXPECT_EQ(labels(), list);
+    int titles = 0;
+    for (const std::string& l : program.drawingLines()) {
+        EXPECT_EQ(l.find("blockLabel"), std::string::npos) << l;
+        for (const char* title : {"\"1 a\"", "\"2 b\"", "\"3 c\""}) titles += l.find(title) != std::string::npos;
+    }
+    EXPECT_EQ(titles, 3);
+
+    program.answerFileDialog(data / "abc.mpt");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Save Multiplot file..."));
+    const std::string saved = "Version: 1\nNumber of plots:  3\na\na\nb\nb\nc\nc\n";
+    EXPECT_EQ(test_support::fileBytes(data / "abc.mpt"), saved);
+    program.answerFileDialog(data / "abc.mpt");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read Multiplot file..."));
+    EXPECT_EQ(labels(), list);
+    program.answerFileDialog(data / "again.mpt");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Save Multiplot file..."));
+    EXPECT_EQ(test_support::fileBytes(data / "again.mpt"), saved);
+    EXPECT_TRUE(program.messages().empty());
+}
+
+// "Read Multiplot file..." given a file that is no MultiPlot list (a
+// fitting profile, an empty file, a list without its count) refuses it as
+// the other readers of the program's own files do, and nothing changes:
+// the mode, the list, the menu and the fit report page stay as they were,
+// with MultiPlot off and with a list of two.
+TEST_F(MultiFitProgram, AFileThatIsNoMultiPlotListIsRefusedAndChangesNothing) {
+    writeSpectrum(data / "run1.qbl", 0.3);
+    writeSpectrum(data / "run2.qbl", 0.8);
+    open(data / "run1.qbl");
+    const fs::path profile = data / "profile.pfl";
+    program.answerFileDialog(profile);
+    ASSERT_TRUE(program.chooseMenu("&File", "&Save conditioning/fitting parameters..."));
+    ASSERT_TRUE(fs::exists(profile));
+    std::ofstream(data / "empty.mpt").close();
+    std::ofstream(data / "countless.mpt") << "Version: 1\n";
+    const struct {
+        fs::path file;
+        std::string why;
+    } refused[] = {{profile, "it is not a MultiPlot file"},
+                   {data / "empty.mpt", "it is empty"},
+                   {data / "countless.mpt", "it is not a MultiPlot file"}};
+
+    const auto& mp = core::MULTIPLOT_LIST;
+    for (bool multiPlot : {false, true}) {
+        SCOPED_TRACE(multiPlot ? "MultiPlot on" : "MultiPlot off");
+        if (multiPlot) {
+            click({2, 1});
+            click({1, 3});
+            click({1, 4});
+        }
+        const core::MULTIPLOT_LIST_t list = mp;
+        const bool saving = program.menuEnabled("&File", "&Save Multiplot file...");
+        EXPECT_EQ(saving, multiPlot);
+        const std::string page = test_support::fileBytes(data / "Fit_Report.htm");
+        EXPECT_NE(page.find(multiPlot ? "Fitting parameters for run2.qbl, set 1<" : "Component Data Set 1<"),
+                  std::string::npos);
+        for (const auto& r : refused) {
+            SCOPED_TRACE(r.file.filename().string());
+            program.clearMessages();
+            program.answerFileDialog(r.file);
+            ASSERT_TRUE(program.chooseMenu("&File", "&Read Multiplot file..."));
+            EXPECT_EQ(program.messages(),
+                      (std::vector<test_support::Message>{
+                          {"File not read", "The file " + r.file.string() + " could not be read: " + r.why + "."}}));
+            EXPECT_EQ(mp.MULTIPLOT_MODE, list.MULTIPLOT_MODE);
+            EXPECT_EQ(mp.MULTIPLOT_COUNT, list.MULTIPLOT_COUNT);
+            for (int i = 1; i <= core::kMultiPlotMax; ++i) {
+                EXPECT_EQ(mp.MULTIPLOT_FILE(i), list.MULTIPLOT_FILE(i)) << i;
+                EXPECT_EQ(mp.SET_LABEL(i), list.SET_LABEL(i)) << i;
+                EXPECT_EQ(mp.MULTIPLOT_ENTRY(i), list.MULTIPLOT_ENTRY(i)) << i;
+            }
+            EXPECT_EQ(program.menuEnabled("&File", "&Save Multiplot file..."), saving);
+            EXPECT_EQ(test_support::fileBytes(data / "Fit_Report.htm"), page);
+        }
     }
 }
 

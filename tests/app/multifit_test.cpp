@@ -183,7 +183,8 @@ TEST_F(MultiFitWindow, ListReadFromAFileMapsItsNamesOntoTheGrid) {
     ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages[0].text,
               "The file " + (folder / "many.mpt").string() + " lists 16 plots; a MultiPlot list holds at most 15.");
-    EXPECT_EQ(messages[1].text, "The file " + (folder / "bad.mpt").string() + " is not a MultiPlot file.");
+    EXPECT_EQ(messages[1].text,
+              "The file " + (folder / "bad.mpt").string() + " could not be read: it is not a MultiPlot file.");
     EXPECT_EQ(messages[2].text,
               "The file " + (folder / "missing.mpt").string() + " could not be read: there is no such file.");
     EXPECT_EQ(MULTIPLOT_LIST.MULTIPLOT_COUNT, 2);

@@ -124,7 +124,8 @@ TEST(PlotProgram, OverlayOfTwoSets) {
 // Tutorial 2's two sets overlaid under a text box of the user's: each
 // legend entry stands clear of the text box (below it) and inside the
 // graph. Shown in metres, the legend's means, spreads and totals keep
-// three significant digits (none reads as 0.00).
+// their digits (none reads as 0.00): three significant digits from 0.1 to
+// below 1000, four in exponent form (a mean of 3.456E-07 m).
 TEST(PlotProgram, TheLegendStandsClearOfTheTextBoxAndKeepsItsDigitsInMetres) {
     using platform::DialogAction;
     ProgramDriver program;
@@ -160,6 +161,17 @@ TEST(PlotProgram, TheLegendStandsClearOfTheTextBoxAndKeepsItsDigitsInMetres) {
     ASSERT_TRUE(program.chooseMenu("&Edit", "&Display-data parameters..."));
     ASSERT_EQ(core::UNITS.SIZE_UNITS_DISP(1), 5);
     ASSERT_EQ(core::UNITS.SIZE_UNITS_DISP(2), 5);
+    // The fitted means in metres, as d.dddE-07, and the spreads, as d.dd.
+    std::vector<std::string> means, spreads;
+    for (int k = 1; k <= 2; ++k)
+        for (int m = 1; m <= core::kModes; ++m) {
+            if (core::FIT_RESULTS.MODE_RESULT(m, k) == 0) continue;
+            char text[32];
+            std::snprintf(text, sizeof text, "%.3E", double(core::FIT_RESULTS.FIT_PARAMS(2, m, k)));
+            means.emplace_back(text);
+            std::snprintf(text, sizeof text, "%.2f", double(core::FIT_RESULTS.FIT_PARAMS(3, m, k)));
+            spreads.emplace_back(text);
+        }
     int modeLines = 0;
     for (const std::string& l : program.drawingLines()) {
         const auto at = l.find("LN:");
@@ -169,6 +181,10 @@ TEST(PlotProgram, TheLegendStandsClearOfTheTextBoxAndKeepsItsDigitsInMetres) {
         EXPECT_EQ(l.find("0.00/"), std::string::npos);
         EXPECT_EQ(l.find(":0.0"), std::string::npos);
         EXPECT_NE(l.find("E-07/", at), std::string::npos);  // a mean of a few tenths of a micron
+        const std::size_t slash = l.find('/', at), next = l.find('/', slash + 1);
+        const std::string mean = l.substr(at + 3, slash - at - 3), spread = l.substr(slash + 1, next - slash - 1);
+        EXPECT_NE(std::find(means.begin(), means.end(), mean), means.end()) << mean;
+        EXPECT_NE(std::find(spreads.begin(), spreads.end(), spread), spreads.end()) << spread;
     }
     EXPECT_EQ(modeLines, core::FIT_RESULTS.N_MODES_FITTED(1) + core::FIT_RESULTS.N_MODES_FITTED(2));
     EXPECT_TRUE(program.messages().empty());

@@ -592,9 +592,10 @@ TEST_F(DataFileReaderTest, EarlierNumberedVersion) {
     EXPECT_EQ(DATASET_TEXT.PLOT_TITLE(5), "Old composite");
 }
 
-// With the slot's label kept (the multi-plot list owns it), the slot read
-// into keeps its label; the file's other blocks bring theirs.
-TEST_F(DataFileReaderTest, SlotLabelKeptLeavesOnlyThatLabel) {
+// With the labels kept (the multi-plot list owns them), no block of the
+// file brings its label: the slot read into and the slots after it keep
+// theirs.
+TEST_F(DataFileReaderTest, SlotLabelKeptLeavesEveryLabel) {
     loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f}, {5.0f, 6.0f});
     loadSet(2, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f}, {7.0f, 8.0f});
     MULTIPLOT_LIST.SET_LABEL(1) = "file one";
@@ -605,9 +606,10 @@ TEST_F(DataFileReaderTest, SlotLabelKeptLeavesOnlyThatLabel) {
     MULTIPLOT_LIST.SET_LABEL(2) = "entry two";
     ASSERT_TRUE(files::READER(path("labels.qbl"), 1, files::SlotLabel::Kept).ok());
     EXPECT_EQ(MULTIPLOT_LIST.SET_LABEL(1), "entry one");
-    EXPECT_EQ(MULTIPLOT_LIST.SET_LABEL(2), "file two");
+    EXPECT_EQ(MULTIPLOT_LIST.SET_LABEL(2), "entry two");
     ASSERT_TRUE(files::READER(path("labels.qbl"), 1).ok());
     EXPECT_EQ(MULTIPLOT_LIST.SET_LABEL(1), "file one");
+    EXPECT_EQ(MULTIPLOT_LIST.SET_LABEL(2), "file two");
 }
 
 }  // namespace

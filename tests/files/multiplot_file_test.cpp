@@ -66,11 +66,38 @@ TEST_F(MultiPlotFileTest, ReadingEndsAtAnEmptyNameOrTheFileEnd) {
         {"no count line", {"Version: 1"}, Status::Malformed, 0},
         {"empty file", {}, Status::Malformed, 0},
         {"count no number", {"Version: 1", "Number of plots: xy", "a", "A"}, Status::Malformed, 0},
+        {"count blank", {"Version: 1", "Number of plots:", "a", "A"}, Status::Malformed, 0},
+        {"no version line", {"Number of plots:  1", "a", "A"}, Status::Malformed, 0},
     };
     for (const Case& c : cases) {
         const MultiPlotFile f = readMultiPlotFile(writeLines("case.mpt", c.lines));
         EXPECT_EQ(f.status, c.status) << c.what;
         EXPECT_EQ(f.entries.size(), c.entries) << c.what;
+    }
+}
+
+// A file of another kind, an empty one and a list whose count does not read
+// are refused as the other readers of the program's own files say it.
+TEST_F(MultiPlotFileTest, FilesThatAreNoListAreRefusedAsOtherKeyedFilesAre) {
+    const struct {
+        const char* name;
+        Lines lines;
+        std::string why;
+    } cases[] = {
+        {"profile.pfl",
+         {"File version number" + std::string(30, ' ') + ":20051", "Number of data sets" + std::string(30, ' ') + ":5"},
+         "it is not a MultiPlot file"},
+        {"empty.mpt", {}, "it is empty"},
+        {"blank.mpt", {"Version: 1", "Number of plots:"}, "line 2 cannot be read. Nothing of it was taken"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = writeLines(c.name, c.lines);
+        const MultiPlotFile f = readMultiPlotFile(file);
+        EXPECT_EQ(f.status, Status::Malformed) << c.name;
+        ASSERT_EQ(f.outcome.messages().size(), 1u) << c.name;
+        EXPECT_EQ(f.outcome.messages()[0],
+                  (core::Message{"File not read", "The file " + file + " could not be read: " + c.why + "."}))
+            << c.name;
     }
 }
 

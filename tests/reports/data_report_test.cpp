@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/size_conversion.h"
 #include "report_fixture.h"
 #include "reports/statistics.h"
 #include "support/same_state.h"
@@ -95,9 +96,14 @@ TEST_F(DataReport, TheSetsThePlotShowsStayAsTheyAre) {
     reports::REPORT_HTML();
 
     test_support::expectSameState(before, test_support::StateSnapshot());
-    // the statistics are those of geometric diameters all the same
-    const double s1 = std::log(1.5);
-    EXPECT_NEAR(REPORT_STATS(3, 1, 2, 3), std::exp(2 * s1 * s1), 1e-5 * std::exp(2 * s1 * s1));
+    // The statistics are those of the aerodynamic diameters shown: the
+    // data's number mean near the aerodynamic diameter of their geometric
+    // 1 um, the mode (fitted to the set as shown) its own 1 and 1.5.
+    const double aerodynamic = 1e6 * core::GEOAERO(1e-6f, 2500.0f, core::CONVERSION_TABLES.GAS_MEAN_FREE_PATH, "AERO");
+    EXPECT_GT(aerodynamic, 1.5);
+    EXPECT_NEAR(REPORT_STATS(1, 1, 2, 1), aerodynamic, 0.02 * aerodynamic);
+    EXPECT_NEAR(REPORT_STATS(1, 1, 2, 3), 1.0, 1e-5);
+    EXPECT_NEAR(REPORT_STATS(1, 1, 5, 3), 1.5, 1e-5);
 }
 
 // Mode 1 keeps the display settings of every set aside; mode 2 puts them
@@ -156,7 +162,8 @@ TEST_F(DataReportPage, SetsOneTwoAndTheComposite) {
     test_support::layOutSets({10, 10});
     test_support::placeComposite(10);
     core::MULTIPLOT_LIST.SET_LABEL(1) = "Ambient <b>&</b> indoor";
-    core::MULTIPLOT_LIST.SET_LABEL(5) = "Composite";
+    core::MULTIPLOT_LIST.SET_LABEL(5) = "mf05";  // a multi-plot entry's, not the composite's
+    core::DATASET_TEXT.PLOT_TITLE(5) = "Composite";
     core::UNITS.SIZE_UNITS_DISP(5) = 1;  // nm
     ASSERT_TRUE(reports::MAKEMAINFRAMEFILE().ok());
     const std::vector<std::string> page = fileLines("Dat_Report.htm");
