@@ -30,6 +30,8 @@ using namespace core;
 constexpr int kValueColumn = 51;
 
 std::string key50(std::string_view text) { return textio::padded(text, 49) + ":"; }
+// "Data set 2", "Composite data set": a set as the messages name it.
+std::string setName(Int k) { return k == kCompositeSet ? "Composite data set" : "Data set " + std::to_string(k); }
 // Every real as the shortest text that reads back to the same 32-bit value,
 // right-aligned in the 15 columns of the 1PG15.4 field it used to fill.
 std::string real15(Real v) { return shortestField(v, 15); }
@@ -379,6 +381,12 @@ core::Outcome WRITEFITPFL(std::string_view name, Int /*set*/) {
     const auto& I = DATASET_INFO;
     const auto& P = DATASET_POINTS;
     std::vector<std::string> out;
+    // Every real written passes here: a profile with a value that is not
+    // finite is not written.
+    FiniteValues finite;
+    auto value = [&finite](Real v, Int k, const std::string& what) {
+        return real15(finite(v, [&] { return setName(k) + ", " + what; }));
+    };
     out.push_back(key50("File version number") + fieldI(kFitProfileVersion, 5));
     out.push_back(textio::blanks(18));
     for (Int k = 1; k <= kSets; ++k) {
@@ -386,17 +394,23 @@ core::Outcome WRITEFITPFL(std::string_view name, Int /*set*/) {
         out.push_back(key50("Zero data treatment (included:0, excluded:1)") + fieldI(C.ZEROS_FLAG(k), 2));
         out.push_back(key50("Maximum number of intervals per decade") + fieldI(C.MAX_INT_PER_DECADE(k), 5));
         out.push_back(key50("Minimum interval merge ratio") + fieldI(C.MIN_MERGE_RATIO(k), 2));
-        out.push_back(key50("Minimum frequency dist value") + real15(C.MIN_FREQ_VALUE(k)));
-        out.push_back(key50("Maximum max/min frequency distribution ratio") + real15(C.MAXMIN_FREQ_RATIO(k)));
-        out.push_back(key50("Data set fitting criterion") + real15(C.TARGET_CRITERION(k)));
+        out.push_back(key50("Minimum frequency dist value") +
+                      value(C.MIN_FREQ_VALUE(k), k, "minimum frequency data value"));
+        out.push_back(key50("Maximum max/min frequency distribution ratio") +
+                      value(C.MAXMIN_FREQ_RATIO(k), k, "max-min frequency data ratio"));
+        out.push_back(key50("Data set fitting criterion") +
+                      value(C.TARGET_CRITERION(k), k, "target fitting criterion"));
         for (int m = 1; m <= kModes; ++m) {
             for (int p = 1; p <= 3; ++p) {
                 out.push_back(freezeKey(m, p, false) + fieldI(F.FREEZE(p, m, k), 2));
-                if (F.FREEZE(p, m, k) == 1) out.push_back(freezeKey(m, p, true) + real15(F.PARAM(p, m, k)));
+                if (F.FREEZE(p, m, k) == 1)
+                    out.push_back(freezeKey(m, p, true) +
+                                  value(F.PARAM(p, m, k), k,
+                                        "mode " + std::to_string(m) + " frozen parameter " + std::to_string(p)));
             }
         }
-        out.push_back(key50("Lower fitting boundary") + real15(I.FIT_START(k)));
-        out.push_back(key50("Upper fitting boundary") + real15(I.FIT_END(k)));
+        out.push_back(key50("Lower fitting boundary") + value(I.FIT_START(k), k, "lower fitting boundary"));
+        out.push_back(key50("Upper fitting boundary") + value(I.FIT_END(k), k, "upper fitting boundary"));
         out.push_back(textio::blanks(50));
         out.push_back(textio::blanks(5) +
                       "Fitting Functions (Normal/Lognormal/Rosin-Rammler/Full Auto/Auto lognormal/Auto "
@@ -416,13 +430,20 @@ core::Outcome WRITEFITPFL(std::string_view name, Int /*set*/) {
             out.push_back(Record()
                               .I(1, i - I.FIRST(k) + 1, 3)
                               .L(16, P.POINT_INCLUDE(i), 2)
-                              .at(26, shortestField(P.DATA_CORR(i), 10))
+                              .at(26, shortestField(finite(P.DATA_CORR(i),
+                                                           [&] {
+                                                               return setName(k) + ", row " +
+                                                                      std::to_string(i - I.FIRST(k) + 1) +
+                                                                      ", data correction";
+                                                           }),
+                                                    10))
                               .str());
         }
     }
     out.push_back(" ");
     out.push_back(" ");
     for (const char* line : kComments) out.push_back(line);
+    if (!finite.ok()) return finite.refusal(std::string(name));
     const core::WriteResult written = writeLinesReplacing(fileNameOf(name), out);
     if (written) return {};
     return core::notWrittenOutcome(std::string(name), written);
