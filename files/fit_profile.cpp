@@ -300,9 +300,11 @@ bool readProfileV1(ProfileInput& in, StagedProfile& s) {
 
 // What taking a profile left out: the sets that hold data and another
 // number of points, whose rows were left, and the sets whose fitting
-// boundaries hold none of their intervals.
+// boundaries hold none of their intervals: a lower boundary above the
+// upper one (reversed), or boundaries outside the set's sizes.
 struct ProfileTaken {
     std::vector<Int> rowsLeft;
+    std::vector<Int> reversed;
     std::vector<Int> outside;
 };
 
@@ -336,18 +338,27 @@ ProfileTaken takeProfile(const StagedProfile& s) {
         core::CONVERTDATA(k);
         if (const auto& range = s.intervals[static_cast<std::size_t>(k)])
             core::fitBoundariesFromIntervals(k, range->first, range->second);
-        if (textio::isTrue(DATASET_INFO.FIT_RANGE_EMPTY(k))) taken.outside.push_back(k);
+        if (!textio::isTrue(DATASET_INFO.FIT_RANGE_EMPTY(k))) continue;
+        const Real start = DATASET_INFO.FIT_START(k), end = DATASET_INFO.FIT_END(k);
+        (start > 1e-29f && end > 1e-29f && start > end ? taken.reversed : taken.outside).push_back(k);
     }
     return taken;
 }
 
-// "data set 2", "data sets 1 and 3", "data sets 1, 2 and 4".
+// "data set 2", "data sets 1 and 3", "data sets 1, 2 and 4", "the
+// composite data set", "data set 2 and the composite data set".
 std::string setsText(const std::vector<Int>& sets) {
-    std::string text = sets.size() == 1 ? "data set " : "data sets ";
-    for (std::size_t i = 0; i < sets.size(); ++i) {
-        if (i > 0) text += i + 1 == sets.size() ? " and " : ", ";
-        text += std::to_string(sets[i]);
+    std::vector<Int> components;
+    for (Int k : sets)
+        if (k != kCompositeSet) components.push_back(k);
+    const bool composite = components.size() < sets.size();
+    std::string text;
+    if (!components.empty()) text = components.size() == 1 ? "data set " : "data sets ";
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        if (i > 0) text += i + 1 == components.size() && !composite ? " and " : ", ";
+        text += std::to_string(components[i]);
     }
+    if (composite) text += std::string(components.empty() ? "" : " and ") + "the composite data set";
     return text;
 }
 
@@ -360,16 +371,24 @@ core::Message leftOutMessage(const std::string& name, const ProfileTaken& taken)
         text += " holds include flags and data correction factors for another number of points than " + setsText(sets) +
                 (one ? " holds" : " hold") + "; they were not applied to " + (one ? "it" : "these sets") + ".";
     }
-    if (const auto& sets = taken.outside; !sets.empty()) {
+    // The sets it gives no interval to fit, and why.
+    auto noRange = [&](const std::vector<Int>& sets, const char* title, const std::string& why) {
+        if (sets.empty()) return;
         const bool one = sets.size() == 1;
         if (caption.empty())
-            caption = "Fitting range outside the data";
+            caption = title;
         else
             text += " It";
-        text += " gives " + setsText(sets) + " fitting boundaries that lie outside " + (one ? "its" : "their") +
-                " sizes; " + (one ? "it is" : "they are") + " not fitted until " + (one ? "its" : "their") +
-                " fitting range is set anew.";
-    }
+        text += " gives " + setsText(sets) + " " + why + "; " + (one ? "it is" : "they are") + " not fitted until " +
+                (one ? "its" : "their") + " fitting range is set anew.";
+    };
+    const bool oneReversed = taken.reversed.size() == 1;
+    noRange(taken.reversed, "Fitting range reversed",
+            std::string(oneReversed ? "a lower fitting boundary" : "lower fitting boundaries") + " that " +
+                (oneReversed ? "lies above its upper one" : "lie above their upper ones"));
+    noRange(
+        taken.outside, "Fitting range outside the data",
+        std::string("fitting boundaries that lie outside ") + (taken.outside.size() == 1 ? "its" : "their") + " sizes");
     return {caption, text + " The profile's other settings were taken."};
 }
 
@@ -476,7 +495,8 @@ core::Outcome readProfile(std::string_view name, ProfileReader reader) {
     }
     core::Outcome read;
     const ProfileTaken taken = takeProfile(*staged);
-    if (!taken.rowsLeft.empty() || !taken.outside.empty()) read.note(leftOutMessage(file, taken));
+    if (!taken.rowsLeft.empty() || !taken.reversed.empty() || !taken.outside.empty())
+        read.note(leftOutMessage(file, taken));
     return read;
 }
 
