@@ -1,9 +1,9 @@
 #pragma once
 // What the main window's modules keep for the life of the process: the
 // refresh's range and scale, the plot module, the multi-fit window's
-// highlighted cells, whether the status text tells of a report page that
-// could not be written, the pages handed to the browser, whether a
-// multi-plot file was refused, and the test
+// highlighted cells and last status text, whether the status text tells
+// of a report page that could not be written, the pages handed to the
+// browser, whether a multi-plot file was refused, and the test
 // seams of the plot pass, the multi-plot reader and the mouse handlers.
 // Each member's initialiser is its value as the process starts;
 // resetAppState() assigns a new ModuleState.
@@ -45,8 +45,10 @@ struct ModuleState {
     MouseHandlers mouseHandlers;
     // plotdist.cpp
     PlotModuleState plot;
-    // multifit.cpp: the highlighted cells of the grid
+    // multifit.cpp: the highlighted cells of the grid, and the status text
+    // a "Fit All" run showed last
     std::vector<GridCell> highlightedCells;
+    std::string batchStatus;
     // report_commands.cpp: whether the status text tells of a fit report
     // page that could not be written
     bool fitReportFailureShown = false;

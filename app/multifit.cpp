@@ -120,6 +120,8 @@ void drawGrid() {
 // The cells the window shows highlighted: those of the files the plot
 // shows.
 std::vector<GridCell>& highlightedCells() { return detail::moduleState().highlightedCells; }
+// The status text a "doall" run put in the status bar last.
+std::string& batchStatus() { return detail::moduleState().batchStatus; }
 
 // A listed file's name, highlighted (white on dark blue) or plain.
 void drawFileCell(GridCell c, bool highlighted) {
@@ -306,6 +308,7 @@ private:
     void say(std::string text) {
         shown_ = std::move(text);
         platform::setStatusText(platform::kStatusMouseWait, shown_);
+        batchStatus() = shown_;
     }
     Int total_;
     std::string shown_;
@@ -502,6 +505,7 @@ void fitAll() {
 
 void toggleMultiPlot() {
     auto& mp = core::MULTIPLOT_LIST;
+    const bool listPlotted = mp.MULTIPLOT_MODE != 0 && mp.MULTIPLOT_COUNT > 0;
     mp.MULTIPLOT_COUNT = 0;
     if (mp.MULTIPLOT_MODE == 0) {
         mp.MULTIPLOT_MODE = 1;
@@ -512,6 +516,12 @@ void toggleMultiPlot() {
     drawMultiPlotButton(mp.MULTIPLOT_MODE != 0);
     clearEntryNumbers();
     SETMENUOPTIONS();  // "&Save Multiplot file..." follows the mode
+    // Switched off, the list's plot gives way to the file last read, shown
+    // and highlighted alone.
+    if (listPlotted) {
+        plotCurrent(FitReportTarget::Page, reports::TableHeading::BySet);
+        markShownFiles();
+    }
 }
 
 void fileClicked(GridCell cell) {
@@ -606,6 +616,10 @@ void endMultiFitWork() {
     mp.MULTIPLOT_COUNT = 0;
     core::APP_STATE.MULTIFIT_WINDOW = core::kFalse;
     highlightedCells().clear();
+    // What a run said of the window's files holds no more.
+    if (!batchStatus().empty() && platform::statusText(platform::kStatusMouseWait) == batchStatus())
+        platform::setStatusText(platform::kStatusMouseWait, "");
+    batchStatus().clear();
     if (!platform::isWindowUnitOpen(kMultiFitUnit)) return;
     platform::closeWindowUnit(kMultiFitUnit);
     // The plot window, beside the list while it was open, back in its place.

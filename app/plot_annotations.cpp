@@ -374,9 +374,11 @@ double drawLegendEntry(const SetDrawing& d, const std::optional<Box>& textBox) {
     }
     const double y2 = y1 + height;
 
-    // The entry points at its curve; a set with nothing to fit has none.
+    // The entry points at its curve where the graph shows it; a set with
+    // nothing to fit has none.
     platform::setColor(colourOr0(14));
-    if (!d.nothingToFit)
+    if (!d.nothingToFit && std::isfinite(s.MULTIPLOT_ANCHOR_X[std::size_t(e)]) &&
+        std::isfinite(s.MULTIPLOT_ANCHOR_Y[std::size_t(e)]))
         plot::SCILINE_W(passLineKind(e), x2, (y1 + y2) / 2.0, s.MULTIPLOT_ANCHOR_X[std::size_t(e)],
                         s.MULTIPLOT_ANCHOR_Y[std::size_t(e)]);
     plot::SCISETLINETYPE(6);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -241,15 +242,15 @@ void hatchBars(PlotModuleState& s, const SetDrawing& d, const std::vector<float>
     for (int j = 1; j < P; ++j) {
         const double a = xOf(data, j), b = xOf(data, j + 1), v = yOf(data, j);
         if (!(a > 0.0) || !(b > a)) continue;
+        // A bar beside the axis' range shows nothing.
+        if (!(b > xl && a < xh)) continue;
         if (!isTrue(d.fitInclude(j))) {
-            if (b > xl && a < xh) {
-                const double x1 = windowX(s, std::max(a, xl)), x2 = windowX(s, std::min(b, xh));
-                const double top = windowY(s, std::min(v, yh)), base = windowY(s, bottom);
-                plot::SCIDRAWBAR(float(x1), float(top), float(x2 - x1), float(base - top), 2, kExcludedColor);
-            }
+            const double x1 = windowX(s, std::max(a, xl)), x2 = windowX(s, std::min(b, xh));
+            const double top = windowY(s, std::min(v, yh)), base = windowY(s, bottom);
+            plot::SCIDRAWBAR(float(x1), float(top), float(x2 - x1), float(base - top), 2, kExcludedColor);
             continue;
         }
-        const double top = std::min(v, yh);
+        const double top = std::clamp(v, yl, yh);
         clipToWindowRect(windowX(s, std::max(a, xl)), windowY(s, top), windowX(s, std::min(b, xh)), plot::kFrameBottom);
         const double rise = (yh - yl) * std::log(b / a) / std::log(xh / xl);
         for (int n = 0; n < 100; ++n) {
@@ -308,13 +309,24 @@ void drawData(PlotModuleState& s, const SetDrawing& d, const std::vector<float>&
     if (hatched) hatchBars(s, d, data, P, count);
 }
 
-// The anchor of the set's MultiPlot legend entry on a curve: its first
-// highest point (frequency-type data), its last point at 50 % or more
-// (cumulative less than) or above 50 % (cumulative greater than).
+// The anchor of the set's MultiPlot legend entry on a curve, among the
+// curve's points that the graph shows (inside the axes' ranges, so that
+// the entry's line stays inside the frame): its first highest point
+// (frequency-type data), its last point at 50 % or more (cumulative less
+// than) or above 50 % (cumulative greater than). No anchor (not a number)
+// when the graph shows none of them.
 void legendAnchor(PlotModuleState& s, std::span<const float> curve, Int type, Int count) {
     if (count < 1 || count > core::kMultiPlotMax) return;
+    const auto& X = s.axes[0];
+    const auto& Y = s.axes[1];
+    auto shown = [&](int i) {
+        const double x = curve[std::size_t(2 * i - 2)], v = curve[std::size_t(2 * i - 1)];
+        return x >= std::min(X.low, X.high) && x <= std::max(X.low, X.high) && v >= std::min(Y.low, Y.high) &&
+               v <= std::max(Y.low, Y.high);
+    };
     int best = 0;
     for (int i = 1; i <= kCurvePoints; ++i) {
+        if (!shown(i)) continue;
         const double v = curve[std::size_t(2 * i - 1)];
         if (type == core::DATA_CLASSIFIED || type == core::DATA_FREQUENCY) {
             if (best == 0 || v > curve[std::size_t(2 * best - 1)]) best = i;
@@ -324,7 +336,11 @@ void legendAnchor(PlotModuleState& s, std::span<const float> curve, Int type, In
             best = i;
         }
     }
-    if (best == 0) return;
+    if (best == 0) {
+        s.MULTIPLOT_ANCHOR_X[std::size_t(count)] = std::numeric_limits<double>::quiet_NaN();
+        s.MULTIPLOT_ANCHOR_Y[std::size_t(count)] = std::numeric_limits<double>::quiet_NaN();
+        return;
+    }
     s.MULTIPLOT_ANCHOR_X[std::size_t(count)] = windowX(s, curve[std::size_t(2 * best - 2)]);
     s.MULTIPLOT_ANCHOR_Y[std::size_t(count)] = windowY(s, curve[std::size_t(2 * best - 1)]);
 }

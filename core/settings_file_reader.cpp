@@ -282,7 +282,8 @@ bool readPageSection(SettingsReader& r, Int v) {
             return false;
     if (!r.flag(ps.CUSTOM_NUMBER_FORMAT)) return false;
     for (int i = 1; i <= 2; ++i)
-        if (!(r.integer(ps.NUMBER_TYPE(i)) && r.integer(ps.NUMBER_DIGITS(i)))) return false;
+        if (!(r.integer(ps.NUMBER_TYPE(i)) && r.integer(ps.NUMBER_DIGITS(i), within(ranges::kDecimalPlaces))))
+            return false;
     return true;
 }
 

@@ -18,7 +18,7 @@ struct ValueRange {
 
     constexpr bool contains(double v) const { return (lowIncluded ? v >= low : v > low) && v <= high; }
     // As a message says it, after "it must be ": "from 1 to 99999999",
-    // "0 or more", "above 0".
+    // "from 0.001 to 1000000", "0 or more", "above 0".
     std::string text() const;
 };
 
@@ -35,10 +35,22 @@ inline constexpr ValueRange kIntervalsPerDecade{1, kLargestCount};
 inline constexpr ValueRange kMergeRatio{1, kLargestCount};
 inline constexpr ValueRange kCutoffRatio{0, kLargestReal};
 inline constexpr ValueRange kTargetCriterion{0, kLargestReal};
-// The particle density of a data set and of the free-format template.
-inline constexpr ValueRange kDensity{0, kLargestReal, false};
-// Font sizes of the plot (points).
-inline constexpr ValueRange kFontSize{1, kLargestCount};
+// The particle density of a data set and of the free-format template, in
+// the unit chosen beside it (gm/cm3 or kg/m3): from 0.001 to 1000000 in
+// either, so that the density in kg/m3 that the conversions take lies from
+// 0.001 to 1e9 kg/m3. Every quantity the conversions derive from it then
+// stays a finite 32-bit real above 0: the density in kg/m3 itself, its
+// ratio to the aerodynamic diameter's unit density (1000 kg/m3) and the
+// sizes that ratio scales (at most about 1e3 times larger or 1e-3 times
+// smaller), and the particle counts and masses of the mass weighting
+// (density times the cube of sizes down to 1e-10 m).
+inline constexpr ValueRange kDensity{0.001, 1000000};
+// Font sizes of the plot, the height of the characters in pixels: the
+// plot's font request carries the height in three digits.
+inline constexpr ValueRange kFontSize{1, 999};
+// Decimal places of the axis numbers in the custom number format: the
+// axis labels show at most 9.
+inline constexpr ValueRange kDecimalPlaces{0, 9};
 // A limit of a logarithmic axis (the size axis always, the y axis when it
 // is logarithmic).
 inline constexpr ValueRange kLogAxisLimit{0, kLargestReal, false};

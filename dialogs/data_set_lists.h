@@ -4,7 +4,7 @@
 //
 // A list shows the item of the stored code and reads back the code of the
 // item chosen. Where several codes share an item (the data form
-// "Cumulative greater than" shows codes 4 and 5; the overlay "None" shows
+// "Cumulative less than" shows codes 3 and 4; the overlay "None" shows
 // superimposed 2 and stacked 3) or a code has no item (data form 0 or 6,
 // overlay 0 or 1, a unit code out of range), a list the user did not
 // change reads back the code it was shown with, so that opening and

@@ -47,12 +47,11 @@ KindFields fieldsOf(int k, bool input) {
             U.WEIGHT_UNITS_DISP(k)};
 }
 
-// The item showing a data form: its own number, "Cumulative greater than"
-// for both normalised and plain greater-than data (4 and 5), none for the
-// forms the list does not offer.
+// The item showing a data form: its own item, normalised cumulative less
+// than data (4) under "Cumulative less than", none for the forms the list
+// does not offer (0 and 6). A list left on that item keeps the code.
 int dataFormItem(Int code) {
-    if (code >= core::DATA_CLASSIFIED && code <= core::DATA_CUM_LESS) return code;
-    return code == core::DATA_NORM_CUM_LESS || code == core::DATA_CUM_GREATER ? 4 : 0;
+    return itemOfCode(dataFormList(), code == core::DATA_NORM_CUM_LESS ? core::DATA_CUM_LESS : code);
 }
 
 // The item showing an overlay of sets 2 to 4: "None" for superimposed and

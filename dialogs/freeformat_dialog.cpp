@@ -171,12 +171,19 @@ void store(DialogRecord& dlg, const FreeFormatAsk& ask) {
     // shown gives back the value itself, unrounded.
     const std::string typed = editText(dlg, kDensity);
     if (typed != densityText(ff.FF_DENSITY)) {
+        const std::string field = typed.substr(0, std::min<std::size_t>(typed.size(), 11));
         Real density = 0;
-        if (textio::readF(typed.substr(0, std::min<std::size_t>(typed.size(), 11)), 0, density) !=
-            textio::ReadStatus::Ok)
+        double wide = 0;
+        if (textio::readF(field, 0, density) == textio::ReadStatus::Ok) {
+            if (!refusedOutOfRange(dlg, kDensity, {"Particle density"}, density, core::ranges::kDensity))
+                ff.FF_DENSITY = density;
+        } else if (textio::readF(field, 0, wide) == textio::ReadStatus::Ok) {
+            // A number, but beyond the 32-bit reals ("1e40").
+            reportRefusedNumber(dlg, kDensity, {"Particle density"}, typed,
+                                "it must be " + core::ranges::kDensity.text() + ".");
+        } else {
             reportNotANumber(dlg, kDensity, {"Particle density"}, typed);
-        else if (!refusedOutOfRange(dlg, kDensity, {"Particle density"}, density, core::ranges::kDensity))
-            ff.FF_DENSITY = density;
+        }
     }
 
     if (const int u = selectedItem(dlg, kDensityUnits); u >= 1 && u <= core::kDensityUnits) units.FF_DENSITY_UNITS = u;

@@ -52,6 +52,13 @@ void show(DialogRecord& dlg) {
     }
 }
 
+// A text without the blanks around it.
+std::string trimmed(std::string_view t) {
+    const auto first = t.find_first_not_of(' ');
+    return first == std::string_view::npos ? std::string()
+                                           : std::string(t.substr(first, t.find_last_not_of(' ') - first + 1));
+}
+
 core::logical checked(DialogRecord& dlg, int id) { return textio::toLogical(isChecked(dlg, id)); }
 
 void store(DialogRecord& dlg) {
@@ -64,22 +71,19 @@ void store(DialogRecord& dlg) {
     ps.GRID = checked(dlg, kGrid);
     ps.TICKS_INSIDE = checked(dlg, kTicksInside);
     ps.CUSTOM_FONTS = checked(dlg, kCustomFonts);
-    // Sizes and decimal places are read with I3: only the first three
-    // characters count.
-    for (int i = 1; i <= 4; ++i) {
-        core::Int size = ps.FONT_SIZE(i);
-        if (readFixedIntegerText(dlg, kFontSize[i - 1], size, 3, {kFontSizeNames[i - 1]}) &&
-            !refusedOutOfRange(dlg, kFontSize[i - 1], {kFontSizeNames[i - 1]}, size, core::ranges::kFontSize))
-            ps.FONT_SIZE(i) = size;
-    }
+    // Sizes and decimal places are read from their whole text.
+    for (int i = 1; i <= 4; ++i)
+        readNumberInRange(dlg, kFontSize[i - 1], ps.FONT_SIZE(i), {kFontSizeNames[i - 1]}, core::ranges::kFontSize);
     for (int i = 1; i <= 4; ++i) ps.FONT_CHOICE(i) = selectedItem(dlg, kFontChoice[i - 1]);
     ps.CUSTOM_NUMBER_FORMAT = checked(dlg, kCustomNumberFormat);
     for (int i = 1; i <= 2; ++i) ps.NUMBER_TYPE(i) = selectedItem(dlg, kNumberType[i - 1]);
     for (int i = 1; i <= 2; ++i)
-        readFixedIntegerText(dlg, kNumberDigits[i - 1], ps.NUMBER_DIGITS(i), 3, {kDigitsNames[i - 1]});
+        readNumberInRange(dlg, kNumberDigits[i - 1], ps.NUMBER_DIGITS(i), {kDigitsNames[i - 1]},
+                          core::ranges::kDecimalPlaces);
     // A limit in use on a logarithmic axis (the size axis always, the y
     // axis when it is logarithmic) must be above 0; the y axis' lower end
     // that it cannot show is passed over by the plot.
+    bool read[4] = {};
     for (int i = 1; i <= 4; ++i) {
         core::Real limit = ps.AXIS_LIMIT(i);
         if (!readNumberText(dlg, kAxisLimit[i - 1], limit, {kLimitNames[i - 1]})) continue;
@@ -88,6 +92,20 @@ void store(DialogRecord& dlg) {
             refusedOutOfRange(dlg, kAxisLimit[i - 1], {kLimitNames[i - 1]}, limit, core::ranges::kLogAxisLimit))
             continue;
         ps.AXIS_LIMIT(i) = limit;
+        read[i - 1] = true;
+    }
+    // Both limits of an axis in use: the minimum must lie below the
+    // maximum, whether typed now or kept from before.
+    for (int min = 1; min <= 3; min += 2) {
+        const int max = min + 1;
+        if (!(read[min - 1] && read[max - 1] && textio::isTrue(ps.USE_LIMIT(min)) && textio::isTrue(ps.USE_LIMIT(max))))
+            continue;
+        if (ps.AXIS_LIMIT(min) < ps.AXIS_LIMIT(max)) continue;
+        const std::string minName(kLimitNames[min - 1]), maxName(kLimitNames[max - 1]);
+        refuseValue(dlg, kAxisLimit[min - 1], "Value refused",
+                    minName + ": \"" + trimmed(editText(dlg, kAxisLimit[min - 1])) + "\" and " + maxName + ": \"" +
+                        trimmed(editText(dlg, kAxisLimit[max - 1])) + "\" are refused: " + minName +
+                        " must lie below " + maxName + ".");
     }
 }
 

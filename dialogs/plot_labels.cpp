@@ -34,13 +34,9 @@ void storeAll() {
     DialogRecord& m = records().main;
     READDIALOGLABELS(core::DATASET_INFO.PAGE_SET);
     ps.CUSTOM_FONTS = textio::toLogical(isChecked(m, kCustomFonts));
-    // Sizes are read with I3: only the first three characters count.
-    for (int i = 1; i <= kFontRows; ++i) {
-        core::Int size = ps.FONT_SIZE(i);
-        if (readFixedIntegerText(m, kFontSize[i - 1], size, 3, {kFontRowNames[i - 1]}) &&
-            !refusedOutOfRange(m, kFontSize[i - 1], {kFontRowNames[i - 1]}, size, core::ranges::kFontSize))
-            ps.FONT_SIZE(i) = size;
-    }
+    // Sizes are read from their whole text.
+    for (int i = 1; i <= kFontRows; ++i)
+        readNumberInRange(m, kFontSize[i - 1], ps.FONT_SIZE(i), {kFontRowNames[i - 1]}, core::ranges::kFontSize);
     for (int i = 1; i <= kFontRows; ++i) ps.FONT_CHOICE(i) = selectedItem(m, kFontCombo[i - 1]);
     for (int i = 1; i <= kSetLabels; ++i) core::MULTIPLOT_LIST.SET_LABEL(i) = editText(m, kSetLabel[i - 1]);
 }

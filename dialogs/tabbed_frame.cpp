@@ -2,7 +2,10 @@
 #include "dialogs/tabbed_frame.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
+#include <type_traits>
 #include <utility>
 
 #include "core/messages.h"
@@ -212,10 +215,31 @@ std::string fieldAndText(NumberField field, std::string_view text) {
     return where + std::string(field.label) + ": \"" + std::string(trimmedBothEnds(text)) + "\"";
 }
 
+// The range of what a field's type holds, for a field read without a
+// range of its own: the 32-bit integers, the finite 32-bit reals.
+template <typename T>
+core::ValueRange typeRange() {
+    if constexpr (std::is_integral_v<T>)
+        return {static_cast<double>(std::numeric_limits<T>::min()), static_cast<double>(std::numeric_limits<T>::max())};
+    else
+        return {-core::ranges::kLargestReal, core::ranges::kLargestReal};
+}
+
+// The tail of a refusal's message shown at once: the reading goes on with
+// the value the field held.
+std::string keptTail() { return gatheredRefusals() ? std::string() : std::string(" The previous value is kept."); }
+
 // Reads an edit through parse (an edit-descriptor read of the text), or
-// gives the value an untouched field was written from.
+// gives the value an untouched field was written from. A text that parse
+// does not take but that reads as a number says what is wrong with it: a
+// number with a fraction in a whole-number field ("2.5"), or one beyond
+// what the field holds ("1e9" intervals, "1e40" as a 32-bit real), with
+// the field's range (range, else that of its type). A whole number written
+// with a point or an exponent ("2.0", "1e2") is taken in a whole-number
+// field.
 template <typename T, typename Parse>
-bool readNumber(DialogRecord& dlg, int id, T& value, NumberField field, Parse parse) {
+bool readNumber(DialogRecord& dlg, int id, T& value, NumberField field, Parse parse, int impliedDecimals,
+                const core::ValueRange* range) {
     std::string text;
     if (!platform::DLGGETCHAR(dlg, id, text)) return false;
     if (const ShownNumber* shown = untouched(dlg, id, text)) {
@@ -223,12 +247,27 @@ bool readNumber(DialogRecord& dlg, int id, T& value, NumberField field, Parse pa
         return true;
     }
     T v{};
-    if (parse(std::string_view(text), v) != textio::ReadStatus::Ok) {
+    if (parse(std::string_view(text), v) == textio::ReadStatus::Ok) {
+        value = v;
+        return true;
+    }
+    double wide = 0;
+    if (textio::readF(text, impliedDecimals, wide) != textio::ReadStatus::Ok) {
         reportNotANumber(dlg, id, field, text);
         return false;
     }
-    value = v;
-    return true;
+    if constexpr (std::is_integral_v<T>) {
+        if (wide != std::trunc(wide)) {
+            refuseValue(dlg, id, "Value refused", fieldAndText(field, text) + " is not a whole number." + keptTail());
+            return false;
+        }
+        if (typeRange<T>().contains(wide)) {
+            value = static_cast<T>(wide);
+            return true;
+        }
+    }
+    reportRefusedNumber(dlg, id, field, text, "it must be " + (range ? *range : typeRange<T>()).text() + ".");
+    return false;
 }
 
 }  // namespace
@@ -253,28 +292,30 @@ void setNumberText(DialogRecord& dlg, int id, core::Real value, EditDescriptor d
     remember(dlg, id, numberText(value, descriptor), static_cast<double>(value));
 }
 
+namespace {
+
+bool readInt(DialogRecord& dlg, int id, core::Int& value, NumberField field, const core::ValueRange* range) {
+    return readNumber(
+        dlg, id, value, field, [](std::string_view text, core::Int& v) { return textio::readI(text, v); }, 0, range);
+}
+
+bool readReal(DialogRecord& dlg, int id, core::Real& value, NumberField field, int impliedDecimals,
+              const core::ValueRange* range) {
+    return readNumber(
+        dlg, id, value, field,
+        [impliedDecimals](std::string_view text, core::Real& v) { return textio::readF(text, impliedDecimals, v); },
+        impliedDecimals, range);
+}
+
+}  // namespace
+
 bool readNumberText(DialogRecord& dlg, int id, core::Int& value, NumberField field) {
-    return readNumber(dlg, id, value, field,
-                      [](std::string_view text, core::Int& v) { return textio::readI(text, v); });
+    return readInt(dlg, id, value, field, nullptr);
 }
 
 bool readNumberText(DialogRecord& dlg, int id, core::Real& value, NumberField field, int impliedDecimals) {
-    return readNumber(dlg, id, value, field, [impliedDecimals](std::string_view text, core::Real& v) {
-        return textio::readF(text, impliedDecimals, v);
-    });
+    return readReal(dlg, id, value, field, impliedDecimals, nullptr);
 }
-
-bool readFixedIntegerText(DialogRecord& dlg, int id, core::Int& value, int width, NumberField field) {
-    return readNumber(dlg, id, value, field, [width](std::string_view text, core::Int& v) {
-        return textio::readI(textio::padded(text, static_cast<std::size_t>(width)), v);
-    });
-}
-
-namespace {
-// The tail of a refusal's message shown at once: the reading goes on with
-// the value the field held.
-std::string keptTail() { return gatheredRefusals() ? std::string() : std::string(" The previous value is kept."); }
-}  // namespace
 
 void reportNotANumber(DialogRecord& dlg, int id, NumberField field, std::string_view text, std::string_view expected) {
     refuseValue(dlg, id, "Not a number",
@@ -298,23 +339,18 @@ bool refusedOutOfRange(DialogRecord& dlg, int id, NumberField field, double valu
     return true;
 }
 
-namespace {
-template <typename T>
-bool readInRange(DialogRecord& dlg, int id, T& value, NumberField field, const core::ValueRange& range) {
-    T v = value;
-    if (!readNumberText(dlg, id, v, field)) return false;
-    if (refusedOutOfRange(dlg, id, field, static_cast<double>(v), range)) return false;
+bool readNumberInRange(DialogRecord& dlg, int id, core::Int& value, NumberField field, const core::ValueRange& range) {
+    core::Int v = value;
+    if (!readInt(dlg, id, v, field, &range) || refusedOutOfRange(dlg, id, field, v, range)) return false;
     value = v;
     return true;
 }
-}  // namespace
-
-bool readNumberInRange(DialogRecord& dlg, int id, core::Int& value, NumberField field, const core::ValueRange& range) {
-    return readInRange(dlg, id, value, field, range);
-}
 
 bool readNumberInRange(DialogRecord& dlg, int id, core::Real& value, NumberField field, const core::ValueRange& range) {
-    return readInRange(dlg, id, value, field, range);
+    core::Real v = value;
+    if (!readReal(dlg, id, v, field, 0, &range) || refusedOutOfRange(dlg, id, field, v, range)) return false;
+    value = v;
+    return true;
 }
 
 void forgetNumberTexts(const DialogRecord& dlg) {

@@ -42,9 +42,8 @@
 // emptied edit reads 0. A field the user did not touch (its text is still
 // the one written) gives back the very value it was written from, so
 // showing a value never rounds it. Text that does not read as a number
-// is refused with a message naming the field. Fixed-width
-// integer fields (font sizes, I3) read their first w characters
-// (readFixedIntegerText).
+// is refused with a message naming the field; so is a number the field
+// cannot take, saying why (not a whole number, outside the field's range).
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -239,16 +238,17 @@ struct NumberField {
 // Reads an edit's whole trimmed text into value. An untouched field gives
 // the value it was written from; an empty text gives 0. impliedDecimals is
 // the d of an Fw.d read: a plain digit string takes its last d digits as
-// decimals (a text with a point or an exponent is read as written). Text
-// that does not read as a number (or does not fit the type) leaves value
-// as it was, is refused with the message "Not a number" naming the field
-// (refuseValue), and returns false.
+// decimals (a text with a point or an exponent is read as written). An
+// integer field also takes a whole number written with a point or an
+// exponent ("2.0", "1e2"). Otherwise value stays as it was, the text is
+// refused (refuseValue) and the result is false: text that does not read
+// as a number with the message "Not a number" naming the field; a number
+// with a fraction in an integer field ("is not a whole number"), or one
+// beyond what the type holds (a whole number beyond the 32-bit integers, a
+// real beyond the 32-bit reals), with the message "Value refused" and the
+// type's range.
 bool readNumberText(platform::DialogRecord& dlg, int id, core::Int& value, NumberField field);
 bool readNumberText(platform::DialogRecord& dlg, int id, core::Real& value, NumberField field, int impliedDecimals = 0);
-// An integer read from the first width characters of the edit's text
-// only (blanks among them count as nothing, all blanks give 0); otherwise
-// as readNumberText.
-bool readFixedIntegerText(platform::DialogRecord& dlg, int id, core::Int& value, int width, NumberField field);
 
 // Refuses a text typed into a field with the message "Not a number": the
 // field, the text, and that it is not what the field takes ("a number", "a
@@ -273,7 +273,8 @@ void reportRefusedNumber(platform::DialogRecord& dlg, int id, NumberField field,
 bool refusedOutOfRange(platform::DialogRecord& dlg, int id, NumberField field, double value,
                        const core::ValueRange& range);
 // readNumberText with the range kept: value changes only to a number
-// inside the range; false when the text or the number is refused.
+// inside the range; false when the text or the number is refused (a number
+// beyond what the type holds, "1e40" as a 32-bit real, with this range).
 bool readNumberInRange(platform::DialogRecord& dlg, int id, core::Int& value, NumberField field,
                        const core::ValueRange& range);
 bool readNumberInRange(platform::DialogRecord& dlg, int id, core::Real& value, NumberField field,

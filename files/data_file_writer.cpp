@@ -1,6 +1,7 @@
 // Writer of the data file, version 20081. The readers find each block by its
 // marker line and then read its lines by position and fixed columns, so the
 // layout below holds to the column.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -138,15 +139,28 @@ std::string firstLine(std::string_view name) {
 
 // ---------------------------------------------------------------- the writer
 
+// "Data set 2", "Composite data set": a set as the messages name it.
+std::string setName(Int k) { return k == kCompositeSet ? "Composite data set" : "Data set " + std::to_string(k); }
+
 class DataFileWriter {
 public:
     std::vector<std::string> lines;
+    // Every real written passes here: a file with a value that is not
+    // finite is not written.
+    FiniteValues finite;
 
     void componentBlock(Int k);
     void compositeBlock();
 
 private:
     void add(std::string line) { lines.push_back(std::move(line)); }
+    // A value of set k, and one of row `row` of its input or converted data.
+    Real value(Real v, Int k, const char* what) {
+        return finite(v, [&] { return setName(k) + ", " + what; });
+    }
+    Real value(Real v, Int k, const char* rows, Int row, const char* what) {
+        return finite(v, [&] { return setName(k) + ", " + rows + " row " + std::to_string(row) + ", " + what; });
+    }
     void text(std::string_view prefix, std::string_view value) { add(std::string(prefix) + lineSafe(value)); }
     void titleAndCaptions(Int k, bool withLabel);
     void textBox();
@@ -208,7 +222,7 @@ void DataFileWriter::componentBlock(Int k) {
 
     // Cumulative forms carry a value at each of the N + 1 boundaries.
     add(key30("Number of intervals") + fieldI(I.N_INTERVALS(k) + (cumulative ? 1 : 0), 4));
-    add(key30("Particle density") + asText(I.DENSITY(k)));
+    add(key30("Particle density") + asText(value(I.DENSITY(k), k, "particle density")));
     add(key30("  Density units [" + densityUnitName(UNITS.DENSITY_UNITS_IN(k)) + "]") +
         fieldI(UNITS.DENSITY_UNITS_IN(k), 1));
     add(key30("Weighting conversion techniq") + codeText(I.WEIGHT_TECHNIQUE(k)));
@@ -251,24 +265,28 @@ void DataFileWriter::inputRows(Int k) {
     const auto& sizes = dataType == DATA_FREQUENCY ? P.POINT_SIZE2 : P.POINT_SIZE;
 
     for (Int i = first; i <= last; ++i) {
+        const Int r = i - first + 1;
         add(Record()
-                .PG(2, sizes(i), 14, 6)
-                .F(17, P.SIZE_CORR(i), 7, 4)
-                .PG(26, P.POINT_DATA(i), 12, 6)
-                .F(39, P.DATA_CORR(i), 7, 4)
-                .PG(49, P.POINT_BLANK(i), 12, 4)
-                .PG(62, P.POINT_ERROR(i), 12, 4)
-                .PG(76, P.POINT_DENSITY(i), 12, 4)
+                .PG(2, value(sizes(i), k, "input", r, "size"), 14, 6)
+                .F(17, value(P.SIZE_CORR(i), k, "input", r, "size correction"), 7, 4)
+                .PG(26, value(P.POINT_DATA(i), k, "input", r, "data"), 12, 6)
+                .F(39, value(P.DATA_CORR(i), k, "input", r, "data correction"), 7, 4)
+                .PG(49, value(P.POINT_BLANK(i), k, "input", r, "blank"), 12, 4)
+                .PG(62, value(P.POINT_ERROR(i), k, "input", r, "uncertainty"), 12, 4)
+                .PG(76, value(P.POINT_DENSITY(i), k, "input", r, "particle density in kg/m3"), 12, 4)
                 .L(90, P.POINT_INCLUDE(i), 1)
                 .str());
     }
     // The closing boundary: classified data its size and size correction,
     // cumulative data also the value there.
     const Int b = last + 1;
-    if (dataType == DATA_CLASSIFIED) {
-        add(Record().PG(2, P.POINT_SIZE(b), 14, 6).F(17, P.SIZE_CORR(b), 7, 4).str());
-    } else if (dataType >= DATA_CUM_LESS) {
-        add(Record().PG(2, P.POINT_SIZE(b), 14, 6).F(17, P.SIZE_CORR(b), 7, 4).PG(26, P.POINT_DATA(b), 12, 6).str());
+    const Int r = b - first + 1;
+    if (dataType == DATA_CLASSIFIED || dataType >= DATA_CUM_LESS) {
+        Record closing;
+        closing.PG(2, value(P.POINT_SIZE(b), k, "input", r, "size"), 14, 6)
+            .F(17, value(P.SIZE_CORR(b), k, "input", r, "size correction"), 7, 4);
+        if (dataType >= DATA_CUM_LESS) closing.PG(26, value(P.POINT_DATA(b), k, "input", r, "data"), 12, 6);
+        add(closing.str());
     }
 }
 
@@ -279,14 +297,16 @@ void DataFileWriter::convertedPart(Int k) {
     const auto& C = CONDITIONING;
     typeKeys(I.SIZE_TYPE_DISP(k), UNITS.SIZE_UNITS_DISP(k), I.WEIGHTING_DISP(k), UNITS.WEIGHT_UNITS_DISP(k));
     add(key30("Maximum intervals per decade") + fieldI(C.MAX_INT_PER_DECADE(k), 5));
-    add(key30("Minimum frequency data value") + field1PG(C.MIN_FREQ_VALUE(k), 14, 6));
-    add(key30("Max-min frequency data ratio") + field1PG(C.MAXMIN_FREQ_RATIO(k), 14, 6));
+    add(key30("Minimum frequency data value") +
+        field1PG(value(C.MIN_FREQ_VALUE(k), k, "minimum frequency data value"), 14, 6));
+    add(key30("Max-min frequency data ratio") +
+        field1PG(value(C.MAXMIN_FREQ_RATIO(k), k, "max-min frequency data ratio"), 14, 6));
     add(key30("Interval merging method") + fieldI(C.MERGE_METHOD(k), 4));
     add(key30("Minimum data merge ratio") + fieldI(C.MIN_MERGE_RATIO(k), 2));
     add(dataTypeKey(I.DATA_TYPE_DISP(k)) + fieldI(I.DATA_TYPE_DISP(k), 1));
     add(key30("Display data") + fieldL(I.DISPLAY_DATA(k) & 1 ? kTrue : kFalse, 2));
-    add(key30("Starting interval") + asText(I.FIT_START(k)));
-    add(key30("Ending interval") + asText(I.FIT_END(k)));
+    add(key30("Starting interval") + asText(value(I.FIT_START(k), k, "lower fitting boundary")));
+    add(key30("Ending interval") + asText(value(I.FIT_END(k), k, "upper fitting boundary")));
     add("");
 
     add(freeLine(k == kCompositeSet ? "************************ COMPOSITE DATA ************************"
@@ -305,7 +325,7 @@ void DataFileWriter::convertedPart(Int k) {
         const Int code = FIT_SETTINGS.FIT_FUNCTION(m, k);
         add("Mode " + fieldI(m, 1) + functionText(code) + fieldI(code, 4));
     }
-    add(key30("Target Chi-sqaure") + asText(C.TARGET_CRITERION(k)));
+    add(key30("Target Chi-sqaure") + asText(value(C.TARGET_CRITERION(k), k, "target fitting criterion")));
     add(key30("Show functions superimposed") + fieldL(PLOT_SETTINGS.SHOW_FLAGS(2), 2));
     add(key30("Show functions added") + fieldL(PLOT_SETTINGS.SHOW_FLAGS(3), 2));
     parameterTable(k);
@@ -325,13 +345,19 @@ void DataFileWriter::convertedRows(Int k) {
     // fitted to.
     const auto& values = k == kCompositeSet && type <= DATA_FREQUENCY ? P.FIT_DATA : P.CONV_DATA;
     const auto& sizes = type == DATA_FREQUENCY ? P.CONV_SIZE2 : P.CONV_SIZE;
-    auto row = [](Real size, Real value) { return Record().PG(4, size, 14, 6).PG(20, value, 12, 6).str(); };
-    for (Int i = first; i < first + n; ++i) add(row(sizes(i), values(i)));
+    auto row = [&](Int i, Real size, Real amount) {
+        const Int r = i - first + 1;
+        return Record()
+            .PG(4, value(size, k, "converted", r, "size"), 14, 6)
+            .PG(20, value(amount, k, "converted", r, "data"), 12, 6)
+            .str();
+    };
+    for (Int i = first; i < first + n; ++i) add(row(i, sizes(i), values(i)));
     const Int b = first + n;
     if (type == DATA_CLASSIFIED)
-        add(freeLine(numberAlone(P.CONV_SIZE(b))));
+        add(freeLine(numberAlone(value(P.CONV_SIZE(b), k, "converted", n + 1, "size"))));
     else if (type >= DATA_CUM_LESS)
-        add(row(P.CONV_SIZE(b), P.CONV_DATA(b)));
+        add(row(b, P.CONV_SIZE(b), P.CONV_DATA(b)));
 }
 
 std::string DataFileWriter::rowLabel(Int k, int p) const {
@@ -372,7 +398,12 @@ void DataFileWriter::parameterTable(Int k) {
     // The units stand after the last mode's field: in columns 58-66 beside
     // three modes, in 105-113 beside the composite's six.
     const int unitsColumn = composite ? 105 : 58;
-    auto number = [](Real v) { return parameterText(v); };
+    // The parameter p of mode m, for a message.
+    auto number = [&](Real v, int m, int p) {
+        static constexpr const char* kNames[] = {"total", "second parameter", "third parameter", "fitting criterion"};
+        return parameterText(finite(
+            v, [&] { return setName(k) + ", mode " + std::to_string(m) + " " + kNames[std::clamp(p, 1, 4) - 1]; }));
+    };
     auto valueColumn = [](int m) { return m == 1 ? 14 : 17 * m - 4; };
     auto label = [](std::string_view text) { return textio::padded(text, 11) + ":"; };
     int entry[kModes + 1] = {};
@@ -414,18 +445,18 @@ void DataFileWriter::parameterTable(Int k) {
     };
 
     std::vector<std::string> values(static_cast<std::size_t>(modes));
-    for (int m = 1; m <= modes; ++m) values[std::size_t(m - 1)] = number(F(1, m, k));
+    for (int m = 1; m <= modes; ++m) values[std::size_t(m - 1)] = number(F(1, m, k), m, 1);
     const std::string totalsLabel = weightLabel(I.WEIGHTING_DISP(k));
     row(&totalsLabel, values, weightUnitName(UNITS.WEIGHT_UNITS_DISP(k), I.WEIGHTING_DISP(k)));
 
     for (int p = 2; p <= 3; ++p) {
-        for (int m = 1; m <= modes; ++m) values[std::size_t(m - 1)] = entry[m] != 0 ? number(F(p, m, k)) : "";
+        for (int m = 1; m <= modes; ++m) values[std::size_t(m - 1)] = entry[m] != 0 ? number(F(p, m, k), m, p) : "";
         const std::string rowText = labelled ? rowLabel(k, p) : std::string();
         row(labelled ? &rowText : nullptr, values,
             p == 2 ? sizeUnitName(UNITS.SIZE_UNITS_DISP(k), I.SIZE_TYPE_DISP(k)) : std::string());
     }
 
-    add(Record().at(2, "Chi2       :").at(14, number(F(4, 1, k))).str());
+    add(Record().at(2, "Chi2       :").at(14, number(F(4, 1, k), 1, 4)).str());
 }
 
 void DataFileWriter::freezeLines(Int k) {
@@ -467,6 +498,7 @@ core::Outcome WRITER(std::string_view name, Int /*set*/) {
         w.componentBlock(k);
     }
     if (DATASET_INFO.PRESENT(kCompositeSet) == 1) w.compositeBlock();
+    if (!w.finite.ok()) return w.finite.refusal(std::string(name));
     const core::WriteResult written = writeLinesReplacing(fileName, w.lines);
     if (written) return {};
     return core::notWrittenOutcome(std::string(name), written);

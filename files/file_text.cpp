@@ -271,6 +271,11 @@ std::string shortestText(Real v) {
     return mantissa + (point ? "" : ".0") + exponent;
 }
 
+core::Outcome FiniteValues::refusal(const std::string& file) const {
+    return core::Outcome::failed(
+        {"File not written", "The file " + file + " was not written: " + field_ + " is not a finite number."});
+}
+
 std::string shortestField(Real v, int w) {
     const std::string text = shortestText(v);
     const auto width = static_cast<std::size_t>(std::max(w, 0));

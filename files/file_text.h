@@ -13,11 +13,13 @@
 // number too wide for its field is never written as asterisks: the field
 // widens just enough, the fields after it move right and stay separated by
 // a blank, so that free-layout readers read the record as before.
+#include <cmath>
 #include <initializer_list>
 #include <sstream>
 #include <string>
 #include <string_view>
 
+#include "core/outcome.h"
 #include "core/state.h"
 #include "core/text_file.h"
 
@@ -196,6 +198,29 @@ std::string shortestText(Real v);
 // The shortest text right-aligned in w characters, widened instead of cut
 // when it is longer.
 std::string shortestField(Real v, int w);
+
+// The values a writer puts into a file, each looked at on its way: the
+// first that is not a finite number is kept with its name. Its reader would
+// refuse the file ("\"Infinity\" is not a finite number"), so such a file is
+// not written at all.
+class FiniteValues {
+public:
+    // v itself; name() (called only for the first value that is not finite)
+    // names it for the message: "Data set 1, input row 3, particle density
+    // in kg/m3".
+    template <typename Name>
+    Real operator()(Real v, const Name& name) {
+        if (!std::isfinite(v) && field_.empty()) field_ = name();
+        return v;
+    }
+    bool ok() const { return field_.empty(); }
+    // The refusal of the file: "File not written", "The file <file> was not
+    // written: <field> is not a finite number."
+    core::Outcome refusal(const std::string& file) const;
+
+private:
+    std::string field_;
+};
 
 // Text for one line of a file: line ends and other control characters (but
 // the form feed and the tab) become blanks, so that a text can never break

@@ -30,6 +30,8 @@ using namespace core;
 constexpr int kValueColumn = 51;
 
 std::string key50(std::string_view text) { return textio::padded(text, 49) + ":"; }
+// "Data set 2", "Composite data set": a set as the messages name it.
+std::string setName(Int k) { return k == kCompositeSet ? "Composite data set" : "Data set " + std::to_string(k); }
 // Every real as the shortest text that reads back to the same 32-bit value,
 // right-aligned in the 15 columns of the 1PG15.4 field it used to fill.
 std::string real15(Real v) { return shortestField(v, 15); }
@@ -298,9 +300,11 @@ bool readProfileV1(ProfileInput& in, StagedProfile& s) {
 
 // What taking a profile left out: the sets that hold data and another
 // number of points, whose rows were left, and the sets whose fitting
-// boundaries hold none of their intervals.
+// boundaries hold none of their intervals: a lower boundary above the
+// upper one (reversed), or boundaries outside the set's sizes.
 struct ProfileTaken {
     std::vector<Int> rowsLeft;
+    std::vector<Int> reversed;
     std::vector<Int> outside;
 };
 
@@ -334,18 +338,27 @@ ProfileTaken takeProfile(const StagedProfile& s) {
         core::CONVERTDATA(k);
         if (const auto& range = s.intervals[static_cast<std::size_t>(k)])
             core::fitBoundariesFromIntervals(k, range->first, range->second);
-        if (textio::isTrue(DATASET_INFO.FIT_RANGE_EMPTY(k))) taken.outside.push_back(k);
+        if (!textio::isTrue(DATASET_INFO.FIT_RANGE_EMPTY(k))) continue;
+        const Real start = DATASET_INFO.FIT_START(k), end = DATASET_INFO.FIT_END(k);
+        (start > 1e-29f && end > 1e-29f && start > end ? taken.reversed : taken.outside).push_back(k);
     }
     return taken;
 }
 
-// "data set 2", "data sets 1 and 3", "data sets 1, 2 and 4".
+// "data set 2", "data sets 1 and 3", "data sets 1, 2 and 4", "the
+// composite data set", "data set 2 and the composite data set".
 std::string setsText(const std::vector<Int>& sets) {
-    std::string text = sets.size() == 1 ? "data set " : "data sets ";
-    for (std::size_t i = 0; i < sets.size(); ++i) {
-        if (i > 0) text += i + 1 == sets.size() ? " and " : ", ";
-        text += std::to_string(sets[i]);
+    std::vector<Int> components;
+    for (Int k : sets)
+        if (k != kCompositeSet) components.push_back(k);
+    const bool composite = components.size() < sets.size();
+    std::string text;
+    if (!components.empty()) text = components.size() == 1 ? "data set " : "data sets ";
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        if (i > 0) text += i + 1 == components.size() && !composite ? " and " : ", ";
+        text += std::to_string(components[i]);
     }
+    if (composite) text += std::string(components.empty() ? "" : " and ") + "the composite data set";
     return text;
 }
 
@@ -358,16 +371,24 @@ core::Message leftOutMessage(const std::string& name, const ProfileTaken& taken)
         text += " holds include flags and data correction factors for another number of points than " + setsText(sets) +
                 (one ? " holds" : " hold") + "; they were not applied to " + (one ? "it" : "these sets") + ".";
     }
-    if (const auto& sets = taken.outside; !sets.empty()) {
+    // The sets it gives no interval to fit, and why.
+    auto noRange = [&](const std::vector<Int>& sets, const char* title, const std::string& why) {
+        if (sets.empty()) return;
         const bool one = sets.size() == 1;
         if (caption.empty())
-            caption = "Fitting range outside the data";
+            caption = title;
         else
             text += " It";
-        text += " gives " + setsText(sets) + " fitting boundaries that lie outside " + (one ? "its" : "their") +
-                " sizes; " + (one ? "it is" : "they are") + " not fitted until " + (one ? "its" : "their") +
-                " fitting range is set anew.";
-    }
+        text += " gives " + setsText(sets) + " " + why + "; " + (one ? "it is" : "they are") + " not fitted until " +
+                (one ? "its" : "their") + " fitting range is set anew.";
+    };
+    const bool oneReversed = taken.reversed.size() == 1;
+    noRange(taken.reversed, "Fitting range reversed",
+            std::string(oneReversed ? "a lower fitting boundary" : "lower fitting boundaries") + " that " +
+                (oneReversed ? "lies above its upper one" : "lie above their upper ones"));
+    noRange(
+        taken.outside, "Fitting range outside the data",
+        std::string("fitting boundaries that lie outside ") + (taken.outside.size() == 1 ? "its" : "their") + " sizes");
     return {caption, text + " The profile's other settings were taken."};
 }
 
@@ -379,6 +400,12 @@ core::Outcome WRITEFITPFL(std::string_view name, Int /*set*/) {
     const auto& I = DATASET_INFO;
     const auto& P = DATASET_POINTS;
     std::vector<std::string> out;
+    // Every real written passes here: a profile with a value that is not
+    // finite is not written.
+    FiniteValues finite;
+    auto value = [&finite](Real v, Int k, const std::string& what) {
+        return real15(finite(v, [&] { return setName(k) + ", " + what; }));
+    };
     out.push_back(key50("File version number") + fieldI(kFitProfileVersion, 5));
     out.push_back(textio::blanks(18));
     for (Int k = 1; k <= kSets; ++k) {
@@ -386,17 +413,23 @@ core::Outcome WRITEFITPFL(std::string_view name, Int /*set*/) {
         out.push_back(key50("Zero data treatment (included:0, excluded:1)") + fieldI(C.ZEROS_FLAG(k), 2));
         out.push_back(key50("Maximum number of intervals per decade") + fieldI(C.MAX_INT_PER_DECADE(k), 5));
         out.push_back(key50("Minimum interval merge ratio") + fieldI(C.MIN_MERGE_RATIO(k), 2));
-        out.push_back(key50("Minimum frequency dist value") + real15(C.MIN_FREQ_VALUE(k)));
-        out.push_back(key50("Maximum max/min frequency distribution ratio") + real15(C.MAXMIN_FREQ_RATIO(k)));
-        out.push_back(key50("Data set fitting criterion") + real15(C.TARGET_CRITERION(k)));
+        out.push_back(key50("Minimum frequency dist value") +
+                      value(C.MIN_FREQ_VALUE(k), k, "minimum frequency data value"));
+        out.push_back(key50("Maximum max/min frequency distribution ratio") +
+                      value(C.MAXMIN_FREQ_RATIO(k), k, "max-min frequency data ratio"));
+        out.push_back(key50("Data set fitting criterion") +
+                      value(C.TARGET_CRITERION(k), k, "target fitting criterion"));
         for (int m = 1; m <= kModes; ++m) {
             for (int p = 1; p <= 3; ++p) {
                 out.push_back(freezeKey(m, p, false) + fieldI(F.FREEZE(p, m, k), 2));
-                if (F.FREEZE(p, m, k) == 1) out.push_back(freezeKey(m, p, true) + real15(F.PARAM(p, m, k)));
+                if (F.FREEZE(p, m, k) == 1)
+                    out.push_back(freezeKey(m, p, true) +
+                                  value(F.PARAM(p, m, k), k,
+                                        "mode " + std::to_string(m) + " frozen parameter " + std::to_string(p)));
             }
         }
-        out.push_back(key50("Lower fitting boundary") + real15(I.FIT_START(k)));
-        out.push_back(key50("Upper fitting boundary") + real15(I.FIT_END(k)));
+        out.push_back(key50("Lower fitting boundary") + value(I.FIT_START(k), k, "lower fitting boundary"));
+        out.push_back(key50("Upper fitting boundary") + value(I.FIT_END(k), k, "upper fitting boundary"));
         out.push_back(textio::blanks(50));
         out.push_back(textio::blanks(5) +
                       "Fitting Functions (Normal/Lognormal/Rosin-Rammler/Full Auto/Auto lognormal/Auto "
@@ -416,13 +449,20 @@ core::Outcome WRITEFITPFL(std::string_view name, Int /*set*/) {
             out.push_back(Record()
                               .I(1, i - I.FIRST(k) + 1, 3)
                               .L(16, P.POINT_INCLUDE(i), 2)
-                              .at(26, shortestField(P.DATA_CORR(i), 10))
+                              .at(26, shortestField(finite(P.DATA_CORR(i),
+                                                           [&] {
+                                                               return setName(k) + ", row " +
+                                                                      std::to_string(i - I.FIRST(k) + 1) +
+                                                                      ", data correction";
+                                                           }),
+                                                    10))
                               .str());
         }
     }
     out.push_back(" ");
     out.push_back(" ");
     for (const char* line : kComments) out.push_back(line);
+    if (!finite.ok()) return finite.refusal(std::string(name));
     const core::WriteResult written = writeLinesReplacing(fileNameOf(name), out);
     if (written) return {};
     return core::notWrittenOutcome(std::string(name), written);
@@ -455,7 +495,8 @@ core::Outcome readProfile(std::string_view name, ProfileReader reader) {
     }
     core::Outcome read;
     const ProfileTaken taken = takeProfile(*staged);
-    if (!taken.rowsLeft.empty() || !taken.outside.empty()) read.note(leftOutMessage(file, taken));
+    if (!taken.rowsLeft.empty() || !taken.reversed.empty() || !taken.outside.empty())
+        read.note(leftOutMessage(file, taken));
     return read;
 }
 

@@ -277,6 +277,49 @@ TEST(FileCommands, CancelLeavesTheDataAsItWas) {
     EXPECT_EQ(program.fileDialogRequests().back().initialFilter, 3);
 }
 
+// A file edited by hand to a density that no 32-bit real holds in kg/m3
+// (3.4E+38 gm/cm3, beyond what the input-data dialog takes): the set is
+// read, but saving it is refused with one message naming the value that is
+// not finite, and nothing is written, so that no file the program writes is
+// one its reader refuses. With the density set right again the file is
+// written and reads back.
+TEST(FileCommands, AValueThatIsNoFiniteNumberIsNeverWritten) {
+    ProgramDriver program;
+    program.start();
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+    program.answerFileDialog(program.folder() / "tutorial.qbl");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Save all data sets..."));
+    std::string text = test_support::fileBytes(program.folder() / "tutorial.qbl");
+    const std::size_t key = text.find("Particle density");
+    ASSERT_NE(key, std::string::npos);
+    const std::size_t value = text.find('=', key) + 1;
+    text.replace(value, text.find('\n', value) - value, "3.4E+38");
+    writeFile(program.folder() / "edited.qbl", text);
+    program.answerFileDialog(program.folder() / "edited.qbl");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
+    ASSERT_TRUE(program.messages().empty());
+    ASSERT_EQ(core::DATASET_INFO.DENSITY(1), 3.4e38f);
+
+    program.answerFileDialog(program.folder() / "again.qbl");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Save all data sets..."));
+    const std::string name = (program.folder() / "again.qbl").string();
+    EXPECT_EQ(program.messages(),
+              (std::vector<Message>{{"File not written", "The file " + name +
+                                                             " was not written: Data set 1, input row 1, particle "
+                                                             "density in kg/m3 is not a finite number."}}));
+    EXPECT_FALSE(fs::exists(name));
+
+    program.clearMessages();
+    core::DATASET_INFO.DENSITY(1) = 2.5f;
+    core::DATASET_INFO.DENSITY_KGM3(1) = 2500.0f;
+    program.answerFileDialog(program.folder() / "again.qbl");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Save all data sets..."));
+    program.answerFileDialog(program.folder() / "again.qbl");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
+    EXPECT_TRUE(program.messages().empty());
+    EXPECT_EQ(core::DATASET_INFO.DENSITY(1), 2.5f);
+}
+
 // A table read from a folder is titled and labelled with its name alone,
 // whichever separator its path has.
 TEST(FileCommands, ImportedTablesAreNamedWithoutTheirFolders) {

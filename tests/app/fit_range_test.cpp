@@ -306,4 +306,88 @@ TEST(OneFitRange, BoundariesOutsideTheSizesFitNothingAndAreNamed) {
     program.savePlotPng("one_fit_range_outside_the_sizes");
 }
 
+// The profile's own lines, edited as a user edits the file: `edit` gets
+// them and changes them in place.
+void editProfile(const fs::path& profile, const std::function<void(std::vector<std::string>&)>& edit) {
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(profile);
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+    }
+    edit(lines);
+    std::ofstream out(profile);
+    for (const std::string& l : lines) out << l << '\n';
+}
+
+// The first line at or after `from` that begins with `text`.
+std::size_t lineStarting(const std::vector<std::string>& lines, std::string_view text, std::size_t from = 0) {
+    for (std::size_t i = from; i < lines.size(); ++i)
+        if (lines[i].starts_with(text)) return i;
+    ADD_FAILURE() << text;
+    return lines.size();
+}
+
+// Tutorial 1 with a profile whose lower fitting boundary of set 1 (3 µm)
+// lies above its upper one (1 µm), both inside the set's sizes: the read
+// says that, and names no boundary outside the sizes.
+TEST(OneFitRange, ALowerBoundaryAboveTheUpperOneIsSaidSo) {
+    ProgramDriver program;
+    program.start();
+    ASSERT_TRUE(program.chooseMenu("&Help", kTutorial1));
+    const fs::path profile = program.folder() / "reversed.pfl";
+    program.answerFileDialog(profile);
+    ASSERT_TRUE(program.chooseMenu("&File", "&Save conditioning/fitting parameters..."));
+    editProfile(profile, [](std::vector<std::string>& lines) {
+        const std::size_t lower = lineStarting(lines, "Lower fitting boundary");
+        const std::size_t upper = lineStarting(lines, "Upper fitting boundary");
+        lines[lower] = lines[lower].substr(0, 50) + "             3.";
+        lines[upper] = lines[upper].substr(0, 50) + "             1.";
+    });
+    program.answerFileDialog(profile);
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read conditioning/fitting parameters..."));
+    EXPECT_TRUE(textio::isTrue(core::DATASET_INFO.FIT_RANGE_EMPTY(1)));
+    EXPECT_EQ(program.messages(),
+              (std::vector<test_support::Message>{
+                  {"Fitting range reversed",
+                   "The fitting profile " + profile.string() +
+                       " gives data set 1 a lower fitting boundary that lies above its upper one; it is not fitted "
+                       "until its fitting range is set anew. The profile's other settings were taken."}}));
+}
+
+// Tutorial 2 with set 2 merged into the composite, its profile saved, and
+// a row of the composite's include flags taken out of the file: the read
+// names the composite as the program names it, not "data set 5".
+TEST(OneFitRange, TheCompositeIsNamedAsSuch) {
+    ProgramDriver program;
+    program.start();
+    ASSERT_TRUE(program.chooseMenu("&Help", kTutorial2));
+    program.dialogs().runs.push_back({145,
+                                      {DialogAction::selectTab(1312, 2),
+                                       DialogAction::select(dialogs::data_page::kOverlay, 2), DialogAction::press(1)}});
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Display-data parameters..."));
+    ASSERT_EQ(core::DATASET_INFO.PRESENT(5), 1);
+    ASSERT_GT(core::DATASET_INFO.N_INTERVALS(5), 1);
+    const fs::path profile = program.folder() / "composite.pfl";
+    program.answerFileDialog(profile);
+    ASSERT_TRUE(program.chooseMenu("&File", "&Save conditioning/fitting parameters..."));
+    program.answerFileDialog(profile);
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read conditioning/fitting parameters..."));
+    ASSERT_TRUE(program.messages().empty());  // read back as saved
+
+    editProfile(profile, [](std::vector<std::string>& lines) {
+        const std::size_t block = lineStarting(lines, "FITTING PARAMETERS FOR DISTRIBUTION 5");
+        const std::size_t rows = lineStarting(lines, "Data Int.", block);
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(rows) + 1);
+    });
+    program.answerFileDialog(profile);
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read conditioning/fitting parameters..."));
+    EXPECT_EQ(program.messages(),
+              (std::vector<test_support::Message>{
+                  {"Include flags not applied",
+                   "The fitting profile " + profile.string() +
+                       " holds include flags and data correction factors for another number of points than the "
+                       "composite data set holds; they were not applied to it. The profile's other settings were "
+                       "taken."}}));
+}
+
 }  // namespace one_range

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStatusBar>
 
 #include <algorithm>
 #include <cmath>
@@ -518,6 +519,45 @@ TEST_F(MultiFitProgram, TheCloseBoxEndsTheMultiFitWork) {
     EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 0.7, 0.02);
     EXPECT_TRUE(program.messages().empty());
     program.saveFramePng("multifit_closed");
+}
+
+// The status bar and the plot say only what holds now: once the multi-fit
+// window is closed, "Fit All finished" is gone from the status bar and
+// comes back at no later refresh; MultiPlot switched off shows the file
+// last read alone, highlighted alone, without a click on a file.
+TEST_F(MultiFitProgram, StatusAndPlotShowWhatHoldsNow) {
+    for (const char* run : {"run1", "run2", "run3", "run4"}) writeSpectrum(data / (std::string(run) + ".qbl"), 0.5);
+    open(data / "run1.qbl");
+    click({1, 1});  // "Fit All"
+    EXPECT_EQ(platform::statusText(platform::kStatusMouseWait), "Fit All finished: 4 of 4 files fitted.");
+    QMdiSubWindow* list = program.frame().subWindowOf(platform::kMultiFitUnit);
+    ASSERT_NE(list, nullptr);
+    list->close();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    program.dialogs().runs.push_back({114, {platform::DialogAction::press(1)}});  // Plot setup: a redraw
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Plot setup..."));
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+    EXPECT_EQ(platform::statusText(platform::kStatusMouseWait), "");
+    EXPECT_TRUE(program.frame().statusBar()->currentMessage().isEmpty());
+
+    open(data / "run1.qbl");
+    click({2, 1});  // MultiPlot on
+    for (core::Int row : {3, 4, 5, 6}) click({1, row});
+    ASSERT_EQ(core::MULTIPLOT_LIST.MULTIPLOT_COUNT, 4);
+    program.clearDrawing();
+    click({2, 1});  // MultiPlot off
+    bool listed = false, drawn = false;
+    for (const std::string& l : program.drawingLines()) {
+        listed = listed || l.find("\"1 run1\"") != std::string::npos;  // the list's legend entry
+        drawn = drawn || l.find("Dp [") != std::string::npos;
+    }
+    EXPECT_TRUE(drawn);    // the plot drawn again
+    EXPECT_FALSE(listed);  // without the list's legend
+    EXPECT_EQ(core::APP_STATE.CURRENT_FILE, "run4.qbl");
+    for (core::Int row : {3, 4, 5}) EXPECT_FALSE(highlighted({1, row})) << row;
+    EXPECT_TRUE(highlighted({1, 6}));
+    EXPECT_TRUE(program.messages().empty());
+    program.saveFramePng("multiplot_switched_off");
 }
 
 // The file shown is highlighted in the list; the one shown before is not

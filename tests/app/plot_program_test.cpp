@@ -23,6 +23,7 @@
 #include "dialogs/data_set_page.h"
 #include "dialogs/display_data.h"
 #include "dialogs/page_setup.h"
+#include "plot/mapping.h"
 #include "support/file_bytes.h"
 #include "support/program_driver.h"
 
@@ -301,6 +302,74 @@ TEST(PlotProgram, TheParameterTableKeepsItsLinesApartOnEveryScreen) {
             .scaled(int(1600 / xscale) * 3, int(2900 / yscale) * 3)
             .save(QString::fromStdString(
                 (test_support::testOutputFolder() / ("plot_table_" + name + "_zoom.png")).string()));
+    }
+}
+
+// Plot setup with one limit of an axis in use, beyond the end the data
+// give the other one (the graph then shows a tiny piece of the data, or
+// none): the sets' bars, hatching, curves and their legend lines stay
+// inside the graph's frame. Outside the frame the plot is the same as the
+// plot of the same axes without data, curves and legend.
+TEST(PlotProgram, OneLimitBeyondTheOtherEndDrawsNothingOutsideTheFrame) {
+    using platform::DialogAction;
+    using namespace dialogs::page_setup;
+    struct Case {
+        const char* name;
+        int limit;  // 0 XMin .. 3 YMax
+        const char* value;
+        bool logY;
+    } const cases[] = {{"xmin_above_the_sizes", 0, "500", false},
+                       {"xmax_below_the_sizes", 1, "0.001", false},
+                       {"ymax_below_the_data", 3, "1e-6", false},
+                       {"ymax_below_the_data_log", 3, "1e-9", true},
+                       {"ymin_above_the_data_log", 2, "1e6", true}};
+    auto text = [](double v) {
+        char t[32];
+        std::snprintf(t, sizeof t, "%.9g", v);
+        return std::string(t);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramDriver program;
+        program.start();
+        ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 2 data"));  // two sets overlaid
+        const DialogAction logY = c.logY ? DialogAction::check(kLogYAxis) : DialogAction::uncheck(kLogYAxis);
+        program.dialogs().runs.push_back({kDialog,
+                                          {logY, DialogAction::check(kUseLimit[c.limit]),
+                                           DialogAction::type(kAxisLimit[c.limit], c.value), DialogAction::press(1)}});
+        ASSERT_TRUE(program.chooseMenu("&Edit", "&Plot setup..."));
+        const QImage drawn = program.plotImage();
+        program.savePlotPng(std::string("plot_one_limit_") + c.name);
+        const auto& s = plotModule();
+        const double ends[4] = {s.axes[0].low, s.axes[0].high, s.axes[1].low * s.SCALE_POWER,
+                                s.axes[1].high * s.SCALE_POWER};
+
+        // The same axes, every limit given, without data, curves, fitting
+        // boundaries and legend.
+        std::vector<DialogAction> bare = {logY};
+        for (int i : {0, 1, 2, 3, 5}) bare.push_back(DialogAction::uncheck(kShowFlag[i]));
+        for (int i = 0; i < 4; ++i) {
+            bare.push_back(DialogAction::check(kUseLimit[i]));
+            bare.push_back(DialogAction::type(kAxisLimit[i], text(ends[i])));
+        }
+        bare.push_back(DialogAction::press(1));
+        program.dialogs().runs.push_back({kDialog, bare});
+        ASSERT_TRUE(program.chooseMenu("&Edit", "&Plot setup..."));
+        EXPECT_TRUE(program.messages().empty());
+        ASSERT_EQ(s.axes[0].low, ends[0]);
+        ASSERT_EQ(s.axes[0].high, ends[1]);
+        const QImage axes = program.plotImage();
+        ASSERT_EQ(axes.size(), drawn.size());
+
+        // The frame in pixels, with its line.
+        const int left = int(plot::kFrameLeft / s.xscale) - 2, right = int(plot::kFrameRight / s.xscale) + 2;
+        const int top = int(plot::kFrameTop / s.yscale) - 2, bottom = int(plot::kFrameBottom / s.yscale) + 2;
+        int outside = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if ((x < left || x > right || y < top || y > bottom) && drawn.pixel(x, y) != axes.pixel(x, y))
+                    ++outside;
+        EXPECT_EQ(outside, 0);
     }
 }
 

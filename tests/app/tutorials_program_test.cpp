@@ -185,7 +185,7 @@ TEST(TutorialsInTheProgram, SettingsDialogsOnTheirWidgets) {
 
     program.dialogs().runs.push_back(
         {114,
-         {picture("plot_setup"), DialogAction::check(1074), DialogAction::type(1188, "1000"), DialogAction::press(1)}});
+         {picture("plot_setup"), DialogAction::check(1074), DialogAction::type(1188, "100"), DialogAction::press(1)}});
     ASSERT_TRUE(program.chooseMenu("&Edit", "&Plot setup..."));
     EXPECT_FALSE(textio::isTrue(core::PLOT_SETTINGS.COLOR_PLOTS));
     EXPECT_EQ(core::PLOT_SETTINGS.FONT_SIZE(1), 100);

@@ -214,7 +214,7 @@ TEST_F(DataConditioningTest, ARefusedValueKeepsTheDialogOnItsPageAndStoresNothin
     EXPECT_EQ(c.MIN_FREQ_VALUE(2), 5.0f);
     EXPECT_EQ(c.AUTO_CONDITIONING(2), 1);
     const std::pair<std::string, std::string> interval{
-        "Not a number", "Data set 2, Max number of intervals per decade: \"1.5\" is not a number."};
+        "Value refused", "Data set 2, Max number of intervals per decade: \"1.5\" is not a whole number."};
     const std::pair<std::string, std::string> ratio{"Not a number",
                                                     "Data set 2, Cutoff ratio (Ymax/Y): \"many\" is not a number."};
     EXPECT_EQ(messages, (std::vector<std::pair<std::string, std::string>>{interval, ratio, interval, ratio}));

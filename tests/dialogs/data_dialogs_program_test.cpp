@@ -8,9 +8,11 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/code_tables.h"
@@ -360,6 +362,40 @@ TEST(DataDialogsInTheProgram, TheKeyboardReachesEveryRowOfTheEditor) {
     program.dialogs().runs.push_back({150, keys});
     ASSERT_TRUE(program.chooseMenu("&Edit", "&Input-data parameters..."));
     EXPECT_EQ(program.dialogs().opened, std::vector<int>{150});
+    EXPECT_TRUE(program.messages().empty());
+}
+
+// A set of normalised cumulative-less-than data (code 4, read under a
+// template) shows under "Cumulative less than" on the input page and on
+// the display page, and OK without a change keeps its code 4.
+TEST(DataDialogsInTheProgram, NormalisedCumulativeLessThanShowsAsCumulativeLessThan) {
+    ProgramDriver program;
+    program.start();
+    core::FREEFORMAT.FF_DATA_TYPE = core::DATA_NORM_CUM_LESS;
+    std::ofstream(program.folder() / "table.csv") << "0.1,0\n0.2,0.3\n0.4,0.8\n0.8,1\n";
+    program.answerFileDialog(program.folder() / "table.csv");
+    program.dialogs().runs.push_back({113, {DialogAction::press(1)}});
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
+    auto& I = core::DATASET_INFO;
+    ASSERT_EQ(I.DATA_TYPE_IN(1), core::DATA_NORM_CUM_LESS);
+    ASSERT_EQ(I.DATA_TYPE_DISP(1), core::DATA_NORM_CUM_LESS);
+    for (const auto& [item, dialog] : {std::pair<const char*, int>{"&Input-data parameters...", 150},
+                                       std::pair<const char*, int>{"&Display-data parameters...", 145}}) {
+        SCOPED_TRACE(item);
+        program.dialogs().runs.push_back({dialog,
+                                          {DialogAction::look([](platform::DialogRecord& d) {
+                                               platform::DialogRecord* page = platform::pageShownIn(d, 1312);
+                                               ASSERT_NE(page, nullptr);
+                                               std::string shown;
+                                               platform::DLGGETCHAR(*page, data_page::kDataForm, shown);
+                                               EXPECT_EQ(shown, "Cumulative less than");
+                                           }),
+                                           DialogAction::press(1)}});
+        ASSERT_TRUE(program.chooseMenu("&Edit", item));
+        EXPECT_EQ(program.dialogs().opened.back(), dialog);
+        EXPECT_EQ(I.DATA_TYPE_IN(1), core::DATA_NORM_CUM_LESS);
+        EXPECT_EQ(I.DATA_TYPE_DISP(1), core::DATA_NORM_CUM_LESS);
+    }
     EXPECT_TRUE(program.messages().empty());
 }
 

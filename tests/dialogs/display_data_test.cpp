@@ -58,8 +58,9 @@ TEST_F(DisplayDataTest, OverlayRescaleAndDataFormListsMapBothWays) {
             forms[] =
                 {
                     {5, "Cumulative greater than", 0, 5},
-                    {4, "Cumulative greater than", 0, 4},
-                    {4, "Cumulative greater than", 3, 3},
+                    {4, "Cumulative less than", 0, 4},
+                    {4, "Cumulative less than", 4, 5},
+                    {3, "Cumulative less than", 0, 3},
                     {6, "", 0, 6},
                     {1, "Classified", 4, 5},
                 },

@@ -317,7 +317,7 @@ TEST_F(InputDataTest, ListsLeftAsShownKeepCodesTheyDoNotOffer) {
     userDoes(kEditorDialog, {onPage(kTabs,
                                     [](platform::DialogRecord& p) {
                                         EXPECT_EQ(testing::DialogFixture::text(p, data_page::kDataForm),
-                                                  "Cumulative greater than");
+                                                  "Cumulative less than");
                                         EXPECT_EQ(testing::DialogFixture::text(p, data_page::kSizeType), "");
                                     }),
                              DialogAction::press(1)});

@@ -74,13 +74,13 @@ TEST_F(PlotLabelsTest, CancelGivesBackWhatATabChangeStored) {
     EXPECT_EQ(core::MULTIPLOT_LIST.SET_LABEL(1).str(), "label 1");
 }
 
-TEST_F(PlotLabelsTest, FontsAndSizesAreStoredWithCustomFontsOffAndSizesReadAsI3) {
+TEST_F(PlotLabelsTest, FontsAndSizesAreStoredWithCustomFontsOffAndSizesReadWhole) {
     ps.CUSTOM_FONTS = textio::kTrue;
     ps.FONT_SIZE(4) = 1000;  // more than three characters: shown whole, kept untouched
     ps.FONT_CHOICE(3) = 5;   // "NONE" is not offered: no item, kept
     const core::Int size1 = ps.FONT_SIZE(1);
     userDoes(kDialog, {DialogAction::uncheck(kCustomFonts), DialogAction::select(kFontCombo[1], 3),
-                       DialogAction::type(kFontSize[0], "  12"), DialogAction::type(kFontSize[1], "1000"),
+                       DialogAction::type(kFontSize[0], "  12"), DialogAction::type(kFontSize[1], "999"),
                        DialogAction::type(kFontSize[2], "x"), DialogAction::press(1),
                        // Refused: nothing is stored, the dialog stays at the size.
                        DialogAction::look([this, size1](platform::DialogRecord& d) {
@@ -94,8 +94,8 @@ TEST_F(PlotLabelsTest, FontsAndSizesAreStoredWithCustomFontsOffAndSizesReadAsI3)
     EXPECT_EQ(ps.FONT_CHOICE(1), 1);
     EXPECT_EQ(ps.FONT_CHOICE(2), 3);
     EXPECT_EQ(ps.FONT_CHOICE(3), 5);
-    EXPECT_EQ(ps.FONT_SIZE(1), 1);    // "  1" of "  12"
-    EXPECT_EQ(ps.FONT_SIZE(2), 100);  // "100" of "1000"
+    EXPECT_EQ(ps.FONT_SIZE(1), 12);
+    EXPECT_EQ(ps.FONT_SIZE(2), 999);
     EXPECT_EQ(ps.FONT_SIZE(3), 32);
     EXPECT_EQ(ps.FONT_SIZE(4), 1000);
     ASSERT_EQ(messages.size(), 1u);

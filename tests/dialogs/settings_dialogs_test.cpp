@@ -102,6 +102,8 @@ TEST_F(SettingsDialogs, PlotSetupCheckBoxesAreWiredToTheirSettings) {
         {kCustomNumberFormat, [](Settings& s) -> textio::logical& { return s.CUSTOM_NUMBER_FORMAT; }},
         {kColor, [](Settings& s) -> textio::logical& { return s.COLOR_PLOTS; }},
     };
+    // Limits that each axis may take together.
+    for (int i = 1; i <= 4; ++i) core::PLOT_SETTINGS.AXIS_LIMIT(i) = i % 2 == 1 ? 1.0f : 10.0f;
     for (const Box& box : boxes) {
         Settings expected = core::PLOT_SETTINGS;
         const bool was = isTrue(box.setting(expected));
@@ -121,9 +123,9 @@ TEST_F(SettingsDialogs, PlotSetupReadsNumbersAsTheirFieldsDo) {
     ps.AXIS_LIMIT(3) = 0.5f;
     const float xMin = ps.AXIS_LIMIT(1);
     userDoes(kDialog,
-             {DialogAction::type(kFontSize[0], "1000"), DialogAction::type(kFontSize[1], " 12"),
-              DialogAction::type(kNumberDigits[0], "2"), DialogAction::type(kAxisLimit[0], "1.5E3"),
-              DialogAction::type(kAxisLimit[1], "7"), DialogAction::type(kFontSize[3], "big"),
+             {DialogAction::type(kFontSize[0], "100"), DialogAction::type(kFontSize[1], "  12"),
+              DialogAction::type(kNumberDigits[0], " 2 "), DialogAction::type(kAxisLimit[0], "1.5E3"),
+              DialogAction::type(kAxisLimit[1], "7000"), DialogAction::type(kFontSize[3], "big"),
               DialogAction::type(kAxisLimit[2], "1,5"), DialogAction::select(kFontChoice[1], 3),
               DialogAction::select(kNumberType[0], 2), DialogAction::press(1),
               // Refused: nothing is stored, the dialog stays at the first field refused.
@@ -138,7 +140,7 @@ TEST_F(SettingsDialogs, PlotSetupReadsNumbersAsTheirFieldsDo) {
     EXPECT_EQ(ps.FONT_SIZE(2), 12);
     EXPECT_EQ(ps.NUMBER_DIGITS(1), 2);
     EXPECT_EQ(ps.AXIS_LIMIT(1), 1500.0f);
-    EXPECT_EQ(ps.AXIS_LIMIT(2), 7.0f);
+    EXPECT_EQ(ps.AXIS_LIMIT(2), 7000.0f);
     EXPECT_EQ(ps.FONT_CHOICE(2), 3);
     EXPECT_EQ(ps.NUMBER_TYPE(1), 2);
     EXPECT_EQ(ps.FONT_SIZE(4), 9);

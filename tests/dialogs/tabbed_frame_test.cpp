@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "dialog_fixture.h"
 #include "dialogs/display_data.h"
@@ -53,9 +54,12 @@ protected:
 
 TEST_F(NumberFieldTest, TypedTextIsReadWholeAndBadTextKeepsTheValueAndNamesTheField) {
     constexpr int kReal = 1336, kInt = 1339;
+    const std::string notANumber = "Not a number", refused = "Value refused";
     struct Case {
         const char* typed;
-        Real expected;  // NaN: the previous value stays
+        Real expected;          // NaN: the previous value stays
+        std::string caption{};  // of the message refusing it
+        std::string what{};     // after the field and its text
     } const reals[] = {
         {"1000000000000", 1e12f},
         {"-2.50000E-05", -2.5e-5f},
@@ -63,10 +67,11 @@ TEST_F(NumberFieldTest, TypedTextIsReadWholeAndBadTextKeepsTheValueAndNamesTheFi
         {"  7 ", 7.0f},
         {"1.23456789012", 1.23456789012f},
         {"2.5", 2.5f},
-        {"abc", NAN},
-        {"1,5", NAN},
-        {"1e39", NAN},
-        {"-", NAN},
+        {"abc", NAN, notANumber, "is not a number."},
+        {"1,5", NAN, notANumber, "is not a number."},
+        {"-", NAN, notANumber, "is not a number."},
+        // A number, but none a 32-bit real holds.
+        {"1e39", NAN, refused, "is refused: it must be from -3.4028235E+38 to 3.4028235E+38."},
     };
     for (const Case& c : reals) {
         messages.clear();
@@ -78,30 +83,56 @@ TEST_F(NumberFieldTest, TypedTextIsReadWholeAndBadTextKeepsTheValueAndNamesTheFi
             EXPECT_FALSE(ok) << c.typed;
             EXPECT_EQ(v, 42.0f) << c.typed;
             ASSERT_EQ(messages.size(), 1u) << c.typed;
-            EXPECT_EQ(messages[0].first, "Not a number");
-            EXPECT_EQ(messages[0].second, std::string("Data set 3, Cutoff value (Ymin): \"") + c.typed +
-                                              "\" is not a number. The previous value is kept.");
+            EXPECT_EQ(messages[0].first, c.caption);
+            EXPECT_EQ(messages[0].second, std::string("Data set 3, Cutoff value (Ymin): \"") + c.typed + "\" " +
+                                              c.what + " The previous value is kept.");
         } else {
             EXPECT_TRUE(ok) << c.typed;
             EXPECT_EQ(v, c.expected) << c.typed;
             EXPECT_TRUE(messages.empty()) << c.typed;
         }
     }
+    // Integers: a whole number however it is written; one with a fraction,
+    // or beyond the 32-bit integers, says so.
     struct IntCase {
         const char* typed;
         Int expected;
-        bool ok;
-    } const ints[] = {{"12", 12, true},   {" -3", -3, true},          {"", 0, true},
-                      {"1.5", 30, false}, {"99999999999", 30, false}, {"1e3", 30, false}};
+        std::string what{};
+    } const ints[] = {
+        {"12", 12},
+        {" -3", -3},
+        {"", 0},
+        {"1e3", 1000},
+        {"2.0", 2},
+        {"1.5", 30, "is not a whole number."},
+        {"99999999999", 30, "is refused: it must be from -2147483648 to 2147483647."},
+        {"x1", 30, "is not a number."},
+    };
     for (const IntCase& c : ints) {
         messages.clear();
         setNumberText(page, kInt, Int{30}, kI11);
         page.userSetText(kInt, c.typed);
         Int v = 30;
-        EXPECT_EQ(readNumberText(page, kInt, v, {"Max number of intervals per decade", 1}), c.ok) << c.typed;
+        EXPECT_EQ(readNumberText(page, kInt, v, {"Max number of intervals per decade", 1}), c.what.empty()) << c.typed;
         EXPECT_EQ(v, c.expected) << c.typed;
-        EXPECT_EQ(messages.size(), c.ok ? 0u : 1u) << c.typed;
+        if (c.what.empty()) {
+            EXPECT_TRUE(messages.empty()) << c.typed;
+        } else {
+            ASSERT_EQ(messages.size(), 1u) << c.typed;
+            EXPECT_EQ(messages[0].second, std::string("Data set 1, Max number of intervals per decade: \"") + c.typed +
+                                              "\" " + c.what + " The previous value is kept.");
+        }
     }
+    // With a range of its own, a number beyond the type names that range.
+    messages.clear();
+    page.userSetText(kInt, "1e9");
+    Int v = 30;
+    EXPECT_FALSE(
+        readNumberInRange(page, kInt, v, {"Max number of intervals per decade", 1}, core::ranges::kIntervalsPerDecade));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].second,
+              "Data set 1, Max number of intervals per decade: \"1e9\" is refused: it must be from 1 to 99999999. The "
+              "previous value is kept.");
 }
 
 TEST_F(NumberFieldTest, AnUntouchedFieldGivesBackTheValueItWasWrittenFrom) {
@@ -125,26 +156,13 @@ TEST_F(NumberFieldTest, AnUntouchedFieldGivesBackTheValueItWasWrittenFrom) {
     EXPECT_EQ(v, 2.0f);
 }
 
-TEST_F(NumberFieldTest, FixedWidthIntegersCountTheirFirstCharactersOnly) {
+// A size that I3 cannot show is shown whole and, untouched, kept.
+TEST_F(NumberFieldTest, AnIntegerTooWideForItsDescriptorIsShownWhole) {
     constexpr int kField = 1339;
-    struct Case {
-        const char* typed;
-        Int expected;
-        bool ok;
-    } const cases[] = {{"12", 12, true}, {"  12", 1, true}, {"1000", 100, true},
-                       {"", 0, true},    {"ab", 28, false}, {"1.5", 28, false}};
-    for (const Case& c : cases) {
-        setNumberText(page, kField, Int{28}, kI3);
-        page.userSetText(kField, c.typed);
-        Int v = 28;
-        EXPECT_EQ(readFixedIntegerText(page, kField, v, 3, {"Axes numbers size"}), c.ok) << c.typed;
-        EXPECT_EQ(v, c.expected) << c.typed;
-    }
-    // A size that I3 cannot show is shown whole and, untouched, kept.
     setNumberText(page, kField, Int{1000}, kI3);
     EXPECT_EQ(text(page, kField), "1000");
     Int v = 0;
-    readFixedIntegerText(page, kField, v, 3, {"x"});
+    readNumberText(page, kField, v, {"x"});
     EXPECT_EQ(v, 1000);
 }
 

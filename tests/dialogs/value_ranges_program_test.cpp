@@ -1,17 +1,19 @@
 // Values that make no sense for their setting, typed into the dialogs of
 // the running program: OK is refused with one message naming the field and
-// the range the settings file reader also keeps, the dialog stays open at
-// the field, and the sets, the settings and the settings file keep their
-// bytes.
+// the range the settings file reader also keeps (or what else is wrong),
+// the dialog stays open at the field, and the sets, the settings and the
+// settings file keep their bytes. Numbers are read from their whole text.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "core/state.h"
 #include "dialogs/data_conditioning.h"
 #include "dialogs/data_set_page.h"
 #include "dialogs/fit_parameters_page.h"
 #include "dialogs/page_setup.h"
+#include "dialogs/plot_labels.h"
 #include "support/program_driver.h"
 #include "support/same_state.h"
 
@@ -55,6 +57,18 @@ TEST(ValueRangesInTheProgram, ValuesOutsideTheirSettingsRangeAreRefusedAndChange
         {"&Data conditioning parameters...",
          157,
          {},
+         conditioning_page::kMaxIntervalsPerDecade,
+         "1e9",
+         intervals + "\"1e9\" is refused: it must be from 1 to 99999999."},
+        {"&Data conditioning parameters...",
+         157,
+         {},
+         conditioning_page::kMaxIntervalsPerDecade,
+         "2.5",
+         intervals + "\"2.5\" is not a whole number."},
+        {"&Data conditioning parameters...",
+         157,
+         {},
          conditioning_page::kCutoffRatio,
          "-1",
          "Data set 1, Cutoff ratio (Ymax/Y): \"-1\" is refused: it must be 0 or more."},
@@ -69,7 +83,31 @@ TEST(ValueRangesInTheProgram, ValuesOutsideTheirSettingsRangeAreRefusedAndChange
          {},
          page_setup::kFontSize[0],
          "-3",
-         "Axes numbers size: \"-3\" is refused: it must be from 1 to 99999999."},
+         "Axes numbers size: \"-3\" is refused: it must be from 1 to 999."},
+        {"&Plot setup...",
+         page_setup::kDialog,
+         {},
+         page_setup::kFontSize[2],
+         "1000",
+         "Plot title size: \"1000\" is refused: it must be from 1 to 999."},
+        {"&Plot setup...",
+         page_setup::kDialog,
+         {},
+         page_setup::kNumberDigits[0],
+         "4000",
+         "X axis decimal places: \"4000\" is refused: it must be from 0 to 9."},
+        {"&Plot setup...",
+         page_setup::kDialog,
+         {},
+         page_setup::kNumberDigits[1],
+         "-1",
+         "Y axis decimal places: \"-1\" is refused: it must be from 0 to 9."},
+        {"&Plot labels...",
+         112,
+         {},
+         labels_dialog::kFontSize[1],
+         "12345",
+         "Axes labels size: \"12345\" is refused: it must be from 1 to 999."},
         {"&Plot setup...",
          page_setup::kDialog,
          {DialogAction::check(page_setup::kLogYAxis), DialogAction::check(page_setup::kUseLimit[3])},
@@ -82,18 +120,57 @@ TEST(ValueRangesInTheProgram, ValuesOutsideTheirSettingsRangeAreRefusedAndChange
          page_setup::kAxisLimit[0],
          "0",
          "XMin: \"0\" is refused: it must be above 0."},
+        {"&Plot setup...",
+         page_setup::kDialog,
+         {DialogAction::check(page_setup::kUseLimit[0]), DialogAction::check(page_setup::kUseLimit[1]),
+          DialogAction::type(page_setup::kAxisLimit[1], "1")},
+         page_setup::kAxisLimit[0],
+         "5",
+         "XMin: \"5\" and XMax: \"1\" are refused: XMin must lie below XMax."},
+        {"&Plot setup...",
+         page_setup::kDialog,
+         {DialogAction::uncheck(page_setup::kLogYAxis), DialogAction::check(page_setup::kUseLimit[2]),
+          DialogAction::check(page_setup::kUseLimit[3]), DialogAction::type(page_setup::kAxisLimit[3], "2")},
+         page_setup::kAxisLimit[2],
+         "2",
+         "YMin: \"2\" and YMax: \"2\" are refused: YMin must lie below YMax."},
+        {"&Plot setup...",
+         page_setup::kDialog,
+         {DialogAction::check(page_setup::kLogYAxis), DialogAction::check(page_setup::kUseLimit[2]),
+          DialogAction::check(page_setup::kUseLimit[3]), DialogAction::type(page_setup::kAxisLimit[3], "1")},
+         page_setup::kAxisLimit[2],
+         "10",
+         "YMin: \"10\" and YMax: \"1\" are refused: YMin must lie below YMax."},
         {"&Free-format file parameters...",
          113,
          {},
          kFreeFormatDensity,
          "-2",
-         "Particle density: \"-2\" is refused: it must be above 0."},
+         "Particle density: \"-2\" is refused: it must be from 0.001 to 1000000."},
+        {"&Free-format file parameters...",
+         113,
+         {},
+         kFreeFormatDensity,
+         "1e40",
+         "Particle density: \"1e40\" is refused: it must be from 0.001 to 1000000."},
         {"&Input-data parameters...",
          150,
          {},
          data_page::kDensity,
          "-1",
-         "Data set 1, Particle density: \"-1\" is refused: it must be above 0."},
+         "Data set 1, Particle density: \"-1\" is refused: it must be from 0.001 to 1000000."},
+        {"&Input-data parameters...",
+         150,
+         {},
+         data_page::kDensity,
+         "3.4E+38",
+         "Data set 1, Particle density: \"3.4E+38\" is refused: it must be from 0.001 to 1000000."},
+        {"&Input-data parameters...",
+         150,
+         {},
+         data_page::kDensity,
+         "1e40",
+         "Data set 1, Particle density: \"1e40\" is refused: it must be from 0.001 to 1000000."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.item) + " \"" + c.text + "\"");
@@ -117,6 +194,33 @@ TEST(ValueRangesInTheProgram, ValuesOutsideTheirSettingsRangeAreRefusedAndChange
         EXPECT_EQ(program.dialogs().opened, std::vector<int>{c.dialog});
         test_support::expectSameState(before, test_support::StateSnapshot(settings));
     }
+}
+
+// Font sizes and decimal places are read from their whole text, blanks
+// around it included, as every other number field is: nothing is cut to
+// its first three characters.
+TEST(ValueRangesInTheProgram, SizesAndDecimalPlacesAreReadFromTheirWholeText) {
+    ProgramDriver program;
+    program.start();
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+    program.clearMessages();
+    auto& ps = core::PLOT_SETTINGS;
+    program.dialogs().runs.push_back(
+        {112,
+         {DialogAction::type(labels_dialog::kFontSize[0], "  12"),
+          DialogAction::type(labels_dialog::kFontSize[1], "999"), DialogAction::press(1)}});
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Plot labels..."));
+    EXPECT_EQ(ps.FONT_SIZE(1), 12);
+    EXPECT_EQ(ps.FONT_SIZE(2), 999);
+    program.dialogs().runs.push_back({page_setup::kDialog,
+                                      {DialogAction::type(page_setup::kFontSize[2], "   40"),
+                                       DialogAction::type(page_setup::kNumberDigits[0], "   7"),
+                                       DialogAction::type(page_setup::kNumberDigits[1], "9"), DialogAction::press(1)}});
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Plot setup..."));
+    EXPECT_EQ(ps.FONT_SIZE(3), 40);
+    EXPECT_EQ(ps.NUMBER_DIGITS(1), 7);
+    EXPECT_EQ(ps.NUMBER_DIGITS(2), 9);
+    EXPECT_TRUE(program.messages().empty());
 }
 
 }  // namespace
