@@ -1,9 +1,10 @@
 // Benchmarks of the fitting library through its exported entries, on
 // synthetic spectra (tests/engine/bench_cases.h): a trimodal lognormal
-// volume spectrum at three resolutions and three kinds of request, a
-// Rosin-Rammler spectrum, and a two-set composite through the program's
-// sequence of calls and through the host entry; and the objective's
-// kernels on their own.
+// volume spectrum at three resolutions and three kinds of request, and
+// over 3280 intervals, a Rosin-Rammler spectrum, and a two-set composite
+// through the program's sequence of calls and through the host entry; and
+// the objective's kernels on their own. bench/peer/scipy_fit.py fits the
+// 3280-interval spectrum with scipy, for comparison.
 //
 // Counters per call: objective evaluations, minimisations stopped by the
 // evaluation budget, and nanoseconds per interval-by-mode term of the
@@ -84,6 +85,11 @@ void BM_Trimodal_auto_auto_auto(benchmark::State& s) {
 BENCHMARK(BM_Trimodal_LN_LN_LN)->Arg(100)->Arg(150)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Trimodal_LN_heldback_target002)->Arg(100)->Arg(150)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Trimodal_auto_auto_auto)->Arg(100)->Arg(150)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// One set of 3280 intervals, every one included (the spectrum above at a
+// fine resolution), fitted as three lognormal modes.
+void BM_ManyIntervals_LN_LN_LN(benchmark::State& s) { run(s, bench_cases::manyIntervals()); }
+BENCHMARK(BM_ManyIntervals_LN_LN_LN)->Unit(benchmark::kMillisecond);
 
 void BM_RosinRammler(benchmark::State& s) { run(s, bench_cases::rosinRammler()); }
 BENCHMARK(BM_RosinRammler)->Unit(benchmark::kMillisecond);

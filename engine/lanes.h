@@ -23,6 +23,9 @@ enum class Kernel { Scalar, Avx2, Avx512 };
 // count: a last, partial vector reads and writes them.
 inline constexpr int kPad = 8;
 
+// An interval index beyond every fit's.
+inline constexpr int kEveryInterval = 1 << 30;
+
 // One evaluation's intervals 0..count-1 (interval i between edges i and
 // i+1) and its
 // modes: type (1 normal, 2 lognormal, 3 Rosin-Rammler, other: nothing),
@@ -38,6 +41,16 @@ struct Intervals {
     const double* q[6] = {};
     const double* data = nullptr;
     const std::int32_t* include = nullptr;
+    // Of each normal and lognormal mode, only the intervals from
+    // acrossFrom to acrossTo may lie across the mean (z of opposite signs at
+    // their edges); every other one lies on one side. By default any may.
+    int acrossFrom[6] = {};
+    int acrossTo[6] = {kEveryInterval, kEveryInterval, kEveryInterval, kEveryInterval, kEveryInterval, kEveryInterval};
+    // Where the caller takes the data's sum and count from elsewhere (they
+    // do not depend on the model), the kernels may leave d and included at
+    // 0; allIncluded tells that every interval is included.
+    bool dataKnown = false;
+    bool allIncluded = false;
 };
 
 // The objective's three sums over the included intervals, in order: of

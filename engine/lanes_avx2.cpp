@@ -38,6 +38,13 @@ struct Avx2 {
     static M either(M a, M b) { return _mm256_or_pd(a, b); }
     static V select(M m, V ifTrue, V ifFalse) { return _mm256_blendv_pd(ifFalse, ifTrue, m); }
     static unsigned laneBits(M m) { return static_cast<unsigned>(_mm256_movemask_pd(m)); }
+    // The first n lanes whose 32-bit logical at p is true (its lowest bit).
+    static M included(const std::int32_t* p, int n) {
+        const __m128i first = _mm_cmpgt_epi32(_mm_set1_epi32(n), _mm_set_epi32(3, 2, 1, 0));
+        const __m256i flags = _mm256_cvtepi32_epi64(_mm_maskload_epi32(p, first));
+        const __m256i one = _mm256_set1_epi64x(1);
+        return _mm256_castsi256_pd(_mm256_cmpeq_epi64(_mm256_and_si256(flags, one), one));
+    }
 
     static I bitsOf(V v) { return _mm256_castpd_si256(v); }
     static V doubleOf(I i) { return _mm256_castsi256_pd(i); }
@@ -61,6 +68,19 @@ struct Avx2 {
     }
     static I gatherBits(const std::uint64_t* base, I index) {
         return _mm256_i64gather_epi64(reinterpret_cast<const long long*>(base), index, 8);
+    }
+    // base[index] and base[index + 1] of each lane, by one 16-byte load per
+    // lane.
+    static void lookupPair(const std::uint64_t* base, I index, V& first, I& second) {
+        alignas(32) std::int64_t at[4];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+        // Read back from memory: cheaper than taking the lanes apart.
+        const volatile std::int64_t* lane = at;
+        const auto pair = [&](int j) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + lane[j])); };
+        const __m256i even = _mm256_inserti128_si256(_mm256_castsi128_si256(pair(0)), pair(2), 1);
+        const __m256i odd = _mm256_inserti128_si256(_mm256_castsi128_si256(pair(1)), pair(3), 1);
+        first = _mm256_castsi256_pd(_mm256_unpacklo_epi64(even, odd));
+        second = _mm256_unpackhi_epi64(even, odd);
     }
 };
 

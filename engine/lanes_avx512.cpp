@@ -39,6 +39,11 @@ struct Avx512 {
     static M either(M a, M b) { return static_cast<M>(a | b); }
     static V select(M m, V ifTrue, V ifFalse) { return _mm512_mask_blend_pd(m, ifFalse, ifTrue); }
     static unsigned laneBits(M m) { return m; }
+    // The first n lanes whose 32-bit logical at p is true (its lowest bit).
+    static M included(const std::int32_t* p, int n) {
+        const __m512i flags = _mm512_maskz_loadu_epi32(static_cast<__mmask16>((1u << n) - 1u), p);
+        return static_cast<M>(_mm512_test_epi32_mask(flags, _mm512_set1_epi32(1)));
+    }
 
     static I bitsOf(V v) { return _mm512_castpd_si512(v); }
     static V doubleOf(I i) { return _mm512_castsi512_pd(i); }
@@ -59,6 +64,25 @@ struct Avx512 {
     }
     static V gatherDouble(const std::uint64_t* base, I index) { return _mm512_i64gather_pd(index, base, 8); }
     static I gatherBits(const std::uint64_t* base, I index) { return _mm512_i64gather_epi64(index, base, 8); }
+    // base[index] and base[index + 1] of each lane, by one 16-byte load per
+    // lane (the processor's gathers are slower).
+    static void lookupPair(const std::uint64_t* base, I index, V& first, I& second) {
+        alignas(64) std::int64_t at[8];
+        _mm512_store_si512(at, index);
+        // Read back from memory: cheaper than taking the lanes apart.
+        const volatile std::int64_t* lane = at;
+        const auto pair = [&](int j) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + lane[j])); };
+        __m512i even = _mm512_castsi128_si512(pair(0));
+        even = _mm512_inserti32x4(even, pair(2), 1);
+        even = _mm512_inserti32x4(even, pair(4), 2);
+        even = _mm512_inserti32x4(even, pair(6), 3);
+        __m512i odd = _mm512_castsi128_si512(pair(1));
+        odd = _mm512_inserti32x4(odd, pair(3), 1);
+        odd = _mm512_inserti32x4(odd, pair(5), 2);
+        odd = _mm512_inserti32x4(odd, pair(7), 3);
+        first = _mm512_castsi512_pd(_mm512_unpacklo_epi64(even, odd));
+        second = _mm512_unpackhi_epi64(even, odd);
+    }
 };
 
 }  // namespace

@@ -13,9 +13,11 @@
 // 64-bit integers), kWidth; set, load, loadFirst (the first n lanes, the
 // rest 0), store; add, sub, mul, div, fma (a b + c rounded once), abs,
 // neg; greater, less, notAtLeast (true for NaN), notBelow (true for NaN),
-// either, select, laneBits; bitsOf, doubleOf, tableIndex (2 (k mod N)),
-// shiftExponent (k << 45), addBits, gatherDouble, gatherBits; setBits,
-// subBits, andBits, xorBits, shiftRight<n> and shiftLeft<n> (logical).
+// either, select, laneBits, included (the first n lanes whose logical is
+// true); bitsOf, doubleOf, tableIndex (2 (k mod N)), shiftExponent
+// (k << 45), addBits, gatherDouble, gatherBits, lookupPair (two adjacent
+// table entries per lane); setBits, subBits, andBits, xorBits,
+// shiftRight<n> and shiftLeft<n> (logical).
 #include <cstdint>
 
 #include "engine/constants.h"
@@ -48,9 +50,10 @@ struct Simd {
         const V kd = S::sub(shifted, c.shift);
         V r = S::fma(kd, c.negLn2LoN, S::fma(kd, c.negLn2HiN, x));
         if constexpr (kWithTail) r = S::add(r, xTail);
-        const auto index = S::tableIndex(ki);
-        const V tail = S::gatherDouble(expo::kTable.bits, index);
-        const auto sbits = S::addBits(S::gatherBits(expo::kTable.bits + 1, index), S::shiftExponent(ki));
+        V tail;
+        typename S::I hbits;
+        S::lookupPair(expo::kTable.bits, S::tableIndex(ki), tail, hbits);
+        const auto sbits = S::addBits(hbits, S::shiftExponent(ki));
         const V r2 = S::mul(r, r);
         const V tmp = S::fma(S::mul(r2, r2), S::fma(r, c.c5, c.c4), S::fma(S::fma(r, c.c3, c.c2), r2, S::add(r, tail)));
         const V scale = S::doubleOf(sbits);
@@ -79,9 +82,18 @@ struct Simd {
 
     // The tail of |z| in the ordinary lanes: Z(a) times the polynomial in
     // t, a = |z|; `special` marks the lanes the scalar code must redo (z =
-    // 0, where q = 0.5, tiny h and NaN).
+    // 0, where q = 0.5, tiny h and NaN). Where every lane lies beyond the
+    // density's cutoff, the tails are 0 (0 times a polynomial that is
+    // finite and not negative), and nothing else is formed.
     static V tail(V z, const TailConstants& k, unsigned& special) {
         const V a = S::abs(z);
+        // h = a a / 2 (the halving is exact, as a product with 0.5).
+        const V h = S::mul(S::mul(a, a), k.half);
+        const auto beyond = S::greater(h, k.cutoff);
+        if (S::laneBits(beyond) == (1u << S::kWidth) - 1u) {
+            special = 0;
+            return k.zero;
+        }
         const V t = S::div(k.one, S::add(k.one, S::mul(k.p, a)));
         const V t2 = S::mul(t, t);
         const V t3 = S::mul(t2, t);
@@ -90,10 +102,8 @@ struct Simd {
         const V poly =
             S::add(S::add(S::add(S::add(S::mul(k.b1, t), S::mul(k.b2, t2)), S::mul(k.b3, t3)), S::mul(k.b4, t4)),
                    S::mul(k.b5, t5));
-        // h = a a / 2 (the halving is exact, as a product with 0.5).
-        const V h = S::mul(S::mul(a, a), k.half);
         V density = S::div(k.one, S::mul(k.rootTwoPi, exponential(h, k.exp)));
-        density = S::select(S::greater(h, k.cutoff), k.zero, density);  // beyond the cutoff
+        density = S::select(beyond, k.zero, density);
         special = S::laneBits(S::notAtLeast(h, k.ordinaryMin));
         return S::mul(density, poly);
     }
@@ -237,42 +247,66 @@ struct Simd {
     }
 
     // The terms of W intervals at a time; the sums take them in order as
-    // they come, so that the additions overlap the next vector's work.
+    // they come, so that the additions overlap the next vector's work. On
+    // one side of a mode's mean the share is the tails' difference without
+    // the test of the signs. Where the data's sum and count are taken
+    // elsewhere, the terms of excluded intervals are made 0, which leaves
+    // each sum as it is (a sum of these terms is never -0), and the two sums
+    // take every term.
     static Sums intervalSums(const Intervals& in) {
+        constexpr int W = S::kWidth;
         const V one = S::set(1.0), zero = S::set(0.0), half = S::set(0.5), tiny = S::set(kTiny);
         Sums s;
-        alignas(64) double termA[S::kWidth];
-        alignas(64) double termB[S::kWidth];
-        for (int i = 0; i < in.count; i += S::kWidth) {
+        alignas(64) double termA[W];
+        alignas(64) double termB[W];
+        for (int i = 0; i < in.count; i += W) {
             V model = zero;
             for (int m = 0; m < in.modes; ++m) {
                 const double* z = in.z[m];
                 const double* q = in.q[m];
                 const V total = S::set(in.total[m]);
                 if (in.type[m] == LOGNORMAL || in.type[m] == NORMAL) {
-                    const V zLo = S::load(z + i), zHi = S::load(z + i + 1);
                     const V qLo = S::load(q + i), qHi = S::load(q + i + 1);
                     // Across the mean the mass between the tails, on one
                     // side their difference.
-                    const V share = S::select(S::less(S::mul(zLo, zHi), zero), S::sub(one, S::add(qLo, qHi)),
-                                              S::abs(S::sub(qHi, qLo)));
+                    V share = S::abs(S::sub(qHi, qLo));
+                    if (i + W > in.acrossFrom[m] && i <= in.acrossTo[m]) {
+                        const V zLo = S::load(z + i), zHi = S::load(z + i + 1);
+                        share = S::select(S::less(S::mul(zLo, zHi), zero), S::sub(one, S::add(qLo, qHi)), share);
+                    }
                     model = S::add(model, S::mul(total, share));
                 } else if (in.type[m] == ROSIN_RAMMLER) {
                     model = S::add(model, S::mul(total, S::sub(S::load(q + i), S::load(q + i + 1))));
                 }
             }
-            const int lanes = in.count - i < S::kWidth ? in.count - i : S::kWidth;
+            const int lanes = in.count - i < W ? in.count - i : W;
             const V d = S::loadFirst(in.data + i, lanes);
             const V dev = S::sub(model, d);
             const V square = S::mul(dev, dev);
-            S::store(termA, S::div(square, S::add(S::mul(S::add(model, d), half), tiny)));
-            S::store(termB, square);
+            const V a = S::div(square, S::add(S::mul(S::add(model, d), half), tiny));
+            if (!in.dataKnown) {
+                S::store(termA, a);
+                S::store(termB, square);
+                for (int j = 0; j < lanes; ++j) {
+                    if ((in.include[i + j] & 1) == 0) continue;  // a logical's lowest bit
+                    s.a = s.a + termA[j];
+                    s.b = s.b + termB[j];
+                    s.d = s.d + in.data[i + j];
+                    ++s.included;
+                }
+                continue;
+            }
+            if (in.allIncluded) {
+                S::store(termA, a);
+                S::store(termB, square);
+            } else {
+                const auto included = S::included(in.include + i, lanes);
+                S::store(termA, S::select(included, a, zero));
+                S::store(termB, S::select(included, square, zero));
+            }
             for (int j = 0; j < lanes; ++j) {
-                if ((in.include[i + j] & 1) == 0) continue;  // a logical's lowest bit
                 s.a = s.a + termA[j];
                 s.b = s.b + termB[j];
-                s.d = s.d + in.data[i + j];
-                ++s.included;
             }
         }
         return s;

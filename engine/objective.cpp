@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/constants.h"
 #include "engine/lanes.h"
@@ -19,19 +20,36 @@ FitModel FIT_MODEL;
 
 namespace {
 
-// The edges of the fit and their natural logarithms, kept from one
+// The arrays of the fit and what follows from them alone, kept from one
 // evaluation to the next: the minimiser evaluates the objective thousands
-// of times on the same edges. Taken again whenever the edges (address,
-// range or the bits of any value) differ from those they were taken from.
-// Index 0 is edge FIRST; every array is padded for the vector kernels.
-struct EdgeCache {
+// of times on the same arrays. The edges and their natural logarithms, the
+// data and the include flags (copies, to see whether the caller's arrays
+// have changed), the sum of the included data in order and their count.
+// Taken again whenever the arrays (addresses, range or the bits of any
+// value) differ from those they were taken from; within one minimisation,
+// whose objective leaves its arrays as they are, they are compared once.
+// Index 0 is edge (interval) FIRST; the edge arrays are padded for the
+// vector kernels.
+struct FitArrays {
     const double* edges = nullptr;
+    const double* data = nullptr;
+    const textio::logical* include = nullptr;
     int first = 0;
     int last = -1;
+    std::uint64_t comparedIn = 0;  // the minimisation they were last compared in
     alignas(64) double value[kMaxEdges + lanes::kPad] = {};
     alignas(64) double ln[kMaxEdges + lanes::kPad] = {};
+    double datum[kMaxEdges] = {};
+    textio::logical flag[kMaxEdges] = {};
+    lanes::Sums ofData;
+    bool allIncluded = false;
+    // Every edge, and every logarithm, finite and none below the one
+    // before: the standardised sizes of a mode then change sign at one
+    // place at most.
+    bool valuesInOrder = false;
+    bool lnInOrder = false;
 };
-EdgeCache EDGES;
+FitArrays ARRAYS;
 
 // One evaluation's working values: per mode and edge the standardised size
 // and its tail (or the Rosin-Rammler oversize fraction).
@@ -41,50 +59,111 @@ struct Lanes {
 };
 Lanes LANES;
 
-void cacheEdges(const double* edges, int first, int last) {
-    const int n = last - first + 2;
-    if (EDGES.edges == edges && EDGES.first == first && EDGES.last == last) {
-        std::uint64_t differ = 0;
-        for (int e = 0; e < n; ++e)
-            differ |= std::bit_cast<std::uint64_t>(EDGES.value[e]) ^ std::bit_cast<std::uint64_t>(edges[first - 1 + e]);
-        if (differ == 0) return;
+template <typename T>
+bool sameBits(const T* kept, const T* given, int n) {
+    using Bits = std::conditional_t<sizeof(T) == 8, std::uint64_t, std::uint32_t>;
+    Bits differ = 0;
+    for (int e = 0; e < n; ++e) differ |= std::bit_cast<Bits>(kept[e]) ^ std::bit_cast<Bits>(given[e]);
+    return differ == 0;
+}
+
+bool inOrder(const double* x, int n) {
+    for (int e = 0; e < n; ++e)
+        if (!std::isfinite(x[e]) || (e > 0 && x[e] < x[e - 1])) return false;
+    return true;
+}
+
+// Of a normal or lognormal mode over edges x[0..count] in order, the one
+// interval whose edges lie on either side of the mean, x[i] < mean <=
+// x[i + 1] (-1 or count where there is none): every other interval lies
+// on one side, where (x - mean)/spread keeps one sign (0 counting with
+// either), for a finite mean and a finite spread other than 0.
+void acrossTheMean(const double* x, int count, double mean, double spread, int& from, int& to) {
+    if (!std::isfinite(mean) || !std::isfinite(spread) || spread == 0.0) return;
+    const int above = static_cast<int>(std::lower_bound(x, x + count + 1, mean) - x);
+    from = to = above - 1;
+}
+
+void keepArrays(const double* edges, const double* data, const textio::logical* include, int first, int last) {
+    auto& a = ARRAYS;
+    const int n = last - first + 1;
+    const bool sameArrays =
+        a.edges == edges && a.data == data && a.include == include && a.first == first && a.last == last;
+    const std::uint64_t minimisation = minimisationUnderWay();
+    if (sameArrays && minimisation != 0 && a.comparedIn == minimisation) return;
+    a.comparedIn = minimisation;
+    const double* e0 = edges + (first - 1);
+    const double* d0 = data + (first - 1);
+    const textio::logical* i0 = include + (first - 1);
+    const bool sameEdges = sameArrays && sameBits(a.value, e0, n + 1);
+    const bool sameData = sameArrays && sameBits(a.datum, d0, n) && sameBits(a.flag, i0, n);
+    if (!sameEdges) {
+        for (int e = 0; e <= n; ++e) {
+            a.value[e] = e0[e];
+            a.ln[e] = logarithm(a.value[e]);
+        }
+        a.valuesInOrder = inOrder(a.value, n + 1);
+        a.lnInOrder = inOrder(a.ln, n + 1);
     }
-    for (int e = 0; e < n; ++e) {
-        EDGES.value[e] = edges[first - 1 + e];
-        EDGES.ln[e] = logarithm(EDGES.value[e]);
+    if (!sameData) {
+        // The data's sum and count in order, as the objective's sums take
+        // them.
+        a.ofData = {};
+        a.allIncluded = true;
+        for (int i = 0; i < n; ++i) {
+            a.datum[i] = d0[i];
+            a.flag[i] = i0[i];
+            if (!textio::isTrue(i0[i])) {
+                a.allIncluded = false;
+                continue;
+            }
+            a.ofData.d = a.ofData.d + d0[i];
+            ++a.ofData.included;
+        }
     }
-    EDGES.edges = edges;
-    EDGES.first = first;
-    EDGES.last = last;
+    a.edges = edges;
+    a.data = data;
+    a.include = include;
+    a.first = first;
+    a.last = last;
 }
 
 // The sums through the kernels of lanes.h: the tails of each mode at all
-// edges of the fit, then the model and the terms of every interval.
+// edges of the fit, then the model and the terms of every interval; the
+// data's sum and count are those kept with the arrays.
 lanes::Sums laneSums(const double* edges, const double* data, const textio::logical* include, int first, int last,
                      int nm, const std::int32_t* type, const double* mean, const double* spread, const double* total) {
-    cacheEdges(edges, first, last);
+    keepArrays(edges, data, include, first, last);
     const lanes::Kernels& kernels = lanes::kernels();
     lanes::Intervals in;
     in.count = last - first + 1;
     in.modes = nm;
     in.data = data + (first - 1);
     in.include = include + (first - 1);
+    in.dataKnown = true;
+    in.allIncluded = ARRAYS.allIncluded;
     const int edgeCount = in.count + 1;
     for (int m = 0; m < nm; ++m) {
         double* z = LANES.z[m];
         double* q = LANES.q[m];
         switch (type[m]) {
-            case LOGNORMAL: kernels.normalTails(EDGES.ln, edgeCount, mean[m], spread[m], z, q); break;
-            case NORMAL: kernels.normalTails(EDGES.value, edgeCount, mean[m], spread[m], z, q); break;
-            case ROSIN_RAMMLER: kernels.rosinRammlerTails(EDGES.value, edgeCount, mean[m], spread[m], q); break;
+            case LOGNORMAL: kernels.normalTails(ARRAYS.ln, edgeCount, mean[m], spread[m], z, q); break;
+            case NORMAL: kernels.normalTails(ARRAYS.value, edgeCount, mean[m], spread[m], z, q); break;
+            case ROSIN_RAMMLER: kernels.rosinRammlerTails(ARRAYS.value, edgeCount, mean[m], spread[m], q); break;
             default: break;
         }
         in.type[m] = type[m];
         in.total[m] = total[m];
         in.z[m] = z;
         in.q[m] = q;
+        if ((type[m] == LOGNORMAL && ARRAYS.lnInOrder) || (type[m] == NORMAL && ARRAYS.valuesInOrder))
+            acrossTheMean(type[m] == LOGNORMAL ? ARRAYS.ln : ARRAYS.value, in.count, mean[m], spread[m],
+                          in.acrossFrom[m], in.acrossTo[m]);
     }
-    return kernels.intervalSums(in);
+    lanes::Sums s = kernels.intervalSums(in);
+    s.d = ARRAYS.ofData.d;
+    s.included = ARRAYS.ofData.included;
+    return s;
 }
 
 // The sums by the plain definition, SNORM and RSRM per interval and mode:
@@ -161,7 +240,7 @@ void BIMODE(const double* edges, const double* data, const textio::logical* incl
 
 void detail::resetObjectiveState() {
     restoreInitial(FIT_MODEL);
-    restoreInitial(EDGES);
+    restoreInitial(ARRAYS);
     restoreInitial(LANES);
 }
 

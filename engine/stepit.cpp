@@ -33,6 +33,28 @@ struct Simplex {
 };
 Simplex S;
 
+// The minimisation under way, and how many there have been: a number that
+// names each minimisation once for the life of the process (a reset of
+// the library's state leaves the count, so that no later minimisation
+// takes a number an objective has kept).
+struct Minimisations {
+    std::uint64_t started = 0;
+    bool underWay = false;
+};
+Minimisations MINIMISATIONS;
+
+// Marks one call of STEPIT as under way while it lives.
+class UnderWay {
+public:
+    UnderWay() {
+        ++MINIMISATIONS.started;
+        MINIMISATIONS.underWay = true;
+    }
+    ~UnderWay() { MINIMISATIONS.underWay = false; }
+    UnderWay(const UnderWay&) = delete;
+    UnderWay& operator=(const UnderWay&) = delete;
+};
+
 bool isFree(int j) { return STEPIT_CONTROL.MASK(j) == 0; }
 
 // Value of the trial point in X: 1e38 without evaluation when a free
@@ -145,7 +167,10 @@ bool converged() {
 
 }  // namespace
 
+std::uint64_t minimisationUnderWay() { return MINIMISATIONS.underWay ? MINIMISATIONS.started : 0; }
+
 std::int32_t STEPIT(StepitObjective objective, const double* a1, const double* a2, const textio::logical* a3) {
+    const UnderWay underWay;
     auto& c = STEPIT_CONTROL;
     const int nvar = c.NVAR;
 
@@ -259,6 +284,7 @@ void detail::resetStepitState() {
     restoreInitial(STEPIT_CONTROL);
     restoreInitial(ENGINE_COUNTERS);
     restoreInitial(S);
+    MINIMISATIONS.underWay = false;
 }
 
 }  // namespace engine

@@ -50,4 +50,10 @@ using StepitObjective = void (*)(const double* a1, const double* a2, const texti
 // When the budget runs out it writes a fixed report to standard error. Returns 0.
 std::int32_t STEPIT(StepitObjective objective, const double* a1, const double* a2, const textio::logical* a3);
 
+// While STEPIT runs, the number of this minimisation (counting from 1 since
+// the library was loaded); 0 outside. Within one minimisation the
+// objective's pass-through arguments, and what they point to, stay as they
+// are: an objective may compare them once.
+std::uint64_t minimisationUnderWay();
+
 }  // namespace engine

@@ -1,10 +1,10 @@
 #pragma once
 // The fits of the engine benchmark, shared with the test that runs them
 // under every vector kernel: a trimodal lognormal volume spectrum at three
-// resolutions and three kinds of request, a Rosin-Rammler spectrum, and a
-// two-set composite through the program's sequence of calls and through the
-// host entry. Each case holds its arrays, runs its calls and shows what
-// they returned.
+// resolutions and three kinds of request, and at 3280 intervals, a
+// Rosin-Rammler spectrum, and a two-set composite through the program's
+// sequence of calls and through the host entry. Each case holds its arrays,
+// runs its calls and shows what they returned.
 #include <cstdint>
 #include <vector>
 
@@ -35,6 +35,13 @@ struct SingleSet {
 inline SingleSet trimodal(int n, std::vector<std::int32_t> request, float target) {
     return SingleSet(spectra::binned(spectra::trimodal(), 0.005, 30.0, n, 0.03, 20261214), std::move(request), target);
 }
+
+// The many-interval fit: the trimodal spectrum over 3280 intervals, every
+// one included, fitted as three lognormal modes (bench/peer/scipy_fit.py
+// fits the same data with scipy).
+inline constexpr int kManyIntervals = 3280;
+
+inline SingleSet manyIntervals() { return trimodal(kManyIntervals, {2, 2, 2}, 0.0f); }
 
 inline SingleSet rosinRammler() {
     return SingleSet(spectra::binned({{3, 100.0, 8.0, 1.6}}, 0.1, 100.0, 100, 0.03, 7), {3}, 0.0f);

@@ -117,6 +117,7 @@ std::vector<FitCase> fitCases() {
                          }),
                          true});
     }
+    cases.push_back({"ManyIntervals_LN_LN_LN", runnerOf<SingleSet>([] { return manyIntervals(); }), true});
     cases.push_back({"RosinRammler", runnerOf<SingleSet>([] { return rosinRammler(); }), false});
     for (int rescale : {1, 2}) {
         const std::string r = std::to_string(rescale);

@@ -175,7 +175,24 @@ TEST_F(Lanes, IntervalSumsAreTheScalarBits) {
     in.data = data.data();
     in.include = include.data();
 
-    // Sums over ranges of any start and length.
+    // Of each normal and lognormal mode, the one interval whose standardised
+    // sizes change sign (the edges are in order), as the objective tells the
+    // kernels.
+    int across[6];
+    for (int m = 0; m < 6; ++m) {
+        across[m] = -1;
+        for (int i = 0; i + 1 < edges; ++i)
+            if (z[m][i] < 0.0 && z[m][i + 1] > 0.0) across[m] = i;
+    }
+    EXPECT_EQ(across[0], -1) << "mode 1's mean lies on an edge";
+    EXPECT_GE(across[1], 0);
+    EXPECT_GE(across[3], 0);
+    const std::vector<std::int32_t> everyOne(edges - 1, -1);
+
+    // Sums over ranges of any start and length; then with the data's sum
+    // and count taken elsewhere (every interval included, or some), and the
+    // intervals across each mean told: the other two sums are the scalar
+    // kernel's.
     for (int round = 0; round < 200; ++round) {
         const int from = static_cast<int>(rng() % 300);
         engine::lanes::Intervals part = in;
@@ -188,12 +205,27 @@ TEST_F(Lanes, IntervalSumsAreTheScalarBits) {
         part.data += from;
         part.include += from;
         const engine::lanes::Sums s0 = scalar.intervalSums(part);
+        engine::lanes::Intervals known = part;
+        known.dataKnown = true;
+        for (int m = 0; m < 6; ++m)
+            if (types[m] == engine::LOGNORMAL || types[m] == engine::NORMAL)
+                known.acrossFrom[m] = known.acrossTo[m] = across[m] - from;
+        engine::lanes::Intervals all = known;
+        all.allIncluded = true;
+        all.include = everyOne.data();
+        const engine::lanes::Sums all0 = scalar.intervalSums(all);
         for (Kernel k : vectorKernels()) {
             const engine::lanes::Sums s = with(k).intervalSums(part);
             EXPECT_EQ(bitsOf(s.a), bitsOf(s0.a)) << "round " << round;
             EXPECT_EQ(bitsOf(s.b), bitsOf(s0.b)) << "round " << round;
             EXPECT_EQ(bitsOf(s.d), bitsOf(s0.d)) << "round " << round;
             EXPECT_EQ(s.included, s0.included) << "round " << round;
+            const engine::lanes::Sums sk = with(k).intervalSums(known);
+            EXPECT_EQ(bitsOf(sk.a), bitsOf(s0.a)) << "round " << round << ", some included";
+            EXPECT_EQ(bitsOf(sk.b), bitsOf(s0.b)) << "round " << round << ", some included";
+            const engine::lanes::Sums sa = with(k).intervalSums(all);
+            EXPECT_EQ(bitsOf(sa.a), bitsOf(all0.a)) << "round " << round << ", all included";
+            EXPECT_EQ(bitsOf(sa.b), bitsOf(all0.b)) << "round " << round << ", all included";
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -168,6 +169,45 @@ double plainChisq(const std::vector<double>& e, const std::vector<double>& d, co
     return std::sqrt(sa / (sd + engine::kTiny)) * std::sqrt(std::sqrt(sb) / (sd + engine::kTiny));
 }
 
+// Two minimisations of the objective on the same arrays, a datum changed in
+// place between them: the second gives what one on a copy of the changed
+// arrays gives (the objective compares its arrays once a minimisation).
+TEST_F(Objective, EachMinimisationTakesTheArraysAsTheyAre) {
+    std::vector<double> e;
+    for (double x = 0.1; x < 50.0; x *= 1.15) e.push_back(x);
+    std::vector<double> d;
+    for (std::size_t i = 0; i + 1 < e.size(); ++i)
+        d.push_back(100.0 * engine::NORM(engine::LOGNORMAL, 2.0, 1.8, e[i], e[i + 1]));
+    setData(e, d);
+    FIT_MODEL.NM = 1;
+    FIT_MODEL.TYPES(1) = engine::LOGNORMAL;
+    const auto minimise = [](const std::vector<double>& edgesOf, const std::vector<double>& dataOf,
+                             const std::vector<textio::logical>& includeOf) {
+        auto& c = STEPIT_CONTROL;
+        c.MASK.fill(1);
+        const double start[3] = {1.5, 1.5, 80.0};
+        for (int j = 1; j <= 3; ++j) {
+            c.MASK(j) = 0;
+            c.X(j) = start[j - 1];
+            c.XMIN(j) = start[j - 1] / 10.0;
+            c.XMAX(j) = start[j - 1] * 10.0;
+            c.DELTAX(j) = start[j - 1] / 10.0;
+            c.DELMIN(j) = start[j - 1] * 1e-6;
+        }
+        engine::STEPIT(engine::BIMODE, edgesOf.data(), dataOf.data(), includeOf.data());
+        return std::vector<double>{c.X(1), c.X(2), c.X(3), c.CHISQ, static_cast<double>(c.NFCALLS)};
+    };
+    const std::vector<double> before = minimise(edges, data, include);
+    data[4] *= 3.0;
+    include[7] = kFalse;
+    const std::vector<double> after = minimise(edges, data, include);
+    EXPECT_NE(after, before);
+    const std::vector<double> edgesCopy = edges, dataCopy = data;
+    const std::vector<textio::logical> includeCopy = include;
+    EXPECT_EQ(after, minimise(edgesCopy, dataCopy, includeCopy));
+    EXPECT_EQ(after, minimise(edges, data, include));
+}
+
 // With every kernel the processor runs.
 TEST_F(Objective, MatchesThePlainDefinitionBitForBit) {
     using engine::lanes::Kernel;
@@ -204,11 +244,19 @@ void Objective::matchesThePlainDefinition() {
             const double spread = t == 2 ? 1.05 + 2.0 * u(rng) : t == 3 ? 0.3 + 4 * u(rng) : mean * u(rng) + 1e-3;
             setMode(m, t, mean, spread, 1000.0 * u(rng));
         }
+        // Now and then a mean on an edge, and edges out of order.
+        if (round % 7 == 0) STEPIT_CONTROL.X(1) = e[n / 3];
+        if (round % 11 == 0) std::swap(edges[n / 2], edges[n / 2 + 1]);
         const double fast = chisq();
         EXPECT_EQ(fast, plainChisq(edges, data, include)) << "round " << round;
 
         // Kept logarithms follow the edges: change one in place.
         edges[n / 2] *= 1.0001;
+        EXPECT_EQ(chisq(), plainChisq(edges, data, include)) << "round " << round;
+        // And the kept sum of the data follows the data and the flags.
+        data[n / 3] += 7.0;
+        EXPECT_EQ(chisq(), plainChisq(edges, data, include)) << "round " << round;
+        include[n / 4] = include[n / 4] == kTrue ? kFalse : kTrue;
         EXPECT_EQ(chisq(), plainChisq(edges, data, include)) << "round " << round;
         // And new variables on the same edges.
         STEPIT_CONTROL.X(3) *= 1.5;
