@@ -365,10 +365,14 @@ TEST(ReportCommands, PagesThatCannotBeWrittenAreReportedOnce) {
     fs::create_directory(program.folder() / "Dat_Report.htm");
     ASSERT_TRUE(program.chooseMenu("&File", "&Show data report..."));
     ASSERT_EQ(program.messages().size(), 1u);
-    EXPECT_EQ(program.messages()[0].caption, "Report not written");
-    EXPECT_NE(program.messages()[0].text.find("Dat_Files.htm, Dat_Report.htm"), std::string::npos);
-    // The frameset itself was written and is opened.
-    EXPECT_EQ(opener.opened(1).size(), 1u);
+    EXPECT_EQ(program.messages()[0].caption, "Report not shown");
+    EXPECT_NE(program.messages()[0].text.find("The report could not be written in " + program.folder().string() +
+                                              ": Dat_Files.htm, Dat_Report.htm."),
+              std::string::npos)
+        << program.messages()[0].text;
+    // The frameset was written, but its pages were not: it is not opened.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(opener.opened(0).empty());
 }
 
 }  // namespace
