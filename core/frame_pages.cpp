@@ -184,6 +184,7 @@ Outcome MAKELOGOFRAMEFILE_(std::string_view kind) {
     }
     std::string page;
     page += "<head>\n";
+    page += std::string(kHtmlCharsetLine) + "\n";
     page += baseLine() + "\n";
     page += "</head>\n";
     page += "<body>\n";
@@ -196,6 +197,7 @@ Outcome MAKELOGOFRAMEFILE_(std::string_view kind) {
 Outcome MAKEDATCONTROLSFRAMEFILE() {
     std::string page;
     page += "<head>\n";
+    page += std::string(kHtmlCharsetLine) + "\n";
     page += baseLine() + "\n";
     page += controlsScript();
     page += "</head>\n";

@@ -177,6 +177,7 @@ core::Outcome MAKEMAINFRAMEFILE() {
     };
     const std::string colour = core::reportColorName(1);
     line("<head>");
+    line(std::string(core::kHtmlCharsetLine));
     line("<base href=\"" + core::htmlEscape(core::fileUrl(core::APP_STATE.PROGRAM_FOLDER.view())) + "\">");
     line("<style>");
     line(".Header {font-size : 14pt;font-weight : bold; background-color: Silver;}");
@@ -190,7 +191,7 @@ core::Outcome MAKEMAINFRAMEFILE() {
         if (DATASET_INFO.PRESENT(k) != 1) continue;
         const std::string digit = std::to_string(k);
         const std::string unit = "[" + sizeUnitName(k) + "]";
-        const std::string label = core::htmlEscape(core::MULTIPLOT_LIST.SET_LABEL(k).view());
+        const std::string label = core::htmlText(core::MULTIPLOT_LIST.SET_LABEL(k).view());
         for (int c = 1; c <= kSources; ++c) {
             const TableKind& t = kTables[c - 1];
             line(std::string("<a name=\"") + t.name + digit + "\">");
