@@ -133,6 +133,21 @@ std::optional<std::string> chooseSaveName(Int kind, std::string_view title, bool
     return name;
 }
 
+// After a file chosen in a dialog was read (`used`: the file the name led
+// to when it was read) or written: its folder is the current folder from
+// then on, where the working files go and the next dialog starts. A folder
+// reached through a link of another user is not entered (said once for the
+// folder, or every time where the command needs it, `needed`), nor one
+// whose name no longer leads to the file used. False when it was not
+// entered.
+bool enterChosenFolder(const std::string& name, const std::optional<core::FileIdentity>& used, bool needed = false) {
+    const core::FolderEntry entry = core::enterFolderOf(name, used);
+    if (entry.entered()) return true;
+    if (needed || entry.result != core::FolderEntry::Result::ForeignLink || core::firstRefusalOf(entry.folder))
+        core::tell(core::folderNotEnteredMessage(entry));
+    return false;
+}
+
 // Saves under a name chosen in the Save dialog of the kind.
 logical saveAs(Int kind, bool proposeCurrentFile) {
     if (kind != kDataFile && kind != kFitProfile && kind != kTemplate && kind != kMultiPlot) return core::kFalse;
@@ -149,7 +164,9 @@ logical saveAs(Int kind, bool proposeCurrentFile) {
         case kTemplate: written = files::WRITEFFPFL(*name, set); break;
         case kMultiPlot: written = files::WRITEMULTIPLOT(*name); break;
     }
-    return textio::toLogical(core::tell(written));
+    if (!core::tell(written)) return core::kFalse;
+    enterChosenFolder(*name, std::nullopt);
+    return core::kTrue;
 }
 
 // A data file or a foreign table chosen for the current set. A file that
@@ -226,7 +243,9 @@ logical READ_DIALOG(Int kind, std::string& extension, const ReadTarget& target, 
         const std::optional<std::string> name = chooseSaveName(kind, title, false);
         if (!name) return core::kFalse;
         extension = extensionOf(*name);
-        return textio::toLogical(core::tell(core::SAVE_QUIBLEN_PARAMS(*name)));
+        if (!core::tell(core::SAVE_QUIBLEN_PARAMS(*name))) return core::kFalse;
+        enterChosenFolder(*name, std::nullopt);
+        return core::kTrue;
     }
     if (kind < kDataFile || kind > kMultiPlot) return core::kFalse;
 
@@ -246,6 +265,9 @@ logical READ_DIALOG(Int kind, std::string& extension, const ReadTarget& target, 
     const std::string& name = *chosen;
     if (kind != kMultiPlot) extension = extensionOf(name);
     const Int set = target.set;
+    // The file the name leads to as it is read: its folder is entered once
+    // it has been read, and only while the name still leads to it.
+    const std::optional<core::FileIdentity> chosenFile = core::identityOf(name);
     switch (kind) {
         case kDataFile:
         case kFirstMultiFitFile:
@@ -267,6 +289,7 @@ logical READ_DIALOG(Int kind, std::string& extension, const ReadTarget& target, 
             if (!READMULTIPLOT(name)) return core::kFalse;
             break;
     }
+    if (!enterChosenFolder(name, chosenFile, target.needsFolder) && target.needsFolder) return core::kFalse;
     return core::kTrue;
 }
 
@@ -325,7 +348,7 @@ logical SAVE_DATA_REPORT() {
     const std::optional<std::string> name = chooseSaveName(kTextReport, "", false);
     if (!name) return core::kFalse;
     fitStaleSetsForReport();
-    core::tell(reports::REPORT(*name));
+    if (core::tell(reports::REPORT(*name))) enterChosenFolder(*name, std::nullopt);
     return core::kTrue;
 }
 

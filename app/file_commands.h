@@ -2,8 +2,14 @@
 // The File menu's read and save commands and the two common file dialogs
 // they go through. READ_DIALOG opens a file of one of six kinds and hands
 // it to its reader; SAVE_DIALOG saves under a chosen name through the
-// kind's writer. A successful choice makes the chosen file's folder the
-// current folder, where the program's working files go from then on.
+// kind's writer. Once the chosen file has been read or written, its folder
+// becomes the current folder, where the program's working files go from
+// then on and the next dialog starts; a choice cancelled, or a file that
+// could not be read or written, changes no folder. The folder is walked to
+// as the program's own names are (core::enterFolderOf): a folder reached
+// through a symbolic link of another user is not entered, and this is
+// said ("Folder not entered"), the file itself still read or written
+// through the links the user chose.
 //
 // Kinds: 1 data file (qbl, or any other extension for a foreign table read
 // through the free-format template), 2 fitting profile (pfl), 3 first data
@@ -51,12 +57,16 @@ std::string extensionOf(std::string_view name);
 // (not for kind 7, whose file goes to READMULTIPLOT whatever its extension).
 // `target` says where the file goes: the set a data file, profile or
 // template is read into (the set shown is not changed by the dialog), the
-// newSet of READFREEFORM, and whether a foreign table meets the
-// free-format dialog even when the user turned it off.
+// newSet of READFREEFORM, whether a foreign table meets the free-format
+// dialog even when the user turned it off, and whether the command needs
+// the file's folder entered (the multi-fit window lists it): when that
+// folder is not entered, READ_DIALOG says why every time and returns FALSE
+// (what the reader took stays; the caller puts back what it must).
 struct ReadTarget {
     core::Int set = 1;
     core::logical newSet = core::kFalse;
     bool askFreeFormat = false;
+    bool needsFolder = false;
 };
 core::logical READ_DIALOG(core::Int kind, std::string& extension, const ReadTarget& target, std::string_view title);
 

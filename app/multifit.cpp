@@ -19,6 +19,7 @@
 #include "core/data_sets.h"
 #include "core/messages.h"
 #include "core/outcome.h"
+#include "core/text_file.h"
 #include "files/data_file.h"
 #include "files/freeform_import.h"
 #include "platform/api/graphics.h"
@@ -314,10 +315,12 @@ private:
     std::string shown_;
 };
 
-// A listed file that a "doall" run did not fit, and why.
+// A listed file that a "doall" run did not fit, and why (said in the end
+// message too where `sayWhy`).
 struct NotFitted {
     std::string file;
     std::string reason;
+    bool sayWhy = false;
 };
 
 struct BatchResult {
@@ -362,7 +365,7 @@ void tellEndOfRun(const BatchResult& run) {
     std::string text;
     auto named = [&](const std::vector<NotFitted>& files, bool withNotes) {
         for (std::size_t i = 0; i < std::min(files.size(), kNamed); ++i)
-            text += "\n" + files[i].file + (withNotes ? " - " + files[i].reason : "");
+            text += "\n" + files[i].file + (withNotes || files[i].sayWhy ? " - " + files[i].reason : "");
         if (files.size() > kNamed) text += "\nand " + std::to_string(files.size() - kNamed) + " more.";
     };
     if (!run.notFitted.empty()) {
@@ -405,6 +408,7 @@ std::vector<GridCell> listedCells() {
 struct FileRead {
     core::Outcome outcome;
     bool taken = false;
+    bool foreignLink = false;  // passed over: a symbolic link of another user
 };
 
 FileRead readListedFile(GridCell cell) {
@@ -414,6 +418,16 @@ FileRead readListedFile(GridCell cell) {
                           textio::equalPadded(grid.MULTIFIT_EXTENSION.view(), "qbl");
     const std::string file(grid.GRID_FILE(cell.column, cell.row).trimmed());
     const std::string path = (std::filesystem::path(std::string(grid.MULTIFIT_FOLDER.trimmed())) / file).string();
+    // The listed names are the program's: a symbolic link of another user
+    // among them (it could lead to any file the user may read) is passed
+    // over, and the readers follow no such link (a link swapped in after
+    // this look included).
+    if (core::leadsThroughForeignLink(path)) {
+        core::TextFileContents refused;
+        refused.failure = core::TextFileContents::Failure::ForeignLink;
+        return {core::Outcome::failed(core::notReadMessage(path, refused)), false, true};
+    }
+    const core::ReadingListedFiles listed;
     const HeldSets held = forgetSets();
     app.CURRENT_FILE = file;
     app.CURRENT_FILE_TITLE = std::string(grid.GRID_NAME(cell.column, cell.row).trimmed()) + ".htm";
@@ -468,8 +482,9 @@ BatchResult fitListedFiles(const std::vector<GridCell>& cells) {
             }
             plotCurrent(FitReportTarget::BatchReport, reports::TableHeading::ByFile);
         } else {
-            // Said once the run ends, not file by file.
-            run.notFitted.push_back({file, reasonNotFitted(read.outcome)});
+            // Said once the run ends, not file by file; a link passed over
+            // with its reason there too.
+            run.notFitted.push_back({file, reasonNotFitted(read.outcome), read.foreignLink});
             reports::appendNotFittedFile(file, run.notFitted.back().reason);
         }
         platform::paintWindows();
@@ -643,8 +658,9 @@ void MULTIFIT_DIALOG() {
     app.TEXT_BOX_DEFAULTS_LOADED = core::kFalse;
     std::string extension;
     const HeldSets held = forgetSets();
-    const bool read = isTrue(
-        READ_DIALOG(kFirstFileDialog, extension, {.set = 1, .askFreeFormat = true}, "Select first data file to fit"));
+    const bool read =
+        isTrue(READ_DIALOG(kFirstFileDialog, extension, {.set = 1, .askFreeFormat = true, .needsFolder = true},
+                           "Select first data file to fit"));
     if (!takeFileSets(held, read)) {
         app.TEXT_BOX_DEFAULTS_LOADED = savedTextBoxFlag;
         SETMENUOPTIONS();  // as for the sets held, whatever the dialogs did meanwhile

@@ -16,7 +16,8 @@ namespace app {
 
 // File menu "&Plot and fit multiple data sets (MultiPlot and MultiFit)...":
 // asks for the first data file, which replaces the data sets as every file
-// of the window does (a choice cancelled, or a file not read, changes
+// of the window does (a choice cancelled, a file not read, or one whose
+// folder is not entered, reached through a link of another user, changes
 // nothing), opens the window, lists the files of its folder with its
 // extension, sorted by name (the first 4999; the number left out is said),
 // and places the plot window beside the window. Every opening plots the
@@ -47,7 +48,10 @@ void DOLEFTMOUSEBUTTONMULTI(core::Int unit, core::Int event, core::Int keystate,
 // stops it after the file in hand. A file not fitted (gone, refused,
 // unreadable, without a set) is named in the file list with its reader's
 // reason, and once the run ends in one message (with the files the window
-// could not list). Any other mode: the one cell (column, max(row, 1)),
+// could not list; a symbolic link of another user, passed over without
+// being read, with its reason there too). The listed names are the
+// program's: the readers follow no link of another user
+// (core::ReadingListedFiles), in a click's read as well. Any other mode: the one cell (column, max(row, 1)),
 // only read, what its reader says told; the caller plots it. A file's sets
 // replace the data sets held: it is read from set 1 on, and every set it
 // does not provide (the composite included) is absent, so that its fit,

@@ -152,12 +152,12 @@ std::nullopt_t refuse(std::string_view why, const fs::path& file, Int line) {
 // the file cannot be read or the table is refused.
 std::optional<EditedTable> readTable(const fs::path& file, Int type) {
     // A name the program chose: a link of another user on its way is not
-    // followed (said once, as the writer's refusal of the name).
+    // followed, nor a file of another user read (said once, as the writer's
+    // refusal of the name).
     const core::TextFileContents contents =
         core::readTextFile(file.string(), core::kDataFileLimits, core::NamedBy::Program);
     if (!contents.ok()) {
-        if (contents.failure == core::TextFileContents::Failure::ForeignLink && !core::firstRefusalOf(file.string()))
-            return std::nullopt;
+        if (contents.refused() && !core::firstRefusalOf(file.string())) return std::nullopt;
         if (contents.failure == core::TextFileContents::Failure::Missing)
             core::POPUP_MESSAGE(kCaption, file.string() + " is gone; the data set is left as it was.");
         else

@@ -12,6 +12,7 @@
 #include "app/page_not_shown.h"
 #include "core/frame_pages.h"
 #include "core/messages.h"
+#include "core/text_file.h"
 #include "platform/api/library.h"
 #include "platform/api/windows.h"
 #include "reports/data_report.h"
@@ -57,29 +58,77 @@ void forwardSlashes(core::PathText& folder) { std::replace(folder.begin(), folde
 // written (so that a page written again clears only that text).
 bool& fitReportFailureShown() { return detail::moduleState().fitReportFailureShown; }
 
-// The pages of one command that could not be written, told in one message;
-// pages refused (core::pageRefused) are told by their own messages.
-class PageCheck {
+// A page's full name in the current folder (a bare name) or as given.
+std::string fullName(std::string_view page) {
+    const std::filesystem::path p(page);
+    if (p.is_absolute()) return p.string();
+    std::error_code ec;
+    return (std::filesystem::current_path(ec) / p).string();
+}
+
+// The pages one report command writes and the fixed pages its frameset
+// shows beside them. The frameset is opened only when every page it shows
+// is the user's and was written now (the fixed pages at the program's
+// start): a page another user put in its place, or one left from before
+// in place of a page that could not be written, is never shown. When the
+// report is not opened, one message says why, page by page; a refusal of a
+// page (a link or a file of another user, a write-protected page) is said
+// in full the first time, and named the next times.
+class ShownPages {
 public:
+    // A page the command wrote, as its writer's outcome says.
     void operator()(const core::Outcome& written, std::string_view page) {
+        const std::string name = fullName(page);
+        pages_.push_back(name);
         if (written.ok()) return;
-        failed_.emplace_back(page);
-        if (core::pageRefused(written))
-            refusals_.note(written);
-        else
-            notWritten_.emplace_back(page);
+        if (!core::pageRefused(written)) {
+            notWritten_.emplace_back(std::filesystem::path(name).filename().string());
+            return;
+        }
+        const std::vector<core::Message>& said = written.messages();
+        problems_.push_back(said.empty() ? name + " was not written, as said before." : said.front().text);
     }
-    bool wrote(std::string_view page) const { return std::find(failed_.begin(), failed_.end(), page) == failed_.end(); }
-    void report() const {
-        core::tell(refusals_);
-        if (notWritten_.empty()) return;
-        std::error_code ec;
-        core::tell(core::pagesNotWrittenMessage(std::filesystem::current_path(ec).string(), notWritten_));
+
+    // Whether the report (kind "dat" or "fit") may be opened; when not, the
+    // one message says why ("Report not shown"). `fixed`: whether the
+    // frameset shows the kind's fixed pages.
+    bool mayOpen(std::string_view kind, bool fixed) {
+        std::vector<std::string> problems = problems_;
+        if (!notWritten_.empty()) {
+            std::error_code ec;
+            problems.insert(problems.begin(),
+                            core::pagesNotWrittenMessage(std::filesystem::current_path(ec).string(), notWritten_).text);
+        }
+        const bool written = problems.empty();
+        // The pages written now, as they stand when they are handed over.
+        if (written)
+            for (const std::string& page : pages_)
+                if (const std::string why = core::notUsersPageReason(page); !why.empty())
+                    problems.push_back(page + ": " + why);
+        // The fixed pages: those missing are said apart (the report is
+        // shown without them); those there must be the user's, written at
+        // the program's start.
+        if (fixed) {
+            for (const std::string& page : core::fixedReportPages(kind)) {
+                std::error_code ec;
+                if (!std::filesystem::exists(std::filesystem::symlink_status(page, ec))) continue;
+                if (const std::string why = core::notUsersPageReason(page); !why.empty())
+                    problems.push_back(page + ": " + why);
+                else if (!core::fixedPageWrittenThisRun(page))
+                    problems.push_back(page + ": it was not written at the program's start.");
+            }
+        }
+        if (problems.empty()) return true;
+        std::string text = std::string("The ") + (kind == "dat" ? "data" : "fit") +
+                           " report was not opened in the browser: not every page it shows is the user's and "
+                           "written now.";
+        for (const std::string& p : problems) text += "\n" + p;
+        core::POPUP_MESSAGE("Report not shown", text);
+        return false;
     }
 
 private:
-    std::vector<std::string> failed_, notWritten_;
-    core::Outcome refusals_;
+    std::vector<std::string> pages_, problems_, notWritten_;
 };
 
 // Says which of the files that a report's frameset shows besides its
@@ -145,34 +194,39 @@ void SHOW_DATA_REPORT() {
     fitStaleSetsForReport();
     const ShellExec shellExec = bindShellExec();
     forwardSlashes(core::APP_STATE.PROGRAM_FOLDER);
-    PageCheck check;
-    check(reports::MAKEREPORTFRAME_("dat"), "DatReport_Frame.htm");
+    ShownPages shown;
+    shown(reports::MAKEREPORTFRAME_("dat"), "DatReport_Frame.htm");
     reports::REPORT_HTML();
-    check(reports::MAKEFILEFRAMEFILE(), "Dat_Files.htm");
-    check(reports::MAKEMAINFRAMEFILE(), "Dat_Report.htm");
-    check.report();
+    shown(reports::MAKEFILEFRAMEFILE(), "Dat_Files.htm");
+    shown(reports::MAKEMAINFRAMEFILE(), "Dat_Report.htm");
+    if (!shown.mayOpen("dat", true)) return;
     reportMissingFiles("dat");
-    if (check.wrote("DatReport_Frame.htm")) openPage(shellExec, "DatReport_Frame.htm");
+    openPage(shellExec, "DatReport_Frame.htm");
 }
 
 void SHOW_REPORT(core::Int kind) {
     fitStaleSetsForReport();
     const ShellExec shellExec = bindShellExec();
     forwardSlashes(core::APP_STATE.PROGRAM_FOLDER);
-    PageCheck check;
-    check(reports::MAKEREPORTFRAME_("fit"), "FitReport_Frame.htm");
+    ShownPages pages;
+    // The frameset is written for either kind (kind 2 shows the page alone).
+    const core::Outcome frameset = reports::MAKEREPORTFRAME_("fit");
+    if (kind == 1)
+        pages(frameset, "FitReport_Frame.htm");
+    else
+        core::tell(frameset);
     // The fit report is the page the last plot (or batch fit) wrote,
     // written again here beside the frameset, wherever the plot wrote it.
     const FitReportShown shown = shownFitReport();
     std::string page = "Fit_Report.htm";
     if (kind == 1) {
-        check(writeFitFileList(shown), "Fit_Files.htm");
+        pages(writeFitFileList(shown), "Fit_Files.htm");
         page = "FitReport_Frame.htm";
     }
-    check(core::writeHtmlPage("Fit_Report.htm", shown.page), "Fit_Report.htm");
-    check.report();
+    pages(core::writeHtmlPage("Fit_Report.htm", shown.page), "Fit_Report.htm");
+    if (!pages.mayOpen("fit", kind == 1)) return;
     if (kind == 1) reportMissingFiles("fit");
-    if (check.wrote(page)) openPage(shellExec, page);
+    openPage(shellExec, page);
 }
 
 void SHOW_FIT_REPORT() { SHOW_REPORT(1); }

@@ -4,10 +4,14 @@
 // the page to open to the fitting library's SHELLEXEC (bound anew by
 // absolute path at every command), which opens it in the user's browser.
 // A missing library or entry is reported ("cannot find ShellExec") and the
-// pages are still written; pages that cannot be written are reported in one
-// message and a frameset that was not written is not opened. The help and
-// the reports' images are found beside the program, wherever it was
-// started; what is missing of them is said in a message.
+// pages are still written. A report's frameset is opened only when every
+// page it shows is the user's (in a folder of the user's or root's,
+// reached through no link of another user) and was written now, the fixed
+// pages of the report folder at the program's start; otherwise the report
+// is not opened and one message says why, page by page ("Report not
+// shown"). The help and the reports' images are found beside the program,
+// wherever it was started; what is missing of them is said in a message
+// (the report is shown without them).
 #include <optional>
 
 #include "core/outcome.h"

@@ -190,6 +190,8 @@ Placement placeSet(Int k, Int n, SetStart start, SetEntry entry) {
         case SetEntry::Anew: enterPointsAnew(first, end); break;
         case SetEntry::Blank: enterSetAnew(first, end); break;
     }
+    // A set entered anew was read from no file until its reader names one.
+    if (entry == SetEntry::Anew || entry == SetEntry::Blank) DATASET_TEXT.DATA_FILE_NAME(k) = "";
     return p;
 }
 

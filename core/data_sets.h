@@ -73,9 +73,10 @@ struct Placement {
 
 // Places component set k (1..4) for n intervals: FIRST, LAST and
 // N_INTERVALS (cut to the room before the composite's slot), the later
-// present sets re-packed behind it, its stretch entered as `entry` says.
-// PRESENT(k) is left to the caller (markPresent). With no room at all
-// nothing changes.
+// present sets re-packed behind it, its stretch entered as `entry` says
+// (entered Anew or Blank, it is read from no file: DATA_FILE_NAME blank,
+// until a reader names its file). PRESENT(k) is left to the caller
+// (markPresent). With no room at all nothing changes.
 Placement placeSet(Int k, Int n, SetStart start, SetEntry entry);
 
 // The composite's own data (analytic data of set 5): n intervals from its

@@ -13,6 +13,7 @@
 
 #include "core/code_tables.h"
 #include "core/messages.h"
+#include "core/module_state.h"
 #include "core/startup.h"
 #include "core/state.h"
 #include "core/strings.h"
@@ -106,6 +107,14 @@ std::string controlsScript() {
     return s;
 }
 
+// A fixed page written, and noted as written while the program runs.
+Outcome writeFixedPage(const std::string& page, std::string_view text) {
+    Outcome written = writeHtmlPage(page, text);
+    std::vector<std::string>& noted = detail::moduleState().fixedPagesWritten;
+    if (written.ok() && std::find(noted.begin(), noted.end(), page) == noted.end()) noted.push_back(page);
+    return written;
+}
+
 }  // namespace
 
 std::string reportColorName(int which) {
@@ -118,15 +127,22 @@ std::string reportColorName(int which) {
     return name;
 }
 
+std::vector<std::string> fixedReportPages(std::string_view kind) {
+    const std::string_view k = kind.substr(0, std::min<std::size_t>(kind.size(), 3));
+    if (k == "dat") return {htmlFolder() + "Dat_Logo.htm", htmlFolder() + "Dat_Controls.htm"};
+    if (k == "fit") return {htmlFolder() + "Fit_Logo.htm"};
+    return {};
+}
+
+bool fixedPageWrittenThisRun(const std::string& page) {
+    const std::vector<std::string>& written = detail::moduleState().fixedPagesWritten;
+    return std::find(written.begin(), written.end(), page) != written.end();
+}
+
 std::vector<std::string> missingReportFiles(std::string_view kind) {
     const std::string_view k = kind.substr(0, std::min<std::size_t>(kind.size(), 3));
     if (k != "dat" && k != "fit") return {};
-    std::vector<std::string> files;
-    if (k == "dat") {
-        files = {htmlFolder() + "Dat_Logo.htm", htmlFolder() + "Dat_Controls.htm"};
-    } else {
-        files = {htmlFolder() + "Fit_Logo.htm"};
-    }
+    std::vector<std::string> files = fixedReportPages(k);
     for (const std::string& image : reportImages(k)) files.push_back(installedReportFolder() + "images/" + image);
     std::vector<std::string> missing;
     for (const std::string& f : files) {
@@ -168,18 +184,20 @@ Outcome MAKELOGOFRAMEFILE_(std::string_view kind) {
     }
     std::string page;
     page += "<head>\n";
+    page += std::string(kHtmlCharsetLine) + "\n";
     page += baseLine() + "\n";
     page += "</head>\n";
     page += "<body>\n";
     page += "<img src=\"images/QuiblenLogo.gif\" width=\"200\">\n";
     page += "</body>\n";
     page += "<div style=\"font-size: 14pt; font-family: Arial;\">" + caption + "</div>\n";
-    return writeHtmlPage(htmlFolder() + name, page);
+    return writeFixedPage(htmlFolder() + name, page);
 }
 
 Outcome MAKEDATCONTROLSFRAMEFILE() {
     std::string page;
     page += "<head>\n";
+    page += std::string(kHtmlCharsetLine) + "\n";
     page += baseLine() + "\n";
     page += controlsScript();
     page += "</head>\n";
@@ -195,7 +213,7 @@ Outcome MAKEDATCONTROLSFRAMEFILE() {
         "<img src=\"images/FunctionStats_up.jpg\" name=\"FunctionStats\" alt=\"Statics for the "
         "fitted function integrated from 0 to infinity.\"  onclick=\"javascript:changebutton(3)\">\n";
     page += "</body>\n";
-    return writeHtmlPage(htmlFolder() + "Dat_Controls.htm", page);
+    return writeFixedPage(htmlFolder() + "Dat_Controls.htm", page);
 }
 
 Message pagesNotWrittenMessage(const std::string& folder, const std::vector<std::string>& pages) {

@@ -21,6 +21,13 @@ namespace core {
 // fixed pages in the HTML report folder and the installed images they show.
 std::vector<std::string> missingReportFiles(std::string_view kind);
 
+// The fixed pages (full names) that the frameset of report kind "fit" or
+// "dat" shows.
+std::vector<std::string> fixedReportPages(std::string_view kind);
+// Whether the fixed page (a name fixedReportPages gives) was written while
+// the program runs, at its start.
+bool fixedPageWrittenThisRun(const std::string& page);
+
 // Creates or replaces the file with the text, in one step. When it cannot
 // be written whole the earlier file stays as it was, and the outcome's
 // message names the page and its folder (the current folder for a bare

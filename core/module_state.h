@@ -5,6 +5,9 @@
 // below, the write fault set for tests and the refusals of the program's
 // own file names already said (resetRefusalsSaid; both are shared with
 // other threads, so kept apart). resetCoreState() runs them all.
+#include <string>
+#include <vector>
+
 #include "core/state.h"
 
 namespace core {
@@ -28,6 +31,12 @@ struct ModuleState {
     // settings_file_writer.cpp: whether a failure to save the settings
     // file was said since the last save that succeeded.
     bool settingsSaveFailureSaid = false;
+    // text_file.cpp: while a ReadingListedFiles lives, the names readers are
+    // given as the user's are read as listed ones.
+    bool readingListedFiles = false;
+    // frame_pages.cpp: the fixed report pages written while the program
+    // runs (their names as written), which alone a report may show.
+    std::vector<std::string> fixedPagesWritten;
 };
 
 ModuleState& moduleState();

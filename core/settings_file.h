@@ -61,9 +61,11 @@ Outcome saveSettingsFile();
 // an older copy; a name the program chose, with the file's own permission
 // bits and the user's read and write), and is not written again when that
 // copy cannot be written. The program's own settings file is read only
-// through links of the user or of root (NamedBy::Program, checked on what
-// is opened): through anyone else's nothing is read, copied or written,
-// and this is said once while the program runs ("Settings file not read").
+// through links of the user or of root, and only when it belongs to the
+// user or root (NamedBy::Program, checked on what is opened): through
+// anyone else's link, or from anyone else's file, nothing is read, copied
+// or written, and this is said once while the program runs ("Settings file
+// not read"); the settings stay as they were.
 // The last line, when it has no line end and is shorter than the field the
 // writer gives its value, was cut inside that value: it is not taken, and
 // the message names it. A file of a version newer than this one is read as

@@ -326,17 +326,21 @@ Outcome READ_QUIBLEN_PARAMS(std::string_view fileName) {
     const std::string name(textio::trimRight(fileName));
     const std::string settingsPath(APP_STATE.SETTINGS_PATH.trimmed());
     // The program's own name follows only the user's and root's links,
-    // checked on what is opened. Through anyone else's link nothing is
-    // read, copied or written, and this is said once while the program runs
-    // (the writer's later refusals of the name say nothing more).
+    // checked on what is opened, and is read only from a file of the user's
+    // or root's. Through anyone else's link, or from anyone else's file,
+    // nothing is read, copied or written here, and this is said once while
+    // the program runs (the writer's later refusals of the name say nothing
+    // more; a later save replaces another user's file where the folder
+    // lets the user, the file then the user's).
     const TextFileContents file =
         readTextFile(name, kSettingsFileLimits, name == settingsPath ? NamedBy::Program : NamedBy::User);
-    if (file.failure == TextFileContents::Failure::ForeignLink) {
+    if (file.refused()) {
         if (!firstRefusalOf(name)) return Outcome::failed();
         return Outcome::failed(
-            {"Settings file not read", notReadText(name, file) +
-                                           " The settings stay as they were (at start-up the built-in defaults), and "
-                                           "nothing is written there."});
+            {"Settings file not read",
+             notReadText(name, file) + " The settings stay as they were (at start-up the built-in defaults)" +
+                 (file.failure == TextFileContents::Failure::ForeignLink ? ", and nothing is written there."
+                                                                         : "; the file is left as it is.")});
     }
     const bool own = isOwnSettingsFile(name);
     const std::string copy = damagedCopyName(settingsPath);

@@ -44,13 +44,14 @@ Outcome LOADCHARS() {
     // installation; without them the pages still work, with empty images).
     // The folder's name is the program's own: a symbolic link of another
     // user in its place is not followed (the pages would be written
-    // wherever it leads), and its pages are not written; nor are pages that
-    // are such links in a folder another user made (the writer's rule).
+    // wherever it leads), and its pages are not written; nor is a folder of
+    // that name that another user made used (they could change the pages
+    // in it after they are written).
     const std::string htmlFolder(APP_STATE.HTML_FOLDER.trimmed());
     Outcome startUp;
     const std::string folderName = htmlFolder.substr(0, htmlFolder.find_last_not_of('/') + 1);
     const WriteResult folder = makeProgramFolder(folderName);
-    if (folder.failure != WriteResult::Failure::ForeignLink) {
+    if (folder.failure != WriteResult::Failure::ForeignLink && folder.failure != WriteResult::Failure::ForeignFile) {
         std::vector<std::string> notWritten;
         auto page = [&](const Outcome& written, const char* name) {
             if (pageRefused(written))

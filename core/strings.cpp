@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "textio/format.h"
+#include "textio/latin1.h"
 #include "textio/text.h"
 
 namespace core {
@@ -289,6 +290,69 @@ std::string htmlEscape(std::string_view text) {
             case '\'': out += "&#39;"; break;
             default: out.push_back(c);
         }
+    }
+    return out;
+}
+
+namespace {
+
+bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+// One character of a report page: escaped, or a control character's
+// visible stand-in.
+void appendHtmlCharacter(std::string& out, char32_t c) {
+    switch (c) {
+        case '&': out += "&amp;"; return;
+        case '<': out += "&lt;"; return;
+        case '>': out += "&gt;"; return;
+        case '"': out += "&quot;"; return;
+        case '\'': out += "&#39;"; return;
+        default: break;
+    }
+    if (c < 0x20)
+        c += 0x2400;  // the control pictures: U+241B for ESC
+    else if (c == 0x7F)
+        c = 0x2421;
+    else if (c >= 0x80 && c <= 0x9F)
+        c = 0xFFFD;
+    textio::appendUtf8(out, c);
+}
+
+}  // namespace
+
+std::string htmlText(std::string_view latin1) {
+    std::string out;
+    out.reserve(latin1.size());
+    for (char c : latin1) appendHtmlCharacter(out, static_cast<unsigned char>(c));
+    return out;
+}
+
+std::string htmlFileName(std::string_view name) {
+    std::string out;
+    out.reserve(name.size());
+    for (std::size_t i = 0; i < name.size();) {
+        const textio::Utf8Sequence s = textio::utf8SequenceAt(name, i);
+        appendHtmlCharacter(out, s.length == 0 ? char32_t{0xFFFD} : s.cp);
+        i += s.length == 0 ? 1 : s.length;
+    }
+    return out;
+}
+
+std::string reportText(std::string_view latin1) {
+    std::string out(latin1);
+    for (char& c : out)
+        if (isControl(static_cast<unsigned char>(c))) c = '?';
+    return out;
+}
+
+std::string reportFileName(std::string_view name) {
+    std::string out;
+    out.reserve(name.size());
+    for (std::size_t i = 0; i < name.size();) {
+        const textio::Utf8Sequence s = textio::utf8SequenceAt(name, i);
+        const bool shown = s.length > 0 && s.cp <= 0xFF && !isControl(s.cp);
+        out.push_back(shown ? static_cast<char>(s.cp) : '?');
+        i += s.length == 0 ? 1 : s.length;
     }
     return out;
 }

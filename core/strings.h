@@ -92,6 +92,25 @@ std::string numberText(float value, std::int32_t mode, std::int32_t width, std::
 std::string integerText(std::int32_t value, std::int32_t width);
 // Text for an HTML element or a quoted attribute: & < > " ' escaped.
 std::string htmlEscape(std::string_view text);
+// The program's text (Latin-1: titles, labels) for a report page, which is
+// UTF-8: each character as UTF-8, & < > " ' escaped, and the control
+// characters shown, never written as they are: codes 0 to 31 and 127 as
+// their pictures (U+2400 to U+241F, U+2421: ESC shows as U+241B), codes
+// 128 to 159 as U+FFFD.
+std::string htmlText(std::string_view latin1);
+// A file's name (the file system's bytes) for a report page: its UTF-8 as it
+// stands, each byte that is not UTF-8 shown as U+FFFD, control characters
+// and & < > " ' as htmlText shows them.
+std::string htmlFileName(std::string_view name);
+// The line that declares a report page's character set, UTF-8.
+inline constexpr std::string_view kHtmlCharsetLine = "<meta charset=\"utf-8\">";
+// The program's text (Latin-1) for the plain-text report, which is Latin-1:
+// control characters (codes 0 to 31, 127 to 159) shown as "?".
+std::string reportText(std::string_view latin1);
+// A file's name for the plain-text report: its UTF-8 as Latin-1, characters
+// beyond Latin-1, bytes that are not UTF-8 and control characters shown as
+// "?".
+std::string reportFileName(std::string_view name);
 // The part of a path after its last folder separator, "/" or "\\" (the
 // whole path when it has none): the file's name.
 std::string_view fileNamePart(std::string_view path);

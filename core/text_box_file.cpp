@@ -21,7 +21,7 @@ Outcome READPLOTTEXTBOXINFOFROMFILE(std::span<char> text, std::string_view fileN
     const std::string name(textio::trimRight(fileName));
     // The working file and the default are names the program chose.
     const TextFileContents file = readTextFile(name, kDataFileLimits, NamedBy::Program);
-    if (file.failure == TextFileContents::Failure::ForeignLink && !firstRefusalOf(name)) return Outcome::failed();
+    if (file.refused() && !firstRefusalOf(name)) return Outcome::failed();
     if (!file.ok() && file.failure != TextFileContents::Failure::Missing)
         return Outcome::failed(notReadMessage(name, file));
     std::fill(text.begin(), text.end(), ' ');

@@ -17,8 +17,9 @@ namespace core {
 // files, a read error) leaves the text as it was and fails, saying why
 // ("File not read"). The name is one the program chose
 // (core::NamedBy::Program): a symbolic link of another user on its way is
-// not followed, the text is left as it was, and this is said once while
-// the program runs (as the writer's refusal of the name). The file name is
+// not followed, a file of another user is not read, the text is left as it
+// was, and this is said once while the program runs (as the writer's
+// refusal of the name). The file name is
 // used whole (trailing blanks of a
 // padded name aside). The file is UTF-8 as the text editor writes it (bytes
 // that are not UTF-8 count as Latin-1); the text holds Latin-1.

@@ -14,6 +14,7 @@
 #include <set>
 #include <system_error>
 
+#include "core/module_state.h"
 #include "platform/api/replacing_write.h"
 #include "textio/text.h"
 
@@ -102,7 +103,14 @@ std::string errorText(int error) {
 
 }  // namespace
 
+ReadingListedFiles::ReadingListedFiles() : before_(detail::moduleState().readingListedFiles) {
+    detail::moduleState().readingListedFiles = true;
+}
+
+ReadingListedFiles::~ReadingListedFiles() { detail::moduleState().readingListedFiles = before_; }
+
 TextFileContents readTextFile(const std::string& name, FileLimits limits, NamedBy namedBy) {
+    if (namedBy == NamedBy::User && detail::moduleState().readingListedFiles) namedBy = NamedBy::Listed;
     TextFileContents r;
     r.limits = limits;
     auto fail = [&r](Failure f, int error = 0) {
@@ -137,6 +145,10 @@ TextFileContents readTextFile(const std::string& name, FileLimits limits, NamedB
     if (::fstat(file.get(), &st) != 0) return fail(Failure::ReadError, errno);
     if (S_ISDIR(st.st_mode)) return fail(Failure::Folder);
     if (!S_ISREG(st.st_mode)) return fail(Failure::NotAFile);
+    // Under a name of its own the program takes the user's files and
+    // root's, never what another user put there.
+    if (namedBy == NamedBy::Program && !platform::replacing::isUsers(st.st_uid) && st.st_uid != 0)
+        return fail(Failure::ForeignFile);
     r.bits = st.st_mode & 07777;
     if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > limits.bytes) return fail(Failure::TooLarge);
 
@@ -182,6 +194,9 @@ std::string notReadText(const std::string& name, const TextFileContents& c) {
         case Failure::ForeignLink:
             why = "it is a symbolic link that belongs to another user, which is not followed";
             break;
+        case Failure::ForeignFile:
+            why = "it belongs to another user, and the program takes a file of this name only from the user or root";
+            break;
     }
     return "The file " + name + " could not be read: " + why + ".";
 }
@@ -203,7 +218,7 @@ using WriteFailure = WriteResult::Failure;
 using platform::replacing::locate;
 
 platform::replacing::Links linksOf(NamedBy namedBy) {
-    return namedBy == NamedBy::Program ? platform::replacing::Links::Own : platform::replacing::Links::Any;
+    return namedBy == NamedBy::User ? platform::replacing::Links::Any : platform::replacing::Links::Own;
 }
 
 std::atomic<WriteFault> g_writeFault{WriteFault::None};
@@ -302,9 +317,12 @@ void ReplacingFile::State::open(const std::string& name, NamedBy namedBy, std::o
         case Failure::None: break;
         case Failure::ForeignLink:
         case Failure::WriteProtected:
+        case Failure::ForeignFile:
             // A refusal of a name the program chose is said once while it runs.
-            fail(failure == Failure::ForeignLink ? WriteFailure::ForeignLink : WriteFailure::WriteProtected);
-            if (namedBy == NamedBy::Program) result.saidBefore = !firstRefusalOf(name);
+            fail(failure == Failure::ForeignLink      ? WriteFailure::ForeignLink
+                 : failure == Failure::WriteProtected ? WriteFailure::WriteProtected
+                                                      : WriteFailure::ForeignFile);
+            if (namedBy != NamedBy::User) result.saidBefore = !firstRefusalOf(name);
             return;
         case Failure::NotAFile: return fail(WriteFailure::NotAFile);
         case Failure::CannotWrite: return fail(WriteFailure::CannotWrite);
@@ -375,6 +393,7 @@ std::string refusalReason(const WriteResult& result) {
             return "it is a symbolic link that belongs to another user, which is not followed; the link is left as "
                    "it is.";
         case WriteFailure::WriteProtected: return "it is write-protected.";
+        case WriteFailure::ForeignFile: return "it belongs to another user.";
         default: return std::string();
     }
 }
@@ -394,11 +413,82 @@ WriteResult makeProgramFolder(const std::string& name) {
     } else if (!place.reached()) {
         made.failure = WriteFailure::CannotWrite;
     } else if (place.exists) {
-        if (!S_ISDIR(place.status.st_mode)) made.failure = WriteFailure::NotAFile;
+        if (!S_ISDIR(place.status.st_mode))
+            made.failure = WriteFailure::NotAFile;
+        else if (!platform::replacing::isUsers(place.status.st_uid) && place.status.st_uid != 0)
+            made.failure = WriteFailure::ForeignFile;
     } else if (::mkdirat(place.folder.get(), place.name.c_str(), 0777) != 0 && errno != EEXIST) {
         made.failure = WriteFailure::CannotWrite;
     }
     return made;
+}
+
+bool leadsThroughForeignLink(const std::string& name) {
+    return locate(name, platform::replacing::Links::Own).foreignLink;
+}
+
+std::string notUsersPageReason(const std::string& name) {
+    using platform::replacing::isUsers;
+    const platform::replacing::Place place = locate(name, platform::replacing::Links::Own);
+    if (place.foreignLink) return "it is reached through a symbolic link of another user.";
+    if (!place.reached() || !place.exists) return "there is no such file.";
+    if (!S_ISREG(place.status.st_mode)) return "it is not a file.";
+    if (!isUsers(place.status.st_uid)) return "it belongs to another user.";
+    struct stat folder {};
+    if (::fstat(place.folder.get(), &folder) != 0) return "there is no such file.";
+    if (!isUsers(folder.st_uid) && folder.st_uid != 0) return "its folder belongs to another user.";
+    return std::string();
+}
+
+std::optional<FileIdentity> identityOf(const std::string& name) {
+    struct stat st {};
+    if (name.empty() || ::stat(name.c_str(), &st) != 0) return std::nullopt;
+    return FileIdentity{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+}
+
+FolderEntry enterFolderOf(const std::string& name, const std::optional<FileIdentity>& read) {
+    using Result = FolderEntry::Result;
+    FolderEntry entry;
+    const fs::path file(name);
+    entry.folder = file.has_parent_path() ? file.parent_path().string() : std::string(".");
+    // The folder is walked to as a name of the program's own; the name in it
+    // is the user's, its own link (if it is one) followed as the user chose.
+    const platform::replacing::Place place = locate(name, platform::replacing::Links::Own, false);
+    if (place.foreignLink) {
+        entry.result = Result::ForeignLink;
+        return entry;
+    }
+    if (!place.reached()) {
+        entry.result = place.error == ENOENT ? Result::Changed : Result::Failed;
+        return entry;
+    }
+    struct stat st {};
+    if (!place.exists || ::fstatat(place.folder.get(), place.name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode) ||
+        (read && !(FileIdentity{static_cast<unsigned long long>(st.st_dev),
+                                static_cast<unsigned long long>(st.st_ino)} == *read))) {
+        entry.result = Result::Changed;
+        return entry;
+    }
+    if (::fchdir(place.folder.get()) != 0) entry.result = Result::Failed;
+    return entry;
+}
+
+Message folderNotEnteredMessage(const FolderEntry& entry) {
+    using Result = FolderEntry::Result;
+    std::string why;
+    switch (entry.result) {
+        case Result::Entered: return {};
+        case Result::ForeignLink:
+            why = "it is reached through a symbolic link that belongs to another user, which is not followed.";
+            break;
+        case Result::Changed: why = "the file chosen there is no longer the file that was read or written."; break;
+        case Result::Failed: why = "it cannot be entered."; break;
+    }
+    std::error_code ec;
+    const std::string current = fs::current_path(ec).string();
+    return {"Folder not entered", "The folder " + entry.folder + " was not entered: " + why +
+                                      " The program's working files (its reports, the data edited as text) stay in " +
+                                      current + ", where the next file dialog starts."};
 }
 
 bool firstRefusalOf(const std::string& name) {

@@ -55,8 +55,28 @@ private:
 // theirs) would otherwise lead a write to a file of the attacker's choice,
 // or a read to a private file. The check is made on what is opened, and the
 // file is then read, created and renamed relative to the folder opened, so
-// that nothing can be swapped in between.
-enum class NamedBy { User, Program };
+// that nothing can be swapped in between. A file the program reads under a
+// name it chose is read only when it belongs to the user or to root: one
+// that anyone else put there (a settings file, a text box's default in a
+// shared folder) is not taken. A name the program found by listing a folder
+// the user chose (the files a batch fit goes through) follows only the
+// user's and root's links too, but is read whoever owns it.
+enum class NamedBy { User, Program, Listed };
+
+// While one lives, names handed to readTextFile as the user's
+// (NamedBy::User) are read as listed ones (NamedBy::Listed): for the
+// readers that a batch fit hands the files of a folder, which take names
+// as the user gives them.
+class ReadingListedFiles {
+public:
+    ReadingListedFiles();
+    ~ReadingListedFiles();
+    ReadingListedFiles(const ReadingListedFiles&) = delete;
+    ReadingListedFiles& operator=(const ReadingListedFiles&) = delete;
+
+private:
+    bool before_;
+};
 
 // ---------------------------------------------------------------- reading whole files
 
@@ -90,6 +110,7 @@ struct TextFileContents {
         LineTooLong,  // a line longer than the kind's limit
         ReadError,    // the reading failed (a disk or share error)
         ForeignLink,  // a name the program chose leads through a link of another user: not followed
+        ForeignFile,  // a name the program chose is a file of another user: not read
     };
     std::string text;
     Failure failure = Failure::None;
@@ -97,6 +118,9 @@ struct TextFileContents {
     FileLimits limits{0, 0};  // the limits it was read under
     unsigned bits = 0;        // the permission bits of the file read
     bool ok() const { return failure == Failure::None; }
+    // Refused under the rule for names the program chose (ForeignLink,
+    // ForeignFile): said once while the program runs (firstRefusalOf).
+    bool refused() const { return failure == Failure::ForeignLink || failure == Failure::ForeignFile; }
 };
 
 // Reads the file whole, refusing at once anything but a regular file within
@@ -123,6 +147,7 @@ struct WriteResult {
         None,
         ForeignLink,     // a link of another user on the way: not followed
         WriteProtected,  // the file exists and the user may not write it
+        ForeignFile,     // a file (or folder) of another user that the user may not replace
         NotAFile,        // a folder, a device, a pipe
         CannotWrite,     // no temporary file, a failed write, rename or sync
     };
@@ -133,7 +158,9 @@ struct WriteResult {
     bool saidBefore = false;
     bool ok() const { return failure == Failure::None; }
     explicit operator bool() const { return ok(); }
-    bool refused() const { return failure == Failure::ForeignLink || failure == Failure::WriteProtected; }
+    bool refused() const {
+        return failure == Failure::ForeignLink || failure == Failure::WriteProtected || failure == Failure::ForeignFile;
+    }
 };
 
 // A file written under a temporary name of its own in the folder of the
@@ -148,13 +175,15 @@ struct WriteResult {
 //
 // Writing through a symbolic link replaces the file the link leads to and
 // keeps the link (for a name the program chose, only links of the user or
-// of root; see NamedBy). A replaced file keeps its permission bits, group
-// and (where the process may set it) owner, all given to the temporary file
-// before anything is written into it; a new file gets the permission bits
-// the process's umask leaves, or exactly the bits asked for (`bits`). A
-// name that exists as anything but a regular file (a folder, a device, a
-// pipe), and a file that the user (the real user of the process) may not
-// write, are not replaced. The temporary file is removed on every path that
+// of root; see NamedBy). A replaced file of the user's keeps its permission
+// bits, group and (where the process may set it) owner, all given to the
+// temporary file before anything is written into it; a new file, and one
+// that replaces a file of someone else's, is the user's with the
+// permission bits the process's umask leaves, or exactly the bits asked
+// for (`bits`). A name that exists as anything but a regular file (a
+// folder, a device, a pipe), a file that the user (the real user of the
+// process) may not write, and another user's file that the user may not
+// replace in its folder (one with the sticky bit) are not replaced. The temporary file is removed on every path that
 // does not commit; temporary files of the same name that a killed save left
 // (named exactly as the writer names them, regular files of the user,
 // unchanged for over a minute) are removed when the name is written again.
@@ -202,21 +231,72 @@ WriteResult writeLinesReplacing(const std::string& path, const std::vector<std::
 
 // The message of a file that was not written, with the reason where it is
 // one the user can act on: "File not written", "The file <name> could not
-// be written." (or "was not written: it is write-protected.", "...: it is
-// a symbolic link of another user, ..."). A failed outcome without a
-// message when a refusal of this name was said before.
+// be written." (or "was not written: it is write-protected.", "...: it
+// belongs to another user.", "...: it is a symbolic link of another user,
+// ..."). A failed outcome without a message when a refusal of this name
+// was said before.
 Outcome notWrittenOutcome(const std::string& name, const WriteResult& result);
-// The reason of a refusal, as a sentence ending "it is write-protected." or
-// "it is a symbolic link that belongs to another user ..."; empty for the
-// other failures.
+// The reason of a refusal, as a sentence ending "it is write-protected.",
+// "it belongs to another user." or "it is a symbolic link that belongs to
+// another user ..."; empty for the other failures.
 std::string refusalReason(const WriteResult& result);
 
 // Makes the folder `name` (the program's own name, as NamedBy::Program
-// takes it) where it is missing; done when it exists as a folder, with the
-// failure ForeignLink when a link of another user lies on the way, NotAFile
-// when something else has the name, CannotWrite when it cannot be made.
-// For the folder the program keeps its report pages in.
+// takes it) where it is missing; done when it exists as a folder of the
+// user's or root's, with the failure ForeignLink when a link of another
+// user lies on the way, ForeignFile when the folder belongs to another user
+// (who could change what the program puts in it), NotAFile when something
+// else has the name, CannotWrite when it cannot be made. For the folder the
+// program keeps its report pages in.
 WriteResult makeProgramFolder(const std::string& name);
+
+// Whether the name leads through a symbolic link that the program's rule
+// for its own names does not follow (one of another user), on the file or
+// on a folder of its way. Nothing is opened but the folders of the way.
+bool leadsThroughForeignLink(const std::string& name);
+
+// Why a page about to be shown in the browser is not the user's to show,
+// the page being a name the program chose: "it is reached through a
+// symbolic link of another user.", "it belongs to another user.", "its
+// folder belongs to another user.", "it is not a file." or "there is no
+// such file."; empty when it is a regular file of the user's in a folder
+// of the user's or root's.
+std::string notUsersPageReason(const std::string& name);
+
+// ---------------------------------------------------------------- the folder of a chosen file
+
+// A file as the system knows it (device and inode), to tell whether a name
+// still leads to the file that was read.
+struct FileIdentity {
+    unsigned long long device = 0, inode = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+// The file a name the user chose leads to, links followed; nothing when
+// there is none.
+std::optional<FileIdentity> identityOf(const std::string& name);
+
+// Makes the folder that holds the file `name` (a name the user chose, whose
+// file was read or written) the current folder: the folder is walked to
+// under the program's rule for links (only the user's and root's are
+// followed, whoever made the folders on the way), and entered only when the
+// name there still leads to the file `read` (when given; else to a regular
+// file), so that the folder entered is that of the file that was used.
+struct FolderEntry {
+    enum class Result {
+        Entered,
+        ForeignLink,  // a link of another user on the way to the folder: not entered
+        Changed,      // the name leads to another file now (or to none)
+        Failed,       // the folder cannot be entered
+    };
+    Result result = Result::Entered;
+    std::string folder;  // the folder of the name, as the name gives it
+    bool entered() const { return result == Result::Entered; }
+};
+FolderEntry enterFolderOf(const std::string& name, const std::optional<FileIdentity>& read);
+// What is said of a folder that was not entered: "Folder not entered", "The
+// folder <folder> was not entered: <why> The program's working files (...)
+// stay in <current folder>."
+Message folderNotEnteredMessage(const FolderEntry& entry);
 // Records that a refusal of a name the program chose was said; false when
 // it was said before (see WriteResult::saidBefore).
 bool firstRefusalOf(const std::string& name);

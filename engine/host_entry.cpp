@@ -65,18 +65,18 @@ constexpr bool kPrefilledRow[6] = {true, true, true, false, true, true};
 // fixed lines. Values of free-form lines: integers in 12 characters,
 // single-precision reals as 1PG15.7, double-precision reals as 1PG25.16,
 // flags as L2. The lines are kept and replace "QSB.out" in one step when
-// the call ends (engine::writeFileReplacing); a file refused there (a
-// symbolic link of another user, a write-protected file) is reported on
-// the standard error once a run.
+// the call ends (engine::writeFileReplacing); a file not written there (a
+// symbolic link or a file of another user, a write-protected file, a
+// folder in its place, a full disk) is reported on the standard error,
+// with why, once a run.
 class Diagnostics {
 public:
     explicit Diagnostics(bool on) : on_(on) {}
     ~Diagnostics() {
-        if (on_ && writeFileReplacing(kFileName, text_) == FileWritten::Refused)
-            std::fprintf(stderr,
-                         "ZAV_QSB_INTERFACE: %s not written: a symbolic link of another user or a write-protected "
-                         "file\n",
-                         kFileName);
+        if (!on_) return;
+        const FileWritten written = writeFileReplacing(kFileName, text_);
+        if (!written.done && !written.reportedBefore)
+            std::fprintf(stderr, "ZAV_QSB_INTERFACE: %s not written: %s\n", kFileName, written.why.c_str());
     }
     Diagnostics(const Diagnostics&) = delete;
     Diagnostics& operator=(const Diagnostics&) = delete;

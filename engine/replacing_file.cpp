@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 using platform::replacing::Links;
 using platform::replacing::Replacement;
 
-// The names (absolute) whose refusal was reported while the process runs.
+// The names (absolute) whose failure was reported while the process runs.
 struct RefusalsReported {
     std::mutex mutex;
     std::set<std::string> names;
@@ -36,6 +37,13 @@ bool firstRefusalOf(const std::string& name) {
     return r.names.insert(ec ? name : absolute.lexically_normal().string()).second;
 }
 
+// "it could not be written", with the system's reason where it gave one.
+std::string couldNotWrite() {
+    const int error = errno;
+    return error == 0 ? std::string("it could not be written")
+                      : std::string("it could not be written: ") + std::strerror(error);
+}
+
 bool writeAll(int fd, std::string_view text) {
     while (!text.empty()) {
         const ssize_t n = ::write(fd, text.data(), text.size());
@@ -51,18 +59,28 @@ bool writeAll(int fd, std::string_view text) {
 }  // namespace
 
 FileWritten writeFileReplacing(const std::string& name, std::string_view text) {
-    if (name.empty()) return FileWritten::No;
+    FileWritten written;
+    auto fail = [&](std::string why) {
+        written.why = std::move(why);
+        written.reportedBefore = !firstRefusalOf(name);
+        return written;
+    };
+    if (name.empty()) return fail("it has no name");
     using Failure = Replacement::Failure;
     Replacement file;
+    errno = 0;
     switch (file.begin(name, Links::Own)) {
         case Failure::None: break;
-        case Failure::ForeignLink:
-        case Failure::WriteProtected: return firstRefusalOf(name) ? FileWritten::Refused : FileWritten::RefusedBefore;
-        case Failure::NotAFile:
-        case Failure::CannotWrite: return FileWritten::No;
+        case Failure::ForeignLink: return fail("it is a symbolic link of another user, which is not followed");
+        case Failure::WriteProtected: return fail("it is write-protected");
+        case Failure::ForeignFile: return fail("it belongs to another user");
+        case Failure::NotAFile: return fail("it is not a regular file");
+        case Failure::CannotWrite: return fail(couldNotWrite());
     }
-    if (!writeAll(file.fd(), text) || !file.commit(false)) return FileWritten::No;
-    return FileWritten::Yes;
+    errno = 0;
+    if (!writeAll(file.fd(), text) || !file.commit(false)) return fail(couldNotWrite());
+    written.done = true;
+    return written;
 }
 
 void resetRefusalsReported() {

@@ -10,10 +10,14 @@
 //   when it belongs to the user running the host or to root (a link that
 //   anyone else planted would lead the write elsewhere); the write is made
 //   relative to the folder opened at the end of that walk;
-// - a name that exists as anything but a regular file, and a file that the
-//   real user of the process may not write, are not replaced;
-// - a replaced file keeps its permission bits, group and (where the process
-//   may set it) owner, given to the temporary file before its first byte;
+// - a name that exists as anything but a regular file, a file that the
+//   real user of the process may not write, and another user's file that
+//   the user may not replace in its folder (one with the sticky bit) are
+//   not replaced;
+// - a replaced file of the user's keeps its permission bits, group and
+//   (where the process may set it) owner, given to the temporary file
+//   before its first byte; one that replaces another user's file is the
+//   user's, with the bits the umask leaves;
 // - temporary names are "<name>.~qbl<twelve hexadecimal digits>.tmp", the
 //   name part cut and followed by "~" and a hash of the whole name where
 //   that would pass 255 bytes; those that killed writes left (regular files
@@ -27,16 +31,22 @@
 
 namespace engine {
 
-enum class FileWritten {
-    Yes,
-    Refused,        // a link of another user, a write-protected file: said by the caller once a run
-    RefusedBefore,  // refused, and a refusal of this name was reported before
-    No,             // could not be written (a folder in its place, a full disk, ...)
+// What became of a write: done, or why not, to be reported by the caller
+// once a run for each name (a write that fails fails again at the next
+// call).
+struct FileWritten {
+    bool done = false;
+    // Why not: "it is a symbolic link of another user, which is not
+    // followed", "it is write-protected", "it belongs to another user", "it
+    // is not a regular file", "it could not be written: <the system's
+    // reason>".
+    std::string why;
+    bool reportedBefore = false;  // a failure of this name was reported before
 };
 
 FileWritten writeFileReplacing(const std::string& name, std::string_view text);
 
-// The names whose refusal was reported, forgotten (a fresh start).
+// The names whose failure was reported, forgotten (a fresh start).
 void resetRefusalsReported();
 
 }  // namespace engine

@@ -165,6 +165,7 @@ bool loadSpectrum(const Spectrum& s, Int k, const std::string& name, core::Outco
         core::placeSet(k, static_cast<Int>(s.channels()), core::SetStart::Behind, core::SetEntry::Anew);
     outcome.note(aboutFile(placed.said(), name));
     if (!placed.placed()) return false;
+    core::DATASET_TEXT.DATA_FILE_NAME(k) = name;
 
     auto& I = core::DATASET_INFO;
     auto& P = core::DATASET_POINTS;

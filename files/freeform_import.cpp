@@ -656,6 +656,7 @@ core::Outcome READFREEFORM(std::string_view fileName, Int k, logical newSet) {
     const core::Placement placed =
         core::placeSet(k, intervals, core::SetStart::Behind, resized ? core::SetEntry::Blank : core::SetEntry::Kept);
     read.note(aboutFile(placed.said(), name));
+    core::DATASET_TEXT.DATA_FILE_NAME(k) = name;
     I.N_CONV(k) = intervals;
     const Int first = I.FIRST(k);
 

@@ -268,7 +268,10 @@ bool SizeOrder::take(Real size) {
 Int placeReadSet(Int k, Int n, std::string_view file, Outcome& outcome) {
     const Placement placed = placeSet(k, n, SetStart::Behind, SetEntry::Blank);
     outcome.note(aboutFile(placed.said(), file));
-    if (placed.placed()) markPresent(k);
+    if (placed.placed()) {
+        markPresent(k);
+        DATASET_TEXT.DATA_FILE_NAME(k) = file;
+    }
     return placed.intervals;
 }
 

@@ -93,9 +93,9 @@ core::Outcome readDataFileText(std::string_view name, std::string& text);
 // Places component set k (1..4) for n intervals behind the set before it
 // (core::placeSet; the data-limit message in the outcome, naming the file,
 // when they do not all fit before the composite's slot), marks it present
-// and enters its points anew (core::enterSetAnew, the extra boundary
-// element included). Returns the intervals kept; 0 (and nothing changed)
-// when there is no room at all.
+// as read from the file (DATA_FILE_NAME) and enters its points anew
+// (core::enterSetAnew, the extra boundary element included). Returns the
+// intervals kept; 0 (and nothing changed) when there is no room at all.
 Int placeReadSet(Int k, Int n, std::string_view file, core::Outcome& outcome);
 
 // The fit state of a set entered anew: display flag and modes 1 to 3 not

@@ -116,7 +116,7 @@ std::string diameterUnitCell(Int k) {
 // its own (the multi-plot list shares it), so it is not used.
 std::string compositeName() {
     const auto& title = core::DATASET_TEXT.PLOT_TITLE(core::kCompositeSet);
-    if (!title.trimmed().empty()) return core::htmlEscape(title.view());
+    if (!title.trimmed().empty()) return core::htmlText(title.view());
     std::vector<std::string> sets;
     for (Int k = 1; k <= core::kComponentSets; ++k)
         if (DATASET_INFO.PRESENT(k) == 1 && DATASET_INFO.OVERLAY_MODE(k) != core::OVERLAY_NONE)
@@ -210,6 +210,7 @@ core::Outcome MAKEMAINFRAMEFILE() {
     };
     const std::string colour = core::reportColorName(1);
     line("<head>");
+    line(std::string(core::kHtmlCharsetLine));
     line("<base href=\"" + core::htmlEscape(core::fileUrl(core::APP_STATE.PROGRAM_FOLDER.view())) + "\">");
     line("<style>");
     line(".Header {font-size : 14pt;font-weight : bold; background-color: Silver;}");
@@ -224,7 +225,7 @@ core::Outcome MAKEMAINFRAMEFILE() {
         const std::string digit = std::to_string(k);
         const std::string unit = diameterUnitCell(k);
         const std::string label =
-            k == core::kCompositeSet ? compositeName() : core::htmlEscape(core::MULTIPLOT_LIST.SET_LABEL(k).view());
+            k == core::kCompositeSet ? compositeName() : core::htmlText(core::MULTIPLOT_LIST.SET_LABEL(k).view());
         for (int c = 1; c <= kSources; ++c) {
             const TableKind& t = kTables[c - 1];
             line(std::string("<a name=\"") + t.name + digit + "\">");

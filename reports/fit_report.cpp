@@ -86,6 +86,7 @@ std::string weightUnitName(Int w, Int unit) {
 void writeHead(std::string& out) {
     const std::string c1 = reportColor(1);
     const std::string c2 = reportColor(2);
+    line(out, core::kHtmlCharsetLine);
     line(out, "<style>");
     line(out, "TD.Header {font-size : 14pt; font-family : Arial; font-weight : bold; background-color: " + c1 + ";}");
     line(out, "TD.Label {font-size : 12pt; font-family : Arial; font-weight : bold;}");
@@ -142,12 +143,13 @@ void writeTableBody(std::string& out, std::string_view name, Int k, TableHeading
         else
             line(out, header + "Component Data Set " + integerText(k, 8) + "</td></tr>");
     } else {
-        // The file (or the set's plot title) and the set of it the table
-        // holds.
+        // The file (or the set's plot title, in its mark-up) and the set of
+        // it the table holds.
         std::string title(textio::trimRight(name));
-        if (textio::lenTrim(title) == 0) title = std::string(core::DATASET_TEXT.PLOT_TITLE(k).trimmed());
-        if (textio::lenTrim(title) > 0)
-            line(out, header + markupToHtml(title) + ", " +
+        title = textio::lenTrim(title) > 0 ? core::htmlFileName(title)
+                                           : markupToHtml(core::DATASET_TEXT.PLOT_TITLE(k).trimmed());
+        if (!title.empty())
+            line(out, header + title + ", " +
                           (k == core::kCompositeSet ? std::string("composite") : "set " + integerText(k, 8)) +
                           "</td></tr>");
     }
@@ -354,7 +356,7 @@ std::string markupToHtml(std::string_view text) {
                 }
             }
         }
-        out += core::htmlEscape(text.substr(i, 1));
+        out += core::htmlText(text.substr(i, 1));
         ++i;
     }
     while (!open.empty()) {

@@ -53,6 +53,7 @@ core::Outcome MAKEREPORTFRAME_(std::string_view kind) {
     const bool fit = k == "fit";
     if (!fit && k != "dat") return core::Outcome::failed();
     std::string page;
+    page += std::string(core::kHtmlCharsetLine) + "\n";
     page += fit ? "<title>Quiblen Fit Report</title>\n" : "<title>Quiblen Data Report</title>\n";
     page += "<frameset  rows=\"100,*\" cols=\"200,*\">\n";
     page += frameLine("Logo", htmlFolderUrl(fit ? "Fit_Logo.htm" : "Dat_Logo.htm"), "no") + "\n";
@@ -65,6 +66,7 @@ core::Outcome MAKEREPORTFRAME_(std::string_view kind) {
 
 core::Outcome MAKEFILEFRAMEFILE() {
     std::string page;
+    page += std::string(core::kHtmlCharsetLine) + "\n";
     page += std::string(kListStyle) + "\n";
     page += "<script language=\"javascript\">\n";
     page += " " + postingFunction("SetActiveFile", "number", "Controls", "{quiblen: \"SetActiveFile\", set: number}");
@@ -90,7 +92,8 @@ core::Outcome MAKEMULTIFITFILEFRAME(std::string_view name, core::Int mode) {
         std::error_code ec;
         const std::filesystem::path absolute = std::filesystem::absolute("Fit_Files.htm", ec);
         openFileList()->path = ec ? std::string("Fit_Files.htm") : absolute.string();
-        openFileList()->page = std::string(kListStyle) + "\n" + "<script language=\"javascript\">\n" +
+        openFileList()->page = std::string(core::kHtmlCharsetLine) + "\n" + std::string(kListStyle) + "\n" +
+                               "<script language=\"javascript\">\n" +
                                postingFunction("JumpToFile", "file", "Main", "{quiblen: \"JumpToFile\", file: file}") +
                                "</script>\n";
         return {};
@@ -115,19 +118,19 @@ void linkFileToTable(std::string_view name, core::Int table) {
     std::string shown = lead == std::string_view::npos ? std::string(trimmed) : std::string(trimmed.substr(lead));
     shown.resize(trimmed.size(), ' ');
     openFileList()->page += "<a href=\"Fit_Report.htm#" + anchor + "\" target=\"Main\" onclick=\"JumpToFile('" +
-                            anchor + "')\">" + core::htmlEscape(shown) + "</a><br>\n";
+                            anchor + "')\">" + core::htmlFileName(shown) + "</a><br>\n";
 }
 
 void appendNotFittedFile(std::string_view name, std::string_view reason) {
     if (!openFileList()) return;
-    openFileList()->page += "<span style=\"color: Gray\">" + core::htmlEscape(textio::trimRight(name)) +
-                            ": not fitted. " + core::htmlEscape(reason) + "</span><br>\n";
+    openFileList()->page += "<span style=\"color: Gray\">" + core::htmlFileName(textio::trimRight(name)) +
+                            ": not fitted. " + core::htmlFileName(reason) + "</span><br>\n";
 }
 
 void appendFileNotes(std::string_view name, std::string_view notes) {
     if (!openFileList()) return;
-    openFileList()->page += "<span style=\"color: Gray\">" + core::htmlEscape(textio::trimRight(name)) + ": " +
-                            core::htmlEscape(notes) + "</span><br>\n";
+    openFileList()->page += "<span style=\"color: Gray\">" + core::htmlFileName(textio::trimRight(name)) + ": " +
+                            core::htmlFileName(notes) + "</span><br>\n";
 }
 
 const std::string& lastFitFileList() { return lastList(); }

@@ -144,7 +144,8 @@ private:
     void title() {
         line(RecordWriter().T(23).A("QUIBLEN REPORT FOR THE CONVERTED DATA"));
         text(8, kRule);
-        text(8, usedPart(core::DATASET_TEXT.PLOT_TITLE(k_).view()));
+        // Control characters of the title are shown, not written.
+        text(8, usedPart(core::reportText(core::DATASET_TEXT.PLOT_TITLE(k_).view())));
     }
 
     void dateAndFile() {
@@ -157,8 +158,10 @@ private:
                  .I(now.hour, 2)
                  .A(":" + textio::formatI(now.minute, 2, 2)));
         // The name as the data files' 255-character field holds it; a
-        // longer path stays whole.
-        const std::string_view name = core::DATASET_TEXT.DATA_FILE_NAME(k_).trimmed();
+        // longer path stays whole. The report is Latin-1: the name's
+        // characters beyond it, its bytes that are not UTF-8 and its control
+        // characters are shown as "?".
+        const std::string name = core::reportFileName(core::DATASET_TEXT.DATA_FILE_NAME(k_).trimmed());
         line(RecordWriter().X(8).A("Data File: ", 11).A(textio::padded(name, std::max<std::size_t>(name.size(), 255))));
     }
 

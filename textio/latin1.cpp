@@ -20,14 +20,11 @@ std::string latin1ToUtf8(std::string_view latin1) {
 
 namespace {
 
-// The code point of the well-formed UTF-8 sequence at text[i] and its
-// length; length 0 when the bytes there are not one.
-struct Sequence {
-    char32_t cp = 0;
-    std::size_t length = 0;
-};
+using Sequence = Utf8Sequence;
 
-Sequence sequenceAt(std::string_view text, std::size_t i) {
+}  // namespace
+
+Utf8Sequence utf8SequenceAt(std::string_view text, std::size_t i) {
     const std::size_t n = text.size();
     const auto c = static_cast<unsigned char>(text[i]);
     if (c < 0x80) return {c, 1};
@@ -51,13 +48,29 @@ Sequence sequenceAt(std::string_view text, std::size_t i) {
     return {cp, len};
 }
 
-}  // namespace
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
 
 std::string utf8ToLatin1(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
-        const Sequence s = sequenceAt(utf8, i);
+        const Sequence s = utf8SequenceAt(utf8, i);
         if (s.length == 0) {
             // Not UTF-8: the byte is taken as Latin-1 as it stands.
             out.push_back(utf8[i]);
@@ -72,7 +85,7 @@ std::string utf8ToLatin1(std::string_view utf8) {
 
 bool isUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
-        const Sequence s = sequenceAt(text, i);
+        const Sequence s = utf8SequenceAt(text, i);
         if (s.length == 0) return false;
         i += s.length;
     }

@@ -14,4 +14,16 @@ std::string utf8ToLatin1(std::string_view utf8);
 // Whether the text is well-formed UTF-8 throughout (plain ASCII is).
 bool isUtf8(std::string_view text);
 
+// The code point of the well-formed UTF-8 sequence at text[i] (i within
+// the text) and its length; length 0 when the bytes there are not one
+// (overlong forms, surrogates and code points beyond U+10FFFF are not).
+struct Utf8Sequence {
+    char32_t cp = 0;
+    std::size_t length = 0;
+};
+Utf8Sequence utf8SequenceAt(std::string_view text, std::size_t i);
+
+// A code point as UTF-8.
+void appendUtf8(std::string& out, char32_t cp);
+
 }  // namespace textio

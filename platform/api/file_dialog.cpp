@@ -53,11 +53,7 @@ std::optional<std::string> runFileDialog(const FileDialogRequest& request) {
         ds().error = kErrorBadName;
         return std::nullopt;
     }
-    name = p.lexically_normal().string();
-    if (!request.keepCurrentFolder) {
-        fs::current_path(p.parent_path(), ec);  // a folder that cannot be entered keeps the old one
-    }
-    return name;
+    return p.lexically_normal().string();
 }
 
 int fileDialogError() { return ds().error; }

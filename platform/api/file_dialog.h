@@ -2,10 +2,10 @@
 // The common Open and Save file dialogs. The Qt layer shows them; tests
 // install scripted answers. What the dialog does around the user's choice
 // lives here, the same for both: it starts in the current folder unless the
-// request names another, the default extension is appended to a chosen
-// name without one, and unless the request keeps the current folder a
-// successful choice makes the chosen file's folder the process's current
-// folder.
+// request names another, and the default extension is appended to a chosen
+// name without one. The dialog changes no folder: a command that is to
+// work in the chosen file's folder from then on enters it itself, once the
+// file was read or written (core::enterFolderOf).
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,7 +31,6 @@ struct FileDialogRequest {
     bool fileMustExist = false;
     bool overwritePrompt = false;
     bool hideReadOnly = false;
-    bool keepCurrentFolder = false;
 };
 
 // The dialog proper: returns the name the user chose (Latin-1, as typed or

@@ -19,7 +19,9 @@
 // that nothing can be swapped between the check and the use. (The folders
 // the program names from are the current folder as the system gives it,
 // which holds no link, so the rule meets only the names the program adds.)
-// Names the user chose follow every link, as the user set them.
+// Names the user chose follow every link, as the user set them. A file of
+// another user's that is replaced becomes the user's, with the bits the
+// umask gives a new file (see Replacement::begin).
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -83,6 +85,12 @@ inline bool mayFollow(const struct stat& link, Links links) {
     return links == Links::Any || link.st_uid == ::geteuid() || link.st_uid == 0;
 }
 
+// Whether a file of this owner is the user's: the user running the program,
+// as the access checks take it (the real user) or as the files it makes
+// belong to (the effective user); the two are one but in a program run
+// set-user-ID.
+inline bool isUsers(uid_t owner) { return owner == ::getuid() || owner == ::geteuid(); }
+
 // Where a name leads: the folder that holds the file, open, and the file's
 // name in that folder, with its status when it exists (a regular file, a
 // folder, a device; never a link, which the walk has followed).
@@ -129,8 +137,10 @@ inline bool linkText(const Descriptor& link, std::string& text) {
 // Walks `name` (relative names from the current folder) to the folder that
 // holds the file it leads to, following symbolic links as `links` allows,
 // on the file and on every folder of the way. A name ending in "/" or in
-// "." or ".." leads to no file (error EISDIR).
-inline Place locate(std::string_view name, Links links) {
+// "." or ".." leads to no file (error EISDIR). With `followLast` false a
+// link at the end is not followed: the place is the folder that holds the
+// name itself, and its status the link's.
+inline Place locate(std::string_view name, Links links, bool followLast = true) {
     Place place;
     if (name.empty()) {
         place.error = ENOENT;
@@ -165,7 +175,7 @@ inline Place locate(std::string_view name, Links links) {
             place.error = errno;
             return place;
         }
-        if (S_ISLNK(st.st_mode)) {
+        if (S_ISLNK(st.st_mode) && (followLast || !last)) {
             if (!mayFollow(st, links)) {
                 place.foreignLink = true;
                 return place;
@@ -320,6 +330,9 @@ public:
         None,
         ForeignLink,     // a link on the way that the rule does not follow
         WriteProtected,  // the file exists and the user (the real user) may not write it
+        ForeignFile,     // the file belongs to another user, who keeps it: the user may not
+                         // write it, or may not replace it in its folder (a shared folder with
+                         // the sticky bit)
         NotAFile,        // a folder, a device, a pipe
         CannotWrite,     // no folder, no temporary file, a failed rename or sync
     };
@@ -327,22 +340,34 @@ public:
     static constexpr mode_t kUsualBits = static_cast<mode_t>(-1);
 
     // Walks to the file and creates the temporary file, or says why not.
-    // A replaced file's permission bits, group and (where the process may
-    // set it) owner go to the temporary file before anything is written into
-    // it; a new file gets the bits the umask leaves. With `bits` given, the
-    // file gets exactly those and stays the user's, whatever it replaces.
+    // A replaced file of the user's gives its permission bits, group and
+    // (where the process may set it) owner to the temporary file before
+    // anything is written into it. A file of anyone else's is replaced, where
+    // the user may write it and replace it in its folder, by a file of the
+    // user's with the bits the umask leaves (as a new file gets them): the
+    // one it replaces kept its bits for its own owner, and a file of the
+    // user's open to everybody would let the other change what the user
+    // wrote. With `bits` given, the file gets exactly those and stays the
+    // user's, whatever it replaces.
     Failure begin(std::string_view name, Links links, mode_t bits = kUsualBits) {
         place_ = locate(name, links);
         if (place_.foreignLink) return Failure::ForeignLink;
         if (!place_.reached()) return Failure::CannotWrite;
         const bool replaces = place_.exists;
+        const bool theirs = replaces && !isUsers(place_.status.st_uid);
         if (replaces) {
             if (!S_ISREG(place_.status.st_mode)) return Failure::NotAFile;
             // The real user, as the access check takes it: a file that user
             // may not write is not replaced, whatever the folder allows.
             if (::faccessat(place_.folder.get(), place_.name.c_str(), W_OK, 0) != 0 &&
                 (errno == EACCES || errno == EPERM))
-                return Failure::WriteProtected;
+                return theirs ? Failure::ForeignFile : Failure::WriteProtected;
+            // In a folder with the sticky bit (as /tmp), only the file's owner,
+            // the folder's and the administrator may replace a file.
+            struct stat folder {};
+            if (theirs && ::fstat(place_.folder.get(), &folder) == 0 && (folder.st_mode & S_ISVTX) != 0 &&
+                !isUsers(folder.st_uid) && ::geteuid() != 0)
+                return Failure::ForeignFile;
         }
         removeStaleTemporaries(place_.folder, place_.name);
         // A replacement starts readable by the user alone and gets the old
@@ -350,12 +375,13 @@ public:
         // owner or group clears the set-user and set-group bits, so the bits
         // come last.
         const bool exact = bits != kUsualBits;
-        file_ = createTemporaryFile(place_.folder, place_.name, replaces || exact ? 0600 : 0666, temp_);
+        const bool keepsOld = replaces && !theirs;
+        file_ = createTemporaryFile(place_.folder, place_.name, keepsOld || exact ? 0600 : 0666, temp_);
         if (!file_.valid()) return Failure::CannotWrite;
         bool ok = true;
         if (exact) {
             ok = ::fchmod(file_.get(), bits & 0777) == 0;
-        } else if (replaces) {
+        } else if (keepsOld) {
             // Where the process may not give the file its owner, it keeps
             // the group at least (a user outside the group gives it his own).
             const struct stat& old = place_.status;

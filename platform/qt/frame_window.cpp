@@ -404,7 +404,6 @@ void FrameWindow::runBuiltin(MenuBuiltin command) {
             r.filters = {{"Bitmap Files", "*.bmp"}, {"All Files", "*.*"}};
             r.defaultExtension = "bmp";
             r.overwritePrompt = true;
-            r.keepCurrentFolder = true;
             // The program's file writer replaces the file in one step (or says
             // why it did not).
             if (auto name = runFileDialog(r)) writeBuiltinFile(*name, unitAsBmp(unit));

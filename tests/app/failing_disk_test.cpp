@@ -203,10 +203,11 @@ TEST_P(FailingDisk, ReportPagesKeepTheirBytesAndTheFailureIsSaid) {
     EXPECT_EQ(test_support::fileBytes(fitReport), fitBytes);
     EXPECT_EQ(platform::statusText(platform::kStatusMouseWait), reports::fitReportFailureText("Fit_Report.htm"));
     EXPECT_TRUE(program().messages().empty());
-    // The data report's pages: one message naming them, each page as it was.
+    // The data report's pages: one message naming them, each page as it
+    // was; the report is not shown (its pages are not those of now).
     ASSERT_TRUE(program().chooseMenu("&File", "&Show data report..."));
     ASSERT_EQ(program().messages().size(), 1u);
-    EXPECT_EQ(program().messages()[0].caption, "Report not written");
+    EXPECT_EQ(program().messages()[0].caption, "Report not shown");
     for (const char* page : dataPages) {
         EXPECT_NE(program().messages()[0].text.find(page), std::string::npos) << page;
         EXPECT_EQ(test_support::fileBytes(folder() / page), "<html>earlier " + std::string(page) + "</html>\n");

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dialogs/data_conditioning.h"
@@ -43,13 +44,17 @@ inline void writeTable(const std::filesystem::path& file, std::initializer_list<
     }
 }
 
-// How many messages name `file` and say that it is a link of another user.
-inline std::size_t linkRefusals(const std::vector<test_support::Message>& messages, const std::filesystem::path& file) {
+// How many messages name `file` and give `reason` (by default, that it is
+// a link of another user).
+inline std::size_t refusals(const std::vector<test_support::Message>& messages, const std::filesystem::path& file,
+                            std::string_view reason) {
     return static_cast<std::size_t>(
         std::count_if(messages.begin(), messages.end(), [&](const test_support::Message& m) {
-            return m.text.find(file.string()) != std::string::npos &&
-                   m.text.find("symbolic link that belongs to another user") != std::string::npos;
+            return m.text.find(file.string()) != std::string::npos && m.text.find(reason) != std::string::npos;
         }));
+}
+inline std::size_t linkRefusals(const std::vector<test_support::Message>& messages, const std::filesystem::path& file) {
+    return refusals(messages, file, "symbolic link that belongs to another user");
 }
 
 }  // namespace program_steps

@@ -7,18 +7,25 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/multifit_grid.h"
 #include "app/refresh.h"
 #include "core/code_tables.h"
 #include "core/state.h"
 #include "dialogs/fit_parameters_page.h"
 #include "platform/api/dialog.h"
+#include "platform/api/windows.h"
+#include "reports/text_report.h"
 #include "support/lognormal_median.h"
 #include "support/program_driver.h"
 #include "tests/app/report_pages.h"
+#include "textio/latin1.h"
+#include "textio/text.h"
 
 namespace {
 
@@ -355,6 +362,69 @@ TEST(ReportCommands, WithoutTheLibraryThePagesAreWrittenButNotOpened) {
     EXPECT_TRUE(opener.opened(0).empty());
 }
 
+// A data file whose name and title hold control characters and bytes that
+// are not UTF-8, read, reported and fitted in a batch: every page declares
+// its character set, and none holds a control character or a byte that is
+// not UTF-8 (they show as visible stand-ins); the text report names the
+// file the set was read from, its control characters shown as "?".
+TEST(ReportCommands, PagesDeclareTheirCharsetAndShowControlCharacters) {
+    Opener opener;
+    ProgramDriver program;
+    program.start();
+    const fs::path names = program.folder() / "names";
+    fs::create_directories(names);
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+    program.answerFileDialog(names / "plain.qbl");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Save all data sets..."));
+    std::string text = test_support::fileBytes(names / "plain.qbl");
+    const std::size_t title = text.find("Title : ");
+    ASSERT_NE(title, std::string::npos);
+    text.replace(title + 8, text.find('\n', title) - title - 8, "Run\x1b[2J\a\x7f\x85 end");
+    const std::string name = "run\x1b[31m\a\x7f\r\xff.qbl";
+    const fs::path hostile = names / name;
+    std::ofstream(hostile, std::ios::binary) << text;
+    program.answerFileDialog(hostile);
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
+    ASSERT_EQ(program.messages(), std::vector<Message>{});
+
+    const fs::path textReport = program.folder() / "report.txt";
+    ASSERT_TRUE(reports::REPORT(textReport.string()).ok());
+    std::istringstream lines(test_support::fileBytes(textReport));
+    std::vector<std::string> report;
+    for (std::string l; std::getline(lines, l);) report.push_back(l);
+    ASSERT_GT(report.size(), 4u);
+    EXPECT_EQ(report[2], "        Run?[2J??? end");
+    EXPECT_EQ(std::string(textio::trimRight(report[4])), "        Data File: " + (names / "run?[31m????.qbl").string());
+
+    ASSERT_TRUE(program.chooseMenu("&File", "&Show data report..."));
+    ASSERT_TRUE(program.chooseMenu("&File", "&Show fit report..."));
+    EXPECT_EQ(opener.opened(2).size(), 2u);
+    program.answerFileDialog(hostile);
+    ASSERT_TRUE(program.chooseMenu("&File", "&Plot and fit multiple data sets (MultiPlot and MultiFit)..."));
+    const auto& b = core::MULTIFIT_GRID.GRID_BOX;
+    program.clickWindow(platform::kMultiFitUnit, (b(1, 1, 1) + b(3, 1, 1)) / 2, (b(2, 1, 1) + b(4, 1, 1)) / 2);
+    EXPECT_EQ(program.messages(), std::vector<Message>{});
+
+    const fs::path html = program.folder() / "HTML_Report_Files";
+    for (const fs::path& page : {names / "DatReport_Frame.htm", names / "Dat_Files.htm", names / "Dat_Report.htm",
+                                 names / "FitReport_Frame.htm", names / "Fit_Files.htm", names / "Fit_Report.htm",
+                                 html / "Dat_Logo.htm", html / "Fit_Logo.htm", html / "Dat_Controls.htm"}) {
+        SCOPED_TRACE(page.string());
+        const std::string bytes = test_support::fileBytes(page);
+        EXPECT_NE(bytes.find("<meta charset=\"utf-8\">"), std::string::npos);
+        EXPECT_TRUE(textio::isUtf8(bytes));
+        EXPECT_EQ(
+            std::count_if(bytes.begin(), bytes.end(),
+                          [](char c) { return (static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == 0x7F; }),
+            0);
+    }
+    // The batch's list and report name the file with its characters shown.
+    const std::string shown = "run\u241B[31m\u2407\u2421\u240D\uFFFD.qbl";
+    EXPECT_NE(test_support::fileBytes(names / "Fit_Files.htm").find(">" + shown + "</a>"), std::string::npos);
+    EXPECT_NE(test_support::fileBytes(names / "Fit_Report.htm").find("Fitting parameters for " + shown),
+              std::string::npos);
+}
+
 TEST(ReportCommands, PagesThatCannotBeWrittenAreReportedOnce) {
     Opener opener;
     ProgramDriver program;
@@ -365,10 +435,14 @@ TEST(ReportCommands, PagesThatCannotBeWrittenAreReportedOnce) {
     fs::create_directory(program.folder() / "Dat_Report.htm");
     ASSERT_TRUE(program.chooseMenu("&File", "&Show data report..."));
     ASSERT_EQ(program.messages().size(), 1u);
-    EXPECT_EQ(program.messages()[0].caption, "Report not written");
-    EXPECT_NE(program.messages()[0].text.find("Dat_Files.htm, Dat_Report.htm"), std::string::npos);
-    // The frameset itself was written and is opened.
-    EXPECT_EQ(opener.opened(1).size(), 1u);
+    EXPECT_EQ(program.messages()[0].caption, "Report not shown");
+    EXPECT_NE(program.messages()[0].text.find("The report could not be written in " + program.folder().string() +
+                                              ": Dat_Files.htm, Dat_Report.htm."),
+              std::string::npos)
+        << program.messages()[0].text;
+    // The frameset was written, but its pages were not: it is not opened.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(opener.opened(0).empty());
 }
 
 }  // namespace

@@ -11,18 +11,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/multifit_grid.h"
 #include "core/state.h"
+#include "platform/api/windows.h"
 #include "support/file_bytes.h"
 #include "support/other_user.h"
 #include "support/program_driver.h"
 #include "tests/app/program_steps.h"
+#include "tests/app/report_pages.h"
 
 namespace {
 
@@ -60,8 +65,12 @@ struct Folders {
 struct Attack {
     const char* what;
     std::function<bool(const Folders&)> plant;
+    std::function<bool(const Folders&)> mine;  // what the user had there before (may be empty)
     std::function<void(ProgramDriver&, const Folders&)> use;
     std::function<fs::path(const Folders&)> refused;  // empty: nothing to refuse
+    // Why, as the message says it: a link of another user (the link then
+    // stays), or a folder of theirs.
+    const char* reason = "symbolic link that belongs to another user";
 };
 
 void loadTutorialTwice(ProgramDriver& program, const Folders&) {
@@ -102,14 +111,19 @@ TEST(SharedFolders, TheOtherUsersLinksAndFilesLeaveTheUsersFilesAlone) {
     Folders f{*base, *base / "start", *base / "mine", *base / "mine" / "victim.txt", *base / "start" / "theirs"};
 
     const Attack attacks[] = {
-        {"a planted link as the damaged settings file's copy",
+        {"a planted link as the copy of the user's damaged settings file",
+         [](const Folders& f) { return link(f.victim, f.start / "Quiblen.PRM.damaged"); },
+         [](const Folders& f) { return write(f.start / "Quiblen.PRM", "not a settings file\n"); }, loadTutorialTwice,
+         [](const Folders& f) { return f.start / "Quiblen.PRM.damaged"; }},
+        {"a damaged settings file of theirs and a link as its copy",
          [](const Folders& f) {
              return write(f.start / "Quiblen.PRM", "not a settings file\n") &&
                     link(f.victim, f.start / "Quiblen.PRM.damaged");
          },
-         loadTutorialTwice, [](const Folders& f) { return f.start / "Quiblen.PRM.damaged"; }},
+         nullptr, loadTutorialTwice, [](const Folders& f) { return f.start / "Quiblen.PRM"; },
+         "could not be read: it belongs to another user"},
         {"the settings file as a link to a file only the user may read",
-         [](const Folders& f) { return link(f.victim, f.start / "Quiblen.PRM"); }, loadTutorialTwice,
+         [](const Folders& f) { return link(f.victim, f.start / "Quiblen.PRM"); }, nullptr, loadTutorialTwice,
          [](const Folders& f) { return f.start / "Quiblen.PRM"; }},
         {"a report folder of theirs holding links",
          [](const Folders& f) {
@@ -117,9 +131,10 @@ TEST(SharedFolders, TheOtherUsersLinksAndFilesLeaveTheUsersFilesAlone) {
                     link(f.victim, f.start / "HTML_Report_Files" / "Dat_Logo.htm") &&
                     link(f.victim, f.start / "HTML_Report_Files" / "Fit_Logo.htm");
          },
-         loadTutorialTwice, [](const Folders& f) { return f.start / "HTML_Report_Files" / "Dat_Logo.htm"; }},
+         nullptr, loadTutorialTwice, [](const Folders& f) { return f.start / "HTML_Report_Files"; },
+         ": it belongs to another user."},
         {"a link as the report folder, leading into the user's folder",
-         [](const Folders& f) { return link(f.mine, f.start / "HTML_Report_Files"); }, loadTutorialTwice,
+         [](const Folders& f) { return link(f.mine, f.start / "HTML_Report_Files"); }, nullptr, loadTutorialTwice,
          [](const Folders& f) { return f.start / "HTML_Report_Files"; }},
         {"a data folder of theirs with the fit report page as a link",
          [](const Folders& f) {
@@ -128,6 +143,7 @@ TEST(SharedFolders, TheOtherUsersLinksAndFilesLeaveTheUsersFilesAlone) {
              return folder(f.theirs) && write(f.theirs / "spectrum.qbl", data) &&
                     link(f.victim, f.theirs / "Fit_Report.htm");
          },
+         nullptr,
          [](ProgramDriver& program, const Folders& f) {
              for (int i = 0; i < 2; ++i) {
                  program.answerFileDialog(f.theirs / "spectrum.qbl");
@@ -136,7 +152,7 @@ TEST(SharedFolders, TheOtherUsersLinksAndFilesLeaveTheUsersFilesAlone) {
          },
          [](const Folders& f) { return f.theirs / "Fit_Report.htm"; }},
         {"the text box's default as a link to a file only the user may read",
-         [](const Folders& f) { return link(f.victim, f.start / "TextBoxInfoDefault.edt"); },
+         [](const Folders& f) { return link(f.victim, f.start / "TextBoxInfoDefault.edt"); }, nullptr,
          [](ProgramDriver& program, const Folders& f) {
              loadTutorialTwice(program, f);
              // Read at the first plot, written when the text box is edited.
@@ -145,7 +161,7 @@ TEST(SharedFolders, TheOtherUsersLinksAndFilesLeaveTheUsersFilesAlone) {
              ASSERT_TRUE(program.chooseMenu("&Edit", "&Plot text box..."));
          },
          [](const Folders& f) { return f.start / "TextBoxInfoDefault.edt"; }},
-        {"a file of the user's named as a temporary file once was", [](const Folders&) { return true; },
+        {"a file of the user's named as a temporary file once was", [](const Folders&) { return true; }, nullptr,
          loadTutorialTwice, nullptr},
     };
 
@@ -172,6 +188,9 @@ TEST(SharedFolders, TheOtherUsersLinksAndFilesLeaveTheUsersFilesAlone) {
             ASSERT_TRUE(program.chooseMenu("&File", "&Save all data sets..."));
             ASSERT_EQ(::chmod((f.base / "tutorial.qbl").c_str(), 0644), 0);
         }
+        if (attack.mine) {
+            ASSERT_TRUE(attack.mine(f));
+        }
         ASSERT_TRUE(test_support::runAsOtherUser([&] { return attack.plant(f); }));
 
         ProgramOptions options;
@@ -192,11 +211,312 @@ TEST(SharedFolders, TheOtherUsersLinksAndFilesLeaveTheUsersFilesAlone) {
         EXPECT_EQ(test_support::fileBytes(backup), "the user's backup\n");
         if (attack.refused) {
             const fs::path refused = attack.refused(f);
-            EXPECT_EQ(program_steps::linkRefusals(program.messages(), refused), 1u) << refused;
-            EXPECT_TRUE(fs::is_symlink(refused)) << refused;
+            EXPECT_EQ(program_steps::refusals(program.messages(), refused, attack.reason), 1u) << refused;
+            const bool link = std::string_view(attack.reason).find("symbolic link") != std::string_view::npos;
+            EXPECT_EQ(fs::is_symlink(refused), link) << refused;
         } else {
             EXPECT_EQ(program.messages(), std::vector<Message>{});
         }
+    }
+}
+
+// A session of the user's beside another user: a scratch folder both can
+// reach (the user's), the user's private folder `mine` (0700) holding
+// `victim` (0600), and a data file of the user's saved by the program.
+// Skipped, saying why, where the test cannot act as another user.
+class BesideAnotherUser : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        const auto reachable = test_support::makeFolderOthersReach("quiblen_beside_", why);
+        if (!reachable) GTEST_SKIP() << why;
+        base = *reachable;
+        if (!test_support::runAsOtherUser([] { return true; })) GTEST_SKIP() << "acting as another user needs root";
+        mine = base / "mine";
+        victim = mine / "victim.txt";
+        ASSERT_EQ(::mkdir(mine.c_str(), 0700), 0);
+        ASSERT_TRUE(write(victim, kSecret));
+        ASSERT_EQ(::chmod(victim.c_str(), 0600), 0);
+        data = base / "tutorial.qbl";
+        ProgramDriver program;
+        program.start();
+        ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+        program.answerFileDialog(data);
+        ASSERT_TRUE(program.chooseMenu("&File", "&Save all data sets..."));
+        ASSERT_EQ(::chmod(data.c_str(), 0644), 0);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!base.empty()) fs::remove_all(base, ec);
+    }
+    // A folder of the user's under the scratch folder, with `mode`.
+    fs::path shared(const char* name, mode_t mode) const {
+        const fs::path f = base / name;
+        EXPECT_EQ(::mkdir(f.c_str(), 0700), 0);
+        EXPECT_EQ(::chmod(f.c_str(), mode), 0);
+        return f;
+    }
+    // Files the other user writes (bits as given, whatever their umask).
+    static bool plant(const fs::path& file, const std::string& text, mode_t mode = 0644) {
+        return test_support::runAsOtherUser([&] { return write(file, text) && ::chmod(file.c_str(), mode) == 0; });
+    }
+    // The user's private folder holds what it held, unchanged.
+    void expectMineUnchanged(std::size_t entries = 1) const {
+        EXPECT_EQ(test_support::fileBytes(victim), kSecret);
+        EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(mine), fs::directory_iterator())),
+                  entries);
+    }
+    static ProgramOptions startingIn(const fs::path& start) {
+        ProgramOptions options;
+        options.startFolder = start;
+        return options;
+    }
+    fs::path base, mine, victim, data;
+};
+
+// The frameset and every page it shows: files of the user's, holding
+// nothing of what the other user planted.
+void expectOnlyTheUsersPages(const fs::path& frameset, const std::string& planted) {
+    std::vector<fs::path> pages{frameset};
+    for (const auto& [frame, page] : report_pages::framesOf(frameset)) pages.push_back(page);
+    for (const fs::path& page : pages) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(page.c_str(), &st), 0) << page;
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << page;
+        EXPECT_EQ(st.st_uid, ::geteuid()) << page;
+        EXPECT_EQ(test_support::fileBytes(page).find(planted), std::string::npos) << page;
+    }
+}
+
+// Pages another user planted with a script, in the shared start folder or
+// in a report folder of theirs: a report is opened only when every page it
+// shows is the user's and written now; otherwise it is not opened, and one
+// message says why. (Root, as this test runs, may replace the planted pages
+// in the shared folder: they become the user's, as written now.)
+TEST_F(BesideAnotherUser, AReportShowsNoPageOfAnotherUser) {
+    report_pages::Opener opener;
+    const std::string planted = "<script>alert('theirs')</script>";
+    struct Case {
+        const char* what;
+        std::vector<std::string> pages;  // planted, under the start folder
+        bool shown;
+    };
+    const Case cases[] = {
+        {"pages of theirs in the shared start folder", {"Dat_Report.htm", "Dat_Files.htm", "Fit_Files.htm"}, true},
+        {"a report folder of theirs",
+         {"HTML_Report_Files/Dat_Logo.htm", "HTML_Report_Files/Fit_Logo.htm", "HTML_Report_Files/Dat_Controls.htm"},
+         false},
+    };
+    std::size_t opened = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path start = base / "start";
+        fs::remove_all(start);
+        shared("start", 01777);
+        ASSERT_TRUE(test_support::runAsOtherUser([&] {
+            bool ok = c.shown || ::mkdir((start / "HTML_Report_Files").c_str(), 0755) == 0;
+            for (const std::string& page : c.pages) ok = ok && write(start / page, planted + "\n");
+            return ok;
+        }));
+        ProgramDriver program(startingIn(start));
+        program.start();
+        ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+        for (const char* item : {"&Show data report...", "&Show fit report..."}) {
+            SCOPED_TRACE(item);
+            program.clearMessages();
+            ASSERT_TRUE(program.chooseMenu("&File", item));
+            if (c.shown) {
+                EXPECT_EQ(program.messages(), std::vector<Message>{});
+                const std::vector<std::string> pages = opener.opened(++opened);
+                ASSERT_EQ(pages.size(), opened);
+                expectOnlyTheUsersPages(pages.back(), planted);
+            } else {
+                ASSERT_EQ(program.messages().size(), 1u);
+                EXPECT_EQ(program.messages()[0].caption, "Report not shown");
+                EXPECT_NE(program.messages()[0].text.find("Logo.htm: it belongs to another user."), std::string::npos)
+                    << program.messages()[0].text;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_EQ(opener.opened(opened).size(), opened);
+        if (!c.shown) {
+            for (const std::string& page : c.pages) {
+                EXPECT_EQ(test_support::fileBytes(start / page), planted + "\n");
+            }
+        }
+    }
+}
+
+// Another user's folder holds a link "data" to the user's private folder.
+// A file chosen through it that is not there: the read fails and no folder
+// changes, so the program's pages never go into the private folder. The
+// user's own file chosen through it is read (the user's choice), but its
+// folder is not entered (said once). Through the user's own link the
+// folder is entered, and the next file dialog starts there.
+TEST_F(BesideAnotherUser, TheFolderOfAChosenFileIsEnteredOnlyThroughTheUsersLinks) {
+    report_pages::Opener opener;
+    const fs::path start = shared("start", 01777), theirs = shared("public", 01777) / "theirs";
+    const fs::path own = shared("own", 0755);
+    fs::copy_file(data, mine / "mine.qbl");
+    fs::copy_file(data, own / "own.qbl");
+    fs::create_symlink(own, start / "ownlink");
+    ASSERT_TRUE(test_support::runAsOtherUser(
+        [&] { return ::mkdir(theirs.c_str(), 0755) == 0 && ::symlink(mine.c_str(), (theirs / "data").c_str()) == 0; }));
+    ProgramDriver program(startingIn(start));
+    program.start();
+
+    program.answerFileDialog(theirs / "data" / "nothere.qbl");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
+    ASSERT_EQ(program.messages().size(), 1u);
+    EXPECT_EQ(program.messages()[0].caption, "File not read");
+    EXPECT_EQ(fs::current_path(), start);
+
+    for (int i = 0; i < 2; ++i) {
+        program.answerFileDialog(theirs / "data" / "mine.qbl");
+        ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
+        EXPECT_EQ(core::DATASET_INFO.PRESENT(1), 1);
+        EXPECT_EQ(fs::current_path(), start);
+    }
+    EXPECT_EQ(program_steps::linkRefusals(program.messages(), theirs / "data"), 1u);
+    ASSERT_TRUE(program.chooseMenu("&File", "&Show data report..."));
+    EXPECT_EQ(opener.opened(1).size(), 1u);
+    EXPECT_TRUE(fs::exists(start / "Dat_Report.htm"));
+    expectMineUnchanged(2);
+
+    program.clearMessages();
+    program.answerFileDialog(start / "ownlink" / "own.qbl");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
+    EXPECT_EQ(program.messages(), std::vector<Message>{});
+    EXPECT_TRUE(fs::equivalent(fs::current_path(), own));
+    program.answerFileDialog(std::nullopt);
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 2..."));
+    EXPECT_TRUE(fs::equivalent(program.fileDialogRequests().back().initialFolder, own));
+}
+
+// A shared folder of data files, where another user planted a link to a
+// data file in the user's private folder: "Fit All" passes over the link,
+// naming it with its reason at the end and in the file list, and nothing
+// of the private file reaches the shared folder's report.
+TEST_F(BesideAnotherUser, FitAllPassesOverLinksOfAnotherUser) {
+    const fs::path spectra = shared("spectra", 01777);
+    fs::copy_file(data, spectra / "a.qbl");
+    fs::copy_file(data, spectra / "b.qbl");
+    // The private file: the user's data under a title of its own.
+    std::string text = test_support::fileBytes(data);
+    const std::size_t title = text.find("Title : ");
+    ASSERT_NE(title, std::string::npos);
+    text.replace(title + 8, text.find('\n', title) - title - 8, "PRIVATE SPECTRUM");
+    ASSERT_TRUE(write(mine / "private.qbl", text));
+    const fs::path link = spectra / "link_data.qbl";
+    ASSERT_TRUE(
+        test_support::runAsOtherUser([&] { return ::symlink((mine / "private.qbl").c_str(), link.c_str()) == 0; }));
+
+    ProgramDriver program;
+    program.start();
+    program.answerFileDialog(spectra / "a.qbl");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Plot and fit multiple data sets (MultiPlot and MultiFit)..."));
+    ASSERT_EQ(app::listedCount(), 3);
+    const auto& b = core::MULTIFIT_GRID.GRID_BOX;
+    program.clickWindow(platform::kMultiFitUnit, (b(1, 1, 1) + b(3, 1, 1)) / 2, (b(2, 1, 1) + b(4, 1, 1)) / 2);
+
+    ASSERT_EQ(program.messages().size(), 1u);
+    EXPECT_EQ(program.messages()[0].caption, "Files not fitted");
+    EXPECT_NE(program.messages()[0].text.find("\nlink_data.qbl - The file " + link.string() +
+                                              " could not be read: it is a symbolic link that belongs to another user"),
+              std::string::npos)
+        << program.messages()[0].text;
+    const std::string list = test_support::fileBytes(spectra / "Fit_Files.htm");
+    EXPECT_NE(list.find("link_data.qbl: not fitted. The file " + link.string() +
+                        " could not be read: it is a symbolic link that belongs to another user"),
+              std::string::npos)
+        << list;
+    // A click on it reads nothing either.
+    const std::optional<app::GridCell> cell = app::gridCellNamed("link_data");
+    ASSERT_TRUE(cell);
+    program.clearMessages();
+    program.clickWindow(platform::kMultiFitUnit, (b(1, cell->column, cell->row) + b(3, cell->column, cell->row)) / 2,
+                        (b(2, cell->column, cell->row) + b(4, cell->column, cell->row)) / 2);
+    ASSERT_EQ(program.messages().size(), 1u);
+    EXPECT_EQ(program.messages()[0].caption, "File not read");
+    for (const auto& entry : fs::directory_iterator(spectra))
+        if (!entry.is_symlink()) {
+            EXPECT_EQ(test_support::fileBytes(entry.path()).find("PRIVATE"), std::string::npos) << entry.path();
+        }
+    EXPECT_EQ(std::string(core::DATASET_TEXT.PLOT_TITLE(1).trimmed()).find("PRIVATE"), std::string::npos);
+    expectMineUnchanged(2);
+}
+
+// Another user's settings file and text box default in the shared start
+// folder: not taken (said once each), the built-in values used, and
+// nothing of them reaches the user's data files.
+TEST_F(BesideAnotherUser, FilesTheProgramNamesItselfAreTakenOnlyFromTheUser) {
+    const fs::path start = shared("start", 01777);
+    std::string settings;
+    {
+        ProgramDriver first;
+        first.start();
+        settings = test_support::fileBytes(first.folder() / "Quiblen.PRM");
+    }
+    const std::size_t extension = settings.find("Default data file extension");
+    ASSERT_NE(extension, std::string::npos);
+    settings.replace(extension + 50, settings.find('\n', extension) - extension - 50, "EVL");
+    ASSERT_TRUE(plant(start / "Quiblen.PRM", settings));
+    ASSERT_TRUE(plant(start / "TextBoxInfoDefault.edt", "Planted text box\n"));
+    program_steps::writeTable(base / "table.txt");
+
+    ProgramDriver program(startingIn(start));
+    program.start();
+    EXPECT_EQ(core::APP_STATE.DEFAULT_EXTENSION.trimmed(), "DAT");
+    // A table read (no text box of its own): the first plot reads the default.
+    core::DIALOG_STATE.FF_DIALOG_OPTION = core::kTrue;
+    for (int i = 0; i < 2; ++i) {
+        program.answerFileDialog(base / "table.txt");
+        ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
+        ASSERT_TRUE(program.chooseMenu("&File", "&New data set..."));
+        program.answerFileDialog(base / "table.txt");
+        ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
+    }
+    EXPECT_EQ(std::string(core::DATASET_TEXT.TEXT_BOX.trimmed()).find("Planted"), std::string::npos);
+    program.answerFileDialog(base / "saved.qbl");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Save all data sets..."));
+    EXPECT_EQ(test_support::fileBytes(base / "saved.qbl").find("Planted"), std::string::npos);
+    for (const char* name : {"Quiblen.PRM", "TextBoxInfoDefault.edt"}) {
+        const std::string file = (start / name).string();
+        EXPECT_EQ(std::count_if(program.messages().begin(), program.messages().end(),
+                                [&](const Message& m) {
+                                    return m.text.find(file + " could not be read: it belongs to another user") !=
+                                           std::string::npos;
+                                }),
+                  1)
+            << name;
+    }
+}
+
+// In a folder open to everybody without the sticky bit, another user's
+// files under the program's names (open to everybody) are replaced by
+// files of the user's with the bits the umask gives a new file.
+TEST_F(BesideAnotherUser, AFileOfAnotherUserReplacedBecomesTheUsers) {
+    report_pages::Opener opener;
+    const fs::path start = shared("start", 0777);
+    const char* const names[] = {"Fit_Report.htm", "Quiblen.PRM", "Dat_Report.htm", "FitReport_Frame.htm"};
+    for (const char* name : names) ASSERT_TRUE(plant(start / name, "theirs\n", 0666));
+    ProgramDriver program(startingIn(start));
+    program.start();
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+    program.dialogs().runs.push_back({114, {DialogAction::press(1)}});  // the settings saved
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Plot setup..."));
+    ASSERT_TRUE(program.chooseMenu("&File", "&Show data report..."));
+    ASSERT_TRUE(program.chooseMenu("&File", "&Show fit report..."));
+    EXPECT_EQ(opener.opened(2).size(), 2u);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        struct stat st {};
+        ASSERT_EQ(::stat((start / name).c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, ::geteuid());
+        EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask);
+        EXPECT_NE(test_support::fileBytes(start / name), "theirs\n");
     }
 }
 

@@ -57,6 +57,7 @@ TEST_F(FramePagesTest, LogoPages) {
     const std::vector<std::string> dat = lines(folder_ / "Dat_Logo.htm");
     const std::vector<std::string> expected = {
         "<head>",
+        "<meta charset=\"utf-8\">",  // the page's character set
         baseLine(),
         "</head>",
         "<body>",
@@ -66,8 +67,8 @@ TEST_F(FramePagesTest, LogoPages) {
     };
     EXPECT_EQ(dat, expected);
     const std::vector<std::string> fit = lines(folder_ / "Fit_Logo.htm");
-    ASSERT_EQ(fit.size(), 7u);
-    EXPECT_EQ(fit[6], "<div style=\"font-size: 14pt; font-family: Arial;\">Fitting Report</div>");
+    ASSERT_EQ(fit.size(), 8u);
+    EXPECT_EQ(fit[7], "<div style=\"font-size: 14pt; font-family: Arial;\">Fitting Report</div>");
 }
 
 TEST_F(FramePagesTest, ControlsPage) {
@@ -75,8 +76,9 @@ TEST_F(FramePagesTest, ControlsPage) {
     const std::vector<std::string> page = lines(folder_ / "Dat_Controls.htm");
     ASSERT_GT(page.size(), 10u);
     EXPECT_EQ(page[0], "<head>");
-    EXPECT_EQ(page[1], baseLine());
-    EXPECT_EQ(page[2], "<script language=\"JavaScript\">");
+    EXPECT_EQ(page[1], "<meta charset=\"utf-8\">");
+    EXPECT_EQ(page[2], baseLine());
+    EXPECT_EQ(page[3], "<script language=\"JavaScript\">");
     const std::vector<std::string> tail(page.end() - 7, page.end());
     const std::vector<std::string> expectedTail = {
         "</script>",

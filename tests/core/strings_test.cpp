@@ -195,6 +195,37 @@ TEST(Html, EscapeAndFileUrls) {
     EXPECT_EQ(fileUrl("/x/a#b%c\"d\xB5/"), "file:///x/a%23b%25c%22d%B5/");
 }
 
+// Texts and file names on the report pages (UTF-8) and in the text report
+// (Latin-1): control characters shown, never written; bytes that are not
+// UTF-8 in a name shown as the replacement character.
+TEST(Html, ControlCharactersAndBytesThatAreNotUtf8AreShown) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string in, text, fileName, report, reportName;
+    };
+    const Case cases[] = {
+        {"plain", "plain", "plain", "plain", "plain"},
+        {"a<b>&"s, "a&lt;b&gt;&amp;", "a&lt;b&gt;&amp;", "a<b>&", "a<b>&"},
+        // ESC, BEL, NUL, CR, TAB, DEL: their pictures (U+241B, U+2407, U+2400, U+240D, U+2409, U+2421).
+        {"\x1B[31m\a\0\r\t\x7F"s, "\u241B[31m\u2407\u2400\u240D\u2409\u2421",
+         "\u241B[31m\u2407\u2400\u240D\u2409\u2421", "?[31m?????", "?[31m?????"},
+        // Latin-1 micro sign and a C1 control; as a name, bytes that are not UTF-8.
+        {"\xB5m\x85"s, "\u00B5m\uFFFD", "\uFFFDm\uFFFD", "\xB5m?", "?m?"},
+        // UTF-8 in a name stays; beyond Latin-1 the text report shows "?".
+        {"caf\xC3\xA9 \xE2\x82\xAC"s, "caf\u00C3\u00A9 \u00E2\uFFFD\u00AC", "caf\u00E9 \u20AC", "caf\xC3\xA9 \xE2?\xAC",
+         "caf\xE9 ?"},
+        // A C1 control written in UTF-8, an overlong form.
+        {"\xC2\x9B\xC0\xAF"s, "\u00C2\uFFFD\u00C0\u00AF", "\uFFFD\uFFFD\uFFFD", "\xC2?\xC0\xAF", "???"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(htmlText(c.in), c.text);
+        EXPECT_EQ(htmlFileName(c.in), c.fileName);
+        EXPECT_EQ(reportText(c.in), c.report);
+        EXPECT_EQ(reportFileName(c.in), c.reportName);
+    }
+}
+
 TEST(Clock, WaitSleepsAtLeastTheTimeAndClockIsTimeOfDay) {
     const auto start = std::chrono::steady_clock::now();
     WAIT(0.02f);

@@ -335,6 +335,46 @@ TEST_F(TextFiles, FollowsOnlyTheUsersOwnLinksUnderTheProgramsNames) {
     EXPECT_TRUE(fs::is_symlink(roots));
 }
 
+// Files read under the program's own names are taken from the user and
+// root alone; names the program listed in a folder the user chose follow
+// only the user's and root's links, but read anyone's file; the user's own
+// names read anything. A report folder of another user is not used.
+TEST_F(TextFiles, WhoseFilesAndLinksEachKindOfNameReads) {
+    resetRefusalsSaid();
+    const fs::path theirs = file("TextBoxInfoDefault.edt", "theirs\n"), roots = file("roots.edt", "root's\n");
+    const fs::path link = dir / "link.qbl";
+    fs::create_symlink(theirs, link);
+    fs::create_directory(dir / "HTML_Report_Files");
+    if (!giveTo(theirs, kOtherUser, kOtherGroup) || !giveTo(link, kOtherUser, kOtherGroup) ||
+        !giveTo(dir / "HTML_Report_Files", kOtherUser, kOtherGroup) || !giveTo(roots, 0, 0))
+        GTEST_SKIP() << "giving files to another user needs root";
+    using F = TextFileContents::Failure;
+    const struct {
+        fs::path name;
+        NamedBy by;
+        F failure;
+    } cases[] = {
+        {theirs, NamedBy::Program, F::ForeignFile}, {theirs, NamedBy::Listed, F::None},
+        {theirs, NamedBy::User, F::None},           {roots, NamedBy::Program, F::None},
+        {link, NamedBy::Listed, F::ForeignLink},    {link, NamedBy::User, F::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.string() + " " + std::to_string(static_cast<int>(c.by)));
+        const TextFileContents read = readTextFile(c.name.string(), kDataFileLimits, c.by);
+        EXPECT_EQ(read.failure, c.failure);
+        if (c.failure == F::ForeignFile) {
+            EXPECT_NE(notReadText(c.name.string(), read).find("it belongs to another user"), std::string::npos);
+        }
+    }
+    {
+        // While listed files are read, the user's names are read as listed.
+        const ReadingListedFiles listed;
+        EXPECT_EQ(readTextFile(link.string(), kDataFileLimits).failure, F::ForeignLink);
+    }
+    EXPECT_TRUE(readTextFile(link.string(), kDataFileLimits).ok());
+    EXPECT_EQ(makeProgramFolder((dir / "HTML_Report_Files").string()).failure, WriteFailure::ForeignFile);
+}
+
 // The walk to a file the program names: the user's own links to files and
 // folders, relative and absolute, chained and through "..", reach the file
 // they lead to; loops and names of folders reach none.
@@ -403,15 +443,15 @@ TEST_F(TextFiles, AFileTheUserMayNotWriteIsNotReplaced) {
     EXPECT_EQ(names(), (std::vector<std::string>{"locked.PRM", "open.PRM"}));
 }
 
-// The replacement has the old file's permission bits, group and owner
-// before its first byte is written: the new content is never readable by
-// anyone the old file kept out.
+// The replacement of a file of the user's has the old file's permission
+// bits, group and owner before its first byte is written: the new content
+// is never readable by anyone the old file kept out. (One of another
+// user's becomes the user's: TheFileOfAnotherUserReplacedBecomesTheUsers.)
 TEST_F(TextFiles, TheTemporaryFileIsTheOldFilesBeforeItsFirstByte) {
     const fs::path target = file("shared.qbl", "old\n");
-    uid_t owner = ::geteuid();
+    const uid_t owner = ::geteuid();
     gid_t group = ::getegid();
     if (owner == 0) {
-        owner = kOtherUser;
         group = kOtherGroup;
     } else {
         std::vector<gid_t> groups(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
@@ -454,6 +494,30 @@ TEST_F(TextFiles, TheTemporaryFileIsTheOldFilesBeforeItsFirstByte) {
         EXPECT_EQ(fs::status(dir / name).permissions(),
                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     }
+}
+
+// A file of another user's that the user may replace (a shared folder
+// without the sticky bit) is replaced by a file of the user's with the bits
+// the umask gives a new file, whoever names it: its bits were its owner's
+// choice, and left open to everybody they would let the other user change
+// what the user wrote.
+TEST_F(TextFiles, TheFileOfAnotherUserReplacedBecomesTheUsers) {
+    const mode_t mask = ::umask(022);
+    for (const NamedBy by : {NamedBy::User, NamedBy::Program}) {
+        const fs::path target = file(by == NamedBy::User ? "theirs.qbl" : "Fit_Report.htm", "theirs\n");
+        ASSERT_EQ(::chmod(target.c_str(), 0666), 0);
+        if (!giveTo(target, kOtherUser, kOtherGroup)) {
+            ::umask(mask);
+            GTEST_SKIP() << "giving a file to another user needs root";
+        }
+        ASSERT_TRUE(writeFileReplacing(target.string(), "mine\n", ReplacingFile::Sync::No, by));
+        struct stat st {};
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, ::geteuid());
+        EXPECT_EQ(st.st_mode & 07777, 0644u);
+        EXPECT_EQ(test_support::fileBytes(target), "mine\n");
+    }
+    ::umask(mask);
 }
 
 // Every name that fits (255 bytes) can be saved: the temporary name is cut

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -212,12 +213,20 @@ TEST_F(HostDiagnostics, FlagOneWritesInputAndResults) {
     EXPECT_NE(out.find("\n Composite           2"), std::string::npos);
 }
 
-TEST_F(HostDiagnostics, UnwritableFileIsSkippedQuietly) {
+// A file that cannot be written does not stop the call; it is said on the
+// standard error, once a run.
+TEST_F(HostDiagnostics, AFileThatCannotBeWrittenIsSaidOnce) {
+    engine::resetRefusalsReported();
     fs::create_directory("QSB.out");  // cannot be opened as a file
     HostCall h = twoSpectra(4);
     h.debug = 1;
-    h.call();
-    EXPECT_EQ(h.built, 1);
+    for (const bool said : {true, false}) {
+        testing::internal::CaptureStderr();
+        h.call();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.find("QSB.out not written: it is not a regular file") != std::string::npos, said) << err;
+        EXPECT_EQ(h.built, 1);
+    }
 }
 
 // "QSB.out" is a name the library chose, in whatever folder the host runs
@@ -293,6 +302,92 @@ TEST_F(HostDiagnostics, ALinkInAFolderOfAnotherUserIsNotFollowed) {
     EXPECT_TRUE(fs::is_symlink(theirs / "QSB.out"));
     fs::current_path(dir);
     fs::remove_all(*base);
+}
+
+// Folders of a scratch folder that another user can reach, made by the
+// user: `mode` their permission bits (a shared one 01777 or 0777).
+class SharedDiagnostics : public HostDiagnostics {
+protected:
+    void SetUp() override {
+        HostDiagnostics::SetUp();
+        engine::resetRefusalsReported();
+        std::string why;
+        const auto reachable = test_support::makeFolderOthersReach("quiblen_qsb_shared_", why);
+        if (!reachable) GTEST_SKIP() << why;
+        base = *reachable;
+        if (!test_support::runAsOtherUser([] { return true; })) GTEST_SKIP() << "acting as another user needs root";
+    }
+    void TearDown() override {
+        HostDiagnostics::TearDown();
+        if (!base.empty()) fs::remove_all(base);
+    }
+    fs::path shared(const char* name, mode_t mode) {
+        const fs::path folder = base / name;
+        EXPECT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        EXPECT_EQ(::chmod(folder.c_str(), mode), 0);
+        return folder;
+    }
+    // "QSB.out" planted by the other user in the folder, open to everybody.
+    static bool plantTheirs(const fs::path& folder) {
+        return test_support::runAsOtherUser([&] {
+            const int fd = ::open((folder / "QSB.out").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            const bool ok = fd >= 0 && ::write(fd, "theirs\n", 7) == 7 && ::fchmod(fd, 0666) == 0;
+            if (fd >= 0) ::close(fd);
+            return ok;
+        });
+    }
+    fs::path base;
+};
+
+// Another user's "QSB.out" (0666) in a shared folder without the sticky
+// bit: the library replaces it by a file of the user's, with the bits the
+// umask gives a new file (not left open to the other user).
+TEST_F(SharedDiagnostics, AFileOfAnotherUserReplacedBecomesTheUsers) {
+    const fs::path folder = shared("open", 0777);
+    ASSERT_TRUE(plantTheirs(folder));
+    fs::current_path(folder);
+    HostCall h = twoSpectra(4);
+    h.debug = 1;
+    testing::internal::CaptureStderr();
+    h.call();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat st {};
+    ASSERT_EQ(::stat("QSB.out", &st), 0);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+    EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask);
+    EXPECT_EQ(test_support::fileBytes("QSB.out").rfind(" NFitParams =", 0), 0u);
+}
+
+// Another user's "QSB.out" in a shared folder with the sticky bit (as
+// /tmp), run as a user who may not replace it there: not written, and said
+// on the standard error (the other user's file does not stand as if it
+// were the diagnostics).
+TEST_F(SharedDiagnostics, AFileOfAnotherUserThatCannotBeReplacedIsSaid) {
+    const fs::path folder = shared("sticky", 01777);
+    ASSERT_TRUE(plantTheirs(folder));
+    // The user is a third one, not root (who may replace any file); what it
+    // says on its standard error comes back through a pipe.
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const bool ran = test_support::runAsUser(test_support::kThirdUser, test_support::kThirdGroup, [&] {
+        ::close(pipe[0]);
+        if (::dup2(pipe[1], STDERR_FILENO) < 0 || ::chdir(folder.c_str()) != 0) return false;
+        HostCall h = twoSpectra(4);
+        h.debug = 1;
+        h.call();
+        h.call();  // said once
+        return h.built == 1;
+    });
+    ::close(pipe[1]);
+    std::string err;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) err.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipe[0]);
+    ASSERT_TRUE(ran) << err;
+    EXPECT_EQ(err, "ZAV_QSB_INTERFACE: QSB.out not written: it belongs to another user\n");
+    EXPECT_EQ(test_support::fileBytes(folder / "QSB.out"), "theirs\n");
 }
 
 // A write-protected file is left as it is.

@@ -169,8 +169,9 @@ TEST_F(DataReportPage, SetsOneTwoAndTheComposite) {
     const std::vector<std::string> page = fileLines("Dat_Report.htm");
     ASSERT_GE(page.size(), 9u);
     EXPECT_EQ(page[0], "<head>");
-    EXPECT_EQ(page[1], "<base href=\"file:///opt/My%20Quiblen/\">");
-    EXPECT_EQ(page[3], ".Header {font-size : 14pt;font-weight : bold; background-color: Silver;}");
+    EXPECT_EQ(page[1], "<meta charset=\"utf-8\">");
+    EXPECT_EQ(page[2], "<base href=\"file:///opt/My%20Quiblen/\">");
+    EXPECT_EQ(page[4], ".Header {font-size : 14pt;font-weight : bold; background-color: Silver;}");
     EXPECT_EQ(page.back(), "</body>");
 
     std::vector<std::string> anchors, headings, tables;

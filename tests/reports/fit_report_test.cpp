@@ -83,6 +83,7 @@ TEST_F(FitReportTest, OneTablePageLineByLine) {
     FIT_REPORT(page_, "data.qbl", 5, 1, 1, 1);
     FIT_REPORT(page_, "data.qbl", 5, -1, 1, 1);
     const std::vector<std::string> expected = {
+        "<meta charset=\"utf-8\">",
         "<style>",
         "TD.Header {font-size : 14pt; font-family : Arial; font-weight : bold; background-color: Silver;}",
         "TD.Label {font-size : 12pt; font-family : Arial; font-weight : bold;}",

@@ -27,6 +27,7 @@ TEST_F(ReportFrames, Framesets) {
     const std::string url = "file:///opt/My%20Quiblen/HTML_Report_Files/";
     const std::string frame = "\" marginwidth=\"5\" marginheight=\"5\" scrolling=\"";
     const std::vector<std::string> dat = {
+        "<meta charset=\"utf-8\">",
         "<title>Quiblen Data Report</title>",
         "<frameset  rows=\"100,*\" cols=\"200,*\">",
         "    <frame name=\"Logo\" src=\"" + url + "Dat_Logo.htm" + frame + "no\" frameborder=\"0\">",
@@ -37,12 +38,13 @@ TEST_F(ReportFrames, Framesets) {
     };
     EXPECT_EQ(fileLines("DatReport_Frame.htm"), dat);
     const std::vector<std::string> fit = fileLines("FitReport_Frame.htm");
-    ASSERT_EQ(fit.size(), 7u);
-    EXPECT_EQ(fit[0], "<title>Quiblen Fit Report</title>");
-    EXPECT_EQ(fit[2], "    <frame name=\"Logo\" src=\"" + url + "Fit_Logo.htm" + frame + "no\" frameborder=\"0\">");
-    EXPECT_EQ(fit[3], "    <frame name=\"Controls\" src=\"" + frame + "no\" frameborder=\"0\">");
-    EXPECT_EQ(fit[4], "    <frame name=\"Files\" src=\"Fit_Files.htm" + frame + "auto\" frameborder=\"0\">");
-    EXPECT_EQ(fit[5], "    <frame name=\"Main\" src=\"Fit_Report.htm" + frame + "auto\" frameborder=\"0\">");
+    ASSERT_EQ(fit.size(), 8u);
+    EXPECT_EQ(fit[0], "<meta charset=\"utf-8\">");
+    EXPECT_EQ(fit[1], "<title>Quiblen Fit Report</title>");
+    EXPECT_EQ(fit[3], "    <frame name=\"Logo\" src=\"" + url + "Fit_Logo.htm" + frame + "no\" frameborder=\"0\">");
+    EXPECT_EQ(fit[4], "    <frame name=\"Controls\" src=\"" + frame + "no\" frameborder=\"0\">");
+    EXPECT_EQ(fit[5], "    <frame name=\"Files\" src=\"Fit_Files.htm" + frame + "auto\" frameborder=\"0\">");
+    EXPECT_EQ(fit[6], "    <frame name=\"Main\" src=\"Fit_Report.htm" + frame + "auto\" frameborder=\"0\">");
     EXPECT_FALSE(reports::MAKEREPORTFRAME_("xyz").ok());
 }
 
@@ -55,7 +57,8 @@ TEST_F(ReportFrames, DataSetList) {
     std::vector<std::string> page = fileLines("Dat_Files.htm");
     ASSERT_FALSE(page.empty());
     EXPECT_EQ(page.back(), "&nbsp;");
-    EXPECT_EQ(page[0].rfind("<style> A  {text-decoration : none;}", 0), 0u);
+    EXPECT_EQ(page[0], "<meta charset=\"utf-8\">");
+    EXPECT_EQ(page[1].rfind("<style> A  {text-decoration : none;}", 0), 0u);
 
     test_support::placeComponentSet(2, 10);
     test_support::placeComposite(10);

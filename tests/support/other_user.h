@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace test_support {
@@ -32,6 +33,10 @@ namespace test_support {
 // An unprivileged user ("nobody" on Debian) and its group.
 inline constexpr uid_t kOtherUser = 65534;
 inline constexpr gid_t kOtherGroup = 65534;
+// A third user and group, unprivileged and of no account, to play the user
+// where root cannot (root may replace any file).
+inline constexpr uid_t kThirdUser = 65533;
+inline constexpr gid_t kThirdGroup = 65533;
 
 // Gives a file or link (not followed) to the user and group; false where
 // the process may not (it is not root).
@@ -66,18 +71,18 @@ private:
 };
 
 // Runs `act` (returning true when done) in a child process that is the
-// other user alone: real, effective and saved user and group, no
+// given user alone: real, effective and saved user and group, no
 // supplementary groups. False when the process may not become that user
 // (it is not root) or `act` failed or threw.
 template <class Act>
-bool runAsOtherUser(Act&& act) {
+bool runAsUser(uid_t user, gid_t group, Act&& act) {
     if (::geteuid() != 0) return false;
     const pid_t child = ::fork();
     if (child < 0) return false;
     if (child == 0) {
         bool done = false;
-        if (::setgroups(0, nullptr) == 0 && ::setresgid(kOtherGroup, kOtherGroup, kOtherGroup) == 0 &&
-            ::setresuid(kOtherUser, kOtherUser, kOtherUser) == 0) {
+        if (::setgroups(0, nullptr) == 0 && ::setresgid(group, group, group) == 0 &&
+            ::setresuid(user, user, user) == 0) {
             try {
                 done = act();
             } catch (...) {
@@ -90,6 +95,12 @@ bool runAsOtherUser(Act&& act) {
     while (::waitpid(child, &status, 0) < 0)
         if (errno != EINTR) return false;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// runAsUser as the other user.
+template <class Act>
+bool runAsOtherUser(Act&& act) {
+    return runAsUser(kOtherUser, kOtherGroup, std::forward<Act>(act));
 }
 
 // A new empty folder "<prefix>XXXXXX" that the other user can reach (enter

@@ -170,7 +170,9 @@ TEST(TextEditor, RunsTheEditorFromVisualOnTheFileAndWaits) {
     setMessageBoxHandler(previous);
 }
 
-TEST(FileDialogs, DefaultExtensionAndCurrentFolderFollowTheChoice) {
+// The dialog adds the default extension and changes no folder (the
+// commands enter the folder of a file once they have read or written it).
+TEST(FileDialogs, DefaultExtensionFollowsTheChoiceAndTheFolderStays) {
     TempFolder tmp("dialogs");
     fs::create_directories(tmp.path() / "sub");
     auto script = std::make_shared<ScriptedFileDialogs>();
@@ -180,17 +182,17 @@ TEST(FileDialogs, DefaultExtensionAndCurrentFolderFollowTheChoice) {
     r.save = true;
     r.defaultExtension = "txt";
     r.filters = {{"QUIBLEN Files", "*.qbl"}, {"All Files", "*.*"}};
+    const fs::path before = fs::current_path();
     auto a = runFileDialog(r);
     ASSERT_TRUE(a);
     EXPECT_EQ(*a, (tmp.path() / "sub" / "run1.txt").string());
-    EXPECT_EQ(fs::current_path(), tmp.path() / "sub");
+    EXPECT_EQ(fs::current_path(), before);
     EXPECT_FALSE(runFileDialog(r));
     EXPECT_EQ(fileDialogError(), 0);
-    r.keepCurrentFolder = true;
     auto c = runFileDialog(r);
     ASSERT_TRUE(c);
     EXPECT_EQ(*c, (tmp.path() / "data.v2.qbl").string());
-    EXPECT_EQ(fs::current_path(), tmp.path() / "sub");
+    EXPECT_EQ(fs::current_path(), before);
     EXPECT_EQ(script->requests.size(), 3u);
     EXPECT_EQ(script->requests[0].filters[0].pattern, "*.qbl");
     setFileDialogHandler(nullptr);
