@@ -1,6 +1,8 @@
 // The multi-fit window on a laptop screen of 1366 x 768 with a desktop
 // panel, as a user meets it: a multi-plot of 15 files keeps every legend
-// box inside the plot, in the window and in the saved bitmap. Pictures in
+// box inside the plot, in the window and in the saved bitmap; the plot
+// beside the window is drawn as wide as the plot window shows; and the
+// window works by keyboard (real key events). Pictures in
 // build/<config>/test_output/.
 #include <gtest/gtest.h>
 
@@ -147,6 +149,182 @@ TEST_F(MultiFitOnALaptop, FifteenLegendBoxesStayInsideThePlotInTheWindowAndTheBi
     program.savePlotPng("multiplot_fifteen_legend_boxes");
     bitmap.save(QString::fromStdString((test_support::testOutputFolder() / "multiplot_fifteen_bitmap.png").string()));
     program.saveFramePng("multiplot_fifteen_frame");
+}
+
+// ---------------------------------------------------------------- width
+
+// Beside the multi-fit window the plot is drawn as wide as the plot window
+// shows it: no horizontal scroll bar, the table's right edge and its "C"
+// selector in view; closed, the plot is as wide as before and drawn anew.
+TEST_F(MultiFitOnALaptop, ThePlotFitsTheWidthOfItsWindowBesideTheList) {
+    writeSpectrum(data / "run01.qbl", 0.3, 3.0);
+    writeSpectrum(data / "run02.qbl", 0.5);
+    const int ownWidth = platform::getWindowConfig(platform::kPlotUnit).numxpixels;
+    open(data / "run01.qbl");
+    click({1, 4});
+    QApplication::processEvents();
+
+    QScrollArea* plot = scrollOf(platform::kPlotUnit);
+    ASSERT_NE(plot, nullptr);
+    const int width = platform::getWindowConfig(platform::kPlotUnit).numxpixels;
+    EXPECT_LT(width, ownWidth);
+    EXPECT_LE(plot->widget()->width(), plot->viewport()->width());
+    EXPECT_FALSE(plot->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(plot->horizontalScrollBar()->maximum(), 0);
+    // The selectors' row ends inside the picture, "C" last.
+    const auto& hs = core::HOT_SPOTS;
+    EXPECT_LT(program.toPixels(hs(2, 16), hs(4, 16)).x, width);
+    EXPECT_EQ(program.plotImage().width(), width);
+    program.saveFramePng("multifit_plot_fits_its_width");
+
+    QMdiSubWindow* list = program.frame().subWindowOf(platform::kMultiFitUnit);
+    ASSERT_NE(list, nullptr);
+    list->close();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    ASSERT_FALSE(platform::isWindowUnitOpen(platform::kMultiFitUnit));
+    EXPECT_EQ(platform::getWindowConfig(platform::kPlotUnit).numxpixels, ownWidth);
+    // Drawn anew at that width: the strip the list had left holds the
+    // table (white, with its black lines and texts), not the empty canvas.
+    const QImage picture = program.plotImage();
+    ASSERT_EQ(picture.width(), ownWidth);
+    int white = 0, black = 0;
+    for (int x = width + 2; x < ownWidth - 20; ++x)
+        for (int y = 0; y < 200; ++y) {
+            const QRgb p = picture.pixel(x, y) & 0xFFFFFF;
+            white += p == 0xFFFFFF;
+            black += p == 0;
+        }
+    EXPECT_GT(white, 100);
+    EXPECT_GT(black, 100);
+    EXPECT_TRUE(program.messages().empty());
+    program.saveFramePng("multifit_closed_plot_own_width");
+}
+
+// ---------------------------------------------------------------- keys
+
+// The pixels of the dotted frame that marks the cell the keys stand on:
+// along its top row (a file's name from the cell's top, a button's inside
+// its border), every other pixel in the mark's colour (black, white on a
+// highlighted name).
+bool marked(GridCell c) {
+    const QImage canvas = platform::qt::unitImage(platform::kMultiFitUnit);
+    const auto& b = core::MULTIFIT_GRID.GRID_BOX;
+    const int y = b(2, c.column, c.row) + (c.row == 1 ? 1 : 0);
+    int changes = 0;
+    for (int x = b(1, c.column, c.row) + 1; x <= b(3, c.column, c.row); ++x)
+        if (canvas.pixel(x, y) != canvas.pixel(x - 1, y)) ++changes;
+    return changes >= 8;
+}
+
+// A key as the user presses it, where the keyboard is.
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, key, modifiers);
+    QApplication::processEvents();
+}
+
+// The list by keyboard: the arrows move a marked current file, Enter plots
+// it as its click does, Tab reaches "Fit All", "MultiPlot" and "Refresh",
+// and Enter presses them; after a click the keys go on from the file
+// clicked.
+TEST_F(MultiFitOnALaptop, TheListWorksByKeyboard) {
+    const double means[] = {0.2, 0.4, 0.7, 1.2, 2.5};
+    for (int i = 1; i <= 5; ++i) writeSpectrum(data / (runName(i) + ".qbl"), means[i - 1]);
+    open(data / "run01.qbl");
+    QScrollArea* list = scrollOf(platform::kMultiFitUnit);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), list);  // the keyboard is the list's on opening
+    EXPECT_TRUE(marked({1, 3}));                   // on the file read
+
+    auto mean = [] { return core::FIT_RESULTS.FIT_PARAMS(2, 1, 1); };
+    press(Qt::Key_Down);
+    EXPECT_TRUE(marked({1, 4}));
+    EXPECT_FALSE(marked({1, 3}));
+    EXPECT_NEAR(mean(), 0.2, 0.01);  // moving plots nothing
+    press(Qt::Key_Return);
+    EXPECT_NEAR(mean(), 0.4, 0.01);
+    EXPECT_EQ(QApplication::focusWidget(), list);  // the keyboard stays
+    press(Qt::Key_End);
+    press(Qt::Key_Up);
+    press(Qt::Key_Enter);
+    EXPECT_NEAR(mean(), 1.2, 0.02);
+    press(Qt::Key_Home);
+    EXPECT_TRUE(marked({1, 3}));
+    program.saveUnitPng(platform::kMultiFitUnit, "multifit_keys_first_file");
+
+    // Tab: "Fit All", then "MultiPlot"; Enter switches MultiPlot on, and
+    // Shift+Tab twice back to the file list, where Enter adds to the list.
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(marked({1, 1}));
+    EXPECT_FALSE(marked({1, 3}));
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(marked({2, 1}));
+    press(Qt::Key_Return);
+    EXPECT_EQ(core::MULTIPLOT_LIST.MULTIPLOT_MODE, 1);
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(marked({1, 3}));  // the file the keys last stood on
+    press(Qt::Key_Space);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    ASSERT_EQ(core::MULTIPLOT_LIST.MULTIPLOT_COUNT, 2);
+    EXPECT_EQ(core::MULTIPLOT_LIST.MULTIPLOT_FILE(1), "run01");
+    EXPECT_EQ(core::MULTIPLOT_LIST.MULTIPLOT_FILE(2), "run03");
+    // "Refresh", three Tabs on: the list plotted again, the last file last.
+    press(Qt::Key_Tab);
+    press(Qt::Key_Right);
+    press(Qt::Key_Right);
+    EXPECT_TRUE(marked({3, 1}));
+    program.clearDrawing();
+    press(Qt::Key_Return);
+    bool replotted = false;
+    for (const std::string& l : program.drawingLines()) replotted = replotted || l.find("run01") != std::string::npos;
+    EXPECT_TRUE(replotted);
+    EXPECT_NEAR(mean(), 0.7, 0.01);
+    program.saveUnitPng(platform::kMultiFitUnit, "multifit_keys_refresh");
+
+    // "Fit All" by Tab and Enter.
+    press(Qt::Key_Left);
+    press(Qt::Key_Left);
+    EXPECT_TRUE(marked({1, 1}));
+    press(Qt::Key_Return);
+    EXPECT_EQ(platform::statusText(platform::kStatusMouseWait), "Fit All finished: 5 of 5 files fitted.");
+    EXPECT_EQ(core::MULTIPLOT_LIST.MULTIPLOT_MODE, 0);
+
+    // A click, then the keys from there.
+    click({1, 5});
+    EXPECT_TRUE(marked({1, 5}));
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    EXPECT_NEAR(mean(), 1.2, 0.02);
+    EXPECT_TRUE(program.messages().empty());
+    program.saveFramePng("multifit_by_keyboard");
+}
+
+// A file beyond the part of the list shown is brought into view when the
+// keys reach it.
+TEST_F(MultiFitOnALaptop, TheKeysBringTheirFileIntoView) {
+    for (int i = 1; i <= 60; ++i) writeSpectrum(data / (runName(i) + ".qbl"), 0.2 + 0.01 * i);
+    open(data / "run01.qbl");
+    QScrollArea* list = scrollOf(platform::kMultiFitUnit);
+    ASSERT_NE(list, nullptr);
+    QMdiSubWindow* window = program.frame().subWindowOf(platform::kMultiFitUnit);
+    window->resize(window->width(), 300);  // shorter than the list of names
+    QApplication::processEvents();
+    press(Qt::Key_End);
+    const GridCell last{1, 62};
+    EXPECT_TRUE(marked(last));
+    const auto& b = core::MULTIFIT_GRID.GRID_BOX;
+    const QRect shown(list->horizontalScrollBar()->value(), list->verticalScrollBar()->value(),
+                      list->viewport()->width(), list->viewport()->height());
+    EXPECT_GT(list->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(shown.contains(QPoint(b(1, 1, 62), b(4, 1, 62) - 1)));
+    press(Qt::Key_Return);
+    EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 0.8, 0.01);
+    program.saveFramePng("multifit_keys_last_of_sixty");
 }
 
 }  // namespace
