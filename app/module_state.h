@@ -7,6 +7,7 @@
 // seams of the plot pass, the multi-plot reader and the mouse handlers.
 // Each member's initialiser is its value as the process starts;
 // resetAppState() assigns a new ModuleState.
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -45,10 +46,15 @@ struct ModuleState {
     MouseHandlers mouseHandlers;
     // plotdist.cpp
     PlotModuleState plot;
-    // multifit.cpp: the highlighted cells of the grid, and the status text
-    // a "Fit All" run showed last
+    // multifit.cpp: the highlighted cells of the grid; the status text a
+    // "Fit All" run showed last; the cell the window's keys stand on (a
+    // button or a file) and the file they last stood on; the plot's width
+    // before the window beside it narrowed it (0: not narrowed)
     std::vector<GridCell> highlightedCells;
     std::string batchStatus;
+    std::optional<GridCell> keyCell;
+    std::optional<GridCell> keyFile;
+    int plotWidthBeforeList = 0;
     // report_commands.cpp: whether the status text tells of a fit report
     // page that could not be written
     bool fitReportFailureShown = false;

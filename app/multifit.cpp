@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -84,6 +86,21 @@ void writeAt(int x, int y, std::string_view text) {
 
 Int box(int edge, GridCell c) { return core::MULTIFIT_GRID.GRID_BOX(edge, c.column, c.row); }
 
+// The cell the window's keys stand on, and the file they last stood on.
+std::optional<GridCell>& keyCell() { return detail::moduleState().keyCell; }
+std::optional<GridCell>& keyFile() { return detail::moduleState().keyFile; }
+
+// The mark of the cell the keys stand on: a dotted frame.
+void drawKeyMark(int x1, int y1, int x2, int y2, int colour) {
+    constexpr std::uint16_t kDotted = 0xAAAA;
+    const std::uint16_t style = platform::getLineStyle();
+    platform::setLineStyle(kDotted);
+    platform::setColor(colour);
+    platform::rectangleViewport(platform::Shape::Border, x1, y1, x2, y2);
+    platform::setLineStyle(style);
+    platform::setColor(0);
+}
+
 // A button: its cell filled grey with a border, its label in the middle.
 void drawButton(GridCell button, std::string_view label) {
     const int x1 = box(1, button), y1 = box(2, button), x2 = box(3, button), y2 = box(4, button);
@@ -92,6 +109,7 @@ void drawButton(GridCell button, std::string_view label) {
     platform::setColor(8);
     platform::rectangleViewport(platform::Shape::Border, x1, y1, x2, y2);
     writeAt(x1 + std::max(1, (x2 - x1 - platform::textExtent(label)) / 2), y1, label);
+    if (keyCell() == button) drawKeyMark(x1 + 1, y1 + 1, x2 - 1, y2 - 1, 0);
 }
 
 // The window's canvas holds every listed cell (the geometry of the grid
@@ -135,6 +153,7 @@ void drawFileCell(GridCell c, bool highlighted) {
     platform::moveToViewport(box(1, c), box(2, c));
     platform::outText("  " + name);
     platform::setColor(0);
+    if (keyCell() == c) drawKeyMark(x1, box(2, c), x2, box(4, c) - 1, highlighted ? 15 : 0);
 }
 
 // The one file a "doall" run has in hand highlighted, and brought into
@@ -573,12 +592,144 @@ void fileClicked(GridCell cell) {
 }
 
 // The window's close box: the multi-fit work ends, and a plot of the
-// multi-plot list gives way to the data set held.
+// multi-plot list gives way to the data set held; a plot that the window
+// had narrowed is drawn again at its own width.
 void closeMultiFitWindow() {
     const bool multiPlot = core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0;
+    const int width = platform::getWindowConfig(kPlotUnit).numxpixels;
     endMultiFitWork();
     SETMENUOPTIONS();
-    if (multiPlot && core::DATASET_INFO.PRESENT(1) > 0) PLOTREFRESH();
+    if (core::DATASET_INFO.PRESENT(1) <= 0) return;
+    if (multiPlot)
+        PLOTREFRESH();
+    else if (platform::getWindowConfig(kPlotUnit).numxpixels != width)
+        PLOTREFRESH({.refit = false});
+}
+
+// What a press on a cell does, by click or key.
+void pressCell(GridCell cell) {
+    if (cell == kFitAllButton) {
+        fitAll();
+    } else if (cell == kMultiPlotButton) {
+        toggleMultiPlot();
+    } else if (cell == kRefreshButton) {
+        if (core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0) {
+            core::DATASET_INFO.CURRENT_SET = 1;
+            replotMultiPlotList();
+            markShownFiles();
+        }
+    } else if (cell.row >= 2) {
+        fileClicked(cell);
+    }
+}
+
+// ---------------------------------------------------------------- keys
+// The keys stand on one cell, a button or a listed file, marked by a dotted
+// frame: the arrows move it through the files (up and down a column, left
+// and right to the same row of the next column) and along the buttons,
+// Home and End to the first and last file, Tab and Shift+Tab from the files
+// through the three buttons and back; Enter and Space press it.
+
+bool isButton(GridCell c) {
+    return c.row == 1 && c.column >= kFitAllButton.column && c.column <= kRefreshButton.column;
+}
+
+bool isListed(GridCell c) {
+    return c.column >= 1 && c.column <= core::kGridColumns && c.row >= 2 && c.row <= core::kGridRows &&
+           isTrue(core::MULTIFIT_GRID.GRID_LISTED(c.column, c.row));
+}
+
+std::string_view buttonLabel(GridCell button) {
+    if (button == kFitAllButton) return "Fit All";
+    if (button == kRefreshButton) return "Refresh";
+    return core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0 ? "MultiPlot On" : "MultiPlot Off";
+}
+
+// A cell drawn again as it stands: a button, or a file highlighted or not.
+void redrawCell(GridCell c) {
+    if (isButton(c)) {
+        drawButton(c, buttonLabel(c));
+    } else if (isListed(c)) {
+        const auto& highlighted = highlightedCells();
+        drawFileCell(c, std::find(highlighted.begin(), highlighted.end(), c) != highlighted.end());
+    }
+}
+
+// The keys stand on the cell from now on: its mark drawn (the mark of the
+// cell before gone) and the cell brought into view; the focus, and with it
+// the active graphics, stay where they were.
+void standOn(GridCell c) {
+    const std::optional<GridCell> before = std::exchange(keyCell(), c);
+    if (!isButton(c)) keyFile() = c;
+    const int focus = platform::focusedWindowUnit();
+    if (!drawInWindow()) return;
+    if (before && !(*before == c)) redrawCell(*before);
+    redrawCell(c);
+    platform::showWindowPart(kMultiFitUnit, box(1, c), box(2, c), box(3, c), box(4, c));
+    platform::focusWindowUnit(focus);
+}
+
+// The listed file of a column in the row, or the column's last one above
+// it; nothing for a column without files.
+std::optional<GridCell> fileInColumn(Int column, Int row) {
+    if (column < 1 || column > core::kGridColumns) return std::nullopt;
+    for (Int r = std::min<Int>(row, core::kGridRows); r >= 2; --r)
+        if (isListed({column, r})) return GridCell{column, r};
+    return std::nullopt;
+}
+
+// Where a key moves the keys from cell c.
+GridCell cellAfterKey(GridCell c, platform::UnitKey key) {
+    using platform::UnitKey;
+    const std::vector<GridCell> files = listedCells();
+    const std::optional<GridCell> first = files.empty() ? std::nullopt : std::optional<GridCell>(files.front());
+    const std::optional<GridCell> last = files.empty() ? std::nullopt : std::optional<GridCell>(files.back());
+    const std::optional<GridCell> file = keyFile() && isListed(*keyFile()) ? keyFile() : first;
+    const bool button = isButton(c);
+    switch (key) {
+        case UnitKey::Up:
+            if (!button && isListed({c.column, c.row - 1})) return {c.column, c.row - 1};
+            return c;
+        case UnitKey::Down:
+            if (button) return file.value_or(c);
+            if (isListed({c.column, c.row + 1})) return {c.column, c.row + 1};
+            return c;
+        case UnitKey::Left:
+            if (button) return isButton({c.column - 1, 1}) ? GridCell{c.column - 1, 1} : c;
+            return fileInColumn(c.column - 1, c.row).value_or(c);
+        case UnitKey::Right:
+            if (button) return isButton({c.column + 1, 1}) ? GridCell{c.column + 1, 1} : c;
+            return fileInColumn(c.column + 1, c.row).value_or(c);
+        case UnitKey::Home: return first.value_or(c);
+        case UnitKey::End: return last.value_or(c);
+        case UnitKey::Tab:
+            if (!button) return kFitAllButton;
+            if (c == kRefreshButton) return file.value_or(kFitAllButton);
+            return {c.column + 1, 1};
+        case UnitKey::Backtab:
+            if (!button) return kRefreshButton;
+            if (c == kFitAllButton) return file.value_or(kRefreshButton);
+            return {c.column - 1, 1};
+        case UnitKey::Enter:
+        case UnitKey::Space: return c;
+    }
+    return c;
+}
+
+// The window's key routine: it takes every key it is offered.
+bool multiFitKey(platform::UnitKey key) {
+    const GridCell at =
+        keyCell() && (isButton(*keyCell()) || isListed(*keyCell())) ? *keyCell() : keyFile().value_or(kFitAllButton);
+    if (key == platform::UnitKey::Enter || key == platform::UnitKey::Space) {
+        standOn(at);
+        pressCell(at);
+        // As after a click, the plot window is the program's focus; the
+        // keyboard stays with the list.
+        platform::focusWindowUnit(kPlotUnit);
+        return true;
+    }
+    standOn(cellAfterKey(at, key));
+    return true;
 }
 
 }  // namespace
@@ -635,9 +786,16 @@ void endMultiFitWork() {
     if (!batchStatus().empty() && platform::statusText(platform::kStatusMouseWait) == batchStatus())
         platform::setStatusText(platform::kStatusMouseWait, "");
     batchStatus().clear();
+    keyCell().reset();
+    keyFile().reset();
     if (!platform::isWindowUnitOpen(kMultiFitUnit)) return;
     platform::closeWindowUnit(kMultiFitUnit);
-    // The plot window, beside the list while it was open, back in its place.
+    // The plot window, beside the list while it was open, back in its place
+    // and at its own width.
+    if (int& width = detail::moduleState().plotWidthBeforeList; width > 0) {
+        setPlotWidth(width);
+        width = 0;
+    }
     placePlotWindow();
     platform::focusWindowUnit(kPlotUnit);
 }
@@ -686,6 +844,7 @@ void MULTIFIT_DIALOG() {
     platform::openWindowUnit(kMultiFitUnit, kWindowTitle);
     platform::setCloseBoxRoutine(kMultiFitUnit, closeMultiFitWindow);
     platform::registerMouseEvent(kMultiFitUnit, platform::kMouseLeftDown, DOLEFTMOUSEBUTTONMULTI);
+    platform::setUnitKeyRoutine(kMultiFitUnit, multiFitKey);
     platform::WindowConfig config;
     config.numxpixels = kWindowWidth;
     config.numypixels = std::max(1, std::min<int>(screen.SCREEN_HEIGHT, 1024) - screen.HEIGHT_ALLOWANCE);
@@ -697,11 +856,17 @@ void MULTIFIT_DIALOG() {
                           {platform::kPlaceRestore, 0, 0, listHeight / (kWindowFont & 0xFFFF), kWindowColumns});
     platform::focusWindowUnit(kMultiFitUnit);
 
-    // Buttons and names.
+    // Buttons and names; the keys stand on the file read, else on the
+    // first file, else on "Fit All".
     listFiles(extension);
+    const std::string_view first = app.CURRENT_FILE.trimmed();
+    keyFile() = cellOfFile(first.substr(first.find_last_of('/') + 1));
+    if (!keyFile() && listedCount() > 0) keyFile() = listedCells().front();
+    keyCell() = keyFile().value_or(kFitAllButton);
     sizeCanvas(listHeight);
     drawInWindow();
     drawGrid();
+    redrawCell(*keyCell());
     followListedFiles();
 
     // The plot window beside the multi-fit window, set up first if it has
@@ -714,6 +879,11 @@ void MULTIFIT_DIALOG() {
     const platform::WindowPlacement placed = platform::windowPlacement(platform::kFrameWindow);
     platform::placeWindow(kPlotUnit,
                           {platform::kPlaceRestore, kPlotColumn, 0, placed.height, placed.width - kPlotColumn});
+    // The whole plot within the width the plot window has there: on a
+    // narrow screen the plot is drawn narrower until the window closes.
+    int& ownWidth = detail::moduleState().plotWidthBeforeList;
+    if (ownWidth == 0) ownWidth = platform::getWindowConfig(kPlotUnit).numxpixels;
+    setPlotWidth(std::min(ownWidth, platform::windowViewWidth(kPlotUnit)));
 
     // The plot shows the file just read, or while MultiPlot is on the files
     // of the list that this folder holds; the list highlights them.
@@ -725,20 +895,10 @@ void MULTIFIT_DIALOG() {
 }
 
 void DOLEFTMOUSEBUTTONMULTI(Int, Int, Int, Int x, Int y) {
-    if (const std::optional<GridCell> cell = gridCellAt(x, y)) {
-        if (*cell == kFitAllButton) {
-            fitAll();
-        } else if (*cell == kMultiPlotButton) {
-            toggleMultiPlot();
-        } else if (*cell == kRefreshButton) {
-            if (core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0) {
-                core::DATASET_INFO.CURRENT_SET = 1;
-                replotMultiPlotList();
-                markShownFiles();
-            }
-        } else if (cell->row >= 2) {
-            fileClicked(*cell);
-        }
+    if (const std::optional<GridCell> cell = gridCellAt(x, y); cell && (isButton(*cell) || isListed(*cell))) {
+        // The keys go on from the cell clicked.
+        standOn(*cell);
+        pressCell(*cell);
     }
     // The plot window keeps the focus, so that the plot's mouse loop never
     // takes this click for one of its own.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/plotdist.h"
@@ -13,6 +14,7 @@
 #include "platform/api/graphics.h"
 #include "plot/draw.h"
 #include "plot/lowlevel.h"
+#include "plot/mapping.h"
 #include "textio/format.h"
 
 namespace app {
@@ -318,8 +320,51 @@ std::optional<Box> drawnTextBox(bool drawn) {
 // significant digits (1.338E+04, 3.000E-02), so that no value of any size
 // unit reads as 0.
 std::string legendNumber(double v) { return textio::format1PG(v, 15, 3); }
+
+// The legend's room: inside the graph's frame, 100 clear of its edges, so
+// that no box covers the axes' numbers or captions or leaves the plot.
+constexpr double kLegendLeft = plot::kFrameLeft + 100.0;
+constexpr double kLegendTop = plot::kFrameTop + 100.0;
+constexpr double kLegendRight = plot::kFrameRight - 100.0;
+constexpr double kLegendBottom = plot::kFrameBottom - 100.0;
+constexpr double kLegendGap = 100.0;     // between boxes and between columns
+constexpr double kLegendIndent = 50.0;   // of the texts in their box
+constexpr double kLegendMargin = 100.0;  // behind the widest text
+
+// The right edge of the widest box of the column that entry `last` ends.
+double legendColumnRight(int last) {
+    const PlotModuleState& s = plotModule();
+    const double x1 = s.MULTIPLOT_BOX[std::size_t(last)][0];
+    double right = x1;
+    for (int i = 1; i <= last; ++i)
+        if (s.MULTIPLOT_BOX[std::size_t(i)][0] == x1) right = std::max(right, s.MULTIPLOT_BOX[std::size_t(i)][2]);
+    return right;
+}
+
+// A column narrower than this starts again at the legend's left edge
+// (on a plot too small for the columns, boxes overlap rather than leave it).
+constexpr double kLegendLeastWidth = 1000.0;
+
+// The left edge of a new column at x, or the legend's left edge when the
+// room right of x is too narrow.
+double legendColumnLeft(double x) { return x + kLegendLeastWidth <= kLegendRight ? x : kLegendLeft; }
+
+// Where the entry's box starts: 100 below the entry before it, or, when a
+// box of the height would pass the legend's bottom there, at the top of a
+// new column 100 right of the widest box of the column before.
+std::pair<double, double> legendColumnPlace(int e, double height) {
+    const PlotModuleState& s = plotModule();
+    if (e <= 1) return {kLegendLeft, kLegendTop};
+    const auto& before = s.MULTIPLOT_BOX[std::size_t(e - 1)];
+    if (!(before[2] > before[0])) return {kLegendLeft, kLegendTop};  // no box drawn before it
+    const double x1 = before[0], y1 = before[3] + kLegendGap;
+    if (y1 + height <= kLegendBottom) return {x1, y1};
+    return {legendColumnLeft(legendColumnRight(e - 1) + kLegendGap), kLegendTop};
+}
+
 // The MultiPlot legend entry of the set being drawn, below the entry before
-// it and clear of the text box; returns the y of its last line.
+// it (in columns, all inside the graph's frame) and clear of the text box;
+// returns the y of its last line.
 double drawLegendEntry(const SetDrawing& d, const std::optional<Box>& textBox) {
     PlotModuleState& s = plotModule();
     const auto& P = *d.plotParams;
@@ -355,24 +400,37 @@ double drawLegendEntry(const SetDrawing& d, const std::optional<Box>& textBox) {
         if (d.nothingToFit) lines.push_back({y + kLineStep, "Nothing to fit"});
         return lines;
     };
-    double y1 = e == 1 ? 900.0 : s.MULTIPLOT_BOX[std::size_t(e - 1)][3] + 100.0;
-    std::vector<TableLine> lines = linesFrom(y1);
+    const double height = (c + 1.5) * kLineStep;
+    const std::pair<double, double> place = legendColumnPlace(e, height);
+    double x1 = place.first, y1 = place.second;
 
     // Font kind 2, or 3 on a screen narrower than 1280 or lower than 1000
-    // pixels.
+    // pixels, unless the lines would not end inside the legend's room from
+    // the column's left edge on. The box reaches 100 past its widest line
+    // (600 more on a screen up to 1280 pixels wide), within the room.
     const auto& screen = core::SCREEN_METRICS;
     const int kind = screen.SCREEN_WIDTH < 1280 || screen.SCREEN_HEIGHT < 1000 ? 3 : 2;
-    const FontChoice font = fittingFont(kind, lines, 1750.0, kRightEdge, lineCellLimit());
-    double W = 0.0;
-    for (const TableLine& l : lines) W = std::max(W, writeLine(1750.0, l.y, l.text, false));
-    const double x2 = W + 100.0 + (narrow ? 600.0 : 0.0);
-    const double height = (c + 1.5) * kLineStep;
-    // Where the text box stands, the entry goes below it.
-    if (textBox && textBox->overlaps({1700.0, y1, x2, y1 + height})) {
-        y1 = textBox->y2 + 100.0;
-        lines = linesFrom(y1);
+    auto measure = [&](double left, FontChoice& font) {
+        const std::vector<TableLine> lines = linesFrom(y1);
+        font = fittingFont(kind, lines, left + kLegendIndent, kLegendRight - kLegendMargin, lineCellLimit());
+        double W = 0.0;
+        for (const TableLine& l : lines) W = std::max(W, writeLine(left + kLegendIndent, l.y, l.text, false));
+        return std::min(W + kLegendMargin + (narrow ? 600.0 : 0.0), kLegendRight);
+    };
+    FontChoice font;
+    double x2 = measure(x1, font);
+    // Where the text box stands, the entry goes below it, or when there is
+    // no room below it, to the top of the next column, right of the box.
+    if (textBox && textBox->overlaps({x1, y1, x2, y1 + height})) {
+        y1 = textBox->y2 + kLegendGap;
+        if (y1 + height > kLegendBottom) {
+            x1 = legendColumnLeft(std::max(e > 1 ? legendColumnRight(e - 1) : x1, textBox->x2) + kLegendGap);
+            y1 = kLegendTop;
+            x2 = measure(x1, font);
+        }
     }
     const double y2 = y1 + height;
+    const std::vector<TableLine> lines = linesFrom(y1);
 
     // The entry points at its curve where the graph shows it; a set with
     // nothing to fit has none.
@@ -382,12 +440,12 @@ double drawLegendEntry(const SetDrawing& d, const std::optional<Box>& textBox) {
         plot::SCILINE_W(passLineKind(e), x2, (y1 + y2) / 2.0, s.MULTIPLOT_ANCHOR_X[std::size_t(e)],
                         s.MULTIPLOT_ANCHOR_Y[std::size_t(e)]);
     plot::SCISETLINETYPE(6);
-    filledRect(1700.0, y1, x2, y2, red ? 4 : 15);
-    borderRect(1700.0, y1, x2, y2, colourOr0(1));
-    s.MULTIPLOT_BOX[std::size_t(e)] = {1700.0, y1, x2, y2};
+    filledRect(x1, y1, x2, y2, red ? 4 : 15);
+    borderRect(x1, y1, x2, y2, colourOr0(1));
+    s.MULTIPLOT_BOX[std::size_t(e)] = {x1, y1, x2, y2};
     font.select();
     platform::setColor(red ? 15 : colourOr0(1));
-    for (const TableLine& l : lines) writeLine(1750.0, l.y, l.text);
+    for (const TableLine& l : lines) writeLine(x1 + kLegendIndent, l.y, l.text);
     return lines.back().y;
 }
 

@@ -67,6 +67,23 @@ void placePlotWindow() {
                                                 std::min(config.numxpixels, kMaxWidth)});
 }
 
+bool setPlotWidth(int width) {
+    platform::WindowConfig config = platform::getWindowConfig(platform::kPlotUnit);
+    width = std::clamp(width, 1, kMaxWidth);
+    if (config.numxpixels == width) return false;
+    config.numxpixels = width;
+    config.title.clear();  // kept
+    // The viewport is the plot window's, wherever the focus is.
+    const int focus = platform::focusedWindowUnit();
+    platform::focusWindowUnit(platform::kPlotUnit);
+    platform::setWindowConfig(platform::kPlotUnit, config);
+    const int height = std::min(platform::getWindowConfig(platform::kPlotUnit).numypixels, kMaxHeight);
+    core::PLOT_VIEWPORT = {0, 0, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)};
+    platform::setViewport(0, 0, width, height);
+    platform::focusWindowUnit(focus);
+    return true;
+}
+
 void CLEARGRAPHICS() {
     platform::setFillMask(platform::kSolidFill);
     platform::setColor(textio::isTrue(core::PLOT_SETTINGS.COLOR_PLOTS) ? 15 : 0);

@@ -16,6 +16,11 @@ void INITIALIZEGRAPHICS();
 // frame, at its own size.
 void placePlotWindow();
 
+// Makes the plot `width` pixels wide (1 to 1280; its height kept), with
+// PLOT_VIEWPORT and the viewport: the plot drawn next fills that width.
+// Returns whether the width changed (what was drawn is not redrawn).
+bool setPlotWidth(int width);
+
 // Paints the whole plot window in the background of the colour scheme
 // (white for black-and-white plots, black for colour plots).
 void CLEARGRAPHICS();

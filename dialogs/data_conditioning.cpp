@@ -70,6 +70,7 @@ void READDIALOGDATACONDITIONING(int k) {
 
 void SHOWDATACONDITIONINGSUB(DialogRecord& dlg, int, int callbackType) {
     showTabbedPage(dlg, callbackType, kLayout.tabControl, page());
+    if (callbackType == platform::DLG_INIT) focusFirstField(page());
 }
 
 void CHANGEDATACONDITIONINGTABSUB(DialogRecord& dlg, int, int) {

@@ -109,10 +109,10 @@ CellPlace placeOf(int id) {
 }
 
 // The keys in a cell move through every row of the buffers: a row up or
-// down, a page of 15 rows, the first row or the set's last. The grid
-// scrolls so that the row is shown (a page key scrolls a whole page), and
-// the cell of the same column in it takes the focus. The scroll bar
-// follows.
+// down (Enter, which ends the cell's edit, as down), a page of 15 rows, the
+// first row or the set's last. The grid scrolls so that the row is shown (a
+// page key scrolls a whole page), and the cell of the same column in it
+// takes the focus. The scroll bar follows.
 bool moveInGrid(DialogRecord& p, int id, platform::DialogKey key) {
     using platform::DialogKey;
     const CellPlace at = placeOf(id);
@@ -123,7 +123,8 @@ bool moveInGrid(DialogRecord& p, int id, platform::DialogKey key) {
     int wantedFirst = first;
     switch (key) {
         case DialogKey::Up: target = row - 1; break;
-        case DialogKey::Down: target = row + 1; break;
+        case DialogKey::Down:
+        case DialogKey::Enter: target = row + 1; break;
         case DialogKey::PageUp:
             target = row - kRows;
             wantedFirst = first - kRows;

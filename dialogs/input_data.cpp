@@ -18,6 +18,12 @@ constexpr int kTabControl = display_dialog::kTabControl;
 constexpr TabbedDialogLayout kWithEditor{150, kTabControl, 171, core::kComponentSets};
 constexpr TabbedDialogLayout kWithoutEditor{154, kTabControl, 147, core::kComponentSets};
 
+// The page shown in the tab control, the keyboard on its first field.
+void showInputDataPage(platform::DialogRecord& dlg, int id, int callbackType) {
+    SHOWDISPLAYDATASUB(dlg, id, callbackType);
+    if (callbackType == platform::DLG_INIT) focusFirstField(dataDialogRecords().page);
+}
+
 }  // namespace
 
 DialogResult INPUT_DATA_PARAMETERS_DIALOG2() {
@@ -45,7 +51,7 @@ DialogResult INPUT_DATA_PARAMETERS_DIALOG2() {
 
     // 5.-8. The frame, the buttons of the automatic data entry, set 1.
     TabbedDialogRecords& r = dataDialogRecords();
-    if (!openTabbedDialog(r, layout, SHOWDISPLAYDATASUB, CHANGEDISPLAYDATATABSUB)) return DialogResult::cancelled();
+    if (!openTabbedDialog(r, layout, showInputDataPage, CHANGEDISPLAYDATATABSUB)) return DialogResult::cancelled();
     forgetChoices(r.page);
     using namespace generator_controls;
     platform::DLGSETSUB(r.page, kSizeButton, CALCULATESIZEDATA);

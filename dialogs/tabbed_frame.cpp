@@ -87,6 +87,20 @@ void focusTabControl(DialogRecord& dlg, int tabControl) {
     platform::SetFocus(platform::GetDlgItem(dlg.hwnd(), tabControl));
 }
 
+void focusFirstField(DialogRecord& page) {
+    if (!page.layout()) return;
+    using platform::ControlKind;
+    for (const platform::ControlLayout& c : page.layout()->controls) {
+        const bool field = c.kind == ControlKind::Edit || c.kind == ControlKind::ComboList ||
+                           c.kind == ControlKind::ComboEdit || c.kind == ControlKind::ListBox ||
+                           c.kind == ControlKind::CheckBox || c.kind == ControlKind::RadioButton;
+        const platform::ControlState* state = c.id > 0 ? page.control(c.id) : nullptr;
+        if (!field || !state || !state->enabled) continue;
+        platform::SetFocus(platform::GetDlgItem(page.hwnd(), c.id));
+        return;
+    }
+}
+
 void changeTabbedPage(DialogRecord& dlg, int tabControl, const std::function<bool()>& storeShown, PageRoutine writer) {
     const int k = selectedTab(dlg, tabControl);
     if (!storeShown()) {

@@ -143,6 +143,9 @@ void showTabbedPage(platform::DialogRecord& dlg, int callbackType, int tabContro
 int selectedTab(platform::DialogRecord& dlg, int tabControl);
 // Gives the keyboard focus back to the tab control.
 void focusTabControl(platform::DialogRecord& dlg, int tabControl);
+// Gives the keyboard focus to the page's first field: its first enabled
+// edit, list, check box or radio button in the layout's order.
+void focusFirstField(platform::DialogRecord& page);
 
 using PageRoutine = void (*)(int k);
 // The tab-change callback's body: the selected tab k; the page stored into

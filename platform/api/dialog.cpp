@@ -189,24 +189,32 @@ void DialogRecord::changed(int id) {
     if (view_) view_->controlChanged(id);
 }
 
-void DialogRecord::checkRadio(int id) {
+std::vector<int> radioGroupOf(const DialogLayout& layout, int id) {
     // Radio buttons form groups from one with the group mark up to the next
     // one with the mark. Other controls between them (the unit combo box
     // beside each weighting button) do not end a group.
-    if (!layout_) return;
-    const auto& cs = layout_->controls;
+    const auto& cs = layout.controls;
     auto self = std::find_if(cs.begin(), cs.end(), [&](const ControlLayout& c) { return c.id == id; });
-    if (self == cs.end()) return;
+    if (self == cs.end() || self->kind != ControlKind::RadioButton) return {};
     auto starts = [](const ControlLayout& c) { return c.kind == ControlKind::RadioButton && c.groupStart; };
     auto first = self;
     while (first != cs.begin() && !starts(*first)) --first;
+    std::vector<int> group;
     for (auto it = first; it != cs.end(); ++it) {
         if (it != first && starts(*it)) break;
-        if (it->kind != ControlKind::RadioButton || it->id == id || it->id <= 0) continue;
-        ControlState* other = control(it->id);
-        if (other && other->checked) {
-            other->checked = false;
-            changed(it->id);
+        if (it->kind == ControlKind::RadioButton && it->id > 0) group.push_back(it->id);
+    }
+    return group;
+}
+
+void DialogRecord::checkRadio(int id) {
+    if (!layout_) return;
+    for (int other : radioGroupOf(*layout_, id)) {
+        if (other == id) continue;
+        ControlState* c = control(other);
+        if (c && c->checked) {
+            c->checked = false;
+            changed(other);
         }
     }
 }

@@ -101,6 +101,12 @@ struct DialogLayout {
     std::vector<ControlLayout> controls;
 };
 
+// The radio buttons (ids above 0) of the group that the control belongs
+// to, in the layout's order: from the radio button with the group mark up
+// to the next one so marked; other controls between them do not end a
+// group. Empty for a control that is not a radio button.
+std::vector<int> radioGroupOf(const DialogLayout& layout, int id);
+
 // Parses one layout description (see resources/dialogs/README). Returns
 // false and a message (with the line number) for malformed text.
 bool parseDialogLayout(std::string_view text, DialogLayout& layout, std::string* error = nullptr);
@@ -121,8 +127,9 @@ class DialogRecord;
 using DialogCallback = std::function<void(DialogRecord& dlg, int controlId, int callbackType)>;
 
 // Keys that move through a grid of edit controls: the arrows, Page Up and
-// Page Down, Ctrl+Home and Ctrl+End.
-enum class DialogKey { Up, Down, PageUp, PageDown, First, Last };
+// Page Down, Ctrl+Home and Ctrl+End, and Enter (which, taken by the grid,
+// ends the cell's edit and does not press the dialog's default button).
+enum class DialogKey { Up, Down, PageUp, PageDown, First, Last, Enter };
 // An edit control's key routine: runs when one of those keys is pressed in
 // the edit; returns whether it took the key (the edit handles one it did
 // not take as usual).

@@ -133,6 +133,24 @@ void closeBoxClicked(int unit) {
     routine();
 }
 
+void setUnitKeyRoutine(int unit, UnitKeyRoutine routine) {
+    auto it = model().units.find(unit);
+    if (it == model().units.end() || !it->second.open) return;
+    it->second.keyRoutine = std::move(routine);
+}
+
+bool hasUnitKeyRoutine(int unit) {
+    auto it = model().units.find(unit);
+    return it != model().units.end() && it->second.open && it->second.keyRoutine;
+}
+
+bool unitKeyPressed(int unit, UnitKey key) {
+    if (!hasUnitKeyRoutine(unit)) return false;
+    // A copy: the routine may close the unit, and the model with it.
+    const UnitKeyRoutine routine = model().units[unit].keyRoutine;
+    return routine(key);
+}
+
 bool setWindowConfig(int unit, const WindowConfig& config) {
     auto bad = [](int v) { return v != -1 && v <= 0; };
     if (bad(config.numxpixels) || bad(config.numypixels)) return false;
@@ -163,6 +181,14 @@ bool placeWindow(int unit, const WindowPlacement& placement) {
 
 WindowPlacement windowPlacement(int unit) { return unitModel(unit).placement; }
 bool isWindowMinimized(int unit) { return unitModel(unit).minimized; }
+
+int windowViewWidth(int unit) {
+    if (model().host)
+        if (const int width = model().host->viewWidth(unit); width > 0) return width;
+    const UnitModel& u = unitModel(unit);
+    const int cellWidth = std::max(1, (u.config.fontsize >> 16) & 0xFFFF);
+    return std::max(1, u.placement.width * cellWidth);
+}
 
 void showWindowPart(int unit, int x1, int y1, int x2, int y2) {
     if (isWindowUnitOpen(unit) && model().host) model().host->partShown(unit, x1, y1, x2, y2);

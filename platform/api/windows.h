@@ -98,6 +98,21 @@ bool hasCloseBox(int unit);
 // The host's report of a click on a unit's close box.
 void closeBoxClicked(int unit);
 
+// Keys that a unit's window takes as a list takes them, while it has the
+// keyboard focus: the arrows, Home, End, Enter, Space, Tab and Shift+Tab.
+enum class UnitKey { Up, Down, Left, Right, Home, End, Enter, Space, Tab, Backtab };
+// A unit's key routine: returns whether it took the key; a key it does not
+// take goes to the window as usual (the arrows scroll it). While the window
+// with a key routine has the keyboard focus it keeps it when the program
+// gives another unit the focus to draw or to wait there: only the user
+// moves it away. Closing the unit forgets the routine.
+using UnitKeyRoutine = std::function<bool(UnitKey key)>;
+void setUnitKeyRoutine(int unit, UnitKeyRoutine routine);
+bool hasUnitKeyRoutine(int unit);
+// The host's report of a key pressed in a unit's window: runs the unit's
+// key routine; false when it has none or did not take the key.
+bool unitKeyPressed(int unit, UnitKey key);
+
 // Sets a window's configuration, -1 fields taking their defaults; the
 // pixel size is limited to 1 .. 10000. Returns true (false for a size of 0
 // or less other than -1). The frame window accepts the same record.
@@ -114,6 +129,12 @@ WindowConfig getWindowConfig(int unit);
 bool placeWindow(int unit, const WindowPlacement& placement);
 WindowPlacement windowPlacement(int unit);
 bool isWindowMinimized(int unit);
+
+// The widest canvas a unit's window shows whole across, in pixels, as it is
+// placed now: its room less the vertical scroll bar that the height of its
+// canvas calls for. Without a host, or for a window that is not shown, the
+// width of its placement (character cells of its font).
+int windowViewWidth(int unit);
 
 // Scrolls a unit's window so that a rectangle of its canvas (pixels,
 // corners inclusive) is in view, as far as the window shows it.
@@ -196,6 +217,8 @@ public:
     virtual void placed(int unit, const WindowPlacement& placement) = 0;
     virtual void focused(int unit) = 0;
     virtual void partShown(int /*unit*/, int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/) {}
+    // See windowViewWidth; 0 when the host cannot tell.
+    virtual int viewWidth(int /*unit*/) { return 0; }
     virtual void lineWritten(int unit, const std::string& latin1) = 0;
     virtual void statusChanged(int message, const std::string& latin1) = 0;
     // Whether the unit's window offers its close box (see setCloseBoxRoutine).

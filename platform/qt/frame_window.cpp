@@ -4,6 +4,8 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -12,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -64,6 +67,27 @@ protected:
         }
     }
 };
+
+// The keys a unit's key routine may take: the arrows, Home, End, Enter and
+// Space without a modifier, Tab and Shift+Tab.
+std::optional<UnitKey> unitKeyOf(const QKeyEvent& e) {
+    const Qt::KeyboardModifiers mods = e.modifiers() & ~Qt::KeypadModifier;
+    if (e.key() == Qt::Key_Backtab || (e.key() == Qt::Key_Tab && mods == Qt::ShiftModifier)) return UnitKey::Backtab;
+    if (mods != Qt::NoModifier) return std::nullopt;
+    switch (e.key()) {
+        case Qt::Key_Up: return UnitKey::Up;
+        case Qt::Key_Down: return UnitKey::Down;
+        case Qt::Key_Left: return UnitKey::Left;
+        case Qt::Key_Right: return UnitKey::Right;
+        case Qt::Key_Home: return UnitKey::Home;
+        case Qt::Key_End: return UnitKey::End;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return UnitKey::Enter;
+        case Qt::Key_Space: return UnitKey::Space;
+        case Qt::Key_Tab: return UnitKey::Tab;
+        default: return std::nullopt;
+    }
+}
 
 }  // namespace
 
@@ -178,6 +202,7 @@ void FrameWindow::openUnit(int unit, const std::string& titleLatin1) {
     u.scroll->setWidget(u.view);
     u.scroll->setWidgetResizable(false);
     u.scroll->setBackgroundRole(QPalette::Dark);
+    u.scroll->installEventFilter(this);  // the keys of a unit with a key routine
     u.sub = mdi_->addSubWindow(u.scroll, windowFlagsFor(false));
     u.sub->setAttribute(Qt::WA_DeleteOnClose, false);
     u.sub->installEventFilter(this);
@@ -310,6 +335,11 @@ void FrameWindow::focusUnit(int unit) {
     // draw into them: their activation, which repaints both, waits for the
     // block's end.
     if (!sub || focusing_ || inputBlocked_) return;
+    // A window that takes keys keeps the keyboard while the program draws
+    // in or waits on another: only the user moves it away.
+    if (QMdiSubWindow* active = mdi_->activeSubWindow(); active && active != sub)
+        for (const auto& [other, u] : units_)
+            if (u.sub == active && hasUnitKeyRoutine(other)) return;
     focusing_ = true;
     if (!sub->isMinimized()) mdi_->setActiveSubWindow(sub);
     focusing_ = false;
@@ -317,6 +347,20 @@ void FrameWindow::focusUnit(int unit) {
 
 void FrameWindow::repaintUnit(int unit) {
     if (UnitView* v = viewOf(unit)) v->update();
+}
+
+int FrameWindow::unitViewWidth(int unit) const {
+    auto it = units_.find(unit);
+    if (it == units_.end() || !it->second.scroll || !it->second.sub || !it->second.sub->isVisible() ||
+        it->second.sub->isMinimized())
+        return 0;
+    QScrollArea* scroll = it->second.scroll;
+    // The window's placement has been laid out into its scroll area.
+    if (QLayout* layout = it->second.sub->layout()) layout->activate();
+    const QSize room = scroll->maximumViewportSize();
+    int width = room.width();
+    if (it->second.view->height() > room.height()) width -= scroll->verticalScrollBar()->sizeHint().width();
+    return std::max(1, width);
 }
 
 void FrameWindow::showUnitPart(int unit, const QRect& part) {
@@ -528,6 +572,15 @@ void FrameWindow::discardMouseEvents() {
 }
 
 bool FrameWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        for (const auto& [unit, u] : units_) {
+            if (u.scroll != watched || !hasUnitKeyRoutine(unit)) continue;
+            const std::optional<UnitKey> key = unitKeyOf(*static_cast<QKeyEvent*>(event));
+            // The unit's routine may close the unit: nothing of it is used
+            // after it ran.
+            return key && unitKeyPressed(unit, *key);
+        }
+    }
     if (event->type() == QEvent::Close && qobject_cast<QMdiSubWindow*>(watched)) {
         event->ignore();
         // The program decides, once the window's own event is over (its

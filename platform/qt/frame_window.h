@@ -38,6 +38,9 @@ public:
     void applyPlacement(int unit, const WindowPlacement& placement);
     void focusUnit(int unit);
     void repaintUnit(int unit);
+    // The widest canvas the unit's window shows whole across (see
+    // platform::windowViewWidth); 0 for a unit without a window shown.
+    int unitViewWidth(int unit) const;
     // Scrolls a unit's window so that the part of its canvas is in view.
     void showUnitPart(int unit, const QRect& part);
     void showStatus(int message, const std::string& latin1);

@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTimer>
 
@@ -102,8 +103,8 @@ public:
     QWidget* area;
 };
 
-// The keys of DialogKey: the arrows and pages without a modifier, Home and
-// End with Ctrl.
+// The keys of DialogKey: the arrows, pages and Enter without a modifier,
+// Home and End with Ctrl.
 std::optional<DialogKey> dialogKeyOf(const QKeyEvent& e) {
     const Qt::KeyboardModifiers mods = e.modifiers() & ~Qt::KeypadModifier;
     if (mods == Qt::NoModifier) {
@@ -112,6 +113,8 @@ std::optional<DialogKey> dialogKeyOf(const QKeyEvent& e) {
             case Qt::Key_Down: return DialogKey::Down;
             case Qt::Key_PageUp: return DialogKey::PageUp;
             case Qt::Key_PageDown: return DialogKey::PageDown;
+            case Qt::Key_Return:
+            case Qt::Key_Enter: return DialogKey::Enter;
             default: return std::nullopt;
         }
     }
@@ -165,6 +168,17 @@ public:
     // smaller by them, the controls beyond it move closer.
     void squeezeTabs(int dx, int dy);
 
+    // The dialog's tab control, if it has one.
+    TabBox* tabBox() const {
+        for (const auto& [id, w] : widgets_)
+            if (auto* t = dynamic_cast<TabBox*>(w)) return t;
+        return nullptr;
+    }
+    // Moves the keyboard to the next (step 1) or previous (step -1) enabled
+    // radio button of the group of radio button id, round its ends, and
+    // checks it as a click does.
+    void moveInRadioGroup(int id, int step);
+
     QWidget* widgetOf(int id) const {
         auto it = widgets_.find(id);
         return it == widgets_.end() ? nullptr : it->second;
@@ -180,6 +194,9 @@ public:
 private:
     void build();
     void refresh(int id);
+    // A group of radio buttons is one Tab stop: its checked button, or its
+    // first enabled one when none is checked; the arrows move within it.
+    void updateRadioTabStops();
     DialogRecord& record_;
     QPointer<QWidget> host_;
     DialogWindowQt* dialog_;
@@ -187,6 +204,31 @@ private:
     std::map<int, QWidget*> widgets_;
     std::map<DialogRecord*, std::unique_ptr<ControlsPanel>> pages_;
     bool updating_ = false;
+};
+
+// The arrows in a radio button: the next (Down, Right) or previous (Up,
+// Left) button of its group.
+class RadioKeys : public QObject {
+public:
+    RadioKeys(ControlsPanel& panel, int id, QObject* parent) : QObject(parent), panel_(panel), id_(id) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+        switch (key->key()) {
+            case Qt::Key_Down:
+            case Qt::Key_Right: panel_.moveInRadioGroup(id_, 1); return true;
+            case Qt::Key_Up:
+            case Qt::Key_Left: panel_.moveInRadioGroup(id_, -1); return true;
+            default: return false;
+        }
+    }
+
+private:
+    ControlsPanel& panel_;
+    int id_;
 };
 
 class DialogWindowQt : public QDialog {
@@ -214,6 +256,7 @@ public:
         panel = std::make_unique<ControlsPanel>(record, host, this);
         if (shown != natural && tabbed)
             panel->squeezeTabs(natural.width() - shown.width(), natural.height() - shown.height());
+        if (tabbed) addTabKeys();
         setFixedSize(shown);
         // Centred in the screen's room, so that no part of it, its title
         // bar included, lies beyond the screen or under a panel.
@@ -233,6 +276,23 @@ public:
     std::unique_ptr<ControlsPanel> panel;
 
 private:
+    // Ctrl+Tab and Ctrl+Page Down show the next tab, Ctrl+Shift+Tab and
+    // Ctrl+Page Up the previous one, round the ends, as a click on the tab
+    // does.
+    void addTabKeys() {
+        auto step = [this](int d) {
+            TabBox* tabs = panel ? panel->tabBox() : nullptr;
+            if (!tabs || tabs->bar->count() < 2 || !tabs->isEnabled()) return;
+            const int n = tabs->bar->count();
+            tabs->bar->setCurrentIndex((tabs->bar->currentIndex() + d + n) % n);
+        };
+        for (const QKeySequence& k : {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)})
+            QObject::connect(new QShortcut(k, this), &QShortcut::activated, this, [step] { step(1); });
+        for (const QKeySequence& k :
+             {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+              QKeySequence(Qt::CTRL | Qt::Key_PageUp)})
+            QObject::connect(new QShortcut(k, this), &QShortcut::activated, this, [step] { step(-1); });
+    }
     DialogRecord& record_;
     bool closing_ = false;
 };
@@ -303,6 +363,7 @@ void ControlsPanel::build() {
             case ControlKind::RadioButton: {
                 auto* b = new QRadioButton(fromLatin1(cl->text), host_);
                 b->setAutoExclusive(false);  // the record keeps the groups
+                b->installEventFilter(new RadioKeys(*this, id, b));
                 QObject::connect(b, &QRadioButton::clicked, b, [this, id] {
                     if (updating_) return;
                     record_.userSetChecked(id, true);
@@ -383,6 +444,45 @@ void ControlsPanel::build() {
         }
     }
     for (int id : record_.controlIds()) refresh(id);
+    updateRadioTabStops();
+}
+
+void ControlsPanel::updateRadioTabStops() {
+    const DialogLayout& l = *record_.layout();
+    std::vector<int> done;
+    for (const ControlLayout& c : l.controls) {
+        if (c.kind != ControlKind::RadioButton || c.id <= 0) continue;
+        if (std::find(done.begin(), done.end(), c.id) != done.end()) continue;
+        const std::vector<int> group = radioGroupOf(l, c.id);
+        done.insert(done.end(), group.begin(), group.end());
+        int stop = 0;
+        for (int id : group) {
+            const ControlState* s = record_.control(id);
+            if (!s || !s->enabled) continue;
+            if (stop == 0) stop = id;
+            if (s->checked) {
+                stop = id;
+                break;
+            }
+        }
+        for (int id : group)
+            if (QWidget* w = widgetOf(id)) w->setFocusPolicy(id == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+}
+
+void ControlsPanel::moveInRadioGroup(int id, int step) {
+    const std::vector<int> group = radioGroupOf(*record_.layout(), id);
+    const auto at = std::find(group.begin(), group.end(), id);
+    if (at == group.end()) return;
+    const int n = int(group.size()), i = int(at - group.begin());
+    for (int k = 1; k < n; ++k) {
+        const int next = group[std::size_t(((i + k * step) % n + n) % n)];
+        auto* b = qobject_cast<QAbstractButton*>(widgetOf(next));
+        if (!b || !b->isEnabled() || b->isHidden()) continue;
+        b->setFocus(Qt::TabFocusReason);
+        b->click();
+        return;
+    }
 }
 
 void ControlsPanel::squeezeTabs(int dx, int dy) {
@@ -479,8 +579,10 @@ void ControlsPanel::refresh(int id) {
 
 void ControlsPanel::controlChanged(int id) {
     refresh(id);
-    if (record_.control(id) && record_.control(id)->layout.kind == ControlKind::RadioButton)
+    if (record_.control(id) && record_.control(id)->layout.kind == ControlKind::RadioButton) {
         for (int other : record_.controlIds()) refresh(other);
+        updateRadioTabStops();
+    }
 }
 
 void ControlsPanel::setFocusTo(int id) {
@@ -572,9 +674,9 @@ void actThroughWidgets(DialogWindowQt& window, DialogRecord& dlg, const DialogAc
         if (!w || !w->isEnabled()) return;
         w->setFocus();
         const bool ctrl = a.value == int(DialogKey::First) || a.value == int(DialogKey::Last);
-        static constexpr Qt::Key kKeys[] = {Qt::Key_Up,       Qt::Key_Down, Qt::Key_PageUp,
-                                            Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
-        QKeyEvent press(QEvent::KeyPress, kKeys[std::clamp(a.value, 0, 5)],
+        static constexpr Qt::Key kKeys[] = {Qt::Key_Up,   Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown,
+                                            Qt::Key_Home, Qt::Key_End,  Qt::Key_Return};
+        QKeyEvent press(QEvent::KeyPress, kKeys[std::clamp(a.value, 0, 6)],
                         ctrl ? Qt::ControlModifier : Qt::NoModifier);
         QApplication::sendEvent(w, &press);
         return;

@@ -60,6 +60,7 @@ public:
     void partShown(int unit, int x1, int y1, int x2, int y2) override {
         frameWindow()->showUnitPart(unit, QRect(QPoint(x1, y1), QPoint(x2, y2)));
     }
+    int viewWidth(int unit) override { return frameWindow()->unitViewWidth(unit); }
     void lineWritten(int unit, const std::string&) override { frameWindow()->repaintUnit(unit); }
     void statusChanged(int message, const std::string& text) override { frameWindow()->showStatus(message, text); }
     void closeBoxChanged(int unit, bool offered) override { frameWindow()->offerCloseBox(unit, offered); }

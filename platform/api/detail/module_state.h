@@ -68,6 +68,7 @@ struct UnitModel {
     bool minimized = false;
     std::vector<std::string> lines;
     std::function<void()> closeBox;
+    UnitKeyRoutine keyRoutine;
 };
 
 struct WindowModel {
