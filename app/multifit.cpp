@@ -593,7 +593,8 @@ void fileClicked(GridCell cell) {
 
 // The window's close box: the multi-fit work ends, and a plot of the
 // multi-plot list gives way to the data set held; a plot that the window
-// had narrowed is drawn again at its own width.
+// had narrowed is drawn again at its own width, the fit report's page (a
+// "Fit All" run's, it may be) left as it is.
 void closeMultiFitWindow() {
     const bool multiPlot = core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0;
     const int width = platform::getWindowConfig(kPlotUnit).numxpixels;
@@ -603,7 +604,7 @@ void closeMultiFitWindow() {
     if (multiPlot)
         PLOTREFRESH();
     else if (platform::getWindowConfig(kPlotUnit).numxpixels != width)
-        PLOTREFRESH({.refit = false});
+        PLOTREFRESH({.refit = false, .report = false});
 }
 
 // What a press on a cell does, by click or key.

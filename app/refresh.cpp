@@ -151,14 +151,16 @@ void singlePlotPasses(const RefreshRequest& refresh) {
                  .kind = !isTrue(range.SHOW_ALL_SETS) ? PassKind::OneSet
                          : s < combining              ? PassKind::AllSetsFitAlone
                                                       : PassKind::AllSets,
-                 .report = lastPass ? FitReportTarget::Page : FitReportTarget::None});
+                 .report = lastPass && refresh.report ? FitReportTarget::Page : FitReportTarget::None});
     }
     if (compositeView) {
         mp.MULTIPLOT_COUNT = 1;
         range.SHOW_ALL_SETS = kFalse;
         range.USE_COMMON_RANGE(1) = kFalse;
         range.USE_COMMON_RANGE(2) = kFalse;
-        runPass({.set = core::kCompositeSet, .refit = refresh.refit});
+        runPass({.set = core::kCompositeSet,
+                 .refit = refresh.refit,
+                 .report = refresh.report ? FitReportTarget::Page : FitReportTarget::None});
     }
 }
 

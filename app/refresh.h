@@ -20,6 +20,9 @@ struct RefreshRequest {
     // list holds an entry); true: the multi-plot list replotted while
     // MultiPlot is on.
     bool list = true;
+    // false: the fit report's page left as it is (the plot drawn again at
+    // another width, nothing fitted anew, a batch fit's report kept).
+    bool report = true;
 };
 
 // Refreshes the plot. Does nothing while data set 1 is absent.

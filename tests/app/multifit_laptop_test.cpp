@@ -28,6 +28,7 @@
 #include "platform/qt/frame_window.h"
 #include "platform/qt/qt_platform.h"
 #include "plot/mapping.h"
+#include "support/file_bytes.h"
 #include "support/program_driver.h"
 
 namespace app {
@@ -198,6 +199,28 @@ TEST_F(MultiFitOnALaptop, ThePlotFitsTheWidthOfItsWindowBesideTheList) {
     EXPECT_GT(black, 100);
     EXPECT_TRUE(program.messages().empty());
     program.saveFramePng("multifit_closed_plot_own_width");
+}
+
+// The plot drawn again at its own width when the list closes is only a
+// redraw: the report of a "Fit All" run just made stays as it was.
+TEST_F(MultiFitOnALaptop, ClosingTheListAfterFitAllKeepsItsReport) {
+    writeSpectrum(data / "run01.qbl", 0.3, 3.0);
+    writeSpectrum(data / "run02.qbl", 0.5);
+    const int ownWidth = platform::getWindowConfig(platform::kPlotUnit).numxpixels;
+    open(data / "run01.qbl");
+    click({1, 1});  // Fit All
+    ASSERT_EQ(platform::statusText(platform::kStatusMouseWait), "Fit All finished: 2 of 2 files fitted.");
+    const std::string report = test_support::fileBytes(data / "Fit_Report.htm");
+    ASSERT_NE(report.find("run02.qbl"), std::string::npos);
+
+    QMdiSubWindow* list = program.frame().subWindowOf(platform::kMultiFitUnit);
+    ASSERT_NE(list, nullptr);
+    list->close();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    ASSERT_FALSE(platform::isWindowUnitOpen(platform::kMultiFitUnit));
+    EXPECT_EQ(platform::getWindowConfig(platform::kPlotUnit).numxpixels, ownWidth);
+    EXPECT_EQ(test_support::fileBytes(data / "Fit_Report.htm"), report);
+    EXPECT_TRUE(program.messages().empty());
 }
 
 // ---------------------------------------------------------------- keys
