@@ -65,6 +65,8 @@ void callAutofit(AutofitSetup autofit, Int selector, Int lastSet, core::logical 
     static const Int kSetCount = core::kSets;
     auto& I = DATASET_INFO;
     auto& P = DATASET_POINTS;
+    // The library writes into the point store only the composite it builds.
+    const core::OwnStretchOnly own(core::kCompositeSet);
     autofit(&kParamsPerMode, &kModesPerSet, &kSetCount, &selector, &lastSet, I.PRESENT.data(), I.OVERLAY_MODE.data(),
             I.RESCALE_MODE.data(), I.FIRST.data(), I.LAST.at(1), I.N_CONV.data(), P.CONV_SIZE.data(), P.FIT_DATA.data(),
             P.FIT_INCLUDE.data(), FIT_SETTINGS.FIT_FUNCTION.data(), FIT_RESULTS.MODE_RESULT.data(),
@@ -210,13 +212,16 @@ void restoreRange(int copy, Int k) {
 // converted and conditioned, the library is called for it alone, and it is
 // converted and conditioned again with set 1's display settings.
 // Steps 14.1 and 14.2: the composite as the library built it (its
-// intervals and data in the converted columns) becomes its input.
+// intervals and data in the converted columns) becomes its input. A
+// composite that holds nothing (marked present before any pass built it)
+// is not taken: its stretch would reach into set 1's points.
 void takeCompositeAsInput() {
     constexpr Int k = core::kCompositeSet;
     auto& I = DATASET_INFO;
     auto& P = DATASET_POINTS;
+    const core::OwnStretchOnly own(k);
+    if (!core::takeCompositeAsBuilt()) return;
     I.FIT_FIRST(k) = I.FIRST(k);
-    core::takeCompositeAsBuilt();
     I.FIT_LAST(k) = I.LAST(k);
     for (Int i = I.FIRST(k); i <= I.LAST(k); ++i) {
         P.POINT_SIZE(i) = P.CONV_SIZE(i);
@@ -483,8 +488,11 @@ void fitComponents(const AutofitSetup& autofit, const PassRequest& request, Fitt
 void showSet(const PassRequest& request) {
     const Int k = request.set;
     // 16. The data in their display form.
-    core::DATCONV(k, 2);
-    rebuildPlotPoints(k);
+    {
+        const core::OwnStretchOnly own(k);
+        core::DATCONV(k, 2);
+        rebuildPlotPoints(k);
+    }
     // 17. The modes drawn.
     modesForDrawing(k);
     // 18. The drawing.
@@ -527,9 +535,10 @@ void DISTPLOT(const PassRequest& request) {
         (request.report == FitReportTarget::Page || request.report == FitReportTarget::BatchReport))
         fitStaleSets(request);
 
-    // A set without data (passed over by an overlay) is only fitted: none of
-    // its stretch is read, changed or drawn.
-    const bool present = I.PRESENT(k) > 0;
+    // A set without data (passed over by an overlay, or the composite before
+    // any pass built it) is only fitted: none of its stretch is read, changed
+    // or drawn.
+    const bool present = I.PRESENT(k) > 0 && (k != core::kCompositeSet || core::compositeBuilt());
     // The set is fitted as it is now: converted from its points and
     // settings (the composite, which the library builds, converts itself).
     if (present && k <= core::kComponentSets) core::CONVERTDATA(k);

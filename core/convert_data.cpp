@@ -5,6 +5,7 @@
 
 #include "core/code_tables.h"
 #include "core/data_forms.h"
+#include "core/data_sets.h"
 #include "core/module_state.h"
 #include "core/size_conversion.h"
 
@@ -237,6 +238,7 @@ void CONVERTDATA(Int k) {
     // 1. Absent sets (and sets whose stretch lies outside the store) stay as
     //    they are.
     if (!convertible(k)) return;
+    const OwnStretchOnly own(k);
     // 2. Peg of the display parameters (set k's own included).
     pegDisplayParameters();
     // 3. The conversion under the set's own display settings, stored.
