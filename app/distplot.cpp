@@ -84,18 +84,6 @@ Int includedInFit(Int k) {
     return n;
 }
 
-// The library fits each set over the intervals of its stretch FIRST..LAST
-// whose include flag is set; for the composite it builds, over those it
-// hands back with the flag set (its empty intervals left out).
-Int intervalsTheLibraryFits(Int k) {
-    const Int first = std::max(DATASET_INFO.FIRST(k), 1);
-    const Int last = std::min(DATASET_INFO.LAST(k), core::kPointStoreSize - 1);
-    Int n = 0;
-    for (Int i = first; i <= last; ++i)
-        if (isTrue(DATASET_POINTS.FIT_INCLUDE(i))) ++n;
-    return n;
-}
-
 // A set with nothing to fit has no fit: every mode slot empty, as the
 // library leaves a slot it does not fill, and no interval in a fit.
 void forgetFit(Int k) {
@@ -110,6 +98,26 @@ void forgetFit(Int k) {
     FIT_RESULTS.FIT_SIZE_RANGE(1, k) = 0.0f;
     FIT_RESULTS.FIT_SIZE_RANGE(2, k) = 0.0f;
     PLOT_PASS.MODES_FITTED_OUT(k) = 0;
+}
+
+// A set that is not fitted keeps no fit: with nothing to fit it has none
+// (forgetFit); with too few intervals (the library fits none below 3) it
+// has none either, and keeps the count of its intervals and the sizes they
+// cover, which the plot and the reports give beside the reason.
+void forgetFitOfSetNotFitted(Int k) {
+    switch (core::whyNotFitted(k)) {
+        case core::NoFit::Fitted: return;
+        case core::NoFit::NothingToFit: forgetFit(k); return;
+        case core::NoFit::TooFewIntervals: {
+            const Int intervals = FIT_RESULTS.INTERVALS_IN_FIT(k);
+            const core::Real low = FIT_RESULTS.FIT_SIZE_RANGE(1, k), high = FIT_RESULTS.FIT_SIZE_RANGE(2, k);
+            forgetFit(k);
+            FIT_RESULTS.INTERVALS_IN_FIT(k) = intervals;
+            FIT_RESULTS.FIT_SIZE_RANGE(1, k) = low;
+            FIT_RESULTS.FIT_SIZE_RANGE(2, k) = high;
+            return;
+        }
+    }
 }
 
 // The sizes the fit of set k covers: from the lower edge of the first
@@ -152,13 +160,13 @@ void fitComponentSets(AutofitSetup autofit, const PassRequest& request, FittedSe
     const bool joint = isTrue(combine);
     for (Int s = joint ? 1 : k; s <= k; ++s) {
         if (DATASET_INFO.PRESENT(s) <= 0) continue;
-        FIT_RESULTS.INTERVALS_IN_FIT(s) = intervalsTheLibraryFits(s);
+        FIT_RESULTS.INTERVALS_IN_FIT(s) = core::intervalsToFit(s);
         keepFittedSizeRange(s);
         fitted[static_cast<std::size_t>(s)] = true;
-        if (!core::hasAmountToFit(s)) forgetFit(s);
+        forgetFitOfSetNotFitted(s);
     }
     if (compositeBuilt) {
-        FIT_RESULTS.INTERVALS_IN_FIT(core::kCompositeSet) = intervalsTheLibraryFits(core::kCompositeSet);
+        FIT_RESULTS.INTERVALS_IN_FIT(core::kCompositeSet) = core::intervalsToFit(core::kCompositeSet);
         keepFittedSizeRange(core::kCompositeSet);
         fitted[core::kCompositeSet] = true;
     }
@@ -569,9 +577,9 @@ void DISTPLOT(const PassRequest& request) {
             // 14. The composite.
             fitComposite(autofit, request);
         }
-        // A set with no positive amount to fit is not fitted: no fit of data
-        // it held before stays with it.
-        if (present && !core::hasAmountToFit(k)) forgetFit(k);
+        // A set with no positive amount to fit, or too few intervals, is not
+        // fitted: no fit of data it held before stays with it.
+        if (present) forgetFitOfSetNotFitted(k);
 
         // 15. The fit report.
         writeFitReport(request.report, k, request.heading);

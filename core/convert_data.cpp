@@ -313,6 +313,26 @@ bool hasAmountToFit(Int k) {
     return false;
 }
 
+Int intervalsToFit(Int k) {
+    if (k < 1 || k > kSets) return 0;
+    const Int first = std::max<Int>(DATASET_INFO.FIRST(k), 1);
+    const Int last = std::min<Int>(DATASET_INFO.LAST(k), kPointStoreSize - 1);
+    Int n = 0;
+    for (Int i = first; i <= last; ++i)
+        if (textio::isTrue(DATASET_POINTS.FIT_INCLUDE(i))) ++n;
+    return n;
+}
+
+NoFit whyNotFitted(Int k) {
+    if (!hasAmountToFit(k)) return NoFit::NothingToFit;
+    if (intervalsToFit(k) < kFewestIntervalsToFit) return NoFit::TooFewIntervals;
+    return NoFit::Fitted;
+}
+
+std::string tooFewIntervalsText(Int k) {
+    return "Too few intervals to fit (" + std::to_string(intervalsToFit(k)) + ")";
+}
+
 void DATAINVERT(Int k) {
     if (k < 1 || k > kSets) return;
     const Int form = DATASET_INFO.DATA_TYPE_IN(k);
