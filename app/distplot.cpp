@@ -154,7 +154,17 @@ void fitComponentSets(AutofitSetup autofit, const PassRequest& request, FittedSe
     auto& modesOut = PLOT_PASS.MODES_FITTED_OUT;
     const Int compositeModesBefore = modesOut(core::kCompositeSet);
     modesOut(core::kCompositeSet) = -1;
-    callAutofit(autofit, k, k, combine);
+    {
+        // The composite's mode limit in the call that builds it is that of
+        // the first composite a program builds (0: no held-back composite
+        // mode is added). MODE_LIMIT(5) holds, between passes, the last mode
+        // with a result of the composite's previous fit (step 17, for the
+        // drawing): handed on, it made each composite fit depend on the one
+        // before it, from another file or another view.
+        const core::ScopedValue compositeLimit(PLOT_PASS.MODE_LIMIT(core::kCompositeSet),
+                                               isTrue(combine) ? 0 : PLOT_PASS.MODE_LIMIT(core::kCompositeSet));
+        callAutofit(autofit, k, k, combine);
+    }
     const bool compositeBuilt = modesOut(core::kCompositeSet) >= 0;
     if (!compositeBuilt) modesOut(core::kCompositeSet) = compositeModesBefore;
     const bool joint = isTrue(combine);
