@@ -2,10 +2,11 @@
 // What the fitting library's routines keep for the life of the process
 // (the working storage of every stage, the kept fits, the running counters,
 // the chosen kernel, the test seams and the refusals of QSB.out reported),
-// put back as the library has them when it is loaded. For the tests and fuzz targets that link the
-// library's routines; a process that loads the library by file name keeps
-// its one copy as it is. Each part is reset beside the state it keeps
-// (detail below); resetEngineState() runs them all.
+// put back as the library has them when it is loaded. For the tests and
+// fuzz targets that link the library's routines; a process that loads the
+// library by file name keeps its one copy as it is. Each part is reset
+// beside the state it keeps (detail below); resetEngineState() runs them
+// all.
 namespace engine {
 
 void resetEngineState();

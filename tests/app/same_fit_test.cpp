@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "core/code_tables.h"
@@ -92,8 +93,14 @@ void PrintTo(const CompositeFit& f, std::ostream* os) {
 // composite built, from whatever file: two modes where a program started
 // anew fits one.
 TEST(SameFit, AFileGivesTheCompositeFitOfAProgramStartedAnew) {
-    const fs::path folder = test_support::makeTempFolder("quiblen_same_fit_");
-    const fs::path file = folder / "two_sets.qbl";
+    const struct Folder {
+        fs::path path = test_support::makeTempFolder("quiblen_same_fit_");
+        ~Folder() {
+            std::error_code ec;
+            fs::remove_all(path, ec);
+        }
+    } folder;
+    const fs::path file = folder.path / "two_sets.qbl";
     {
         ProgramDriver program;
         program.start();
@@ -150,7 +157,6 @@ TEST(SameFit, AFileGivesTheCompositeFitOfAProgramStartedAnew) {
         EXPECT_EQ(CompositeFit::now(), fresh);
         EXPECT_TRUE(program.messages().empty());
     }
-    fs::remove_all(folder);
 }
 
 }  // namespace
