@@ -65,6 +65,8 @@ void callAutofit(AutofitSetup autofit, Int selector, Int lastSet, core::logical 
     static const Int kSetCount = core::kSets;
     auto& I = DATASET_INFO;
     auto& P = DATASET_POINTS;
+    // The library writes into the point store only the composite it builds.
+    const core::OwnStretchOnly own(core::kCompositeSet);
     autofit(&kParamsPerMode, &kModesPerSet, &kSetCount, &selector, &lastSet, I.PRESENT.data(), I.OVERLAY_MODE.data(),
             I.RESCALE_MODE.data(), I.FIRST.data(), I.LAST.at(1), I.N_CONV.data(), P.CONV_SIZE.data(), P.FIT_DATA.data(),
             P.FIT_INCLUDE.data(), FIT_SETTINGS.FIT_FUNCTION.data(), FIT_RESULTS.MODE_RESULT.data(),
@@ -82,18 +84,6 @@ Int includedInFit(Int k) {
     return n;
 }
 
-// The library fits each set over the intervals of its stretch FIRST..LAST
-// whose include flag is set; for the composite it builds, over those it
-// hands back with the flag set (its empty intervals left out).
-Int intervalsTheLibraryFits(Int k) {
-    const Int first = std::max(DATASET_INFO.FIRST(k), 1);
-    const Int last = std::min(DATASET_INFO.LAST(k), core::kPointStoreSize - 1);
-    Int n = 0;
-    for (Int i = first; i <= last; ++i)
-        if (isTrue(DATASET_POINTS.FIT_INCLUDE(i))) ++n;
-    return n;
-}
-
 // A set with nothing to fit has no fit: every mode slot empty, as the
 // library leaves a slot it does not fill, and no interval in a fit.
 void forgetFit(Int k) {
@@ -108,6 +98,26 @@ void forgetFit(Int k) {
     FIT_RESULTS.FIT_SIZE_RANGE(1, k) = 0.0f;
     FIT_RESULTS.FIT_SIZE_RANGE(2, k) = 0.0f;
     PLOT_PASS.MODES_FITTED_OUT(k) = 0;
+}
+
+// A set that is not fitted keeps no fit: with nothing to fit it has none
+// (forgetFit); with too few intervals (the library fits none below 3) it
+// has none either, and keeps the count of its intervals and the sizes they
+// cover, which the plot and the reports give beside the reason.
+void forgetFitOfSetNotFitted(Int k) {
+    switch (core::whyNotFitted(k)) {
+        case core::NoFit::Fitted: return;
+        case core::NoFit::NothingToFit: forgetFit(k); return;
+        case core::NoFit::TooFewIntervals: {
+            const Int intervals = FIT_RESULTS.INTERVALS_IN_FIT(k);
+            const core::Real low = FIT_RESULTS.FIT_SIZE_RANGE(1, k), high = FIT_RESULTS.FIT_SIZE_RANGE(2, k);
+            forgetFit(k);
+            FIT_RESULTS.INTERVALS_IN_FIT(k) = intervals;
+            FIT_RESULTS.FIT_SIZE_RANGE(1, k) = low;
+            FIT_RESULTS.FIT_SIZE_RANGE(2, k) = high;
+            return;
+        }
+    }
 }
 
 // The sizes the fit of set k covers: from the lower edge of the first
@@ -144,19 +154,29 @@ void fitComponentSets(AutofitSetup autofit, const PassRequest& request, FittedSe
     auto& modesOut = PLOT_PASS.MODES_FITTED_OUT;
     const Int compositeModesBefore = modesOut(core::kCompositeSet);
     modesOut(core::kCompositeSet) = -1;
-    callAutofit(autofit, k, k, combine);
+    {
+        // The composite's mode limit in the call that builds it is that of
+        // the first composite a program builds (0: no held-back composite
+        // mode is added). MODE_LIMIT(5) holds, between passes, the last mode
+        // with a result of the composite's previous fit (step 17, for the
+        // drawing): handed on, it made each composite fit depend on the one
+        // before it, from another file or another view.
+        const core::ScopedValue compositeLimit(PLOT_PASS.MODE_LIMIT(core::kCompositeSet),
+                                               isTrue(combine) ? 0 : PLOT_PASS.MODE_LIMIT(core::kCompositeSet));
+        callAutofit(autofit, k, k, combine);
+    }
     const bool compositeBuilt = modesOut(core::kCompositeSet) >= 0;
     if (!compositeBuilt) modesOut(core::kCompositeSet) = compositeModesBefore;
     const bool joint = isTrue(combine);
     for (Int s = joint ? 1 : k; s <= k; ++s) {
         if (DATASET_INFO.PRESENT(s) <= 0) continue;
-        FIT_RESULTS.INTERVALS_IN_FIT(s) = intervalsTheLibraryFits(s);
+        FIT_RESULTS.INTERVALS_IN_FIT(s) = core::intervalsToFit(s);
         keepFittedSizeRange(s);
         fitted[static_cast<std::size_t>(s)] = true;
-        if (!core::hasAmountToFit(s)) forgetFit(s);
+        forgetFitOfSetNotFitted(s);
     }
     if (compositeBuilt) {
-        FIT_RESULTS.INTERVALS_IN_FIT(core::kCompositeSet) = intervalsTheLibraryFits(core::kCompositeSet);
+        FIT_RESULTS.INTERVALS_IN_FIT(core::kCompositeSet) = core::intervalsToFit(core::kCompositeSet);
         keepFittedSizeRange(core::kCompositeSet);
         fitted[core::kCompositeSet] = true;
     }
@@ -210,13 +230,16 @@ void restoreRange(int copy, Int k) {
 // converted and conditioned, the library is called for it alone, and it is
 // converted and conditioned again with set 1's display settings.
 // Steps 14.1 and 14.2: the composite as the library built it (its
-// intervals and data in the converted columns) becomes its input.
+// intervals and data in the converted columns) becomes its input. A
+// composite that holds nothing (marked present before any pass built it)
+// is not taken: its stretch would reach into set 1's points.
 void takeCompositeAsInput() {
     constexpr Int k = core::kCompositeSet;
     auto& I = DATASET_INFO;
     auto& P = DATASET_POINTS;
+    const core::OwnStretchOnly own(k);
+    if (!core::takeCompositeAsBuilt()) return;
     I.FIT_FIRST(k) = I.FIRST(k);
-    core::takeCompositeAsBuilt();
     I.FIT_LAST(k) = I.LAST(k);
     for (Int i = I.FIRST(k); i <= I.LAST(k); ++i) {
         P.POINT_SIZE(i) = P.CONV_SIZE(i);
@@ -483,8 +506,11 @@ void fitComponents(const AutofitSetup& autofit, const PassRequest& request, Fitt
 void showSet(const PassRequest& request) {
     const Int k = request.set;
     // 16. The data in their display form.
-    core::DATCONV(k, 2);
-    rebuildPlotPoints(k);
+    {
+        const core::OwnStretchOnly own(k);
+        core::DATCONV(k, 2);
+        rebuildPlotPoints(k);
+    }
     // 17. The modes drawn.
     modesForDrawing(k);
     // 18. The drawing.
@@ -527,9 +553,10 @@ void DISTPLOT(const PassRequest& request) {
         (request.report == FitReportTarget::Page || request.report == FitReportTarget::BatchReport))
         fitStaleSets(request);
 
-    // A set without data (passed over by an overlay) is only fitted: none of
-    // its stretch is read, changed or drawn.
-    const bool present = I.PRESENT(k) > 0;
+    // A set without data (passed over by an overlay, or the composite before
+    // any pass built it) is only fitted: none of its stretch is read, changed
+    // or drawn.
+    const bool present = I.PRESENT(k) > 0 && (k != core::kCompositeSet || core::compositeBuilt());
     // The set is fitted as it is now: converted from its points and
     // settings (the composite, which the library builds, converts itself).
     if (present && k <= core::kComponentSets) core::CONVERTDATA(k);
@@ -560,9 +587,9 @@ void DISTPLOT(const PassRequest& request) {
             // 14. The composite.
             fitComposite(autofit, request);
         }
-        // A set with no positive amount to fit is not fitted: no fit of data
-        // it held before stays with it.
-        if (present && !core::hasAmountToFit(k)) forgetFit(k);
+        // A set with no positive amount to fit, or too few intervals, is not
+        // fitted: no fit of data it held before stays with it.
+        if (present) forgetFitOfSetNotFitted(k);
 
         // 15. The fit report.
         writeFitReport(request.report, k, request.heading);

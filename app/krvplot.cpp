@@ -170,7 +170,9 @@ SetDrawing drawingOfSet(Int k) {
     d.intervalsInFit = core::FIT_RESULTS.INTERVALS_IN_FIT(k);
     d.nModesFitted = core::FIT_RESULTS.N_MODES_FITTED(k);
     d.target = pass.TARGET_COPY(k);
-    d.nothingToFit = !core::hasAmountToFit(k);
+    const core::NoFit noFit = core::whyNotFitted(k);
+    d.nothingToFit = noFit != core::NoFit::Fitted;
+    d.notFitted = noFit == core::NoFit::TooFewIntervals ? core::tooFewIntervalsText(k) : "Nothing to fit";
     d.zerosFlag = core::CONDITIONING.ZEROS_FLAG(k);
     d.normalizeLog10 = core::PLOT_SETTINGS.NORMALIZE_LOG10;
     return d;

@@ -8,6 +8,7 @@
 // curve for cumulative data), handed with everything else to the plot
 // composition PLOTDIST.
 #include <span>
+#include <string>
 #include <vector>
 
 #include "app/distplot.h"
@@ -72,8 +73,9 @@ struct SetDrawing {
     core::Int intervalsInFit = 0;                                      // INTERVALS_IN_FIT(k)
     core::Int nModesFitted = 0;                                        // N_MODES_FITTED(k)
     core::Real target = 0.0f;                                          // TARGET_COPY(k)
-    bool nothingToFit = false;                                         // no interval in the fit holds a positive amount
-    core::Int zerosFlag = 1;                                           // not used
+    bool nothingToFit = false;  // not fitted: no interval in the fit holds a positive amount, or too few intervals
+    std::string notFitted;      // what the table or legend says of it: "Nothing to fit", "Too few intervals to fit (2)"
+    core::Int zerosFlag = 1;    // not used
     core::logical normalizeLog10 = core::kFalse;
     // Where the set stands in its graph (the pass's request): which set of
     // the graph it is, whether several share it, and their common range.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "app/plot_window.h"
 #include "app/refresh.h"
 #include "app/report_commands.h"
+#include "core/convert_data.h"
 #include "core/data_sets.h"
 #include "core/messages.h"
 #include "core/outcome.h"
@@ -361,6 +363,24 @@ std::string reasonNotFitted(const core::Outcome& read) {
     return read.ok() ? "It holds no data set." : "Nothing could be read from it.";
 }
 
+// The component sets of the file plotted that were not fitted for too few
+// intervals, with the reason ("Too few intervals to fit (2)", each led by
+// its set when the file holds several); empty when there is none.
+std::string setsTooShortToFit() {
+    const auto& I = core::DATASET_INFO;
+    Int present = 0;
+    for (Int k = 1; k <= core::kComponentSets; ++k)
+        if (I.PRESENT(k) > 0) ++present;
+    std::string why;
+    for (Int k = 1; k <= core::kComponentSets; ++k) {
+        if (I.PRESENT(k) <= 0 || core::whyNotFitted(k) != core::NoFit::TooFewIntervals) continue;
+        if (!why.empty()) why += " ";
+        if (present > 1) why += "Set " + std::to_string(k) + ": ";
+        why += core::tooFewIntervalsText(k) + ".";
+    }
+    return why;
+}
+
 // What a fitted file's reader said, each message's first line (the file
 // is named already), in one text.
 std::string readerNotes(const core::Outcome& read) {
@@ -482,13 +502,21 @@ BatchResult fitListedFiles(const std::vector<GridCell>& cells) {
         highlightFileInHand(cell);
         progress.show(++n, file);
         const FileRead read = readListedFile(cell);
+        // A file read and plotted is not fitted when a set of it has too few
+        // intervals to fit.
+        std::string tooShort;
+        const Int firstTable = reports::fitTableCount(kMultiFitReportUnit) + 1;
         if (read.taken) {
+            platform::focusWindowUnit(kPlotUnit);
+            plotCurrent(FitReportTarget::BatchReport, reports::TableHeading::ByFile);
+            tooShort = setsTooShortToFit();
+        }
+        if (read.taken && tooShort.empty()) {
             // What its reader says is said once the run ends, and beside
             // its link in the file list.
-            platform::focusWindowUnit(kPlotUnit);
             ++run.fitted;
             // The file's link leads to its first table.
-            reports::linkFileToTable(file, reports::fitTableCount(kMultiFitReportUnit) + 1);
+            reports::linkFileToTable(file, firstTable);
             if (!read.outcome.messages().empty()) {
                 run.fittedWithNotes.push_back({file, readerNotes(read.outcome)});
                 reports::appendFileNotes(file, run.fittedWithNotes.back().reason);
@@ -499,11 +527,10 @@ BatchResult fitListedFiles(const std::vector<GridCell>& cells) {
                         run.notesCaption = "";
                 }
             }
-            plotCurrent(FitReportTarget::BatchReport, reports::TableHeading::ByFile);
         } else {
             // Said once the run ends, not file by file; a link passed over
             // with its reason there too.
-            run.notFitted.push_back({file, reasonNotFitted(read.outcome), read.foreignLink});
+            run.notFitted.push_back({file, read.taken ? tooShort : reasonNotFitted(read.outcome), read.foreignLink});
             reports::appendNotFittedFile(file, run.notFitted.back().reason);
         }
         platform::paintWindows();

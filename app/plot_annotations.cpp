@@ -249,8 +249,18 @@ std::vector<TableLine> tableLines(const SetDrawing& d, const TableFrame& t) {
     setHotSpot(5, x, kRightEdge, y - 3 * kLineStep, y - kLineStep);
     setHotSpot(4, x, kRightEdge, y - kLineStep, y);
     if (d.nothingToFit) {
-        // No interval holds an amount to fit: no criterion, no modes.
-        line("Nothing to fit");
+        // Not fitted (no interval holds an amount to fit, or too few
+        // intervals): no criterion, no modes; the reason, broken at a blank
+        // where it is wider than the table's heading, so that the table
+        // keeps its font.
+        constexpr std::size_t kWidest = 18;  // "-FIT PARAMETERS-" and a little
+        const std::size_t cut = d.notFitted.size() > kWidest ? d.notFitted.rfind(' ', kWidest) : std::string::npos;
+        if (cut == std::string::npos) {
+            line(d.notFitted);
+        } else {
+            line(d.notFitted.substr(0, cut));
+            line(d.notFitted.substr(cut + 1));
+        }
         return lines;
     }
     if (d.fitModeFlag == 0) {
@@ -397,7 +407,7 @@ double drawLegendEntry(const SetDrawing& d, const std::optional<Box>& textBox) {
             y += kLineStep;
             lines.push_back({y, withoutBlanks(text)});
         }
-        if (d.nothingToFit) lines.push_back({y + kLineStep, "Nothing to fit"});
+        if (d.nothingToFit) lines.push_back({y + kLineStep, d.notFitted});
         return lines;
     };
     const double height = (c + 1.5) * kLineStep;

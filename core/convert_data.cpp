@@ -5,6 +5,7 @@
 
 #include "core/code_tables.h"
 #include "core/data_forms.h"
+#include "core/data_sets.h"
 #include "core/module_state.h"
 #include "core/size_conversion.h"
 
@@ -237,6 +238,7 @@ void CONVERTDATA(Int k) {
     // 1. Absent sets (and sets whose stretch lies outside the store) stay as
     //    they are.
     if (!convertible(k)) return;
+    const OwnStretchOnly own(k);
     // 2. Peg of the display parameters (set k's own included).
     pegDisplayParameters();
     // 3. The conversion under the set's own display settings, stored.
@@ -309,6 +311,26 @@ bool hasAmountToFit(Int k) {
     for (Int i = first; i <= last; ++i)
         if (textio::isTrue(P.FIT_INCLUDE(i)) && P.FIT_DATA(i) > kTiny) return true;
     return false;
+}
+
+Int intervalsToFit(Int k) {
+    if (k < 1 || k > kSets) return 0;
+    const Int first = std::max<Int>(DATASET_INFO.FIRST(k), 1);
+    const Int last = std::min<Int>(DATASET_INFO.LAST(k), kPointStoreSize - 1);
+    Int n = 0;
+    for (Int i = first; i <= last; ++i)
+        if (textio::isTrue(DATASET_POINTS.FIT_INCLUDE(i))) ++n;
+    return n;
+}
+
+NoFit whyNotFitted(Int k) {
+    if (!hasAmountToFit(k)) return NoFit::NothingToFit;
+    if (intervalsToFit(k) < kFewestIntervalsToFit) return NoFit::TooFewIntervals;
+    return NoFit::Fitted;
+}
+
+std::string tooFewIntervalsText(Int k) {
+    return "Too few intervals to fit (" + std::to_string(intervalsToFit(k)) + ")";
 }
 
 void DATAINVERT(Int k) {

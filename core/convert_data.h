@@ -12,6 +12,7 @@
 // diameters in every weighting) gives the same numbers as the plot's
 // conversion would.
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/data_forms.h"
@@ -106,6 +107,21 @@ void COPYDATAPARAMS(Int from, Int to);
 // 1e-30 (FIT_DATA), as the conditioning left them; none when the fitting
 // boundaries of a component set hold no interval of it.
 bool hasAmountToFit(Int k);
+
+// The fewest intervals the fitting library fits a set over: a set with
+// fewer included is not fitted.
+inline constexpr Int kFewestIntervalsToFit = 3;
+// The intervals of set k's stretch FIRST..LAST that the fit includes
+// (FIT_INCLUDE), as the fitting library counts them.
+Int intervalsToFit(Int k);
+// Why set k has no fit: nothing keeps it from one (Fitted); no interval in
+// its fit holds an amount above 0 (NothingToFit, hasAmountToFit); fewer
+// than kFewestIntervalsToFit intervals are in its fit (TooFewIntervals).
+enum class NoFit { Fitted, NothingToFit, TooFewIntervals };
+NoFit whyNotFitted(Int k);
+// What the plot and the reports say of a set with too few intervals:
+// "Too few intervals to fit (n)", n its intervals in the fit.
+std::string tooFewIntervalsText(Int k);
 
 // Reverses the order of set k's points in place (any length), with every
 // input column: sizes, data, corrections, errors, include flags and blanks.

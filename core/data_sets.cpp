@@ -1,6 +1,9 @@
 #include "core/data_sets.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "core/code_tables.h"
@@ -230,9 +233,88 @@ void markPresent(Int k) {
     if (k >= 1 && k <= kSets) DATASET_INFO.PRESENT(k) = 1;
 }
 
-void takeCompositeAsBuilt() {
-    auto& I = DATASET_INFO;
-    I.N_INTERVALS(kCompositeSet) = I.N_CONV(kCompositeSet);
+bool compositeBuilt() {
+    const auto& I = DATASET_INFO;
+    constexpr Int k = kCompositeSet;
+    return I.N_CONV(k) >= 1 && I.FIRST(k) >= kCompositeFirst && I.LAST(k) >= I.FIRST(k) &&
+           I.LAST(k) + 1 <= kPointStoreSize;
+}
+
+bool takeCompositeAsBuilt() {
+    if (!compositeBuilt()) return false;
+    DATASET_INFO.N_INTERVALS(kCompositeSet) = DATASET_INFO.N_CONV(kCompositeSet);
+    return true;
+}
+
+Stretch ownStretch(Int k) {
+    const auto& I = DATASET_INFO;
+    if (k == kCompositeSet) return {kCompositeFirst, kPointStoreSize};
+    if (k < 1 || k > kComponentSets) return {};
+    return {I.FIRST(k), std::max(I.LAST(k) + 1, I.FIRST(k))};
+}
+
+namespace {
+
+// Calls f(name, column now, column before) for every column of the point
+// store; the assertion below keeps the list whole.
+template <typename F>
+void eachColumn(const DATASET_POINTS_t& now, const DATASET_POINTS_t& before, F&& f) {
+    f("POINT_SIZE", now.POINT_SIZE, before.POINT_SIZE);
+    f("POINT_SIZE2", now.POINT_SIZE2, before.POINT_SIZE2);
+    f("POINT_DATA", now.POINT_DATA, before.POINT_DATA);
+    f("POINT_ERROR", now.POINT_ERROR, before.POINT_ERROR);
+    f("POINT_BLANK", now.POINT_BLANK, before.POINT_BLANK);
+    f("DATA_CORR", now.DATA_CORR, before.DATA_CORR);
+    f("SIZE_CORR", now.SIZE_CORR, before.SIZE_CORR);
+    f("POINT_INCLUDE", now.POINT_INCLUDE, before.POINT_INCLUDE);
+    f("POINT_DENSITY", now.POINT_DENSITY, before.POINT_DENSITY);
+    f("CONV_SIZE", now.CONV_SIZE, before.CONV_SIZE);
+    f("CONV_SIZE2", now.CONV_SIZE2, before.CONV_SIZE2);
+    f("CONV_DATA", now.CONV_DATA, before.CONV_DATA);
+    f("FIT_DATA", now.FIT_DATA, before.FIT_DATA);
+    f("CONV_ERROR", now.CONV_ERROR, before.CONV_ERROR);
+    f("FIT_INCLUDE", now.FIT_INCLUDE, before.FIT_INCLUDE);
+    f("CONV_INDEX", now.CONV_INDEX, before.CONV_INDEX);
+    f("MOMENT_SIZE", now.MOMENT_SIZE, before.MOMENT_SIZE);
+    f("MOMENT_SIZE2", now.MOMENT_SIZE2, before.MOMENT_SIZE2);
+    f("CONV_WORK", now.CONV_WORK, before.CONV_WORK);
+    f("ERROR_WORK", now.ERROR_WORK, before.ERROR_WORK);
+    f("REPORT_SIZE", now.REPORT_SIZE, before.REPORT_SIZE);
+    f("REPORT_MODEL", now.REPORT_MODEL, before.REPORT_MODEL);
+}
+static_assert(sizeof(DATASET_POINTS_t) == 22 * sizeof(PointColumn<Real>),
+              "a column of the point store is missing from eachColumn");
+
+// The set whose stretch holds index i, for the message; 0 when none does.
+Int setHolding(Int i) {
+    for (Int s = 1; s <= kSets; ++s) {
+        const Stretch st = ownStretch(s);
+        if (DATASET_INFO.PRESENT(s) > 0 && i >= st.first && i <= st.last) return s;
+    }
+    return 0;
+}
+
+}  // namespace
+
+OwnStretchOnly::OwnStretchOnly(Int k) : k_(k), own_(ownStretch(k)) {
+#ifndef NDEBUG
+    before_ = std::make_unique<DATASET_POINTS_t>(DATASET_POINTS);
+#endif
+}
+
+OwnStretchOnly::~OwnStretchOnly() {
+    if (!before_) return;
+    eachColumn(DATASET_POINTS, *before_, [&](const char* name, const auto& now, const auto& before) {
+        for (Int i = 1; i <= kPointStoreSize; ++i) {
+            if (i >= own_.first && i <= own_.last) continue;
+            if (std::memcmp(&now(i), &before(i), sizeof now(i)) == 0) continue;
+            std::fprintf(stderr,
+                         "point store: %s(%d) changed while only set %d's stretch %d..%d may change; it lies in the "
+                         "stretch of set %d (0: of none)\n",
+                         name, int(i), int(k_), int(own_.first), int(own_.last), int(setHolding(i)));
+            std::abort();
+        }
+    });
 }
 
 PresentFlags clearSets() {

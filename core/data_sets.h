@@ -21,6 +21,8 @@
 //     present set, that set and the ones behind it move up, also past
 //     absent sets between (SHIFTDATA alone moves nothing when the next set
 //     is absent).
+#include <memory>
+
 #include "core/outcome.h"
 #include "core/state.h"
 
@@ -92,8 +94,43 @@ void cutSet(Int k, Int n);
 void markPresent(Int k);
 
 // The composite as the fitting library built it (its converted intervals,
-// from its slot) becomes its input: N_INTERVALS(5) = N_CONV(5).
-void takeCompositeAsBuilt();
+// from its slot) becomes its input: N_INTERVALS(5) = N_CONV(5). Returns
+// false, changing nothing, while the composite holds no interval inside its
+// part of the store: marked present (a cumulative display form does so)
+// before any pass built it, it has nothing to take, and its stretch
+// FIRST(5)..LAST(5) + 1 would reach into the component sets' part.
+bool takeCompositeAsBuilt();
+// Whether the composite holds intervals inside its part of the store, as
+// the fitting library builds it (takeCompositeAsBuilt takes nothing else).
+bool compositeBuilt();
+
+// Set k's own stretch of the point store: FIRST(k) to LAST(k) + 1 of a
+// component set (its extra boundary element included; FIRST(k) alone when
+// it holds no interval), the composite's part from kCompositeFirst to the
+// end of the store for the composite.
+struct Stretch {
+    Int first = 1;
+    Int last = 0;
+};
+Stretch ownStretch(Int k);
+
+// A scope in which nothing of the point store outside set k's own stretch
+// (as the scope begins) may change. In debug builds, a scope that ends with
+// any element of another stretch changed stops the program with a message
+// naming the column, the index and the set whose stretch holds it, so that
+// the test that made the write fails; release builds check nothing.
+class OwnStretchOnly {
+public:
+    explicit OwnStretchOnly(Int k);
+    ~OwnStretchOnly();
+    OwnStretchOnly(const OwnStretchOnly&) = delete;
+    OwnStretchOnly& operator=(const OwnStretchOnly&) = delete;
+
+private:
+    Int k_;
+    Stretch own_;
+    std::unique_ptr<DATASET_POINTS_t> before_;  // debug builds only
+};
 
 // The present flags of the five sets.
 using PresentFlags = PerSet<Int>;

@@ -1,8 +1,11 @@
 // AUTOFIT_SETUP: the program's fitting entry. It chooses the sets to fit
 // from its selector, the last set and the combine flag, stages them and the
 // composite's settings, runs the driver and writes the results back into
-// the caller's arrays under the conditions below. Whether the composite
-// comes back depends on the previous call's selector (REMEMBERED_SELECTOR).
+// the caller's arrays under the conditions below. What a call gives back
+// depends on its arguments alone: the composite comes back from every call
+// that combines sets 1 to the last set (a positive selector with the
+// combine flag) once the builder joins two of them, as from the first such
+// call after the library is loaded, whichever call came before.
 //
 // Caller's arrays (32-bit, 1-based, first index fastest): per set (NDS),
 // per mode and set (NM, NDS), per parameter, mode and set (NP, NM, NDS), and
@@ -159,9 +162,10 @@ extern "C" QUIBLEN_EXPORT void AUTOFIT_SETUP(
     CallWork& w = WORK;
     w = CallWork{};
 
-    // 1. The span since the previous call's selector (a composite-only call,
-    // whose last set is not read, has span 1: step 3).
-    SELECTOR_SPAN = A && k > 0 ? L - REMEMBERED_SELECTOR + 1 : 1;
+    // 1. The span of the sets combined: L + 1 for a combining call, as it
+    // is for the first call after loading (no previous selector is kept);
+    // 1 without combining, and for a composite-only call (step 3).
+    SELECTOR_SPAN = A && k > 0 ? L + 1 : 1;
 
     // 2. Engine options.
     USERFLAG();
@@ -180,8 +184,7 @@ extern "C" QUIBLEN_EXPORT void AUTOFIT_SETUP(
     }
     const auto slotOf = [&](int s) { return k < 0 ? 1 : s; };
 
-    // 4. Remember the selector.
-    REMEMBERED_SELECTOR = std::abs(k);
+    // 4. (No selector is remembered for the next call.)
 
     // 5. Stage each chosen set, trimmed to its first and last included
     // interval (a set without any is left empty, last = first - 1).
@@ -280,8 +283,8 @@ extern "C" QUIBLEN_EXPORT void AUTOFIT_SETUP(
         for (int s = firstSet; s <= lastSet; ++s)
             for (int m = 1; m <= nm; ++m) a.modeResult[a.ms(m, s)] = st.STAGE_TYPES(m, s);
 
-    // 11. The composite, when this call continues the previous one and the
-    // builder joined at least two sets.
+    // 11. The composite, when this call combines the sets and the builder
+    // joined at least two of them.
     if (SELECTOR_SPAN >= 2 && sc.N_COMBINED >= 2) {
         for (int m = 1; m <= nm; ++m) a.modeResult[a.ms(m, nds)] = sc.COMP_TYPES(m);
         a.present[nds - 1] = 1;

@@ -106,6 +106,10 @@ void CURVEFIT(const double* edges, const double* mids, const double* data, std::
     const ModeTable<const double> U{upper, 6};
 
     // 1. The model that the objective evaluates; everything held to begin.
+    //    The control block starts as the library is loaded: no value, bound,
+    //    step or mask of an earlier fit stays in it, so that a fit depends
+    //    on its own data and settings alone.
+    c = StepitControl{};
     FIT_MODEL.FIRST = 1;
     FIT_MODEL.LAST = n;
     for (int m = 1; m <= 6; ++m) FIT_MODEL.TYPES(m) = types[m - 1];

@@ -321,8 +321,10 @@ void AUTOFIT(const textio::logical& /*Report_Flag*/, const std::int32_t& NCompon
                 }
             }
         }
-    } else if (Composite_ModeSource == 0) {
-        // The caller's own composite modes, closed up towards slot 1.
+    } else {
+        // The caller's own composite modes, closed up towards slot 1 (also
+        // for a source other than 0 and 1, which would otherwise fit the
+        // composite with what an earlier call collected).
         ENGINE_OPTIONS.AUTO_ESTIMATE = textio::kTrue;
         c.COLLECTED_COUNT = 0;
         for (int j = 1; j <= nModes; ++j) {

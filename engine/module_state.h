@@ -1,12 +1,12 @@
 #pragma once
 // What the fitting library's routines keep for the life of the process
-// (the working storage of every stage, the previous call's selector and
-// the minimiser's place in its cycle, the kept fits, the running counters,
-// the chosen kernel, the test seams and the refusals of QSB.out reported), put back as the library has them
-// when it is loaded. For the tests and fuzz targets that link the
-// library's routines; a process that loads the library by file name keeps
-// its one copy as it is. Each part is reset beside the state it keeps
-// (detail below); resetEngineState() runs them all.
+// (the working storage of every stage, the kept fits, the running counters,
+// the chosen kernel, the test seams and the refusals of QSB.out reported),
+// put back as the library has them when it is loaded. For the tests and
+// fuzz targets that link the library's routines; a process that loads the
+// library by file name keeps its one copy as it is. Each part is reset
+// beside the state it keeps (detail below); resetEngineState() runs them
+// all.
 namespace engine {
 
 void resetEngineState();
@@ -22,7 +22,7 @@ void restoreInitial(T& object) {
     object = *initial;
 }
 
-void resetOptionsState();       // options.cpp: options, previous selector
+void resetOptionsState();       // options.cpp: options
 void resetStepitState();        // stepit.cpp: control block, counters, simplex
 void resetObjectiveState();     // objective.cpp: model, edge cache, lanes
 void resetLanesState();         // lanes.cpp: the kernel chosen

@@ -6,7 +6,6 @@
 namespace engine {
 
 EngineOptions ENGINE_OPTIONS;
-std::int32_t REMEMBERED_SELECTOR = 0;
 
 void USERFLAG() {
     ENGINE_OPTIONS.ACCEPT_RULE = 1;
@@ -21,9 +20,6 @@ std::mutex& engineMutex() {
     return m;
 }
 
-void detail::resetOptionsState() {
-    restoreInitial(ENGINE_OPTIONS);
-    REMEMBERED_SELECTOR = 0;
-}
+void detail::resetOptionsState() { restoreInitial(ENGINE_OPTIONS); }
 
 }  // namespace engine

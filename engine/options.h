@@ -50,10 +50,6 @@ extern EngineOptions ENGINE_OPTIONS;
 // strategy 2, AUTO_ESTIMATE and TRIM_TO_INCLUDED TRUE.
 void USERFLAG();
 
-// The absolute value of the previous AUTOFIT_SETUP call's data-set selector;
-// 0 when the library is loaded.
-extern std::int32_t REMEMBERED_SELECTOR;
-
 // The one lock of the library, taken by every exported entry.
 std::mutex& engineMutex();
 

@@ -162,10 +162,12 @@ void writeTableBody(std::string& out, std::string_view name, Int k, TableHeading
                   weightUnitName(weighting, UNITS.WEIGHT_UNITS_DISP(k)) + "]</td></tr>");
     line(out, "<tr><td class=\"Label\">Data interval merge ratio:</td><td colspan=2>" +
                   integerText(CONDITIONING.USED_MERGE_RATIO(k), 11) + ":1</td></tr>");
-    if (!core::hasAmountToFit(k)) {
+    if (const core::NoFit noFit = core::whyNotFitted(k); noFit != core::NoFit::Fitted) {
         // Not fitted: there is no range, criterion, function or parameter
-        // of a fit to give.
-        line(out, "<tr><td class=\"Label\">Fit:</td><td colspan=2>" + std::string(kNothingToFit) + "</td></tr>");
+        // of a fit to give; the reason.
+        const std::string reason =
+            noFit == core::NoFit::TooFewIntervals ? core::tooFewIntervalsText(k) : std::string(kNothingToFit);
+        line(out, "<tr><td class=\"Label\">Fit:</td><td colspan=2>" + reason + "</td></tr>");
         line(out, " </table></td></tr><tr><td><br></td></tr><tr><td><BR>");
         return;
     }

@@ -43,7 +43,8 @@ enum class TableHeading { BySet, ByFile };
 // components, 5 the composite); a negative mode ends the page, writes it
 // whole (core::writeHtmlPage: created or replaced) and closes the unit. The
 // table of a set with nothing to fit gives its size, weighting and merge
-// ratio and kNothingToFit in place of the fit.
+// ratio and kNothingToFit in place of the fit; that of a set with too few
+// intervals to fit, core::tooFewIntervalsText.
 // The table is headed as `heading` asks (by set unless told otherwise);
 // `name`, the current data file's name, heads the tables headed by file.
 //

@@ -1,13 +1,17 @@
 // A spectrum with nothing in it, as a user meets it: a table whose amounts
 // are all zero is read into a set. Nothing is fitted: the plot and the fit
 // report say so, the data report shows no statistic that does not exist as
-// a number, and a batch fit's report says so for that file.
+// a number, and a batch fit's report says so for that file. A spectrum of
+// too few intervals to fit is not fitted either, and said so alike.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "app/multifit.h"
 #include "app/multifit_grid.h"
 #include "app/refresh.h"
 #include "core/state.h"
@@ -15,6 +19,7 @@
 #include "platform/api/windows.h"
 #include "support/file_bytes.h"
 #include "support/program_driver.h"
+#include "tests/app/program_steps.h"
 #include "tests/app/report_pages.h"
 
 namespace app {
@@ -161,6 +166,80 @@ TEST_F(NothingToFit, FitAllSaysSoForTheEmptyFile) {
     EXPECT_EQ(report.substr(empty, measured - empty).find("Final"), std::string::npos);
     EXPECT_EQ(report.substr(measured).find("Nothing to fit"), std::string::npos);
     EXPECT_NE(report.substr(measured).find("Final"), std::string::npos);
+}
+
+// A raindrop spectrum measured over six intervals from 0.5 to 1 mm (20 a
+// decade); at 5 intervals a decade, 2 of them stay.
+void writeRaindrops(const fs::path& file) {
+    std::ofstream out(file);
+    const double counts[] = {180.0, 140.0, 95.0, 60.0, 32.0, 14.0};
+    for (int j = 0; j <= 6; ++j) {
+        out << 500.0 * std::pow(10.0, j / 20.0);
+        if (j < 6) out << " " << counts[j];
+        out << "\n";
+    }
+}
+
+// The fitting library fits no set with fewer than 3 intervals: such a set
+// is not fitted, and the plot and the fit report say why, as they do for a
+// set with nothing to fit, in place of a "perfect" criterion of 0.
+TEST_F(NothingToFit, ASetWithTooFewIntervalsIsNotFittedAndSaysWhy) {
+    writeRaindrops(program.folder() / "raindrops.txt");
+    readTable(program.folder() / "raindrops.txt", 1);
+    ASSERT_GT(core::FIT_RESULTS.N_MODES_FITTED(1), 0);
+    program.clearDrawing();
+    program_steps::conditionSet(program, 1, 5);
+    ASSERT_EQ(core::FIT_RESULTS.INTERVALS_IN_FIT(1), 2);
+    EXPECT_TRUE(program.messages().empty());
+    program.savePlotPng("too_few_intervals_to_fit");
+
+    // The table gives the reason on two lines, in its own font.
+    EXPECT_TRUE(drewText(program, "\"Too few intervals\""));
+    EXPECT_TRUE(drewText(program, "\"to fit (2)\""));
+    EXPECT_FALSE(drewText(program, "From fit"));
+    EXPECT_EQ(core::FIT_RESULTS.N_MODES_FITTED(1), 0);
+    for (int m = 1; m <= core::kModes; ++m) EXPECT_EQ(core::FIT_RESULTS.MODE_RESULT(m, 1), 0) << m;
+    const std::string report = test_support::fileBytes(program.folder() / "Fit_Report.htm");
+    EXPECT_NE(report.find("<td colspan=2>Too few intervals to fit (2)</td>"), std::string::npos) << report;
+    EXPECT_EQ(report.find("Final"), std::string::npos);
+
+    // Shown beside a set that is fitted, its legend entry says so.
+    program_steps::writeTable(program.folder() / "measured.txt");
+    readTable(program.folder() / "measured.txt", 2);
+    core::PLOT_RANGE.SHOW_ALL_SETS = core::kTrue;
+    core::DATASET_INFO.CURRENT_SET = 1;
+    program.clearDrawing();
+    PLOTREFRESH();
+    program.savePlotPng("too_few_intervals_beside_a_fit");
+    EXPECT_TRUE(drewText(program, "Too few intervals to fit (2)"));
+    EXPECT_GT(core::FIT_RESULTS.N_MODES_FITTED(2), 0);
+    EXPECT_EQ(core::FIT_RESULTS.N_MODES_FITTED(1), 0);
+}
+
+// "Fit All" counts a file whose set has too few intervals among those not
+// fitted, in its end message, its status and its report's file list.
+TEST_F(NothingToFit, FitAllCountsASetWithTooFewIntervalsAsNotFitted) {
+    const fs::path data = program.folder() / "spectra";
+    fs::create_directories(data);
+    ProgramDriver::loadLognormalSet(1, 2, 1000.0, 0.5, 1.6, 0.1, 2.0);
+    ASSERT_TRUE(files::WRITER((data / "a_two_intervals.qbl").string(), 1).ok());
+    ProgramDriver::loadLognormalSet(1, 30, 1000.0, 0.5, 1.6, 0.01, 40.0);
+    ASSERT_TRUE(files::WRITER((data / "b_measured.qbl").string(), 1).ok());
+    program.answerFileDialog(data / "a_two_intervals.qbl");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Plot and fit multiple data sets (MultiPlot and MultiFit)..."));
+    const auto& b = core::MULTIFIT_GRID.GRID_BOX;
+    program.clickWindow(platform::kMultiFitUnit, (b(1, 1, 1) + b(3, 1, 1)) / 2,
+                        (b(2, 1, 1) + b(4, 1, 1)) / 2);  // "Fit All"
+    EXPECT_EQ(program.messages(), (std::vector<test_support::Message>{
+                                      {"Files not fitted",
+                                       "1 of the 2 files listed was not fitted (the fit report's file list says why):\n"
+                                       "a_two_intervals.qbl"}}));
+    EXPECT_EQ(platform::statusText(platform::kStatusMouseWait), multiFitFinishedText(1, 2));
+    const std::string list = test_support::fileBytes(data / "Fit_Files.htm");
+    EXPECT_NE(list.find("a_two_intervals.qbl: not fitted. Too few intervals to fit (2)."), std::string::npos) << list;
+    EXPECT_EQ(count(list, "<a href"), 1u);
+    const std::string report = test_support::fileBytes(data / "Fit_Report.htm");
+    EXPECT_NE(report.find("Too few intervals to fit (2)"), std::string::npos);
 }
 
 }  // namespace

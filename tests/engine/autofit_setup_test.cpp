@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@
 #include "engine/constants.h"
 #include "engine/driver.h"
 #include "engine/exports.h"
-#include "engine/options.h"
+#include "engine/module_state.h"
 #include "engine/stepit.h"
 #include "program_call.h"
 
@@ -36,23 +37,37 @@ bool compositeWritten(const ProgramCall& c) {
     return c.present[4] == 1 && c.points[4] > 0 && c.mode_result[ProgramCall::ms(1, 5)] != -9;
 }
 
+// A call, by its selector, last set and combine flag.
+struct Call {
+    std::int32_t selector, lastSet;
+    bool combineAll;
+};
+
 struct SelectorCase {
     const char* what;
-    std::int32_t remembered, selector, lastSet;
-    bool combineAll, composite;
+    std::optional<Call> before;  // the call made just before, if any
+    Call call;
+    bool composite;
 };
 
 void PrintTo(const SelectorCase& c, std::ostream* os) { *os << c.what; }
 
 class SelectorSequence : public ::testing::TestWithParam<SelectorCase> {};
 
-TEST_P(SelectorSequence, CompositeComesBackOnlyAfterTheSetBefore) {
+// What a call gives back depends on its own arguments: the composite comes
+// back from every call that combines the sets, once the builder joins two
+// of them, whatever call came before; the same call gives the same, to the
+// bit, after any other call as after loading.
+TEST_P(SelectorSequence, CompositeComesBackFromEveryCallThatCombinesTheSets) {
     const SelectorCase& t = GetParam();
     ProgramCall c = threeSets();
-    engine::REMEMBERED_SELECTOR = t.remembered;
-    c.call(t.selector, t.lastSet, t.combineAll);
+    const ProgramCall untouched = c;
+    if (t.before) {
+        ProgramCall before = threeSets();
+        before.call(t.before->selector, t.before->lastSet, t.before->combineAll);
+    }
+    c.call(t.call.selector, t.call.lastSet, t.call.combineAll);
     EXPECT_EQ(compositeWritten(c), t.composite) << t.what;
-    EXPECT_EQ(engine::REMEMBERED_SELECTOR, std::abs(t.selector));
     if (t.composite) {
         // The composite lies from index 4002 on, with its fitted modes.
         EXPECT_EQ(c.last[4], 4002 + c.points[4] - 1);
@@ -62,39 +77,101 @@ TEST_P(SelectorSequence, CompositeComesBackOnlyAfterTheSetBefore) {
         EXPECT_GT(criterion, 0.0f);
         EXPECT_LT(criterion, 1.0f);
     }
+    engine::resetEngineState();
+    ProgramCall afterLoading = untouched;
+    afterLoading.call(t.call.selector, t.call.lastSet, t.call.combineAll);
+    EXPECT_TRUE(c.image() == afterLoading.image()) << t.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Calls, SelectorSequence,
-                         ::testing::Values(SelectorCase{"first call after loading, set 1 alone", 0, 1, 1, true, false},
-                                           SelectorCase{"set 2 after set 1", 1, 2, 2, true, true},
-                                           SelectorCase{"set 2 after the composite-only call", 5, 2, 2, true, false},
-                                           SelectorCase{"set 3 after set 1 (span 3)", 1, 3, 3, true, true},
-                                           SelectorCase{"set 3 after set 3 (span 1)", 3, 3, 3, true, false},
-                                           SelectorCase{"set 2 alone without combining", 1, 2, 2, false, false}),
-                         [](const ::testing::TestParamInfo<SelectorCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.what; *p; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Calls, SelectorSequence,
+    ::testing::Values(SelectorCase{"first call after loading, set 1 alone", std::nullopt, {1, 1, true}, false},
+                      SelectorCase{"set 2 after set 1", Call{1, 1, false}, {2, 2, true}, true},
+                      SelectorCase{"set 2 after the composite-only call", Call{-5, 2, true}, {2, 2, true}, true},
+                      SelectorCase{"set 3 after set 1", Call{1, 1, false}, {3, 3, true}, true},
+                      SelectorCase{"set 3 after set 3", Call{3, 3, true}, {3, 3, true}, true},
+                      SelectorCase{"set 2 after set 2 alone", Call{2, 2, false}, {2, 2, true}, true},
+                      SelectorCase{"set 2 alone without combining", Call{1, 1, false}, {2, 2, false}, false}),
+    [](const ::testing::TestParamInfo<SelectorCase>& info) {
+        std::string name;
+        for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });
 
-TEST(AutofitSetup, CompositeOnlyCallWritesNothingAndIsRemembered) {
+TEST(AutofitSetup, CompositeOnlyCallWritesNothing) {
     // Whatever the last set holds: the call does not read it; an empty
     // composite may end anywhere before its first index.
     for (std::int32_t lastSet : {3, INT32_MIN, INT32_MAX}) {
         ProgramCall c = threeSets();
         c.last[4] = lastSet == 3 ? 4001 : INT32_MIN;
-        engine::REMEMBERED_SELECTOR = 2;
         const auto before = c.image();
         c.call(-5, lastSet, true);
         EXPECT_EQ(c.image(), before) << lastSet;
-        EXPECT_EQ(engine::REMEMBERED_SELECTOR, 5) << lastSet;
+    }
+}
+
+// The program's composite view (set 1 alone, sets 1 and 2 together, the
+// composite alone) over two sets fitted with held-back modes and a
+// composite fitted with its own settings: held-back modes and a frozen
+// spread.
+ProgramCall compositeView(std::int32_t source) {
+    using P = ProgramCall;
+    ProgramCall c;
+    c.addSet(1, binned(spectra::trimodal(), 0.005, 30.0, 60, 0.03), {2, 1002, 1002}, 0.02f);
+    c.addSet(2, binned({{2, 30.0, 0.3, 1.8}, {2, 40.0, 5.0, 2.2}}, 0.1, 40.0, 40, 0.03, 7), {2, 1002}, 0.02f);
+    c.source = source;
+    for (int m = 1; m <= 3; ++m) c.function[P::ms(m, 5)] = m == 1 ? 2 : 1002;
+    c.target[4] = 1e-6f;
+    c.freeze[P::pms(3, 2, 5)] = 1;
+    c.fixed[P::pms(3, 2, 5)] = 1.3456789f;
+    c.call(1, 1, false);
+    c.call(2, 2, true);
+    c.call(-5, 2, true);
+    return c;
+}
+
+// A fit depends on its data and settings alone: after other fits (other
+// data, automatic and held-back modes, frozen values, a composite from the
+// component fits' modes, a composite-only call) the library gives what it
+// gives after loading, to the bit. A composite source other than 0 and 1
+// fits the composite with its own settings, as 0 does, not with what an
+// earlier call collected.
+TEST(AutofitSetup, WhatACallGivesDoesNotDependOnTheCallsBefore) {
+    using P = ProgramCall;
+    const std::vector<unsigned char> afterLoading = compositeView(0).image();
+    struct History {
+        const char* what;
+        void (*calls)();
+    };
+    const History histories[] = {
+        {"another set, automatic modes, frozen values",
+         [] {
+             ProgramCall c;
+             c.addSet(1, binned({{3, 100.0, 0.5, 2.0}, {2, 40.0, 5.0, 1.5}}, 0.01, 30.0, 80, 0.05, 3),
+                      {999, 999, 999, 1002, 1002, 1002});
+             c.freeze[P::pms(2, 2, 1)] = 1;
+             c.fixed[P::pms(2, 2, 1)] = 7.0f;
+             c.call(1, 1, false);
+         }},
+        {"the composite from the component fits' modes", [] { compositeView(1); }},
+        {"set 2 alone, then the composite alone",
+         [] {
+             ProgramCall c = threeSets();
+             c.call(2, 2, false);
+             c.call(-5, 3, true);
+         }},
+    };
+    for (const History& h : histories) {
+        for (std::int32_t source : {0, 7}) {
+            engine::resetEngineState();
+            h.calls();
+            EXPECT_TRUE(compositeView(source).image() == afterLoading) << h.what << ", composite source " << source;
+        }
     }
 }
 
 TEST(AutofitSetup, WithoutCombiningOnlyTheLastSetChanges) {
     ProgramCall c = threeSets();
-    engine::REMEMBERED_SELECTOR = 1;
     const ProgramCall before = c;
     c.call(2, 2, false);
     for (int s = 1; s <= 5; ++s) {
@@ -116,7 +193,6 @@ TEST(AutofitSetup, FittedAndEmptyModeSlots) {
     ProgramCall c;
     // Two lognormal modes requested with a gap: slot 2 has no function.
     c.addSet(1, binned({{2, 100.0, 0.05, 1.6}, {2, 60.0, 1.0, 1.7}}, 0.005, 20.0, 40), {2, 0, 2});
-    engine::REMEMBERED_SELECTOR = 0;
     c.call(1, 1, false);
     using P = ProgramCall;
     EXPECT_EQ(c.modes_fitted[0], 2);
@@ -148,7 +224,6 @@ TEST(AutofitSetup, SetsAreTrimmedToTheirIncludedIntervals) {
     for (int i = c.first[1]; i <= c.last[1]; ++i) c.include[i - 1] = (i >= 30 && i <= 40) ? -1 : 0;
     // Set 3 has no included interval: not fitted, and no endless search.
     for (int i = c.first[2]; i <= c.last[2]; ++i) c.include[i - 1] = 0;
-    engine::REMEMBERED_SELECTOR = 0;
     c.call(3, 3, true);
     EXPECT_EQ(engine::STAGED_SETS.STAGE_FIRST(2), 30);
     EXPECT_EQ(engine::STAGED_SETS.STAGE_LAST(2), 40);
@@ -167,7 +242,6 @@ TEST(AutofitSetup, CallersCompositeModesAreClosedUp) {
         c.params[P::pms(p, 1, 5)] = 10.0f + p;
         c.params[P::pms(p, 3, 5)] = 30.0f + p;
     }
-    engine::REMEMBERED_SELECTOR = 0;
     c.call(-5, 3, true);
     const auto& sc = engine::STAGED_COMPOSITE;
     EXPECT_EQ(sc.COMP_TYPES(1), 2);
@@ -213,7 +287,6 @@ TEST(AutofitSetup, SetsFittedAtTheirOwnPassAreNotFittedAgain) {
         c.addSet(2, binned({{2, 30.0, 0.3, 1.8}, {2, 40.0, 5.0, 2.2}}, 0.1, 40.0, 40, 0.03, 7), {2, 2});
         c.max_modes[0] = t.modeLimit;
         engine::forgetSetFits();
-        engine::REMEMBERED_SELECTOR = 0;
         c.call(1, 1, false);
         for (int m = 1; m <= 6; ++m)
             if (c.mode_result[P::ms(m, 1)] != 0) c.max_modes[0] = m;
@@ -225,7 +298,6 @@ TEST(AutofitSetup, SetsFittedAtTheirOwnPassAreNotFittedAgain) {
         const std::int64_t remembered = engine::ENGINE_COUNTERS.evaluations - before;
 
         engine::forgetSetFits();
-        engine::REMEMBERED_SELECTOR = 1;
         const std::int64_t before2 = engine::ENGINE_COUNTERS.evaluations;
         fresh.call(2, 2, true);
         const std::int64_t fitted = engine::ENGINE_COUNTERS.evaluations - before2;
@@ -281,14 +353,12 @@ TEST(AutofitSetup, CallsBeyondTheCapacitiesAreRefused) {
         ProgramCall c = threeSets();
         std::int32_t selector = 2;
         t.spoil(c, selector);
-        engine::REMEMBERED_SELECTOR = 1;
         const auto before = c.image();
         testing::internal::CaptureStderr();
         c.call(selector, 2, true);
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(c.image(), before) << t.what;
         EXPECT_NE(err.find("AUTOFIT_SETUP"), std::string::npos) << t.what;
-        EXPECT_EQ(engine::REMEMBERED_SELECTOR, 1) << t.what;
     }
 }
 

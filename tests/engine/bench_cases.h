@@ -26,7 +26,6 @@ struct SingleSet {
     // Each run fits: no fit of an earlier run is taken.
     void run() {
         engine::forgetSetFits();
-        engine::REMEMBERED_SELECTOR = 0;
         a.call(1, 1, false);
     }
     std::vector<unsigned char> outputs() const { return a.image(); }
@@ -67,7 +66,6 @@ struct CompositeProgram {
     // Every call fits its sets, as the program's calls did when each fitted
     // the sets up to its own anew.
     void run() {
-        engine::REMEMBERED_SELECTOR = 0;
         engine::forgetSetFits();
         a.call(1, 1, true);
         engine::forgetSetFits();

@@ -46,21 +46,18 @@ struct EngineState {
     engine::CompositeSet composite;
     engine::StepitControl control;
     engine::FitModel model;
-    std::int32_t selector = 0;
 
     void save() {
         workset = engine::FIT_WORKSET;
         composite = engine::COMPOSITE_SET;
         control = engine::STEPIT_CONTROL;
         model = engine::FIT_MODEL;
-        selector = engine::REMEMBERED_SELECTOR;
     }
     void restore() const {
         engine::FIT_WORKSET = workset;
         engine::COMPOSITE_SET = composite;
         engine::STEPIT_CONTROL = control;
         engine::FIT_MODEL = model;
-        engine::REMEMBERED_SELECTOR = selector;
     }
 };
 

@@ -28,7 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lastSet = fuzz::hostileInt(in, lastSet);
     const std::int32_t combineAll = in.flag() ? -1 : 0;
     const std::int32_t source = fuzz::hostileInt(in, in.flag());
-    engine::REMEMBERED_SELECTOR = in.inRange(0, 5);
 
     // Short sets packed as the program packs them (at most 24 intervals
     // each keeps a fit quick), then the composite from 4002.

@@ -62,7 +62,7 @@ constexpr const char* kHtmlImages = "HTML_Report_Files/images";
 
 }  // namespace
 
-void installProgram(const fs::path& folder, bool withLibrary) {
+void installProgram(const fs::path& folder, bool withLibrary, bool fresh) {
     const fs::path bin = fs::path(QUIBLEN_BINARY_DIR) / "bin";
     const fs::path sources = fs::path(QUIBLEN_SOURCE_DIR) / "resources";
     for (const auto& entry : fs::recursive_directory_iterator(sources)) {
@@ -78,7 +78,11 @@ void installProgram(const fs::path& folder, bool withLibrary) {
     fs::create_directories(folder / images);
     for (const auto& entry : fs::directory_iterator(bin / images))
         fs::copy_file(entry.path(), folder / images / entry.path().filename(), fs::copy_options::overwrite_existing);
-    if (withLibrary) fs::create_symlink(bin / "libquiblen_sablon.so", folder / "libquiblen_sablon.so");
+    if (!withLibrary) return;
+    if (fresh)
+        fs::copy_file(bin / "libquiblen_sablon.so", folder / "libquiblen_sablon.so");
+    else
+        fs::create_symlink(bin / "libquiblen_sablon.so", folder / "libquiblen_sablon.so");
 }
 
 // The Qt graphics, every call also recorded.
@@ -121,7 +125,7 @@ ProgramDriver::ProgramDriver(ProgramOptions options)
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }
-    installProgram(folder_, options_.fittingLibrary);
+    installProgram(folder_, options_.fittingLibrary, options_.freshFittingLibrary);
 }
 
 ProgramDriver::~ProgramDriver() {

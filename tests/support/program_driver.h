@@ -65,6 +65,11 @@ struct ProgramOptions {
     platform::ScreenSize screen{1280, 1024};
     // Whether the program folder holds the fitting library.
     bool fittingLibrary = true;
+    // A fitting library of the program's own: a copy of the library, which
+    // the process loads afresh, as a program started anew finds it. Else the
+    // program folder links to the built library, whose one copy in the
+    // process keeps what the programs before this one left in it.
+    bool freshFittingLibrary = false;
     // The program folder: empty for a new temporary folder; a given folder
     // is emptied first.
     std::filesystem::path folder;
@@ -214,7 +219,8 @@ private:
 std::filesystem::path testOutputFolder();
 
 // Fills a folder as the installation is laid out: the resources the
-// program finds beside itself and, when asked, the fitting library.
-void installProgram(const std::filesystem::path& folder, bool fittingLibrary);
+// program finds beside itself and, when asked, the fitting library (a copy
+// of its own when fresh, ProgramOptions::freshFittingLibrary).
+void installProgram(const std::filesystem::path& folder, bool fittingLibrary, bool fresh = false);
 
 }  // namespace test_support
