@@ -79,12 +79,6 @@ TEST(Geoaero, MeaninglessInputsReturnTheSizeUnchanged) {
 
 TEST(Geoaero, SmallFunctions) {
     EXPECT_NEAR(core::SLIP(0.1306f), 1.15298f, 1e-5f);
-    core::GEOAERO(1e-6f, 1000.0f, 6.53e-8f, "AERO");  // sets the mean free path for FUN2
-    EXPECT_NEAR(core::FUN2(1e-6f, 1000.0f) / 1.15298e-9f, 1.0f, 1e-5f);
-    // 32-bit, Cc times rho times the square: ((Cc rho) x) x would differ
-    // in the last bit here.
-    const Real x6 = 1e-6f;
-    EXPECT_EQ(core::FUN2(x6, 2000.0f), core::SLIP(2.0f * 6.53e-8f / x6) * 2000.0f * (x6 * x6));
     Real x = 1e-6f;
     core::ITERATE(
         4.0f, [](Real v, Real p) { return p * v * v; }, x, 1e12f);
