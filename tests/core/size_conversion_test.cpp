@@ -192,6 +192,39 @@ TEST(Convdis, MergeRatioThreeOverSevenIntervals) {
     EXPECT_EQ(s.fitLast, 14);
 }
 
+// WGTCNVR1: CONVDIS's merging and weighting over boundaries that are
+// already the display ones; the size type, unit and correction arguments
+// change nothing.
+TEST(Convdis, Wgtcnvr1MergesAndWeighsTheBoundariesAsGiven) {
+    auto set = [] {
+        ConvSet s(geometric(1.0f, 2.0f, 8), {1, 2, 3, 4, 5, 6, 7});
+        s.mergeRatio = 3;
+        s.weightingOut = core::WEIGHT_VOLUME;
+        s.weightUnitOut = 3;
+        return s;
+    };
+    ConvSet converted = set();
+    converted.convert();
+    ConvSet given = set();
+    std::fill(given.sizeCorr.begin(), given.sizeCorr.end(), 2.0f);
+    core::ConvdisArgs a = given.args();
+    a.sizeTypeOut = 5;
+    a.sizeUnitOut = 1;
+    a.meanFreePath = 1.0f;
+    core::WGTCNVR1(a);
+    ASSERT_EQ(given.nConv, 3);
+    EXPECT_EQ(given.nConv, converted.nConv);
+    EXPECT_EQ(given.indexes(), converted.indexes());
+    for (Int j = 0; j < given.nConv; ++j) {
+        EXPECT_EQ(given.sizeOut[j], converted.sizeOut[j]) << j;
+        EXPECT_EQ(given.midOut[j], converted.midOut[j]) << j;
+        EXPECT_EQ(given.amountOut[j], converted.amountOut[j]) << j;
+        EXPECT_EQ(given.errorOut[j], converted.errorOut[j]) << j;
+    }
+    EXPECT_EQ(given.sizeOut[3], 128.0f);
+    EXPECT_EQ(given.fitLast, converted.fitLast);
+}
+
 TEST(Convdis, MergesByIntervalsPerDecade) {
     std::vector<Real> b;
     for (int i = 0; i <= 10; ++i) b.push_back(1.0f + 0.1f * static_cast<Real>(i));
