@@ -365,21 +365,6 @@ CommonRange CommonRange::ofState() {
             .yMax = R.COMMON_RANGE(4)};
 }
 
-PassRequest passRequestOfState() {
-    const bool batch = isTrue(core::APP_STATE.MULTIFIT_RUNNING) && reports::fitReportOpen(kMultiFitReportUnit);
-    return {.set = DATASET_INFO.CURRENT_SET,
-            .refit = isTrue(core::PLOT_RANGE.REFIT_FLAG),
-            .draw = isTrue(core::PLOT_RANGE.DRAW_FLAG),
-            .pass = std::max<Int>(core::MULTIPLOT_LIST.MULTIPLOT_COUNT, 1),
-            .multiPlot = core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0,
-            .range = CommonRange::ofState(),
-            .kind = passKindOf(isTrue(core::PLOT_RANGE.SHOW_ALL_SETS)),
-            .report = batch ? FitReportTarget::BatchReport : FitReportTarget::Page,
-            .heading = batch ? reports::TableHeading::ByFile : reports::TableHeading::BySet};
-}
-
-void DISTPLOT() { DISTPLOT(passRequestOfState()); }
-
 bool refitStaleSets() {
     const auto& I = DATASET_INFO;
     if (I.PRESENT(1) <= 0) return false;

@@ -90,17 +90,6 @@ struct PassRequest {
 
 void DISTPLOT(const PassRequest& request);
 
-// The pass as the shared state asks for it: set CURRENT_SET, refit
-// REFIT_FLAG, draw DRAW_FLAG, all sets SHOW_ALL_SETS, pass MULTIPLOT_COUNT
-// (at least 1), several sets to a graph while MULTIPLOT_MODE is not 0, the
-// range of PLOT_RANGE, the tables appended to the batch fit's report while
-// MULTIFIT_RUNNING is set and that report is open, headed by file, else the
-// page, headed by set.
-PassRequest passRequestOfState();
-// DISTPLOT(passRequestOfState()): the pass by the state alone, as nothing
-// in the program runs it.
-void DISTPLOT();
-
 // Before a report: fits again, undrawn and unreported, every present set
 // whose fit no longer matches its data and settings (a settings file read,
 // a dialog accepted with automatic refit off), the composite through the

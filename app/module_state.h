@@ -41,7 +41,6 @@ struct ModuleState {
     PlotPass plotPass;                 // empty: DISTPLOT
     MultiPlotEntryReader entryReader;  // empty: the batch fitting's MULTIFIT(column, row, "doone")
     HubState hub;
-    bool compositeBuiltOnce = true;  // whether the composite view builds the composite once
     // main_program.cpp: the mouse handlers' seam
     MouseHandlers mouseHandlers;
     // plotdist.cpp

@@ -43,7 +43,8 @@ int passEntry(const std::array<int, N>& table, Int count) {
 }
 
 constexpr int kExcludedColor = 4;
-constexpr float kValueFloor = 1e-20f;
+// Values above it reach a logarithmic Y axis (the curves' floor).
+constexpr double kValueFloor = 1e-20;
 
 bool blackAndWhite() { return isTrue(PLOT_SETTINGS.COLOR_PLOTS); }
 bool cumulative(Int d) { return d >= core::DATA_CUM_LESS && d <= core::DATA_NORM_CUM_GREATER; }
@@ -432,13 +433,13 @@ bool valueRange(PlotModuleState& s, const PlotStep& p, bool curvesShown, double 
         dataCopy[std::size_t(3 * (j - 1))] = float(d.point(1, j));
         dataCopy[std::size_t(3 * (j - 1) + 1)] = float(y / cumulativeScale);
         dataCopy[std::size_t(3 * (j - 1) + 2)] = float(d.point(3, j) / cumulativeScale);
-        if (first && y > 1e-20) {
+        if (first && y > kValueFloor) {
             s.Y_RANGE_MIN = std::min(s.Y_RANGE_MIN, float(y));
             s.Y_RANGE_MAX = std::max(s.Y_RANGE_MAX, float(y));
         }
     }
     const CommonRange& R = d.range;
-    const bool anyValue = s.Y_RANGE_MAX > 1e-20f || (R.y && R.yMax > 1e-20f);
+    const bool anyValue = s.Y_RANGE_MAX > float(kValueFloor) || (R.y && R.yMax > float(kValueFloor));
     if (R.y && R.yMax > 1e-30f) s.Y_RANGE_MAX = std::max(s.Y_RANGE_MAX, R.yMax) * 1.01f;
     return anyValue;
 }

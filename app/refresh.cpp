@@ -48,9 +48,6 @@ void runPass(const PassRequest& request) {
 // Kept from one refresh to the next (module state).
 detail::HubState& hub() { return detail::moduleState().hub; }
 
-// Whether the composite view builds the composite once (module state).
-bool& compositeBuiltOnce() { return detail::moduleState().compositeBuiltOnce; }
-
 constexpr Real kLn10 = 2.302585f;
 
 // The fit report's page of the plots and its unit.
@@ -138,7 +135,7 @@ void singlePlotPasses(const RefreshRequest& refresh) {
     // The composite view draws none of these passes: only the last one
     // fits the sets together. The last pass of the refresh writes the fit
     // report, when every set shown has been fitted.
-    const Int combining = compositeView && compositeBuiltOnce() ? hub().last : 0;
+    const Int combining = compositeView ? hub().last : 0;
     for (Int s = hub().first; s <= hub().last; ++s) {
         ++mp.MULTIPLOT_COUNT;
         const bool lastPass = s == hub().last && !compositeView;
@@ -185,8 +182,6 @@ void takeCommonRangeOf(Int k) {
     core::PLOT_RANGE.USE_COMMON_RANGE(1) = kTrue;
     core::PLOT_RANGE.USE_COMMON_RANGE(2) = kTrue;
 }
-
-bool setCompositeBuiltOnce(bool once) { return std::exchange(compositeBuiltOnce(), once); }
 
 MultiPlotEntryReader replaceMultiPlotEntryReader(MultiPlotEntryReader reader) {
     return std::exchange(entryReader(), std::move(reader));

@@ -85,13 +85,4 @@ PlotPass replacePlotPass(PlotPass pass);
 using MultiPlotEntryReader = std::function<void(core::Int column, core::Int row)>;
 MultiPlotEntryReader replaceMultiPlotEntryReader(MultiPlotEntryReader reader);
 
-// Whether the composite view builds the composite once, at the pass of the
-// last present component set (true, the program's way: the passes before it
-// fit their own set alone, PassKind::AllSetsFitAlone), or at every pass from
-// set 2 on, each pass fitting the sets up to its own together (tests
-// compare the two; the second fits every set again at every later pass and
-// builds composites of the first sets that the last pass replaces).
-// Returns the previous setting.
-bool setCompositeBuiltOnce(bool once);
-
 }  // namespace app

@@ -11,7 +11,9 @@
 # platform/api/, and of it the program includes only the declarations of its
 # entries (engine/exports.h, in app/). engine/, core/, files/, reports/,
 # plot/, textio/ and platform/api/ are free of Qt: they include no Qt header
-# (no name that begins with Q, no q*.h) and nothing of platform/qt/.
+# (no name with a part, the name or one of its folders, that begins with Q
+# or is a q*.h: <QString>, <QtCore/qstring.h>, <qt6/QtCore/qstring.h>) and
+# nothing of platform/qt/.
 #
 # Every #include of every source of those folders is resolved to a path as
 # the compiler finds it (a quoted name beside the including file first, then
@@ -23,11 +25,15 @@
 # The modules' links keep the same rules. LINKS_FILE (written by the
 # build, CMakeLists.txt) has a line per module target,
 # "<target>|<folder>|<link>|<link>...", its link libraries and link options
-# as CMake holds them. A module links only modules of its own folder and the
-# layers below it, and only those its sources include from; of engine/ no
-# other folder links anything (the program loads the library at run time);
-# the Qt-free folders link nothing of Qt (no link whose name or text names a
-# Qt library or target) and not the Qt layer.
+# as CMake holds them, and a line "<target>||<link>..." (no folder) for every
+# other target that a module links, directly or through such targets: what
+# a module links through a target that is no module (an INTERFACE library
+# of its own, an imported one) counts as its own link, however deep. A
+# module links only modules of its own folder and the layers below it, and
+# only those its sources include from; of engine/ no other folder links
+# anything (the program loads the library at run time); the Qt-free folders
+# link nothing of Qt (no link whose name or text names a Qt library or
+# target) and not the Qt layer.
 #
 # Fails, naming each file and its include, or module and its link, and the
 # rule, when one breaks a rule.
@@ -80,7 +86,7 @@ function(rule_broken from to name out)
   endif()
   if(to STREQUAL "")
     # A header of the system or a library: only Qt matters.
-    if(NOT qt_free_at EQUAL -1 AND name MATCHES "^(Q|q[a-z0-9_]*\\.h$)")
+    if(NOT qt_free_at EQUAL -1 AND name MATCHES "(^|/)(Q|q[a-z0-9_]*\\.h$)")
       set(broken "${from}/ is free of Qt")
     endif()
     set(${out} "${broken}" PARENT_SCOPE)
@@ -157,25 +163,75 @@ endforeach()
 # The links of the modules.
 if(LINKS_FILE)
   file(STRINGS "${LINKS_FILE}" modules)
+  set(other_targets "")
   foreach(module IN LISTS modules)
     string(REPLACE "|" ";" fields "${module}")
-    list(GET fields 0 target)
-    list(GET fields 1 part)
-    set(part_of_target_${target} "${part}")
+    list(POP_FRONT fields target part)
+    if(part STREQUAL "")
+      string(MAKE_C_IDENTIFIER "${target}" key)
+      set(links_of_other_${key} "${fields}")
+      list(APPEND other_targets "${target}")
+    else()
+      set(part_of_target_${target} "${part}")
+    endif()
   endforeach()
   foreach(module IN LISTS modules)
     string(REPLACE "|" ";" fields "${module}")
     list(POP_FRONT fields target from)
+    if(from STREQUAL "")
+      continue()
+    endif()
     top_folder("${from}" from_top)
     list(FIND qt_free_parts "${from}" qt_free_at)
     if(qt_free_at EQUAL -1)
       list(FIND qt_free_parts "${from_top}" qt_free_at)
     endif()
+    # Every link of the module, those it reaches through targets that are no
+    # module too, each with the chain of those targets that leads to it.
+    set(reached "")
+    set(pending "")
     foreach(link IN LISTS fields)
-      if(link STREQUAL "")
-        continue()
+      if(NOT link STREQUAL "")
+        list(LENGTH reached at)
+        set(through_${at} "")
+        list(APPEND reached "${link}")
       endif()
+    endforeach()
+    set(at 0)
+    set(followed "")
+    list(LENGTH reached count)
+    while(at LESS count)
+      list(GET reached ${at} link)
+      # A link names a target alone or within a generator expression.
+      string(REGEX MATCHALL "[A-Za-z0-9_.+-]+(::[A-Za-z0-9_.+-]+)*" names "${link}")
+      foreach(name IN LISTS names)
+        list(FIND other_targets "${name}" other_at)
+        list(FIND followed "${name}" followed_at)
+        if(other_at EQUAL -1 OR NOT followed_at EQUAL -1)
+          continue()
+        endif()
+        list(APPEND followed "${name}")
+        string(MAKE_C_IDENTIFIER "${name}" key)
+        set(chain "${through_${at}}")
+        list(APPEND chain "${link}")
+        foreach(next IN LISTS links_of_other_${key})
+          if(NOT next STREQUAL "")
+            set(through_${count} "${chain}")
+            list(APPEND reached "${next}")
+            math(EXPR count "${count} + 1")
+          endif()
+        endforeach()
+      endforeach()
+      math(EXPR at "${at} + 1")
+    endwhile()
+    set(at -1)
+    foreach(link IN LISTS reached)
+      math(EXPR at "${at} + 1")
       set(where "\n  ${target} (${from}/) links ${link}")
+      if(through_${at})
+        list(JOIN through_${at} ", " chain)
+        string(APPEND where " (through ${chain})")
+      endif()
       set(broken "")
       if(DEFINED part_of_target_${link})
         set(to "${part_of_target_${link}}")

@@ -174,11 +174,6 @@ void DATCONV(Int k, Int mode, const SetColumns& c, const DisplayForm& shown) {
         amountsPerInterval(k, c);
 }
 
-void keepIntervalErrors(Int k) {
-    if (!setStretchInStore(k)) return;
-    keepIntervalErrors(k, storeColumns(k));
-}
-
 void keepIntervalErrors(Int k, const SetColumns& c) {
     for (Int i = DATASET_INFO.FIRST(k); i <= DATASET_INFO.LAST(k) + 1; ++i) c.keptErrors(i) = c.CONV_ERROR(i);
 }

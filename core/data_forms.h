@@ -74,7 +74,6 @@ void SORT(Real* a, Real* b, Int n, Int flag);
 
 // Keeps the interval errors that the conversion has just written into
 // CONV_ERROR over set k's stretch (FIRST(k) to LAST(k) + 1), for DATCONV.
-void keepIntervalErrors(Int k);
 void keepIntervalErrors(Int k, const SetColumns& c);
 
 // True when set k (1..5) and its stretch FIRST(k)..LAST(k) + 1 lie inside

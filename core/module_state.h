@@ -25,9 +25,6 @@ struct ModuleState {
     // these instead of from CONV_ERROR itself, which already holds the
     // running sums after a first pass.
     PointColumn<Real> keptIntervalErrors{};
-    // size_conversion.cpp: the mean free path of the latest GEOAERO call,
-    // for FUN2.
-    Real lastMeanFreePath = 0.0f;
     // settings_file_writer.cpp: whether a failure to save the settings
     // file was said since the last save that succeeded.
     bool settingsSaveFailureSaid = false;

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/code_tables.h"
-#include "core/module_state.h"
 #include "textio/text.h"
 
 namespace core {
@@ -19,9 +18,6 @@ constexpr Real kReferenceDensity = 1000.0f;  // kg/m3 of the aerodynamic diamete
 constexpr Real kZeroAmount = 1e-29f;         // amounts and boundaries at or below count as unset
 constexpr int kSecantSteps = 50;
 constexpr double kResidual = 1e-6;
-
-// Mean free path of the latest GEOAERO call, for FUN2 (module state).
-Real& lastMeanFreePath() { return detail::moduleState().lastMeanFreePath; }
 
 bool finite(Real v) { return std::isfinite(v); }
 
@@ -401,7 +397,6 @@ void MOMCNVRT(const Real* sizesIn, Real* sizesOut, Int typeIn, Int typeOut, Int 
 }
 
 Real GEOAERO(Real d, Real rho, Real lambda, std::string_view mode) {
-    lastMeanFreePath() = lambda;
     const bool toAero = textio::equalPadded(mode, "AERO") || textio::equalPadded(mode, "aero");
     const bool toGeo = textio::equalPadded(mode, "GEO") || textio::equalPadded(mode, "geo");
     if (!toAero && !toGeo) return d;
@@ -418,11 +413,6 @@ Real GEOAERO(Real d, Real rho, Real lambda, std::string_view mode) {
     const Real result = static_cast<Real>(root);
     if (!(result > 0.0f) || !finite(result)) return d;
     return result;
-}
-
-Real FUN2(Real x, Real rho) {
-    // Cc(x) rho x^2: the square is formed first, as the formula reads.
-    return slipCorrection(2.0f * lastMeanFreePath() / x) * rho * (x * x);
 }
 
 Real SLIP(Real kn) { return slipCorrection(kn); }

@@ -104,9 +104,6 @@ void MOMCNVRT(const Real* sizesIn, Real* sizesOut, Int typeIn, Int typeOut, Int 
 // sense, returns d unchanged.
 Real GEOAERO(Real d, Real rho, Real lambda, std::string_view mode);
 
-// Cc(x) rho x^2 with the mean free path of the latest GEOAERO call.
-Real FUN2(Real x, Real rho);
-
 // The slip correction 1 + Kn (1.17 + 0.525 e^(-0.78 / Kn)).
 Real SLIP(Real kn);
 

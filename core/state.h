@@ -46,8 +46,7 @@
 //                   DATA_FILE_NAME, MODE_TYPE_WORDS, TEXT_BOX
 //   PLOT_SETTINGS   COLOR_PLOTS (true = black and white), SHOW_FLAGS, axis
 //                   limits, grid, ticks, fonts, number format, DISTPLOT_LABELS
-//   PLOT_RANGE      SHOW_ALL_SETS, COMMON_RANGE, USE_COMMON_RANGE, DRAW_FLAG,
-//                   REFIT_FLAG
+//   PLOT_RANGE      SHOW_ALL_SETS, COMMON_RANGE, USE_COMMON_RANGE
 //   MULTIPLOT_LIST  MULTIPLOT_MODE, MULTIPLOT_COUNT, MULTIPLOT_ENTRY,
 //                   MULTIPLOT_FILE, SET_LABEL
 //   MULTIFIT_GRID   the multi-fit window's file cells GRID_BOX, GRID_NAME,
@@ -360,11 +359,6 @@ struct PLOT_RANGE_t {
     logical SHOW_ALL_SETS = kTrue;        // composite view; the library's combine-all flag
     textio::Vec<Real, 4> COMMON_RANGE{};  // x min, x max, y min (0), y max
     textio::Vec<logical, 2> USE_COMMON_RANGE{};
-    // What a pass run as the state asks (app::DISTPLOT()) takes for drawing
-    // and refitting; the refresh and the batch fit hand their passes
-    // requests of their own and leave both TRUE.
-    logical DRAW_FLAG = kTrue;
-    logical REFIT_FLAG = kTrue;
 };
 extern PLOT_RANGE_t PLOT_RANGE;
 

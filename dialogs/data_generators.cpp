@@ -207,7 +207,7 @@ void CALCULATESIZEDATA(DialogRecord& dlg, int, int) {
             readSizeRange(dlg, t);
         }))
         return;
-    if (logSizes(g.GEN_SIZE_MIN(t), g.GEN_SIZE_MAX(t), g.GEN_SIZE_COUNT(t), g.GEN_SIZE_COUNT_KIND(t), kSizeCaption) > 0)
+    if (generateLogSizes(g.GEN_SIZE_MIN(t), g.GEN_SIZE_MAX(t), g.GEN_SIZE_COUNT(t), g.GEN_SIZE_COUNT_KIND(t)) > 0)
         WRITE_DATA_GROUP();
 }
 

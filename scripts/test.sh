@@ -3,7 +3,9 @@
 # .clang-format (clang-format 14, Debian 12's), builds the configurations
 # and runs every test: all tests, the Qt ones offscreen, under
 # AddressSanitizer and UndefinedBehaviorSanitizer (Debug); the fuzz targets for a few seconds
-# each from their seeds (clang, libFuzzer); then all tests in the Release
+# each from their seeds (clang, libFuzzer); everything built with clang
+# (Debug, warnings as errors as with GCC) and its display-free tests run
+# (the GUI tests run under both GCC builds); then all tests in the Release
 # build, one process per test, and once more with each test program as one
 # process running its tests in a random order (the seed is printed;
 # QUIBLEN_SHUFFLE_SEED=<1..99999> repeats an order) under a clock that moves
@@ -30,6 +32,10 @@ ctest --test-dir "$root/build/asan" -j "$jobs" --output-on-failure
 "$root/scripts/build.sh" fuzz
 echo "== Fuzz targets (clang, libFuzzer): regression run from the seeds"
 ctest --test-dir "$root/build/fuzz" -L fuzz -j "$jobs" --output-on-failure
+
+"$root/scripts/build.sh" clang
+echo "== clang (Debug): every module, test and benchmark built; the display-free tests"
+ctest --test-dir "$root/build/clang" -L nodisplay -j "$jobs" --output-on-failure
 
 "$root/scripts/build.sh" release
 echo "== Release: all tests"

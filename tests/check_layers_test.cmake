@@ -15,7 +15,7 @@ set(files
   "platform/api/m.h|#include \"textio/t.h\"|#include <QtCore/QObject>  # bad|#include \"core/state.h\"  # bad"
   "platform/qt/w.h|#include <QWidget>|#include \"platform/api/m.h\"|#include \"../api/m.h\""
   "core/state.h|#include \"platform/api/m.h\"|#include <queue>|#include STATE_EXTRA  # bad"
-  "core/c.cpp|#include <core/state.h>|#include \"state.h\"|#include \"../app/refresh.h\"  # bad|#include \"../tests/x.h\"  # bad|#include <QtGlobal>  # bad"
+  "core/c.cpp|#include <core/state.h>|#include \"state.h\"|#include \"../app/refresh.h\"  # bad|#include \"../tests/x.h\"  # bad|#include <QtGlobal>  # bad|#include <qt6/QtCore/qstring.h>  # bad"
   "files/f.h|#include \"core/state.h\"|#include <QString>  # bad|#include \"platform/qt/w.h\"  # bad"
   "reports/r.cpp|#include \"core/state.h\"|#include \"files/f.h\"  # bad|#  include   <qglobal.h>  # bad|#include <QtCore>  # bad"
   "plot/p.h|#include \"core/state.h\"|#include \"platform/qt/w.h\"  # bad|#include <QtMath>  # bad"
@@ -28,7 +28,8 @@ set(files
 
 # The modules' links, as the build writes them: target, folder, then its
 # links; a link ending in "# bad" breaks a rule and is left out of the
-# clean tree.
+# clean tree. The targets that are no module (no folder) are followed:
+# what a module links through them counts as its own link.
 set(links
   "quiblen_textio|textio|-lQt6Core  # bad"
   "quiblen_platform_api|platform/api|quiblen_textio|dl|/usr/lib/x86_64-linux-gnu/libQt6Widgets.so.6  # bad"
@@ -36,12 +37,15 @@ set(links
   "quiblen_core|core|quiblen_platform_api|Qt6::Core  # bad"
   "quiblen_files|files|quiblen_core|quiblen_dialogs  # bad|quiblen_test_sets  # bad"
   "quiblen_reports|reports|quiblen_core|quiblen_platform_qt  # bad"
-  "quiblen_plot|plot|quiblen_core|$<$<BOOL:1>:Qt6::Gui>  # bad"
+  "quiblen_plot|plot|quiblen_core|$<$<BOOL:1>:Qt6::Gui>  # bad|$<$<BOOL:1>:plot_glue>  # bad|plot_math"
   "quiblen_dialogs|dialogs|quiblen_plot|quiblen_files|quiblen_platform_qt  # bad"
   "quiblen_app|app|quiblen_dialogs|quiblen_platform_qt|Qt6::Widgets|-Wl,--undefined=QUIBLEN_PAGE_NOT_SHOWN|quiblen_engine  # bad"
   "quiblen_engine_obj|engine|quiblen_textio|quiblen_core  # bad"
   "quiblen_engine|engine|quiblen_textio"
-  "quiblen_sablon|engine|quiblen_textio|-Wl,--exclude-libs,ALL")
+  "quiblen_sablon|engine|quiblen_textio|-Wl,--exclude-libs,ALL"
+  "plot_glue||m|plot_gui_glue"
+  "plot_gui_glue||Qt6::Gui"
+  "plot_math||m|$<LINK_ONLY:plot_math>")
 
 function(write_tree clean)
   file(REMOVE_RECURSE "${tree}")
@@ -98,6 +102,7 @@ set(expected
   "core/c.cpp: #include \"../app/refresh.h\"\n    resolves to app/refresh.h: core/ includes only"
   "core/c.cpp: #include \"../tests/x.h\"\n    resolves to tests/x.h: the layers include nothing of tests/"
   "core/c.cpp: #include <QtGlobal>\n    core/ is free of Qt"
+  "core/c.cpp: #include <qt6/QtCore/qstring.h>\n    core/ is free of Qt"
   "files/f.h: #include <QString>\n    files/ is free of Qt"
   "files/f.h: #include \"platform/qt/w.h\"\n    resolves to platform/qt/w.h: files/ is free of Qt"
   "reports/r.cpp: #include \"files/f.h\"\n    resolves to files/f.h: reports/ includes only"
@@ -117,6 +122,7 @@ set(expected_links
   "quiblen_files (files/) links quiblen_test_sets\n    the layers link nothing of quiblen_test_sets"
   "quiblen_reports (reports/) links quiblen_platform_qt\n    reports/ is free of Qt"
   "quiblen_plot (plot/) links $<$<BOOL:1>:Qt6::Gui>\n    plot/ is free of Qt"
+  "quiblen_plot (plot/) links Qt6::Gui (through $<$<BOOL:1>:plot_glue>, plot_gui_glue)\n    plot/ is free of Qt"
   "quiblen_dialogs (dialogs/) links quiblen_platform_qt\n    dialogs/ includes nothing of platform/qt/"
   "quiblen_app (app/) links quiblen_engine\n    nothing links engine/"
   "quiblen_engine_obj (engine/) links quiblen_core\n    engine/ links only engine/, textio/ and platform/api/")

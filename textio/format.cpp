@@ -297,22 +297,6 @@ RecordWriter& RecordWriter::I(std::int64_t v, int w) {
     put(formatI(v, w));
     return *this;
 }
-RecordWriter& RecordWriter::F(double v, int w, int d) {
-    put(formatF(v, w, d));
-    return *this;
-}
-RecordWriter& RecordWriter::E(double v, int w, int d, int scale) {
-    put(formatE(v, w, d, scale));
-    return *this;
-}
-RecordWriter& RecordWriter::G(double v, int w, int d, int scale) {
-    put(formatG(v, w, d, scale));
-    return *this;
-}
-RecordWriter& RecordWriter::L(logical v, int w) {
-    put(formatL(v, w));
-    return *this;
-}
 RecordWriter& RecordWriter::A(std::string_view s, int w) {
     put(formatA(s, w));
     return *this;

@@ -65,7 +65,7 @@ inline std::string blanks(int n) { return std::string(n > 0 ? static_cast<std::s
 bool formatByDescriptor(std::string_view descriptor, double v, std::string& out);
 
 // Builds one record field by field: a fluent form of the edit descriptors
-// with the position descriptors Tn (column n, 1-based) and nX. As in
+// Iw and Aw with the position descriptors Tn (column n, 1-based) and nX. As in
 // Fortran, Tn and nX only move the position: skipped columns become blanks
 // when a later field is written beyond them, a field written at an earlier
 // column overwrites, and a trailing nX adds nothing to the record (write
@@ -73,11 +73,6 @@ bool formatByDescriptor(std::string_view descriptor, double v, std::string& out)
 class RecordWriter {
 public:
     RecordWriter& I(std::int64_t v, int w);
-    RecordWriter& F(double v, int w, int d);
-    RecordWriter& E(double v, int w, int d, int scale = 0);
-    RecordWriter& G(double v, int w, int d, int scale = 0);
-    RecordWriter& PG(double v, int w, int d) { return G(v, w, d, 1); }
-    RecordWriter& L(logical v, int w);
     // Aw; with w < 0 the text as it stands (the plain A descriptor).
     RecordWriter& A(std::string_view s, int w = -1);
     RecordWriter& X(int n);

@@ -166,7 +166,6 @@ ReadStatus parseLogical(std::string_view field, logical& out) {
 }  // namespace
 
 ReadStatus readI(std::string_view field, std::int32_t& out) { return readInteger(field, out, true); }
-ReadStatus readI(std::string_view field, std::int64_t& out) { return readInteger(field, out, true); }
 
 ReadStatus readF(std::string_view field, int d, double& out) {
     Decimal dec;
@@ -183,70 +182,6 @@ ReadStatus readF(std::string_view field, int d, float& out) {
 // An all-blank logical field is an error, as in the Fortran run time: a
 // blank flag in a file is a damaged line, not a false one.
 ReadStatus readL(std::string_view field, logical& out) { return parseLogical(field, out); }
-
-std::string_view RecordReader::take(int w) {
-    if (w < 0) w = 0;
-    const std::size_t start = pos_;
-    pos_ += static_cast<std::size_t>(w);
-    if (start >= rec_.size()) return std::string_view();
-    return rec_.substr(start, static_cast<std::size_t>(w));
-}
-
-// Reads past the end of the record see blanks: a short field is the text
-// that is there, which the field readers treat like trailing blanks.
-ReadStatus RecordReader::I(std::int32_t& v, int w) {
-    const auto f = take(w);
-    if (status_ != ReadStatus::Ok) return status_;
-    std::int32_t t = 0;
-    status_ = readI(f, t);
-    if (status_ == ReadStatus::Ok) v = t;
-    return status_;
-}
-ReadStatus RecordReader::F(float& v, int w, int d) {
-    const auto f = take(w);
-    if (status_ != ReadStatus::Ok) return status_;
-    float t = 0;
-    status_ = readF(f, d, t);
-    if (status_ == ReadStatus::Ok) v = t;
-    return status_;
-}
-ReadStatus RecordReader::F(double& v, int w, int d) {
-    const auto f = take(w);
-    if (status_ != ReadStatus::Ok) return status_;
-    double t = 0;
-    status_ = readF(f, d, t);
-    if (status_ == ReadStatus::Ok) v = t;
-    return status_;
-}
-ReadStatus RecordReader::L(logical& v, int w) {
-    const auto f = take(w);
-    if (status_ != ReadStatus::Ok) return status_;
-    logical t = kFalse;
-    status_ = readL(f, t);
-    if (status_ == ReadStatus::Ok) v = t;
-    return status_;
-}
-ReadStatus RecordReader::A(std::string& v, int w) {
-    const auto f = take(w);
-    if (status_ != ReadStatus::Ok) return status_;
-    v.assign(f);
-    v.resize(static_cast<std::size_t>(std::max(w, 0)), ' ');
-    return status_;
-}
-ReadStatus RecordReader::A(std::string& v) {
-    if (status_ != ReadStatus::Ok) return status_;
-    v.assign(pos_ < rec_.size() ? rec_.substr(pos_) : std::string_view());
-    pos_ = std::max(pos_, rec_.size());
-    return status_;
-}
-RecordReader& RecordReader::X(int n) {
-    if (n > 0) pos_ += static_cast<std::size_t>(n);
-    return *this;
-}
-RecordReader& RecordReader::T(int column) {
-    pos_ = static_cast<std::size_t>(std::max(column, 1) - 1);
-    return *this;
-}
 
 // ---------------------------------------------------------------------------
 // List-directed input

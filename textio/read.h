@@ -11,8 +11,6 @@
 //   Iw    a value outside the integer's range is an error
 //   Lw    optional blanks and a point, then T/t or F/f (rest ignored); an
 //         all-blank field is an error
-//   Aw    the field as it stands
-// A field that runs past the end of the record is padded with blanks.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,40 +24,11 @@ namespace textio {
 enum class ReadStatus { Ok, End, Error };
 
 ReadStatus readI(std::string_view field, std::int32_t& out);
-ReadStatus readI(std::string_view field, std::int64_t& out);
 ReadStatus readF(std::string_view field, int d, double& out);
 // A 32-bit real is converted from the decimal text directly (not through
 // double), as a 32-bit read does.
 ReadStatus readF(std::string_view field, int d, float& out);
 ReadStatus readL(std::string_view field, logical& out);
-
-// Reads one record field by field from a line. After an error, the
-// remaining reads of the record keep returning the error.
-class RecordReader {
-public:
-    explicit RecordReader(std::string_view record) : rec_(record) {}
-
-    ReadStatus I(std::int32_t& v, int w);
-    ReadStatus F(float& v, int w, int d);
-    ReadStatus F(double& v, int w, int d);
-    // Gw.d on input reads as Fw.d.
-    ReadStatus G(float& v, int w, int d) { return F(v, w, d); }
-    ReadStatus G(double& v, int w, int d) { return F(v, w, d); }
-    ReadStatus L(logical& v, int w);
-    // Aw on input: w characters (blank-padded past the end of the record).
-    ReadStatus A(std::string& v, int w);
-    // A without width: the rest of the record.
-    ReadStatus A(std::string& v);
-    RecordReader& X(int n);
-    RecordReader& T(int column);
-    ReadStatus status() const { return status_; }
-
-private:
-    std::string_view take(int w);
-    std::string_view rec_;
-    std::size_t pos_ = 0;
-    ReadStatus status_ = ReadStatus::Ok;
-};
 
 // List-directed (free-layout) reading of one line: values separated by
 // blanks or commas (a comma between two separators gives an empty value

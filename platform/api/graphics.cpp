@@ -211,10 +211,6 @@ int graphicsStatus() { return cur().status; }
 PixelPoint viewportFromWindow(WindowPoint w) { return toViewport(cur(), w.x, w.y); }
 WindowPoint windowFromViewport(PixelPoint v) { return toWindow(cur(), v); }
 PixelPoint physicalFromViewport(PixelPoint v) { return toPhysical(cur(), v); }
-PixelPoint viewportFromPhysical(PixelPoint p) {
-    const UnitGraphics& g = cur();
-    return {p.x - g.vx1, p.y - g.vy1};
-}
 
 // ---------------------------------------------------------------- drawing
 void clearViewport() {
@@ -263,16 +259,6 @@ int lineTo(double x, double y) {
     g.strokePath({a, b}, false, false);
     g.wpos = {x, y};
     g.pos = toViewport(g, x, y);
-    return finish(g);
-}
-
-int lineToViewport(int x, int y) {
-    UnitGraphics& g = cur();
-    emit(g, "line_v", {double(g.pos.x), double(g.pos.y), double(x), double(y)});
-    begin(g);
-    g.strokePath({toPhysical(g, g.pos), toPhysical(g, {x, y})}, false, false);
-    g.pos = {x, y};
-    g.wpos = toWindow(g, g.pos);
     return finish(g);
 }
 

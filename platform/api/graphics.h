@@ -113,7 +113,6 @@ int graphicsStatus();
 PixelPoint viewportFromWindow(WindowPoint w);
 WindowPoint windowFromViewport(PixelPoint v);
 PixelPoint physicalFromViewport(PixelPoint v);
-PixelPoint viewportFromPhysical(PixelPoint p);
 
 // ---------------------------------------------------------------- drawing
 // Clears the viewport to the background colour.
@@ -127,7 +126,6 @@ PixelPoint currentPositionViewport();
 // Line from the current position, which moves to the end point. Returns 1
 // when anything was drawn, 0 otherwise.
 int lineTo(double x, double y);
-int lineToViewport(int x, int y);
 int rectangle(Shape shape, double x1, double y1, double x2, double y2);
 int rectangleViewport(Shape shape, int x1, int y1, int x2, int y2);
 // Ellipse inscribed in the bounding box.

@@ -113,30 +113,4 @@ std::vector<std::string> findFiles(std::string_view pattern) {
     return names;
 }
 
-std::string fullPath(std::string_view name) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path p = fs::absolute(fs::path(std::string(name)), ec);
-    if (ec) return std::string(name);
-    return p.lexically_normal().string();
-}
-
-PathParts splitPath(std::string_view path) {
-    PathParts parts;
-    std::size_t slash = path.find_last_of('/');
-    std::string_view base = path;
-    if (slash != std::string_view::npos) {
-        parts.dir = std::string(path.substr(0, slash + 1));
-        base = path.substr(slash + 1);
-    }
-    std::size_t dot = base.find_last_of('.');
-    if (dot == std::string_view::npos) {
-        parts.name = std::string(base);
-    } else {
-        parts.name = std::string(base.substr(0, dot));
-        parts.ext = std::string(base.substr(dot));
-    }
-    return parts;
-}
-
 }  // namespace platform

@@ -47,18 +47,4 @@ void overrideDateTime(const DateTime* fixed);  // null removes the override
 std::vector<std::string> findFiles(std::string_view pattern);
 bool wildcardMatch(std::string_view pattern, std::string_view name);
 
-// The absolute, normalised form of a name (relative names against the
-// current folder); the file need not exist.
-std::string fullPath(std::string_view name);
-
-// A name split into drive (always empty here), folder (with its trailing
-// "/"), base name and extension (with its dot; the last dot of the name).
-struct PathParts {
-    std::string drive;
-    std::string dir;
-    std::string name;
-    std::string ext;
-};
-PathParts splitPath(std::string_view path);
-
 }  // namespace platform

@@ -32,12 +32,6 @@ TextBitmap RecordingGraphics::renderText(std::string_view latin1) {
 
 void RecordingGraphics::called(const GraphicsCall& call) { calls.push_back(call); }
 
-std::vector<std::string> RecordingGraphics::lines() const {
-    std::vector<std::string> out;
-    for (const auto& c : calls) out.push_back(c.toString());
-    return out;
-}
-
 std::vector<std::string> RecordingGraphics::drawingLines() const {
     std::vector<std::string> out;
     for (const auto& c : calls)

@@ -26,8 +26,6 @@ public:
 
     // Recorded calls, oldest first.
     std::vector<GraphicsCall> calls;
-    // One line per call (GraphicsCall::toString).
-    std::vector<std::string> lines() const;
     // Only the calls that draw (lines, shapes, text) as lines.
     std::vector<std::string> drawingLines() const;
     void clear() { calls.clear(); }

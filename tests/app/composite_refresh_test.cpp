@@ -2,7 +2,8 @@
 // composite once: the passes below the last present set fit their own set
 // alone, and only the last fits the sets together and builds the composite.
 // What the user gets is what the sequence that fitted sets 1 to k together
-// at every pass k gave: the same drawing, plot, report page and data file.
+// at every pass k gives (the reference, run here through the plot-pass
+// seam): the same drawing, plot, report page and data file.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -92,8 +93,10 @@ void loadSets(const CompositeCase& c) {
     }
 }
 
-Outcome run(const CompositeCase& c, bool builtOnce) {
-    const bool previous = setCompositeBuiltOnce(builtOnce);
+// everyPassCombining: each pass of the composite view fits the sets up to
+// its own together, building composites of the first sets that the last
+// pass replaces (and fitting every set again at every later pass).
+Outcome run(const CompositeCase& c, bool everyPassCombining) {
     Outcome o;
     {
         ProgramDriver program;
@@ -104,8 +107,9 @@ Outcome run(const CompositeCase& c, bool builtOnce) {
         core::PLOT_RANGE.SHOW_ALL_SETS = core::kTrue;
         PLOTREFRESH();
         program.clearDrawing();
-        replacePlotPass([&o](const PassRequest& r) {
+        replacePlotPass([&o, everyPassCombining](PassRequest r) {
             o.libraryCalls.push_back(r.kind == app::PassKind::AllSetsFitAlone ? -r.set : r.set);
+            if (everyPassCombining && r.kind == app::PassKind::AllSetsFitAlone) r.kind = app::PassKind::AllSets;
             DISTPLOT(r);
         });
         // The composite twice: once built anew, once over the one before.
@@ -122,7 +126,6 @@ Outcome run(const CompositeCase& c, bool builtOnce) {
         EXPECT_TRUE(program.messages().empty());
         o.composite = core::DATASET_INFO.PRESENT(5) == 1 && core::FIT_RESULTS.MODE_RESULT(1, 5) != 0;
     }
-    setCompositeBuiltOnce(previous);
     return o;
 }
 
@@ -130,8 +133,8 @@ class CompositeRefresh : public ::testing::TestWithParam<CompositeCase> {};
 
 TEST_P(CompositeRefresh, FitsEachSetOnceAndGivesWhatEveryPassCombiningGave) {
     const CompositeCase& c = GetParam();
-    const Outcome everyPass = run(c, false);
-    const Outcome once = run(c, true);
+    const Outcome everyPass = run(c, true);
+    const Outcome once = run(c, false);
 
     // The passes: sets 1 to the last alone but the last, then the composite.
     std::vector<int> expected;

@@ -48,17 +48,6 @@ std::string joined(const std::vector<std::string>& lines, std::size_t count) {
 // The line with a new value from column 51.
 std::string withValue(const std::string& line, const std::string& value) { return line.substr(0, 50) + value; }
 
-// The user's settings: automatic refit off, colour, no grid, a template
-// that skips three rows. Kept in the settings file as a dialog's OK keeps
-// them.
-void changeSettings() {
-    core::APP_STATE.AUTO_REFIT = 0;
-    core::PLOT_SETTINGS.COLOR_PLOTS = core::kFalse;
-    core::PLOT_SETTINGS.GRID = core::kFalse;
-    core::FREEFORMAT.FF_LEADING_ROWS = 3;
-    ASSERT_TRUE(core::tell(core::saveSettingsFile()));
-}
-
 struct Settings {
     core::Int autoRefit, leadingRows;
     core::logical colour, grid;  // COLOR_PLOTS (true: black and white), GRID
@@ -69,7 +58,19 @@ Settings current() {
             core::PLOT_SETTINGS.GRID};
 }
 
+// The user's settings: automatic refit off, colour, no grid, a template
+// that skips three rows. Kept in the settings file as a dialog's OK keeps
+// them.
 const Settings kChanged{0, 3, core::kFalse, core::kFalse};
+
+void changeSettings() {
+    core::APP_STATE.AUTO_REFIT = kChanged.autoRefit;
+    core::PLOT_SETTINGS.COLOR_PLOTS = kChanged.colour;
+    core::PLOT_SETTINGS.GRID = kChanged.grid;
+    core::FREEFORMAT.FF_LEADING_ROWS = kChanged.leadingRows;
+    ASSERT_TRUE(core::tell(core::saveSettingsFile()));
+}
+
 const Settings kDefaults{1, 0, core::kTrue, core::kTrue};
 
 struct Damage {

@@ -272,54 +272,5 @@ TEST_F(DistplotTest, NoFitWithoutRefitOrCurves) {
     EXPECT_NE(page().find("Component Data Set 1"), std::string::npos);
 }
 
-// The pass as the shared state asks for it (DISTPLOT without a request):
-// the set shown, REFIT_FLAG, DRAW_FLAG, SHOW_ALL_SETS, MULTIPLOT_COUNT and
-// MULTIPLOT_MODE, the common range, and the batch fit's report while a run
-// has it open.
-TEST_F(DistplotTest, TheStateDrivenEntryRunsThePassTheStateAsksFor) {
-    auto& R = core::PLOT_RANGE;
-    DATASET_INFO.CURRENT_SET = 2;
-    R.REFIT_FLAG = core::kFalse;
-    R.DRAW_FLAG = core::kFalse;
-    R.SHOW_ALL_SETS = core::kTrue;
-    R.USE_COMMON_RANGE(1) = core::kTrue;
-    R.COMMON_RANGE(1) = 0.02f;
-    R.COMMON_RANGE(2) = 30.0f;
-    R.COMMON_RANGE(4) = 7.0f;
-    core::MULTIPLOT_LIST.MULTIPLOT_COUNT = 3;
-    core::MULTIPLOT_LIST.MULTIPLOT_MODE = 1;
-    PassRequest r = passRequestOfState();
-    EXPECT_EQ(r.set, 2);
-    EXPECT_FALSE(r.refit);
-    EXPECT_FALSE(r.draw);
-    EXPECT_EQ(r.kind, PassKind::AllSets);
-    EXPECT_EQ(r.pass, 3);
-    EXPECT_TRUE(r.multiPlot);
-    EXPECT_TRUE(r.range.x);
-    EXPECT_FALSE(r.range.y);
-    EXPECT_EQ(r.range.xMin, 0.02f);
-    EXPECT_EQ(r.range.xMax, 30.0f);
-    EXPECT_EQ(r.range.yMax, 7.0f);
-    EXPECT_EQ(r.report, FitReportTarget::Page);
-    EXPECT_EQ(r.heading, reports::TableHeading::BySet);
-    // A run's flag with its report open, and an empty list, the first pass.
-    reports::FIT_REPORT((folder / "run.htm").string(), "", 13, 1, 1, 0);
-    core::APP_STATE.MULTIFIT_RUNNING = core::kTrue;
-    core::MULTIPLOT_LIST.MULTIPLOT_COUNT = 0;
-    r = passRequestOfState();
-    EXPECT_EQ(r.report, FitReportTarget::BatchReport);
-    EXPECT_EQ(r.heading, reports::TableHeading::ByFile);
-    EXPECT_EQ(r.pass, 1);
-    reports::FIT_REPORT("", "", 13, -1, 1, 0);
-
-    // Run: set 1 neither fitted nor drawn, its report written.
-    core::APP_STATE.MULTIFIT_RUNNING = core::kFalse;
-    DATASET_INFO.CURRENT_SET = 1;
-    DISTPLOT();
-    EXPECT_TRUE(fakeCalls().empty());
-    EXPECT_TRUE(calls("line").empty());
-    EXPECT_NE(page().find("Component Data Set 1"), std::string::npos);
-}
-
 }  // namespace
 }  // namespace app::test

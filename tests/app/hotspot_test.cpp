@@ -183,6 +183,16 @@ TEST_F(HotSpots, CursorShapes) {
     DOCURSOR(40, 0, 0, 10, 10);
     EXPECT_EQ(program.cursor(), CursorShape::Wait);
     core::CURSOR_STATE.WAIT_FLAG = core::kFalse;
+
+    // A right release ends the wait state as DOWAIT(FALSE) does.
+    DOWAIT(core::kTrue);
+    program.moveMouse(5000, 3000);
+    EXPECT_EQ(program.cursor(), CursorShape::Wait);
+    core::Int key = 0, x = 5000, y = 3000;
+    DORIGHTMOUSEBUTTONUP(key, x, y);
+    EXPECT_EQ(core::CURSOR_STATE.WAIT_FLAG, core::kFalse);
+    program.moveMouse(5000, 3000);
+    EXPECT_EQ(program.cursor(), CursorShape::Arrow);
 }
 
 // The text box edited as text: read back, kept as the next run's default

@@ -71,7 +71,8 @@ protected:
     }
     std::string text(const std::string& name) const { return test_support::fileBytes(folder / name); }
 
-    static constexpr GridCell kFitAll{1, 1}, kMultiPlot{2, 1}, kRefresh{3, 1};
+    // The buttons beside "Fit All" (cell 1, 1) and three file names.
+    static constexpr GridCell kMultiPlot{2, 1}, kRefresh{3, 1};
     static constexpr GridCell kA{1, 3}, kB{1, 4}, kC{1, 5};
     fs::path folder;
     std::vector<Message> messages;

@@ -15,6 +15,7 @@
 
 #include "app/multifit_grid.h"
 #include "app/refresh.h"
+#include "app/report_commands.h"
 #include "core/code_tables.h"
 #include "core/state.h"
 #include "dialogs/fit_parameters_page.h"
@@ -117,6 +118,24 @@ TEST(ReportCommands, FitReportShowsThePlottedDataWhereverItIsOpened) {
     EXPECT_EQ(test_support::fileBytes(frames["Main"]), tutorial2);
     EXPECT_EQ(count(tutorial2, "<a name=\"File"), 2u);
     EXPECT_EQ(count(test_support::fileBytes(frames["Files"]), "<a href"), 2u);
+    EXPECT_TRUE(program.messages().empty());
+}
+
+// The module's second entry, SHOW_MULTIFIT_REPORT, shows the fit report as
+// the menu command does.
+TEST(ReportCommands, TheSecondEntryShowsTheFitReportAlike) {
+    Opener opener;
+    ProgramDriver program;
+    program.start();
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+    const fs::path frameset = program.folder() / "FitReport_Frame.htm";
+    ASSERT_TRUE(program.chooseMenu("&File", "&Show fit report..."));
+    ASSERT_EQ(opener.opened(1), std::vector<std::string>{frameset.string()});
+    const std::string page = test_support::fileBytes(framesOf(frameset)["Main"]);
+    fs::remove(frameset);
+    app::SHOW_MULTIFIT_REPORT();
+    ASSERT_EQ(opener.opened(2), (std::vector<std::string>{frameset.string(), frameset.string()}));
+    EXPECT_EQ(test_support::fileBytes(framesOf(frameset)["Main"]), page);
     EXPECT_TRUE(program.messages().empty());
 }
 

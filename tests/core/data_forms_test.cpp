@@ -32,7 +32,7 @@ protected:
         for (Int j = 0; j <= n; ++j) P.CONV_SIZE(first + j) = bounds[j];
         for (Int j = 0; j < n; ++j) P.FIT_DATA(first + j) = amounts[j];
         for (Int j = 0; j <= n; ++j) P.CONV_ERROR(first + j) = j < static_cast<Int>(errors.size()) ? errors[j] : 0.0f;
-        core::keepIntervalErrors(k);
+        core::keepIntervalErrors(k, core::storeColumns(k));
         return first;
     }
 

@@ -49,11 +49,27 @@ TEST_F(MessagesTest, NumberVariantsUseDefaultWidths) {
     POPUP_MESSAGE_5I2("i2", 1, 2, 3, 4, -5);
     POPUP_MESSAGE_R("r", 300.0f);
     POPUP_MESSAGE_5RD("rd", 1.0, 0.02, 0, 0, 1e30);
-    ASSERT_EQ(shown.size(), 4u);
+    POPUP_MESSAGE_5I("5i", 7, -8, 0, 123456789, -2147483647 - 1);
+    POPUP_MESSAGE_5R("5r", 1.5f, -0.25f, 0.0f, 12345.0f, 3e-7f);
+    ASSERT_EQ(shown.size(), 6u);
     EXPECT_EQ(shown[0].second, "          42");
     EXPECT_EQ(shown[1].second, "      1      2      3      4     -5");
     EXPECT_EQ(shown[2].second, "     300.0");
     EXPECT_EQ(shown[3].second, "     1.000        2.0000E-02     0.000         0.000        1.0000E+30");
+    EXPECT_EQ(shown[4].first, "5i");
+    EXPECT_EQ(shown[4].second, "           7          -8           0   123456789 -2147483648");
+    EXPECT_EQ(shown[5].first, "5r");
+    EXPECT_EQ(shown[5].second, "     1.500       -0.2500         0.000        1.2345E+04    3.0000E-07");
+}
+
+// MESSAGE1 takes seven arguments and uses none; neither shows anything or
+// touches the status record.
+TEST_F(MessagesTest, Message1AndMessage3DoNothing) {
+    MESSAGE_STATUS = {};
+    MESSAGE1(1, 2.0f, "three", 4, 5, 6, 7);
+    MESSAGE3();
+    EXPECT_TRUE(shown.empty());
+    EXPECT_FALSE(MESSAGE_STATUS.SET);
 }
 
 TEST(Messages, StatusRecord) {

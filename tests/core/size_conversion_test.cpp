@@ -79,12 +79,6 @@ TEST(Geoaero, MeaninglessInputsReturnTheSizeUnchanged) {
 
 TEST(Geoaero, SmallFunctions) {
     EXPECT_NEAR(core::SLIP(0.1306f), 1.15298f, 1e-5f);
-    core::GEOAERO(1e-6f, 1000.0f, 6.53e-8f, "AERO");  // sets the mean free path for FUN2
-    EXPECT_NEAR(core::FUN2(1e-6f, 1000.0f) / 1.15298e-9f, 1.0f, 1e-5f);
-    // 32-bit, Cc times rho times the square: ((Cc rho) x) x would differ
-    // in the last bit here.
-    const Real x6 = 1e-6f;
-    EXPECT_EQ(core::FUN2(x6, 2000.0f), core::SLIP(2.0f * 6.53e-8f / x6) * 2000.0f * (x6 * x6));
     Real x = 1e-6f;
     core::ITERATE(
         4.0f, [](Real v, Real p) { return p * v * v; }, x, 1e12f);
@@ -196,6 +190,39 @@ TEST(Convdis, MergeRatioThreeOverSevenIntervals) {
     EXPECT_EQ(s.fitEnd, 0.0f);
     EXPECT_EQ(s.fitFirst, 12);
     EXPECT_EQ(s.fitLast, 14);
+}
+
+// WGTCNVR1: CONVDIS's merging and weighting over boundaries that are
+// already the display ones; the size type, unit and correction arguments
+// change nothing.
+TEST(Convdis, Wgtcnvr1MergesAndWeighsTheBoundariesAsGiven) {
+    auto set = [] {
+        ConvSet s(geometric(1.0f, 2.0f, 8), {1, 2, 3, 4, 5, 6, 7});
+        s.mergeRatio = 3;
+        s.weightingOut = core::WEIGHT_VOLUME;
+        s.weightUnitOut = 3;
+        return s;
+    };
+    ConvSet converted = set();
+    converted.convert();
+    ConvSet given = set();
+    std::fill(given.sizeCorr.begin(), given.sizeCorr.end(), 2.0f);
+    core::ConvdisArgs a = given.args();
+    a.sizeTypeOut = 5;
+    a.sizeUnitOut = 1;
+    a.meanFreePath = 1.0f;
+    core::WGTCNVR1(a);
+    ASSERT_EQ(given.nConv, 3);
+    EXPECT_EQ(given.nConv, converted.nConv);
+    EXPECT_EQ(given.indexes(), converted.indexes());
+    for (Int j = 0; j < given.nConv; ++j) {
+        EXPECT_EQ(given.sizeOut[j], converted.sizeOut[j]) << j;
+        EXPECT_EQ(given.midOut[j], converted.midOut[j]) << j;
+        EXPECT_EQ(given.amountOut[j], converted.amountOut[j]) << j;
+        EXPECT_EQ(given.errorOut[j], converted.errorOut[j]) << j;
+    }
+    EXPECT_EQ(given.sizeOut[3], 128.0f);
+    EXPECT_EQ(given.fitLast, converted.fitLast);
 }
 
 TEST(Convdis, MergesByIntervalsPerDecade) {

@@ -145,6 +145,26 @@ TEST_F(DataEditorTest, TheErrorColumnsHeadFollowsTheSetsErrorType) {
     EXPECT_EQ(core::DATASET_INFO.ERROR_TYPE(2), core::ERROR_ABSOLUTE);
 }
 
+// Rows from the first given to 1001 take the size, the data (also as the
+// error) and the correction (of sizes and data); a first row beyond 1001
+// changes nothing.
+TEST(EditorBuffers, InitializeDialogTempArraysFillsTheRowsFromTheFirstOn) {
+    auto& E = core::EDITOR_BUFFERS;
+    for (auto* column : {&E.EDITOR_SIZE, &E.EDITOR_DATA, &E.EDITOR_ERROR, &E.EDITOR_SIZE_CORR, &E.EDITOR_DATA_CORR})
+        column->fill(9.0f);
+    INITIALIZE_DIALOG_TEMP_ARRAYS(998, 1.5f, 2.5f, 0.5f);
+    for (core::Int i : {997, 998, 1001}) {
+        const bool filled = i >= 998;
+        EXPECT_EQ(E.EDITOR_SIZE(i), filled ? 1.5f : 9.0f) << i;
+        EXPECT_EQ(E.EDITOR_DATA(i), filled ? 2.5f : 9.0f) << i;
+        EXPECT_EQ(E.EDITOR_ERROR(i), filled ? 2.5f : 9.0f) << i;
+        EXPECT_EQ(E.EDITOR_SIZE_CORR(i), filled ? 0.5f : 9.0f) << i;
+        EXPECT_EQ(E.EDITOR_DATA_CORR(i), filled ? 0.5f : 9.0f) << i;
+    }
+    INITIALIZE_DIALOG_TEMP_ARRAYS(1002, 7.0f, 7.0f, 7.0f);
+    EXPECT_EQ(E.EDITOR_SIZE(1001), 1.5f);
+}
+
 TEST(LogSizes, RangeCountAndKindGiveTheIntervals) {
     struct Case {
         float a, b;

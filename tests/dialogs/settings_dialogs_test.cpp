@@ -129,7 +129,7 @@ TEST_F(SettingsDialogs, PlotSetupReadsNumbersAsTheirFieldsDo) {
               DialogAction::type(kAxisLimit[2], "1,5"), DialogAction::select(kFontChoice[1], 3),
               DialogAction::select(kNumberType[0], 2), DialogAction::press(1),
               // Refused: nothing is stored, the dialog stays at the first field refused.
-              DialogAction::look([&ps, xMin](platform::DialogRecord& d) {
+              DialogAction::look([&](platform::DialogRecord& d) {
                   EXPECT_EQ(ps.FONT_SIZE(4), 20);
                   EXPECT_EQ(ps.AXIS_LIMIT(1), xMin);
                   EXPECT_EQ(d.focus().control, kAxisLimit[2]);

@@ -1,11 +1,18 @@
 // The built libquiblen_sablon.so, loaded as the program loads it: the four
-// entries are found by their plain names, nothing else is visible, and a
-// fit runs end to end through them.
+// entries are found by their plain names, its table of dynamic symbols
+// holds nothing else, and a fit runs end to end through them.
 #include <dlfcn.h>
+#include <elf.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "spectra.h"
@@ -31,11 +38,46 @@ TEST_F(LibraryExports, EntriesArePlainSymbols) {
         EXPECT_NE(::dlsym(handle, name), nullptr) << name;
 }
 
-TEST_F(LibraryExports, InternalRoutinesAndDecoratedNamesAreHidden) {
-    for (const char* name : {"_FITTINGPARAM@40", "_SHELLEXEC@8", "_AUTOFIT_SETUP@104", "_ZAV_QSB_INTERFACE@116",
-                             "STEPIT", "BIMODE", "USERFLAG", "_ZN6engine6STEPITEPFvPKdS1_PKiES1_S1_S3_",
-                             "_ZN6engine14STEPIT_CONTROLE", "_ZN6engine14ENGINE_OPTIONSE"})
-        EXPECT_EQ(::dlsym(handle, name), nullptr) << name;
+// The names of the symbols that a 64-bit ELF shared library defines in its
+// table of dynamic symbols: all that a caller can look up in it.
+std::vector<std::string> definedDynamicSymbols(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<char> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto at = [&](std::uint64_t offset, auto& value) {
+        if (offset > file.size() || file.size() - offset < sizeof value) throw std::runtime_error("truncated");
+        std::memcpy(&value, file.data() + offset, sizeof value);
+    };
+    Elf64_Ehdr header{};
+    at(0, header);
+    if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64)
+        throw std::runtime_error("not a 64-bit ELF file");
+    auto section = [&](std::uint64_t i) {
+        Elf64_Shdr s{};
+        at(header.e_shoff + i * header.e_shentsize, s);
+        return s;
+    };
+    std::vector<std::string> names;
+    for (std::uint64_t i = 0; i < header.e_shnum; ++i) {
+        const Elf64_Shdr symbols = section(i);
+        if (symbols.sh_type != SHT_DYNSYM) continue;
+        const Elf64_Shdr strings = section(symbols.sh_link);
+        for (std::uint64_t j = 1; j < symbols.sh_size / sizeof(Elf64_Sym); ++j) {
+            Elf64_Sym symbol{};
+            at(symbols.sh_offset + j * sizeof(Elf64_Sym), symbol);
+            if (symbol.st_shndx == SHN_UNDEF || ELF64_ST_BIND(symbol.st_info) == STB_LOCAL) continue;
+            if (symbol.st_name >= strings.sh_size) throw std::runtime_error("bad symbol name");
+            names.emplace_back(file.data() + strings.sh_offset + symbol.st_name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// No internal routine, decorated name or instance of a library template is
+// exported beside the entries.
+TEST_F(LibraryExports, ExportsItsEntriesAndNothingElse) {
+    const std::vector<std::string> expected{"AUTOFIT_SETUP", "FITTINGPARAM", "SHELLEXEC", "ZAV_QSB_INTERFACE"};
+    EXPECT_EQ(definedDynamicSymbols(kLibrary), expected);
 }
 
 TEST_F(LibraryExports, StaysLoadedWhenClosed) {

@@ -7,6 +7,7 @@
 #include "core/messages.h"
 #include "data_files_fixture.h"
 #include "files/data_file.h"
+#include "support/same_state.h"
 #include "support/state_snapshot.h"
 
 namespace files::testing {
@@ -481,88 +482,91 @@ TEST_F(DataFileReaderTest, FirstLineDispatch) {
     EXPECT_TRUE(messages.empty());
 }
 
+// A file of a numbered version before 20071 (READERNEW's).
+const Lines kEarlierNumberedFile = {
+    "20051 C:\\data\\old",
+    "Number of data sets: 1",
+    "",
+    "-------------------- DATA SET 1--------------------",
+    "Title : Old run",
+    "Label : old",
+    "X axis: D",
+    "Y axis: N",
+    "Lines in text box:   2",
+    "first",
+    "second",
+    "DATE: 2005.01.02          TIME: 10:30",
+    "",
+    "Number of intervals          =   4",
+    "Particle density             =1.5",
+    "  Density units [gm/cm3]     =1",
+    "Weighting conversion techniq =0",
+    "Overlay mode (Stac)          =3",
+    "Rescale mode (overlapping data)                  =1",
+    "X-Axis (LOG/LIN)             =LIN ",
+    "",
+    " ----------------------- INPUT DATA SET -----------------------",
+    "Moment (Dp)                  =1",
+    "  Units (micron)             =2",
+    "Weighting (V)                =4",
+    "  Units (micron^3/cc)        =3",
+    "Data type (Cum. Less Than)   =3",
+    "",
+    " ************************* INPUT DATA *************************",
+    "   Dp            V       Shape Fact  Correction   Blank   Uncertainty  Include",
+    "    1.00000      0.0      1.0 1.0 0.0 0.0 T",
+    "    2.00000      0.25     1.0 1.0 0.0 0.0 F",
+    "    4.00000,     0.5,",
+    "    1.0, 1.0, 0.0, 0.0, T",
+    "    8.00000      1.0",
+    "",
+    " ---------------------- CONVERTED DATA SET ---------------------",
+    "Moment (Dp)                  =1",
+    "  Units (micron)             =2",
+    "Weighting (V)                =4",
+    "  Units (micron^3/cc)        =3",
+    "Maximum intervals per decade =   25",
+    "Minimum frequency data value =   0.00000    ",
+    "Max-min frequency data ratio =   1000.00    ",
+    "Interval merging method      =   1",
+    "Minimum data merge ratio     = 1",
+    "Data type (Cum. Less Than)   =3",
+    "Display data                 = T",
+    "Starting interval            =1.0",
+    "Ending interval              =8.0",
+    "",
+    " ************************ CONVERTED DATA ************************",
+    "   Dp                   V   ",
+    "      1.00000       0.00000    ",
+    "",
+    " ****************** FITTING FUNCTION PARAMETERS *****************",
+    "Mode 1 distribution function (normal)            :   1",
+    "Mode 2 distribution function (none)              :   0",
+    "Mode 3 distribution function (none)              :   0",
+    "Target Chi-sqaure            =0.03",
+    "Show functions superimposed  = T",
+    "Show functions added         = F",
+    "          < MODE 1 >       < MODE 2 >       < MODE 3 >",
+    "             NORM                                              Units",
+    " V          :2.5             0.0              0.0        micron^3/cc",
+    " Dbar       :1.75            0.0              0.0        micron",
+    " Sigma      :0.5             0.0              0.0",
+    " Chi2       :0.01",
+    "Freeze V    :  1                0                0",
+    "Freeze Dbar :  0                0                0",
+    "Freeze Sigma:  0                0                0",
+    " \f",
+    " ---------------------- COMPOSITE DATA SET ---------------------",
+    "Title : Old composite",
+    "X axis: ",
+    "Y axis: ",
+};
+
 // The numbered versions before 20071: no error-type lines, rows of size,
 // data, corrections, blank, error and include flag, no composite mode
 // source line.
 TEST_F(DataFileReaderTest, EarlierNumberedVersion) {
-    const Lines file = {
-        "20051 C:\\data\\old",
-        "Number of data sets: 1",
-        "",
-        "-------------------- DATA SET 1--------------------",
-        "Title : Old run",
-        "Label : old",
-        "X axis: D",
-        "Y axis: N",
-        "Lines in text box:   2",
-        "first",
-        "second",
-        "DATE: 2005.01.02          TIME: 10:30",
-        "",
-        "Number of intervals          =   4",
-        "Particle density             =1.5",
-        "  Density units [gm/cm3]     =1",
-        "Weighting conversion techniq =0",
-        "Overlay mode (Stac)          =3",
-        "Rescale mode (overlapping data)                  =1",
-        "X-Axis (LOG/LIN)             =LIN ",
-        "",
-        " ----------------------- INPUT DATA SET -----------------------",
-        "Moment (Dp)                  =1",
-        "  Units (micron)             =2",
-        "Weighting (V)                =4",
-        "  Units (micron^3/cc)        =3",
-        "Data type (Cum. Less Than)   =3",
-        "",
-        " ************************* INPUT DATA *************************",
-        "   Dp            V       Shape Fact  Correction   Blank   Uncertainty  Include",
-        "    1.00000      0.0      1.0 1.0 0.0 0.0 T",
-        "    2.00000      0.25     1.0 1.0 0.0 0.0 F",
-        "    4.00000,     0.5,",
-        "    1.0, 1.0, 0.0, 0.0, T",
-        "    8.00000      1.0",
-        "",
-        " ---------------------- CONVERTED DATA SET ---------------------",
-        "Moment (Dp)                  =1",
-        "  Units (micron)             =2",
-        "Weighting (V)                =4",
-        "  Units (micron^3/cc)        =3",
-        "Maximum intervals per decade =   25",
-        "Minimum frequency data value =   0.00000    ",
-        "Max-min frequency data ratio =   1000.00    ",
-        "Interval merging method      =   1",
-        "Minimum data merge ratio     = 1",
-        "Data type (Cum. Less Than)   =3",
-        "Display data                 = T",
-        "Starting interval            =1.0",
-        "Ending interval              =8.0",
-        "",
-        " ************************ CONVERTED DATA ************************",
-        "   Dp                   V   ",
-        "      1.00000       0.00000    ",
-        "",
-        " ****************** FITTING FUNCTION PARAMETERS *****************",
-        "Mode 1 distribution function (normal)            :   1",
-        "Mode 2 distribution function (none)              :   0",
-        "Mode 3 distribution function (none)              :   0",
-        "Target Chi-sqaure            =0.03",
-        "Show functions superimposed  = T",
-        "Show functions added         = F",
-        "          < MODE 1 >       < MODE 2 >       < MODE 3 >",
-        "             NORM                                              Units",
-        " V          :2.5             0.0              0.0        micron^3/cc",
-        " Dbar       :1.75            0.0              0.0        micron",
-        " Sigma      :0.5             0.0              0.0",
-        " Chi2       :0.01",
-        "Freeze V    :  1                0                0",
-        "Freeze Dbar :  0                0                0",
-        "Freeze Sigma:  0                0                0",
-        " \f",
-        " ---------------------- COMPOSITE DATA SET ---------------------",
-        "Title : Old composite",
-        "X axis: ",
-        "Y axis: ",
-    };
+    const Lines& file = kEarlierNumberedFile;
     writeLines("old.qbl", file);
     FIT_SETTINGS.COMPOSITE_MODE_SOURCE = 1;
     core::tell(files::READER(path("old.qbl"), 1));
@@ -590,6 +594,31 @@ TEST_F(DataFileReaderTest, EarlierNumberedVersion) {
     EXPECT_EQ(PLOT_SETTINGS.SHOW_FLAGS(2), kTrue);
     EXPECT_EQ(FIT_SETTINGS.COMPOSITE_MODE_SOURCE, 1);
     EXPECT_EQ(DATASET_TEXT.PLOT_TITLE(5), "Old composite");
+}
+
+// The readers of the numbered generations, called by themselves, read a
+// file of their generation as the dispatch by the first line does.
+TEST_F(DataFileReaderTest, EachNumberedGenerationsReaderReadsAsTheDispatch) {
+    richSet(1, DATA_CUM_LESS);
+    ASSERT_TRUE(files::WRITER(path("current.qbl"), 1).ok());
+    writeLines("earlier.qbl", kEarlierNumberedFile);
+    const struct {
+        const char* file;
+        core::Outcome (*read)(std::string_view, Int);
+    } generations[] = {{"current.qbl", files::READER2007}, {"earlier.qbl", files::READERNEW}};
+    for (const auto& g : generations) {
+        SCOPED_TRACE(g.file);
+        startAgain();
+        const core::Outcome dispatch = files::READER(path(g.file), 1);
+        ASSERT_TRUE(dispatch.ok());
+        ASSERT_EQ(DATASET_INFO.PRESENT(1), 1);
+        const auto dispatched = std::make_unique<StateSnapshot>();
+        startAgain();
+        const core::Outcome own = g.read(path(g.file), 1);
+        EXPECT_TRUE(own.ok());
+        EXPECT_EQ(own.messages(), dispatch.messages());
+        test_support::expectSameState(*dispatched, StateSnapshot());
+    }
 }
 
 // With the labels kept (the multi-plot list owns them), no block of the

@@ -6,6 +6,8 @@
 #include "core/data_sets.h"
 #include "data_files_fixture.h"
 #include "files/fit_profile.h"
+#include "support/same_state.h"
+#include "support/state_snapshot.h"
 
 namespace files::testing {
 namespace {
@@ -259,7 +261,35 @@ TEST_F(FitProfileTest, EarlierVersions) {
         EXPECT_EQ(FIT_SETTINGS.MAX_MODES(2), 3);
         EXPECT_EQ(FIT_SETTINGS.FIT_FUNCTION(6, 2), version == 4 ? 1002 : 0);
         EXPECT_EQ(DATASET_INFO.SIZE_TYPE_DISP(5), version == 4 ? SIZE_AERO : SIZE_DP);
+
+        // READFITPFL_V1, called by itself, reads it alike.
+        const auto read = std::make_unique<test_support::StateSnapshot>();
+        startFresh();
+        loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f, 8.0f}, {5.0f, 6.0f, 7.0f});
+        DATASET_INFO.FIT_FIRST(1) = 1;
+        CONDITIONING.ZEROS_FLAG(1) = 1;
+        core::tell(files::READFITPFL_V1(path("old.pfl")));
+        test_support::expectSameState(*read, test_support::StateSnapshot());
     }
+}
+
+// READFITPFL_V2005, called by itself, reads a profile of the current
+// version as READFITPFL does.
+TEST_F(FitProfileTest, CurrentVersionsReaderReadsAsTheDispatch) {
+    profileState();
+    ASSERT_TRUE(files::WRITEFITPFL(path("p.pfl"), 1).ok());
+    startFresh();
+    profileData();
+    const core::Outcome dispatch = files::READFITPFL(path("p.pfl"), 1);
+    ASSERT_TRUE(dispatch.ok());
+    const auto read = std::make_unique<test_support::StateSnapshot>();
+    startFresh();
+    profileData();
+    const core::Outcome own = files::READFITPFL_V2005(path("p.pfl"));
+    EXPECT_TRUE(own.ok());
+    EXPECT_EQ(own.messages(), dispatch.messages());
+    test_support::expectSameState(*read, test_support::StateSnapshot());
+    EXPECT_EQ(FIT_SETTINGS.PARAM(2, 2, 3), -12340.0f);
 }
 
 TEST_F(FitProfileTest, CompositeTakesSetOnesDisplayParameters) {

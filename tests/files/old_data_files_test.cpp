@@ -10,6 +10,8 @@
 #include "data_files_fixture.h"
 #include "files/data_file.h"
 #include "files/old_data_files.h"
+#include "support/same_state.h"
+#include "support/state_snapshot.h"
 
 namespace files::testing {
 namespace {
@@ -332,6 +334,30 @@ TEST_F(OldDataFilesTest, IntermediateLayouts) {
     EXPECT_EQ(DATASET_TEXT.TEXT_BOX, "");
     EXPECT_EQ(APP_STATE.TEXT_BOX_DEFAULTS_LOADED, kFalse);
     EXPECT_EQ(DATASET_INFO.PRESENT(1), 1);
+}
+
+// The readers of the two oldest generations, called by themselves, read a
+// file of their generation as the dispatch by the first line does.
+TEST_F(OldDataFilesTest, EachOldGenerationsReaderReadsAsTheDispatch) {
+    writeLines("old.qbl", oldFile('B', "MERG", 3, DATA_CLASSIFIED, 3, kClassifiedRows));
+    writeLines("mid.qbl", intermediateFile('E', {"a", "b"}));
+    const struct {
+        const char* file;
+        core::Outcome (*read)(std::string_view, Int);
+    } generations[] = {{"old.qbl", files::READEROLD}, {"mid.qbl", files::READER_E}};
+    for (const auto& g : generations) {
+        SCOPED_TRACE(g.file);
+        startFresh();
+        const core::Outcome dispatch = files::READER(path(g.file), 1);
+        ASSERT_TRUE(dispatch.ok());
+        ASSERT_EQ(DATASET_INFO.PRESENT(1), 1);
+        const auto dispatched = std::make_unique<test_support::StateSnapshot>();
+        startFresh();
+        const core::Outcome own = g.read(path(g.file), 1);
+        EXPECT_TRUE(own.ok());
+        EXPECT_EQ(own.messages(), dispatch.messages());
+        test_support::expectSameState(*dispatched, test_support::StateSnapshot());
+    }
 }
 
 // The parameters of modes 2 and 3 are read to columns 40 and 57, as the

@@ -36,6 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // A record of the fields at run-time positions.
     textio::RecordWriter rec;
-    rec.T(in.inRange(-5, 300)).PG(v, w, d).X(in.inRange(-5, 300)).I(i, w).A(in.rest(), w);
+    rec.T(in.inRange(-5, 300)).I(i, w).X(in.inRange(-5, 300)).A(in.rest(), w);
     return 0;
 }

@@ -1,5 +1,5 @@
-// The text layer's reading on any line: edit-descriptor fields of every
-// kind and width, and list-directed values of every kind. A value read is
+// The text layer's reading on any line: a whole-line field of every kind,
+// and list-directed values of every kind. A value read is
 // written with 17 (9 for a 32-bit real) significant digits and must read
 // back as the same value; a list yields as many values as it announces.
 #include <cmath>
@@ -28,39 +28,22 @@ void roundTrip(T v, int digits) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Input in(data, size);
-    const int widths[4] = {in.inRange(0, 40), in.inRange(0, 40), in.inRange(0, 40), in.inRange(0, 40)};
+    // The seeds begin with four field widths, which this target skips.
+    for (int k = 0; k < 4; ++k) (void)in.inRange(0, 40);
     const int d = in.inRange(-2, 30);
     const std::string line = in.text(4096);
 
     // Whole-line fields.
-    std::int64_t i64 = 0;
-    if (textio::readI(line, i64) == textio::ReadStatus::Ok)
-        require(textio::readI(textio::formatI(i64, 0), i64) == textio::ReadStatus::Ok);
+    std::int32_t i32 = 0;
+    if (textio::readI(line, i32) == textio::ReadStatus::Ok)
+        require(textio::readI(textio::formatI(i32, 0), i32) == textio::ReadStatus::Ok);
     double x = 0;
     if (textio::readF(line, d, x) == textio::ReadStatus::Ok) roundTrip(x, 17);
     float f = 0;
     if (textio::readF(line, d, f) == textio::ReadStatus::Ok) roundTrip(f, 9);
     textio::logical l = 0;
     (void)textio::readL(line, l);
-
-    // A record read field by field, cycling the kinds, until an error.
-    textio::RecordReader r(line);
     std::string s;
-    for (int k = 0; k < 64 && r.status() == textio::ReadStatus::Ok; ++k) {
-        const int w = widths[k % 4];
-        switch (k % 6) {
-            case 0: {
-                std::int32_t v;
-                r.I(v, w);
-                break;
-            }
-            case 1: r.F(f, w, d); break;
-            case 2: r.F(x, w, d); break;
-            case 3: r.L(l, w); break;
-            case 4: r.A(s, w); break;
-            default: r.X(w).T(widths[(k + 1) % 4]); break;
-        }
-    }
 
     // List-directed: every value as each kind in turn (the first 20000 of a
     // line that repeats values up to the cap).

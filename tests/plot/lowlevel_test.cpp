@@ -128,6 +128,23 @@ TEST_F(PlotWindowTest, UnknownLineKindsKeepTheMask) {
     EXPECT_EQ(recorded({"line"}), std::vector<std::string>{"line 0 0 10 10 c=0 ls=FFFF"});
 }
 
+// SCIMOVETO_W moves the position a line is drawn from; SGSETMAXRES asks
+// for the window's default configuration, which is its largest (the
+// screen's size here).
+TEST_F(PlotWindowTest, MoveToAndDefaultWindowConfiguration) {
+    platform::setColor(0);
+    SCIMOVETO_W(100, 200);
+    platform::lineTo(300, 250);
+    EXPECT_EQ(recorded({"line"}), std::vector<std::string>{"line 100 200 300 250 c=0 ls=FFFF"});
+
+    platform::WindowConfig small;
+    small.numxpixels = 640;
+    small.numypixels = 480;
+    platform::setWindowConfig(platform::kPlotUnit, small);
+    SGSETMAXRES();
+    EXPECT_EQ(platform::getWindowConfig(platform::kPlotUnit).numxpixels, 1280);
+}
+
 TEST_F(PlotWindowTest, ThickCircleAddsRadiusSix) {
     SCICIRCLE_W(1000, 2000, 32, 6, 2);
     EXPECT_EQ(recorded({"ellipse_border", "ellipse_fill"}),

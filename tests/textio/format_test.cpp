@@ -201,8 +201,8 @@ TEST(FormatDigits, CountsBeyondTheBoundGiveAsterisks) {
 
 TEST(RecordWriter, FieldsAndPositions) {
     RecordWriter w;
-    w.A("key", -1).T(10).I(5, 3).X(2).PG(30.0, 15, 4).L(kFalse, 2);
-    EXPECT_EQ(w.str(), "key        5        30.00     F");
+    w.A("key", -1).T(10).I(5, 3).X(2).I(30, 6).A("F", 2);
+    EXPECT_EQ(w.str(), "key        5      30 F");
     // Tabbing back overwrites; a trailing skip adds nothing.
     RecordWriter v;
     v.A("abcdef").T(2).A("XY").X(5);

@@ -67,17 +67,6 @@ TEST(ReadI, BlanksIgnoredAndRange) {
          {"2147483648", "-2147483649", "99999999999999999999999", "-", "1.5", "12a", "1-", "+-1", "1e3"})
         EXPECT_EQ(readI(bad, v), ReadStatus::Error) << bad;
     EXPECT_EQ(v, 5);
-    std::int64_t w = 0;
-    EXPECT_EQ(readI("9223372036854775807", w), ReadStatus::Ok);
-    EXPECT_EQ(w, std::numeric_limits<std::int64_t>::max());
-    EXPECT_EQ(readI("-9223372036854775808", w), ReadStatus::Ok);
-    EXPECT_EQ(w, std::numeric_limits<std::int64_t>::min());
-    w = 5;
-    // Magnitudes that would wrap an unsigned 64-bit sum back into range.
-    for (const char* bad : {"9223372036854775808", "20000000000000000000", "18446744073709551616",
-                            "-18446744073709551617", "99999999999999999999"})
-        EXPECT_EQ(readI(bad, w), ReadStatus::Error) << bad;
-    EXPECT_EQ(w, 5);
 }
 
 TEST(ReadL, LettersAfterOptionalPoint) {
@@ -115,37 +104,6 @@ TEST(RoundTrip, WrittenNumbersReadBack) {
         ASSERT_EQ(readF(format1PE(x, 25, 16), 0, back), ReadStatus::Ok) << x;
         EXPECT_EQ(back, x) << x;
     }
-}
-
-TEST(RecordReader, FieldsPositionsAndShortRecords) {
-    RecordReader r("  12 2.5  T hello");
-    std::int32_t i = 0;
-    float f = 0;
-    logical l = kFalse;
-    std::string s;
-    EXPECT_EQ(r.I(i, 4), ReadStatus::Ok);
-    EXPECT_EQ(r.F(f, 4, 0), ReadStatus::Ok);
-    EXPECT_EQ(r.L(l, 3), ReadStatus::Ok);
-    EXPECT_EQ(r.X(1).A(s, 3), ReadStatus::Ok);
-    EXPECT_EQ(i, 12);
-    EXPECT_EQ(f, 2.5f);
-    EXPECT_EQ(l, kTrue);
-    EXPECT_EQ(s, "hel");
-    // Past the end of the record fields read as blanks.
-    EXPECT_EQ(r.A(s, 4), ReadStatus::Ok);
-    EXPECT_EQ(s, "lo  ");
-    EXPECT_EQ(r.F(f, 10, 2), ReadStatus::Ok);
-    EXPECT_EQ(f, 0.0f);
-    EXPECT_EQ(r.T(3).A(s), ReadStatus::Ok);
-    EXPECT_EQ(s, "12 2.5  T hello");
-
-    // An error sticks for the rest of the record and leaves values as they are.
-    RecordReader bad("12x 5");
-    i = 9;
-    EXPECT_EQ(bad.I(i, 3), ReadStatus::Error);
-    EXPECT_EQ(bad.I(i, 2), ReadStatus::Error);
-    EXPECT_EQ(bad.status(), ReadStatus::Error);
-    EXPECT_EQ(i, 9);
 }
 
 TEST(ListReader, SeparatorsNullsQuotesAndRepeats) {

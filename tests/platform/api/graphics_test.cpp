@@ -60,7 +60,6 @@ TEST_F(GraphicsTest, WindowToViewportMapsCornersAndTruncatesInsidePixels) {
     }
     EXPECT_EQ(windowFromViewport({1279, 999}), (WindowPoint{10232, 7992}));
     EXPECT_EQ(physicalFromViewport({0, 0}), (PixelPoint{10, 5}));
-    EXPECT_EQ(viewportFromPhysical({10, 5}), (PixelPoint{0, 0}));
     // Round trip of every pixel edge is exact.
     for (int p : {0, 1, 333, 1279}) EXPECT_EQ(viewportFromWindow(windowFromViewport({p, p})), (PixelPoint{p, p}));
     // Inverted: y grows upward, the bottom row is y = 0.
@@ -82,7 +81,8 @@ TEST_F(GraphicsTest, DashMasksRunFromEachSegmentsFirstPixel) {
         setColor(12);
         setLineStyle(k.mask);
         moveToViewport(0, 3);
-        lineToViewport(19, 3);
+        const WindowPoint end = windowFromViewport({19, 3});
+        lineTo(end.x, end.y);
         EXPECT_EQ(rows(12, 0, 3, 20, 1)[0], k.row) << std::hex << k.mask;
     }
 }

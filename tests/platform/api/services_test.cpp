@@ -210,16 +210,6 @@ TEST(OsServices, WildcardSearchAndPaths) {
     EXPECT_TRUE(wildcardMatch("*a*b?", "xxaYYbz"));
     EXPECT_FALSE(wildcardMatch("*a*b?", "xxaYYb"));
 
-    EXPECT_EQ(fullPath("x/../y.qbl"), (tmp.path() / "y.qbl").string());
-    PathParts p = splitPath("/home/u/run.v2.qbl");
-    EXPECT_EQ(p.dir, "/home/u/");
-    EXPECT_EQ(p.name, "run.v2");
-    EXPECT_EQ(p.ext, ".qbl");
-    EXPECT_TRUE(p.drive.empty());
-    PathParts q = splitPath("noext");
-    EXPECT_EQ(q.name, "noext");
-    EXPECT_TRUE(q.dir.empty() && q.ext.empty());
-
     DateTime fixed{2026, 12, 14, 9, 5, 0, 0};
     overrideDateTime(&fixed);
     EXPECT_EQ(currentDateTime().year, 2026);

@@ -95,8 +95,8 @@ TEST_F(PlotPictures, MarkupSamples) {
         "<b>bold</b>, <i>italic</i>, <u>underlined</u> and <b><i>both</i></b>",
         "<chi><sup>2</sup> Parameters: <alpha> <beta> <gamma> <delta> <epsilon> <lambda> <mu> <pi> <rho> <tau> <omega>",
         "<Delta> <Gamma> <Lambda> <Sigma> <Omega> <Phi> <Psi> <Theta> <Xi> <Pi>",
-        "<plusMinus> <times> <approx> <notequal> <infinity> <partial> <degree> <rightarrow> <leftarrow> <uparrow> "
-        "<downarrow>",
+        ("<plusMinus> <times> <approx> <notequal> <infinity> <partial> <degree> <rightarrow> <leftarrow> <uparrow> "
+         "<downarrow>"),
         "dN/dlogD<sub>p</sub> (cm<sup>-3</sup>), size in <mu>m, <rho><sub>p</sub> = 1.5 g/cm<sup>3</sup>",
         "Hostile: <unknown>gone, </sub>closed at base, x<sub>2</sup></sup>, unterminated <b",
     };
