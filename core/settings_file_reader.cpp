@@ -87,8 +87,8 @@ public:
         if (!next() || !whole(width == 5 ? 5 : 8)) return false;
         Int v = 0;
         if (textio::readI(field(51, width), v) != textio::ReadStatus::Ok) return unreadable();
-        // A value the writer's I8 field cannot hold would come back as
-        // asterisks and stop the next reading there; it is kept out.
+        // A value the writer's I8 field cannot hold (written whole, wider
+        // than the field) is kept out: the current value stays.
         if (v >= -9999999 && v <= 99999999 && valid(v)) target = v;
         return true;
     }

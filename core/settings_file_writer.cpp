@@ -19,6 +19,14 @@ std::string sectionHeader(std::string_view text) {
 // 1PG15.4, or as many more digits as the value needs to come back exactly.
 std::string real15(Real v) { return textio::format1PGExact(v, 15, 4); }
 
+// Iw, or the value's digits whole where they do not fit its field (a count
+// typed into the free-format dialog may): the reader keeps such a value
+// out, where asterisks would stop its reading there.
+std::string whole(Int v, int w) {
+    const std::string digits = textio::formatI(v, 0);
+    return static_cast<int>(digits.size()) > w ? digits : textio::formatI(v, w);
+}
+
 // "Data set " k(I3) ", mode " m(I1): the start of the fit section's
 // numbered keys, written over key.
 void setModeKey(std::string& key, int k, int m) {
@@ -29,8 +37,8 @@ class LineBuilder {
 public:
     LineBuilder() { lines_.reserve(kSettingsLines); }
     void header(std::string_view text) { lines_.push_back(sectionHeader(text)); }
-    void int5(std::string_view key, Int v) { keyed(key, textio::formatI(v, 5)); }
-    void int8(std::string_view key, Int v) { keyed(key, textio::formatI(v, 8)); }
+    void int5(std::string_view key, Int v) { keyed(key, whole(v, 5)); }
+    void int8(std::string_view key, Int v) { keyed(key, whole(v, 8)); }
     void real(std::string_view key, Real v) { keyed(key, real15(v)); }
     void flag(std::string_view key, logical v) { keyed(key, textio::formatL(v, 2)); }
     // A line end inside a text would break the file's line layout.

@@ -5,13 +5,16 @@
 #include <QImage>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "core/settings_file.h"
 #include "core/state.h"
 #include "platform/qt/qt_dialogs.h"
+#include "support/file_bytes.h"
 #include "support/program_driver.h"
+#include "tests/temp_folder.h"
 
 namespace files {
 namespace {
@@ -45,6 +48,33 @@ TEST(FreeFormatInTheProgram, EditMenuOpensTheDialogAndOkSavesTheTemplate) {
     EXPECT_TRUE(program.messages().empty());
     ASSERT_FALSE(shot.isNull());
     shot.save(QString::fromStdString((test_support::testOutputFolder() / "freeformat_dialog_program.png").string()));
+}
+
+// A count too wide for the settings file's field (I8) is written whole, not
+// as asterisks: the next start reads the file to its end without a word,
+// keeps every later setting, and keeps that count out (the built-in 0).
+TEST(FreeFormatInTheProgram, ACountTooWideForTheSettingsFieldLeavesTheSettingsFileReadable) {
+    const std::filesystem::path start = test_support::makeTempFolder("quiblen_wide_count_");
+    test_support::ProgramOptions options;
+    options.startFolder = start;
+    {
+        ProgramDriver program(options);
+        program.start();
+        core::PLOT_SETTINGS.GRID = core::kTrue;  // a setting written after the template's
+        program.dialogs().runs.push_back({113, {DialogAction::type(1012, "123456789"), DialogAction::press(1)}});
+        ASSERT_TRUE(program.chooseMenu("&Edit", "&Free-format file parameters..."));
+        EXPECT_EQ(core::FREEFORMAT.FF_LEADING_ROWS, 123456789);
+        EXPECT_EQ(test_support::fileBytes(start / "Quiblen.PRM").find('*'), std::string::npos);
+    }
+    {
+        ProgramDriver program(options);
+        program.start();
+        EXPECT_TRUE(program.messages().empty());
+        EXPECT_FALSE(std::filesystem::exists(start / "Quiblen.PRM.damaged"));
+        EXPECT_EQ(core::PLOT_SETTINGS.GRID, core::kTrue);
+        EXPECT_EQ(core::FREEFORMAT.FF_LEADING_ROWS, 0);
+    }
+    std::filesystem::remove_all(start);
 }
 
 // dN/dlog10 D of a lognormal mode (total, geometric mean, geometric
