@@ -501,6 +501,25 @@ TEST(FileCommands, SettingsFilesAndFailedSaves) {
     EXPECT_EQ(core::APP_STATE.CURRENT_FILE.trimmed(), "");
 }
 
+// A save name that does not end in the kind's extension (in any case)
+// gets it added: a profile typed as "prof.txt" is written as
+// "prof.txt.pfl", and a file named "prof.txt" is left as it is.
+TEST(FileCommands, ASaveNameWithAnotherExtensionGetsTheKindsOwn) {
+    ProgramDriver program;
+    program.start();
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+    std::ofstream(program.folder() / "prof.txt") << "the user's table\n";
+    program.answerFileDialog(program.folder() / "prof.txt");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Save conditioning/fitting parameters..."));
+    EXPECT_EQ(test_support::fileBytes(program.folder() / "prof.txt"), "the user's table\n");
+    ASSERT_TRUE(fs::exists(program.folder() / "prof.txt.pfl"));
+    program.answerFileDialog(program.folder() / "kept.PFL");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Save conditioning/fitting parameters..."));
+    EXPECT_TRUE(fs::exists(program.folder() / "kept.PFL"));
+    EXPECT_FALSE(fs::exists(program.folder() / "kept.PFL.pfl"));
+    EXPECT_TRUE(program.messages().empty());
+}
+
 // The text data report of the current set under a chosen name: "txt" added,
 // an existing report replaced without asking; Cancel writes nothing.
 TEST(FileCommands, TextDataReportIsSavedUnderTheChosenName) {
