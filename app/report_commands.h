@@ -30,7 +30,8 @@ void SHOW_DATA_REPORT();
 
 // The fit report: SHOW_REPORT(1).
 void SHOW_FIT_REPORT();
-// The same, as the multi-fit window calls it.
+// The same under the multi-fit window's name; nothing in the program calls
+// it (after "Fit All", "Show fit report..." shows the batch's report).
 void SHOW_MULTIFIT_REPORT();
 
 // The fit report as the plot shows it: its frameset, and beside it the

@@ -1,6 +1,6 @@
 #pragma once
 // Start-up set-up of the program-wide state, and the text box kept in the
-// program folder from one run to the next.
+// start folder (PROGRAM_FOLDER) from one run to the next.
 #include <string_view>
 
 #include "core/outcome.h"
@@ -18,8 +18,9 @@ namespace core {
 Outcome LOADCHARS();
 
 // At every plotting pass: unless TEXT_BOX_DEFAULTS_LOADED is set, reads the
-// text box from "TextBoxInfoDefault.edt" in the program folder and sets the
-// flag (also when the file could not be read, which the outcome says).
+// text box from "TextBoxInfoDefault.edt" in the start folder
+// (PROGRAM_FOLDER) and sets the flag (also when the file could not be read,
+// which the outcome says).
 Outcome DEFAULTS();
 
 // Sets the four paths from the start folder (an absolute folder with "/"

@@ -83,7 +83,11 @@ QUIBLEN_EXPORT void ZAV_QSB_INTERFACE(const std::int32_t* Debug_Flag, const std:
 
 // Opens a file with the program associated with it (xdg-open), without
 // waiting. FILE holds the path up to a NUL or FILE_LEN characters, whichever
-// comes first; trailing blanks are ignored. Failures are silent.
+// comes first; trailing blanks are ignored. A page that could not be shown
+// (no such file, no xdg-open, or one that ends with a failure) is told to
+// the loading process through its C entry QUIBLEN_PAGE_NOT_SHOWN(const
+// char* page) when it defines one (the program does, and says so); a host
+// without it is told nothing.
 QUIBLEN_EXPORT void SHELLEXEC(const char* FILE, std::int32_t FILE_LEN);
 
 }  // extern "C"
