@@ -1,8 +1,8 @@
-# cmake -DMAPS_DIR=<folder> -DREADME=<README.md> -DSOURCE_DIR=<root> -DCXXFILT=<c++filt>
+# cmake -DMAPS_DIR=<folder> -DTABLES=<docs/layout.md> -DSOURCE_DIR=<root> -DCXXFILT=<c++filt>
 #       [-DROOTS=ON] -P check_callers.cmake
 #
 # Every routine of the program's folders has a caller in the program or the
-# fitting library, or is one that the README lists as kept without a
+# fitting library, or is one that docs/layout.md lists as kept without a
 # caller (each with the test that calls it), or is called by one of those.
 #
 # MAPS_DIR holds the link maps of the program and of the fitting library
@@ -13,14 +13,14 @@
 # quiblen_sablon.map): a routine of the program's namespaces whose section
 # both links dropped has no caller in the program. With ROOTS=ON this script
 # then writes, for each link, the linker's options that keep the routines
-# the README lists (program_roots.rsp, library_roots.rsp), and the program
+# docs/layout.md lists (program_roots.rsp, library_roots.rsp), and the program
 # and the library are linked once more with them (quiblen_kept.map,
 # quiblen_sablon_kept.map): a routine dropped there too is called nowhere,
 # neither by the program nor by a routine kept for a caller to come.
 #
-# The README has two tables of routines kept without a caller in the
-# program, each under a line that begins with "Routines kept without a
-# caller" (those a part of the specification asks for) or "Seams kept for
+# TABLES (docs/layout.md) has two tables of routines kept without a caller in
+# the program, each under a line that begins with "Routines kept without a
+# caller" (those the design asks for) or "Seams kept for
 # the tests" (those only the tests call), with a row per header:
 #   | `<header>` | `<routine>`, `<routine>` ... | `<test>` |
 # A routine is named as in its header, with its class where it is a member
@@ -34,7 +34,7 @@
 # name it.
 cmake_minimum_required(VERSION 3.25)
 
-foreach(input MAPS_DIR README SOURCE_DIR CXXFILT)
+foreach(input MAPS_DIR TABLES SOURCE_DIR CXXFILT)
   if(NOT ${input})
     message(FATAL_ERROR "check_callers.cmake: ${input} not given")
   endif()
@@ -171,10 +171,11 @@ function(names_entry routine entry out)
   set(${out} ${match} PARENT_SCOPE)
 endfunction()
 
-# The README's tables: every entry in `entries`, its header in
+# The tables: every entry in `entries`, its header in
 # header_<i>, its test in test_<i>; rows that cannot be read in
 # `problems`.
-file(STRINGS "${README}" lines)
+file(STRINGS "${TABLES}" lines)
+get_filename_component(tables_name "${TABLES}" NAME)
 set(in_table FALSE)
 set(rows 0)
 set(entries "")
@@ -204,7 +205,7 @@ foreach(line IN LISTS lines)
     math(EXPR rows "${rows} + 1")
     if(NOT line MATCHES "^[|: -]+$" AND NOT line MATCHES "^\\|[ ]*header[ ]*\\|")
       string(APPEND problems
-             "\n  README.md: a row of a table of routines kept without a caller, not read as"
+             "\n  ${tables_name}: a row of a table of routines kept without a caller, not read as"
              " | `<header>` | `<routine>`, ... | `<test>` |:\n    ${line}")
     endif()
   elseif(rows GREATER 0)
@@ -268,7 +269,7 @@ endforeach()
 if(called_nowhere)
   string(APPEND problems
          "\n  Call each where the program needs it, or remove it. If a part of the specification asks for it"
-         " without a caller, or the tests need it as a seam, list it in the README's table of routines kept"
+         " without a caller, or the tests need it as a seam, list it in docs/layout.md's table of routines kept"
          " without a caller or of seams kept for the tests, with its header and the test that calls it.")
 endif()
 
@@ -309,26 +310,26 @@ foreach(entry IN LISTS entries)
     endif()
     names_entry("${routine}" "${entry}" found)
     if(found)
-      string(APPEND problems "\n  ${entry}: the README lists it as kept without a caller, but the program calls"
+      string(APPEND problems "\n  ${entry}: ${tables_name} lists it as kept without a caller, but the program calls"
              " ${routine}: take it out of the table")
       break()
     endif()
   endforeach()
   string(REGEX REPLACE "^.*::" "" bare "${entry}")
   if(NOT EXISTS "${SOURCE_DIR}/${header}")
-    string(APPEND problems "\n  ${entry}: the README names its header ${header}, which does not exist")
+    string(APPEND problems "\n  ${entry}: ${tables_name} names its header ${header}, which does not exist")
   else()
     file(READ "${SOURCE_DIR}/${header}" text)
     if(NOT text MATCHES "(^|[^A-Za-z0-9_])${bare}[ ]*\\(")
-      string(APPEND problems "\n  ${entry}: the README names its header ${header}, which does not declare it")
+      string(APPEND problems "\n  ${entry}: ${tables_name} names its header ${header}, which does not declare it")
     endif()
   endif()
   if(NOT EXISTS "${SOURCE_DIR}/${test}")
-    string(APPEND problems "\n  ${entry}: the README names its test ${test}, which does not exist")
+    string(APPEND problems "\n  ${entry}: ${tables_name} names its test ${test}, which does not exist")
   else()
     file(READ "${SOURCE_DIR}/${test}" text)
     if(NOT text MATCHES "(^|[^A-Za-z0-9_])${bare}([^A-Za-z0-9_]|$)")
-      string(APPEND problems "\n  ${entry}: its test ${test} (README) does not call it")
+      string(APPEND problems "\n  ${entry}: its test ${test} (${tables_name}) does not call it")
     endif()
   endif()
 endforeach()

@@ -1,7 +1,7 @@
 # cmake -DCHECKER=<cmake/check_callers.cmake> -DCXXFILT=<c++filt> -DWORK_DIR=<scratch folder>
 #       -P check_callers_test.cmake
 #
-# The check of routines without a caller on link maps, a README and
+# The check of routines without a caller on link maps, a table file and
 # sources of its own: a routine nothing calls, a row whose routine the
 # program calls, a row whose header does not declare its routine and one
 # whose test does not call it are each named; the same tree without them
@@ -66,7 +66,7 @@ function(write_tree clean)
   write_map(quiblen_sablon.map "ENGINE" "")
   write_map(quiblen_kept.map "${dead_dropped}" "KEPT;helper;UNTESTED;UNDECLARED;${called}")
   write_map(quiblen_sablon_kept.map "" "ENGINE")
-  file(WRITE "${tree}/README.md"
+  file(WRITE "${tree}/layout.md"
        "# Tree\n\nRoutines kept without a caller in the program, with their tests:\n\n"
        "| header | routines | test |\n|---|---|---|\n${rows}\n\n## Next\n\n| a | b |\n|---|---|\n| `x` | `y` | `z` |\n")
   file(WRITE "${tree}/core/k.h" "namespace core {\nvoid KEPT();\nvoid UNTESTED();\nvoid STALE();\n${declared}\n}\n")
@@ -76,7 +76,7 @@ function(write_tree clean)
 endfunction()
 
 function(run_check result output)
-  execute_process(COMMAND ${CMAKE_COMMAND} -DMAPS_DIR=${tree}/maps -DREADME=${tree}/README.md
+  execute_process(COMMAND ${CMAKE_COMMAND} -DMAPS_DIR=${tree}/maps -DTABLES=${tree}/layout.md
                           -DSOURCE_DIR=${tree} -DCXXFILT=${CXXFILT} ${ARGN} -P ${CHECKER}
                   RESULT_VARIABLE r ERROR_VARIABLE e OUTPUT_VARIABLE o)
   set(${result} "${r}" PARENT_SCOPE)
@@ -90,9 +90,9 @@ if(result EQUAL 0)
 endif()
 set(expected
   "core::dead(): called nowhere"
-  "STALE: the README lists it as kept without a caller, but the program calls core::STALE"
-  "UNDECLARED: the README names its header core/k.h, which does not declare it"
-  "UNTESTED: its test tests/k_test.cpp (README) does not call it")
+  "STALE: layout.md lists it as kept without a caller, but the program calls core::STALE"
+  "UNDECLARED: layout.md names its header core/k.h, which does not declare it"
+  "UNTESTED: its test tests/k_test.cpp (layout.md) does not call it")
 string(REGEX REPLACE "[ \t\n]+" " " flat "${output}")
 foreach(fragment IN LISTS expected)
   string(FIND "${flat}" "${fragment}" at)
