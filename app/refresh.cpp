@@ -132,10 +132,13 @@ void singlePlotPasses(const RefreshRequest& refresh) {
     if (!(info.N_SETS != 1 && k == 1)) range.SHOW_ALL_SETS = kFalse;
     auto& mp = core::MULTIPLOT_LIST;
     mp.MULTIPLOT_COUNT = 0;
-    // The composite view draws none of these passes: only the last one
-    // fits the sets together. The last pass of the refresh writes the fit
-    // report, when every set shown has been fitted.
-    const Int combining = compositeView ? hub().last : 0;
+    // While all sets are shown only the last pass fits the sets together
+    // and builds the composite (which the fit report shows); the passes
+    // before it fit their own set alone, as the library would fit it in the
+    // joint fit. The composite view draws none of these passes. The last
+    // pass of the refresh writes the fit report, when every set shown has
+    // been fitted.
+    const Int combining = hub().last;
     for (Int s = hub().first; s <= hub().last; ++s) {
         ++mp.MULTIPLOT_COUNT;
         const bool lastPass = s == hub().last && !compositeView;
