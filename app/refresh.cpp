@@ -151,7 +151,8 @@ void singlePlotPasses(const RefreshRequest& refresh) {
                  .kind = !isTrue(range.SHOW_ALL_SETS) ? PassKind::OneSet
                          : s < combining              ? PassKind::AllSetsFitAlone
                                                       : PassKind::AllSets,
-                 .report = lastPass && refresh.report ? FitReportTarget::Page : FitReportTarget::None});
+                 .report = lastPass && refresh.report ? FitReportTarget::Page : FitReportTarget::None,
+                 .refitOthers = lastPass && refresh.report});
     }
     if (compositeView) {
         mp.MULTIPLOT_COUNT = 1;
@@ -160,7 +161,8 @@ void singlePlotPasses(const RefreshRequest& refresh) {
         range.USE_COMMON_RANGE(2) = kFalse;
         runPass({.set = core::kCompositeSet,
                  .refit = refresh.refit,
-                 .report = refresh.report ? FitReportTarget::Page : FitReportTarget::None});
+                 .report = refresh.report ? FitReportTarget::Page : FitReportTarget::None,
+                 .refitOthers = refresh.report});
     }
 }
 
@@ -210,6 +212,7 @@ void MULTIPLOTREFRESH(const RefreshRequest& refresh) {
                  .range = CommonRange::ofState(),
                  .kind = passKindOf(isTrue(core::PLOT_RANGE.SHOW_ALL_SETS)),
                  .report = FitReportTarget::PlotList,
+                 .refitOthers = false,
                  .heading = reports::TableHeading::ByFile});
     }
     if (n > 0) closeListPage();
@@ -227,6 +230,7 @@ void plotMultiPlotEntry(Int entry) {
              .range = CommonRange::ofState(),
              .kind = passKindOf(isTrue(core::PLOT_RANGE.SHOW_ALL_SETS)),
              .report = FitReportTarget::PlotList,
+             .refitOthers = false,
              .heading = reports::TableHeading::ByFile});
     closeListPage();
 }
