@@ -331,7 +331,15 @@ int initializeFonts() { return graphicsBackend().fontCount(); }
 
 int setFont(std::string_view options) {
     UnitGraphics& g = cur();
-    std::optional<FontRequest> request = parseFontOptions(options);
+    // The plot selects a few fonts over and over: the last option string
+    // read is not read again.
+    static std::string lastOptions;
+    static std::optional<FontRequest> lastRequest;
+    if (!lastRequest || options != lastOptions) {
+        lastOptions.assign(options);
+        lastRequest = parseFontOptions(options);
+    }
+    const std::optional<FontRequest>& request = lastRequest;
     FontInfo info;
     if (!request || !graphicsBackend().selectFont(*request, info)) {
         g.status = kErrorNoFont;

@@ -67,6 +67,13 @@ QString textForFace(std::string_view bytes, bool symbolFace) {
 }
 
 bool QtGraphicsBackend::selectFont(const FontRequest& r, FontInfo& info) {
+    // The font selected last, selected again.
+    if (current_.texts && r.height == currentRequest_.height && r.width == currentRequest_.width &&
+        r.italic == currentRequest_.italic && r.bold == currentRequest_.bold &&
+        r.underline == currentRequest_.underline && r.face == currentRequest_.face) {
+        info = current_.info;
+        return true;
+    }
     std::string key = r.face + '\x01' + std::to_string(r.height) + '\x01' + std::to_string(r.width) +
                       (r.italic ? "i" : "") + (r.bold ? "e" : "") + (r.underline ? "u" : "");
     auto it = cache_.find(key);
@@ -114,6 +121,7 @@ bool QtGraphicsBackend::selectFont(const FontRequest& r, FontInfo& info) {
         it = cache_.emplace(key, e).first;
     }
     current_ = it->second;
+    currentRequest_ = r;
     info = current_.info;
     return true;
 }

@@ -64,6 +64,7 @@ private:
     };
     std::map<std::string, Entry> cache_;
     Entry current_;
+    FontRequest currentRequest_;  // what selected current_
 };
 
 }  // namespace platform::qt
