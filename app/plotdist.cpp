@@ -413,69 +413,90 @@ double cumulativeScaleOf(const PlotStep& p) {
     return cumulativeScale;
 }
 
-// The value range of the graph, taken from its first set, and the set's
-// points as (x, y, error) triples in per cent where cumulative. Returns
-// whether the graph has a value above the floor of the data to show (a set
-// with no positive amount has none).
-bool valueRange(PlotModuleState& s, const PlotStep& p, bool curvesShown, double cumulativeScale,
-                std::vector<float>& dataCopy) {
+// The values of a graph: the smallest positive and the largest value of its
+// first set (in the set's units until the value scale divides them), and
+// whether any lies above the floor of the data (a set with no positive
+// amount has none).
+struct ValueRange {
+    float yMin = 1e30f;
+    float yMax = 0.0f;
+    bool anyValue = false;
+};
+
+// The value range of the graph, taken from its first set (a later set
+// starts from the graph's, in plotted units), and the set's points as (x,
+// y, error) triples in per cent where cumulative.
+ValueRange valueRange(const PlotModuleState& s, const PlotStep& p, bool curvesShown, double cumulativeScale,
+                      std::vector<float>& dataCopy) {
     const SetDrawing& d = p.d;
     const bool first = p.first;
     const int P = p.P;
-    if (first) {
-        s.Y_RANGE_MIN = 1e30f;
-        s.Y_RANGE_MAX = 0.0f;
+    ValueRange v;
+    if (!first) {
+        v.yMin = s.Y_RANGE_MIN;
+        v.yMax = s.Y_RANGE_MAX;
     }
     if (first && curvesShown)
-        for (int i = 1; i <= kCurvePoints; ++i) s.Y_RANGE_MAX = std::max(s.Y_RANGE_MAX, p.table.value(1, i));
+        for (int i = 1; i <= kCurvePoints; ++i) v.yMax = std::max(v.yMax, p.table.value(1, i));
     for (int j = 1; j <= P; ++j) {
         const double y = d.point(2, j);
         dataCopy[std::size_t(3 * (j - 1))] = float(d.point(1, j));
         dataCopy[std::size_t(3 * (j - 1) + 1)] = float(y / cumulativeScale);
         dataCopy[std::size_t(3 * (j - 1) + 2)] = float(d.point(3, j) / cumulativeScale);
         if (first && y > kValueFloor) {
-            s.Y_RANGE_MIN = std::min(s.Y_RANGE_MIN, float(y));
-            s.Y_RANGE_MAX = std::max(s.Y_RANGE_MAX, float(y));
+            v.yMin = std::min(v.yMin, float(y));
+            v.yMax = std::max(v.yMax, float(y));
         }
     }
     const CommonRange& R = d.range;
-    const bool anyValue = s.Y_RANGE_MAX > float(kValueFloor) || (R.y && R.yMax > float(kValueFloor));
-    if (R.y && R.yMax > 1e-30f) s.Y_RANGE_MAX = std::max(s.Y_RANGE_MAX, R.yMax) * 1.01f;
-    return anyValue;
+    v.anyValue = v.yMax > float(kValueFloor) || (R.y && R.yMax > float(kValueFloor));
+    if (R.y && R.yMax > 1e-30f) v.yMax = std::max(v.yMax, R.yMax) * 1.01f;
+    return v;
 }
 
 // The value scale: a power of ten that brings the largest value near the
-// axis' unit; cumulative data are in per cent already.
-void valueScale(PlotModuleState& s, const PlotStep& p, bool anyValue) {
+// axis' unit, for the first set of a graph (later ones keep the graph's,
+// `power`); cumulative data are in per cent already.
+double valueScale(const PlotStep& p, const ValueRange& v, double power) {
     if (p.first) {
         int e10 = 0;
-        if (anyValue && s.Y_RANGE_MAX > 0.0f && std::isfinite(s.Y_RANGE_MAX)) {
-            const int e = static_cast<int>(std::trunc(std::log10(s.Y_RANGE_MAX)));
+        if (v.anyValue && v.yMax > 0.0f && std::isfinite(v.yMax)) {
+            const int e = static_cast<int>(std::trunc(std::log10(v.yMax)));
             e10 = e <= 0 ? e - 1 : e;
-            if (s.Y_RANGE_MAX > 1.0f && s.Y_RANGE_MAX < 10.0f) e10 += 1;
+            if (v.yMax > 1.0f && v.yMax < 10.0f) e10 += 1;
         }
-        s.SCALE_POWER = std::pow(10.0, e10);
+        power = std::pow(10.0, e10);
     }
-    if (cumulative(p.type)) s.SCALE_POWER = 1.0;
+    if (cumulative(p.type)) power = 1.0;
+    return power;
 }
 
-// Data and curves in the plotted units.
-void toPlottedUnits(PlotModuleState& s, const PlotStep& p, double cumulativeScale, std::vector<float>& dataCopy) {
+// Data and curves in the plotted units (divided by the value scale).
+void toPlottedUnits(PlotModuleState& s, const PlotStep& p, double power, double cumulativeScale,
+                    std::vector<float>& dataCopy) {
     for (int j = 0; j < p.P; ++j) {
-        dataCopy[std::size_t(3 * j + 1)] = float(dataCopy[std::size_t(3 * j + 1)] / s.SCALE_POWER);
-        dataCopy[std::size_t(3 * j + 2)] = float(dataCopy[std::size_t(3 * j + 2)] / s.SCALE_POWER);
+        dataCopy[std::size_t(3 * j + 1)] = float(dataCopy[std::size_t(3 * j + 1)] / power);
+        dataCopy[std::size_t(3 * j + 2)] = float(dataCopy[std::size_t(3 * j + 2)] / power);
     }
     s.PLOT_CURVES.fill(0.0f);
     for (int c = 1; c <= kCurves; ++c)
         for (int i = 1; i <= kCurvePoints; ++i) {
             const std::size_t at = std::size_t(2 * ((c - 1) * kCurvePoints + (i - 1)));
             s.PLOT_CURVES[at] = p.table.size(c, i);
-            s.PLOT_CURVES[at + 1] = float(p.table.value(c, i) / (s.SCALE_POWER * cumulativeScale));
+            s.PLOT_CURVES[at + 1] = float(p.table.value(c, i) / (power * cumulativeScale));
         }
+}
+
+// The graph's value range and scale, kept for its later sets: the first
+// set's range in plotted units.
+void keepGraphScale(PlotModuleState& s, const PlotStep& p, const ValueRange& v, double power) {
     if (p.first) {
-        s.Y_RANGE_MIN = float(s.Y_RANGE_MIN / s.SCALE_POWER);
-        s.Y_RANGE_MAX = float(s.Y_RANGE_MAX / s.SCALE_POWER);
+        s.Y_RANGE_MIN = float(v.yMin / power);
+        s.Y_RANGE_MAX = float(v.yMax / power);
+    } else {
+        s.Y_RANGE_MAX = v.yMax;
     }
+    s.SCALE_POWER = power;
 }
 
 // The graph's own settings: size, background and title, in the text font
@@ -787,11 +808,13 @@ void PLOTDIST(const SetDrawing& d, const CurveTable& table) {
     // fitted curve to show.
     const bool curvesShown = (showFlag(2) || showFlag(3)) && !d.nothingToFit;
     std::vector<float> dataCopy(std::size_t(3 * std::max(p.P, 1)), 0.0f);
-    const bool anyValue = valueRange(s, p, curvesShown, cumulativeScale, dataCopy);
+    const ValueRange values = valueRange(s, p, curvesShown, cumulativeScale, dataCopy);
+    const bool anyValue = values.anyValue;
     // 7. The value scale.
-    valueScale(s, p, anyValue);
+    const double power = valueScale(p, values, s.SCALE_POWER);
     // 8. (and 10.) Data and curves in the plotted units.
-    toPlottedUnits(s, p, cumulativeScale, dataCopy);
+    toPlottedUnits(s, p, power, cumulativeScale, dataCopy);
+    keepGraphScale(s, p, values, power);
     const std::span<const float> curve1(s.PLOT_CURVES.data(), std::size_t(2 * kCurvePoints));
     // 9. The graph, axes and value scale, for the first set of a graph.
     if (p.first) drawGraph(s, p, anyValue, curve1, dataCopy);
