@@ -255,10 +255,13 @@ int lineTo(double x, double y) {
     UnitGraphics& g = cur();
     emit(g, "line", {g.wpos.x, g.wpos.y, x, y});
     begin(g);
-    PixelPoint a = toPhysical(g, g.pos), b = physicalOfWindow(g, x, y);
-    g.strokePath({a, b}, false, false);
+    const PixelPoint end = toViewport(g, x, y);
+    const PixelPoint a = toPhysical(g, g.pos), b = toPhysical(g, end);
+    // The path of one segment, its dash pattern from the start.
+    int phase = 0;
+    g.stroke(a.x, a.y, b.x, b.y, phase, false, false);
     g.wpos = {x, y};
-    g.pos = toViewport(g, x, y);
+    g.pos = end;
     return finish(g);
 }
 
