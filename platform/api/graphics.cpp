@@ -349,8 +349,9 @@ int setFont(std::string_view options) {
         emit(g, "font_refused", {}, options);
         return -1;
     }
+    // The unit's font, unless it has this one already.
+    if (!g.hasFont || g.font.options != request->options) g.font = *request;
     g.hasFont = true;
-    g.font = *request;
     g.fontInfo = info;
     g.status = kOk;
     emit(g, "font", {}, options);
