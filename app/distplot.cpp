@@ -534,9 +534,7 @@ void DISTPLOT(const PassRequest& request) {
     const bool fitting =
         request.refit && (isTrue(core::PLOT_SETTINGS.SHOW_FLAGS(2)) || isTrue(core::PLOT_SETTINGS.SHOW_FLAGS(3)));
     // The report this pass writes shows no stale fit of another set.
-    if (fitting && autofit &&
-        (request.report == FitReportTarget::Page || request.report == FitReportTarget::BatchReport))
-        fitStaleSets(request);
+    if (fitting && autofit && request.refitOthers) fitStaleSets(request);
 
     // A set without data (passed over by an overlay, or the composite before
     // any pass built it) is only fitted: none of its stretch is read, changed
@@ -617,7 +615,12 @@ void fitStaleSetsBut(FittedSets covered) {
     const auto& I = DATASET_INFO;
     const core::ScopedValue memo(core::PASS_MEMO);
     const auto undrawn = [](Int s, PassKind kind) {
-        DISTPLOT({.set = s, .draw = false, .kind = kind, .clicks = false, .report = FitReportTarget::None});
+        DISTPLOT({.set = s,
+                  .draw = false,
+                  .kind = kind,
+                  .clicks = false,
+                  .report = FitReportTarget::None,
+                  .refitOthers = false});
     };
     if (!covered[core::kCompositeSet] && !fitIsCurrent(core::kCompositeSet)) {
         Int last = 1;

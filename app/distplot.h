@@ -77,12 +77,14 @@ struct PassRequest {
     // A pending plot-area click is applied to the set (or dropped while all
     // sets are shown); false: it is left for a pass that shows the set.
     bool clicks = true;
-    // Where the tables go. A pass that writes the tables of every set that
-    // holds data (Page, BatchReport) first fits, undrawn, every present set
-    // it does not fit itself whose fit no longer matches its data and
-    // settings, the composite through the composite view's passes, so that
-    // the report shows no stale fit.
+    // Where the tables go.
     FitReportTarget report = FitReportTarget::Page;
+    // The pass first fits, undrawn, every present set it does not fit
+    // itself whose fit no longer matches its data and settings, the
+    // composite through the composite view's passes: a pass that writes the
+    // tables of every set that holds data (Page, BatchReport) does, so that
+    // the report shows no stale fit.
+    bool refitOthers = true;
     // How the tables are headed: by set on the plot's own page, by the file
     // they were read from on a batch fit's report and a multi-plot's page.
     reports::TableHeading heading = reports::TableHeading::BySet;

@@ -307,6 +307,7 @@ void plotCurrent(FitReportTarget report, reports::TableHeading heading) {
               .range = CommonRange::ofState(),
               .kind = passKindOf(isTrue(core::PLOT_RANGE.SHOW_ALL_SETS)),
               .report = report,
+              .refitOthers = report == FitReportTarget::Page || report == FitReportTarget::BatchReport,
               .heading = heading});
 }
 

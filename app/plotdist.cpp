@@ -413,84 +413,96 @@ double cumulativeScaleOf(const PlotStep& p) {
     return cumulativeScale;
 }
 
-// The value range of the graph, taken from its first set, and the set's
-// points as (x, y, error) triples in per cent where cumulative. Returns
-// whether the graph has a value above the floor of the data to show (a set
-// with no positive amount has none).
-bool valueRange(PlotModuleState& s, const PlotStep& p, bool curvesShown, double cumulativeScale,
-                std::vector<float>& dataCopy) {
+// The values of a graph: the smallest positive and the largest value of its
+// first set (in the set's units until the value scale divides them), and
+// whether any lies above the floor of the data (a set with no positive
+// amount has none).
+struct ValueRange {
+    float yMin = 1e30f;
+    float yMax = 0.0f;
+    bool anyValue = false;
+};
+
+// The value range of the graph, taken from its first set (a later set
+// starts from the graph's, in plotted units), and the set's points as (x,
+// y, error) triples in per cent where cumulative.
+ValueRange valueRange(const PlotModuleState& s, const PlotStep& p, bool curvesShown, double cumulativeScale,
+                      std::vector<float>& dataCopy) {
     const SetDrawing& d = p.d;
     const bool first = p.first;
     const int P = p.P;
-    if (first) {
-        s.Y_RANGE_MIN = 1e30f;
-        s.Y_RANGE_MAX = 0.0f;
+    ValueRange v;
+    if (!first) {
+        v.yMin = s.Y_RANGE_MIN;
+        v.yMax = s.Y_RANGE_MAX;
     }
     if (first && curvesShown)
-        for (int i = 1; i <= kCurvePoints; ++i) s.Y_RANGE_MAX = std::max(s.Y_RANGE_MAX, p.table.value(1, i));
+        for (int i = 1; i <= kCurvePoints; ++i) v.yMax = std::max(v.yMax, p.table.value(1, i));
     for (int j = 1; j <= P; ++j) {
         const double y = d.point(2, j);
         dataCopy[std::size_t(3 * (j - 1))] = float(d.point(1, j));
         dataCopy[std::size_t(3 * (j - 1) + 1)] = float(y / cumulativeScale);
         dataCopy[std::size_t(3 * (j - 1) + 2)] = float(d.point(3, j) / cumulativeScale);
         if (first && y > kValueFloor) {
-            s.Y_RANGE_MIN = std::min(s.Y_RANGE_MIN, float(y));
-            s.Y_RANGE_MAX = std::max(s.Y_RANGE_MAX, float(y));
+            v.yMin = std::min(v.yMin, float(y));
+            v.yMax = std::max(v.yMax, float(y));
         }
     }
     const CommonRange& R = d.range;
-    const bool anyValue = s.Y_RANGE_MAX > float(kValueFloor) || (R.y && R.yMax > float(kValueFloor));
-    if (R.y && R.yMax > 1e-30f) s.Y_RANGE_MAX = std::max(s.Y_RANGE_MAX, R.yMax) * 1.01f;
-    return anyValue;
+    v.anyValue = v.yMax > float(kValueFloor) || (R.y && R.yMax > float(kValueFloor));
+    if (R.y && R.yMax > 1e-30f) v.yMax = std::max(v.yMax, R.yMax) * 1.01f;
+    return v;
 }
 
 // The value scale: a power of ten that brings the largest value near the
-// axis' unit; cumulative data are in per cent already.
-void valueScale(PlotModuleState& s, const PlotStep& p, bool anyValue) {
+// axis' unit, for the first set of a graph (later ones keep the graph's,
+// `power`); cumulative data are in per cent already.
+double valueScale(const PlotStep& p, const ValueRange& v, double power) {
     if (p.first) {
         int e10 = 0;
-        if (anyValue && s.Y_RANGE_MAX > 0.0f && std::isfinite(s.Y_RANGE_MAX)) {
-            const int e = static_cast<int>(std::trunc(std::log10(s.Y_RANGE_MAX)));
+        if (v.anyValue && v.yMax > 0.0f && std::isfinite(v.yMax)) {
+            const int e = static_cast<int>(std::trunc(std::log10(v.yMax)));
             e10 = e <= 0 ? e - 1 : e;
-            if (s.Y_RANGE_MAX > 1.0f && s.Y_RANGE_MAX < 10.0f) e10 += 1;
+            if (v.yMax > 1.0f && v.yMax < 10.0f) e10 += 1;
         }
-        s.SCALE_POWER = std::pow(10.0, e10);
+        power = std::pow(10.0, e10);
     }
-    if (cumulative(p.type)) s.SCALE_POWER = 1.0;
+    if (cumulative(p.type)) power = 1.0;
+    return power;
 }
 
-// Data and curves in the plotted units.
-void toPlottedUnits(PlotModuleState& s, const PlotStep& p, double cumulativeScale, std::vector<float>& dataCopy) {
+// Data and curves in the plotted units (divided by the value scale).
+void toPlottedUnits(PlotModuleState& s, const PlotStep& p, double power, double cumulativeScale,
+                    std::vector<float>& dataCopy) {
     for (int j = 0; j < p.P; ++j) {
-        dataCopy[std::size_t(3 * j + 1)] = float(dataCopy[std::size_t(3 * j + 1)] / s.SCALE_POWER);
-        dataCopy[std::size_t(3 * j + 2)] = float(dataCopy[std::size_t(3 * j + 2)] / s.SCALE_POWER);
+        dataCopy[std::size_t(3 * j + 1)] = float(dataCopy[std::size_t(3 * j + 1)] / power);
+        dataCopy[std::size_t(3 * j + 2)] = float(dataCopy[std::size_t(3 * j + 2)] / power);
     }
     s.PLOT_CURVES.fill(0.0f);
     for (int c = 1; c <= kCurves; ++c)
         for (int i = 1; i <= kCurvePoints; ++i) {
             const std::size_t at = std::size_t(2 * ((c - 1) * kCurvePoints + (i - 1)));
             s.PLOT_CURVES[at] = p.table.size(c, i);
-            s.PLOT_CURVES[at + 1] = float(p.table.value(c, i) / (s.SCALE_POWER * cumulativeScale));
+            s.PLOT_CURVES[at + 1] = float(p.table.value(c, i) / (power * cumulativeScale));
         }
-    if (p.first) {
-        s.Y_RANGE_MIN = float(s.Y_RANGE_MIN / s.SCALE_POWER);
-        s.Y_RANGE_MAX = float(s.Y_RANGE_MAX / s.SCALE_POWER);
-    }
 }
 
-// The graph, axes and value scale, for the first set of a graph.
-void drawGraph(PlotModuleState& s, const PlotStep& p, bool anyValue, std::span<const float> curve1,
-               const std::vector<float>& dataCopy) {
-    const SetDrawing& d = p.d;
-    const Int type = p.type;
-    const bool bw = p.bw;
-    const int P = p.P;
-    const CommonRange& R = d.range;
-    // Only what this graph shows answers clicks: the places of the
-    // drawing before it go with it.
-    clearHotSpots();
+// The graph's value range and scale, kept for its later sets: the first
+// set's range in plotted units.
+void keepGraphScale(PlotModuleState& s, const PlotStep& p, const ValueRange& v, double power) {
+    if (p.first) {
+        s.Y_RANGE_MIN = float(v.yMin / power);
+        s.Y_RANGE_MAX = float(v.yMax / power);
+    } else {
+        s.Y_RANGE_MAX = v.yMax;
+    }
+    s.SCALE_POWER = power;
+}
+
+// The graph's own settings: size, background and title, in the text font
+// of the window's width (or the custom one).
+void setUpGraph(PlotModuleState& s, const SetDrawing& d, bool bw, int textFont) {
     const auto& S = PLOT_SETTINGS;
-    const bool custom = isTrue(S.CUSTOM_FONTS);
     plot::GETGRAPHDEFAULTS(plot::kXYMarkers, s.graph);
     s.graph.backgroundColor = bw ? 15 : 0;
     s.graph.setWindowSize = core::kFalse;
@@ -499,24 +511,22 @@ void drawGraph(PlotModuleState& s, const PlotStep& p, bool anyValue, std::span<c
     s.graph.screenRight = std::min(s.windowWidth, std::min(screen.width, 1280)) - 1;
     s.graph.screenBottom = std::min(s.windowHeight, std::min(screen.height, 1024)) - 1;
     s.graph.title = d.title->view().substr(0, 160);
-    const int textFont = s.windowWidth >= 1024 ? 2 : 3;
     s.graph.titleFontKind = textFont;
-    if (custom) {
+    if (isTrue(S.CUSTOM_FONTS)) {
         s.graph.titleFontKind = 11;
         s.graph.titleFontFace = S.FONT_CHOICE(3);
         s.graph.titleFontSize = S.FONT_SIZE(3);
     }
     s.graph.titleColor = bw ? 0 : 15;
+}
 
-    plot::GETDATADEFAULTS(s.graph, kCurvePoints, curve1, s.curveSeries);
-    s.curveSeries.lineKind = 6;
-    s.curveSeries.markerKind = 0;
-
-    plot::GETDATADEFAULTS(s.graph, std::max(P, 1), dataCopy, s.dataSeries);
-    // The points carry their errors: the ranges are taken over
-    // (x, y, error) triples, the errors included.
-    s.dataSeries.elementsPerPoint = 3;
-    rangesOfPoints(dataCopy, std::max(P, 1), s.dataSeries);
+// The x range of the data series: its points (errors included), the
+// common range, the axis limits the user set; floored for a logarithmic
+// axis.
+void dataXRange(PlotModuleState& s, const PlotStep& p, const std::vector<float>& dataCopy) {
+    const auto& S = PLOT_SETTINGS;
+    const CommonRange& R = p.d.range;
+    rangesOfPoints(dataCopy, std::max(p.P, 1), s.dataSeries);
     if (R.x) {
         s.dataSeries.xMin = R.xMin * 1.0001;
         s.dataSeries.xMax = R.xMax * 0.9999;
@@ -527,19 +537,24 @@ void drawGraph(PlotModuleState& s, const PlotStep& p, bool anyValue, std::span<c
     // decade to stand in.
     s.dataSeries.xMin = std::max(s.dataSeries.xMin, 1e-30);
     if (!(s.dataSeries.xMax > s.dataSeries.xMin)) s.dataSeries.xMax = s.dataSeries.xMin * 10.0;
-    s.dataSeries.lineKind = 6;
-    s.dataSeries.markerKind = 0;
+}
+
+// The y range of the data series in plotted units. True when Plot setup's
+// YMin is the axis' lower end.
+bool dataYRange(PlotModuleState& s, const PlotStep& p, bool anyValue) {
+    const auto& S = PLOT_SETTINGS;
+    const CommonRange& R = p.d.range;
     s.dataSeries.yMax = std::max(s.dataSeries.yMax, double(s.Y_RANGE_MAX)) * 1.01;
     if (R.y && R.yMax > 1e-30f) s.dataSeries.yMax = std::max(double(s.Y_RANGE_MAX), R.yMax / s.SCALE_POWER) * 1.01;
     if (isTrue(S.USE_LIMIT(4))) s.dataSeries.yMax = S.AXIS_LIMIT(4) / s.SCALE_POWER * 0.9999;
-    if (cumulative(type)) s.dataSeries.yMax = 100.0;
+    if (cumulative(p.type)) s.dataSeries.yMax = 100.0;
     const bool logY = isTrue(S.PAGE_OPTION_A);
     s.dataSeries.yMin = logY ? double(s.Y_RANGE_MIN) : 0.0;
     if (!(s.dataSeries.yMax > s.dataSeries.yMin)) s.dataSeries.yMax = logY ? s.dataSeries.yMin * 10.0 : 1.0;
     // No value above the floor of the data and no curve (a set with no
     // positive amount): the axis shows 0 to 1 (0.1 to 1 on a
     // logarithmic axis), not the floor magnified.
-    if (!anyValue && !cumulative(type) && !isTrue(S.USE_LIMIT(4))) {
+    if (!anyValue && !cumulative(p.type) && !isTrue(S.USE_LIMIT(4))) {
         s.dataSeries.yMin = logY ? 0.1 : 0.0;
         s.dataSeries.yMax = 1.0;
     }
@@ -554,41 +569,70 @@ void drawGraph(PlotModuleState& s, const PlotStep& p, bool anyValue, std::span<c
         yMinGiven = std::isfinite(yMin) && (!logY || yMin > 0.0) && yMin < s.dataSeries.yMax;
         if (yMinGiven) s.dataSeries.yMin = yMin;
     }
-    s.dataSeries.lineColor = bw ? 0 : 14;
+    return yMinGiven;
+}
 
-    auto axisStyle = [&](plot::AXIS_SETTINGS& a, int axis) {
-        a.tickStyle = isTrue(S.TICKS_INSIDE) ? plot::kTicksInside : plot::kTicksOutside;
-        a.gridStyle = isTrue(S.GRID) ? plot::kGridMajor : plot::kNoGrid;
-        a.gridLineKind = 5;
-        a.gridColor = 9;
-        a.labelFontKind = textFont;
-        if (custom) {
-            a.captionFontKind = 11;
-            a.captionFontFace = S.FONT_CHOICE(2);
-            a.captionFontSize = S.FONT_SIZE(2);
-            a.labelFontKind = 11;
-            a.labelFontFace = S.FONT_CHOICE(1);
-            a.labelFontSize = S.FONT_SIZE(1);
-        }
-        if (isTrue(S.CUSTOM_NUMBER_FORMAT)) {
-            a.labelNumberMode = S.NUMBER_TYPE(axis);
-            a.decimals = S.NUMBER_DIGITS(axis);
-        }
-        if (bw) {
-            a.axisColor = 0;
-            a.majorTickColor = 0;
-            a.minorTickColor = 0;
-            a.gridColor = 0;
-            a.captionColor = 0;
-        }
-    };
+// The curve and data series of the graph, and the data series' ranges.
+// True when Plot setup's YMin is the y axis' lower end.
+bool setUpSeries(PlotModuleState& s, const PlotStep& p, bool anyValue, std::span<const float> curve1,
+                 const std::vector<float>& dataCopy) {
+    plot::GETDATADEFAULTS(s.graph, kCurvePoints, curve1, s.curveSeries);
+    s.curveSeries.lineKind = 6;
+    s.curveSeries.markerKind = 0;
+
+    plot::GETDATADEFAULTS(s.graph, std::max(p.P, 1), dataCopy, s.dataSeries);
+    // The points carry their errors: the ranges are taken over
+    // (x, y, error) triples, the errors included.
+    s.dataSeries.elementsPerPoint = 3;
+    dataXRange(s, p, dataCopy);
+    s.dataSeries.lineKind = 6;
+    s.dataSeries.markerKind = 0;
+    const bool yMinGiven = dataYRange(s, p, anyValue);
+    s.dataSeries.lineColor = p.bw ? 0 : 14;
+    return yMinGiven;
+}
+
+// Ticks, grid, fonts, number format and (black and white) colours of an
+// axis (1 x, 2 y).
+void styleAxis(plot::AXIS_SETTINGS& a, int axis, int textFont, bool bw) {
+    const auto& S = PLOT_SETTINGS;
+    a.tickStyle = isTrue(S.TICKS_INSIDE) ? plot::kTicksInside : plot::kTicksOutside;
+    a.gridStyle = isTrue(S.GRID) ? plot::kGridMajor : plot::kNoGrid;
+    a.gridLineKind = 5;
+    a.gridColor = 9;
+    a.labelFontKind = textFont;
+    if (isTrue(S.CUSTOM_FONTS)) {
+        a.captionFontKind = 11;
+        a.captionFontFace = S.FONT_CHOICE(2);
+        a.captionFontSize = S.FONT_SIZE(2);
+        a.labelFontKind = 11;
+        a.labelFontFace = S.FONT_CHOICE(1);
+        a.labelFontSize = S.FONT_SIZE(1);
+    }
+    if (isTrue(S.CUSTOM_NUMBER_FORMAT)) {
+        a.labelNumberMode = S.NUMBER_TYPE(axis);
+        a.decimals = S.NUMBER_DIGITS(axis);
+    }
+    if (bw) {
+        a.axisColor = 0;
+        a.majorTickColor = 0;
+        a.minorTickColor = 0;
+        a.gridColor = 0;
+        a.captionColor = 0;
+    }
+}
+
+// The axes: logarithmic sizes, values linear or logarithmic (Page option
+// A), each with its caption and style.
+void setUpAxes(PlotModuleState& s, const SetDrawing& d, bool yMinGiven, int textFont, bool bw) {
+    const bool logY = isTrue(PLOT_SETTINGS.PAGE_OPTION_A);
     plot::AXIS_SETTINGS& X = s.axes[0];
     plot::AXIS_SETTINGS& Y = s.axes[1];
     plot::GETAXISDEFAULTS(s.graph, s.dataSeries, plot::kAxisX, plot::kLog10, X);
     X.caption = d.xCaption->view().substr(0, 160);
     X.labelNumberMode = 0;
     X.decimals = 1;
-    axisStyle(X, 1);
+    styleAxis(X, 1, textFont, bw);
     plot::GETAXISDEFAULTS(s.graph, s.dataSeries, plot::kAxisY, logY ? plot::kLog10 : plot::kLinear, Y);
     // A linear axis widens its range to whole units; from a YMin it
     // starts there exactly and takes as many of its steps as reach the
@@ -602,8 +646,14 @@ void drawGraph(PlotModuleState& s, const PlotStep& p, bool anyValue, std::span<c
     Y.minorTickColor = 13;
     Y.caption = d.yCaption->view().substr(0, 160);
     Y.labelNumberMode = 0;
-    axisStyle(Y, 2);
+    styleAxis(Y, 2, textFont, bw);
+}
 
+// The graph drawn with its axes and value scale; the boxes of its title
+// and captions answer clicks.
+void drawAxes(PlotModuleState& s) {
+    const plot::AXIS_SETTINGS& X = s.axes[0];
+    const plot::AXIS_SETTINGS& Y = s.axes[1];
     const std::array<float, 4> frame{float(X.low), float(Y.high), float(X.high), float(Y.low)};
     plot::GETDATADEFAULTS(s.graph, 2, frame, s.frameSeries);
 
@@ -614,6 +664,19 @@ void drawGraph(PlotModuleState& s, const PlotStep& p, bool anyValue, std::span<c
     plot::PLOTGRAPH(s.graph, 2, s.axes, 1, s.SCALE_POWER);
     capture->uninstall();
     setFixedHotSpots(captionBoxesOf(capture->boxes));
+}
+
+// The graph, axes and value scale, for the first set of a graph.
+void drawGraph(PlotModuleState& s, const PlotStep& p, bool anyValue, std::span<const float> curve1,
+               const std::vector<float>& dataCopy) {
+    // Only what this graph shows answers clicks: the places of the
+    // drawing before it go with it.
+    clearHotSpots();
+    const int textFont = s.windowWidth >= 1024 ? 2 : 3;
+    setUpGraph(s, p.d, p.bw, textFont);
+    const bool yMinGiven = setUpSeries(s, p, anyValue, curve1, dataCopy);
+    setUpAxes(s, p.d, yMinGiven, textFont, p.bw);
+    drawAxes(s);
 }
 
 // This set's styles.
@@ -745,11 +808,13 @@ void PLOTDIST(const SetDrawing& d, const CurveTable& table) {
     // fitted curve to show.
     const bool curvesShown = (showFlag(2) || showFlag(3)) && !d.nothingToFit;
     std::vector<float> dataCopy(std::size_t(3 * std::max(p.P, 1)), 0.0f);
-    const bool anyValue = valueRange(s, p, curvesShown, cumulativeScale, dataCopy);
+    const ValueRange values = valueRange(s, p, curvesShown, cumulativeScale, dataCopy);
+    const bool anyValue = values.anyValue;
     // 7. The value scale.
-    valueScale(s, p, anyValue);
+    const double power = valueScale(p, values, s.SCALE_POWER);
     // 8. (and 10.) Data and curves in the plotted units.
-    toPlottedUnits(s, p, cumulativeScale, dataCopy);
+    toPlottedUnits(s, p, power, cumulativeScale, dataCopy);
+    keepGraphScale(s, p, values, power);
     const std::span<const float> curve1(s.PLOT_CURVES.data(), std::size_t(2 * kCurvePoints));
     // 9. The graph, axes and value scale, for the first set of a graph.
     if (p.first) drawGraph(s, p, anyValue, curve1, dataCopy);

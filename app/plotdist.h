@@ -28,9 +28,12 @@ struct PlotModuleState {
     plot::DATA_SETTINGS boundarySeries;
     // PLOT_CURVES: the drawn copy of the curve table, (x, y) per point.
     std::array<float, 2 * kCurvePoints * kCurves> PLOT_CURVES{};
-    float Y_RANGE_MIN = 1e30f;  // smallest positive and largest value of the first set
+    // The graph's value range and scale, kept for the later sets drawn on
+    // it: the smallest positive and the largest value of its first set in
+    // plotted units, and the power of ten all plotted values are divided by.
+    float Y_RANGE_MIN = 1e30f;
     float Y_RANGE_MAX = 0.0f;
-    double SCALE_POWER = 1.0;  // power of ten all plotted values are divided by
+    double SCALE_POWER = 1.0;
     // The plot window's size in pixels, read at every call.
     int windowWidth = 0;
     int windowHeight = 0;

@@ -132,10 +132,13 @@ void singlePlotPasses(const RefreshRequest& refresh) {
     if (!(info.N_SETS != 1 && k == 1)) range.SHOW_ALL_SETS = kFalse;
     auto& mp = core::MULTIPLOT_LIST;
     mp.MULTIPLOT_COUNT = 0;
-    // The composite view draws none of these passes: only the last one
-    // fits the sets together. The last pass of the refresh writes the fit
-    // report, when every set shown has been fitted.
-    const Int combining = compositeView ? hub().last : 0;
+    // While all sets are shown only the last pass fits the sets together
+    // and builds the composite (which the fit report shows); the passes
+    // before it fit their own set alone, as the library would fit it in the
+    // joint fit. The composite view draws none of these passes. The last
+    // pass of the refresh writes the fit report, when every set shown has
+    // been fitted.
+    const Int combining = hub().last;
     for (Int s = hub().first; s <= hub().last; ++s) {
         ++mp.MULTIPLOT_COUNT;
         const bool lastPass = s == hub().last && !compositeView;
@@ -148,7 +151,8 @@ void singlePlotPasses(const RefreshRequest& refresh) {
                  .kind = !isTrue(range.SHOW_ALL_SETS) ? PassKind::OneSet
                          : s < combining              ? PassKind::AllSetsFitAlone
                                                       : PassKind::AllSets,
-                 .report = lastPass && refresh.report ? FitReportTarget::Page : FitReportTarget::None});
+                 .report = lastPass && refresh.report ? FitReportTarget::Page : FitReportTarget::None,
+                 .refitOthers = lastPass && refresh.report});
     }
     if (compositeView) {
         mp.MULTIPLOT_COUNT = 1;
@@ -157,7 +161,8 @@ void singlePlotPasses(const RefreshRequest& refresh) {
         range.USE_COMMON_RANGE(2) = kFalse;
         runPass({.set = core::kCompositeSet,
                  .refit = refresh.refit,
-                 .report = refresh.report ? FitReportTarget::Page : FitReportTarget::None});
+                 .report = refresh.report ? FitReportTarget::Page : FitReportTarget::None,
+                 .refitOthers = refresh.report});
     }
 }
 
@@ -207,6 +212,7 @@ void MULTIPLOTREFRESH(const RefreshRequest& refresh) {
                  .range = CommonRange::ofState(),
                  .kind = passKindOf(isTrue(core::PLOT_RANGE.SHOW_ALL_SETS)),
                  .report = FitReportTarget::PlotList,
+                 .refitOthers = false,
                  .heading = reports::TableHeading::ByFile});
     }
     if (n > 0) closeListPage();
@@ -224,6 +230,7 @@ void plotMultiPlotEntry(Int entry) {
              .range = CommonRange::ofState(),
              .kind = passKindOf(isTrue(core::PLOT_RANGE.SHOW_ALL_SETS)),
              .report = FitReportTarget::PlotList,
+             .refitOthers = false,
              .heading = reports::TableHeading::ByFile});
     closeListPage();
 }

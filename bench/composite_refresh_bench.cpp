@@ -12,6 +12,11 @@
 // and 0.0201 in turn), so that every refresh fits every set anew, as a
 // refresh after a change of data or settings does.
 //
+// BM_SetRefresh refreshes the view the user works in after the same change
+// of the target criteria: set 1 alone (1 set), or set 1 with sets 2 to 4
+// overlaid on it (4 sets, every set drawn, the fit report with the
+// composite).
+//
 //   build/release/bin/composite_refresh_bench --benchmark_counters_tabular=true
 //
 // Reports the time of one refresh and the resident memory after the last
@@ -62,18 +67,20 @@ void loadSet(int k, int n, double low, double high) {
     core::CONDITIONING.MAX_INT_PER_DECADE(k) = 200;
 }
 
+// The four instruments' intervals and sizes (µm).
+struct Range {
+    int intervals;
+    double low, high;
+};
+constexpr Range kRanges[4] = {{150, 0.01, 0.6}, {100, 0.3, 20.0}, {120, 0.05, 3.0}, {200, 0.5, 30.0}};
+
 void BM_CompositeRefresh(benchmark::State& state) {
     const int sets = static_cast<int>(state.range(0));
     test_support::ProgramOptions options;
     options.recordDrawing = false;
     ProgramDriver program(options);
     program.start();
-    struct Range {
-        int intervals;
-        double low, high;
-    };
-    const Range ranges[4] = {{150, 0.01, 0.6}, {100, 0.3, 20.0}, {120, 0.05, 3.0}, {200, 0.5, 30.0}};
-    for (int k = 1; k <= sets; ++k) loadSet(k, ranges[k - 1].intervals, ranges[k - 1].low, ranges[k - 1].high);
+    for (int k = 1; k <= sets; ++k) loadSet(k, kRanges[k - 1].intervals, kRanges[k - 1].low, kRanges[k - 1].high);
     // Set 1 shown with the others, as after reading them; then the composite.
     core::DATASET_INFO.CURRENT_SET = 1;
     core::PLOT_RANGE.SHOW_ALL_SETS = core::kTrue;
@@ -92,6 +99,31 @@ void BM_CompositeRefresh(benchmark::State& state) {
     state.counters["rss_growth_kB"] = (bench::processMemory().resident - first) * 1024.0;
 }
 BENCHMARK(BM_CompositeRefresh)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Set 1 shown, alone (1 set) or with the later sets overlaid on it (4 sets,
+// SHOW_ALL_SETS on): the view the user works in, refreshed after a change
+// of the target criterion of every set shown.
+void BM_SetRefresh(benchmark::State& state) {
+    const int sets = static_cast<int>(state.range(0));
+    test_support::ProgramOptions options;
+    options.recordDrawing = false;
+    ProgramDriver program(options);
+    program.start();
+    for (int k = 1; k <= sets; ++k) loadSet(k, kRanges[k - 1].intervals, kRanges[k - 1].low, kRanges[k - 1].high);
+    core::DATASET_INFO.CURRENT_SET = 1;
+    core::PLOT_RANGE.SHOW_ALL_SETS = sets > 1 ? core::kTrue : core::kFalse;
+    app::PLOTREFRESH();
+    const double first = bench::processMemory().resident;
+    int n = 0;
+    for (auto _ : state) {
+        ++n;
+        for (int k = 1; k <= sets; ++k) core::CONDITIONING.TARGET_CRITERION(k) = n % 2 ? 0.0201f : 0.02f;
+        app::PLOTREFRESH();
+    }
+    state.counters["sets"] = sets;
+    state.counters["rss_growth_kB"] = (bench::processMemory().resident - first) * 1024.0;
+}
+BENCHMARK(BM_SetRefresh)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -11,8 +11,8 @@
 //
 // BM_FitAll reports the time of one "Fit All" of 100 and of 1000 files and
 // the time per file. BM_FitAllMemory runs "Fit All" over 1000 files ten
-// times and reports the resident memory after the first run and after the
-// last, their difference, and the peak (MB).
+// times and reports the resident memory after the first, the fifth and the
+// last run, the growth from the first to the last, and the peak (MB).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -115,13 +115,14 @@ using bench::Memory;
 void BM_FitAllMemory(benchmark::State& state) {
     constexpr int kFiles = 1000, kRuns = 10;
     Fixture f(kFiles);
-    Memory afterFirst, afterLast;
+    Memory afterFirst, afterFifth, afterLast;
     for (auto _ : state)
         for (int run = 1; run <= kRuns; ++run) {
             f.program.clickWindow(platform::kMultiFitUnit, f.x, f.y);
-            (run == 1 ? afterFirst : afterLast) = bench::processMemory();
+            (run == 1 ? afterFirst : run == 5 ? afterFifth : afterLast) = bench::processMemory();
         }
     state.counters["first_MB"] = afterFirst.resident;
+    state.counters["fifth_MB"] = afterFifth.resident;
     state.counters["last_MB"] = afterLast.resident;
     state.counters["growth_MB"] = afterLast.resident - afterFirst.resident;
     state.counters["peak_MB"] = afterLast.peak;

@@ -255,10 +255,13 @@ int lineTo(double x, double y) {
     UnitGraphics& g = cur();
     emit(g, "line", {g.wpos.x, g.wpos.y, x, y});
     begin(g);
-    PixelPoint a = toPhysical(g, g.pos), b = physicalOfWindow(g, x, y);
-    g.strokePath({a, b}, false, false);
+    const PixelPoint end = toViewport(g, x, y);
+    const PixelPoint a = toPhysical(g, g.pos), b = toPhysical(g, end);
+    // The path of one segment, its dash pattern from the start.
+    int phase = 0;
+    g.stroke(a.x, a.y, b.x, b.y, phase, false, false);
     g.wpos = {x, y};
-    g.pos = toViewport(g, x, y);
+    g.pos = end;
     return finish(g);
 }
 
@@ -331,15 +334,24 @@ int initializeFonts() { return graphicsBackend().fontCount(); }
 
 int setFont(std::string_view options) {
     UnitGraphics& g = cur();
-    std::optional<FontRequest> request = parseFontOptions(options);
+    // The plot selects a few fonts over and over: the last option string
+    // read is not read again.
+    static std::string lastOptions;
+    static std::optional<FontRequest> lastRequest;
+    if (!lastRequest || options != lastOptions) {
+        lastOptions.assign(options);
+        lastRequest = parseFontOptions(options);
+    }
+    const std::optional<FontRequest>& request = lastRequest;
     FontInfo info;
     if (!request || !graphicsBackend().selectFont(*request, info)) {
         g.status = kErrorNoFont;
         emit(g, "font_refused", {}, options);
         return -1;
     }
+    // The unit's font, unless it has this one already.
+    if (!g.hasFont || g.font.options != request->options) g.font = *request;
     g.hasFont = true;
-    g.font = *request;
     g.fontInfo = info;
     g.status = kOk;
     emit(g, "font", {}, options);

@@ -105,8 +105,18 @@ public:
         setFixedSize(v.width, v.height);
     }
 
+    // The canvas changed: the view is painted again once, however many
+    // drawing calls change it before the paint comes (a hidden view is
+    // painted whole when shown).
+    void canvasChanged() {
+        if (paintPending_) return;
+        paintPending_ = true;
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent* e) override {
+        paintPending_ = false;
         CanvasView v = canvasOf(unit_);
         QImage img(reinterpret_cast<const uchar*>(v.pixels), v.width, v.height, v.width * 4, QImage::Format_RGB32);
         QPainter p(this);
@@ -148,6 +158,7 @@ private:
     }
     FrameWindow* frame_;
     int unit_;
+    bool paintPending_ = false;
 };
 
 FrameWindow::FrameWindow() {
@@ -346,7 +357,7 @@ void FrameWindow::focusUnit(int unit) {
 }
 
 void FrameWindow::repaintUnit(int unit) {
-    if (UnitView* v = viewOf(unit)) v->update();
+    if (UnitView* v = viewOf(unit)) v->canvasChanged();
 }
 
 int FrameWindow::unitViewWidth(int unit) const {

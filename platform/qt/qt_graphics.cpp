@@ -67,6 +67,13 @@ QString textForFace(std::string_view bytes, bool symbolFace) {
 }
 
 bool QtGraphicsBackend::selectFont(const FontRequest& r, FontInfo& info) {
+    // The font selected last, selected again.
+    if (current_.texts && r.height == currentRequest_.height && r.width == currentRequest_.width &&
+        r.italic == currentRequest_.italic && r.bold == currentRequest_.bold &&
+        r.underline == currentRequest_.underline && r.face == currentRequest_.face) {
+        info = current_.info;
+        return true;
+    }
     std::string key = r.face + '\x01' + std::to_string(r.height) + '\x01' + std::to_string(r.width) +
                       (r.italic ? "i" : "") + (r.bold ? "e" : "") + (r.underline ? "u" : "");
     auto it = cache_.find(key);
@@ -110,18 +117,36 @@ bool QtGraphicsBackend::selectFont(const FontRequest& r, FontInfo& info) {
         e.info.avgwidth = m.averageCharWidth();
         e.info.pixwidth = width > 0 ? width : e.info.avgwidth;
         e.info.facename = family.toStdString();
+        e.texts = std::make_shared<TextLayouts>();
         it = cache_.emplace(key, e).first;
     }
     current_ = it->second;
+    currentRequest_ = r;
     info = current_.info;
     return true;
 }
 
 int QtGraphicsBackend::textWidth(std::string_view latin1) {
-    return QFontMetrics(current_.font).horizontalAdvance(textForFace(latin1, current_.symbol));
+    if (!current_.texts) return QFontMetrics(current_.font).horizontalAdvance(textForFace(latin1, current_.symbol));
+    auto& widths = current_.texts->widths;
+    const std::string key(latin1);
+    if (auto it = widths.find(key); it != widths.end()) return it->second;
+    if (widths.size() >= kTextsKept) widths.clear();
+    const int width = QFontMetrics(current_.font).horizontalAdvance(textForFace(latin1, current_.symbol));
+    widths.emplace(key, width);
+    return width;
 }
 
 TextBitmap QtGraphicsBackend::renderText(std::string_view latin1) {
+    if (!current_.texts) return drawText(latin1);
+    auto& bitmaps = current_.texts->bitmaps;
+    const std::string key(latin1);
+    if (auto it = bitmaps.find(key); it != bitmaps.end()) return it->second;
+    if (bitmaps.size() >= kTextsKept) bitmaps.clear();
+    return bitmaps.emplace(key, drawText(latin1)).first->second;
+}
+
+TextBitmap QtGraphicsBackend::drawText(std::string_view latin1) const {
     QString s = textForFace(latin1, current_.symbol);
     QFontMetrics m(current_.font);
     TextBitmap bm;

@@ -8,7 +8,9 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "platform/api/font_options.h"
 #include "platform/api/graphics.h"
@@ -43,13 +45,26 @@ public:
     const QFont& currentFont() const { return current_.font; }
 
 private:
+    // The text's picture in the current font, drawn anew.
+    TextBitmap drawText(std::string_view latin1) const;
+    // The widths and pictures of the texts a font has drawn, kept for the
+    // next time the same text is measured or drawn in it (labels, axis
+    // numbers and legends come again at every refresh). A font keeps at
+    // most kTextsKept of each; then it starts again.
+    struct TextLayouts {
+        std::unordered_map<std::string, int> widths;
+        std::unordered_map<std::string, TextBitmap> bitmaps;
+    };
+    static constexpr std::size_t kTextsKept = 2048;
     struct Entry {
         QFont font;
         FontInfo info;
         bool symbol = false;
+        std::shared_ptr<TextLayouts> texts;
     };
     std::map<std::string, Entry> cache_;
     Entry current_;
+    FontRequest currentRequest_;  // what selected current_
 };
 
 }  // namespace platform::qt

@@ -1,9 +1,11 @@
-// The composite view's refresh fits each component set once and the
-// composite once: the passes below the last present set fit their own set
-// alone, and only the last fits the sets together and builds the composite.
-// What the user gets is what the sequence that fitted sets 1 to k together
-// at every pass k gives (the reference, run here through the plot-pass
-// seam): the same drawing, plot, report page and data file.
+// The composite view's refresh, and that of set 1 with the later sets
+// overlaid on it, fit each component set once and the composite once: the
+// passes below the last present set fit their own set alone, and only the
+// last fits the sets together and builds the composite (which the fit
+// report shows). What the user gets is what the sequence that fitted sets 1
+// to k together at every pass k gives (the reference, run here through the
+// plot-pass seam): the same drawing, plot, report page and data file, and
+// after the overlaid view the same composite view.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -72,6 +74,10 @@ struct Outcome {
     std::vector<std::string> dataFile;
     std::vector<int> libraryCalls;  // selector of each call, negative when not combining
     bool composite = false;         // the composite was built
+    // The overlaid view, before the composite view (View::Overlaid).
+    std::vector<std::string> overlaidDrawing;
+    QImage overlaidPlot;
+    std::vector<std::string> overlaidReport;
 };
 
 // One aerosol seen by up to four instruments over overlapping ranges.
@@ -93,10 +99,14 @@ void loadSets(const CompositeCase& c) {
     }
 }
 
-// everyPassCombining: each pass of the composite view fits the sets up to
-// its own together, building composites of the first sets that the last
-// pass replaces (and fitting every set again at every later pass).
-Outcome run(const CompositeCase& c, bool everyPassCombining) {
+// The view refreshed: the composite, or set 1 with the later sets overlaid
+// on it (and then the composite).
+enum class View { Composite, Overlaid };
+
+// everyPassCombining: each pass of the view fits the sets up to its own
+// together, building composites of the first sets that the last pass
+// replaces (and fitting every set again at every later pass).
+Outcome run(const CompositeCase& c, bool everyPassCombining, View view = View::Composite) {
     Outcome o;
     {
         ProgramDriver program;
@@ -112,10 +122,24 @@ Outcome run(const CompositeCase& c, bool everyPassCombining) {
             if (everyPassCombining && r.kind == app::PassKind::AllSetsFitAlone) r.kind = app::PassKind::AllSets;
             DISTPLOT(r);
         });
-        // The composite twice: once built anew, once over the one before.
-        core::DATASET_INFO.CURRENT_SET = 5;
-        PLOTREFRESH();
-        PLOTREFRESH();
+        if (view == View::Overlaid) {
+            // The overlaid view twice, after a change of every set's target
+            // criterion and over the refresh before; then the composite.
+            for (int k = 1; k <= c.sets; ++k) core::CONDITIONING.TARGET_CRITERION(k) = 0.0201f;
+            PLOTREFRESH();
+            PLOTREFRESH();
+            o.overlaidDrawing = program.drawingLines();
+            o.overlaidPlot = program.plotImage();
+            o.overlaidReport = linesOf(test_support::fileBytes(program.folder() / "Fit_Report.htm"), program.folder());
+            program.clearDrawing();
+            core::DATASET_INFO.CURRENT_SET = 5;
+            PLOTREFRESH();
+        } else {
+            // The composite twice: once built anew, once over the one before.
+            core::DATASET_INFO.CURRENT_SET = 5;
+            PLOTREFRESH();
+            PLOTREFRESH();
+        }
         replacePlotPass({});
         o.drawing = program.drawingLines();
         o.plot = program.plotImage();
@@ -154,6 +178,34 @@ TEST_P(CompositeRefresh, FitsEachSetOnceAndGivesWhatEveryPassCombiningGave) {
     EXPECT_TRUE(once.plot == everyPass.plot) << "the plots differ";
     EXPECT_EQ(firstDifference(once.report, everyPass.report), "");
     EXPECT_FALSE(once.dataFile.empty());
+    EXPECT_EQ(firstDifference(once.dataFile, everyPass.dataFile), "");
+}
+
+TEST_P(CompositeRefresh, OverlaidViewFitsEachSetOnceAndLeavesTheCompositeViewAsEveryPassCombiningDid) {
+    const CompositeCase& c = GetParam();
+    const Outcome everyPass = run(c, true, View::Overlaid);
+    const Outcome once = run(c, false, View::Overlaid);
+
+    // Two overlaid refreshes, then the composite view: sets 1 to the last
+    // alone but the last, and the composite in the composite view.
+    std::vector<int> expected;
+    for (int refresh = 0; refresh < 3; ++refresh) {
+        for (int k = 1; k < c.sets; ++k) expected.push_back(-k);
+        expected.push_back(c.sets);
+    }
+    expected.push_back(5);
+    EXPECT_EQ(once.libraryCalls, expected);
+
+    EXPECT_FALSE(once.overlaidDrawing.empty());
+    EXPECT_EQ(firstDifference(once.overlaidDrawing, everyPass.overlaidDrawing), "");
+    EXPECT_TRUE(once.overlaidPlot == everyPass.overlaidPlot) << "the overlaid plots differ";
+    EXPECT_EQ(firstDifference(once.overlaidReport, everyPass.overlaidReport), "");
+    const bool composite = !(c.overlay == 2 && c.sets == 2);
+    EXPECT_EQ(once.composite, composite);
+    EXPECT_EQ(everyPass.composite, composite);
+    EXPECT_EQ(firstDifference(once.drawing, everyPass.drawing), "");
+    EXPECT_TRUE(once.plot == everyPass.plot) << "the composite plots differ";
+    EXPECT_EQ(firstDifference(once.report, everyPass.report), "");
     EXPECT_EQ(firstDifference(once.dataFile, everyPass.dataFile), "");
 }
 

@@ -186,7 +186,7 @@ TEST_F(DistplotTest, MultiFitRunAppendsToItsReport) {
     // The run over, the flag still set: the replot that ends the run keeps
     // the run's report the fit report; any later pass writes the page of
     // the plots again, its tables headed by set whatever flag the run left.
-    DISTPLOT({.set = 1, .report = FitReportTarget::None});
+    DISTPLOT({.set = 1, .report = FitReportTarget::None, .refitOthers = false});
     EXPECT_FALSE(fs::exists(folder / "Fit_Report.htm"));
     EXPECT_EQ(reports::lastFitReportPage().unit, 13);
     DISTPLOT({.set = 1});
