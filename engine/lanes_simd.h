@@ -114,17 +114,24 @@ struct Simd {
         const auto redo = [&](int i) { q[i] = tailOfAbs(z[i]); };
         constexpr int W = S::kWidth;
         int e = 0;
-        // Two vectors at a time, so that one's divisions overlap the other's
-        // exponential.
-        for (; e + 2 * W <= n; e += 2 * W) {
+        // Four vectors at a time, so that one's divisions overlap the
+        // others' exponentials.
+        for (; e + 4 * W <= n; e += 4 * W) {
             const V z0 = S::div(S::sub(S::load(x + e), vMean), vSpread);
             const V z1 = S::div(S::sub(S::load(x + e + W), vMean), vSpread);
+            const V z2 = S::div(S::sub(S::load(x + e + 2 * W), vMean), vSpread);
+            const V z3 = S::div(S::sub(S::load(x + e + 3 * W), vMean), vSpread);
             S::store(z + e, z0);
             S::store(z + e + W, z1);
-            unsigned special0, special1;
+            S::store(z + e + 2 * W, z2);
+            S::store(z + e + 3 * W, z3);
+            unsigned special0, special1, special2, special3;
             S::store(q + e, tail(z0, k, special0));
             S::store(q + e + W, tail(z1, k, special1));
+            S::store(q + e + 2 * W, tail(z2, k, special2));
+            S::store(q + e + 3 * W, tail(z3, k, special3));
             redoLanes(special0 | special1 << W, e, n, redo);
+            redoLanes(special2 | special3 << W, e + 2 * W, n, redo);
         }
         for (; e < n; e += W) {
             const V zv = S::div(S::sub(S::load(x + e), vMean), vSpread);
