@@ -74,8 +74,11 @@
 //                   PLOT_POINTS, PLOT_LABELS: what the plot-and-fit pass
 //                   hands to the curves and the drawing
 //   PASS_MEMO       the pass's same-set memo
-// The constant code and name tables (TYPE_LABELS, OVERLAY_NAMES,
-// FUNCTION_NAMES, UNIT_NAMES, DENSITY_FACTOR, ...) are in core/code_tables.h.
+//   CONVERSION_MEMO the interval errors of each set's last conversion
+// The code and name tables (TYPE_LABELS, OVERLAY_NAMES, FUNCTION_NAMES,
+// UNIT_NAMES, DENSITY_FACTOR, ...) are in core/code_tables.h; they are
+// constant but for the entries named there (the oldest data files' reader
+// writes the overlay words of FUNCTION_KEYWORDS).
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
@@ -713,6 +716,16 @@ struct PASS_MEMO_t {
 };
 extern PASS_MEMO_t PASS_MEMO;
 
+// ============================================================== conversion
+// The interval errors of the last conversion of each set, by store index:
+// the cumulative display forms accumulate from these instead of from
+// CONV_ERROR itself, which already holds the running sums after a first
+// pass (core/data_forms.h).
+struct CONVERSION_MEMO_t {
+    PointColumn<Real> INTERVAL_ERRORS{};
+};
+extern CONVERSION_MEMO_t CONVERSION_MEMO;
+
 // FF_COLUMN_KIND rebuilt from FF_KIND_COLUMN: for file column j the kind
 // n whose FF_KIND_COLUMN(n) is j, the highest such kind when several name
 // the same column, 0 when none does. Run after anything that sets the
@@ -722,8 +735,9 @@ void rebuildFreeFormatColumnMap();
 
 // Puts every block above back to its initial value (the state at process
 // start, before the built-in defaults and the settings file), copied from
-// an image of the initial values made at the first call (state.cpp, where
-// a new block is added to the image too).
+// an image of the initial values made at the first call. A new block is
+// added to the list of core/state_blocks.h, which makes its definition,
+// its place in the image and in a refused read's checkpoint.
 void resetInitialState();
 
 }  // namespace core

@@ -176,7 +176,8 @@ TEST(DataDialogsInTheProgram, SizesThatBreakTheTablesRulesAreRefusedAtOk) {
                       program.messages()[0],
                       (test_support::Message{"Value refused", "Data set 1, Size of Data " + std::to_string(c.row) +
                                                                   ": \"" + c.size + "\" is refused: " + c.reason}));
-                  test_support::expectSameState(before, test_support::StateSnapshot(settings));
+                  test_support::expectSameState(before, test_support::StateSnapshot(settings),
+                                                test_support::kDialogWorkingState);
               }),
               DialogAction::cancel()}});
         ASSERT_TRUE(program.chooseMenu("&Edit", "&Input-data parameters..."));

@@ -95,7 +95,8 @@ TEST_F(DataReport, TheSetsThePlotShowsStayAsTheyAre) {
 
     reports::REPORT_HTML();
 
-    test_support::expectSameState(before, test_support::StateSnapshot());
+    // The report's own table and the quadrature's table it fills change.
+    test_support::expectSameState(before, test_support::StateSnapshot(), {"REPORT_STATS", "CONVERSION_TABLES"});
     // The statistics are those of the aerodynamic diameters shown: the
     // data's number mean near the aerodynamic diameter of their geometric
     // 1 um, the mode (fitted to the set as shown) its own 1 and 1.5.
