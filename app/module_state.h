@@ -7,6 +7,7 @@
 // seams of the plot pass, the multi-plot reader and the mouse handlers.
 // Each member's initialiser is its value as the process starts;
 // resetAppState() assigns a new ModuleState.
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -16,6 +17,7 @@
 #include "app/multifit_grid.h"
 #include "app/plotdist.h"
 #include "app/refresh.h"
+#include "app/state_blocks.h"
 #include "core/state.h"
 #include "reports/fit_report.h"
 
@@ -37,6 +39,16 @@ struct HubState {
 };
 
 struct ModuleState {
+    // The module's state blocks (app/state_blocks.h).
+    // held apart: some megabytes
+    std::unique_ptr<MULTIFIT_GRID_t> MULTIFIT_GRID = std::make_unique<MULTIFIT_GRID_t>();
+    HOT_SPOTS_t HOT_SPOTS{};
+    MOUSE_STATE_t MOUSE_STATE{};
+    CURSOR_STATE_t CURSOR_STATE{};
+    SCREEN_METRICS_t SCREEN_METRICS{};
+    PLOT_VIEWPORT_t PLOT_VIEWPORT{};
+    MENU_POSITIONS_t MENU_POSITIONS{};
+    PLOT_WINDOW_OPENED_t PLOT_WINDOW_OPENED = 0;
     // refresh.cpp
     PlotPass plotPass;                 // empty: DISTPLOT
     MultiPlotEntryReader entryReader;  // empty: the batch fitting's MULTIFIT(column, row, "doone")

@@ -1,5 +1,5 @@
 #pragma once
-// The multi-fit window's grid of file cells (core::MULTIFIT_GRID): where
+// The multi-fit window's grid of file cells (MULTIFIT_GRID, app/state_blocks.h): where
 // each listed file's cell lies in the window, which cell a click hits, and
 // the entry codes by which the multi-plot list names cells.
 //

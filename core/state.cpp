@@ -25,18 +25,6 @@ PerModeSet<textio::FixedString<4>> initialModeTypeWords() {
     return w;
 }
 
-GenModeParams initialGenModeParams() {
-    GenModeParams p{};
-    for (int t = 1; t <= kComponentSets; ++t) {
-        for (int m = 1; m <= kModes; ++m) {
-            p(1, m, t) = 0.0f;
-            p(2, m, t) = 1.0f;
-            p(3, m, t) = 1.5f;
-        }
-    }
-    return p;
-}
-
 // One list (core/state_blocks.h) gives the definitions, the image of the
 // initial values and the reset, so that no block is left out of a fresh
 // start.

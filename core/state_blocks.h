@@ -12,40 +12,23 @@
 #include "core/code_tables.h"
 #include "core/state.h"
 
-#define QUIBLEN_STATE_BLOCKS(X)                                                          \
-    X(DATASET_POINTS_t, DATASET_POINTS, , Restored)                                      \
-    X(DATASET_INFO_t, DATASET_INFO, , Restored)                                          \
-    X(CONDITIONING_t, CONDITIONING, , Restored)                                          \
-    X(FIT_SETTINGS_t, FIT_SETTINGS, , Restored)                                          \
-    X(FIT_RESULTS_t, FIT_RESULTS, , Restored)                                            \
-    X(UNITS_t, UNITS, , Restored)                                                        \
-    X(UNIT_FACTORS_t, UNIT_FACTORS, , Restored)                                          \
-    X(DATASET_TEXT_t, DATASET_TEXT, , Restored)                                          \
-    X(PLOT_SETTINGS_t, PLOT_SETTINGS, , Restored)                                        \
-    X(PLOT_RANGE_t, PLOT_RANGE, , Restored)                                              \
-    X(MULTIPLOT_LIST_t, MULTIPLOT_LIST, , Restored)                                      \
-    X(MULTIFIT_GRID_t, MULTIFIT_GRID, , Untouched)                                       \
-    X(FREEFORMAT_t, FREEFORMAT, , Untouched)                                             \
-    X(APP_STATE_t, APP_STATE, , Restored)                                                \
-    X(DIALOG_STATE_t, DIALOG_STATE, , Untouched)                                         \
-    X(EDITOR_BUFFERS_t, EDITOR_BUFFERS, , Untouched)                                     \
-    X(DATA_GENERATION_t, DATA_GENERATION, , Untouched)                                   \
-    X(TEXT_SCRATCH_t, TEXT_SCRATCH, , Untouched)                                         \
-    X(HOT_SPOTS_t, HOT_SPOTS, , Untouched)                                               \
-    X(MOUSE_STATE_t, MOUSE_STATE, , Untouched)                                           \
-    X(CURSOR_STATE_t, CURSOR_STATE, , Untouched)                                         \
-    X(SCREEN_METRICS_t, SCREEN_METRICS, , Untouched)                                     \
-    X(PLOT_VIEWPORT_t, PLOT_VIEWPORT, , Untouched)                                       \
-    X(Int, PLOT_WINDOW_OPENED, = 0, Untouched)                                           \
-    X(MENU_POSITIONS_t, MENU_POSITIONS, , Untouched)                                     \
-    X(SIZE_STATS_t, SIZE_STATS, , Untouched)                                             \
-    X(REPORT_STATS_t, REPORT_STATS, , Untouched)                                         \
-    X(Int, STATS_RANGE_FLAG, = 0, Untouched)                                             \
-    X(CUMULATIVE_BOUNDS_t, CUMULATIVE_BOUNDS, , Untouched)                               \
-    X(REPORT_SECTIONS_t, REPORT_SECTIONS, = filledWith<REPORT_SECTIONS_t>(1), Untouched) \
-    X(Int, CELL_TARGET, = 0, Untouched)                                                  \
-    X(PLOT_PASS_t, PLOT_PASS, , Untouched)                                               \
-    X(PASS_MEMO_t, PASS_MEMO, , Untouched)                                               \
+#define QUIBLEN_STATE_BLOCKS(X)                     \
+    X(DATASET_POINTS_t, DATASET_POINTS, , Restored) \
+    X(DATASET_INFO_t, DATASET_INFO, , Restored)     \
+    X(CONDITIONING_t, CONDITIONING, , Restored)     \
+    X(FIT_SETTINGS_t, FIT_SETTINGS, , Restored)     \
+    X(FIT_RESULTS_t, FIT_RESULTS, , Restored)       \
+    X(UNITS_t, UNITS, , Restored)                   \
+    X(UNIT_FACTORS_t, UNIT_FACTORS, , Restored)     \
+    X(DATASET_TEXT_t, DATASET_TEXT, , Restored)     \
+    X(PLOT_SETTINGS_t, PLOT_SETTINGS, , Restored)   \
+    X(PLOT_RANGE_t, PLOT_RANGE, , Restored)         \
+    X(MULTIPLOT_LIST_t, MULTIPLOT_LIST, , Restored) \
+    X(FREEFORMAT_t, FREEFORMAT, , Untouched)        \
+    X(APP_STATE_t, APP_STATE, , Restored)           \
+    X(DIALOG_STATE_t, DIALOG_STATE, , Untouched)    \
+    X(PLOT_PASS_t, PLOT_PASS, , Untouched)          \
+    X(PASS_MEMO_t, PASS_MEMO, , Untouched)          \
     X(CONVERSION_MEMO_t, CONVERSION_MEMO, , Restored)
 
 // The code tables (their fixed contents are filled at static initialisation

@@ -14,10 +14,9 @@
 namespace test_support {
 
 inline constexpr const char* kPageSet = "DATASET_INFO.PAGE_SET";
-// What a dialog open or cancelled keeps of its own: its kind, the data
-// editor's store and generators, the set of its page.
-inline const std::vector<std::string> kDialogWorkingState = {"DIALOG_STATE", "EDITOR_BUFFERS", "DATA_GENERATION",
-                                                             kPageSet};
+// What a dialog open or cancelled keeps of its own among the shared
+// blocks: its kind and the set of its page.
+inline const std::vector<std::string> kDialogWorkingState = {"DIALOG_STATE", kPageSet};
 
 // The names in differ but those let differ; DATASET_INFO stays named when
 // it differs in more than its page's set.
