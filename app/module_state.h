@@ -1,11 +1,11 @@
 #pragma once
-// What the main window's modules keep for the life of the process: the
-// refresh's range and scale, the plot module, the multi-fit window's
-// highlighted cells and last status text, whether the status text tells
-// of a report page that could not be written, the pages handed to the
-// browser, whether a multi-plot file was refused, and the test
-// seams of the plot pass, the multi-plot reader and the mouse handlers.
-// Each member's initialiser is its value as the process starts;
+// What the main window's modules keep for the life of the process: their
+// state blocks (app/state_blocks.h), the refresh's range and scale, the plot
+// module, the multi-fit window's highlighted cells and last status text,
+// whether the status text tells of a report page that could not be written,
+// the pages handed to the browser, whether a multi-plot file was refused,
+// and the test seams of the plot pass, the multi-plot reader and the mouse
+// handlers. Each member's initialiser is its value as the process starts;
 // resetAppState() assigns a new ModuleState.
 #include <memory>
 #include <optional>
@@ -39,8 +39,9 @@ struct HubState {
 };
 
 struct ModuleState {
-    // The module's state blocks (app/state_blocks.h).
-    // held apart: some megabytes
+    // The module's state blocks (app/state_blocks.h); the grid, some
+    // megabytes, on the heap, so that a new ModuleState is no stack object
+    // of that size.
     std::unique_ptr<MULTIFIT_GRID_t> MULTIFIT_GRID = std::make_unique<MULTIFIT_GRID_t>();
     HOT_SPOTS_t HOT_SPOTS{};
     MOUSE_STATE_t MOUSE_STATE{};

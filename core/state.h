@@ -1,11 +1,11 @@
 #pragma once
 // The program-wide state: named blocks of plain data that several subsystems
-// of the program read and write in place. A block that one module alone
-// uses is a member of that module's state (app/state_blocks.h,
-// dialogs/state_blocks.h, reports/state_blocks.h). Nobody keeps a copy and there are no
-// accessors; the routines that own a value (conversion, settings file,
-// dialogs, readers) store into these blocks directly; where a data set
-// lies in the point store (FIRST, LAST, N_INTERVALS, PRESENT) only
+// of the program read and write in place. A block that one module alone uses
+// is a member of that module's state (app/state_blocks.h,
+// dialogs/state_blocks.h, reports/state_blocks.h). Nobody keeps a copy and
+// there are no accessors; the routines that own a value (conversion,
+// settings file, dialogs, readers) store into these blocks directly; where a
+// data set lies in the point store (FIRST, LAST, N_INTERVALS, PRESENT) only
 // core/data_sets.h assigns.
 //
 // How to use it

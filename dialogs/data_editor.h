@@ -2,8 +2,8 @@
 // The data editor of the input-data dialog (page 171): a grid of 15 rows by
 // five columns (size, size correction, data, data correction, data error)
 // with a label before each row and a vertical scroll bar, a window on the
-// buffers EDITOR_BUFFERS (dialogs/state_blocks.h), which hold the points of one component set
-// (EDITOR_SET) while the dialog is open.
+// buffers EDITOR_BUFFERS (dialogs/state_blocks.h), which hold the points of
+// one component set (EDITOR_SET) while the dialog is open.
 //
 // Grid row r (1..15) shows buffer row EDITOR_FIRST_ROW(EDITOR_SET) + r - 1,
 // labelled "Data <row>". A cell shows its value with 1PG20.5 and is read

@@ -1,10 +1,10 @@
 #pragma once
-// What the dialogs keep for the life of the process: the records of the
-// dialogs they reopen, the texts and list items last shown in them, the
-// data set whose page a data dialog opens on and the refusals gathered by
-// the store running now. Each member's initialiser is its value as the
-// process starts; resetDialogsState() releases the records and assigns a
-// new ModuleState.
+// What the dialogs keep for the life of the process: the data editor's
+// blocks (dialogs/state_blocks.h), the records of the dialogs they reopen,
+// the texts and list items last shown in them, the data set whose page a
+// data dialog opens on and the refusals gathered by the store running now.
+// Each member's initialiser is its value as the process starts;
+// resetDialogsState() releases the records and assigns a new ModuleState.
 #include <map>
 #include <memory>
 #include <string>

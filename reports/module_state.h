@@ -1,9 +1,9 @@
 #pragma once
-// What the reports keep for the life of the process: the fit report's
-// units and last page, the open file list and the last one written, the
-// display settings SAVESETTINGS keeps aside. Each member's initialiser
-// is its value as the process starts; resetReportsState() assigns a new
-// ModuleState.
+// What the reports keep for the life of the process: their state blocks
+// (reports/state_blocks.h), the fit report's units and last page, the open
+// file list and the last one written, the display settings SAVESETTINGS
+// keeps aside. Each member's initialiser is its value as the process starts;
+// resetReportsState() assigns a new ModuleState.
 #include <array>
 #include <cstdint>
 #include <memory>
