@@ -8,6 +8,7 @@
 #include "app/include_flags.h"
 #include "app/krvplot.h"
 #include "app/menus.h"
+#include "app/module_state.h"
 #include "app/plot_points.h"
 #include "app/report_commands.h"
 #include "core/code_tables.h"
@@ -31,7 +32,6 @@ using core::DATASET_POINTS;
 using core::FIT_RESULTS;
 using core::FIT_SETTINGS;
 using core::Int;
-using core::MOUSE_STATE;
 using core::PLOT_PASS;
 using textio::isTrue;
 
@@ -274,10 +274,12 @@ void fitComposite(AutofitSetup autofit, const PassRequest& request) {
     // The composite was fitted when the component pass built it; the count
     // of that fit stays.
     const bool frequency = I.DATA_TYPE_DISP(k) == core::DATA_FREQUENCY;
-    MOUSE_STATE.FIT_LOW_X = frequency ? P.CONV_SIZE2(I.FIT_FIRST(k)) : P.CONV_SIZE(I.FIT_FIRST(k));
-    MOUSE_STATE.FIT_HIGH_X = frequency ? P.CONV_SIZE2(I.FIT_LAST(k)) : P.CONV_SIZE(I.FIT_LAST(k) + 1);
-    I.FIT_START(k) = static_cast<core::Real>(MOUSE_STATE.FIT_LOW_X);
-    I.FIT_END(k) = static_cast<core::Real>(MOUSE_STATE.FIT_HIGH_X);
+    app::detail::moduleState().MOUSE_STATE.FIT_LOW_X =
+        frequency ? P.CONV_SIZE2(I.FIT_FIRST(k)) : P.CONV_SIZE(I.FIT_FIRST(k));
+    app::detail::moduleState().MOUSE_STATE.FIT_HIGH_X =
+        frequency ? P.CONV_SIZE2(I.FIT_LAST(k)) : P.CONV_SIZE(I.FIT_LAST(k) + 1);
+    I.FIT_START(k) = static_cast<core::Real>(app::detail::moduleState().MOUSE_STATE.FIT_LOW_X);
+    I.FIT_END(k) = static_cast<core::Real>(app::detail::moduleState().MOUSE_STATE.FIT_HIGH_X);
 }
 
 // Step 15: the fit report, one table per set that holds data: appended to a
@@ -394,7 +396,7 @@ struct ChosenBoundaries {
 
 // A plot-area click while all sets are shown is dropped; true when one was.
 bool dropClickOnAllSets(const PassRequest& request) {
-    auto& M = MOUSE_STATE;
+    auto& M = app::detail::moduleState().MOUSE_STATE;
     if (request.clicks && (isTrue(M.LEFT_CLICK_PENDING) || isTrue(M.RIGHT_CLICK_PENDING)) && request.allSets()) {
         M.LEFT_CLICK_PENDING = core::kFalse;
         M.RIGHT_CLICK_PENDING = core::kFalse;
@@ -437,7 +439,7 @@ ChosenBoundaries prepareSet(const PassRequest& request, bool present, ChosenBoun
 // The range the user chose, conditioning, and the range the fit uses.
 void setFitRange(Int k) {
     auto& I = DATASET_INFO;
-    auto& M = MOUSE_STATE;
+    auto& M = app::detail::moduleState().MOUSE_STATE;
     // 9. The range the user chose.
     I.FIT_FIRST(k) = std::max(I.FIT_FIRST(k), I.FIRST(k));
     I.FIT_LAST(k) = std::min(I.FIT_LAST(k), I.LAST(k));

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/dialog_commands.h"
+#include "app/module_state.h"
 #include "app/plot_annotations.h"
 #include "app/plot_text_box.h"
 #include "app/refresh.h"
@@ -20,7 +21,6 @@ namespace app {
 namespace {
 
 using core::Int;
-using core::MOUSE_STATE;
 using platform::CursorShape;
 using textio::isTrue;
 
@@ -32,13 +32,13 @@ constexpr int kLastSelector = 16;
 // The press, release or move in window units.
 void setClick(Int x, Int y) {
     const platform::WindowPoint w = platform::windowFromViewport({x, y});
-    MOUSE_STATE.CLICK_X = w.x;
-    MOUSE_STATE.CLICK_Y = w.y;
+    app::detail::moduleState().MOUSE_STATE.CLICK_X = w.x;
+    app::detail::moduleState().MOUSE_STATE.CLICK_Y = w.y;
 }
 
 // A left press or release at (x, y): where, and which event it was.
 void leftButtonEvent(Int x, Int y, bool press) {
-    auto& M = MOUSE_STATE;
+    auto& M = app::detail::moduleState().MOUSE_STATE;
     setClick(x, y);
     M.LEFT_EVENT = core::kTrue;
     M.RIGHT_EVENT = core::kFalse;
@@ -57,14 +57,16 @@ bool dragging(Int index) { return index == kTableHandle || index == kTextBoxHand
 
 // Moves an anchor by the way the mouse went since the press.
 void moveAnchor(Int& x, Int& y) {
-    x = static_cast<Int>(std::trunc(x + MOUSE_STATE.CLICK_X - MOUSE_STATE.DRAG_START_X));
-    y = static_cast<Int>(std::trunc(y + MOUSE_STATE.CLICK_Y - MOUSE_STATE.DRAG_START_Y));
+    x = static_cast<Int>(std::trunc(x + app::detail::moduleState().MOUSE_STATE.CLICK_X -
+                                    app::detail::moduleState().MOUSE_STATE.DRAG_START_X));
+    y = static_cast<Int>(std::trunc(y + app::detail::moduleState().MOUSE_STATE.CLICK_Y -
+                                    app::detail::moduleState().MOUSE_STATE.DRAG_START_Y));
 }
 
 }  // namespace
 
 void DOLEFTMOUSEBUTTON(Int&, Int& x, Int& y) {
-    auto& M = MOUSE_STATE;
+    auto& M = app::detail::moduleState().MOUSE_STATE;
     leftButtonEvent(x, y, true);
     M.HOTSPOT_INDEX = hotSpotAt(M.CLICK_X, M.CLICK_Y);
     if (M.HOTSPOT_INDEX == 0) {
@@ -80,7 +82,7 @@ void DOLEFTMOUSEBUTTON(Int&, Int& x, Int& y) {
 }
 
 void DOLEFTMOUSEBUTTONUP(Int&, Int& x, Int& y) {
-    auto& M = MOUSE_STATE;
+    auto& M = app::detail::moduleState().MOUSE_STATE;
     leftButtonEvent(x, y, false);
     if (M.HOTSPOT_INDEX <= 0) return;
     HOTSPOT_ACTION();
@@ -88,15 +90,17 @@ void DOLEFTMOUSEBUTTONUP(Int&, Int& x, Int& y) {
 }
 
 void DORIGHTMOUSEBUTTON(Int&, Int& x, Int& y) {
-    auto& M = MOUSE_STATE;
+    auto& M = app::detail::moduleState().MOUSE_STATE;
     setClick(x, y);
     M.RIGHT_EVENT = core::kTrue;
     M.LEFT_EVENT = core::kFalse;
     // A selector shows its set, as the left button does but also when the
     // set's overlay is not Base; the selector of an absent set does nothing.
     for (int i = kFirstSelector; i <= kLastSelector; ++i) {
-        const bool hit = core::HOT_SPOTS(1, i) <= M.CLICK_X && M.CLICK_X <= core::HOT_SPOTS(2, i) &&
-                         core::HOT_SPOTS(3, i) <= M.CLICK_Y && M.CLICK_Y <= core::HOT_SPOTS(4, i);
+        const bool hit = app::detail::moduleState().HOT_SPOTS(1, i) <= M.CLICK_X &&
+                         M.CLICK_X <= app::detail::moduleState().HOT_SPOTS(2, i) &&
+                         app::detail::moduleState().HOT_SPOTS(3, i) <= M.CLICK_Y &&
+                         M.CLICK_Y <= app::detail::moduleState().HOT_SPOTS(4, i);
         if (!hit || !present(i - 11)) continue;
         core::PLOT_RANGE.SHOW_ALL_SETS = core::kFalse;
         core::DATASET_INFO.CURRENT_SET = i - 11;
@@ -111,7 +115,7 @@ void DORIGHTMOUSEBUTTON(Int&, Int& x, Int& y) {
 void DORIGHTMOUSEBUTTONUP(Int&, Int&, Int&) { DOWAIT(core::kFalse); }
 
 void HOTSPOT_ACTION() {
-    auto& M = MOUSE_STATE;
+    auto& M = app::detail::moduleState().MOUSE_STATE;
     const Int index = M.HOTSPOT_INDEX;
     switch (index) {
         case 1:
@@ -159,7 +163,7 @@ void HOTSPOT_ACTION() {
 }
 
 void DOCURSOR(Int, Int, Int, Int x, Int y) {
-    auto& C = core::CURSOR_STATE;
+    auto& C = app::detail::moduleState().CURSOR_STATE;
     if (isTrue(C.PLOT_WINDOW_UNTOUCHED))
         for (CursorShape shape : {CursorShape::Arrow, CursorShape::IBeam, CursorShape::SizeAll, CursorShape::No})
             platform::loadSystemCursor(shape);
@@ -170,7 +174,7 @@ void DOCURSOR(Int, Int, Int, Int x, Int y) {
     C.PLOT_WINDOW_UNTOUCHED = core::kFalse;
     setClick(x, y);
 
-    auto& M = MOUSE_STATE;
+    auto& M = app::detail::moduleState().MOUSE_STATE;
     CursorShape shape = CursorShape::Arrow;
     if (dragging(M.HOTSPOT_INDEX)) {
         shape = CursorShape::SizeAll;

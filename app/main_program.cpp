@@ -87,7 +87,7 @@ void QUIBLEN2() {
     // 1. Screen size (the run time's window at its default size) and the
     // height allowance below the plot window.
     const platform::WindowConfig screen = platform::getWindowConfig(platform::kDefaultUnit);
-    auto& metrics = core::SCREEN_METRICS;
+    auto& metrics = app::detail::moduleState().SCREEN_METRICS;
     metrics.SCREEN_WIDTH = screen.numxpixels;
     metrics.SCREEN_HEIGHT = screen.numypixels;
     metrics.HEIGHT_ALLOWANCE = heightAllowance(metrics.SCREEN_HEIGHT);
@@ -104,12 +104,12 @@ void QUIBLEN2() {
     // 9. No status text while the loop waits for the mouse.
     platform::setStatusText(platform::kStatusMouseWait, "");
     // 10. The mouse loop.
-    core::MOUSE_STATE.LEFT_DOWN_LATCH = textio::kFalse;
+    app::detail::moduleState().MOUSE_STATE.LEFT_DOWN_LATCH = textio::kFalse;
     runMouseLoop();
 }
 
 void runMouseLoop() {
-    auto& latch = core::MOUSE_STATE.LEFT_DOWN_LATCH;
+    auto& latch = app::detail::moduleState().MOUSE_STATE.LEFT_DOWN_LATCH;
     constexpr int kEvents = platform::kMouseLeftDown | platform::kMouseLeftUp | platform::kMouseRightDown;
     for (;;) {
         // The wait delivers events of the focused window.

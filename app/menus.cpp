@@ -6,6 +6,7 @@
 
 #include "app/dialog_commands.h"
 #include "app/file_commands.h"
+#include "app/module_state.h"
 #include "app/multifit.h"
 #include "app/multiplot.h"
 #include "app/new_data.h"
@@ -26,7 +27,6 @@
 namespace app {
 namespace {
 
-using core::MENU_POSITIONS_t;
 using platform::MenuBuiltin;
 using R = EnableRule;
 
@@ -164,7 +164,8 @@ bool present(int k) { return core::DATASET_INFO.PRESENT(k) > 0; }
 // Applies one rule's condition to every row that has that rule.
 void applyRule(EnableRule rule, bool enabled) {
     for (const MenuRow& r : g_table)
-        if (r.rule == rule && r.position) enableMenuItem(r.menu, core::MENU_POSITIONS.*r.position, enabled);
+        if (r.rule == rule && r.position)
+            enableMenuItem(r.menu, app::detail::moduleState().MENU_POSITIONS.*r.position, enabled);
 }
 
 }  // namespace
@@ -180,7 +181,7 @@ void enableMenuItem(int menu, int position, bool enabled) {
 
 void DIALOG_INIT() {
     for (const MenuRow& r : g_table)
-        if (r.position) core::MENU_POSITIONS.*r.position = positionOf(r);
+        if (r.position) app::detail::moduleState().MENU_POSITIONS.*r.position = positionOf(r);
 
     // 1. File: the program's 23 items above the run time's Print, Save, Exit.
     insertRowsOf(kFileMenu);

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "app/dialog_commands.h"
+#include "app/state_blocks.h"
 #include "core/state.h"
 #include "dialogs/dialog_result.h"
 #include "platform/api/menus.h"
@@ -57,7 +58,7 @@ struct MenuRow {
     MenuCommand routine = nullptr;  // null for a separator and the run time's own items
     EnableRule rule = EnableRule::Fixed;
     bool insertedGrayed = false;
-    core::Int core::MENU_POSITIONS_t::*position = nullptr;        // the rules address the item through it
+    core::Int app::MENU_POSITIONS_t::*position = nullptr;         // the rules address the item through it
     platform::MenuBuiltin builtin = platform::MenuBuiltin::None;  // the run time's own item
 };
 

@@ -1,12 +1,13 @@
 #pragma once
-// What the main window's modules keep for the life of the process: the
-// refresh's range and scale, the plot module, the multi-fit window's
-// highlighted cells and last status text, whether the status text tells
-// of a report page that could not be written, the pages handed to the
-// browser, whether a multi-plot file was refused, and the test
-// seams of the plot pass, the multi-plot reader and the mouse handlers.
-// Each member's initialiser is its value as the process starts;
+// What the main window's modules keep for the life of the process: their
+// state blocks (app/state_blocks.h), the refresh's range and scale, the plot
+// module, the multi-fit window's highlighted cells and last status text,
+// whether the status text tells of a report page that could not be written,
+// the pages handed to the browser, whether a multi-plot file was refused,
+// and the test seams of the plot pass, the multi-plot reader and the mouse
+// handlers. Each member's initialiser is its value as the process starts;
 // resetAppState() assigns a new ModuleState.
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -16,6 +17,7 @@
 #include "app/multifit_grid.h"
 #include "app/plotdist.h"
 #include "app/refresh.h"
+#include "app/state_blocks.h"
 #include "core/state.h"
 #include "reports/fit_report.h"
 
@@ -37,6 +39,17 @@ struct HubState {
 };
 
 struct ModuleState {
+    // The module's state blocks (app/state_blocks.h); the grid, some
+    // megabytes, on the heap, so that a new ModuleState is no stack object
+    // of that size.
+    std::unique_ptr<MULTIFIT_GRID_t> MULTIFIT_GRID = std::make_unique<MULTIFIT_GRID_t>();
+    HOT_SPOTS_t HOT_SPOTS{};
+    MOUSE_STATE_t MOUSE_STATE{};
+    CURSOR_STATE_t CURSOR_STATE{};
+    SCREEN_METRICS_t SCREEN_METRICS{};
+    PLOT_VIEWPORT_t PLOT_VIEWPORT{};
+    MENU_POSITIONS_t MENU_POSITIONS{};
+    PLOT_WINDOW_OPENED_t PLOT_WINDOW_OPENED = 0;
     // refresh.cpp
     PlotPass plotPass;                 // empty: DISTPLOT
     MultiPlotEntryReader entryReader;  // empty: the batch fitting's MULTIFIT(column, row, "doone")

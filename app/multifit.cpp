@@ -86,7 +86,7 @@ void writeAt(int x, int y, std::string_view text) {
     platform::outText(text);
 }
 
-Int box(int edge, GridCell c) { return core::MULTIFIT_GRID.GRID_BOX(edge, c.column, c.row); }
+Int box(int edge, GridCell c) { return app::detail::moduleState().MULTIFIT_GRID->GRID_BOX(edge, c.column, c.row); }
 
 // The cell the window's keys stand on, and the file they last stood on.
 std::optional<GridCell>& keyCell() { return detail::moduleState().keyCell; }
@@ -131,9 +131,9 @@ void drawGrid() {
     drawButton(kFitAllButton, "Fit All");
     drawButton(kMultiPlotButton, core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0 ? "MultiPlot On" : "MultiPlot Off");
     drawButton(kRefreshButton, "Refresh");
-    const auto& g = core::MULTIFIT_GRID;
-    for (Int col = 1; col <= core::kGridColumns; ++col)
-        for (Int row = 2; row <= core::kGridRows; ++row)
+    const auto& g = *app::detail::moduleState().MULTIFIT_GRID;
+    for (Int col = 1; col <= app::kGridColumns; ++col)
+        for (Int row = 2; row <= app::kGridRows; ++row)
             if (isTrue(g.GRID_LISTED(col, row)))
                 writeAt(box(1, {col, row}), box(2, {col, row}), "  " + std::string(g.GRID_NAME(col, row).trimmed()));
 }
@@ -146,7 +146,7 @@ std::string& batchStatus() { return detail::moduleState().batchStatus; }
 
 // A listed file's name, highlighted (white on dark blue) or plain.
 void drawFileCell(GridCell c, bool highlighted) {
-    const std::string name(core::MULTIFIT_GRID.GRID_NAME(c.column, c.row).trimmed());
+    const std::string name(app::detail::moduleState().MULTIFIT_GRID->GRID_NAME(c.column, c.row).trimmed());
     const int lead = platform::textExtent("  ");
     const int x1 = box(1, c) + lead - 2, x2 = box(1, c) + lead + platform::textExtent(name) + 2;
     platform::setColor(highlighted ? 1 : 15);
@@ -174,10 +174,10 @@ void highlightFileInHand(GridCell c) {
 
 // The listed cell of a file (its name as it stands in the folder).
 std::optional<GridCell> cellOfFile(std::string_view file) {
-    const auto& g = core::MULTIFIT_GRID;
+    const auto& g = *app::detail::moduleState().MULTIFIT_GRID;
     if (file.empty()) return std::nullopt;
-    for (Int col = 1; col <= core::kGridColumns; ++col)
-        for (Int row = 2; row <= core::kGridRows; ++row)
+    for (Int col = 1; col <= app::kGridColumns; ++col)
+        for (Int row = 2; row <= app::kGridRows; ++row)
             if (isTrue(g.GRID_LISTED(col, row)) && g.GRID_FILE(col, row).trimmed() == file) return GridCell{col, row};
     return std::nullopt;
 }
@@ -195,7 +195,7 @@ bool hasExtension(std::string_view file, std::string_view ext) {
 // The files of the current folder with the extension, sorted by name, into
 // the grid until it is full; the files beyond it are counted.
 void listFiles(std::string_view ext) {
-    auto& grid = core::MULTIFIT_GRID;
+    auto& grid = *app::detail::moduleState().MULTIFIT_GRID;
     placeGridButtons();
     grid.GRID_LEFT_OUT = 0;
     for (const std::string& f : platform::findFiles("*"))
@@ -207,7 +207,7 @@ std::string fileCount(Int n) { return std::to_string(n) + (n == 1 ? " file" : " 
 
 // Says how many files of the folder the full grid leaves out.
 void tellFilesLeftOut(std::string_view ext) {
-    const auto& grid = core::MULTIFIT_GRID;
+    const auto& grid = *app::detail::moduleState().MULTIFIT_GRID;
     if (grid.GRID_LEFT_OUT <= 0) return;
     const Int listed = listedCount();
     core::POPUP_MESSAGE("Files not listed", "The folder " + std::string(grid.MULTIFIT_FOLDER.trimmed()) + " holds " +
@@ -400,7 +400,7 @@ std::string readerNotes(const core::Outcome& read) {
 // every file of the folder was fitted without a word.
 void tellEndOfRun(const BatchResult& run) {
     constexpr std::size_t kNamed = 20;
-    const Int leftOut = core::MULTIFIT_GRID.GRID_LEFT_OUT;
+    const Int leftOut = app::detail::moduleState().MULTIFIT_GRID->GRID_LEFT_OUT;
     if (run.notFitted.empty() && leftOut <= 0 && run.fittedWithNotes.empty()) return;
     std::string text;
     auto named = [&](const std::vector<NotFitted>& files, bool withNotes) {
@@ -436,9 +436,9 @@ void tellEndOfRun(const BatchResult& run) {
 // The listed cells, column by column and row by row.
 std::vector<GridCell> listedCells() {
     std::vector<GridCell> cells;
-    for (Int c = 1; c <= core::kGridColumns; ++c)
-        for (Int r = 2; r <= core::kGridRows; ++r)
-            if (isTrue(core::MULTIFIT_GRID.GRID_LISTED(c, r))) cells.push_back({c, r});
+    for (Int c = 1; c <= app::kGridColumns; ++c)
+        for (Int r = 2; r <= app::kGridRows; ++r)
+            if (isTrue(app::detail::moduleState().MULTIFIT_GRID->GRID_LISTED(c, r))) cells.push_back({c, r});
     return cells;
 }
 
@@ -453,7 +453,7 @@ struct FileRead {
 
 FileRead readListedFile(GridCell cell) {
     auto& app = core::APP_STATE;
-    const auto& grid = core::MULTIFIT_GRID;
+    const auto& grid = *app::detail::moduleState().MULTIFIT_GRID;
     const bool dataFile = textio::equalPadded(grid.MULTIFIT_EXTENSION.view(), "QBL") ||
                           textio::equalPadded(grid.MULTIFIT_EXTENSION.view(), "qbl");
     const std::string file(grid.GRID_FILE(cell.column, cell.row).trimmed());
@@ -489,7 +489,7 @@ FileRead readListedFile(GridCell cell) {
 // the file in hand.
 BatchResult fitListedFiles(const std::vector<GridCell>& cells) {
     const platform::InputBlock noInput;
-    const auto& grid = core::MULTIFIT_GRID;
+    const auto& grid = *app::detail::moduleState().MULTIFIT_GRID;
     auto& app = core::APP_STATE;
     reports::FIT_REPORT(kReportPage, app.CURRENT_FILE.trimmed(), kMultiFitReportUnit, 1, 1, 0);
     (void)reports::MAKEMULTIFITFILEFRAME(" ", 1);
@@ -588,7 +588,7 @@ void toggleMultiPlot() {
 
 void fileClicked(GridCell cell) {
     auto& mp = core::MULTIPLOT_LIST;
-    const std::string name(core::MULTIFIT_GRID.GRID_NAME(cell.column, cell.row).trimmed());
+    const std::string name(app::detail::moduleState().MULTIFIT_GRID->GRID_NAME(cell.column, cell.row).trimmed());
     // The file's place in the plot: a new entry of the list drawn over the
     // files before it, or the plot's only file.
     Int entry = 1;
@@ -664,8 +664,8 @@ bool isButton(GridCell c) {
 }
 
 bool isListed(GridCell c) {
-    return c.column >= 1 && c.column <= core::kGridColumns && c.row >= 2 && c.row <= core::kGridRows &&
-           isTrue(core::MULTIFIT_GRID.GRID_LISTED(c.column, c.row));
+    return c.column >= 1 && c.column <= app::kGridColumns && c.row >= 2 && c.row <= app::kGridRows &&
+           isTrue(app::detail::moduleState().MULTIFIT_GRID->GRID_LISTED(c.column, c.row));
 }
 
 std::string_view buttonLabel(GridCell button) {
@@ -701,8 +701,8 @@ void standOn(GridCell c) {
 // The listed file of a column in the row, or the column's last one above
 // it; nothing for a column without files.
 std::optional<GridCell> fileInColumn(Int column, Int row) {
-    if (column < 1 || column > core::kGridColumns) return std::nullopt;
-    for (Int r = std::min<Int>(row, core::kGridRows); r >= 2; --r)
+    if (column < 1 || column > app::kGridColumns) return std::nullopt;
+    for (Int r = std::min<Int>(row, app::kGridRows); r >= 2; --r)
         if (isListed({column, r})) return GridCell{column, r};
     return std::nullopt;
 }
@@ -831,8 +831,8 @@ void endMultiFitWork() {
 
 void MULTIFIT_DIALOG() {
     auto& app = core::APP_STATE;
-    auto& grid = core::MULTIFIT_GRID;
-    const auto& screen = core::SCREEN_METRICS;
+    auto& grid = *app::detail::moduleState().MULTIFIT_GRID;
+    const auto& screen = app::detail::moduleState().SCREEN_METRICS;
 
     // The first file comes first. Like every file of the window it replaces
     // the data sets: it is read from set 1 on (the next pass loads the saved
@@ -900,7 +900,7 @@ void MULTIFIT_DIALOG() {
 
     // The plot window beside the multi-fit window, set up first if it has
     // not been yet (its first drawing would otherwise place it anew).
-    auto& cursor = core::CURSOR_STATE;
+    auto& cursor = app::detail::moduleState().CURSOR_STATE;
     if (isTrue(cursor.PLOT_WINDOW_UNTOUCHED)) {
         INITIALIZEGRAPHICS();
         cursor.PLOT_WINDOW_UNTOUCHED = core::kFalse;
@@ -940,10 +940,9 @@ void MULTIFIT(Int column, Int row, std::string_view mode) {
         if (!platform::frameCloseRequested()) tellEndOfRun(run);
         return;
     }
-    const auto& grid = core::MULTIFIT_GRID;
+    const auto& grid = *app::detail::moduleState().MULTIFIT_GRID;
     row = std::max<Int>(row, 1);
-    if (column >= 1 && column <= core::kGridColumns && row <= core::kGridRows &&
-        isTrue(grid.GRID_LISTED(column, row))) {
+    if (column >= 1 && column <= app::kGridColumns && row <= app::kGridRows && isTrue(grid.GRID_LISTED(column, row))) {
         const FileRead read = readListedFile({column, row});
         core::tell(read.outcome);
         if (read.taken) platform::focusWindowUnit(kPlotUnit);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/module_state.h"
 #include "textio/logical.h"
 #include "textio/text.h"
 
@@ -9,14 +10,11 @@ namespace app {
 namespace {
 
 using core::Int;
-using core::kGridColumns;
-using core::kGridRows;
-using core::MULTIFIT_GRID;
 
 enum Edge { kXMin = 1, kYMin = 2, kXMax = 3, kYMax = 4 };
 
 void setBox(GridCell c, Int xmin, Int ymin, Int xmax, Int ymax) {
-    auto& box = MULTIFIT_GRID.GRID_BOX;
+    auto& box = app::detail::moduleState().MULTIFIT_GRID->GRID_BOX;
     box(kXMin, c.column, c.row) = xmin;
     box(kYMin, c.column, c.row) = ymin;
     box(kXMax, c.column, c.row) = xmax;
@@ -26,7 +24,7 @@ void setBox(GridCell c, Int xmin, Int ymin, Int xmax, Int ymax) {
 // Every file cell of the column from row 2 to lastRow as wide as the
 // column's widest name.
 void widenColumn(Int column, Int lastRow, Int widest) {
-    auto& box = MULTIFIT_GRID.GRID_BOX;
+    auto& box = app::detail::moduleState().MULTIFIT_GRID->GRID_BOX;
     for (Int r = 2; r <= lastRow; ++r)
         if (box(kXMin, column, r) >= 0) box(kXMax, column, r) = box(kXMin, column, r) + widest * kGridCharWidth;
 }
@@ -46,7 +44,7 @@ Int entryCode(GridCell cell) { return (cell.column - 1) * kGridRows + cell.row; 
 GridCell cellOfEntry(Int code) { return {(code - 1) / kGridRows + 1, (code - 1) % kGridRows + 1}; }
 
 void clearGrid() {
-    auto& g = MULTIFIT_GRID;
+    auto& g = *app::detail::moduleState().MULTIFIT_GRID;
     g.GRID_BOX.fill(-1);
     g.GRID_NAME.fill(core::Text255());
     g.GRID_FILE.fill(core::Text255());
@@ -59,11 +57,11 @@ void placeGridButtons() {
     setBox({1, 1}, 10, 0, 10 + 7 * kGridCharWidth, kGridRowHeight);
     setBox({2, 1}, 70, 0, 70 + 10 * kGridCharWidth, kGridRowHeight);
     setBox({3, 1}, 154, 0, 154 + 6 * kGridCharWidth, kGridRowHeight);
-    MULTIFIT_GRID.GRID_LAYOUT = {};  // column 1 at x 10, next y 13, first file in row 3
+    app::detail::moduleState().MULTIFIT_GRID->GRID_LAYOUT = {};  // column 1 at x 10, next y 13, first file in row 3
 }
 
 std::optional<GridCell> addGridFile(std::string_view fileName) {
-    auto& g = MULTIFIT_GRID;
+    auto& g = *app::detail::moduleState().MULTIFIT_GRID;
     auto& L = g.GRID_LAYOUT;
     if (L.COLUMN > kGridColumns) return std::nullopt;
     const std::size_t dot = fileName.rfind('.');
@@ -92,35 +90,37 @@ std::optional<GridCell> addGridFile(std::string_view fileName) {
 }
 
 std::optional<GridCell> gridCellAt(Int x, Int y) {
-    const auto& box = MULTIFIT_GRID.GRID_BOX;
+    const auto& box = app::detail::moduleState().MULTIFIT_GRID->GRID_BOX;
     return firstCell([&](Int c, Int r) {
         return box(kYMin, c, r) < y && y < box(kYMax, c, r) && box(kXMin, c, r) < x && x < box(kXMax, c, r);
     });
 }
 
 std::optional<GridCell> gridCellNamed(std::string_view name) {
-    const auto& g = MULTIFIT_GRID;
+    const auto& g = *app::detail::moduleState().MULTIFIT_GRID;
     return firstCell([&](Int c, Int r) {
         return textio::isTrue(g.GRID_LISTED(c, r)) && textio::equalPadded(g.GRID_NAME(c, r).view(), name);
     });
 }
 
 Int listedCount() {
-    const auto& listed = MULTIFIT_GRID.GRID_LISTED;
+    const auto& listed = app::detail::moduleState().MULTIFIT_GRID->GRID_LISTED;
     return static_cast<Int>(std::count_if(listed.begin(), listed.end(), textio::isTrue));
 }
 
 Int gridRight() {
     Int right = 0;
     for (Int c = 1; c <= kGridColumns; ++c)
-        for (Int r = 1; r <= kGridRows; ++r) right = std::max(right, MULTIFIT_GRID.GRID_BOX(kXMax, c, r));
+        for (Int r = 1; r <= kGridRows; ++r)
+            right = std::max(right, app::detail::moduleState().MULTIFIT_GRID->GRID_BOX(kXMax, c, r));
     return right;
 }
 
 Int gridBottom() {
     Int bottom = 0;
     for (Int c = 1; c <= kGridColumns; ++c)
-        for (Int r = 1; r <= kGridRows; ++r) bottom = std::max(bottom, MULTIFIT_GRID.GRID_BOX(kYMax, c, r));
+        for (Int r = 1; r <= kGridRows; ++r)
+            bottom = std::max(bottom, app::detail::moduleState().MULTIFIT_GRID->GRID_BOX(kYMax, c, r));
     return bottom;
 }
 

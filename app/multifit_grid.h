@@ -1,7 +1,8 @@
 #pragma once
-// The multi-fit window's grid of file cells (core::MULTIFIT_GRID): where
-// each listed file's cell lies in the window, which cell a click hits, and
-// the entry codes by which the multi-plot list names cells.
+// The multi-fit window's grid of file cells (MULTIFIT_GRID,
+// app/state_blocks.h): where each listed file's cell lies in the window,
+// which cell a click hits, and the entry codes by which the multi-plot list
+// names cells.
 //
 // Geometry, in the window's pixels: every cell is 13 high; row 1 holds the
 // three buttons ("Fit All" 10..66, MultiPlot 70..150, "Refresh" 154..202,

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/module_state.h"
 #include "app/plotdist.h"
 #include "core/code_tables.h"
 #include "core/state.h"
@@ -21,9 +22,7 @@ namespace app {
 
 namespace {
 
-using core::HOT_SPOTS;
 using core::Int;
-using core::MOUSE_STATE;
 using textio::isTrue;
 
 constexpr std::string_view kLineMark = "{\\n}";
@@ -39,7 +38,7 @@ constexpr double kTableRightMargin = 25.0;
 
 bool showFlag(int i) { return isTrue(core::PLOT_SETTINGS.SHOW_FLAGS(i)); }
 
-double hs(int edge, int entry) { return HOT_SPOTS(edge, entry); }
+double hs(int edge, int entry) { return app::detail::moduleState().HOT_SPOTS(edge, entry); }
 
 // Writes (or with draw false measures) one line of mark-up left-aligned at
 // x and centred on y; returns where it ends.
@@ -87,14 +86,14 @@ int annotationFont() {
 // Returns whether it drew the box.
 bool drawTextBox() {
     const PlotModuleState& s = plotModule();
-    const double BX = MOUSE_STATE.TEXT_BOX_ANCHOR_X;
-    const double BY = MOUSE_STATE.TEXT_BOX_ANCHOR_Y;
+    const double BX = app::detail::moduleState().MOUSE_STATE.TEXT_BOX_ANCHOR_X;
+    const double BY = app::detail::moduleState().MOUSE_STATE.TEXT_BOX_ANCHOR_Y;
     // Its place takes clicks even when nothing is drawn.
     setHotSpot(10, BX, BX + 1000.0, BY - 200.0, BY);
 
     const std::vector<std::string_view> lines = textBoxLines(core::DATASET_TEXT.TEXT_BOX.view());
     if (lines.empty() || !showFlag(5)) return false;
-    HOT_SPOTS(3, 10) = BY;
+    app::detail::moduleState().HOT_SPOTS(3, 10) = BY;
     plot::SCISETFONT(annotationFont(), 0, 0);
     // The line step comes from the default font even when the lines use a
     // font of the user's.
@@ -110,12 +109,12 @@ bool drawTextBox() {
             if (isTrue(S.CUSTOM_FONTS)) plot::SCISETFONT(11, S.FONT_CHOICE(4), S.FONT_SIZE(4));
             if (draw) platform::setColor(colourOr0(1));
             const double end = writeLine(x, y, line, draw);
-            HOT_SPOTS(2, 10) = std::max(hs(2, 10), end);
+            app::detail::moduleState().HOT_SPOTS(2, 10) = std::max(hs(2, 10), end);
             y += step;
         }
         if (pass == 1) {
-            HOT_SPOTS(2, 10) = hs(2, 10) + 20.0 * s.xscale;
-            HOT_SPOTS(4, 10) = y;
+            app::detail::moduleState().HOT_SPOTS(2, 10) = hs(2, 10) + 20.0 * s.xscale;
+            app::detail::moduleState().HOT_SPOTS(4, 10) = y;
             filledRect(hs(1, 10), hs(3, 10), hs(2, 10), hs(4, 10), 15);
             plot::SCISETLINETYPE(6);
             borderRect(hs(1, 10), hs(3, 10), hs(2, 10), hs(4, 10), colourOr0(1));
@@ -137,10 +136,11 @@ struct TableFrame {
 
 TableFrame tableFrame() {
     TableFrame t;
-    const bool narrow = core::SCREEN_METRICS.SCREEN_WIDTH > 0 && core::SCREEN_METRICS.SCREEN_WIDTH < 1024;
-    t.x0 = MOUSE_STATE.TABLE_ANCHOR_X - (narrow ? 400.0 : 0.0);
+    const bool narrow = app::detail::moduleState().SCREEN_METRICS.SCREEN_WIDTH > 0 &&
+                        app::detail::moduleState().SCREEN_METRICS.SCREEN_WIDTH < 1024;
+    t.x0 = app::detail::moduleState().MOUSE_STATE.TABLE_ANCHOR_X - (narrow ? 400.0 : 0.0);
     t.w = narrow ? 2300.0 : 1500.0;
-    t.AY = MOUSE_STATE.TABLE_ANCHOR_Y;
+    t.AY = app::detail::moduleState().MOUSE_STATE.TABLE_ANCHOR_Y;
     return t;
 }
 
@@ -384,7 +384,8 @@ double drawLegendEntry(const SetDrawing& d, const std::optional<Box>& textBox) {
         if (d.modeResult(m) != 0) ++c;
     if (d.nothingToFit) c = 1;  // the line that says so
     const bool red = !d.nothingToFit && d.target < P(1, 4);
-    const bool narrow = core::SCREEN_METRICS.SCREEN_WIDTH > 0 && core::SCREEN_METRICS.SCREEN_WIDTH <= 1280;
+    const bool narrow = app::detail::moduleState().SCREEN_METRICS.SCREEN_WIDTH > 0 &&
+                        app::detail::moduleState().SCREEN_METRICS.SCREEN_WIDTH <= 1280;
 
     std::string label(core::MULTIPLOT_LIST.SET_LABEL(e).trimmed());
     if (label.empty()) label = std::string(core::MULTIPLOT_LIST.MULTIPLOT_FILE(e).trimmed());
@@ -418,7 +419,7 @@ double drawLegendEntry(const SetDrawing& d, const std::optional<Box>& textBox) {
     // pixels, unless the lines would not end inside the legend's room from
     // the column's left edge on. The box reaches 100 past its widest line
     // (600 more on a screen up to 1280 pixels wide), within the room.
-    const auto& screen = core::SCREEN_METRICS;
+    const auto& screen = app::detail::moduleState().SCREEN_METRICS;
     const int kind = screen.SCREEN_WIDTH < 1280 || screen.SCREEN_HEIGHT < 1000 ? 3 : 2;
     auto measure = [&](double left, FontChoice& font) {
         const std::vector<TableLine> lines = linesFrom(y1);
@@ -466,10 +467,10 @@ void clearHotSpots() {
 }
 
 void setHotSpot(int entry, double xmin, double xmax, double ymin, double ymax) {
-    HOT_SPOTS(1, entry) = xmin;
-    HOT_SPOTS(2, entry) = xmax;
-    HOT_SPOTS(3, entry) = ymin;
-    HOT_SPOTS(4, entry) = ymax;
+    app::detail::moduleState().HOT_SPOTS(1, entry) = xmin;
+    app::detail::moduleState().HOT_SPOTS(2, entry) = xmax;
+    app::detail::moduleState().HOT_SPOTS(3, entry) = ymin;
+    app::detail::moduleState().HOT_SPOTS(4, entry) = ymax;
 }
 
 int hotSpotAt(double x, double y) {
@@ -539,7 +540,7 @@ void drawAnnotations(const SetDrawing& d) {
         written = true;
     }
     // 7. Entry 4 reaches down to the table's last line.
-    if (showFlag(4)) HOT_SPOTS(4, 4) = written ? last : t.AY + (d.multiPlot ? 90.0 : 240.0);
+    if (showFlag(4)) app::detail::moduleState().HOT_SPOTS(4, 4) = written ? last : t.AY + (d.multiPlot ? 90.0 : 240.0);
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/module_state.h"
 #include "core/code_tables.h"
 #include "core/convert_data.h"
 
@@ -15,7 +16,6 @@ namespace {
 using core::DATASET_INFO;
 using core::DATASET_POINTS;
 using core::Int;
-using core::MOUSE_STATE;
 using core::PLOT_PASS;
 using core::Real;
 using textio::isTrue;
@@ -60,14 +60,18 @@ double pointX(Int j) { return PLOT_PASS.PLOT_POINTS(1, j); }
 // The recorded positions, when they are those of set k as drawn now.
 bool positionsOf(Int k) {
     const bool classified = DATASET_INFO.DATA_TYPE_DISP(k) == core::DATA_CLASSIFIED;
-    return MOUSE_STATE.BAR_SET == k && MOUSE_STATE.BAR_COUNT > 0 && isTrue(MOUSE_STATE.BAR_CLASSIFIED) == classified &&
-           MOUSE_STATE.BAR_COUNT == storedPoints(k);
+    return app::detail::moduleState().MOUSE_STATE.BAR_SET == k &&
+           app::detail::moduleState().MOUSE_STATE.BAR_COUNT > 0 &&
+           isTrue(app::detail::moduleState().MOUSE_STATE.BAR_CLASSIFIED) == classified &&
+           app::detail::moduleState().MOUSE_STATE.BAR_COUNT == storedPoints(k);
 }
 
 // Midpoint j exists (bar centres 1..n of classified data, midpoints 1..n
 // of the points otherwise).
 bool hasMid(Int j) {
-    const Int mids = isTrue(MOUSE_STATE.BAR_CLASSIFIED) ? MOUSE_STATE.BAR_COUNT - 1 : MOUSE_STATE.BAR_COUNT;
+    const Int mids = isTrue(app::detail::moduleState().MOUSE_STATE.BAR_CLASSIFIED)
+                         ? app::detail::moduleState().MOUSE_STATE.BAR_COUNT - 1
+                         : app::detail::moduleState().MOUSE_STATE.BAR_COUNT;
     return j >= 1 && j <= mids;
 }
 
@@ -159,7 +163,7 @@ void rebuildPlotPoints(Int k) {
 }
 
 bool applyBarClick(Int k) {
-    auto& M = MOUSE_STATE;
+    auto& M = app::detail::moduleState().MOUSE_STATE;
     const Int n = convertedIntervals(k);
     if (!isTrue(M.LEFT_CLICK_PENDING) || n < 1) return false;
     // Only bars take clicks: points drawn as markers leave a click to the
@@ -186,7 +190,7 @@ bool applyBarClick(Int k) {
 }
 
 void applyBoundaryClicks(Int k, bool clicks) {
-    auto& M = MOUSE_STATE;
+    auto& M = app::detail::moduleState().MOUSE_STATE;
     auto& I = DATASET_INFO;
     auto& P = DATASET_POINTS;
     const Int n = convertedIntervals(k);
@@ -244,14 +248,14 @@ void setFitBoundaries(Int k) {
     // Points 1 to n + 1 are built for every display form.
     const Int count = convertedIntervals(k) + 1;
     auto x = [&](Int j) { return pointX(std::clamp(j, Int{1}, count)); };
-    MOUSE_STATE.FIT_LOW_X = x(DATASET_INFO.FIT_FIRST(k) - first + 1);
+    app::detail::moduleState().MOUSE_STATE.FIT_LOW_X = x(DATASET_INFO.FIT_FIRST(k) - first + 1);
     const Int upper =
         DATASET_INFO.FIT_LAST(k) - first + (DATASET_INFO.DATA_TYPE_DISP(k) == core::DATA_FREQUENCY ? 1 : 2);
-    MOUSE_STATE.FIT_HIGH_X = x(upper);
+    app::detail::moduleState().MOUSE_STATE.FIT_HIGH_X = x(upper);
 }
 
 void recordPlotPositions(Int k, bool classified, Int count, const double* x, const double* y) {
-    auto& M = MOUSE_STATE;
+    auto& M = app::detail::moduleState().MOUSE_STATE;
     count = std::clamp(count, Int{0}, Int{core::kPlotPoints});
     M.BAR_SET = k;
     M.BAR_CLASSIFIED = textio::toLogical(classified);

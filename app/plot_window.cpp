@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/hotspot_action.h"
+#include "app/module_state.h"
 #include "core/state.h"
 #include "platform/api/graphics.h"
 #include "platform/api/mouse.h"
@@ -29,10 +30,10 @@ void writeRecord(std::string_view text) { platform::writeWindowLine(platform::kP
 }  // namespace
 
 void INITIALIZEGRAPHICS() {
-    const auto& screen = core::SCREEN_METRICS;
+    const auto& screen = app::detail::moduleState().SCREEN_METRICS;
     // 1-3. The window (once) and the focus.
     const textio::FixedString<160> title(kPlotWindowTitle);
-    if (core::PLOT_WINDOW_OPENED == 0) platform::openWindowUnit(platform::kPlotUnit, title.view());
+    if (app::detail::moduleState().PLOT_WINDOW_OPENED == 0) platform::openWindowUnit(platform::kPlotUnit, title.view());
     platform::focusWindowUnit(platform::kPlotUnit);
     // 4. Size from the screen.
     platform::WindowConfig config;
@@ -50,15 +51,16 @@ void INITIALIZEGRAPHICS() {
     const int width = std::min(config.numxpixels, kMaxWidth);
     const int height = std::min(config.numypixels, kMaxHeight);
     placePlotWindow();
-    core::PLOT_VIEWPORT = {0, 0, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)};
+    app::detail::moduleState().PLOT_VIEWPORT = {0, 0, static_cast<std::int16_t>(width),
+                                                static_cast<std::int16_t>(height)};
     platform::setViewport(0, 0, width, height);
     // 7-9. Mouse moves, unit 0 out of the way, the focus.
     platform::registerMouseEvent(platform::kPlotUnit, platform::kMouseMove, DOCURSOR);
     platform::placeWindow(platform::kDefaultUnit, {platform::kPlaceMinimize, 0, 0, 0, 0});
     platform::focusWindowUnit(platform::kPlotUnit);
     // 10. The banner, once.
-    if (core::PLOT_WINDOW_OPENED == 0) COPYRIGHTNOTICE();
-    core::PLOT_WINDOW_OPENED = 1;
+    if (app::detail::moduleState().PLOT_WINDOW_OPENED == 0) COPYRIGHTNOTICE();
+    app::detail::moduleState().PLOT_WINDOW_OPENED = 1;
 }
 
 void placePlotWindow() {
@@ -78,7 +80,8 @@ bool setPlotWidth(int width) {
     platform::focusWindowUnit(platform::kPlotUnit);
     platform::setWindowConfig(platform::kPlotUnit, config);
     const int height = std::min(platform::getWindowConfig(platform::kPlotUnit).numypixels, kMaxHeight);
-    core::PLOT_VIEWPORT = {0, 0, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)};
+    app::detail::moduleState().PLOT_VIEWPORT = {0, 0, static_cast<std::int16_t>(width),
+                                                static_cast<std::int16_t>(height)};
     platform::setViewport(0, 0, width, height);
     platform::focusWindowUnit(focus);
     return true;

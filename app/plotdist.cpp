@@ -60,7 +60,7 @@ void clipToWindowRect(double x1, double y1, double x2, double y2) {
 // The whole plot window again (PLOT_VIEWPORT, or the graph's rectangle
 // before the window was placed).
 void clipToViewport() {
-    const auto& v = core::PLOT_VIEWPORT;
+    const auto& v = app::detail::moduleState().PLOT_VIEWPORT;
     const PlotModuleState& s = plotModule();
     if (v.X2 > v.X1 && v.Y2 > v.Y1)
         platform::setClipRect(v.X1, v.Y1, v.X2, v.Y2);
@@ -355,7 +355,7 @@ int colourOr0(int c) { return blackAndWhite() ? 0 : c; }
 int passLineKind(Int count) { return passEntry(kPassLineKinds, count); }
 
 void prepareFirstDrawing(Int pass) {
-    auto& cursor = core::CURSOR_STATE;
+    auto& cursor = app::detail::moduleState().CURSOR_STATE;
     if (pass == 1 && isTrue(cursor.PLOT_WINDOW_UNTOUCHED)) {
         INITIALIZEGRAPHICS();
         cursor.PLOT_WINDOW_UNTOUCHED = core::kFalse;
@@ -506,7 +506,8 @@ void setUpGraph(PlotModuleState& s, const SetDrawing& d, bool bw, int textFont) 
     plot::GETGRAPHDEFAULTS(plot::kXYMarkers, s.graph);
     s.graph.backgroundColor = bw ? 15 : 0;
     s.graph.setWindowSize = core::kFalse;
-    platform::ScreenSize screen{core::SCREEN_METRICS.SCREEN_WIDTH, core::SCREEN_METRICS.SCREEN_HEIGHT};
+    platform::ScreenSize screen{app::detail::moduleState().SCREEN_METRICS.SCREEN_WIDTH,
+                                app::detail::moduleState().SCREEN_METRICS.SCREEN_HEIGHT};
     if (screen.width <= 0 || screen.height <= 0) screen = platform::screenSize();
     s.graph.screenRight = std::min(s.windowWidth, std::min(screen.width, 1280)) - 1;
     s.graph.screenBottom = std::min(s.windowHeight, std::min(screen.height, 1024)) - 1;
@@ -777,7 +778,8 @@ void drawFitBoundaries(PlotModuleState& s, const PlotStep& p, bool curvesShown, 
         B.lineKind = 6;
         B.lineColor = bw ? 0 : 14;
         clipToFrame();
-        for (double x : {core::MOUSE_STATE.FIT_LOW_X, core::MOUSE_STATE.FIT_HIGH_X}) {
+        for (double x :
+             {app::detail::moduleState().MOUSE_STATE.FIT_LOW_X, app::detail::moduleState().MOUSE_STATE.FIT_HIGH_X}) {
             const double at = std::max(x, 1e-30);
             seriesLine(s, B, at, bottom, at, top);
         }

@@ -256,7 +256,7 @@ void PLOTREFRESH(const RefreshRequest& request) {
 }
 
 void DOWAIT(core::logical flag) {
-    auto& cursor = core::CURSOR_STATE;
+    auto& cursor = app::detail::moduleState().CURSOR_STATE;
     cursor.WAIT_FLAG = kFalse;
     const platform::CursorHandle hourglass = platform::loadSystemCursor(platform::CursorShape::Wait);
     if (isTrue(flag)) cursor.WAIT_FLAG = kTrue;
@@ -267,7 +267,7 @@ void DOWAIT(core::logical flag) {
         platform::registerMouseEvent(platform::kPlotUnit, platform::kMouseMove, DOCURSOR);
         platform::setMouseCursor(platform::loadSystemCursor(platform::CursorShape::Arrow));
     }
-    enableMenuItem(kEditMenu, core::MENU_POSITIONS.EDIT_PARAMETERS);
+    enableMenuItem(kEditMenu, app::detail::moduleState().MENU_POSITIONS.EDIT_PARAMETERS);
 }
 
 void DOCURSORWAIT(core::Int, core::Int, core::Int, core::Int, core::Int) {

@@ -22,6 +22,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/module_state.h"
 #include "bench/program_bench.h"
 #include "core/data_sets.h"
 #include "core/state.h"
@@ -82,7 +83,7 @@ struct Fixture {
         for (int i = 1; i <= files; ++i) writeSpectrum(data / fileName(i), i);
         program.answerFileDialog(data / fileName(1));
         program.chooseMenu("&File", "&Plot and fit multiple data sets (MultiPlot and MultiFit)...");
-        const auto& box = core::MULTIFIT_GRID.GRID_BOX;
+        const auto& box = app::detail::moduleState().MULTIFIT_GRID->GRID_BOX;
         x = (box(1, 1, 1) + box(3, 1, 1)) / 2;
         y = (box(2, 1, 1) + box(4, 1, 1)) / 2;
     }

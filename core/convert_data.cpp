@@ -6,7 +6,6 @@
 #include "core/code_tables.h"
 #include "core/data_forms.h"
 #include "core/data_sets.h"
-#include "core/module_state.h"
 #include "core/size_conversion.h"
 
 namespace core {
@@ -98,7 +97,7 @@ void eachPart(Set& s, Columns&& columns, Values&& values) {
     columns(s.convData, P.CONV_DATA);
     columns(s.fitData, P.FIT_DATA);
     columns(s.convError, P.CONV_ERROR);
-    columns(s.intervalErrors, detail::moduleState().keptIntervalErrors);
+    columns(s.intervalErrors, CONVERSION_MEMO.INTERVAL_ERRORS);
     columns(s.fitInclude, P.FIT_INCLUDE);
     columns(s.convIndex, P.CONV_INDEX);
     values(s.usedMergeRatio, CONDITIONING.USED_MERGE_RATIO(k));

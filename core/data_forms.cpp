@@ -6,15 +6,14 @@
 
 #include "core/code_tables.h"
 #include "core/distributions.h"
-#include "core/module_state.h"
 #include "textio/text.h"
 
 namespace core {
 
 namespace {
 
-// The interval errors of the last conversion of each set (module state).
-PointColumn<Real>& keptIntervalErrors() { return detail::moduleState().keptIntervalErrors; }
+// The interval errors of the last conversion of each set.
+PointColumn<Real>& keptIntervalErrors() { return CONVERSION_MEMO.INTERVAL_ERRORS; }
 
 bool finite(Real v) { return std::isfinite(v); }
 

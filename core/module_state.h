@@ -20,11 +20,6 @@ namespace detail {
 // initialiser is its value as the process starts; the fresh start assigns
 // a new ModuleState.
 struct ModuleState {
-    // data_forms.cpp: the interval errors of the last conversion of each
-    // set, by store index: the cumulative display forms accumulate from
-    // these instead of from CONV_ERROR itself, which already holds the
-    // running sums after a first pass.
-    PointColumn<Real> keptIntervalErrors{};
     // settings_file_writer.cpp: whether a failure to save the settings
     // file was said since the last save that succeeded.
     bool settingsSaveFailureSaid = false;

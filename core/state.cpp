@@ -2,6 +2,8 @@
 // values are the default member initialisers of core/state.h.
 #include "core/state.h"
 
+#include "core/state_blocks.h"
+
 #include <type_traits>
 
 namespace core {
@@ -23,58 +25,10 @@ PerModeSet<textio::FixedString<4>> initialModeTypeWords() {
     return w;
 }
 
-GenModeParams initialGenModeParams() {
-    GenModeParams p{};
-    for (int t = 1; t <= kComponentSets; ++t) {
-        for (int m = 1; m <= kModes; ++m) {
-            p(1, m, t) = 0.0f;
-            p(2, m, t) = 1.0f;
-            p(3, m, t) = 1.5f;
-        }
-    }
-    return p;
-}
-
-// Every block of the program-wide state: its type, its name and, where the
-// default member initialisers of core/state.h do not give it, its value at
-// process start. One list gives the definitions, the image of the initial values and the
-// reset, so that no block is left out of a fresh start.
-#define QUIBLEN_STATE_BLOCKS(X)                                               \
-    X(DATASET_POINTS_t, DATASET_POINTS, )                                     \
-    X(DATASET_INFO_t, DATASET_INFO, )                                         \
-    X(CONDITIONING_t, CONDITIONING, )                                         \
-    X(FIT_SETTINGS_t, FIT_SETTINGS, )                                         \
-    X(FIT_RESULTS_t, FIT_RESULTS, )                                           \
-    X(UNITS_t, UNITS, )                                                       \
-    X(UNIT_FACTORS_t, UNIT_FACTORS, )                                         \
-    X(DATASET_TEXT_t, DATASET_TEXT, )                                         \
-    X(PLOT_SETTINGS_t, PLOT_SETTINGS, )                                       \
-    X(PLOT_RANGE_t, PLOT_RANGE, )                                             \
-    X(MULTIPLOT_LIST_t, MULTIPLOT_LIST, )                                     \
-    X(MULTIFIT_GRID_t, MULTIFIT_GRID, )                                       \
-    X(FREEFORMAT_t, FREEFORMAT, )                                             \
-    X(APP_STATE_t, APP_STATE, )                                               \
-    X(DIALOG_STATE_t, DIALOG_STATE, )                                         \
-    X(EDITOR_BUFFERS_t, EDITOR_BUFFERS, )                                     \
-    X(DATA_GENERATION_t, DATA_GENERATION, )                                   \
-    X(TEXT_SCRATCH_t, TEXT_SCRATCH, )                                         \
-    X(HOT_SPOTS_t, HOT_SPOTS, )                                               \
-    X(MOUSE_STATE_t, MOUSE_STATE, )                                           \
-    X(CURSOR_STATE_t, CURSOR_STATE, )                                         \
-    X(SCREEN_METRICS_t, SCREEN_METRICS, )                                     \
-    X(PLOT_VIEWPORT_t, PLOT_VIEWPORT, )                                       \
-    X(Int, PLOT_WINDOW_OPENED, = 0)                                           \
-    X(MENU_POSITIONS_t, MENU_POSITIONS, )                                     \
-    X(SIZE_STATS_t, SIZE_STATS, )                                             \
-    X(REPORT_STATS_t, REPORT_STATS, )                                         \
-    X(Int, STATS_RANGE_FLAG, = 0)                                             \
-    X(CUMULATIVE_BOUNDS_t, CUMULATIVE_BOUNDS, )                               \
-    X(REPORT_SECTIONS_t, REPORT_SECTIONS, = filledWith<REPORT_SECTIONS_t>(1)) \
-    X(Int, CELL_TARGET, = 0)                                                  \
-    X(PLOT_PASS_t, PLOT_PASS, )                                               \
-    X(PASS_MEMO_t, PASS_MEMO, )
-
-#define QUIBLEN_DEFINE_BLOCK(T, name, initial) T name initial;
+// One list (core/state_blocks.h) gives the definitions, the image of the
+// initial values and the reset, so that no block is left out of a fresh
+// start.
+#define QUIBLEN_DEFINE_BLOCK(T, name, initial, read) T name initial;
 QUIBLEN_STATE_BLOCKS(QUIBLEN_DEFINE_BLOCK)
 #undef QUIBLEN_DEFINE_BLOCK
 
@@ -85,7 +39,7 @@ namespace {
 // back by resetInitialState(): the blocks are plain data, so a reset is a
 // copy of about 4 MB, without an allocation after the first.
 struct InitialBlocks {
-#define QUIBLEN_IMAGE_BLOCK(T, name, initial) T name initial;
+#define QUIBLEN_IMAGE_BLOCK(T, name, initial, read) T name initial;
     QUIBLEN_STATE_BLOCKS(QUIBLEN_IMAGE_BLOCK)
 #undef QUIBLEN_IMAGE_BLOCK
 };
@@ -109,7 +63,7 @@ void rebuildFreeFormatColumnMap() {
 
 void resetInitialState() {
     const InitialBlocks& b = initialBlocks();
-#define QUIBLEN_RESET_BLOCK(T, name, initial) name = b.name;
+#define QUIBLEN_RESET_BLOCK(T, name, initial, read) name = b.name;
     QUIBLEN_STATE_BLOCKS(QUIBLEN_RESET_BLOCK)
 #undef QUIBLEN_RESET_BLOCK
 }

@@ -1,9 +1,11 @@
 #pragma once
-// The program-wide state: named blocks of plain data that every subsystem of
-// the program reads and writes in place. Nobody keeps a copy and there are no
-// accessors; the routines that own a value (conversion, settings file,
-// dialogs, readers) store into these blocks directly; where a data set
-// lies in the point store (FIRST, LAST, N_INTERVALS, PRESENT) only
+// The program-wide state: named blocks of plain data that several subsystems
+// of the program read and write in place. A block that one module alone uses
+// is a member of that module's state (app/state_blocks.h,
+// dialogs/state_blocks.h, reports/state_blocks.h). Nobody keeps a copy and
+// there are no accessors; the routines that own a value (conversion,
+// settings file, dialogs, readers) store into these blocks directly; where a
+// data set lies in the point store (FIRST, LAST, N_INTERVALS, PRESENT) only
 // core/data_sets.h assigns.
 //
 // How to use it
@@ -49,9 +51,6 @@
 //   PLOT_RANGE      SHOW_ALL_SETS, COMMON_RANGE, USE_COMMON_RANGE
 //   MULTIPLOT_LIST  MULTIPLOT_MODE, MULTIPLOT_COUNT, MULTIPLOT_ENTRY,
 //                   MULTIPLOT_FILE, SET_LABEL
-//   MULTIFIT_GRID   the multi-fit window's file cells GRID_BOX, GRID_NAME,
-//                   GRID_FILE, GRID_LISTED, GRID_LAYOUT, MULTIFIT_EXTENSION,
-//                   MULTIFIT_FOLDER, GRID_LEFT_OUT
 //   FREEFORMAT      the free-format template; FF_KIND_COLUMN(n) is the file
 //                   column of column kind n (the settings file's
 //                   "Column with ..." lines), FF_COLUMN_KIND(j) its inverse
@@ -59,23 +58,15 @@
 //                   other settings-file switches, TEXT_BOX_DEFAULTS_LOADED,
 //                   CURRENT_FILE, MULTIFIT_RUNNING, MULTIFIT_WINDOW
 //   DIALOG_STATE    DATA_DIALOG_KIND, FF_DIALOG_OPTION, ANALYTIC_DATA_SWITCH
-//   EDITOR_BUFFERS, DATA_GENERATION
-//                   the input-data dialog's data editor and its generators
-//   TEXT_SCRATCH    LINE_BUFFERS (scratch of one operation)
-//   HOT_SPOTS, MOUSE_STATE, CURSOR_STATE, SCREEN_METRICS, PLOT_VIEWPORT,
-//   PLOT_WINDOW_OPENED, MENU_POSITIONS
-//                   the plot window's shared mouse and cursor state, screen
-//                   and viewport, the menu items' positions
-//   SIZE_STATS, REPORT_STATS, STATS_RANGE_FLAG, CUMULATIVE_BOUNDS
-//                   the report statistics (reports/statistics.h)
-//   REPORT_SECTIONS, CELL_TARGET
-//                   the text report's switches, the typed cells' target
 //   PLOT_PASS       MODE_LIMIT, MODES_FITTED_OUT, TARGET_COPY, PLOT_PARAMS,
 //                   PLOT_POINTS, PLOT_LABELS: what the plot-and-fit pass
 //                   hands to the curves and the drawing
 //   PASS_MEMO       the pass's same-set memo
-// The constant code and name tables (TYPE_LABELS, OVERLAY_NAMES,
-// FUNCTION_NAMES, UNIT_NAMES, DENSITY_FACTOR, ...) are in core/code_tables.h.
+//   CONVERSION_MEMO the interval errors of each set's last conversion
+// The code and name tables (TYPE_LABELS, OVERLAY_NAMES, FUNCTION_NAMES,
+// UNIT_NAMES, DENSITY_FACTOR, ...) are in core/code_tables.h; they are
+// constant but for the entries named there (the oldest data files' reader
+// writes the overlay words of FUNCTION_KEYWORDS).
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
@@ -105,12 +96,9 @@ inline constexpr int kCompositeFirst = 4002;      // FIRST(5)
 inline constexpr int kPointLimit = 4000;          // the limit the data-limit message names
 inline constexpr int kTextBoxLength = 65000;
 inline constexpr int kMultiPlotMax = 15;
-inline constexpr int kHotSpots = 100;
 // Plot points of the largest set (the composite's 4002 intervals and its
 // upper edge); also the positions of one drawing's points.
 inline constexpr int kPlotPoints = 4003;
-inline constexpr int kLineBuffers = 20;
-inline constexpr int kLineBufferLength = 120;
 // Paths are held in fields wide enough for any path the system accepts
 // (PATH_MAX 4096) plus the fixed names appended to a folder, so that no path
 // is ever cut.
@@ -372,44 +360,6 @@ struct MULTIPLOT_LIST_t {
 };
 extern MULTIPLOT_LIST_t MULTIPLOT_LIST;
 
-// The multi-fit window's grid of file cells, rebuilt at each opening of the
-// window: 10 columns of 510 rows; column c, row r has the entry code
-// (c - 1) x 510 + r of the multi-plot list. Row 1 holds the buttons in
-// columns 1 to 3; files fill rows 3 to 501 of column 1 and rows 2 to 501 of
-// the other columns, column by column (app/multifit_grid.h).
-inline constexpr int kGridColumns = 10;
-inline constexpr int kGridRows = 510;
-template <typename T>
-using GridCells = textio::Array<T, textio::Bounds{1, kGridColumns}, textio::Bounds{1, kGridRows}>;
-
-using GridBoxes =
-    textio::Array<Int, textio::Bounds{1, 4}, textio::Bounds{1, kGridColumns}, textio::Bounds{1, kGridRows}>;
-
-struct MULTIFIT_GRID_t {
-    // (edge, column, row): x-min, y-min, x-max, y-max in the window's pixels;
-    // all -1 for a cell without content
-    GridBoxes GRID_BOX = filledWith<GridBoxes>(-1);
-    GridCells<Text255> GRID_NAME{};    // the listed file's name before its last "."
-    GridCells<Text255> GRID_FILE{};    // the listed file's name as it stands in its folder
-    GridCells<logical> GRID_LISTED{};  // a cell that holds a listed file
-    // The listing's place while the grid is built: the x of the current
-    // column, the y of the next row, the row counter and number of the
-    // current column and its widest name (characters).
-    struct GridLayout {
-        Int COLUMN_X = 10;
-        Int NEXT_Y = 13;
-        Int ROW_COUNTER = 2;
-        Int COLUMN = 1;
-        Int WIDEST = 0;
-    } GRID_LAYOUT;
-    // The extension of the first file chosen (without its dot, upper case):
-    // which files are listed and which reader reads them.
-    Text255 MULTIFIT_EXTENSION{};
-    PathText MULTIFIT_FOLDER{};  // the folder listed, where the files are read from
-    Int GRID_LEFT_OUT = 0;       // files of the folder beyond the grid's 4999, not listed
-};
-extern MULTIFIT_GRID_t MULTIFIT_GRID;
-
 // How a foreign text table is read. The units and error type of the
 // template are in UNITS (FF_SIZE_UNITS ...).
 struct FREEFORMAT_t {
@@ -462,229 +412,6 @@ struct DIALOG_STATE_t {
 };
 extern DIALOG_STATE_t DIALOG_STATE;
 
-// The data editor's working store (dialogs/data_editor.h): the points of
-// component set EDITOR_SET while the input-data dialog is open. Rows 1 to
-// 1001 are loaded, generated, shown and stored; row 1002 is a spare. A blank
-// row is size 0, size correction 1, data 0, data correction 1, error 0.
-inline constexpr int kEditorRows = 1001;
-template <typename T>
-using EditorColumn = textio::Vec<T, kEditorRows + 1>;
-struct EDITOR_BUFFERS_t {
-    EditorColumn<Real> EDITOR_SIZE{};
-    EditorColumn<Real> EDITOR_SIZE_CORR = filledWith<EditorColumn<Real>>(1.0f);
-    EditorColumn<Real> EDITOR_DATA{};
-    EditorColumn<Real> EDITOR_DATA_CORR = filledWith<EditorColumn<Real>>(1.0f);
-    EditorColumn<Real> EDITOR_ERROR{};
-    Int EDITOR_SET = 1;
-    // the buffer row shown in the grid's first row, per component set
-    textio::Vec<Int, kComponentSets> EDITOR_FIRST_ROW = filledWith<textio::Vec<Int, kComponentSets>>(1);
-};
-extern EDITOR_BUFFERS_t EDITOR_BUFFERS;
-
-// The inputs of the data editor's automatic data entry per component set
-// (dialogs/data_generators.h), kept for the life of the process, never
-// saved. Mode functions are list items: 1 none, 2 lognormal, 3 Rosin-Rammler.
-template <typename T>
-using PerComponent = textio::Vec<T, kComponentSets>;
-using GenModeParams =
-    textio::Array<Real, textio::Bounds{1, kParams}, textio::Bounds{1, kModes}, textio::Bounds{1, kComponentSets}>;
-using GenModeFunctions = textio::Array<Int, textio::Bounds{1, kModes}, textio::Bounds{1, kComponentSets}>;
-GenModeParams initialGenModeParams();
-struct DATA_GENERATION_t {
-    PerComponent<Real> GEN_SIZE_MIN{};
-    PerComponent<Real> GEN_SIZE_MAX{};
-    PerComponent<Int> GEN_SIZE_COUNT = filledWith<PerComponent<Int>>(10);
-    PerComponent<Int> GEN_SIZE_COUNT_KIND = filledWith<PerComponent<Int>>(1);  // 1 per decade, 2 in total
-    PerComponent<Int> GEN_SIZE_SOURCE = filledWith<PerComponent<Int>>(1);      // 1 generated, 2 existing sizes
-    PerComponent<Int> GEN_DIST_COUNT = filledWith<PerComponent<Int>>(10);
-    PerComponent<Int> GEN_DIST_COUNT_KIND = filledWith<PerComponent<Int>>(1);
-    GenModeFunctions GEN_MODE_FUNCTION = filledWith<GenModeFunctions>(1);
-    GenModeParams GEN_MODE_PARAMS = initialGenModeParams();  // (parameter, mode, set): total 0, mean 1, spread 1.5
-    PerComponent<Real> GEN_SIZE_CORR_VALUE = filledWith<PerComponent<Real>>(1.0f);
-    PerComponent<Real> GEN_DATA_CORR_VALUE = filledWith<PerComponent<Real>>(1.0f);
-};
-extern DATA_GENERATION_t DATA_GENERATION;
-
-// Scratch text of one operation; carries nothing from one to the next.
-struct TEXT_SCRATCH_t {
-    textio::Vec<textio::FixedString<kLineBufferLength>, kLineBuffers> LINE_BUFFERS{};
-};
-extern TEXT_SCRATCH_t TEXT_SCRATCH;
-
-// ============================================================== plot window
-// Rectangles in the plot's window units (10240 x 8000, y downward):
-// HOT_SPOTS(edge, entry), edge 1 xmin, 2 xmax, 3 ymin, 4 ymax; entries 1..16
-// are used, all 0 at start.
-using HOT_SPOTS_t = textio::Array<double, textio::Bounds{1, 4}, textio::Bounds{1, kHotSpots}>;
-extern HOT_SPOTS_t HOT_SPOTS;
-
-struct MOUSE_STATE_t {
-    double CLICK_X = 0.0;
-    double CLICK_Y = 0.0;
-    logical LEFT_CLICK_PENDING = kFalse;
-    logical RIGHT_CLICK_PENDING = kFalse;
-    logical LEFT_EVENT = kFalse;
-    logical RIGHT_EVENT = kFalse;
-    logical PRESS_EVENT = kFalse;
-    logical RELEASE_EVENT = kFalse;
-    logical LEFT_DOWN_LATCH = kFalse;
-    Int HOTSPOT_INDEX = 0;
-    Int TABLE_ANCHOR_X = 8640;
-    Int TABLE_ANCHOR_Y = 800;
-    Int TEXT_BOX_ANCHOR_X = 1600;
-    Int TEXT_BOX_ANCHOR_Y = 800;
-    logical HOTSPOT_REFRESH = kFalse;
-    double FIT_LOW_X = 0.0;  // plotted x of the fitting boundaries
-    double FIT_HIGH_X = 0.0;
-    Real DRAG_START_X = 0.0f;
-    Real DRAG_START_Y = 0.0f;
-    // Window positions of the points of the last drawing of a set: x of
-    // point (or interval edge) j, y of value j, x midway between j and j + 1.
-    // BAR_COUNT points of set BAR_SET were recorded (0: the drawing made
-    // none); BAR_CLASSIFIED tells bars from markers.
-    textio::Vec<double, kPlotPoints> BAR_X{};
-    textio::Vec<double, kPlotPoints> BAR_TOP{};
-    textio::Vec<double, kPlotPoints> BAR_MID_X{};
-    Int BAR_COUNT = 0;
-    Int BAR_SET = 0;
-    logical BAR_CLASSIFIED = kFalse;
-};
-extern MOUSE_STATE_t MOUSE_STATE;
-
-struct CURSOR_STATE_t {
-    logical WAIT_FLAG = kFalse;
-    logical PLOT_WINDOW_UNTOUCHED = kTrue;
-};
-extern CURSOR_STATE_t CURSOR_STATE;
-
-struct SCREEN_METRICS_t {
-    Int SCREEN_WIDTH = 0;      // pixels
-    Int SCREEN_HEIGHT = 0;     // pixels
-    Int HEIGHT_ALLOWANCE = 0;  // 120, 75 or 0
-};
-extern SCREEN_METRICS_t SCREEN_METRICS;
-
-// The plot window's viewport in pixels (x1, y1, x2, y2), set when the window
-// is placed at start-up; the curve drawing and the composition read it.
-struct PLOT_VIEWPORT_t {
-    std::int16_t X1 = 0;
-    std::int16_t Y1 = 0;
-    std::int16_t X2 = 0;
-    std::int16_t Y2 = 0;
-};
-extern PLOT_VIEWPORT_t PLOT_VIEWPORT;
-
-// The positions in their menus (File 1, Edit 2) of the menu items that the
-// enable rules address; the menu set-up fills them from its table.
-struct MENU_POSITIONS_t {
-    // File
-    Int NEW_DATASET = 0;
-    Int READ_SET_1 = 0;
-    Int READ_SET_2 = 0;
-    Int READ_SET_3 = 0;
-    Int READ_SET_4 = 0;
-    Int SAVE_ALL_SETS = 0;
-    Int MULTI_PLOT_FIT = 0;
-    Int READ_MULTIPLOT = 0;
-    Int SAVE_MULTIPLOT = 0;
-    Int READ_FF_TEMPLATE = 0;
-    Int SAVE_FF_TEMPLATE = 0;
-    Int READ_FIT_PROFILE = 0;
-    Int SAVE_FIT_PROFILE = 0;
-    Int READ_PARAMETERS = 0;
-    Int SAVE_PARAMETERS = 0;
-    Int SHOW_DATA_REPORT = 0;
-    Int SHOW_FIT_REPORT = 0;
-    Int PRINT = 0;
-    Int SAVE_PLOT = 0;
-    // Edit
-    Int EDIT_PARAMETERS = 0;
-    Int RESTORE_DEFAULTS = 0;
-    Int FF_PARAMETERS = 0;
-    Int INPUT_PARAMETERS = 0;
-    Int INPUT_DATA = 0;
-    Int DISPLAY_PARAMETERS = 0;
-    Int CONDITIONING_PARAMETERS = 0;
-    Int FITTING_PARAMETERS = 0;
-    Int PLOT_SETUP = 0;
-    Int PLOT_LABELS = 0;
-    Int PLOT_TEXT_BOX = 0;
-    Int SELECT_ALL = 0;
-    Int COPY = 0;
-};
-extern MENU_POSITIONS_t MENU_POSITIONS;
-
-// 0 until the plot window has been opened and the start-up banner written,
-// then 1.
-extern Int PLOT_WINDOW_OPENED;
-// ============================================================== report statistics
-// The statistics of the current data set in one size type and weighting,
-// from its data and from its fitted functions (reports/statistics.h). A
-// computation writes the fields it reaches; the others keep their values.
-struct SIZE_STATS_t {
-    Int STATS_FIRST = 0;  // store index of the first interval of the range
-    Int STATS_LAST = 0;   // store index of the last interval of the range
-    Int STATS_SIZE_TYPE = 0;
-    Int STATS_WEIGHTING = 0;
-    // from the data (sizes in the display size unit)
-    Real DATA_TOTAL = 0.0f;
-    Real DATA_GEO_MEAN = 0.0f;
-    Real DATA_MEDIAN = 0.0f;
-    Real DATA_MODE = 0.0f;
-    Real DATA_GEO_STD = 0.0f;
-    Real DATA_ACGIH_LN = 0.0f;
-    Real DATA_ACGIH_POL = 0.0f;
-    // fitted functions over the data intervals
-    Real FIT_TOTAL = 0.0f;
-    Real FIT_GEO_MEAN = 0.0f;
-    Real FIT_MEDIAN = 0.0f;
-    Real FIT_GEO_STD = 0.0f;
-    Real FIT_ACGIH_LN = 0.0f;
-    Real FIT_ACGIH_POL = 0.0f;
-    // fractions below and above 1 micrometre
-    Real DATA_BELOW_1UM = 0.0f;
-    Real DATA_ABOVE_1UM = 0.0f;
-    Real FIT_BELOW_1UM = 0.0f;
-    Real FIT_ABOVE_1UM = 0.0f;
-    // fitted functions from 0 to infinity
-    Real FITINF_TOTAL = 0.0f;
-    Real FITINF_GEO_MEAN = 0.0f;
-    Real FITINF_MEDIAN = 0.0f;
-    Real FITINF_GEO_STD = 0.0f;
-    Real FITINF_ACGIH_LN = 0.0f;
-    Real FITINF_ACGIH_POL = 0.0f;
-    Real FITINF_BELOW_1UM = 0.0f;
-    Real FITINF_ABOVE_1UM = 0.0f;
-};
-extern SIZE_STATS_t SIZE_STATS;
-
-// The table of the HTML data report: (weighting 1..5, set 1..5, statistic
-// 1 total, 2 geometric mean, 3 median, 4 mode, 5 geometric standard
-// deviation, source 1 data, 2 fit over the data intervals, 3 fit from 0 to
-// infinity).
-using REPORT_STATS_t =
-    textio::Array<Real, textio::Bounds{1, 5}, textio::Bounds{1, kSets}, textio::Bounds{1, 5}, textio::Bounds{1, 3}>;
-extern REPORT_STATS_t REPORT_STATS;
-
-// 0 while the fitted functions are integrated over the data intervals, 1
-// while from 0 to infinity.
-extern Int STATS_RANGE_FLAG;
-
-// The sizes (display unit) and amounts of the last fraction computation.
-struct CUMULATIVE_BOUNDS_t {
-    textio::Vec<Real, 3> SIZE{};
-    textio::Vec<Real, 2> AMOUNT{};
-};
-extern CUMULATIVE_BOUNDS_t CUMULATIVE_BOUNDS;
-
-// The sections of the text data report (reports/text_report.h): 80 on/off
-// switches, 1 on, all on at start.
-using REPORT_SECTIONS_t = textio::Vec<Int, 80>;
-extern REPORT_SECTIONS_t REPORT_SECTIONS;
-
-// Where the typed-cell dispatchers send a cell (reports/cells.h): 0 a
-// record of a direct-access file, 1 a text line, any other value nowhere.
-extern Int CELL_TARGET;
 // ============================================================== plot-and-fit pass
 // What a pass of set k hands to the curve drawing and the plot composition,
 // renewed at every pass of k, and what the pass keeps between passes.
@@ -713,6 +440,16 @@ struct PASS_MEMO_t {
 };
 extern PASS_MEMO_t PASS_MEMO;
 
+// ============================================================== conversion
+// The interval errors of the last conversion of each set, by store index:
+// the cumulative display forms accumulate from these instead of from
+// CONV_ERROR itself, which already holds the running sums after a first
+// pass (core/data_forms.h).
+struct CONVERSION_MEMO_t {
+    PointColumn<Real> INTERVAL_ERRORS{};
+};
+extern CONVERSION_MEMO_t CONVERSION_MEMO;
+
 // FF_COLUMN_KIND rebuilt from FF_KIND_COLUMN: for file column j the kind
 // n whose FF_KIND_COLUMN(n) is j, the highest such kind when several name
 // the same column, 0 when none does. Run after anything that sets the
@@ -722,8 +459,9 @@ void rebuildFreeFormatColumnMap();
 
 // Puts every block above back to its initial value (the state at process
 // start, before the built-in defaults and the settings file), copied from
-// an image of the initial values made at the first call (state.cpp, where
-// a new block is added to the image too).
+// an image of the initial values made at the first call. A new block is
+// added to the list of core/state_blocks.h, which makes its definition,
+// its place in the image and in a refused read's checkpoint.
 void resetInitialState();
 
 }  // namespace core

@@ -6,6 +6,7 @@
 
 #include "core/code_tables.h"
 #include "dialogs/data_set_lists.h"
+#include "dialogs/module_state.h"
 #include "dialogs/tabbed_frame.h"
 
 namespace dialogs {
@@ -27,7 +28,7 @@ DialogRecord& page() { return dataDialogRecords().page; }
 // The blank row: size 0, size correction 1, data 0, data correction 1,
 // error 0.
 void blankRow(int i) {
-    auto& E = core::EDITOR_BUFFERS;
+    auto& E = dialogs::detail::moduleState().EDITOR_BUFFERS;
     E.EDITOR_SIZE(i) = 0.0f;
     E.EDITOR_SIZE_CORR(i) = 1.0f;
     E.EDITOR_DATA(i) = 0.0f;
@@ -39,7 +40,7 @@ void blankRow(int i) {
 Real shown(Real v) { return v > core::kTiny ? v : 0.0f; }
 
 int firstRowShown() {
-    auto& E = core::EDITOR_BUFFERS;
+    auto& E = dialogs::detail::moduleState().EDITOR_BUFFERS;
     return std::clamp<Int>(E.EDITOR_FIRST_ROW(std::clamp<Int>(E.EDITOR_SET, 1, core::kComponentSets)), 1,
                            kLastFirstRow);
 }
@@ -47,15 +48,15 @@ int firstRowShown() {
 // The columns of the grid: cell of grid row r and buffer column.
 struct Column {
     int (*cell)(int r);
-    core::EditorColumn<Real> core::EDITOR_BUFFERS_t::*buffer;
+    dialogs::EditorColumn<Real> dialogs::EDITOR_BUFFERS_t::*buffer;
     const char* name;
 };
 constexpr Column kColumns[] = {
-    {sizeCell, &core::EDITOR_BUFFERS_t::EDITOR_SIZE, "Size"},
-    {sizeCorrCell, &core::EDITOR_BUFFERS_t::EDITOR_SIZE_CORR, "Size Correction"},
-    {dataCell, &core::EDITOR_BUFFERS_t::EDITOR_DATA, "Data"},
-    {dataCorrCell, &core::EDITOR_BUFFERS_t::EDITOR_DATA_CORR, "Data Correction"},
-    {errorCell, &core::EDITOR_BUFFERS_t::EDITOR_ERROR, "Data error"},
+    {sizeCell, &dialogs::EDITOR_BUFFERS_t::EDITOR_SIZE, "Size"},
+    {sizeCorrCell, &dialogs::EDITOR_BUFFERS_t::EDITOR_SIZE_CORR, "Size Correction"},
+    {dataCell, &dialogs::EDITOR_BUFFERS_t::EDITOR_DATA, "Data"},
+    {dataCorrCell, &dialogs::EDITOR_BUFFERS_t::EDITOR_DATA_CORR, "Data Correction"},
+    {errorCell, &dialogs::EDITOR_BUFFERS_t::EDITOR_ERROR, "Data error"},
 };
 
 // Calls visit(page, column, grid row r, buffer value, buffer row i) for
@@ -64,7 +65,7 @@ template <typename Visit>
 bool forEachShownCell(Visit visit) {
     DialogRecord& p = page();
     if (!pageHasEditor(p)) return false;
-    auto& E = core::EDITOR_BUFFERS;
+    auto& E = dialogs::detail::moduleState().EDITOR_BUFFERS;
     const int first = firstRowShown();
     for (int r = 1; r <= kRows; ++r) {
         const int i = first + r - 1;
@@ -77,11 +78,11 @@ bool forEachShownCell(Visit visit) {
 // shown until then taken into the buffers first, all of them or none: false
 // when a refused cell keeps the grid where it was, at that cell.
 bool showRowsFrom(int position) {
-    auto& E = core::EDITOR_BUFFERS;
+    auto& E = dialogs::detail::moduleState().EDITOR_BUFFERS;
     Int& firstRow = E.EDITOR_FIRST_ROW(std::clamp<Int>(E.EDITOR_SET, 1, core::kComponentSets));
     position = std::clamp(position, 1, kLastFirstRow);
     if (position == firstRow) return true;
-    if (!storePage(READ_DATA_GROUP, core::EDITOR_BUFFERS)) return false;
+    if (!storePage(READ_DATA_GROUP, dialogs::detail::moduleState().EDITOR_BUFFERS)) return false;
     firstRow = position;
     WRITE_DATA_GROUP();
     return true;
@@ -90,10 +91,10 @@ bool showRowsFrom(int position) {
 // The last row of the set in the buffers: the row before the first size at
 // or below 1e-30 (the rows the page reader stores), row 1 for none.
 int lastRowOfSet() {
-    const auto& E = core::EDITOR_BUFFERS;
+    const auto& E = dialogs::detail::moduleState().EDITOR_BUFFERS;
     int i = 1;
-    while (i <= core::kEditorRows && E.EDITOR_SIZE(i) > core::kTiny) ++i;
-    return std::clamp(i - 1, 1, core::kEditorRows);
+    while (i <= dialogs::kEditorRows && E.EDITOR_SIZE(i) > core::kTiny) ++i;
+    return std::clamp(i - 1, 1, dialogs::kEditorRows);
 }
 
 // A grid cell's column and grid row.
@@ -136,11 +137,11 @@ bool moveInGrid(DialogRecord& p, int id, platform::DialogKey key) {
         case DialogKey::First: target = 1; break;
         case DialogKey::Last:
             // What was typed in the grid counts.
-            if (!storePage(READ_DATA_GROUP, core::EDITOR_BUFFERS)) return true;
+            if (!storePage(READ_DATA_GROUP, dialogs::detail::moduleState().EDITOR_BUFFERS)) return true;
             target = lastRowOfSet();
             break;
     }
-    target = std::clamp(target, 1, core::kEditorRows);
+    target = std::clamp(target, 1, dialogs::kEditorRows);
     wantedFirst = std::clamp(std::clamp(wantedFirst, target - kRows + 1, target), 1, kLastFirstRow);
     if (!showRowsFrom(wantedFirst)) return true;
     platform::DLGSETINT(p, kScrollBar, firstRowShown(), platform::DLG_POSITION);
@@ -154,14 +155,14 @@ bool pageHasEditor(DialogRecord& p) { return hasControl(p, kScrollBar); }
 
 bool editorHoldsSet(int k) {
     const auto& I = core::DATASET_INFO;
-    return I.PRESENT(k) == 0 || I.N_INTERVALS(k) + 1 <= core::kEditorRows;
+    return I.PRESENT(k) == 0 || I.N_INTERVALS(k) + 1 <= dialogs::kEditorRows;
 }
 
 void loadEditorRows(int k) {
-    auto& E = core::EDITOR_BUFFERS;
+    auto& E = dialogs::detail::moduleState().EDITOR_BUFFERS;
     const auto& I = core::DATASET_INFO;
     const auto& P = core::DATASET_POINTS;
-    for (int i = 1; i <= core::kEditorRows; ++i) blankRow(i);
+    for (int i = 1; i <= dialogs::kEditorRows; ++i) blankRow(i);
     if (I.PRESENT(k) == 0 || !editorHoldsSet(k)) return;
 
     const Int first = I.FIRST(k);
@@ -169,8 +170,8 @@ void loadEditorRows(int k) {
     const bool frequency = form == core::DATA_FREQUENCY;
     const bool cumulative = form >= core::DATA_CUM_LESS;
     // The set's points, within the store and the buffers.
-    const Int rows =
-        std::clamp<Int>(I.LAST(k) - first + 1, 0, std::min<Int>(core::kEditorRows - 1, core::kPointStoreSize - first));
+    const Int rows = std::clamp<Int>(I.LAST(k) - first + 1, 0,
+                                     std::min<Int>(dialogs::kEditorRows - 1, core::kPointStoreSize - first));
     if (first < 1) return;
     for (Int r = 1; r <= rows; ++r) {
         const Int i = first + r - 1;
@@ -204,9 +205,10 @@ void setUpEditorGrid(DialogRecord& p, int k) {
         }
     for (int id : kGeneratorButtons) platform::DLGSETLOG(p, id, enabled, platform::DLG_ENABLE);
     platform::DLGSETLOG(p, kScrollBar, enabled, platform::DLG_ENABLE);
-    platform::DLGSETINT(p, kScrollBar, core::kEditorRows, platform::DLG_RANGEMAX);
+    platform::DLGSETINT(p, kScrollBar, dialogs::kEditorRows, platform::DLG_RANGEMAX);
     platform::DLGSETINT(p, kScrollBar, kRows, platform::DLG_BIGSTEP);
-    platform::DLGSETINT(p, kScrollBar, core::EDITOR_BUFFERS.EDITOR_FIRST_ROW(k), platform::DLG_POSITION);
+    platform::DLGSETINT(p, kScrollBar, dialogs::detail::moduleState().EDITOR_BUFFERS.EDITOR_FIRST_ROW(k),
+                        platform::DLG_POSITION);
     platform::DLGSETSUB(p, kScrollBar, CHANGESCROLLBARSUB);
 }
 
@@ -221,7 +223,7 @@ void WRITE_DATA_GROUP() {
 void READ_DATA_GROUP() {
     forEachShownCell([](DialogRecord& p, const Column& c, int r, Real& value, int i) {
         const std::string label = std::string(c.name) + " of Data " + std::to_string(i);
-        readNumberText(p, c.cell(r), value, {label, core::EDITOR_BUFFERS.EDITOR_SET});
+        readNumberText(p, c.cell(r), value, {label, dialogs::detail::moduleState().EDITOR_BUFFERS.EDITOR_SET});
     });
 }
 
@@ -233,8 +235,8 @@ void CHANGESCROLLBARSUB(DialogRecord& dlg, int, int) {
 }
 
 void INITIALIZE_DIALOG_TEMP_ARRAYS(Int firstRow, Real a, Real b, Real c) {
-    auto& E = core::EDITOR_BUFFERS;
-    for (Int i = std::max<Int>(firstRow, 1); i <= core::kEditorRows; ++i) {
+    auto& E = dialogs::detail::moduleState().EDITOR_BUFFERS;
+    for (Int i = std::max<Int>(firstRow, 1); i <= dialogs::kEditorRows; ++i) {
         E.EDITOR_SIZE(i) = a;
         E.EDITOR_DATA(i) = b;
         E.EDITOR_ERROR(i) = b;
@@ -244,8 +246,8 @@ void INITIALIZE_DIALOG_TEMP_ARRAYS(Int firstRow, Real a, Real b, Real c) {
 }
 
 int checkedEditorRows(int k) {
-    const auto& E = core::EDITOR_BUFFERS;
-    constexpr int kMaxRows = core::kEditorRows - 1;
+    const auto& E = dialogs::detail::moduleState().EDITOR_BUFFERS;
+    constexpr int kMaxRows = dialogs::kEditorRows - 1;
     int rows = kMaxRows;
     while (rows > 0 && E.EDITOR_SIZE(rows) == 0.0f) --rows;
     const bool xy = core::DATASET_INFO.DATA_TYPE_IN(k) == core::DATA_XY;

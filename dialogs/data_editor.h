@@ -2,8 +2,8 @@
 // The data editor of the input-data dialog (page 171): a grid of 15 rows by
 // five columns (size, size correction, data, data correction, data error)
 // with a label before each row and a vertical scroll bar, a window on the
-// buffers core::EDITOR_BUFFERS, which hold the points of one component set
-// (EDITOR_SET) while the dialog is open.
+// buffers EDITOR_BUFFERS (dialogs/state_blocks.h), which hold the points of
+// one component set (EDITOR_SET) while the dialog is open.
 //
 // Grid row r (1..15) shows buffer row EDITOR_FIRST_ROW(EDITOR_SET) + r - 1,
 // labelled "Data <row>". A cell shows its value with 1PG20.5 and is read
@@ -22,6 +22,7 @@
 // blank rows with the grid, its scroll bar and the automatic data entry
 // disabled; it is neither loaded nor stored through the editor.
 #include "core/state.h"
+#include "dialogs/state_blocks.h"
 #include "platform/api/dialog.h"
 
 namespace dialogs {
@@ -30,7 +31,7 @@ namespace dialogs {
 namespace editor_grid {
 inline constexpr int kRows = 15;
 inline constexpr int kScrollBar = 1355;
-inline constexpr int kLastFirstRow = core::kEditorRows - kRows + 1;  // 987
+inline constexpr int kLastFirstRow = dialogs::kEditorRows - kRows + 1;  // 987
 // The edit control of grid row r (1..15) in each column.
 constexpr int sizeCell(int r) { return 1456 + r; }
 constexpr int sizeCorrCell(int r) { return 1471 + r; }

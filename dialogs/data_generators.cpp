@@ -12,6 +12,7 @@
 #include "core/messages.h"
 #include "dialogs/data_editor.h"
 #include "dialogs/data_set_lists.h"
+#include "dialogs/module_state.h"
 #include "dialogs/tabbed_frame.h"
 
 namespace dialogs {
@@ -37,12 +38,14 @@ const CodeList& modeFunctionList() {
     return list;
 }
 
-int editorSet() { return std::clamp<Int>(core::EDITOR_BUFFERS.EDITOR_SET, 1, core::kComponentSets); }
+int editorSet() {
+    return std::clamp<Int>(dialogs::detail::moduleState().EDITOR_BUFFERS.EDITOR_SET, 1, core::kComponentSets);
+}
 
 // The generators' inputs read from the page into DATA_GENERATION (a text
 // that is not a number is refused).
 void readSizeRange(DialogRecord& p, int t) {
-    auto& g = core::DATA_GENERATION;
+    auto& g = dialogs::detail::moduleState().DATA_GENERATION;
     readNumberText(p, kSizeMin, g.GEN_SIZE_MIN(t), {"Minimum size", t});
     readNumberText(p, kSizeMax, g.GEN_SIZE_MAX(t), {"Maximum size", t});
     readChoice(p, kSizeCountKind, countKindList(), g.GEN_SIZE_COUNT_KIND(t));
@@ -50,7 +53,7 @@ void readSizeRange(DialogRecord& p, int t) {
 }
 
 void readModes(DialogRecord& p, int t) {
-    auto& g = core::DATA_GENERATION;
+    auto& g = dialogs::detail::moduleState().DATA_GENERATION;
     for (int m = 1; m <= 3; ++m) {
         const std::string mode = "Mode " + std::to_string(m) + " ";
         readChoice(p, kModeFunction[m - 1], modeFunctionList(), g.GEN_MODE_FUNCTION(m, t));
@@ -70,7 +73,7 @@ bool storeInputs(const std::function<void()>& readInputs) {
             READ_DATA_GROUP();
             readInputs();
         },
-        core::EDITOR_BUFFERS, core::DATA_GENERATION);
+        dialogs::detail::moduleState().EDITOR_BUFFERS, dialogs::detail::moduleState().DATA_GENERATION);
 }
 
 Int sizeSource(DialogRecord& p) { return isChecked(p, kUseExistingSizes) ? 2 : 1; }
@@ -86,7 +89,7 @@ int logSizes(Real a, Real b, Int count, Int kind, std::string_view caption) {
         refuse(caption, "The maximum size must be above the minimum size.");
         return 0;
     }
-    constexpr int kMaxIntervals = core::kEditorRows - 1;
+    constexpr int kMaxIntervals = dialogs::kEditorRows - 1;
     const std::string limits = "from 1 to " + std::to_string(kMaxIntervals) + ".";
     if (count < 1 || (kind == kInTotal && count > kMaxIntervals)) {
         refuse(caption, "The number of intervals must be " + limits);
@@ -108,17 +111,17 @@ int logSizes(Real a, Real b, Int count, Int kind, std::string_view caption) {
     }
     const int n = static_cast<int>(intervals);
     const Real q = std::pow(r, 1.0f / static_cast<Real>(n));
-    auto& size = core::EDITOR_BUFFERS.EDITOR_SIZE;
+    auto& size = dialogs::detail::moduleState().EDITOR_BUFFERS.EDITOR_SIZE;
     size(1) = a;
     for (int i = 1; i <= n; ++i) size(i + 1) = q * size(i);
-    for (int i = n + 2; i <= core::kEditorRows; ++i) size(i) = 0.0f;
+    for (int i = n + 2; i <= dialogs::kEditorRows; ++i) size(i) = 0.0f;
     return n;
 }
 
 // The first mode (1..3) whose mean or spread its function cannot take, with
 // the reason; 0 when all can.
 int badMode(int t, std::string& why) {
-    const auto& g = core::DATA_GENERATION;
+    const auto& g = dialogs::detail::moduleState().DATA_GENERATION;
     for (int m = 1; m <= 3; ++m) {
         const Int f = g.GEN_MODE_FUNCTION(m, t);
         const Real mean = g.GEN_MODE_PARAMS(2, m, t), spread = g.GEN_MODE_PARAMS(3, m, t);
@@ -140,7 +143,7 @@ int badMode(int t, std::string& why) {
 // either side of a lognormal mode; from (1/300)^(1/k) to 8^(1/k) times the
 // scale of a Rosin-Rammler mode. False when no mode is chosen.
 bool modeRange(int t, Real& xmin, Real& xmax) {
-    const auto& g = core::DATA_GENERATION;
+    const auto& g = dialogs::detail::moduleState().DATA_GENERATION;
     xmin = core::kHuge;
     xmax = core::kTiny;
     bool any = false;
@@ -171,7 +174,7 @@ int generateLogSizes(Real a, Real b, Int count, Int kind) { return logSizes(a, b
 
 void writeDataGeneration(DialogRecord& p, int k) {
     if (!hasControl(p, kSizeButton)) return;
-    const auto& g = core::DATA_GENERATION;
+    const auto& g = dialogs::detail::moduleState().DATA_GENERATION;
     platform::DLGSETLOG(p, kUseExistingSizes, textio::kTrue);
     if (g.GEN_SIZE_SOURCE(k) == 1) platform::DLGSETLOG(p, kGenerateSizes, textio::kTrue);
     setNumberText(p, kSizeMin, g.GEN_SIZE_MIN(k), kPG15_3);
@@ -192,7 +195,7 @@ void writeDataGeneration(DialogRecord& p, int k) {
 
 void readDataGeneration(DialogRecord& p, int k) {
     if (!hasControl(p, kSizeButton)) return;
-    auto& g = core::DATA_GENERATION;
+    auto& g = dialogs::detail::moduleState().DATA_GENERATION;
     g.GEN_SIZE_SOURCE(k) = sizeSource(p);
     readSizeRange(p, k);
     readModes(p, k);
@@ -201,7 +204,7 @@ void readDataGeneration(DialogRecord& p, int k) {
 
 void CALCULATESIZEDATA(DialogRecord& dlg, int, int) {
     const int t = editorSet();
-    auto& g = core::DATA_GENERATION;
+    auto& g = dialogs::detail::moduleState().DATA_GENERATION;
     if (!storeInputs([&] {
             g.GEN_SIZE_SOURCE(t) = sizeSource(dlg);
             readSizeRange(dlg, t);
@@ -213,8 +216,8 @@ void CALCULATESIZEDATA(DialogRecord& dlg, int, int) {
 
 void CALCULATEDISTDATA(DialogRecord& dlg, int, int) {
     const int t = editorSet();
-    auto& g = core::DATA_GENERATION;
-    auto& E = core::EDITOR_BUFFERS;
+    auto& g = dialogs::detail::moduleState().DATA_GENERATION;
+    auto& E = dialogs::detail::moduleState().EDITOR_BUFFERS;
     if (!storeInputs([&] {
             g.GEN_SIZE_SOURCE(t) = sizeSource(dlg);
             readModes(dlg, t);
@@ -240,7 +243,7 @@ void CALCULATEDISTDATA(DialogRecord& dlg, int, int) {
         if (n == 0) return;
     } else {
         int sizes = 0;
-        while (sizes < core::kEditorRows && E.EDITOR_SIZE(sizes + 1) > 0.0f) ++sizes;
+        while (sizes < dialogs::kEditorRows && E.EDITOR_SIZE(sizes + 1) > 0.0f) ++sizes;
         n = sizes - 1;
         if (n < 1) {
             refuse(kDistCaption, "Use existing size data needs at least two sizes in the editor, from row 1 on.");
@@ -261,32 +264,32 @@ void CALCULATEDISTDATA(DialogRecord& dlg, int, int) {
                                                 : core::FUNCTION_NONE;
     }
     core::DISCPAR(E.EDITOR_SIZE.data(), g.GEN_MODE_PARAMS.at(1, 1, t), E.EDITOR_DATA.data(), n, codes);
-    for (int i = n + 1; i <= core::kEditorRows; ++i) E.EDITOR_DATA(i) = 0.0f;
+    for (int i = n + 1; i <= dialogs::kEditorRows; ++i) E.EDITOR_DATA(i) = 0.0f;
     WRITE_DATA_GROUP();
 }
 
 namespace {
 
 // A correction value read from its field into every row of its column.
-void fillCorrections(DialogRecord& dlg, int field, core::PerComponent<Real> core::DATA_GENERATION_t::*value,
-                     core::EditorColumn<Real> core::EDITOR_BUFFERS_t::*column, std::string_view label) {
+void fillCorrections(DialogRecord& dlg, int field, dialogs::PerComponent<Real> dialogs::DATA_GENERATION_t::*value,
+                     dialogs::EditorColumn<Real> dialogs::EDITOR_BUFFERS_t::*column, std::string_view label) {
     const int t = editorSet();
-    Real& v = (core::DATA_GENERATION.*value)(t);
+    Real& v = (dialogs::detail::moduleState().DATA_GENERATION.*value)(t);
     if (!storeInputs([&] { readNumberText(dlg, field, v, {label, t}); })) return;
-    (core::EDITOR_BUFFERS.*column).fill(v);
+    (dialogs::detail::moduleState().EDITOR_BUFFERS.*column).fill(v);
     WRITE_DATA_GROUP();
 }
 
 }  // namespace
 
 void CALCULATECORRECTIONDP(DialogRecord& dlg, int, int) {
-    fillCorrections(dlg, kSizeCorrValue, &core::DATA_GENERATION_t::GEN_SIZE_CORR_VALUE,
-                    &core::EDITOR_BUFFERS_t::EDITOR_SIZE_CORR, "Set all size correction values to");
+    fillCorrections(dlg, kSizeCorrValue, &dialogs::DATA_GENERATION_t::GEN_SIZE_CORR_VALUE,
+                    &dialogs::EDITOR_BUFFERS_t::EDITOR_SIZE_CORR, "Set all size correction values to");
 }
 
 void CALCULATECORRECTIONDATA(DialogRecord& dlg, int, int) {
-    fillCorrections(dlg, kDataCorrValue, &core::DATA_GENERATION_t::GEN_DATA_CORR_VALUE,
-                    &core::EDITOR_BUFFERS_t::EDITOR_DATA_CORR, "Set all data correction values to");
+    fillCorrections(dlg, kDataCorrValue, &dialogs::DATA_GENERATION_t::GEN_DATA_CORR_VALUE,
+                    &dialogs::EDITOR_BUFFERS_t::EDITOR_DATA_CORR, "Set all data correction values to");
 }
 
 }  // namespace dialogs

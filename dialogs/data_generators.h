@@ -2,7 +2,7 @@
 // The automatic data entry beside the data editor (page 171, group
 // "AUTOMATIC DATA ENTRY METHODS"): four buttons that fill whole columns of
 // the editor's buffers for the editor's set t = EDITOR_SET, with their
-// inputs kept per set in core::DATA_GENERATION:
+// inputs kept per set in DATA_GENERATION (dialogs/state_blocks.h):
 //   - log-spaced size boundaries from a size range, by intervals per decade
 //     or in total (CALCULATESIZEDATA);
 //   - classified data from up to three lognormal or Rosin-Rammler modes,

@@ -13,6 +13,7 @@
 #include "dialogs/data_editor.h"
 #include "dialogs/data_generators.h"
 #include "dialogs/data_set_lists.h"
+#include "dialogs/module_state.h"
 #include "dialogs/tabbed_frame.h"
 
 namespace dialogs {
@@ -75,7 +76,7 @@ void newSetDefaults(int k) {
 bool commitEditorRows(int k) {
     auto& I = core::DATASET_INFO;
     auto& P = core::DATASET_POINTS;
-    const auto& E = core::EDITOR_BUFFERS;
+    const auto& E = dialogs::detail::moduleState().EDITOR_BUFFERS;
     if (!componentSet(k) || !editorHoldsSet(k)) return false;
 
     // 1.-2. The rows up to the last with a size, 1000 at most, checked (a

@@ -59,12 +59,12 @@ bool storeDataPage(const std::function<void()>& store) {
     // the automatic data entry and the editor's buffers.
     return storePage(store, core::DATASET_POINTS, core::DATASET_INFO, core::CONDITIONING, core::UNITS,
                      core::UNIT_FACTORS, core::DATASET_TEXT, core::MULTIPLOT_LIST, core::FIT_RESULTS,
-                     core::DATA_GENERATION, core::EDITOR_BUFFERS);
+                     dialogs::detail::moduleState().DATA_GENERATION, dialogs::detail::moduleState().EDITOR_BUFFERS);
 }
 
 void CHANGEDISPLAYDATATABSUB(DialogRecord& dlg, int id, int) {
     int& shown = dataDialogShownSet();
-    auto& E = core::EDITOR_BUFFERS;
+    auto& E = dialogs::detail::moduleState().EDITOR_BUFFERS;
     const bool input = inputKind();
     // 1. The chosen set: the tab's, or the same set again for the peg.
     const int chosen = id == kTabControl ? selectedTab(dlg, kTabControl) : shown;
@@ -103,7 +103,7 @@ DialogResult DISPLAY_DATA_PARAMETERS_DIALOG2() {
     platform::DLGSETSUB(r.main, kPeg, CHANGEDISPLAYDATATABSUB);
     core::DIALOG_STATE.DATA_DIALOG_KIND = core::DISPLAY_DIALOG_KIND;
     WRITEDIALOGDISPLAYDATA(1);
-    core::EDITOR_BUFFERS.EDITOR_SET = 1;
+    dialogs::detail::moduleState().EDITOR_BUFFERS.EDITOR_SET = 1;
 
     const bool accepted = runTabbedDialog(r, [] {
         return storeDataPage([] {

@@ -8,6 +8,7 @@
 #include "dialogs/data_set_lists.h"
 #include "dialogs/data_set_page.h"
 #include "dialogs/display_data.h"
+#include "dialogs/module_state.h"
 #include "dialogs/tabbed_frame.h"
 
 namespace dialogs {
@@ -28,7 +29,7 @@ void showInputDataPage(platform::DialogRecord& dlg, int id, int callbackType) {
 
 DialogResult INPUT_DATA_PARAMETERS_DIALOG2() {
     auto& I = core::DATASET_INFO;
-    auto& E = core::EDITOR_BUFFERS;
+    auto& E = dialogs::detail::moduleState().EDITOR_BUFFERS;
     // 1.-2. The editor's view from the top of set 1.
     E.EDITOR_SET = 1;
     E.EDITOR_FIRST_ROW.fill(1);
@@ -39,7 +40,8 @@ DialogResult INPUT_DATA_PARAMETERS_DIALOG2() {
     // defaults of conditioning, fit range, texts and result slots) and the
     // automatic data entry; its distribution generator sets the data form.
     const KeptState kept(core::DATASET_POINTS, core::DATASET_INFO, core::CONDITIONING, core::UNITS, core::UNIT_FACTORS,
-                         core::DATASET_TEXT, core::MULTIPLOT_LIST, core::FIT_RESULTS, core::DATA_GENERATION);
+                         core::DATASET_TEXT, core::MULTIPLOT_LIST, core::FIT_RESULTS,
+                         dialogs::detail::moduleState().DATA_GENERATION);
     // 3.-4. Data set 1 decides the form.
     const bool set1 = I.PRESENT(1) != 0;
     if (set1 && I.N_INTERVALS(1) + 1 > 1000)
@@ -68,7 +70,7 @@ DialogResult INPUT_DATA_PARAMETERS_DIALOG2() {
         return storeDataPage([] {
             auto& info = core::DATASET_INFO;
             READ_DATA_GROUP();
-            READDIALOGDISPLAYDATA(core::EDITOR_BUFFERS.EDITOR_SET);
+            READDIALOGDISPLAYDATA(dialogs::detail::moduleState().EDITOR_BUFFERS.EDITOR_SET);
             info.N_SETS = 0;
             for (int k = 1; k <= core::kComponentSets; ++k)
                 if (info.PRESENT(k) > 0) ++info.N_SETS;

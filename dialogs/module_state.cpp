@@ -2,6 +2,18 @@
 
 namespace dialogs {
 
+GenModeParams initialGenModeParams() {
+    GenModeParams p{};
+    for (int t = 1; t <= kComponentSets; ++t) {
+        for (int m = 1; m <= kModes; ++m) {
+            p(1, m, t) = 0.0f;
+            p(2, m, t) = 1.0f;
+            p(3, m, t) = 1.5f;
+        }
+    }
+    return p;
+}
+
 detail::ModuleState& detail::moduleState() {
     static ModuleState state;
     return state;

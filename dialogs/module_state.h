@@ -1,10 +1,10 @@
 #pragma once
-// What the dialogs keep for the life of the process: the records of the
-// dialogs they reopen, the texts and list items last shown in them, the
-// data set whose page a data dialog opens on and the refusals gathered by
-// the store running now. Each member's initialiser is its value as the
-// process starts; resetDialogsState() releases the records and assigns a
-// new ModuleState.
+// What the dialogs keep for the life of the process: the data editor's
+// blocks (dialogs/state_blocks.h), the records of the dialogs they reopen,
+// the texts and list items last shown in them, the data set whose page a
+// data dialog opens on and the refusals gathered by the store running now.
+// Each member's initialiser is its value as the process starts;
+// resetDialogsState() releases the records and assigns a new ModuleState.
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +13,7 @@
 
 #include "core/state.h"
 #include "dialogs/fit_parameters_page.h"
+#include "dialogs/state_blocks.h"
 #include "dialogs/tabbed_frame.h"
 #include "platform/api/dialog.h"
 
@@ -52,6 +53,9 @@ struct ShownChoice {
 };
 
 struct ModuleState {
+    // The module's state blocks (dialogs/state_blocks.h).
+    EDITOR_BUFFERS_t EDITOR_BUFFERS{};
+    DATA_GENERATION_t DATA_GENERATION{};
     std::unique_ptr<DialogRecords> records = std::make_unique<DialogRecords>();
     std::map<ShownKey, ShownNumber> shownNumbers;                                     // tabbed_frame.cpp
     std::map<std::pair<const platform::DialogRecord*, int>, ShownChoice> shownItems;  // data_set_lists.cpp

@@ -206,206 +206,278 @@ bool isHeading(const std::vector<std::string>& values) {
     return word;
 }
 
-// Reads the leading rows and at most rowsLeft rows of data. The data end at
-// the end of the file, a blank line, or a line whose first value is no
-// number; a row with fewer values than the template's columns closes them
-// (its first value is the closing boundary). Rows with a size of 0 or below
-// are passed over and counted. A row with a value that is no finite number
-// (or no include flag), a row with another count of values than the
-// table's first row (but the closing boundary alone), a short row or a
-// line that ends the data with rows of numbers after it (within the rows
-// asked for), and a size that repeats or turns back refuse the table; but
-// when the first line with values after the table's end is a heading of
-// words, what follows it is another section of the file, not read. Rows
-// whose empty cells shift the columns read are noted. When the rows read
-// fill rowsLeft, the rows of the table beyond them (up to rowsAsked in
-// all) are counted.
-Table readTable(const std::string& text, Int rowsLeft, Int rowsAsked) {
-    const auto& ff = core::FREEFORMAT;
-    Table t;
-    TableLines lines(text);
-    std::string line;
-    for (Int r = 0; r < ff.FF_LEADING_ROWS; ++r) {
-        if (!lines.next(line)) return t;
-        if (r == 0 && ff.FF_TITLE_ROW == 1) {
-            t.titleRead = true;
-            t.title = line;
-        }
-    }
+// Reads the leading rows and at most rowsLeft rows of data by the template
+// ff. The data end at the end of the file, a blank line, or a line whose
+// first value is no number; a row with fewer values than the template's
+// columns closes them (its first value is the closing boundary). Rows with
+// a size of 0 or below are passed over and counted. A row with a value that
+// is no finite number (or no include flag), a row with another count of
+// values than the table's first row (but the closing boundary alone), a
+// short row or a line that ends the data with rows of numbers after it
+// (within the rows asked for), and a size that repeats or turns back
+// refuse the table; but when the first line with values after the table's
+// end is a heading of words, what follows it is another section of the
+// file, not read. Rows whose empty cells shift the columns read are noted.
+// When the rows read fill rowsLeft, the rows of the table beyond them (up
+// to rowsAsked in all) are counted.
+class TableReader {
+public:
+    TableReader(const std::string& text, const core::FREEFORMAT_t& ff) : ff_(ff), lines_(text) {}
+    Table read(Int rowsLeft, Int rowsAsked);
 
-    // U: the kinds given a column; M: the highest column named; the first
-    // column read, and the size column.
-    Int kinds = 0, columns = 0, firstColumn = 0, sizeColumn = 0;
-    for (Int n = 1; n <= 10; ++n) {
-        if (ff.FF_KIND_COLUMN(n) > 0) ++kinds;
-        columns = std::max(columns, std::min<Int>(ff.FF_KIND_COLUMN(n), 10));
-    }
-    for (Int j = columns; j >= 1; --j) {
-        if (ff.FF_COLUMN_KIND(j) != 0) firstColumn = j;
-        if (ff.FF_COLUMN_KIND(j) == core::COLUMN_SIZE) sizeColumn = j;
-    }
-    const auto leadingChars = static_cast<std::size_t>(std::clamp<Int>(ff.FF_LEADING_CHARS, 0, kLineWidth));
-    Real scratch = 0.0f;
-    auto firstValue = [&](const std::vector<std::string>& values) -> const std::string& {
-        return values[firstColumn >= 1 && values.size() >= std::size_t(firstColumn) ? firstColumn - 1 : 0];
-    };
-    // A line of data: not blank, with values, the first value read a
-    // number ("nan", "inf" and numbers beyond a 32-bit real count as
-    // numbers, to be refused).
-    auto isDataLine = [&](const std::string& l, std::vector<std::string>& values) {
-        if (textio::lenTrim(l) == 0) return false;
-        values = rowValues(l, leadingChars);
-        return !values.empty() && readNumber(firstValue(values), scratch) != NumberText::NotANumber;
-    };
-    std::size_t firstRowValues = 0;  // values of the table's first row of numbers
-    // The first row of numbers among the lines left of the rows asked for
-    // (the end of the table reads them; nothing else does): its line, or 0.
-    // Once the table has a row, the first line with values after its end
-    // decides (`ending`, the line that ended it, when it is no row of the
-    // table): a heading of words begins another section, and no row after
-    // it counts. (A heading before any row is a header the leading rows
-    // missed: the rows after it refuse the table, naming it.)
-    auto rowsAfter = [&](Int budget, const std::string& ending) {
-        std::vector<std::string> values;
-        const bool afterRows = firstRowValues > 0;
-        auto heading = [&](const std::string& l, bool& decided) {
-            if (!afterRows || decided || textio::lenTrim(l) == 0) return false;
-            const std::vector<std::string> v = rowValues(l, leadingChars);
-            if (v.empty()) return false;
-            decided = true;
-            return isHeading(v);
-        };
-        bool decided = false;
-        if (heading(ending, decided)) return Int{0};
-        std::string l;
-        for (; budget > 0 && lines.next(l); --budget) {
-            if (isDataLine(l, values)) return lines.number();
-            if (heading(l, decided)) return Int{0};
-        }
-        return Int{0};
-    };
-    auto refuseAt = [&](std::string why, Int at) {
-        t.refusal = core::Message{"read error", std::move(why)};
-        t.stoppedAt = at;
-        return t;
-    };
-    auto refuse = [&](std::string why) { return refuseAt(std::move(why), lines.number()); };
-    constexpr std::string_view kNotFinite = "Values must be finite numbers (and include flags T, F, 1 or 0).";
-    constexpr std::string_view kShortRow = "A row lacks values before the table's last row.";
-    auto notFinite = [&](std::string_view found, bool flag) {
-        return refuse((flag ? notAFlagText(found) : notANumberText(found)) + ". " + std::string(kNotFinite));
-    };
-    SizeOrder order;
-    bool sizeSeen = false;
-    bool commaTable = false;  // the first row's values separated by commas
-    Int firstEmptyCell = 0;   // the first row with an empty cell before a value
-    std::vector<std::string> values;
+private:
+    // What a line of the table did to the reading.
+    enum class Step { Next, End, Refused };
+
+    bool readLeadingRows();
+    void takeColumns();
+    const std::string& firstValue(const std::vector<std::string>& values) const;
+    bool isDataLine(const std::string& l, std::vector<std::string>& values);
+    Int rowsAfter(Int budget, const std::string& ending);
+    Step takeLine(const std::string& line, Int& rowsLeft);
+    Step endOfData(const std::string& line, Int rowsLeft);
+    Step closingRow(Int rowsLeft);
+    bool readRow(Row& row);
+    void countRowsBeyond(Int budget);
+    Step refuseAt(std::string why, Int at);
+    Step refuse(std::string why) { return refuseAt(std::move(why), lines_.number()); }
+    Step notFinite(std::string_view found, bool flag);
+
+    const core::FREEFORMAT_t& ff_;
+    TableLines lines_;
+    Table t_;
+    // the kinds given a column; the highest column named; the first column
+    // read, and the size column; the characters before a row's values
+    Int kinds_ = 0, columns_ = 0, firstColumn_ = 0, sizeColumn_ = 0;
+    std::size_t leadingChars_ = 0;
+    std::size_t firstRowValues_ = 0;   // values of the table's first row of numbers
+    std::vector<std::string> values_;  // of the line read last
+    SizeOrder order_;
+    bool sizeSeen_ = false;
+    bool commaTable_ = false;  // the first row's values separated by commas
+    Int firstEmptyCell_ = 0;   // the first row with an empty cell before a value
+};
+
+Table TableReader::read(Int rowsLeft, Int rowsAsked) {
+    if (!readLeadingRows()) return std::move(t_);
+    takeColumns();
     const Int rowsToRead = rowsLeft;
-
-    while (rowsLeft > 0) {
-        if (!lines.next(line)) break;
-        if (!isDataLine(line, values)) {
-            // The data end here; rows of numbers after it mean that the
-            // table breaks off at this line.
-            const Int end = lines.number();
-            const bool blank = textio::lenTrim(line) == 0 || values.empty();
-            const std::string what =
-                blank ? std::string("A blank line") : notANumberText(firstValue(values)) + ", and the line";
-            if (const Int next = rowsAfter(rowsLeft - 1, line); next > 0)
-                return refuseAt(what + " ends the table, but rows of numbers follow it, the first at line " +
-                                    std::to_string(next) + ".",
-                                end);
-            break;
-        }
-        const std::size_t v = values.size();
-        if (firstRowValues == 0) {
-            firstRowValues = v;
-            commaTable = commaSeparated(line, leadingChars);
-        }
-        if (const auto empty = emptyCell(line, leadingChars)) {
-            if (firstEmptyCell == 0) firstEmptyCell = lines.number();
-            if (*empty < std::size_t(columns) && t.firstEmptyCell == 0) t.firstEmptyCell = lines.number();
-        }
-        const bool boundaryAlone = v == 1 && sizeSeen;
-        // Every row has as many values as the first (an empty cell, a
-        // decimal comma or a blank inside a number would shift the
-        // columns).
-        if (v != firstRowValues && !boundaryAlone)
-            return refuse("This row has " + std::to_string(v) + " values where the table's first row has " +
-                          std::to_string(firstRowValues) + "." +
-                          (firstEmptyCell > 0 ? " " + emptyCellsText(firstEmptyCell) : "") +
-                          (!commaTable && commaBetweenDigits(line)
-                               ? " A \",\" between digits separates two values: the table must write decimal "
-                                 "points, not decimal commas."
-                               : ""));
-        // A short row closes the table, with the closing boundary.
-        if (std::size_t(kinds) > v || boundaryAlone) {
-            const Int at = lines.number();
-            Real size = 0.0f;
-            if (readNumber(values[0], size) != NumberText::Finite) return notFinite(values[0], false);
-            if (rowsAfter(rowsLeft - 1, {}) > 0) return refuseAt(std::string(kShortRow), at);
-            if (!(size > 0.0f)) {
-                if (t.passedOver++ == 0) t.firstPassedOver = at;
-                break;
-            }
-            if (!t.rows.empty() && !SizeOrder(order).take(size))
-                return refuseAt("read error: " + order.fault(size) + ".", at);
-            t.boundaryRead = true;
-            t.boundary = size;
-            break;
-        }
-        // Every column named: a row that runs out of values is the table's
-        // end when it is its last line.
-        if (std::size_t(columns) > v) {
-            const Int at = lines.number();
-            if (rowsAfter(rowsLeft - 1, {}) == 0) break;
-            return refuseAt(std::string(kShortRow), at);
-        }
-        Row row;
-        for (Int j = 1; j <= columns; ++j) {
-            const Int kind = ff.FF_COLUMN_KIND(j);
-            const std::string& token = values[std::size_t(j - 1)];
-            Real value = 0.0f;
-            if (kind == core::COLUMN_INCLUDE) {
-                if (!readIncludeFlag(token, row.include)) return notFinite(token, true);
-            } else if (kind >= core::COLUMN_SIZE && kind <= core::COLUMN_ERROR) {
-                if (readNumber(token, value) != NumberText::Finite) return notFinite(token, false);
-                if (kind == core::COLUMN_SIZE) row.size = value;
-                if (kind == core::COLUMN_DATA) row.data = value;
-                if (kind == core::COLUMN_SIZE_CORR) row.sizeCorr = value;
-                if (kind == core::COLUMN_DATA_CORR) row.dataCorr = value;
-                if (kind == core::COLUMN_ERROR) row.error = value;
-            }
-        }
-        // A size of 0 or below: the row is passed over, the next line read
-        // in its place.
-        if (!(row.size > 0.0f)) {
-            if (t.passedOver++ == 0) t.firstPassedOver = lines.number();
-            continue;
-        }
-        if (!order.take(row.size)) return refuse("read error: " + order.fault(row.size) + ".");
-        sizeSeen = true;
-        t.rows.push_back(row);
-        --rowsLeft;
+    std::string line;
+    while (rowsLeft > 0 && lines_.next(line)) {
+        const Step step = takeLine(line, rowsLeft);
+        if (step == Step::Refused) return std::move(t_);
+        if (step == Step::End) break;
     }
+    // The rows filled the room: the table's rows beyond it are counted.
+    if (rowsLeft == 0 && sizeColumn_ > 0) countRowsBeyond(rowsAsked - rowsToRead);
+    return std::move(t_);
+}
 
-    // The rows filled the room: the table's rows beyond it, to its first
-    // line that is no whole row of numbers, are counted (not read, not
-    // checked); rows with sizes of 0 or below or no finite size are none.
-    if (rowsLeft == 0 && sizeColumn > 0) {
-        for (Int budget = rowsAsked - rowsToRead; budget > 0 && lines.next(line);) {
-            if (!isDataLine(line, values) || values.size() < std::size_t(std::max(kinds, columns)) ||
-                values.size() == 1)
-                break;
-            Real size = 0.0f;
-            if (readNumber(values[std::size_t(sizeColumn - 1)], size) != NumberText::Finite || !(size > 0.0f)) continue;
-            t.beyondLow = t.rowsBeyond == 0 ? size : std::min(t.beyondLow, size);
-            t.beyondHigh = t.rowsBeyond == 0 ? size : std::max(t.beyondHigh, size);
-            ++t.rowsBeyond;
-            --budget;
+// The leading rows, the first of them the title where the template says
+// so; false when the file ends among them.
+bool TableReader::readLeadingRows() {
+    std::string line;
+    for (Int r = 0; r < ff_.FF_LEADING_ROWS; ++r) {
+        if (!lines_.next(line)) return false;
+        if (r == 0 && ff_.FF_TITLE_ROW == 1) {
+            t_.titleRead = true;
+            t_.title = line;
         }
     }
-    return t;
+    return true;
+}
+
+void TableReader::takeColumns() {
+    for (Int n = 1; n <= 10; ++n) {
+        if (ff_.FF_KIND_COLUMN(n) > 0) ++kinds_;
+        columns_ = std::max(columns_, std::min<Int>(ff_.FF_KIND_COLUMN(n), 10));
+    }
+    for (Int j = columns_; j >= 1; --j) {
+        if (ff_.FF_COLUMN_KIND(j) != 0) firstColumn_ = j;
+        if (ff_.FF_COLUMN_KIND(j) == core::COLUMN_SIZE) sizeColumn_ = j;
+    }
+    leadingChars_ = static_cast<std::size_t>(std::clamp<Int>(ff_.FF_LEADING_CHARS, 0, kLineWidth));
+}
+
+const std::string& TableReader::firstValue(const std::vector<std::string>& values) const {
+    return values[firstColumn_ >= 1 && values.size() >= std::size_t(firstColumn_) ? firstColumn_ - 1 : 0];
+}
+
+// A line of data: not blank, with values, the first value read a number
+// ("nan", "inf" and numbers beyond a 32-bit real count as numbers, to be
+// refused).
+bool TableReader::isDataLine(const std::string& l, std::vector<std::string>& values) {
+    if (textio::lenTrim(l) == 0) return false;
+    values = rowValues(l, leadingChars_);
+    Real scratch = 0.0f;
+    return !values.empty() && readNumber(firstValue(values), scratch) != NumberText::NotANumber;
+}
+
+// The first row of numbers among the lines left of the rows asked for (the
+// end of the table reads them; nothing else does): its line, or 0. Once the
+// table has a row, the first line with values after its end decides
+// (`ending`, the line that ended it, when it is no row of the table): a
+// heading of words begins another section, and no row after it counts. (A
+// heading before any row is a header the leading rows missed: the rows
+// after it refuse the table, naming it.)
+Int TableReader::rowsAfter(Int budget, const std::string& ending) {
+    std::vector<std::string> values;
+    const bool afterRows = firstRowValues_ > 0;
+    bool decided = false;
+    auto heading = [&](const std::string& l) {
+        if (!afterRows || decided || textio::lenTrim(l) == 0) return false;
+        const std::vector<std::string> v = rowValues(l, leadingChars_);
+        if (v.empty()) return false;
+        decided = true;
+        return isHeading(v);
+    };
+    if (heading(ending)) return 0;
+    std::string l;
+    for (; budget > 0 && lines_.next(l); --budget) {
+        if (isDataLine(l, values)) return lines_.number();
+        if (heading(l)) return 0;
+    }
+    return 0;
+}
+
+TableReader::Step TableReader::refuseAt(std::string why, Int at) {
+    t_.refusal = core::Message{"read error", std::move(why)};
+    t_.stoppedAt = at;
+    return Step::Refused;
+}
+
+TableReader::Step TableReader::notFinite(std::string_view found, bool flag) {
+    constexpr std::string_view kNotFinite = "Values must be finite numbers (and include flags T, F, 1 or 0).";
+    return refuse((flag ? notAFlagText(found) : notANumberText(found)) + ". " + std::string(kNotFinite));
+}
+
+constexpr std::string_view kShortRow = "A row lacks values before the table's last row.";
+
+// One line of the table: a row read, passed over or closing the table, or
+// the line after the data.
+TableReader::Step TableReader::takeLine(const std::string& line, Int& rowsLeft) {
+    if (!isDataLine(line, values_)) return endOfData(line, rowsLeft);
+    const std::size_t v = values_.size();
+    if (firstRowValues_ == 0) {
+        firstRowValues_ = v;
+        commaTable_ = commaSeparated(line, leadingChars_);
+    }
+    if (const auto empty = emptyCell(line, leadingChars_)) {
+        if (firstEmptyCell_ == 0) firstEmptyCell_ = lines_.number();
+        if (*empty < std::size_t(columns_) && t_.firstEmptyCell == 0) t_.firstEmptyCell = lines_.number();
+    }
+    const bool boundaryAlone = v == 1 && sizeSeen_;
+    // Every row has as many values as the first (an empty cell, a decimal
+    // comma or a blank inside a number would shift the columns).
+    if (v != firstRowValues_ && !boundaryAlone)
+        return refuse("This row has " + std::to_string(v) + " values where the table's first row has " +
+                      std::to_string(firstRowValues_) + "." +
+                      (firstEmptyCell_ > 0 ? " " + emptyCellsText(firstEmptyCell_) : "") +
+                      (!commaTable_ && commaBetweenDigits(line)
+                           ? " A \",\" between digits separates two values: the table must write decimal "
+                             "points, not decimal commas."
+                           : ""));
+    if (std::size_t(kinds_) > v || boundaryAlone) return closingRow(rowsLeft);
+    // Every column named: a row that runs out of values is the table's end
+    // when it is its last line.
+    if (std::size_t(columns_) > v) {
+        const Int at = lines_.number();
+        if (rowsAfter(rowsLeft - 1, {}) == 0) return Step::End;
+        return refuseAt(std::string(kShortRow), at);
+    }
+    Row row;
+    if (!readRow(row)) return Step::Refused;
+    // A size of 0 or below: the row is passed over, the next line read in
+    // its place.
+    if (!(row.size > 0.0f)) {
+        if (t_.passedOver++ == 0) t_.firstPassedOver = lines_.number();
+        return Step::Next;
+    }
+    if (!order_.take(row.size)) return refuse("read error: " + order_.fault(row.size) + ".");
+    sizeSeen_ = true;
+    t_.rows.push_back(row);
+    --rowsLeft;
+    return Step::Next;
+}
+
+// The data end at this line; rows of numbers after it mean that the table
+// breaks off here.
+TableReader::Step TableReader::endOfData(const std::string& line, Int rowsLeft) {
+    const Int end = lines_.number();
+    const bool blank = textio::lenTrim(line) == 0 || values_.empty();
+    const std::string what =
+        blank ? std::string("A blank line") : notANumberText(firstValue(values_)) + ", and the line";
+    if (const Int next = rowsAfter(rowsLeft - 1, line); next > 0)
+        return refuseAt(
+            what + " ends the table, but rows of numbers follow it, the first at line " + std::to_string(next) + ".",
+            end);
+    return Step::End;
+}
+
+// A short row closes the table, with the closing boundary.
+TableReader::Step TableReader::closingRow(Int rowsLeft) {
+    const Int at = lines_.number();
+    Real size = 0.0f;
+    if (readNumber(values_[0], size) != NumberText::Finite) return notFinite(values_[0], false);
+    if (rowsAfter(rowsLeft - 1, {}) > 0) return refuseAt(std::string(kShortRow), at);
+    if (!(size > 0.0f)) {
+        if (t_.passedOver++ == 0) t_.firstPassedOver = at;
+        return Step::End;
+    }
+    if (!t_.rows.empty() && !SizeOrder(order_).take(size))
+        return refuseAt("read error: " + order_.fault(size) + ".", at);
+    t_.boundaryRead = true;
+    t_.boundary = size;
+    return Step::End;
+}
+
+// The values of a whole row by the kinds of their columns; false, with the
+// table refused, for a value that is no finite number or no include flag.
+bool TableReader::readRow(Row& row) {
+    for (Int j = 1; j <= columns_; ++j) {
+        const Int kind = ff_.FF_COLUMN_KIND(j);
+        const std::string& token = values_[std::size_t(j - 1)];
+        Real value = 0.0f;
+        if (kind == core::COLUMN_INCLUDE) {
+            if (!readIncludeFlag(token, row.include)) {
+                notFinite(token, true);
+                return false;
+            }
+        } else if (kind >= core::COLUMN_SIZE && kind <= core::COLUMN_ERROR) {
+            if (readNumber(token, value) != NumberText::Finite) {
+                notFinite(token, false);
+                return false;
+            }
+            if (kind == core::COLUMN_SIZE) row.size = value;
+            if (kind == core::COLUMN_DATA) row.data = value;
+            if (kind == core::COLUMN_SIZE_CORR) row.sizeCorr = value;
+            if (kind == core::COLUMN_DATA_CORR) row.dataCorr = value;
+            if (kind == core::COLUMN_ERROR) row.error = value;
+        }
+    }
+    return true;
+}
+
+// The table's rows beyond the room, to its first line that is no whole row
+// of numbers, are counted (not read, not checked); rows with sizes of 0 or
+// below or no finite size are none.
+void TableReader::countRowsBeyond(Int budget) {
+    std::string line;
+    while (budget > 0 && lines_.next(line)) {
+        if (!isDataLine(line, values_) || values_.size() < std::size_t(std::max(kinds_, columns_)) ||
+            values_.size() == 1)
+            break;
+        Real size = 0.0f;
+        if (readNumber(values_[std::size_t(sizeColumn_ - 1)], size) != NumberText::Finite || !(size > 0.0f)) continue;
+        t_.beyondLow = t_.rowsBeyond == 0 ? size : std::min(t_.beyondLow, size);
+        t_.beyondHigh = t_.rowsBeyond == 0 ? size : std::max(t_.beyondHigh, size);
+        ++t_.rowsBeyond;
+        --budget;
+    }
+}
+
+Table readTable(const std::string& text, const core::FREEFORMAT_t& ff, Int rowsLeft, Int rowsAsked) {
+    return TableReader(text, ff).read(rowsLeft, rowsAsked);
 }
 
 bool isCumulative(Int form) { return form >= core::DATA_CUM_LESS && form <= core::DATA_NORM_CUM_GREATER; }
@@ -615,7 +687,7 @@ core::Outcome READFREEFORM(std::string_view fileName, Int k, logical newSet) {
     Outcome read;
     const Int n = rowCount(file.text);
     const Int rowRoom = core::kCompositeFirst - room.first;
-    Table table = readTable(file.text, std::min<Int>(n, rowRoom), n);
+    Table table = readTable(file.text, ff, std::min<Int>(n, rowRoom), n);
     if (table.refusal) return Outcome::failed(aboutFile(*table.refusal, name, table.stoppedAt));
     const Int form = ff.FF_DATA_TYPE;
     const bool cumulative = isCumulative(form);

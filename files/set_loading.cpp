@@ -6,6 +6,7 @@
 
 #include "core/code_tables.h"
 #include "core/convert_data.h"
+#include "core/state_blocks.h"
 #include "files/file_text.h"
 
 namespace files {
@@ -177,20 +178,11 @@ bool replaceZeroFirstBoundary(Int k, std::string_view file, Int line, Outcome& s
 
 // ---------------------------------------------------------------- whole or not at all
 
+// A copy of each block that a read may write (core/state_blocks.h).
 struct StateCheckpoint::Copy {
-    DATASET_POINTS_t points;
-    DATASET_INFO_t info;
-    CONDITIONING_t conditioning;
-    FIT_SETTINGS_t fitSettings;
-    FIT_RESULTS_t fitResults;
-    UNITS_t units;
-    UNIT_FACTORS_t unitFactors;
-    DATASET_TEXT_t texts;
-    PLOT_SETTINGS_t plotSettings;
-    PLOT_RANGE_t plotRange;
-    decltype(MULTIPLOT_LIST.SET_LABEL) labels;
-    logical textBoxDefaultsLoaded;
-    decltype(NAME_TABLES.FUNCTION_KEYWORDS) overlayWords;
+#define QUIBLEN_COPY_MEMBER(T, name, initial, read) QUIBLEN_IF_RESTORED(read, T name;)
+    QUIBLEN_EVERY_BLOCK(QUIBLEN_COPY_MEMBER)
+#undef QUIBLEN_COPY_MEMBER
 };
 
 std::size_t StateCheckpoint::alive_ = 0;
@@ -205,37 +197,17 @@ StateCheckpoint::Copy& StateCheckpoint::buffer(std::size_t depth) {
 
 StateCheckpoint::StateCheckpoint() : copy_(buffer(alive_)) {
     ++alive_;
-    copy_.points = DATASET_POINTS;
-    copy_.info = DATASET_INFO;
-    copy_.conditioning = CONDITIONING;
-    copy_.fitSettings = FIT_SETTINGS;
-    copy_.fitResults = FIT_RESULTS;
-    copy_.units = UNITS;
-    copy_.unitFactors = UNIT_FACTORS;
-    copy_.texts = DATASET_TEXT;
-    copy_.plotSettings = PLOT_SETTINGS;
-    copy_.plotRange = PLOT_RANGE;
-    copy_.labels = MULTIPLOT_LIST.SET_LABEL;
-    copy_.textBoxDefaultsLoaded = APP_STATE.TEXT_BOX_DEFAULTS_LOADED;
-    copy_.overlayWords = NAME_TABLES.FUNCTION_KEYWORDS;
+#define QUIBLEN_TAKE_BLOCK(T, name, initial, read) QUIBLEN_IF_RESTORED(read, copy_.name = name;)
+    QUIBLEN_EVERY_BLOCK(QUIBLEN_TAKE_BLOCK)
+#undef QUIBLEN_TAKE_BLOCK
 }
 
 StateCheckpoint::~StateCheckpoint() { --alive_; }
 
 void StateCheckpoint::restore() const {
-    DATASET_POINTS = copy_.points;
-    DATASET_INFO = copy_.info;
-    CONDITIONING = copy_.conditioning;
-    FIT_SETTINGS = copy_.fitSettings;
-    FIT_RESULTS = copy_.fitResults;
-    UNITS = copy_.units;
-    UNIT_FACTORS = copy_.unitFactors;
-    DATASET_TEXT = copy_.texts;
-    PLOT_SETTINGS = copy_.plotSettings;
-    PLOT_RANGE = copy_.plotRange;
-    MULTIPLOT_LIST.SET_LABEL = copy_.labels;
-    APP_STATE.TEXT_BOX_DEFAULTS_LOADED = copy_.textBoxDefaultsLoaded;
-    NAME_TABLES.FUNCTION_KEYWORDS = copy_.overlayWords;
+#define QUIBLEN_PUT_BACK_BLOCK(T, name, initial, read) QUIBLEN_IF_RESTORED(read, name = copy_.name;)
+    QUIBLEN_EVERY_BLOCK(QUIBLEN_PUT_BACK_BLOCK)
+#undef QUIBLEN_PUT_BACK_BLOCK
 }
 
 Message readErrorAt(std::string_view file, const LineInput& in) {

@@ -28,10 +28,12 @@ std::string text255(std::string_view name);
 // ---------------------------------------------------------------- whole or not at all
 
 // A file is taken whole or not at all. The readers write into the shared
-// state as they read; what they may change there (the point store, the
-// sets' records, settings, results, units and texts, the shown flags, the
-// labels, the text box's flag) is copied when the reading starts, and a
-// file that is refused puts the copy back, so that the sets, their settings
+// state as they read; the blocks they may change there (those marked
+// Restored in core/state_blocks.h: the point store, the sets' records,
+// settings, results, units and texts, the conversion's interval errors, the
+// plot's settings and range, the multi-plot list, the program's switches,
+// the name tables) are copied when the reading starts, and a file that is
+// refused puts the copy back, so that the sets, their settings
 // and everything shown are as they were. The copy (some megabytes) goes
 // into a buffer made once and kept for the next read, one per checkpoint
 // alive at a time.

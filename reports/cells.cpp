@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "core/strings.h"
+#include "reports/module_state.h"
 #include "textio/format.h"
 #include "textio/read.h"
 
@@ -177,17 +178,17 @@ void VARCREAD(Int& ival, Real& rval, std::span<char> cval, std::span<const TextL
 
 void VARLOD(Int ival, Real rval, std::string_view cval, char type, std::span<TextLine> lines, Int k,
             DirectAccessFile& unit) {
-    if (core::CELL_TARGET == 0)
+    if (reports::detail::moduleState().CELL_TARGET == 0)
         VARLOAD(ival, rval, cval, type, unit, k);
-    else if (core::CELL_TARGET == 1)
+    else if (reports::detail::moduleState().CELL_TARGET == 1)
         VARCLOAD(ival, rval, cval, type, lines, k);
 }
 
 void VARRED(Int& ival, Real& rval, std::span<char> cval, std::string_view field, std::span<const TextLine> lines,
             char& type, Int k) {
-    if (core::CELL_TARGET == 0)
+    if (reports::detail::moduleState().CELL_TARGET == 0)
         VARREAD(ival, rval, cval, field, type);
-    else if (core::CELL_TARGET == 1)
+    else if (reports::detail::moduleState().CELL_TARGET == 1)
         VARCREAD(ival, rval, cval, lines, type, k);
 }
 

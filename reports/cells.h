@@ -29,6 +29,7 @@
 #include <string_view>
 
 #include "core/state.h"
+#include "reports/state_blocks.h"
 
 namespace reports {
 
@@ -62,7 +63,7 @@ private:
 };
 
 // One text line of a line array (the shape of LINE_BUFFERS).
-using TextLine = textio::FixedString<core::kLineBufferLength>;
+using TextLine = textio::FixedString<reports::kLineBufferLength>;
 
 // Writes the cell of letter `type` (value from ival for I, rval for R, cval
 // for C and H) as record `record` of the file. A text longer than 80

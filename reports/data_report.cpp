@@ -75,7 +75,8 @@ void REPORT_HTML() {
                 {s.data.geoStd, s.fit.geoStd, s.fitInf.geoStd},
             };
             for (int s = 1; s <= kStatistics; ++s)
-                for (int c = 1; c <= kSources; ++c) core::REPORT_STATS(w, k, s, c) = rows[s - 1][c - 1];
+                for (int c = 1; c <= kSources; ++c)
+                    reports::detail::moduleState().REPORT_STATS(w, k, s, c) = rows[s - 1][c - 1];
         }
     }
 }
@@ -143,7 +144,7 @@ constexpr std::string_view kUndefinedCell =
 // a total carries its unit. A statistic that diverges or does not exist
 // shows its marker.
 std::string cellText(Int w, Int k, int s, int c) {
-    const Real value = core::REPORT_STATS(w, k, s, c);
+    const Real value = reports::detail::moduleState().REPORT_STATS(w, k, s, c);
     if (isDivergent(value)) return std::string(kDivergentCell);
     if (isUndefined(value)) return std::string(kUndefinedCell);
     std::string text = numberText(value);

@@ -5,8 +5,8 @@
 // volume, mass), from the data, from the fitted modes over the data
 // intervals and from the fitted modes from 0 to infinity.
 //
-// REPORT_HTML computes the table REPORT_STATS (core/state.h); the page
-// writer MAKEMAINFRAMEFILE prints it as "Dat_Report.htm" in the current
+// REPORT_HTML computes the table REPORT_STATS (reports/state_blocks.h); the
+// page writer MAKEMAINFRAMEFILE prints it as "Dat_Report.htm" in the current
 // folder. The data report's frameset, its data-set list and its controls
 // page are in reports/report_frames.h and core/frame_pages.h.
 #include "core/outcome.h"

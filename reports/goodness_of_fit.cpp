@@ -8,6 +8,7 @@
 
 #include "core/strings.h"
 #include "reports/cells.h"
+#include "reports/module_state.h"
 #include "reports/statistics.h"
 #include "reports/text_report.h"
 #include "textio/format.h"
@@ -20,7 +21,7 @@ namespace {
 using core::kTiny;
 
 // Line n (1..8) of the scratch lines.
-TextLine& line(int n) { return core::TEXT_SCRATCH.LINE_BUFFERS(n); }
+TextLine& line(int n) { return reports::detail::moduleState().TEXT_SCRATCH.LINE_BUFFERS(n); }
 
 // Writes text into line n from column `column` (1-based) on, over what was
 // there; nothing beyond the line's end.
@@ -80,7 +81,7 @@ void writeSummary(const FitMeasures& m) {
 
 void writeStatisticsTable(Int k, const FitMeasures& m) {
     storeTextStatistics(k, "DISPLAY");
-    const auto& S = core::SIZE_STATS;
+    const auto& S = reports::detail::moduleState().SIZE_STATS;
     struct Cell {
         int line;
         int column;
@@ -156,8 +157,8 @@ FitMeasures fitMeasuresOfSet(Int k, core::PointColumn<Real>& model, Int mode) {
     const Int i1 = std::max(core::DATASET_INFO.FIT_FIRST(k), 1);
     const Int i2 = std::min(core::DATASET_INFO.FIT_LAST(k), core::kPointStoreSize);
     const Int n = std::max(i2 - i1 + 1, 0);
-    core::SIZE_STATS.STATS_FIRST = core::DATASET_INFO.FIT_FIRST(k);
-    core::SIZE_STATS.STATS_LAST = core::DATASET_INFO.FIT_LAST(k);
+    reports::detail::moduleState().SIZE_STATS.STATS_FIRST = core::DATASET_INFO.FIT_FIRST(k);
+    reports::detail::moduleState().SIZE_STATS.STATS_LAST = core::DATASET_INFO.FIT_LAST(k);
 
     const std::size_t count = static_cast<std::size_t>(n);
     const Real cutOff = std::max(core::CONDITIONING.MIN_FREQ_VALUE(k), 0.0f);

@@ -1,9 +1,9 @@
 #pragma once
-// What the reports keep for the life of the process: the fit report's
-// units and last page, the open file list and the last one written, the
-// display settings SAVESETTINGS keeps aside. Each member's initialiser
-// is its value as the process starts; resetReportsState() assigns a new
-// ModuleState.
+// What the reports keep for the life of the process: their state blocks
+// (reports/state_blocks.h), the fit report's units and last page, the open
+// file list and the last one written, the display settings SAVESETTINGS
+// keeps aside. Each member's initialiser is its value as the process starts;
+// resetReportsState() assigns a new ModuleState.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -12,6 +12,7 @@
 
 #include "core/state.h"
 #include "reports/fit_report.h"
+#include "reports/state_blocks.h"
 
 namespace reports {
 
@@ -51,6 +52,14 @@ struct SavedSettings {
 };
 
 struct ModuleState {
+    // The module's state blocks (reports/state_blocks.h).
+    TEXT_SCRATCH_t TEXT_SCRATCH{};
+    SIZE_STATS_t SIZE_STATS{};
+    REPORT_STATS_t REPORT_STATS{};
+    CUMULATIVE_BOUNDS_t CUMULATIVE_BOUNDS{};
+    REPORT_SECTIONS_t REPORT_SECTIONS = core::filledWith<REPORT_SECTIONS_t>(1);
+    STATS_RANGE_FLAG_t STATS_RANGE_FLAG = 0;
+    CELL_TARGET_t CELL_TARGET = 0;
     std::array<FitReportUnit, kFitReportUnits + 1> fitReportUnits{};  // [1..100]
     FitReportPage lastFitReportPage{};
     std::unique_ptr<FileList> fileList;  // none open

@@ -10,6 +10,7 @@
 #include "core/distributions.h"
 #include "core/gauss_quadrature.h"
 #include "core/size_conversion.h"
+#include "reports/module_state.h"
 
 namespace reports {
 
@@ -20,7 +21,6 @@ using core::DATASET_INFO;
 using core::DATASET_POINTS;
 using core::FIT_RESULTS;
 using core::kTiny;
-using core::SIZE_STATS;
 
 // a / b, or 0 when b is 1e-30 or less.
 Real ratio(Real a, Real b) { return b > kTiny ? a / b : 0.0f; }
@@ -758,7 +758,7 @@ SetStatistics textStatisticsOfSet(Int k, Int first, Int last) {
 namespace {
 
 void storeData(const DataStats& d) {
-    auto& S = SIZE_STATS;
+    auto& S = reports::detail::moduleState().SIZE_STATS;
     S.DATA_TOTAL = d.total;
     S.DATA_GEO_MEAN = d.geoMean;
     S.DATA_MEDIAN = d.median;
@@ -772,14 +772,14 @@ void storeData(const DataStats& d) {
 
 void keepBounds(const FittedStats& f) {
     if (!f.fractions) return;
-    for (int i = 1; i <= 3; ++i) core::CUMULATIVE_BOUNDS.SIZE(i) = f.boundSizes[at(i - 1)];
-    for (int i = 1; i <= 2; ++i) core::CUMULATIVE_BOUNDS.AMOUNT(i) = f.boundAmounts[at(i - 1)];
+    for (int i = 1; i <= 3; ++i) reports::detail::moduleState().CUMULATIVE_BOUNDS.SIZE(i) = f.boundSizes[at(i - 1)];
+    for (int i = 1; i <= 2; ++i) reports::detail::moduleState().CUMULATIVE_BOUNDS.AMOUNT(i) = f.boundAmounts[at(i - 1)];
 }
 
 // Both passes over the fitted modes into the FIT_ and FITINF_ fields; the
 // range flag and the bounds as the pass from 0 to infinity leaves them.
 void storeFitted(const SetStatistics& s) {
-    auto& S = SIZE_STATS;
+    auto& S = reports::detail::moduleState().SIZE_STATS;
     const FittedStats& f = s.fit;
     S.FIT_TOTAL = f.total;
     S.FIT_GEO_MEAN = f.geoMean;
@@ -800,7 +800,7 @@ void storeFitted(const SetStatistics& s) {
     S.FITINF_ABOVE_1UM = g.above1um;
     keepBounds(f);
     keepBounds(g);
-    core::STATS_RANGE_FLAG = 1;
+    reports::detail::moduleState().STATS_RANGE_FLAG = 1;
 }
 
 }  // namespace
@@ -808,7 +808,7 @@ void storeFitted(const SetStatistics& s) {
 void PARTSTATS(Int fitWeighting) {
     const Int k = DATASET_INFO.CURRENT_SET;
     if (k < 1 || k > core::kSets) return;
-    auto& S = SIZE_STATS;
+    auto& S = reports::detail::moduleState().SIZE_STATS;
     S.STATS_FIRST = DATASET_INFO.FIT_FIRST(k);
     S.STATS_LAST = DATASET_INFO.FIT_LAST(k);
     S.STATS_SIZE_TYPE = DATASET_INFO.SIZE_TYPE_DISP(k);
@@ -822,7 +822,7 @@ void REPORT2(std::string_view kind) { storeTextStatistics(DATASET_INFO.CURRENT_S
 
 void storeTextStatistics(Int k, std::string_view kind) {
     if (k < 1 || k > core::kSets) return;
-    auto& S = SIZE_STATS;
+    auto& S = reports::detail::moduleState().SIZE_STATS;
     const bool display = !kind.empty() && kind.front() == 'D';
     S.STATS_SIZE_TYPE = display ? DATASET_INFO.SIZE_TYPE_DISP(k) : DATASET_INFO.SIZE_TYPE_IN(k);
     S.STATS_WEIGHTING = display ? DATASET_INFO.WEIGHTING_DISP(k) : DATASET_INFO.WEIGHTING_IN(k);
@@ -834,7 +834,8 @@ void storeTextStatistics(Int k, std::string_view kind) {
 FittedStats ANYLPARM(Int fitWeighting, Int selector) {
     const Int k = DATASET_INFO.CURRENT_SET;
     if (k < 1 || k > core::kSets) return {};
-    const FitRange range = core::STATS_RANGE_FLAG == 0 ? FitRange::DataIntervals : FitRange::ZeroToInfinity;
+    const FitRange range =
+        reports::detail::moduleState().STATS_RANGE_FLAG == 0 ? FitRange::DataIntervals : FitRange::ZeroToInfinity;
     const FittedStats out = fittedStatistics(convertedSet(k), fittedModes(k, selector), fitWeighting, range);
     keepBounds(out);
     return out;
@@ -843,7 +844,7 @@ FittedStats ANYLPARM(Int fitWeighting, Int selector) {
 Real FUN1(Real x, Real t) {
     const Int k = DATASET_INFO.CURRENT_SET;
     if (k < 1 || k > core::kSets) return 0.0f;
-    auto& bounds = core::CUMULATIVE_BOUNDS;
+    auto& bounds = reports::detail::moduleState().CUMULATIVE_BOUNDS;
     const FittedModes modes = fittedModes(k, t > 0.0f ? 1 : 2);
     bounds.SIZE(2) = x;
     Real amount = 0.0f;
@@ -852,7 +853,7 @@ Real FUN1(Real x, Real t) {
     Real shownTotal = 0.0f;
     for (const FittedMode& mode : modes.modes)
         if (mode.shown) shownTotal += mode.total;
-    if (core::STATS_RANGE_FLAG == 0) return amount / (std::fabs(t) + kTiny);
+    if (reports::detail::moduleState().STATS_RANGE_FLAG == 0) return amount / (std::fabs(t) + kTiny);
     return amount / (shownTotal + kTiny);
 }
 

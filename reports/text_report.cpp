@@ -10,6 +10,7 @@
 #include "core/text_file.h"
 #include "platform/api/os_services.h"
 #include "reports/goodness_of_fit.h"
+#include "reports/module_state.h"
 #include "reports/statistics.h"
 #include "textio/format.h"
 #include "textio/logical.h"
@@ -108,7 +109,7 @@ const std::string kShortRule = "   " + std::string(68, '_');
 // both given: the page reads no switch or statistic of the shared state.
 class Report {
 public:
-    Report(Int k, const core::REPORT_SECTIONS_t& sections, const core::SIZE_STATS_t& stats)
+    Report(Int k, const reports::REPORT_SECTIONS_t& sections, const reports::SIZE_STATS_t& stats)
         : k_(k), sections_(sections), stats_(stats) {
         first_ = std::max(DATASET_INFO.FIRST(k), 1);
         last_ = std::min(first_ + DATASET_INFO.N_CONV(k) - 1, core::kPointStoreSize - 1);
@@ -320,8 +321,8 @@ private:
     }
 
     Int k_;
-    core::REPORT_SECTIONS_t sections_;
-    core::SIZE_STATS_t stats_;
+    reports::REPORT_SECTIONS_t sections_;
+    reports::SIZE_STATS_t stats_;
     Int first_ = 1;  // the set's converted intervals first_..last_
     Int last_ = 0;
     bool fitted_ = false;  // whether any mode slot holds a fit
@@ -364,11 +365,11 @@ std::string ICHARLOD(Int i, std::string_view form) {
 core::Outcome REPORT(std::string_view file) {
     const Int k = DATASET_INFO.CURRENT_SET;
     if (k < 1 || k > core::kSets) return core::Outcome::failed();
-    auto& on = core::REPORT_SECTIONS;
+    auto& on = reports::detail::moduleState().REPORT_SECTIONS;
     const Int agree = formsAgree(k) ? 1 : 0;
     on(17) = agree;
     on(19) = agree;
-    auto& stats = core::SIZE_STATS;
+    auto& stats = reports::detail::moduleState().SIZE_STATS;
     stats.STATS_FIRST = DATASET_INFO.FIT_FIRST(k);
     stats.STATS_LAST = DATASET_INFO.FIT_LAST(k);
     if (on(4)) storeTextStatistics(k, "DISPLAY");

@@ -6,7 +6,7 @@
 // from the fitted modes from 0 to infinity, the fitted modes with their
 // parameters, the fractions below and above 1 micrometre, and the table of
 // the converted data beside the fitted model. Which parts are written is
-// chosen by REPORT_SECTIONS (core/state.h), all on at start.
+// chosen by REPORT_SECTIONS (reports/state_blocks.h), all on at start.
 //
 //   core::DATASET_INFO.CURRENT_SET = 1;
 //   reports::REPORT("set1_report.txt");

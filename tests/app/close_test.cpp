@@ -18,6 +18,7 @@
 #include <string>
 
 #include "app/main_program.h"
+#include "app/module_state.h"
 #include "core/startup.h"
 #include "core/state.h"
 #include "files/data_file.h"
@@ -52,7 +53,7 @@ namespace fs = std::filesystem;
     // Once the banner is written the only event loop left is the mouse wait's.
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (core::PLOT_WINDOW_OPENED != 1) return;
+        if (app::detail::moduleState().PLOT_WINDOW_OPENED != 1) return;
         poll.stop();
         inWait(frame);
     });
@@ -88,6 +89,8 @@ protected:
         const fs::path here = fs::current_path();
         fs::current_path(reference);
         core::resetInitialState();
+        app::detail::moduleState().MULTIFIT_GRID = std::make_unique<app::MULTIFIT_GRID_t>();
+        app::detail::moduleState().PLOT_WINDOW_OPENED = {};
         core::tell(core::LOADCHARS());
         fs::current_path(here);
         return test_support::fileBytes(reference / "Quiblen.PRM");
@@ -152,6 +155,8 @@ TEST_F(CloseFrame, WhileFitAllRuns) {
         ASSERT_TRUE(files::WRITER((data / name).string(), 1).ok());
     }
     core::resetInitialState();
+    app::detail::moduleState().MULTIFIT_GRID = std::make_unique<app::MULTIFIT_GRID_t>();
+    app::detail::moduleState().PLOT_WINDOW_OPENED = {};
     EXPECT_EXIT(runAndClose(folder,
                             [&](platform::qt::FrameWindow& frame) {
                                 auto answers = std::make_shared<platform::ScriptedFileDialogs>();
@@ -169,7 +174,7 @@ TEST_F(CloseFrame, WhileFitAllRuns) {
                                     if (text.find("file 2 of 4") != std::string::npos) frame.close();
                                 };
                                 // A click in the middle of "Fit All".
-                                const auto& box = core::MULTIFIT_GRID.GRID_BOX;
+                                const auto& box = app::detail::moduleState().MULTIFIT_GRID->GRID_BOX;
                                 const QPointF at((box(1, 1, 1) + box(3, 1, 1)) / 2, (box(2, 1, 1) + box(4, 1, 1)) / 2);
                                 auto* view = reinterpret_cast<QWidget*>(frame.viewOf(platform::kMultiFitUnit));
                                 QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::LeftButton,

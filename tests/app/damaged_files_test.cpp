@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/module_state.h"
 #include "app/multifit_grid.h"
 #include "core/settings_file.h"
 #include "core/state.h"
@@ -357,7 +358,7 @@ TEST_F(DamagedFiles, FitAllGivesACutFileNoTable) {
     ASSERT_TRUE(program.chooseMenu("&File", "&Plot and fit multiple data sets (MultiPlot and MultiFit)..."));
     ASSERT_EQ(app::listedCount(), 3);
     program.clearMessages();
-    const auto& b = core::MULTIFIT_GRID.GRID_BOX;
+    const auto& b = app::detail::moduleState().MULTIFIT_GRID->GRID_BOX;
     program.clickWindow(platform::kMultiFitUnit, (b(1, 1, 1) + b(3, 1, 1)) / 2,
                         (b(2, 1, 1) + b(4, 1, 1)) / 2);  // "Fit All"
 

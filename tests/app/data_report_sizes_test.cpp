@@ -18,6 +18,7 @@
 #include "core/state.h"
 #include "dialogs/data_set_page.h"
 #include "platform/api/dialog.h"
+#include "reports/module_state.h"
 #include "support/program_driver.h"
 #include "tests/app/report_pages.h"
 
@@ -184,7 +185,7 @@ Expected fittedStatisticsIn(const Grid& g, int w, double lo, double hi) {
 // The report's values for weighting w and source c against the expected.
 void compare(int w, int c, const Expected& e) {
     SCOPED_TRACE("weighting " + std::to_string(w) + ", source " + std::to_string(c));
-    auto stat = [&](int s) { return double(core::REPORT_STATS(w, kSet, s, c)); };
+    auto stat = [&](int s) { return double(reports::detail::moduleState().REPORT_STATS(w, kSet, s, c)); };
     EXPECT_NEAR(stat(1), e.total, 2e-3 * e.total) << "total";
     EXPECT_NEAR(stat(2), e.geoMean, 1e-3 * e.geoMean) << "geometric mean";
     EXPECT_NEAR(stat(3), e.median, 1e-3 * e.median) << "median";

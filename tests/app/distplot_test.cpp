@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/module_state.h"
 #include "tests/app/plot_fixture.h"
 
 namespace app::test {
@@ -133,11 +134,11 @@ TEST_F(DistplotTest, LibraryWithoutOneEntry) {
 // A pending plot-area click while all sets are shown: the pass ends at once
 // and both clicks are dropped.
 TEST_F(DistplotTest, PendingClickInTheOverlayView) {
-    core::MOUSE_STATE.LEFT_CLICK_PENDING = core::kTrue;
-    core::MOUSE_STATE.RIGHT_CLICK_PENDING = core::kTrue;
+    app::detail::moduleState().MOUSE_STATE.LEFT_CLICK_PENDING = core::kTrue;
+    app::detail::moduleState().MOUSE_STATE.RIGHT_CLICK_PENDING = core::kTrue;
     DISTPLOT({.set = 1, .kind = PassKind::AllSets});
-    EXPECT_FALSE(textio::isTrue(core::MOUSE_STATE.LEFT_CLICK_PENDING));
-    EXPECT_FALSE(textio::isTrue(core::MOUSE_STATE.RIGHT_CLICK_PENDING));
+    EXPECT_FALSE(textio::isTrue(app::detail::moduleState().MOUSE_STATE.LEFT_CLICK_PENDING));
+    EXPECT_FALSE(textio::isTrue(app::detail::moduleState().MOUSE_STATE.RIGHT_CLICK_PENDING));
     EXPECT_TRUE(fakeCalls().empty());
     EXPECT_FALSE(fs::exists(folder / "Fit_Report.htm"));
     EXPECT_TRUE(calls("line").empty());

@@ -54,27 +54,29 @@ void expectSameSets(const StateSnapshot& a, const StateSnapshot& b) {
     auto near = [](float x, float y) { return std::fabs(x - y) <= 1e-5f * std::fmax(std::fabs(x), std::fabs(y)); };
     for (core::Int k = 1; k <= core::kComponentSets; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(b.info.PRESENT(k), a.info.PRESENT(k));
-        if (a.info.PRESENT(k) != 1) continue;
-        EXPECT_EQ(b.info.FIRST(k), a.info.FIRST(k));
-        EXPECT_EQ(b.info.LAST(k), a.info.LAST(k));
-        EXPECT_EQ(b.info.N_CONV(k), a.info.N_CONV(k));
-        EXPECT_EQ(b.info.DATA_TYPE_DISP(k), a.info.DATA_TYPE_DISP(k));
-        EXPECT_EQ(b.info.OVERLAY_MODE(k), a.info.OVERLAY_MODE(k));
-        EXPECT_EQ(b.texts->PLOT_TITLE(k), a.texts->PLOT_TITLE(k));
-        for (core::Int i = a.info.FIRST(k); i <= a.info.LAST(k) + 1; ++i) {
-            EXPECT_TRUE(near(b.points->POINT_SIZE(i), a.points->POINT_SIZE(i))) << i;
-            if (i <= a.info.LAST(k)) {
-                EXPECT_TRUE(near(b.points->POINT_DATA(i), a.points->POINT_DATA(i))) << i;
+        EXPECT_EQ(b.blocks->DATASET_INFO.PRESENT(k), a.blocks->DATASET_INFO.PRESENT(k));
+        if (a.blocks->DATASET_INFO.PRESENT(k) != 1) continue;
+        EXPECT_EQ(b.blocks->DATASET_INFO.FIRST(k), a.blocks->DATASET_INFO.FIRST(k));
+        EXPECT_EQ(b.blocks->DATASET_INFO.LAST(k), a.blocks->DATASET_INFO.LAST(k));
+        EXPECT_EQ(b.blocks->DATASET_INFO.N_CONV(k), a.blocks->DATASET_INFO.N_CONV(k));
+        EXPECT_EQ(b.blocks->DATASET_INFO.DATA_TYPE_DISP(k), a.blocks->DATASET_INFO.DATA_TYPE_DISP(k));
+        EXPECT_EQ(b.blocks->DATASET_INFO.OVERLAY_MODE(k), a.blocks->DATASET_INFO.OVERLAY_MODE(k));
+        EXPECT_EQ(b.blocks->DATASET_TEXT.PLOT_TITLE(k), a.blocks->DATASET_TEXT.PLOT_TITLE(k));
+        for (core::Int i = a.blocks->DATASET_INFO.FIRST(k); i <= a.blocks->DATASET_INFO.LAST(k) + 1; ++i) {
+            EXPECT_TRUE(near(b.blocks->DATASET_POINTS.POINT_SIZE(i), a.blocks->DATASET_POINTS.POINT_SIZE(i))) << i;
+            if (i <= a.blocks->DATASET_INFO.LAST(k)) {
+                EXPECT_TRUE(near(b.blocks->DATASET_POINTS.POINT_DATA(i), a.blocks->DATASET_POINTS.POINT_DATA(i))) << i;
             }
         }
-        for (core::Int i = a.info.FIRST(k); i < a.info.FIRST(k) + a.info.N_CONV(k); ++i) {
-            EXPECT_TRUE(near(b.points->CONV_SIZE(i), a.points->CONV_SIZE(i))) << i;
-            EXPECT_TRUE(near(b.points->CONV_DATA(i), a.points->CONV_DATA(i))) << i;
+        for (core::Int i = a.blocks->DATASET_INFO.FIRST(k);
+             i < a.blocks->DATASET_INFO.FIRST(k) + a.blocks->DATASET_INFO.N_CONV(k); ++i) {
+            EXPECT_TRUE(near(b.blocks->DATASET_POINTS.CONV_SIZE(i), a.blocks->DATASET_POINTS.CONV_SIZE(i))) << i;
+            EXPECT_TRUE(near(b.blocks->DATASET_POINTS.CONV_DATA(i), a.blocks->DATASET_POINTS.CONV_DATA(i))) << i;
         }
-        for (int m = 1; m <= 3; ++m) EXPECT_EQ(b.fit.FIT_FUNCTION(m, k), a.fit.FIT_FUNCTION(m, k));
+        for (int m = 1; m <= 3; ++m)
+            EXPECT_EQ(b.blocks->FIT_SETTINGS.FIT_FUNCTION(m, k), a.blocks->FIT_SETTINGS.FIT_FUNCTION(m, k));
     }
-    EXPECT_EQ(b.texts->TEXT_BOX, a.texts->TEXT_BOX);
+    EXPECT_EQ(b.blocks->DATASET_TEXT.TEXT_BOX, a.blocks->DATASET_TEXT.TEXT_BOX);
 }
 
 // One drawing call drawn again from data read back: the same call, its

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/file_commands.h"
+#include "app/module_state.h"
 #include "app/multifit_grid.h"
 #include "app/refresh.h"
 #include "core/code_tables.h"
@@ -23,6 +24,7 @@
 #include "files/data_file.h"
 #include "platform/api/dialog.h"
 #include "platform/api/windows.h"
+#include "reports/module_state.h"
 #include "support/file_bytes.h"
 #include "support/program_driver.h"
 #include "tests/app/program_steps.h"
@@ -143,7 +145,7 @@ TEST(FreshFits, EveryReportCommandFitsAgainWhatNoLongerMatches) {
     const core::Int intervals = R.INTERVALS_IN_FIT(1);
     EXPECT_LT(intervals, 11);
     const double total = R.FIT_PARAMS(1, 1, 1) + R.FIT_PARAMS(1, 2, 1) + R.FIT_PARAMS(1, 3, 1);
-    EXPECT_NEAR(core::REPORT_STATS(1, 1, 1, 3), total, 1e-4 * total);
+    EXPECT_NEAR(reports::detail::moduleState().REPORT_STATS(1, 1, 1, 3), total, 1e-4 * total);
     table = tableOf(shownFitReport(), "Component Data Set 1");
     EXPECT_EQ(rowValue(table, "Data intervals in fit:"), std::to_string(intervals));
 
@@ -303,7 +305,7 @@ void writeSpectrum(const fs::path& file, double geometricMean) {
 
 // A click in the middle of a cell of the multi-fit window's grid.
 void clickCell(ProgramDriver& program, int column, int row) {
-    const auto& box = core::MULTIFIT_GRID.GRID_BOX;
+    const auto& box = app::detail::moduleState().MULTIFIT_GRID->GRID_BOX;
     program.clickWindow(platform::kMultiFitUnit, (box(1, column, row) + box(3, column, row)) / 2,
                         (box(2, column, row) + box(4, column, row)) / 2);
 }

@@ -8,6 +8,7 @@
 
 #include "app/distplot.h"
 #include "app/hotspot_action.h"
+#include "app/module_state.h"
 #include "app/plot_annotations.h"
 #include "app/refresh.h"
 #include "core/state.h"
@@ -19,8 +20,6 @@ namespace app {
 namespace {
 
 namespace fs = std::filesystem;
-using core::HOT_SPOTS;
-using core::MOUSE_STATE;
 using platform::CursorShape;
 using test_support::ProgramDriver;
 
@@ -55,7 +54,8 @@ protected:
         PLOTREFRESH();
     }
     static std::array<double, 4> spot(int entry) {
-        return {HOT_SPOTS(1, entry), HOT_SPOTS(2, entry), HOT_SPOTS(3, entry), HOT_SPOTS(4, entry)};
+        return {app::detail::moduleState().HOT_SPOTS(1, entry), app::detail::moduleState().HOT_SPOTS(2, entry),
+                app::detail::moduleState().HOT_SPOTS(3, entry), app::detail::moduleState().HOT_SPOTS(4, entry)};
     }
     ProgramDriver program;
 };
@@ -77,15 +77,15 @@ TEST_F(HotSpots, RectanglesOfTheTableAndTheEmptyTextBox) {
 TEST_F(HotSpots, DragTheTable) {
     PassCounter counter;
     program.leftPress(9000, 750);
-    EXPECT_EQ(MOUSE_STATE.HOTSPOT_INDEX, 9);
+    EXPECT_EQ(app::detail::moduleState().MOUSE_STATE.HOTSPOT_INDEX, 9);
     program.moveMouse(8500, 1250);
     EXPECT_EQ(program.cursor(), CursorShape::SizeAll);
     EXPECT_EQ(counter.passes, 0);
     program.leftRelease(8000, 1750);
-    EXPECT_EQ(MOUSE_STATE.TABLE_ANCHOR_X, 7640);
-    EXPECT_EQ(MOUSE_STATE.TABLE_ANCHOR_Y, 1800);
+    EXPECT_EQ(app::detail::moduleState().MOUSE_STATE.TABLE_ANCHOR_X, 7640);
+    EXPECT_EQ(app::detail::moduleState().MOUSE_STATE.TABLE_ANCHOR_Y, 1800);
     EXPECT_EQ(counter.passes, 1);
-    EXPECT_EQ(MOUSE_STATE.HOTSPOT_INDEX, 0);
+    EXPECT_EQ(app::detail::moduleState().MOUSE_STATE.HOTSPOT_INDEX, 0);
     EXPECT_EQ(spot(9), (std::array<double, 4>{7640, 9140, 1700, 1800}));
 }
 
@@ -94,8 +94,8 @@ TEST_F(HotSpots, DragTheTextBox) {
     PLOTREFRESH();
     const auto handle = spot(11);
     program.drag(handle[0] + 100, handle[2] + 50, handle[0] + 1100, handle[2] + 1050);
-    EXPECT_EQ(MOUSE_STATE.TEXT_BOX_ANCHOR_X, 2600);
-    EXPECT_EQ(MOUSE_STATE.TEXT_BOX_ANCHOR_Y, 1800);
+    EXPECT_EQ(app::detail::moduleState().MOUSE_STATE.TEXT_BOX_ANCHOR_X, 2600);
+    EXPECT_EQ(app::detail::moduleState().MOUSE_STATE.TEXT_BOX_ANCHOR_Y, 1800);
     EXPECT_EQ(spot(10)[0], 2600.0);
 }
 
@@ -120,7 +120,7 @@ TEST_F(HotSpots, TableAndCaptionsOpenTheirDialogs) {
         program.dialogs().opened.clear();
         program.leftClick((r[0] + r[1]) / 2, (r[2] + r[3]) / 2);
         EXPECT_EQ(program.dialogs().opened, std::vector<int>{c.dialog}) << c.entry;
-        EXPECT_EQ(MOUSE_STATE.HOTSPOT_INDEX, 0);
+        EXPECT_EQ(app::detail::moduleState().MOUSE_STATE.HOTSPOT_INDEX, 0);
     }
 }
 
@@ -149,12 +149,14 @@ TEST_F(HotSpots, PlotAreaClicks) {
     PassCounter counter;
     const core::Int first = core::DATASET_INFO.FIT_FIRST(1);
     // Inside bar 15, below its top: the interval leaves the fit.
-    program.leftClick((MOUSE_STATE.BAR_X(15) + MOUSE_STATE.BAR_X(16)) / 2, MOUSE_STATE.BAR_TOP(15) + 100);
+    program.leftClick(
+        (app::detail::moduleState().MOUSE_STATE.BAR_X(15) + app::detail::moduleState().MOUSE_STATE.BAR_X(16)) / 2,
+        app::detail::moduleState().MOUSE_STATE.BAR_TOP(15) + 100);
     EXPECT_EQ(counter.passes, 1);
-    EXPECT_FALSE(textio::isTrue(MOUSE_STATE.LEFT_CLICK_PENDING));
+    EXPECT_FALSE(textio::isTrue(app::detail::moduleState().MOUSE_STATE.LEFT_CLICK_PENDING));
     EXPECT_FALSE(textio::isTrue(core::DATASET_POINTS.POINT_INCLUDE(15)));
     EXPECT_FALSE(textio::isTrue(core::DATASET_POINTS.FIT_INCLUDE(15)));
-    program.rightClick(MOUSE_STATE.BAR_MID_X(20) + 10, 1000);  // above the bars
+    program.rightClick(app::detail::moduleState().MOUSE_STATE.BAR_MID_X(20) + 10, 1000);  // above the bars
     EXPECT_EQ(core::DATASET_INFO.FIT_LAST(1), core::DATASET_INFO.FIRST(1) + 19);
     EXPECT_EQ(core::DATASET_INFO.FIT_FIRST(1), first);
     EXPECT_EQ(counter.passes, 2);
@@ -162,7 +164,7 @@ TEST_F(HotSpots, PlotAreaClicks) {
     core::DATASET_INFO.CURRENT_SET = 5;
     program.leftClick(5000, 3000);
     EXPECT_EQ(counter.passes, 2);
-    EXPECT_FALSE(textio::isTrue(MOUSE_STATE.LEFT_CLICK_PENDING));
+    EXPECT_FALSE(textio::isTrue(app::detail::moduleState().MOUSE_STATE.LEFT_CLICK_PENDING));
 }
 
 TEST_F(HotSpots, CursorShapes) {
@@ -179,10 +181,10 @@ TEST_F(HotSpots, CursorShapes) {
         program.moveMouse(c.x, c.y);
         EXPECT_EQ(program.cursor(), c.shape) << c.x << " " << c.y;
     }
-    core::CURSOR_STATE.WAIT_FLAG = core::kTrue;
+    app::detail::moduleState().CURSOR_STATE.WAIT_FLAG = core::kTrue;
     DOCURSOR(40, 0, 0, 10, 10);
     EXPECT_EQ(program.cursor(), CursorShape::Wait);
-    core::CURSOR_STATE.WAIT_FLAG = core::kFalse;
+    app::detail::moduleState().CURSOR_STATE.WAIT_FLAG = core::kFalse;
 
     // A right release ends the wait state as DOWAIT(FALSE) does.
     DOWAIT(core::kTrue);
@@ -190,7 +192,7 @@ TEST_F(HotSpots, CursorShapes) {
     EXPECT_EQ(program.cursor(), CursorShape::Wait);
     core::Int key = 0, x = 5000, y = 3000;
     DORIGHTMOUSEBUTTONUP(key, x, y);
-    EXPECT_EQ(core::CURSOR_STATE.WAIT_FLAG, core::kFalse);
+    EXPECT_EQ(app::detail::moduleState().CURSOR_STATE.WAIT_FLAG, core::kFalse);
     program.moveMouse(5000, 3000);
     EXPECT_EQ(program.cursor(), CursorShape::Arrow);
 }

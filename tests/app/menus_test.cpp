@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/menus.h"
+#include "app/module_state.h"
 #include "core/state.h"
 #include "platform/api/menus.h"
 #include "support/program_driver.h"
@@ -61,12 +62,12 @@ TEST(MenuRules, PositionsOfTheRulesAreThoseOfTheItems) {
     const auto& bar = platform::menuBar();
     for (const app::MenuRow& row : app::menuTable()) {
         if (!row.position) continue;
-        const int pos = core::MENU_POSITIONS.*row.position;
+        const int pos = app::detail::moduleState().MENU_POSITIONS.*row.position;
         ASSERT_GE(pos, 1);
         EXPECT_EQ(bar[std::size_t(row.menu - 1)].items[std::size_t(pos - 1)].text, row.text);
     }
-    EXPECT_EQ(core::MENU_POSITIONS.SAVE_PLOT, 25);
-    EXPECT_EQ(core::MENU_POSITIONS.COPY, 17);
+    EXPECT_EQ(app::detail::moduleState().MENU_POSITIONS.SAVE_PLOT, 25);
+    EXPECT_EQ(app::detail::moduleState().MENU_POSITIONS.COPY, 17);
 
     // Reading component set n enables File item n + 2 directly (here n = 2).
     app::enableMenuItem(app::kFileMenu, 4);
@@ -95,7 +96,7 @@ TEST(Menus, EveryItemIsEnabledWhereItsRuleHolds) {
             const bool ruleHolds = row.rule == app::EnableRule::MultiFitWindow          ? window
                                    : row.rule == app::EnableRule::Set1PresentNoMultiFit ? !window
                                                                                         : true;
-            const int pos = core::MENU_POSITIONS.*row.position;
+            const int pos = app::detail::moduleState().MENU_POSITIONS.*row.position;
             EXPECT_EQ(bar[std::size_t(row.menu - 1)].items[std::size_t(pos - 1)].grayed(), !ruleHolds) << row.text;
         }
     }

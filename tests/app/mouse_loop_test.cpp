@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/main_program.h"
+#include "app/module_state.h"
 #include "core/state.h"
 #include "platform/api/mouse.h"
 #include "platform/api/windows.h"
@@ -41,6 +42,7 @@ TEST(MouseLoop, LatchTable) {
     for (const LatchCase& c : cases) {
         SCOPED_TRACE(c.name);
         core::resetInitialState();
+        app::detail::moduleState().MOUSE_STATE = {};
         resetMouse();
         auto script = std::make_shared<ScriptedMouse>();
         script->events.assign(c.events.begin(), c.events.end());
@@ -52,7 +54,7 @@ TEST(MouseLoop, LatchTable) {
         auto previous = app::replaceMouseHandlers({
             [&](core::Int&, core::Int& x, core::Int&) {
                 note("D", x);
-                if (c.pressClearsLatch) core::MOUSE_STATE.LEFT_DOWN_LATCH = textio::kFalse;
+                if (c.pressClearsLatch) app::detail::moduleState().MOUSE_STATE.LEFT_DOWN_LATCH = textio::kFalse;
             },
             [&](core::Int&, core::Int& x, core::Int&) { note("U", x); },
             [&](core::Int&, core::Int& x, core::Int&) { note("R", x); },

@@ -1,8 +1,11 @@
 // The multi-fit window's grid: where listed files go, what a click hits,
 // entry codes.
 #include "app/multifit_grid.h"
+#include "app/module_state.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <string>
 
@@ -11,11 +14,10 @@
 namespace app {
 namespace {
 
-using core::MULTIFIT_GRID;
-
 // A grid listing n files named f0001.qbl, f0002.qbl, ... (widest name 5).
 void listFiles(int n) {
     core::resetInitialState();
+    app::detail::moduleState().MULTIFIT_GRID = std::make_unique<app::MULTIFIT_GRID_t>();
     clearGrid();
     placeGridButtons();
     for (int i = 1; i <= n; ++i) {
@@ -30,7 +32,7 @@ struct Box {
     friend bool operator==(const Box&, const Box&) = default;
 };
 Box boxOf(GridCell c) {
-    const auto& b = MULTIFIT_GRID.GRID_BOX;
+    const auto& b = app::detail::moduleState().MULTIFIT_GRID->GRID_BOX;
     return {b(1, c.column, c.row), b(2, c.column, c.row), b(3, c.column, c.row), b(4, c.column, c.row)};
 }
 
@@ -54,17 +56,19 @@ TEST(MultiFitGrid, FilesFillColumnsOfTheirCells) {
         EXPECT_EQ(listedCount(), c.files);
         char name[16];
         std::snprintf(name, sizeof name, "f%04d", c.nth);
-        EXPECT_EQ(MULTIFIT_GRID.GRID_NAME(c.cell.column, c.cell.row), std::string(name)) << c.files << " " << c.nth;
-        EXPECT_EQ(MULTIFIT_GRID.GRID_FILE(c.cell.column, c.cell.row), std::string(name) + ".qbl");
+        EXPECT_EQ(app::detail::moduleState().MULTIFIT_GRID->GRID_NAME(c.cell.column, c.cell.row), std::string(name))
+            << c.files << " " << c.nth;
+        EXPECT_EQ(app::detail::moduleState().MULTIFIT_GRID->GRID_FILE(c.cell.column, c.cell.row),
+                  std::string(name) + ".qbl");
         EXPECT_EQ(boxOf(c.cell), c.box) << c.files << " " << c.nth;
     }
     // Row 2 of column 1 stays empty; a column's cells are as wide as its
     // widest name, also for the names before it.
     listFiles(3);
     EXPECT_EQ(boxOf({1, 2}), (Box{-1, -1, -1, -1}));
-    EXPECT_FALSE(textio::isTrue(MULTIFIT_GRID.GRID_LISTED(1, 2)));
+    EXPECT_FALSE(textio::isTrue(app::detail::moduleState().MULTIFIT_GRID->GRID_LISTED(1, 2)));
     addGridFile("a.much.longer.name.qbl");
-    EXPECT_EQ(MULTIFIT_GRID.GRID_NAME(1, 6), "a.much.longer.name");  // up to the last "."
+    EXPECT_EQ(app::detail::moduleState().MULTIFIT_GRID->GRID_NAME(1, 6), "a.much.longer.name");  // up to the last "."
     EXPECT_EQ(boxOf({1, 3}).xmax, 10 + 18 * 8);
 }
 
@@ -72,7 +76,7 @@ TEST(MultiFitGrid, HoldsAtMost4999Files) {
     listFiles(4999);
     EXPECT_FALSE(addGridFile("one-more.qbl"));
     EXPECT_EQ(listedCount(), 4999);
-    EXPECT_TRUE(textio::isTrue(MULTIFIT_GRID.GRID_LISTED(10, 501)));
+    EXPECT_TRUE(textio::isTrue(app::detail::moduleState().MULTIFIT_GRID->GRID_LISTED(10, 501)));
 }
 
 TEST(MultiFitGrid, ClickHitsInsideACellOnly) {

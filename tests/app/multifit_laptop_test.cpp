@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/module_state.h"
 #include "app/multifit_grid.h"
 #include "app/plotdist.h"
 #include "core/state.h"
@@ -82,7 +83,7 @@ protected:
         QApplication::processEvents();
     }
     void click(GridCell c) {
-        const auto& b = core::MULTIFIT_GRID.GRID_BOX;
+        const auto& b = app::detail::moduleState().MULTIFIT_GRID->GRID_BOX;
         program.clickWindow(platform::kMultiFitUnit, (b(1, c.column, c.row) + b(3, c.column, c.row)) / 2,
                             (b(2, c.column, c.row) + b(4, c.column, c.row)) / 2);
     }
@@ -173,7 +174,7 @@ TEST_F(MultiFitOnALaptop, ThePlotFitsTheWidthOfItsWindowBesideTheList) {
     EXPECT_FALSE(plot->horizontalScrollBar()->isVisible());
     EXPECT_EQ(plot->horizontalScrollBar()->maximum(), 0);
     // The selectors' row ends inside the picture, "C" last.
-    const auto& hs = core::HOT_SPOTS;
+    const auto& hs = app::detail::moduleState().HOT_SPOTS;
     EXPECT_LT(program.toPixels(hs(2, 16), hs(4, 16)).x, width);
     EXPECT_EQ(program.plotImage().width(), width);
     program.saveFramePng("multifit_plot_fits_its_width");
@@ -231,7 +232,7 @@ TEST_F(MultiFitOnALaptop, ClosingTheListAfterFitAllKeepsItsReport) {
 // highlighted name).
 bool marked(GridCell c) {
     const QImage canvas = platform::qt::unitImage(platform::kMultiFitUnit);
-    const auto& b = core::MULTIFIT_GRID.GRID_BOX;
+    const auto& b = app::detail::moduleState().MULTIFIT_GRID->GRID_BOX;
     const int y = b(2, c.column, c.row) + (c.row == 1 ? 1 : 0);
     int changes = 0;
     for (int x = b(1, c.column, c.row) + 1; x <= b(3, c.column, c.row); ++x)
@@ -340,7 +341,7 @@ TEST_F(MultiFitOnALaptop, TheKeysBringTheirFileIntoView) {
     press(Qt::Key_End);
     const GridCell last{1, 62};
     EXPECT_TRUE(marked(last));
-    const auto& b = core::MULTIFIT_GRID.GRID_BOX;
+    const auto& b = app::detail::moduleState().MULTIFIT_GRID->GRID_BOX;
     const QRect shown(list->horizontalScrollBar()->value(), list->verticalScrollBar()->value(),
                       list->viewport()->width(), list->viewport()->height());
     EXPECT_GT(list->verticalScrollBar()->value(), 0);

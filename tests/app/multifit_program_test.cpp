@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "app/module_state.h"
 #include "app/multifit.h"
 #include "app/multifit_grid.h"
 #include "app/plotdist.h"
@@ -63,7 +64,7 @@ void writeSpectrum(const fs::path& file, double geometricMean) {
 
 // The middle of a cell of the grid, in the window's pixels.
 platform::PixelPoint middle(GridCell c) {
-    const auto& b = core::MULTIFIT_GRID.GRID_BOX;
+    const auto& b = app::detail::moduleState().MULTIFIT_GRID->GRID_BOX;
     return {(b(1, c.column, c.row) + b(3, c.column, c.row)) / 2, (b(2, c.column, c.row) + b(4, c.column, c.row)) / 2};
 }
 
@@ -82,7 +83,7 @@ protected:
     // Whether a cell's name shows highlighted, in white on dark blue.
     static bool highlighted(GridCell c) {
         const QImage canvas = platform::qt::unitImage(platform::kMultiFitUnit);
-        const auto& b = core::MULTIFIT_GRID.GRID_BOX;
+        const auto& b = app::detail::moduleState().MULTIFIT_GRID->GRID_BOX;
         const QRgb blue = platform::paletteColor(1).argb();
         int count = 0;
         for (int y = b(2, c.column, c.row); y < b(4, c.column, c.row); ++y)
@@ -130,7 +131,7 @@ TEST_F(MultiFitProgram, FitAllCollectsEveryListedFileInOneReport) {
     // The window lists the four data files sorted, the plot shows the first.
     EXPECT_TRUE(platform::isWindowUnitOpen(platform::kMultiFitUnit));
     EXPECT_EQ(listedCount(), 4);
-    const auto& grid = core::MULTIFIT_GRID;
+    const auto& grid = *app::detail::moduleState().MULTIFIT_GRID;
     EXPECT_EQ(grid.GRID_FILE(1, 3), "gone.qbl");
     EXPECT_EQ(grid.GRID_FILE(1, 6), "run3.QBL");
     EXPECT_TRUE(program.menuEnabled("&File", "&Read Multiplot file..."));
@@ -608,12 +609,13 @@ TEST_F(MultiFitProgram, FitAllHighlightsEachFileInTurnAndKeepsItInView) {
         const int n = int(seen.size()) + 1;
         const GridCell cell{1, 2 + n};
         SCOPED_TRACE(text);
-        EXPECT_EQ(text, multiFitProgressText(n, kFiles, core::MULTIFIT_GRID.GRID_FILE(1, 2 + n).trimmed()));
+        EXPECT_EQ(text, multiFitProgressText(n, kFiles,
+                                             app::detail::moduleState().MULTIFIT_GRID->GRID_FILE(1, 2 + n).trimmed()));
         EXPECT_TRUE(highlighted(cell));
         if (n > 1) {
             EXPECT_FALSE(highlighted({1, 1 + n}));
         }
-        const auto& b = core::MULTIFIT_GRID.GRID_BOX;
+        const auto& b = app::detail::moduleState().MULTIFIT_GRID->GRID_BOX;
         const QRect shown(scroll->horizontalScrollBar()->value(), scroll->verticalScrollBar()->value(),
                           scroll->viewport()->width(), scroll->viewport()->height());
         EXPECT_TRUE(

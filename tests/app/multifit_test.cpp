@@ -2,8 +2,11 @@
 // multi-plot list read from a file, on a grid of listed names (no window,
 // no data: nothing is drawn or read).
 #include "app/multifit.h"
+#include "app/module_state.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <filesystem>
 #include <fstream>
@@ -36,6 +39,7 @@ class MultiFitWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         core::resetInitialState();
+        app::detail::moduleState().MULTIFIT_GRID = std::make_unique<app::MULTIFIT_GRID_t>();
         platform::resetWindows();
         platform::resetMouse();
         reports::resetFitReportUnits();
@@ -62,7 +66,7 @@ protected:
 
     // A click in the middle of a cell (or at a point).
     static void click(GridCell cell) {
-        const auto& b = core::MULTIFIT_GRID.GRID_BOX;
+        const auto& b = app::detail::moduleState().MULTIFIT_GRID->GRID_BOX;
         click((b(1, cell.column, cell.row) + b(3, cell.column, cell.row)) / 2,
               (b(2, cell.column, cell.row) + b(4, cell.column, cell.row)) / 2);
     }
@@ -152,7 +156,7 @@ TEST_F(MultiFitWindow, RefreshReplotsTheListOnlyWhileMultiPlotIsOn) {
     EXPECT_EQ(platform::currentMouseCursor(), platform::CursorShape::Arrow);
 
     // A click on a cell's border or beside every cell does nothing.
-    const auto& b = core::MULTIFIT_GRID.GRID_BOX;
+    const auto& b = app::detail::moduleState().MULTIFIT_GRID->GRID_BOX;
     click(b(1, 1, 4), b(2, 1, 4) + 5);
     click(500, 500);
     EXPECT_EQ(MULTIPLOT_LIST.MULTIPLOT_COUNT, 2);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/module_state.h"
 #include "app/multifit.h"
 #include "app/multifit_grid.h"
 #include "app/refresh.h"
@@ -151,7 +152,7 @@ TEST_F(NothingToFit, FitAllSaysSoForTheEmptyFile) {
     ASSERT_TRUE(files::WRITER((data / "b_measured.qbl").string(), 1).ok());
     program.answerFileDialog(data / "a_empty.qbl");
     ASSERT_TRUE(program.chooseMenu("&File", "&Plot and fit multiple data sets (MultiPlot and MultiFit)..."));
-    const auto& b = core::MULTIFIT_GRID.GRID_BOX;
+    const auto& b = app::detail::moduleState().MULTIFIT_GRID->GRID_BOX;
     program.clickWindow(platform::kMultiFitUnit, (b(1, 1, 1) + b(3, 1, 1)) / 2,
                         (b(2, 1, 1) + b(4, 1, 1)) / 2);  // "Fit All"
     EXPECT_TRUE(program.messages().empty());
@@ -227,7 +228,7 @@ TEST_F(NothingToFit, FitAllCountsASetWithTooFewIntervalsAsNotFitted) {
     ASSERT_TRUE(files::WRITER((data / "b_measured.qbl").string(), 1).ok());
     program.answerFileDialog(data / "a_two_intervals.qbl");
     ASSERT_TRUE(program.chooseMenu("&File", "&Plot and fit multiple data sets (MultiPlot and MultiFit)..."));
-    const auto& b = core::MULTIFIT_GRID.GRID_BOX;
+    const auto& b = app::detail::moduleState().MULTIFIT_GRID->GRID_BOX;
     program.clickWindow(platform::kMultiFitUnit, (b(1, 1, 1) + b(3, 1, 1)) / 2,
                         (b(2, 1, 1) + b(4, 1, 1)) / 2);  // "Fit All"
     EXPECT_EQ(program.messages(), (std::vector<test_support::Message>{

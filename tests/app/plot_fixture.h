@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/distplot.h"
+#include "app/module_state.h"
 #include "app/plotdist.h"
 #include "core/code_tables.h"
 #include "core/convert_data.h"
@@ -66,8 +67,8 @@ protected:
         test_support::freshStart();
         rec = platform::installRecordingGraphics();
         platform::overrideScreenSize({1280, 1024});
-        core::SCREEN_METRICS.SCREEN_WIDTH = 1280;
-        core::SCREEN_METRICS.SCREEN_HEIGHT = 1024;
+        app::detail::moduleState().SCREEN_METRICS.SCREEN_WIDTH = 1280;
+        app::detail::moduleState().SCREEN_METRICS.SCREEN_HEIGHT = 1024;
         platform::openWindowUnit(platform::kPlotUnit, "plot");
         platform::WindowConfig c;
         c.numxpixels = 1280;
@@ -75,7 +76,7 @@ protected:
         platform::setWindowConfig(platform::kPlotUnit, c);
         platform::focusWindowUnit(platform::kPlotUnit);
         // The plot window is set up here, not by the first drawing.
-        core::CURSOR_STATE.PLOT_WINDOW_UNTOUCHED = core::kFalse;
+        app::detail::moduleState().CURSOR_STATE.PLOT_WINDOW_UNTOUCHED = core::kFalse;
         previousBox_ = platform::setMessageBoxHandler([this](std::string_view caption, std::string_view text) {
             messages.push_back({std::string(caption), std::string(text)});
         });

@@ -1,4 +1,5 @@
 #include "app/plot_points.h"
+#include "app/module_state.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@ namespace {
 
 using core::DATASET_INFO;
 using core::DATASET_POINTS;
-using core::MOUSE_STATE;
 using core::PLOT_PASS;
 
 TEST_F(PlotPassTest, CaptionsFromTypesAndUnits) {
@@ -85,21 +85,21 @@ protected:
         recordPlotPositions(set, true, 25, x.data(), y.data());
     }
     static void left(double x, double y) {
-        MOUSE_STATE.CLICK_X = x;
-        MOUSE_STATE.CLICK_Y = y;
-        MOUSE_STATE.LEFT_CLICK_PENDING = core::kTrue;
+        app::detail::moduleState().MOUSE_STATE.CLICK_X = x;
+        app::detail::moduleState().MOUSE_STATE.CLICK_Y = y;
+        app::detail::moduleState().MOUSE_STATE.LEFT_CLICK_PENDING = core::kTrue;
     }
     static void right(double x) {
-        MOUSE_STATE.CLICK_X = x;
-        MOUSE_STATE.CLICK_Y = 1000.0;
-        MOUSE_STATE.RIGHT_CLICK_PENDING = core::kTrue;
+        app::detail::moduleState().MOUSE_STATE.CLICK_X = x;
+        app::detail::moduleState().MOUSE_STATE.CLICK_Y = 1000.0;
+        app::detail::moduleState().MOUSE_STATE.RIGHT_CLICK_PENDING = core::kTrue;
     }
     static bool included(int i) { return textio::isTrue(DATASET_POINTS.POINT_INCLUDE(i)); }
     static void apply() {
         EXPECT_FALSE(applyBarClick(1));
         applyBoundaryClicks(1);
-        EXPECT_FALSE(textio::isTrue(MOUSE_STATE.LEFT_CLICK_PENDING));
-        EXPECT_FALSE(textio::isTrue(MOUSE_STATE.RIGHT_CLICK_PENDING));
+        EXPECT_FALSE(textio::isTrue(app::detail::moduleState().MOUSE_STATE.LEFT_CLICK_PENDING));
+        EXPECT_FALSE(textio::isTrue(app::detail::moduleState().MOUSE_STATE.RIGHT_CLICK_PENDING));
     }
 };
 
@@ -169,7 +169,7 @@ TEST_F(ClickTest, ClickOnAMergedBar) {
     recordPlotPositions(1, true, 13, x.data(), y.data());
     left(1600.0 + 500.0 + 100.0, 4000.0);  // bar 2
     EXPECT_TRUE(applyBarClick(1));
-    EXPECT_FALSE(textio::isTrue(MOUSE_STATE.LEFT_CLICK_PENDING));
+    EXPECT_FALSE(textio::isTrue(app::detail::moduleState().MOUSE_STATE.LEFT_CLICK_PENDING));
     for (int i = 1; i <= 24; ++i) EXPECT_EQ(included(i), i != 3 && i != 4) << i;
     EXPECT_FALSE(textio::isTrue(DATASET_POINTS.FIT_INCLUDE(2)));  // converted again
 }
@@ -185,7 +185,7 @@ TEST_F(ClickTest, NewSetTakesTheWholeRange) {
     applyBoundaryClicks(1);
     EXPECT_EQ(DATASET_INFO.FIT_FIRST(1), 1);
     EXPECT_EQ(DATASET_INFO.FIT_LAST(1), 24);
-    EXPECT_TRUE(textio::isTrue(MOUSE_STATE.LEFT_CLICK_PENDING));
+    EXPECT_TRUE(textio::isTrue(app::detail::moduleState().MOUSE_STATE.LEFT_CLICK_PENDING));
 }
 
 }  // namespace

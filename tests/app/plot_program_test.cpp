@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/distplot.h"
+#include "app/module_state.h"
 #include "app/plotdist.h"
 #include "app/refresh.h"
 #include "core/state.h"
@@ -140,7 +141,7 @@ TEST(PlotProgram, TheLegendStandsClearOfTheTextBoxAndKeepsItsDigitsInMetres) {
     core::PLOT_SETTINGS.SHOW_FLAGS(5) = core::kTrue;
     ASSERT_TRUE(program.chooseMenu("&Edit", "&Plot text box..."));
     PLOTREFRESH();
-    const auto& hs = core::HOT_SPOTS;
+    const auto& hs = app::detail::moduleState().HOT_SPOTS;
     const double box[4] = {hs(1, 10), hs(3, 11), hs(2, 10), hs(4, 10)};  // x1, y1 (handle), x2, y2
     ASSERT_GT(box[3], box[1] + 300.0) << "no text box drawn";
     for (int e = 1; e <= 2; ++e) {
@@ -263,7 +264,7 @@ TEST(PlotProgram, TheParameterTableKeepsItsLinesApartOnEveryScreen) {
         ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
         const QImage image = program.plotImage();
         const double xscale = plotModule().xscale, yscale = plotModule().yscale;
-        const double top = core::MOUSE_STATE.TABLE_ANCHOR_Y;
+        const double top = app::detail::moduleState().MOUSE_STATE.TABLE_ANCHOR_Y;
         int selectors = 0, bars = 0;
         double lineAbove = 0.0;  // the y of the last line's cell, in window units
         for (const std::string& l : program.drawingLines()) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/module_state.h"
 #include "core/code_tables.h"
 #include "core/state.h"
 #include "dialogs/data_set_page.h"
@@ -36,7 +37,7 @@ TEST(PlotWindowSession, EveryClickOnTheTitleAfterADialogOpensItAgain) {
     // (no script: cancelled) while the click's release waits in the queue.
     for (int click = 1; click <= 3; ++click) program.leftClick(kTitleX, kTitleY);
     EXPECT_EQ(program.dialogs().opened, std::vector<int>(3, kPlotLabelsDialog));
-    EXPECT_FALSE(textio::isTrue(core::MOUSE_STATE.LEFT_DOWN_LATCH));
+    EXPECT_FALSE(textio::isTrue(app::detail::moduleState().MOUSE_STATE.LEFT_DOWN_LATCH));
 
     // A press and release of one batch after a click in the plot area (whose
     // release the loop does not pass on): the title opens at the next click.
@@ -53,8 +54,8 @@ TEST(PlotWindowSession, SelectorsAnswerWhereAnEarlierDrawingHadItsHotSpots) {
     program.start();
     ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
     program.drag(2000.0, 750.0, 8600.0, 850.0);
-    ASSERT_NEAR(core::MOUSE_STATE.TEXT_BOX_ANCHOR_X, 8200, 20);  // as near as whole pixels come
-    ASSERT_NEAR(core::MOUSE_STATE.TEXT_BOX_ANCHOR_Y, 900, 20);
+    ASSERT_NEAR(app::detail::moduleState().MOUSE_STATE.TEXT_BOX_ANCHOR_X, 8200, 20);  // as near as whole pixels come
+    ASSERT_NEAR(app::detail::moduleState().MOUSE_STATE.TEXT_BOX_ANCHOR_Y, 900, 20);
     program.savePlotPng("session_text_box_on_the_selectors");
 
     // Tutorial 2, set 2 merged into the composite, its selector "C".

@@ -1,6 +1,7 @@
 // The plot composition on the recording graphics backend: a plot window of
 // 1280 x 1000 pixels, 8 window units per pixel both ways.
 #include "app/plotdist.h"
+#include "app/module_state.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,6 @@ namespace app::test {
 namespace {
 
 using core::DATASET_INFO;
-using core::HOT_SPOTS;
 using core::PLOT_PASS;
 using core::PLOT_SETTINGS;
 
@@ -56,7 +56,8 @@ protected:
         return h == std::string::npos ? 16.0 : std::stod(font.substr(h + 1));
     }
     std::array<double, 4> spot(int entry) const {
-        return {HOT_SPOTS(1, entry), HOT_SPOTS(2, entry), HOT_SPOTS(3, entry), HOT_SPOTS(4, entry)};
+        return {app::detail::moduleState().HOT_SPOTS(1, entry), app::detail::moduleState().HOT_SPOTS(2, entry),
+                app::detail::moduleState().HOT_SPOTS(3, entry), app::detail::moduleState().HOT_SPOTS(4, entry)};
     }
 };
 
@@ -110,8 +111,8 @@ TEST_F(PlotdistTest, CumulativeDataInPerCent) {
     PLOT_PASS.PLOT_PARAMS(1, 2) = 0.8;
     PLOT_PASS.PLOT_PARAMS(1, 3) = 2.0;
     core::FIT_RESULTS.MODE_RESULT(1, 1) = 2;
-    core::MOUSE_STATE.FIT_LOW_X = 0.3;
-    core::MOUSE_STATE.FIT_HIGH_X = 3.0;
+    app::detail::moduleState().MOUSE_STATE.FIT_LOW_X = 0.3;
+    app::detail::moduleState().MOUSE_STATE.FIT_HIGH_X = 3.0;
     draw();
     EXPECT_EQ(plotModule().axes[1].low, 0.0);
     EXPECT_EQ(plotModule().axes[1].high, 100.0);
@@ -175,8 +176,8 @@ TEST_F(PlotdistTest, ParameterTableFitsItsBorder) {
                           Case{1600, 1200, 1280, 1024, true, ""}, Case{1280, 1024, 980, 904, false, ""},
                           Case{1400, 1050, 1100, 975, false, "t'Courier New'h16w9"}}) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-        core::SCREEN_METRICS.SCREEN_WIDTH = c.screenWidth;
-        core::SCREEN_METRICS.SCREEN_HEIGHT = c.screenHeight;
+        app::detail::moduleState().SCREEN_METRICS.SCREEN_WIDTH = c.screenWidth;
+        app::detail::moduleState().SCREEN_METRICS.SCREEN_HEIGHT = c.screenHeight;
         platform::WindowConfig w;
         w.numxpixels = c.width;
         w.numypixels = c.height;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/main_program.h"
+#include "app/module_state.h"
 #include "core/state.h"
 #include "platform/api/dialog.h"
 #include "platform/api/editor.h"
@@ -95,7 +96,7 @@ TEST(ProgramDriver, TheNextProgramRunsAsTheFirst) {
     const auto results = copyOf(core::FIT_RESULTS);
     const auto settings = copyOf(core::PLOT_SETTINGS);
     const auto app = copyOf(core::APP_STATE);
-    const auto mouse = copyOf(core::MOUSE_STATE);
+    const auto mouse = copyOf(app::detail::moduleState().MOUSE_STATE);
     const auto pass = copyOf(core::PLOT_PASS);
     const std::vector<std::string> menus = platform::menuBarDump();
     {
@@ -111,7 +112,7 @@ TEST(ProgramDriver, TheNextProgramRunsAsTheFirst) {
     EXPECT_TRUE(same(results, core::FIT_RESULTS));
     EXPECT_TRUE(same(settings, core::PLOT_SETTINGS));
     EXPECT_TRUE(same(app, core::APP_STATE));
-    EXPECT_TRUE(same(mouse, core::MOUSE_STATE));
+    EXPECT_TRUE(same(mouse, app::detail::moduleState().MOUSE_STATE));
     EXPECT_TRUE(same(pass, core::PLOT_PASS));
     EXPECT_EQ(platform::menuBarDump(), menus);
     EXPECT_FALSE(platform::isWindowUnitOpen(platform::kPlotUnit));

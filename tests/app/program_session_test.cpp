@@ -18,11 +18,13 @@
 #include <string>
 #include <string_view>
 
+#include "app/module_state.h"
 #include "core/data_sets.h"
 #include "core/state.h"
 #include "files/data_file.h"
 #include "platform/api/windows.h"
 #include "platform/qt/frame_window.h"
+#include "reports/module_state.h"
 #include "support/file_bytes.h"
 #include "support/program_driver.h"
 #include "support/set_layout.h"
@@ -68,7 +70,7 @@ fs::path writeSpectra(const ProgramDriver& program, std::initializer_list<double
 
 // A click in the middle of a cell of the multi-fit window's grid.
 void clickCell(ProgramDriver& program, int column, int row) {
-    const auto& box = core::MULTIFIT_GRID.GRID_BOX;
+    const auto& box = app::detail::moduleState().MULTIFIT_GRID->GRID_BOX;
     program.clickWindow(platform::kMultiFitUnit, (box(1, column, row) + box(3, column, row)) / 2,
                         (box(2, column, row) + box(4, column, row)) / 2);
 }
@@ -252,7 +254,8 @@ TEST(ProgramSession, DataReportKeepsTheCompositeOfTheOverlaidSets) {
     EXPECT_GT(compositeRows(program.folder() / "before.qbl"), std::size_t(intervals));
     EXPECT_EQ(compositeRows(program.folder() / "after.qbl"), compositeRows(program.folder() / "before.qbl"));
     // The composite's number total over its data, from the report's data.
-    EXPECT_GT(core::REPORT_STATS(1, 5, 1, 1), 0.5f * core::REPORT_STATS(1, 1, 1, 1));
+    EXPECT_GT(reports::detail::moduleState().REPORT_STATS(1, 5, 1, 1),
+              0.5f * reports::detail::moduleState().REPORT_STATS(1, 1, 1, 1));
     EXPECT_TRUE(program.messages().empty());
 }
 

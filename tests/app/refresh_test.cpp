@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/module_state.h"
 #include "app/refresh.h"
 #include "core/convert_data.h"
 #include "core/state.h"
@@ -44,10 +45,11 @@ class Refresh : public ::testing::Test {
 protected:
     void SetUp() override {
         core::resetInitialState();
+        app::detail::moduleState().CURSOR_STATE = {};
         platform::resetMouse();
         previous_ = app::replacePlotPass([this](const app::PassRequest& r) {
             passes.push_back(describePass(r));
-            inWait = inWait && isTrue(core::CURSOR_STATE.WAIT_FLAG) &&
+            inWait = inWait && isTrue(app::detail::moduleState().CURSOR_STATE.WAIT_FLAG) &&
                      platform::currentMouseCursor() == platform::CursorShape::Wait;
             // A mouse move over the plot window during the pass shows the hourglass.
             platform::setMouseCursor(platform::CursorShape::Arrow);
@@ -58,6 +60,7 @@ protected:
     void TearDown() override {
         app::replacePlotPass(std::move(previous_));
         core::resetInitialState();
+        app::detail::moduleState().CURSOR_STATE = {};
     }
     std::string run() {
         passes.clear();
@@ -98,6 +101,7 @@ TEST_F(Refresh, RunsThePassesOfTheView) {
     for (const ViewCase& c : cases) {
         SCOPED_TRACE(c.name);
         core::resetInitialState();
+        app::detail::moduleState().CURSOR_STATE = {};
         for (int k : c.present) ProgramDriver::loadLognormalSet(k, 20);
         for (auto [k, mode] : c.overlay) DATASET_INFO.OVERLAY_MODE(k) = mode;
         DATASET_INFO.CURRENT_SET = c.shown;
@@ -109,7 +113,7 @@ TEST_F(Refresh, RunsThePassesOfTheView) {
         EXPECT_EQ(PLOT_RANGE.SHOW_ALL_SETS, c.showAllAfter);
         EXPECT_EQ(MULTIPLOT_LIST.MULTIPLOT_MODE, 0);
         EXPECT_EQ(DATASET_INFO.N_SETS, core::Int(c.present.size()));
-        EXPECT_FALSE(isTrue(core::CURSOR_STATE.WAIT_FLAG));
+        EXPECT_FALSE(isTrue(app::detail::moduleState().CURSOR_STATE.WAIT_FLAG));
         EXPECT_EQ(platform::currentMouseCursor(), platform::CursorShape::Arrow);
         EXPECT_EQ(platform::focusedWindowUnit(), platform::kPlotUnit);
         const bool composite = c.shown == 5;

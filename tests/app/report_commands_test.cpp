@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/module_state.h"
 #include "app/multifit_grid.h"
 #include "app/refresh.h"
 #include "app/report_commands.h"
@@ -21,6 +22,7 @@
 #include "dialogs/fit_parameters_page.h"
 #include "platform/api/dialog.h"
 #include "platform/api/windows.h"
+#include "reports/module_state.h"
 #include "reports/text_report.h"
 #include "support/lognormal_median.h"
 #include "support/program_driver.h"
@@ -64,8 +66,8 @@ TEST(ReportCommands, DataReportIsComputedWrittenAndOpened) {
     EXPECT_EQ(opener.opened(1), std::vector<std::string>{(program.folder() / "DatReport_Frame.htm").string()});
     for (const char* page : {"DatReport_Frame.htm", "Dat_Files.htm", "Dat_Report.htm"})
         EXPECT_TRUE(fs::exists(program.folder() / page)) << page;
-    EXPECT_NEAR(core::REPORT_STATS(1, 1, 1, 1), 1000.0, 1.0);   // the data
-    EXPECT_NEAR(core::REPORT_STATS(1, 1, 1, 3), 1000.0, 0.01);  // the fit from 0 to infinity
+    EXPECT_NEAR(reports::detail::moduleState().REPORT_STATS(1, 1, 1, 1), 1000.0, 1.0);   // the data
+    EXPECT_NEAR(reports::detail::moduleState().REPORT_STATS(1, 1, 1, 3), 1000.0, 0.01);  // the fit from 0 to infinity
     EXPECT_NE(test_support::fileBytes(program.folder() / "Dat_Report.htm").find("id=\"FunctionStats_Table1\""),
               std::string::npos);
     EXPECT_EQ(core::APP_STATE.PROGRAM_FOLDER.trimmed(), program.folder().string() + "/sub/");
@@ -198,8 +200,8 @@ TEST(ReportCommands, TutorialStatisticsAreThoseTheirRowsName) {
     ASSERT_EQ(tutorial1.size(), 3u);
     const double inf = lognormalSumMedian(tutorial1, 1e-6, 1e6);
     const double data = lognormalSumMedian(tutorial1, P.CONV_SIZE(I.FIT_FIRST(1)), P.CONV_SIZE(I.FIT_LAST(1) + 1));
-    EXPECT_NEAR(core::REPORT_STATS(1, 1, 3, 3), inf, 1e-5 * inf);
-    EXPECT_NEAR(core::REPORT_STATS(1, 1, 3, 2), data, 1e-5 * data);
+    EXPECT_NEAR(reports::detail::moduleState().REPORT_STATS(1, 1, 3, 3), inf, 1e-5 * inf);
+    EXPECT_NEAR(reports::detail::moduleState().REPORT_STATS(1, 1, 3, 2), data, 1e-5 * data);
     EXPECT_EQ(statisticCells(page, "FunctionStats_Table1", "Median diam.")[0], "1.69");
     EXPECT_EQ(statisticCells(page, "AnalytStats_Table1", "Median diam.")[0], "1.82");
 
@@ -237,7 +239,7 @@ TEST(ReportCommands, TutorialStatisticsAreThoseTheirRowsName) {
     EXPECT_EQ(fitPage.find("Data intervals in fit:</td><td colspan=2>131<"), std::string::npos);
     page = dataReport();
     const double volume = lognormalSumMedian(fittedLognormals(core::kCompositeSet, 3.0), 1e-6, 1e6);
-    EXPECT_NEAR(core::REPORT_STATS(4, 5, 3, 3), volume, 1e-5 * volume);
+    EXPECT_NEAR(reports::detail::moduleState().REPORT_STATS(4, 5, 3, 3), volume, 1e-5 * volume);
     EXPECT_EQ(statisticCells(page, "FunctionStats_Table5", "Median diam.")[3], "1.29");
     EXPECT_TRUE(program.messages().empty());
 }
@@ -263,12 +265,12 @@ TEST(ReportCommands, TheDataReportTakesEveryFittedModeWhereverItStands) {
     ASSERT_TRUE(program.chooseMenu("&File", "&Show data report..."));
     const std::string page = test_support::fileBytes(program.folder() / "Dat_Report.htm");
     // number weighting, the fit's own
-    EXPECT_NEAR(core::REPORT_STATS(1, 1, 1, 3), sum, 1e-4 * sum);
+    EXPECT_NEAR(reports::detail::moduleState().REPORT_STATS(1, 1, 1, 3), sum, 1e-4 * sum);
     EXPECT_EQ(statisticCells(page, "FunctionStats_Table1", "Total")[0], "9.43#/cc");
     // over the data intervals the fit gives about what the data hold
-    const double data = core::REPORT_STATS(1, 1, 1, 1);
+    const double data = reports::detail::moduleState().REPORT_STATS(1, 1, 1, 1);
     EXPECT_NEAR(data, 8.07, 0.005);
-    EXPECT_NEAR(core::REPORT_STATS(1, 1, 1, 2), data, 0.05 * data);
+    EXPECT_NEAR(reports::detail::moduleState().REPORT_STATS(1, 1, 1, 2), data, 0.05 * data);
     EXPECT_TRUE(program.messages().empty());
 }
 
@@ -297,8 +299,8 @@ TEST(ReportCommands, TheFittedTablesGiveTheModeOfTheFittedSum) {
         ASSERT_EQ(modes.size(), 3u);
         const double inf = test_support::lognormalSumMode(modes, 1e-3, 1e3);
         const double overData = test_support::lognormalSumMode(modes, low, high);
-        EXPECT_NEAR(core::REPORT_STATS(c.w, 1, 4, 3), inf, 1e-3 * inf);
-        EXPECT_NEAR(core::REPORT_STATS(c.w, 1, 4, 2), overData, 1e-3 * overData);
+        EXPECT_NEAR(reports::detail::moduleState().REPORT_STATS(c.w, 1, 4, 3), inf, 1e-3 * inf);
+        EXPECT_NEAR(reports::detail::moduleState().REPORT_STATS(c.w, 1, 4, 2), overData, 1e-3 * overData);
         const std::size_t column = static_cast<std::size_t>(c.w - 1);
         EXPECT_EQ(statisticCells(page, "FunctionStats_Table1", "Mode diam.")[column], c.fromZero);
         EXPECT_EQ(statisticCells(page, "RawStats_Table1", "Mode diam.")[column], c.fromData);
@@ -420,7 +422,7 @@ TEST(ReportCommands, PagesDeclareTheirCharsetAndShowControlCharacters) {
     EXPECT_EQ(opener.opened(2).size(), 2u);
     program.answerFileDialog(hostile);
     ASSERT_TRUE(program.chooseMenu("&File", "&Plot and fit multiple data sets (MultiPlot and MultiFit)..."));
-    const auto& b = core::MULTIFIT_GRID.GRID_BOX;
+    const auto& b = app::detail::moduleState().MULTIFIT_GRID->GRID_BOX;
     program.clickWindow(platform::kMultiFitUnit, (b(1, 1, 1) + b(3, 1, 1)) / 2, (b(2, 1, 1) + b(4, 1, 1)) / 2);
     EXPECT_EQ(program.messages(), std::vector<Message>{});
 

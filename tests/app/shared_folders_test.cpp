@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/module_state.h"
 #include "app/multifit_grid.h"
 #include "core/state.h"
 #include "platform/api/windows.h"
@@ -416,7 +417,7 @@ TEST_F(BesideAnotherUser, FitAllPassesOverLinksOfAnotherUser) {
     program.answerFileDialog(spectra / "a.qbl");
     ASSERT_TRUE(program.chooseMenu("&File", "&Plot and fit multiple data sets (MultiPlot and MultiFit)..."));
     ASSERT_EQ(app::listedCount(), 3);
-    const auto& b = core::MULTIFIT_GRID.GRID_BOX;
+    const auto& b = app::detail::moduleState().MULTIFIT_GRID->GRID_BOX;
     program.clickWindow(platform::kMultiFitUnit, (b(1, 1, 1) + b(3, 1, 1)) / 2, (b(2, 1, 1) + b(4, 1, 1)) / 2);
 
     ASSERT_EQ(program.messages().size(), 1u);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/module_state.h"
 #include "app/plot_window.h"
 #include "core/state.h"
 #include "platform/api/os_services.h"
@@ -39,7 +40,7 @@ TEST(StartUp, WritesTheSettingsFileAndOpensThePlotWindowWithItsBanner) {
     EXPECT_TRUE(std::filesystem::exists(program.folder() / "HTML_Report_Files" / "Dat_Logo.htm"));
     EXPECT_TRUE(program.messages().empty());
 
-    EXPECT_EQ(core::PLOT_WINDOW_OPENED, 1);
+    EXPECT_EQ(app::detail::moduleState().PLOT_WINDOW_OPENED, 1);
     EXPECT_TRUE(platform::isWindowUnitOpen(platform::kPlotUnit));
     EXPECT_TRUE(platform::isWindowMinimized(platform::kDefaultUnit));
     EXPECT_EQ(platform::focusedWindowUnit(), platform::kPlotUnit);
@@ -70,7 +71,7 @@ TEST(StartUp, WithoutTheFittingLibraryShowsOneBoxAndRunsOn) {
     ProgramDriver program(options);
     program.start();
     EXPECT_EQ(program.messages(), (std::vector<Message>{{"Fitting routines not found.", "Problem with dll"}}));
-    EXPECT_EQ(core::PLOT_WINDOW_OPENED, 1);
+    EXPECT_EQ(app::detail::moduleState().PLOT_WINDOW_OPENED, 1);
     EXPECT_EQ(program.menuDump().front(), "1 &File");
     EXPECT_EQ(program.plotWindowLines().size(), 4u);
 }
@@ -129,15 +130,15 @@ TEST(StartUp, SizesTheWindowsFromTheScreen) {
         options.screen = {c.width, c.height};
         ProgramDriver program(options);
         program.start();
-        EXPECT_EQ(core::SCREEN_METRICS.SCREEN_WIDTH, c.width);
-        EXPECT_EQ(core::SCREEN_METRICS.SCREEN_HEIGHT, c.height);
-        EXPECT_EQ(core::SCREEN_METRICS.HEIGHT_ALLOWANCE, c.allowance);
+        EXPECT_EQ(app::detail::moduleState().SCREEN_METRICS.SCREEN_WIDTH, c.width);
+        EXPECT_EQ(app::detail::moduleState().SCREEN_METRICS.SCREEN_HEIGHT, c.height);
+        EXPECT_EQ(app::detail::moduleState().SCREEN_METRICS.HEIGHT_ALLOWANCE, c.allowance);
         const platform::WindowConfig plot = platform::getWindowConfig(platform::kPlotUnit);
         EXPECT_EQ(plot.numxpixels, c.plotWidth);
         EXPECT_EQ(plot.numypixels, c.plotHeight);
         EXPECT_EQ(plot.fontsize, (6 << 16) | 9);
-        EXPECT_EQ(core::PLOT_VIEWPORT.X2, c.plotWidth);
-        EXPECT_EQ(core::PLOT_VIEWPORT.Y2, c.plotHeight);
+        EXPECT_EQ(app::detail::moduleState().PLOT_VIEWPORT.X2, c.plotWidth);
+        EXPECT_EQ(app::detail::moduleState().PLOT_VIEWPORT.Y2, c.plotHeight);
         const platform::WindowPlacement frame = platform::windowPlacement(platform::kFrameWindow);
         EXPECT_EQ(frame.kind, platform::kPlaceRestore);
         EXPECT_EQ(frame.x, 0);

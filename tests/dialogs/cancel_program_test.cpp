@@ -19,6 +19,7 @@
 #include "dialogs/fit_parameters_page.h"
 #include "dialogs/plot_labels.h"
 #include "support/program_driver.h"
+#include "support/same_state.h"
 
 namespace dialogs {
 namespace {
@@ -27,41 +28,10 @@ using platform::DialogAction;
 using platform::DialogRecord;
 using test_support::ProgramDriver;
 
-// The shared blocks that the tabbed dialogs edit, as they were.
-struct Blocks {
-    core::DATASET_POINTS_t P = core::DATASET_POINTS;
-    core::DATASET_INFO_t I = core::DATASET_INFO;
-    core::CONDITIONING_t C = core::CONDITIONING;
-    core::FIT_SETTINGS_t F = core::FIT_SETTINGS;
-    core::FIT_RESULTS_t R = core::FIT_RESULTS;
-    core::DATASET_TEXT_t T = core::DATASET_TEXT;
-    core::UNITS_t U = core::UNITS;
-};
-
-void expectUnchanged(const Blocks& b) {
-    const auto& P = core::DATASET_POINTS;
-    EXPECT_EQ(P.POINT_SIZE, b.P.POINT_SIZE);
-    EXPECT_EQ(P.POINT_DATA, b.P.POINT_DATA);
-    EXPECT_EQ(P.CONV_SIZE, b.P.CONV_SIZE);
-    EXPECT_EQ(P.FIT_DATA, b.P.FIT_DATA);
-    const auto& I = core::DATASET_INFO;
-    EXPECT_EQ(I.PRESENT, b.I.PRESENT);
-    EXPECT_EQ(I.FIRST, b.I.FIRST);
-    EXPECT_EQ(I.LAST, b.I.LAST);
-    EXPECT_EQ(I.N_CONV, b.I.N_CONV);
-    EXPECT_EQ(I.DATA_TYPE_IN, b.I.DATA_TYPE_IN);
-    EXPECT_EQ(I.DATA_TYPE_DISP, b.I.DATA_TYPE_DISP);
-    EXPECT_EQ(I.PEG_DISPLAY, b.I.PEG_DISPLAY);
-    EXPECT_EQ(I.FIT_FIRST, b.I.FIT_FIRST);
-    EXPECT_EQ(I.FIT_LAST, b.I.FIT_LAST);
-    EXPECT_EQ(core::CONDITIONING.MAX_INT_PER_DECADE, b.C.MAX_INT_PER_DECADE);
-    EXPECT_EQ(core::CONDITIONING.TARGET_CRITERION, b.C.TARGET_CRITERION);
-    EXPECT_EQ(core::FIT_SETTINGS.FIT_FUNCTION, b.F.FIT_FUNCTION);
-    EXPECT_EQ(core::FIT_SETTINGS.PARAM, b.F.PARAM);
-    EXPECT_EQ(core::FIT_SETTINGS.COMPOSITE_MODE_SOURCE, b.F.COMPOSITE_MODE_SOURCE);
-    EXPECT_EQ(core::FIT_RESULTS.FIT_PARAMS, b.R.FIT_PARAMS);
-    for (int k = 1; k <= core::kSets; ++k) EXPECT_EQ(core::DATASET_TEXT.PLOT_TITLE(k), b.T.PLOT_TITLE(k));
-    EXPECT_EQ(core::UNITS.SIZE_UNITS_DISP, b.U.SIZE_UNITS_DISP);
+// A cancelled dialog leaves every block as it was but the dialogs' own
+// working state.
+void expectUnchanged(const test_support::StateSnapshot& before) {
+    test_support::expectUnchangedSince(before, test_support::kDialogWorkingState);
 }
 
 // The value of a keyed line of the settings file ("" when it has none).
@@ -77,12 +47,12 @@ TEST(CancelInTheProgram, AFunctionChosenInTheFittingParametersIsForgotten) {
     program.start();
     ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
     const core::Int modes = core::FIT_RESULTS.N_MODES_FITTED(1);
-    const Blocks before;
+    const auto before = std::make_unique<test_support::StateSnapshot>();
     using namespace fit_page;
     program.dialogs().runs.push_back(
         {144, {DialogAction::select(kFunction[1], 1), DialogAction::type(kValue[0][0], "5"), DialogAction::cancel()}});
     ASSERT_TRUE(program.chooseMenu("&Edit", "&Fitting parameters..."));
-    expectUnchanged(before);
+    expectUnchanged(*before);
     EXPECT_EQ(core::FIT_SETTINGS.FIT_FUNCTION(2, 1), 1002);
 
     // Opened again it shows what was there; the next refit from elsewhere
@@ -158,7 +128,7 @@ TEST(CancelInTheProgram, EveryTabbedDialogLeavesEveryValueAsItWas) {
         ProgramDriver program;
         program.start();
         ASSERT_TRUE(program.chooseMenu("&Help", c.tutorial));
-        const auto before = std::make_unique<Blocks>();
+        const auto before = std::make_unique<test_support::StateSnapshot>();
         std::vector<DialogAction> actions = c.actions;
         actions.push_back(DialogAction::cancel());
         program.dialogs().runs.push_back({c.dialog, actions});

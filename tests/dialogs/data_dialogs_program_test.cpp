@@ -22,6 +22,7 @@
 #include "dialogs/data_editor.h"
 #include "dialogs/data_generators.h"
 #include "dialogs/data_set_page.h"
+#include "dialogs/module_state.h"
 #include "dialogs/tabbed_frame.h"
 #include "support/program_driver.h"
 #include "support/same_state.h"
@@ -176,7 +177,8 @@ TEST(DataDialogsInTheProgram, SizesThatBreakTheTablesRulesAreRefusedAtOk) {
                       program.messages()[0],
                       (test_support::Message{"Value refused", "Data set 1, Size of Data " + std::to_string(c.row) +
                                                                   ": \"" + c.size + "\" is refused: " + c.reason}));
-                  test_support::expectSameState(before, test_support::StateSnapshot(settings));
+                  test_support::expectSameState(before, test_support::StateSnapshot(settings),
+                                                test_support::kDialogWorkingState);
               }),
               DialogAction::cancel()}});
         ASSERT_TRUE(program.chooseMenu("&Edit", "&Input-data parameters..."));
@@ -264,10 +266,10 @@ TEST(DataDialogsInTheProgram, GeneratorListsGiveTheItemSelectedNow) {
     using namespace generator_controls;
     ProgramDriver program;
     program.start();
-    const auto& E = core::EDITOR_BUFFERS;
+    const auto& E = dialogs::detail::moduleState().EDITOR_BUFFERS;
     auto intervals = [&] {
         int n = 0;
-        while (n < core::kEditorRows - 1 && E.EDITOR_SIZE(n + 2) > 0.0f) ++n;
+        while (n < dialogs::kEditorRows - 1 && E.EDITOR_SIZE(n + 2) > 0.0f) ++n;
         return n;
     };
     auto total = [&] {

@@ -16,6 +16,7 @@
 #include "dialogs/data_generators.h"
 #include "dialogs/data_set_page.h"
 #include "dialogs/input_data.h"
+#include "dialogs/module_state.h"
 #include "dialogs/tabbed_frame.h"
 
 namespace dialogs {
@@ -30,7 +31,7 @@ constexpr int kDialog = 150, kTabs = 1312;
 
 class DataEditorTest : public testing::DataDialogsFixture {
 protected:
-    core::EDITOR_BUFFERS_t& E = core::EDITOR_BUFFERS;
+    dialogs::EDITOR_BUFFERS_t& E = dialogs::detail::moduleState().EDITOR_BUFFERS;
     // The labels of the 15 grid rows.
     static std::vector<std::string> labels(DialogRecord& p) {
         std::vector<std::string> v;
@@ -149,7 +150,7 @@ TEST_F(DataEditorTest, TheErrorColumnsHeadFollowsTheSetsErrorType) {
 // error) and the correction (of sizes and data); a first row beyond 1001
 // changes nothing.
 TEST(EditorBuffers, InitializeDialogTempArraysFillsTheRowsFromTheFirstOn) {
-    auto& E = core::EDITOR_BUFFERS;
+    auto& E = dialogs::detail::moduleState().EDITOR_BUFFERS;
     for (auto* column : {&E.EDITOR_SIZE, &E.EDITOR_DATA, &E.EDITOR_ERROR, &E.EDITOR_SIZE_CORR, &E.EDITOR_DATA_CORR})
         column->fill(9.0f);
     INITIALIZE_DIALOG_TEMP_ARRAYS(998, 1.5f, 2.5f, 0.5f);
@@ -177,17 +178,18 @@ TEST(LogSizes, RangeCountAndKindGiveTheIntervals) {
         {1, 50, 10, kPerDecade, 16, {1, 1.2771, 1.6310, 50}},  // 16.99 intervals, truncated
     };
     for (const Case& c : cases) {
-        core::EDITOR_BUFFERS.EDITOR_SIZE.fill(9.0f);
-        core::EDITOR_BUFFERS.EDITOR_DATA.fill(9.0f);
+        dialogs::detail::moduleState().EDITOR_BUFFERS.EDITOR_SIZE.fill(9.0f);
+        dialogs::detail::moduleState().EDITOR_BUFFERS.EDITOR_DATA.fill(9.0f);
         ASSERT_EQ(generateLogSizes(c.a, c.b, c.count, c.kind), c.n) << c.b;
-        const auto& size = core::EDITOR_BUFFERS.EDITOR_SIZE;
+        const auto& size = dialogs::detail::moduleState().EDITOR_BUFFERS.EDITOR_SIZE;
         const int rows[] = {1, 2, 3, c.n + 1};
         for (int j = 0; j < 4; ++j)
             EXPECT_NEAR(size(rows[j]), c.sizes[std::size_t(j)], 2e-4 * c.sizes[std::size_t(j)]) << c.b;
         for (int i = 1; i <= c.n; ++i) EXPECT_GT(size(i + 1), size(i));
         EXPECT_EQ(size(c.n + 2), 0.0f);
         EXPECT_EQ(size(1001), 0.0f);
-        EXPECT_EQ(core::EDITOR_BUFFERS.EDITOR_DATA(1), 9.0f);  // the other columns are untouched
+        EXPECT_EQ(dialogs::detail::moduleState().EDITOR_BUFFERS.EDITOR_DATA(1),
+                  9.0f);  // the other columns are untouched
     }
 }
 
@@ -211,12 +213,12 @@ TEST_F(LogSizesRefusal, ImpossibleRangesAndCountsChangeNothing) {
     };
     for (const Case& c : cases) {
         messages.clear();
-        core::EDITOR_BUFFERS.EDITOR_SIZE.fill(3.0f);
+        dialogs::detail::moduleState().EDITOR_BUFFERS.EDITOR_SIZE.fill(3.0f);
         EXPECT_EQ(generateLogSizes(c.a, c.b, c.count, c.kind), 0) << c.text;
         ASSERT_EQ(messages.size(), 1u) << c.text;
         EXPECT_EQ(messages[0].first, "Size data not generated");
         EXPECT_EQ(messages[0].second, c.text);
-        EXPECT_EQ(core::EDITOR_BUFFERS.EDITOR_SIZE(1001), 3.0f);
+        EXPECT_EQ(dialogs::detail::moduleState().EDITOR_BUFFERS.EDITOR_SIZE(1001), 3.0f);
     }
 }
 
@@ -244,6 +246,8 @@ TEST_F(DataEditorTest, DistributionDataFollowTheModesFormulasOverTheirRange) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         core::resetInitialState();
+        dialogs::detail::moduleState().DATA_GENERATION = {};
+        dialogs::detail::moduleState().EDITOR_BUFFERS = {};
         core::APP_STATE.AUTO_REFIT = 0;
         // Mode 2 is "none" with a total: it adds nothing.
         userDoes(kDialog, {DialogAction::select(kModeFunction[0], c.functionItem),
@@ -252,7 +256,7 @@ TEST_F(DataEditorTest, DistributionDataFollowTheModesFormulasOverTheirRange) {
                            DialogAction::type(kDistCount, "20"), DialogAction::press(kDistButton),
                            onPage(kTabs,
                                   [&](DialogRecord& p) {
-                                      const auto& E = core::EDITOR_BUFFERS;
+                                      const auto& E = dialogs::detail::moduleState().EDITOR_BUFFERS;
                                       int n = 0;
                                       while (E.EDITOR_SIZE(n + 2) > 0.0f) ++n;
                                       EXPECT_NEAR(E.EDITOR_SIZE(1), c.first, 1e-5 * c.first);
@@ -265,16 +269,17 @@ TEST_F(DataEditorTest, DistributionDataFollowTheModesFormulasOverTheirRange) {
                                       EXPECT_EQ(E.EDITOR_DATA(n + 1), 0.0f);
                                       EXPECT_EQ(text(p, data_page::kDataForm), "Classified");
                                       EXPECT_EQ(core::DATASET_INFO.DATA_TYPE_IN(1), core::DATA_CLASSIFIED);
-                                      EXPECT_EQ(core::DATA_GENERATION.GEN_MODE_FUNCTION(1, 1), c.functionItem);
-                                      EXPECT_EQ(core::DATA_GENERATION.GEN_DIST_COUNT(1), 20);
+                                      EXPECT_EQ(dialogs::detail::moduleState().DATA_GENERATION.GEN_MODE_FUNCTION(1, 1),
+                                                c.functionItem);
+                                      EXPECT_EQ(dialogs::detail::moduleState().DATA_GENERATION.GEN_DIST_COUNT(1), 20);
                                   }),
                            DialogAction::cancel()});
         core::DATASET_INFO.DATA_TYPE_IN(1) = core::DATA_FREQUENCY;
         EXPECT_FALSE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
         // Cancelled: the data form and the generator's inputs as they were.
         EXPECT_EQ(core::DATASET_INFO.DATA_TYPE_IN(1), core::DATA_FREQUENCY);
-        EXPECT_EQ(core::DATA_GENERATION.GEN_MODE_FUNCTION(1, 1), 1);
-        EXPECT_EQ(core::DATA_GENERATION.GEN_DIST_COUNT(1), 10);
+        EXPECT_EQ(dialogs::detail::moduleState().DATA_GENERATION.GEN_MODE_FUNCTION(1, 1), 1);
+        EXPECT_EQ(dialogs::detail::moduleState().DATA_GENERATION.GEN_DIST_COUNT(1), 10);
     }
     EXPECT_TRUE(messages.empty());
 }
@@ -292,11 +297,13 @@ TEST_F(DataEditorTest, ExistingSizesIncludeWhatWasJustTypedAndButtonsKeepTypedCe
     EXPECT_EQ(core::DATASET_INFO.PRESENT(1), 1);
     EXPECT_GT(core::DATASET_POINTS.POINT_DATA(20), 0.0f);
     EXPECT_NEAR(core::DATASET_POINTS.POINT_SIZE(21), 100.0f, 1e-3f);
-    EXPECT_EQ(core::DATA_GENERATION.GEN_SIZE_SOURCE(1), 2);
+    EXPECT_EQ(dialogs::detail::moduleState().DATA_GENERATION.GEN_SIZE_SOURCE(1), 2);
 
     // Sizes typed but not yet stored are used; a typed data value survives
     // the correction buttons, which fill every row.
     core::resetInitialState();
+    dialogs::detail::moduleState().DATA_GENERATION = {};
+    dialogs::detail::moduleState().EDITOR_BUFFERS = {};
     core::APP_STATE.AUTO_REFIT = 0;
     userDoes(kDialog, join({typeRows({{"1", ""}, {"2", ""}, {"4", ""}}),
                             {DialogAction::check(kUseExistingSizes), DialogAction::select(kModeFunction[0], 2),
@@ -306,7 +313,7 @@ TEST_F(DataEditorTest, ExistingSizesIncludeWhatWasJustTypedAndButtonsKeepTypedCe
                              DialogAction::type(kDataCorrValue, "0.8"), DialogAction::press(kDataCorrButton),
                              onPage(kTabs,
                                     [](DialogRecord&) {
-                                        const auto& E = core::EDITOR_BUFFERS;
+                                        const auto& E = dialogs::detail::moduleState().EDITOR_BUFFERS;
                                         EXPECT_EQ(E.EDITOR_SIZE_CORR(1), 1.5f);
                                         EXPECT_EQ(E.EDITOR_SIZE_CORR(1001), 1.5f);
                                         EXPECT_EQ(E.EDITOR_DATA_CORR(500), 0.8f);
@@ -319,7 +326,7 @@ TEST_F(DataEditorTest, ExistingSizesIncludeWhatWasJustTypedAndButtonsKeepTypedCe
     EXPECT_EQ(P.POINT_DATA(2), 5.0f);
     EXPECT_EQ(P.SIZE_CORR(3), 1.5f);  // the closing boundary's too
     EXPECT_EQ(P.DATA_CORR(1), 0.8f);
-    EXPECT_EQ(core::DATA_GENERATION.GEN_SIZE_CORR_VALUE(1), 1.5f);
+    EXPECT_EQ(dialogs::detail::moduleState().DATA_GENERATION.GEN_SIZE_CORR_VALUE(1), 1.5f);
     EXPECT_TRUE(messages.empty());
 }
 
@@ -342,6 +349,8 @@ TEST_F(DataEditorTest, DistributionInputsThatMakeNoDataAreRefused) {
     };
     for (const Case& c : cases) {
         core::resetInitialState();
+        dialogs::detail::moduleState().DATA_GENERATION = {};
+        dialogs::detail::moduleState().EDITOR_BUFFERS = {};
         core::APP_STATE.AUTO_REFIT = 0;
         messages.clear();
         std::vector<DialogAction> actions = c.actions;
@@ -353,7 +362,7 @@ TEST_F(DataEditorTest, DistributionInputsThatMakeNoDataAreRefused) {
         EXPECT_EQ(messages[0].first, "Distribution data not generated");
         EXPECT_EQ(messages[0].second, c.text);
         EXPECT_EQ(core::DATASET_INFO.PRESENT(1), 0);
-        EXPECT_EQ(core::EDITOR_BUFFERS.EDITOR_DATA(1), 0.0f);
+        EXPECT_EQ(dialogs::detail::moduleState().EDITOR_BUFFERS.EDITOR_DATA(1), 0.0f);
     }
 }
 
@@ -373,9 +382,9 @@ TEST_F(DataEditorTest, TheAutomaticEntrysInputsAreKeptPerSetFromOneOpeningToTheN
               DialogAction::selectTab(kTabs, 2),
               onPage(kTabs, [](DialogRecord& p) { EXPECT_EQ(text(p, kSizeMin), "7.00"); }), DialogAction::cancel()});
     EXPECT_FALSE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));
-    EXPECT_EQ(core::DATA_GENERATION.GEN_SIZE_MIN(1), 0.5f);
-    EXPECT_EQ(core::DATA_GENERATION.GEN_MODE_PARAMS(3, 3, 1), 2.25f);
-    EXPECT_EQ(core::DATA_GENERATION.GEN_SIZE_MIN(2), 7.0f);
+    EXPECT_EQ(dialogs::detail::moduleState().DATA_GENERATION.GEN_SIZE_MIN(1), 0.5f);
+    EXPECT_EQ(dialogs::detail::moduleState().DATA_GENERATION.GEN_MODE_PARAMS(3, 3, 1), 2.25f);
+    EXPECT_EQ(dialogs::detail::moduleState().DATA_GENERATION.GEN_SIZE_MIN(2), 7.0f);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/distplot.h"
+#include "app/module_state.h"
 #include "app/refresh.h"
 #include "core/state.h"
 #include "dialogs/fit_parameters_dialog.h"
@@ -22,7 +23,6 @@
 namespace dialogs {
 namespace {
 
-using core::HOT_SPOTS;
 using platform::DialogAction;
 using test_support::ProgramDriver;
 using namespace fit_page;
@@ -36,7 +36,8 @@ DialogAction picture(const char* name) {
 }
 
 bool inside(int entry, double x, double y) {
-    return HOT_SPOTS(1, entry) <= x && x <= HOT_SPOTS(2, entry) && HOT_SPOTS(3, entry) <= y && y <= HOT_SPOTS(4, entry);
+    return app::detail::moduleState().HOT_SPOTS(1, entry) <= x && x <= app::detail::moduleState().HOT_SPOTS(2, entry) &&
+           app::detail::moduleState().HOT_SPOTS(3, entry) <= y && y <= app::detail::moduleState().HOT_SPOTS(4, entry);
 }
 
 // A point of the plot that hot spot `entry` is the first to contain
@@ -44,8 +45,12 @@ bool inside(int entry, double x, double y) {
 std::optional<std::array<double, 2>> pointOf(int entry) {
     for (double fy = 0.05; fy < 1.0; fy += 0.1)
         for (double fx = 0.05; fx < 1.0; fx += 0.1) {
-            const double x = HOT_SPOTS(1, entry) + fx * (HOT_SPOTS(2, entry) - HOT_SPOTS(1, entry));
-            const double y = HOT_SPOTS(3, entry) + fy * (HOT_SPOTS(4, entry) - HOT_SPOTS(3, entry));
+            const double x =
+                app::detail::moduleState().HOT_SPOTS(1, entry) +
+                fx * (app::detail::moduleState().HOT_SPOTS(2, entry) - app::detail::moduleState().HOT_SPOTS(1, entry));
+            const double y =
+                app::detail::moduleState().HOT_SPOTS(3, entry) +
+                fy * (app::detail::moduleState().HOT_SPOTS(4, entry) - app::detail::moduleState().HOT_SPOTS(3, entry));
             bool first = true;
             for (int e = 1; e < entry; ++e) first = first && !inside(e, x, y);
             if (first && inside(entry, x, y)) return std::array<double, 2>{x, y};

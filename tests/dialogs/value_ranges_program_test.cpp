@@ -186,13 +186,14 @@ TEST(ValueRangesInTheProgram, ValuesOutsideTheirSettingsRangeAreRefusedAndChange
         actions.push_back(DialogAction::look([&](platform::DialogRecord& d) {
             EXPECT_EQ(d.focus().control, c.field);
             EXPECT_EQ(program.messages(), (std::vector<Message>{{"Value refused", c.message}}));
-            test_support::expectSameState(before, test_support::StateSnapshot(settings));
+            test_support::expectSameState(before, test_support::StateSnapshot(settings),
+                                          test_support::kDialogWorkingState);
         }));
         actions.push_back(DialogAction::cancel());
         program.dialogs().runs.push_back({c.dialog, actions});
         ASSERT_TRUE(program.chooseMenu("&Edit", c.item));
         EXPECT_EQ(program.dialogs().opened, std::vector<int>{c.dialog});
-        test_support::expectSameState(before, test_support::StateSnapshot(settings));
+        test_support::expectSameState(before, test_support::StateSnapshot(settings), test_support::kDialogWorkingState);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/convert_data.h"
 #include "core/messages.h"
 #include "data_files_fixture.h"
 #include "files/data_file.h"
@@ -93,26 +94,26 @@ protected:
         const auto& I = DATASET_INFO;
         const auto& P = DATASET_POINTS;
         EXPECT_EQ(I.PRESENT(k), 1);
-        EXPECT_EQ(I.FIRST(k), s.info.FIRST(k));
-        EXPECT_EQ(I.LAST(k), s.info.LAST(k));
-        EXPECT_EQ(I.N_INTERVALS(k), s.info.N_INTERVALS(k));
+        EXPECT_EQ(I.FIRST(k), s.blocks->DATASET_INFO.FIRST(k));
+        EXPECT_EQ(I.LAST(k), s.blocks->DATASET_INFO.LAST(k));
+        EXPECT_EQ(I.N_INTERVALS(k), s.blocks->DATASET_INFO.N_INTERVALS(k));
         for (Int i = I.FIRST(k); i <= I.LAST(k) + 1; ++i) {
             SCOPED_TRACE(i);
-            EXPECT_EQ(P.POINT_SIZE(i), s.points->POINT_SIZE(i));
-            EXPECT_EQ(P.POINT_SIZE2(i), s.points->POINT_SIZE2(i));
-            EXPECT_EQ(P.POINT_DATA(i), s.points->POINT_DATA(i));
-            EXPECT_EQ(P.SIZE_CORR(i), s.points->SIZE_CORR(i));
-            EXPECT_EQ(P.DATA_CORR(i), s.points->DATA_CORR(i));
-            EXPECT_EQ(P.POINT_BLANK(i), s.points->POINT_BLANK(i));
-            EXPECT_EQ(P.POINT_ERROR(i), s.points->POINT_ERROR(i));
-            EXPECT_EQ(P.POINT_INCLUDE(i), s.points->POINT_INCLUDE(i));
+            EXPECT_EQ(P.POINT_SIZE(i), s.blocks->DATASET_POINTS.POINT_SIZE(i));
+            EXPECT_EQ(P.POINT_SIZE2(i), s.blocks->DATASET_POINTS.POINT_SIZE2(i));
+            EXPECT_EQ(P.POINT_DATA(i), s.blocks->DATASET_POINTS.POINT_DATA(i));
+            EXPECT_EQ(P.SIZE_CORR(i), s.blocks->DATASET_POINTS.SIZE_CORR(i));
+            EXPECT_EQ(P.DATA_CORR(i), s.blocks->DATASET_POINTS.DATA_CORR(i));
+            EXPECT_EQ(P.POINT_BLANK(i), s.blocks->DATASET_POINTS.POINT_BLANK(i));
+            EXPECT_EQ(P.POINT_ERROR(i), s.blocks->DATASET_POINTS.POINT_ERROR(i));
+            EXPECT_EQ(P.POINT_INCLUDE(i), s.blocks->DATASET_POINTS.POINT_INCLUDE(i));
         }
         // The same converted set: the same plot.
-        EXPECT_EQ(I.N_CONV(k), s.info.N_CONV(k));
+        EXPECT_EQ(I.N_CONV(k), s.blocks->DATASET_INFO.N_CONV(k));
         for (Int i = I.FIRST(k); i <= I.FIRST(k) + I.N_CONV(k); ++i) {
-            EXPECT_EQ(P.CONV_SIZE(i), s.points->CONV_SIZE(i));
+            EXPECT_EQ(P.CONV_SIZE(i), s.blocks->DATASET_POINTS.CONV_SIZE(i));
             if (i < I.FIRST(k) + I.N_CONV(k) || I.DATA_TYPE_DISP(k) >= DATA_CUM_LESS) {
-                EXPECT_EQ(P.CONV_DATA(i), s.points->CONV_DATA(i));
+                EXPECT_EQ(P.CONV_DATA(i), s.blocks->DATASET_POINTS.CONV_DATA(i));
             }
         }
         for (auto f : {&DATASET_INFO_t::DATA_TYPE_IN, &DATASET_INFO_t::DATA_TYPE_DISP, &DATASET_INFO_t::SIZE_TYPE_IN,
@@ -120,43 +121,44 @@ protected:
                        &DATASET_INFO_t::ERROR_TYPE, &DATASET_INFO_t::SHOW_ERROR_BARS, &DATASET_INFO_t::DISPLAY_DATA,
                        &DATASET_INFO_t::OVERLAY_MODE, &DATASET_INFO_t::RESCALE_MODE, &DATASET_INFO_t::FIT_FIRST,
                        &DATASET_INFO_t::FIT_LAST, &DATASET_INFO_t::WEIGHT_TECHNIQUE})
-            EXPECT_EQ((I.*f)(k), (s.info.*f)(k));
-        for (auto f : {&DATASET_INFO_t::DENSITY, &DATASET_INFO_t::DENSITY_KGM3}) EXPECT_EQ((I.*f)(k), (s.info.*f)(k));
+            EXPECT_EQ((I.*f)(k), (s.blocks->DATASET_INFO.*f)(k));
+        for (auto f : {&DATASET_INFO_t::DENSITY, &DATASET_INFO_t::DENSITY_KGM3})
+            EXPECT_EQ((I.*f)(k), (s.blocks->DATASET_INFO.*f)(k));
         // The fitting boundaries are sizes, kept in the file with four
         // significant digits: the range they give (FIT_FIRST, FIT_LAST
         // above) is the same.
         for (auto f : {&DATASET_INFO_t::FIT_START, &DATASET_INFO_t::FIT_END})
-            EXPECT_NEAR((I.*f)(k), (s.info.*f)(k), 5e-4 * (s.info.*f)(k));
+            EXPECT_NEAR((I.*f)(k), (s.blocks->DATASET_INFO.*f)(k), 5e-4 * (s.blocks->DATASET_INFO.*f)(k));
         for (auto f : {&UNITS_t::SIZE_UNITS_IN, &UNITS_t::SIZE_UNITS_DISP, &UNITS_t::WEIGHT_UNITS_IN,
                        &UNITS_t::WEIGHT_UNITS_DISP, &UNITS_t::DENSITY_UNITS_IN})
-            EXPECT_EQ((UNITS.*f)(k), (s.units.*f)(k));
+            EXPECT_EQ((UNITS.*f)(k), (s.blocks->UNITS.*f)(k));
         const auto& C = CONDITIONING;
-        EXPECT_EQ(C.MAX_INT_PER_DECADE(k), s.conditioning.MAX_INT_PER_DECADE(k));
-        EXPECT_EQ(C.MIN_FREQ_VALUE(k), s.conditioning.MIN_FREQ_VALUE(k));
-        EXPECT_EQ(C.MAXMIN_FREQ_RATIO(k), s.conditioning.MAXMIN_FREQ_RATIO(k));
-        EXPECT_EQ(C.MERGE_METHOD(k), s.conditioning.MERGE_METHOD(k));
-        EXPECT_EQ(C.MIN_MERGE_RATIO(k), s.conditioning.MIN_MERGE_RATIO(k));
-        EXPECT_EQ(C.TARGET_CRITERION(k), s.conditioning.TARGET_CRITERION(k));
-        EXPECT_EQ(FIT_SETTINGS.COMPOSITE_MODE_SOURCE, s.fit.COMPOSITE_MODE_SOURCE);
+        EXPECT_EQ(C.MAX_INT_PER_DECADE(k), s.blocks->CONDITIONING.MAX_INT_PER_DECADE(k));
+        EXPECT_EQ(C.MIN_FREQ_VALUE(k), s.blocks->CONDITIONING.MIN_FREQ_VALUE(k));
+        EXPECT_EQ(C.MAXMIN_FREQ_RATIO(k), s.blocks->CONDITIONING.MAXMIN_FREQ_RATIO(k));
+        EXPECT_EQ(C.MERGE_METHOD(k), s.blocks->CONDITIONING.MERGE_METHOD(k));
+        EXPECT_EQ(C.MIN_MERGE_RATIO(k), s.blocks->CONDITIONING.MIN_MERGE_RATIO(k));
+        EXPECT_EQ(C.TARGET_CRITERION(k), s.blocks->CONDITIONING.TARGET_CRITERION(k));
+        EXPECT_EQ(FIT_SETTINGS.COMPOSITE_MODE_SOURCE, s.blocks->FIT_SETTINGS.COMPOSITE_MODE_SOURCE);
         for (int m = 1; m <= 3; ++m) {
-            EXPECT_EQ(FIT_SETTINGS.FIT_FUNCTION(m, k), s.fit.FIT_FUNCTION(m, k));
+            EXPECT_EQ(FIT_SETTINGS.FIT_FUNCTION(m, k), s.blocks->FIT_SETTINGS.FIT_FUNCTION(m, k));
             for (int p = 1; p <= 3; ++p) {
-                EXPECT_EQ(FIT_RESULTS.FIT_PARAMS(p, m, k), s.results.FIT_PARAMS(p, m, k));
-                EXPECT_EQ(FIT_SETTINGS.FREEZE(p, m, k), s.fit.FREEZE(p, m, k));
+                EXPECT_EQ(FIT_RESULTS.FIT_PARAMS(p, m, k), s.blocks->FIT_RESULTS.FIT_PARAMS(p, m, k));
+                EXPECT_EQ(FIT_SETTINGS.FREEZE(p, m, k), s.blocks->FIT_SETTINGS.FREEZE(p, m, k));
                 // A frozen parameter holds its fitted value.
-                if (s.fit.FREEZE(p, m, k) == 1) {
-                    EXPECT_EQ(FIT_SETTINGS.PARAM(p, m, k), s.results.FIT_PARAMS(p, m, k));
+                if (s.blocks->FIT_SETTINGS.FREEZE(p, m, k) == 1) {
+                    EXPECT_EQ(FIT_SETTINGS.PARAM(p, m, k), s.blocks->FIT_RESULTS.FIT_PARAMS(p, m, k));
                 }
             }
         }
-        EXPECT_EQ(DATASET_TEXT.PLOT_TITLE(k), s.texts->PLOT_TITLE(k));
-        EXPECT_EQ(MULTIPLOT_LIST.SET_LABEL(k), s.labels->SET_LABEL(k));
-        EXPECT_EQ(DATASET_TEXT.X_CAPTION(k), s.texts->X_CAPTION(k));
-        EXPECT_EQ(DATASET_TEXT.Y_CAPTION(k), s.texts->Y_CAPTION(k));
-        EXPECT_EQ(DATASET_TEXT.X_AXIS_MODE(k), s.texts->X_AXIS_MODE(k));
-        EXPECT_EQ(DATASET_TEXT.TEXT_BOX, s.texts->TEXT_BOX);
-        EXPECT_EQ(PLOT_SETTINGS.SHOW_FLAGS(2), s.plot.SHOW_FLAGS(2));
-        EXPECT_EQ(PLOT_SETTINGS.SHOW_FLAGS(3), s.plot.SHOW_FLAGS(3));
+        EXPECT_EQ(DATASET_TEXT.PLOT_TITLE(k), s.blocks->DATASET_TEXT.PLOT_TITLE(k));
+        EXPECT_EQ(MULTIPLOT_LIST.SET_LABEL(k), s.blocks->MULTIPLOT_LIST.SET_LABEL(k));
+        EXPECT_EQ(DATASET_TEXT.X_CAPTION(k), s.blocks->DATASET_TEXT.X_CAPTION(k));
+        EXPECT_EQ(DATASET_TEXT.Y_CAPTION(k), s.blocks->DATASET_TEXT.Y_CAPTION(k));
+        EXPECT_EQ(DATASET_TEXT.X_AXIS_MODE(k), s.blocks->DATASET_TEXT.X_AXIS_MODE(k));
+        EXPECT_EQ(DATASET_TEXT.TEXT_BOX, s.blocks->DATASET_TEXT.TEXT_BOX);
+        EXPECT_EQ(PLOT_SETTINGS.SHOW_FLAGS(2), s.blocks->PLOT_SETTINGS.SHOW_FLAGS(2));
+        EXPECT_EQ(PLOT_SETTINGS.SHOW_FLAGS(3), s.blocks->PLOT_SETTINGS.SHOW_FLAGS(3));
     }
 };
 
@@ -232,9 +234,9 @@ TEST_F(DataFileReaderTest, BlocksBeyondTheLastSlotAreLeftOut) {
     EXPECT_EQ(DATASET_INFO.PRESENT(5), 0);
     EXPECT_EQ(DATASET_TEXT.PLOT_TITLE(4), "Title");
     EXPECT_EQ(DATASET_TEXT.PLOT_TITLE(5), "composite");
-    EXPECT_EQ(DATASET_INFO.FIRST(5), before.info.FIRST(5));
+    EXPECT_EQ(DATASET_INFO.FIRST(5), before.blocks->DATASET_INFO.FIRST(5));
     for (Int i = kCompositeFirst; i <= kPointStoreSize; ++i)
-        ASSERT_EQ(DATASET_POINTS.POINT_SIZE(i), before.points->POINT_SIZE(i));
+        ASSERT_EQ(DATASET_POINTS.POINT_SIZE(i), before.blocks->DATASET_POINTS.POINT_SIZE(i));
 
     // The block left out is read all the same: a damaged one refuses the
     // file, naming its line, as a read into set 1 does.
@@ -261,6 +263,33 @@ TEST_F(DataFileReaderTest, BlocksBeyondTheLastSlotAreLeftOut) {
                                                      ", line " + std::to_string(row + 1)}}));
         expectUnchanged(*kept);
     }
+}
+
+// The conversion of a block read before the damage writes the interval
+// errors the cumulative display forms accumulate from: a refused read puts
+// them back with the sets.
+TEST_F(DataFileReaderTest, ARefusedReadLeavesTheIntervalErrorsOfTheConversion) {
+    loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f}, {5.0f, 6.0f});
+    loadSet(2, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f}, {7.0f, 8.0f});
+    for (Int i = 1; i <= 2; ++i) DATASET_POINTS.POINT_ERROR(i) = 0.5f;
+    CONVERTDATA(1);
+    ASSERT_TRUE(files::WRITER(path("two.qbl"), 1).ok());
+    Lines damaged = readLines(path("two.qbl"));
+    const auto second = std::find_if(damaged.begin() + 5, damaged.end(), [](const std::string& line) {
+        return line.rfind("-------------------- DATA SET", 0) == 0;
+    });
+    ASSERT_NE(second, damaged.end());
+    damaged.erase(second + 1, damaged.end());
+    writeLines("damaged.qbl", damaged);
+
+    startAgain();
+    loadSet(1, DATA_CLASSIFIED, {10.0f, 20.0f, 40.0f}, {1.0f, 2.0f});
+    for (Int i = 1; i <= 2; ++i) DATASET_POINTS.POINT_ERROR(i) = 0.25f;
+    CONVERTDATA(1);
+    const auto kept = std::make_unique<StateSnapshot>();
+    EXPECT_FALSE(core::tell(files::READER(path("damaged.qbl"), 1)));
+    EXPECT_TRUE(test_support::sameBytes(kept->blocks->CONVERSION_MEMO, CONVERSION_MEMO));
+    expectUnchanged(*kept);
 }
 
 // More points than the store holds after the set before: the data-limit
@@ -302,19 +331,8 @@ TEST_F(DataFileReaderTest, PointsBeyondTheStoreAreSkipped) {
     EXPECT_EQ(DATASET_TEXT.PLOT_TITLE(3), "kept");
 }
 
-// What a refused file must leave as it was, byte for byte.
-void expectUnchanged(const StateSnapshot& a) {
-    using test_support::sameBytes;
-    EXPECT_TRUE(sameBytes(*a.points, DATASET_POINTS)) << "points";
-    EXPECT_TRUE(sameBytes(a.info, DATASET_INFO)) << "set descriptors";
-    EXPECT_TRUE(sameBytes(a.conditioning, CONDITIONING)) << "conditioning";
-    EXPECT_TRUE(sameBytes(a.fit, FIT_SETTINGS)) << "fit settings";
-    EXPECT_TRUE(sameBytes(a.results, FIT_RESULTS)) << "fit results";
-    EXPECT_TRUE(sameBytes(a.units, UNITS)) << "units";
-    EXPECT_TRUE(sameBytes(*a.texts, DATASET_TEXT)) << "texts";
-    EXPECT_TRUE(sameBytes(*a.labels, MULTIPLOT_LIST)) << "labels";
-    EXPECT_TRUE(sameBytes(a.plot, PLOT_SETTINGS)) << "plot settings";
-}
+// What a refused file must leave as it was, byte for byte: every block.
+void expectUnchanged(const StateSnapshot& a) { test_support::expectUnchangedSince(a); }
 
 // A file that is not whole is refused with one message naming it and the
 // line where reading stopped: one that breaks off inside a block or its

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static test_support::StateSnapshot before;
     before.retake();
     const core::Outcome read = files::READFREEFORM(file, k, newSet);
-    if (!read.ok() && !before.setsUnchanged()) std::abort();
+    if (!read.ok() && !before.unchanged()) std::abort();
     core::tell(read);
     return 0;
 }

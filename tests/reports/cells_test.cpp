@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "report_fixture.h"
+#include "reports/module_state.h"
 
 namespace reports_test {
 namespace {
@@ -17,6 +18,7 @@ class Cells : public ::testing::Test {
 protected:
     void SetUp() override {
         core::resetInitialState();
+        reports::detail::moduleState().CELL_TARGET = {};
         ASSERT_TRUE(file.open("cells.edt", 81));
     }
 
@@ -124,14 +126,14 @@ TEST_F(Cells, TheTargetSwitchChoosesFileOrLine) {
     Real r = 0.0f;
     std::string text(4, ' ');
     char type = 'I';
-    ASSERT_EQ(core::CELL_TARGET, 0);
+    ASSERT_EQ(reports::detail::moduleState().CELL_TARGET, 0);
     reports::VARLOD(3, 0.0f, "", 'I', lines, 2, file);
     EXPECT_EQ(file.read(2)->substr(0, 2), "I3");
     EXPECT_EQ(lines[1].trimmed(), "");
     reports::VARRED(i, r, text, file.read(2)->substr(1), lines, type, 2);
     EXPECT_EQ(i, 3);
 
-    core::CELL_TARGET = 1;
+    reports::detail::moduleState().CELL_TARGET = 1;
     reports::VARLOD(9, 0.0f, "", 'I', lines, 2, file);
     EXPECT_EQ(lines[1].trimmed(), "I9");
     type = ' ';
@@ -139,7 +141,7 @@ TEST_F(Cells, TheTargetSwitchChoosesFileOrLine) {
     EXPECT_EQ(type, 'I');
     EXPECT_EQ(i, 9);
 
-    core::CELL_TARGET = 2;
+    reports::detail::moduleState().CELL_TARGET = 2;
     reports::VARLOD(5, 0.0f, "", 'I', lines, 1, file);
     reports::VARLOD(5, 0.0f, "", 'I', lines, 3, file);
     reports::VARRED(i, r, text, "5", lines, type, 1);

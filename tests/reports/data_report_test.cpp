@@ -9,6 +9,7 @@
 
 #include "core/size_conversion.h"
 #include "report_fixture.h"
+#include "reports/module_state.h"
 #include "reports/statistics.h"
 #include "support/same_state.h"
 
@@ -16,7 +17,6 @@ namespace reports_test {
 namespace {
 
 using core::DATASET_INFO;
-using core::REPORT_STATS;
 
 class DataReport : public ::testing::Test {
 protected:
@@ -37,7 +37,7 @@ TEST_F(DataReport, EveryPresentSetInEveryWeightingAndTheSettingsComeBack) {
     const auto convertedBefore = core::DATASET_POINTS.CONV_SIZE;
     const auto typesBefore = I.SIZE_TYPE_DISP;
     const auto weightingsBefore = I.WEIGHTING_DISP;
-    REPORT_STATS.fill(-7.0f);
+    reports::detail::moduleState().REPORT_STATS.fill(-7.0f);
 
     reports::REPORT_HTML();
 
@@ -53,23 +53,26 @@ TEST_F(DataReport, EveryPresentSetInEveryWeightingAndTheSettingsComeBack) {
     for (Int w = 1; w <= 5; ++w) {
         SCOPED_TRACE(w);
         const int p = w == 5 ? 3 : w - 1;
-        EXPECT_NEAR(REPORT_STATS(w, 1, 2, 3), std::exp(p * s1 * s1), 1e-5 * std::exp(p * s1 * s1));
-        EXPECT_NEAR(REPORT_STATS(w, 2, 2, 3), 0.1 * std::exp(p * s2 * s2), 1e-5 * 0.1 * std::exp(p * s2 * s2));
-        EXPECT_NEAR(REPORT_STATS(w, 1, 2, 1), std::exp(p * s1 * s1), 0.01 * std::exp(p * s1 * s1));
+        EXPECT_NEAR(reports::detail::moduleState().REPORT_STATS(w, 1, 2, 3), std::exp(p * s1 * s1),
+                    1e-5 * std::exp(p * s1 * s1));
+        EXPECT_NEAR(reports::detail::moduleState().REPORT_STATS(w, 2, 2, 3), 0.1 * std::exp(p * s2 * s2),
+                    1e-5 * 0.1 * std::exp(p * s2 * s2));
+        EXPECT_NEAR(reports::detail::moduleState().REPORT_STATS(w, 1, 2, 1), std::exp(p * s1 * s1),
+                    0.01 * std::exp(p * s1 * s1));
         for (Int k = 1; k <= 2; ++k) {
             // one lognormal mode: its median and its mode are its geometric
             // mean, over the data intervals (which hold it) as well
-            const double mean = REPORT_STATS(w, k, 2, 3);
-            EXPECT_NEAR(REPORT_STATS(w, k, 3, 3), mean, 1e-6 * mean);
-            EXPECT_NEAR(REPORT_STATS(w, k, 4, 3), mean, 1e-4 * mean);
-            EXPECT_NEAR(REPORT_STATS(w, k, 4, 2), mean, 1e-4 * mean);
+            const double mean = reports::detail::moduleState().REPORT_STATS(w, k, 2, 3);
+            EXPECT_NEAR(reports::detail::moduleState().REPORT_STATS(w, k, 3, 3), mean, 1e-6 * mean);
+            EXPECT_NEAR(reports::detail::moduleState().REPORT_STATS(w, k, 4, 3), mean, 1e-4 * mean);
+            EXPECT_NEAR(reports::detail::moduleState().REPORT_STATS(w, k, 4, 2), mean, 1e-4 * mean);
         }
         for (int s = 1; s <= 5; ++s)
-            for (int c = 1; c <= 3; ++c) EXPECT_EQ(REPORT_STATS(w, 3, s, c), -7.0f);
+            for (int c = 1; c <= 3; ++c) EXPECT_EQ(reports::detail::moduleState().REPORT_STATS(w, 3, s, c), -7.0f);
     }
-    EXPECT_NEAR(REPORT_STATS(1, 1, 1, 3), 100.0, 1e-3);
-    EXPECT_NEAR(REPORT_STATS(1, 2, 1, 3), 10.0, 1e-4);
-    EXPECT_NEAR(REPORT_STATS(5, 1, 5, 3), 1.5, 1e-5);
+    EXPECT_NEAR(reports::detail::moduleState().REPORT_STATS(1, 1, 1, 3), 100.0, 1e-3);
+    EXPECT_NEAR(reports::detail::moduleState().REPORT_STATS(1, 2, 1, 3), 10.0, 1e-4);
+    EXPECT_NEAR(reports::detail::moduleState().REPORT_STATS(5, 1, 5, 3), 1.5, 1e-5);
 }
 
 // The statistics are taken from sets converted apart from what the plot
@@ -95,15 +98,16 @@ TEST_F(DataReport, TheSetsThePlotShowsStayAsTheyAre) {
 
     reports::REPORT_HTML();
 
-    test_support::expectSameState(before, test_support::StateSnapshot());
+    // The quadrature's table the report fills changes.
+    test_support::expectSameState(before, test_support::StateSnapshot(), {"CONVERSION_TABLES"});
     // The statistics are those of the aerodynamic diameters shown: the
     // data's number mean near the aerodynamic diameter of their geometric
     // 1 um, the mode (fitted to the set as shown) its own 1 and 1.5.
     const double aerodynamic = 1e6 * core::GEOAERO(1e-6f, 2500.0f, core::CONVERSION_TABLES.GAS_MEAN_FREE_PATH, "AERO");
     EXPECT_GT(aerodynamic, 1.5);
-    EXPECT_NEAR(REPORT_STATS(1, 1, 2, 1), aerodynamic, 0.02 * aerodynamic);
-    EXPECT_NEAR(REPORT_STATS(1, 1, 2, 3), 1.0, 1e-5);
-    EXPECT_NEAR(REPORT_STATS(1, 1, 5, 3), 1.5, 1e-5);
+    EXPECT_NEAR(reports::detail::moduleState().REPORT_STATS(1, 1, 2, 1), aerodynamic, 0.02 * aerodynamic);
+    EXPECT_NEAR(reports::detail::moduleState().REPORT_STATS(1, 1, 2, 3), 1.0, 1e-5);
+    EXPECT_NEAR(reports::detail::moduleState().REPORT_STATS(1, 1, 5, 3), 1.5, 1e-5);
 }
 
 // Mode 1 keeps the display settings of every set aside; mode 2 puts them
@@ -138,12 +142,14 @@ TEST_F(DataReport, VolumeFitReportedInNumberWeighting) {
     placeSet(1, edges, modeAmounts(edges, core::FUNCTION_LOGNORMAL, 50.0f, 2.0f, 1.8f), core::WEIGHT_VOLUME);
     setMode(1, 1, core::FUNCTION_LOGNORMAL, 50.0f, 2.0f, 1.8f);
     reports::REPORT_HTML();
-    EXPECT_NEAR(REPORT_STATS(4, 1, 1, 3), 50.0, 1e-3);  // volume: factor 1
+    EXPECT_NEAR(reports::detail::moduleState().REPORT_STATS(4, 1, 1, 3), 50.0, 1e-3);  // volume: factor 1
     const double s = std::log(1.8);
     const double dgN = 2.0 * std::exp(-3.0 * s * s);
-    EXPECT_NEAR(REPORT_STATS(1, 1, 2, 3), dgN, 1e-5 * dgN);
+    EXPECT_NEAR(reports::detail::moduleState().REPORT_STATS(1, 1, 2, 3), dgN, 1e-5 * dgN);
     // number from the volume data agrees with number from the volume fit
-    EXPECT_NEAR(REPORT_STATS(1, 1, 1, 1), REPORT_STATS(1, 1, 1, 3), 0.01 * REPORT_STATS(1, 1, 1, 3));
+    EXPECT_NEAR(reports::detail::moduleState().REPORT_STATS(1, 1, 1, 1),
+                reports::detail::moduleState().REPORT_STATS(1, 1, 1, 3),
+                0.01 * reports::detail::moduleState().REPORT_STATS(1, 1, 1, 3));
 }
 
 // ---------------------------------------------------------------- the page
@@ -204,8 +210,8 @@ TEST_F(DataReportPage, NumberTextsAndUnitsOfTheCells) {
     test_support::placeComponentSet(1, 10);
     const Real values[5] = {0.0f, 0.123456f, 1.2345f, 56789.0f, 1e-30f};
     for (Int w = 1; w <= 5; ++w) {
-        REPORT_STATS(w, 1, 5, 1) = values[w - 1];
-        REPORT_STATS(w, 1, 1, 1) = values[w - 1];
+        reports::detail::moduleState().REPORT_STATS(w, 1, 5, 1) = values[w - 1];
+        reports::detail::moduleState().REPORT_STATS(w, 1, 1, 1) = values[w - 1];
     }
     ASSERT_TRUE(reports::MAKEMAINFRAMEFILE().ok());
     const std::vector<std::string> page = fileLines("Dat_Report.htm");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "report_fixture.h"
+#include "reports/module_state.h"
 #include "reports/text_report.h"
 
 namespace reports_test {
@@ -19,7 +20,9 @@ namespace {
 using core::DATASET_INFO;
 using core::DATASET_POINTS;
 
-std::string lineText(int n) { return std::string(core::TEXT_SCRATCH.LINE_BUFFERS(n).trimmed()); }
+std::string lineText(int n) {
+    return std::string(reports::detail::moduleState().TEXT_SCRATCH.LINE_BUFFERS(n).trimmed());
+}
 
 // Text b placed from column c (1-based) after text a, blanks between.
 std::string at(std::string a, int c, std::string_view b) {
@@ -63,8 +66,8 @@ TEST_F(GoodnessOfFit, MeasuresOfAHandCase) {
     // |%| 20 and 100 of the included intervals (the third is 0) over all 4
     EXPECT_FLOAT_EQ(m.meanAbsPercent, 30.0f);
     EXPECT_TRUE(m.anyData);
-    EXPECT_EQ(core::SIZE_STATS.STATS_FIRST, 1);
-    EXPECT_EQ(core::SIZE_STATS.STATS_LAST, 4);
+    EXPECT_EQ(reports::detail::moduleState().SIZE_STATS.STATS_FIRST, 1);
+    EXPECT_EQ(reports::detail::moduleState().SIZE_STATS.STATS_LAST, 4);
     // Measures only: no lines, no file.
     EXPECT_EQ(lineText(3), "");
     EXPECT_FALSE(std::filesystem::exists("totchs0.edt"));
@@ -73,8 +76,8 @@ TEST_F(GoodnessOfFit, MeasuresOfAHandCase) {
 TEST_F(GoodnessOfFit, SummaryLinesAndTheIntervalFile) {
     range({10, 20, 5, 40}, {8, 0, 5, 50});
     core::CONDITIONING.MIN_FREQ_VALUE(1) = 6.0f;
-    core::TEXT_SCRATCH.LINE_BUFFERS(7) = "seventh";
-    core::TEXT_SCRATCH.LINE_BUFFERS(8) = "eighth";
+    reports::detail::moduleState().TEXT_SCRATCH.LINE_BUFFERS(7) = "seventh";
+    reports::detail::moduleState().TEXT_SCRATCH.LINE_BUFFERS(8) = "eighth";
     reports::TOTCHIS(model, 1);
     EXPECT_EQ(lineText(1), "seventh");
     EXPECT_EQ(lineText(2), "eighth");
@@ -115,9 +118,9 @@ TEST_F(GoodnessOfFit, StatisticsTableOverTheLines) {
     DATASET_INFO.FIT_LAST(1) = 3;
     for (Int i = 1; i <= 3; ++i) model(i) = DATASET_POINTS.CONV_DATA(i);
     reports::TOTCHIS(model, 0);
-    const auto& S = core::SIZE_STATS;
+    const auto& S = reports::detail::moduleState().SIZE_STATS;
     EXPECT_EQ(S.DATA_TOTAL, 230.0f);
-    const auto& L = core::TEXT_SCRATCH.LINE_BUFFERS;
+    const auto& L = reports::detail::moduleState().TEXT_SCRATCH.LINE_BUFFERS;
     EXPECT_EQ(L(2).view().substr(10, 10), textio::padded(reports::RCHARLOD(S.DATA_TOTAL, "(1PG10.4)"), 10));
     EXPECT_EQ(L(4).view().substr(10, 9), textio::padded(reports::RCHARLOD(S.DATA_MEDIAN, "(1PG9.3)"), 9));
     EXPECT_EQ(L(5).view().substr(24, 10), " ---      ");
@@ -142,7 +145,7 @@ TEST_F(GoodnessOfFit, NoSummaryWhenTheFileCannotBeWritten) {
         SCOPED_TRACE(i);
         fs::remove_all("totchs0.edt");
         makers[i]();
-        core::TEXT_SCRATCH.LINE_BUFFERS(3) = "as it was";
+        reports::detail::moduleState().TEXT_SCRATCH.LINE_BUFFERS(3) = "as it was";
         reports::TOTCHIS(model, 2);
         EXPECT_EQ(lineText(3), "as it was");
     }

@@ -1,4 +1,5 @@
 #include "reports/statistics.h"
+#include "reports/module_state.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@ namespace {
 
 using core::DATASET_INFO;
 using core::DATASET_POINTS;
-using core::SIZE_STATS;
 
 class Statistics : public ::testing::Test {
 protected:
@@ -245,14 +245,14 @@ TEST_F(PlainStatistics, EveryFittedModeCountsAndTheSumHasItsOwnMode) {
 TEST_F(Statistics, DataFormOfTheDisplayDoesNotChangeTheStatistics) {
     load({1, 2, 4, 8, 16}, {1, 3, 2, 1});
     reports::PARTSTATS(core::WEIGHT_NUMBER);
-    const core::SIZE_STATS_t classified = SIZE_STATS;
+    const reports::SIZE_STATS_t classified = reports::detail::moduleState().SIZE_STATS;
     DATASET_INFO.DATA_TYPE_DISP(1) = core::DATA_CUM_LESS;
     core::CONVERTDATA(1);
     reports::PARTSTATS(core::WEIGHT_NUMBER);
-    EXPECT_EQ(SIZE_STATS.DATA_TOTAL, classified.DATA_TOTAL);
-    EXPECT_EQ(SIZE_STATS.DATA_MEDIAN, classified.DATA_MEDIAN);
-    EXPECT_EQ(SIZE_STATS.DATA_MODE, classified.DATA_MODE);
-    EXPECT_EQ(SIZE_STATS.DATA_GEO_STD, classified.DATA_GEO_STD);
+    EXPECT_EQ(reports::detail::moduleState().SIZE_STATS.DATA_TOTAL, classified.DATA_TOTAL);
+    EXPECT_EQ(reports::detail::moduleState().SIZE_STATS.DATA_MEDIAN, classified.DATA_MEDIAN);
+    EXPECT_EQ(reports::detail::moduleState().SIZE_STATS.DATA_MODE, classified.DATA_MODE);
+    EXPECT_EQ(reports::detail::moduleState().SIZE_STATS.DATA_GEO_STD, classified.DATA_GEO_STD);
 }
 
 // One lognormal number mode, 100 #/cc, Dg 1 um, sigma 1.5, reported in
@@ -268,23 +268,27 @@ TEST_F(Statistics, LognormalModeInEveryWeightingFromZeroToInfinity) {
         DATASET_INFO.WEIGHTING_DISP(1) = w;
         core::CONVERTDATA(1);
         reports::PARTSTATS(core::WEIGHT_NUMBER);
-        EXPECT_NEAR(SIZE_STATS.FITINF_TOTAL, totals[w - 1], 1e-5 * totals[w - 1]);
-        EXPECT_NEAR(SIZE_STATS.FITINF_GEO_MEAN, means[w - 1], 1e-5);
+        EXPECT_NEAR(reports::detail::moduleState().SIZE_STATS.FITINF_TOTAL, totals[w - 1], 1e-5 * totals[w - 1]);
+        EXPECT_NEAR(reports::detail::moduleState().SIZE_STATS.FITINF_GEO_MEAN, means[w - 1], 1e-5);
         // one lognormal mode: the median is its geometric mean
-        EXPECT_NEAR(SIZE_STATS.FITINF_MEDIAN, SIZE_STATS.FITINF_GEO_MEAN, 1e-6 * SIZE_STATS.FITINF_GEO_MEAN);
-        EXPECT_NEAR(SIZE_STATS.FITINF_GEO_STD, 1.5, 1e-5);
+        EXPECT_NEAR(reports::detail::moduleState().SIZE_STATS.FITINF_MEDIAN,
+                    reports::detail::moduleState().SIZE_STATS.FITINF_GEO_MEAN,
+                    1e-6 * reports::detail::moduleState().SIZE_STATS.FITINF_GEO_MEAN);
+        EXPECT_NEAR(reports::detail::moduleState().SIZE_STATS.FITINF_GEO_STD, 1.5, 1e-5);
         // the data range 0.01 .. 100 um holds the whole mode as well
-        EXPECT_NEAR(SIZE_STATS.FIT_TOTAL, totals[w - 1], 1e-4 * totals[w - 1]);
+        EXPECT_NEAR(reports::detail::moduleState().SIZE_STATS.FIT_TOTAL, totals[w - 1], 1e-4 * totals[w - 1]);
         // and so does its discretisation at 30 intervals per decade
-        EXPECT_NEAR(SIZE_STATS.DATA_TOTAL, totals[w - 1], 0.01 * totals[w - 1]);
-        EXPECT_NEAR(SIZE_STATS.DATA_GEO_MEAN, means[w - 1], 0.01 * means[w - 1]);
-        EXPECT_NEAR(SIZE_STATS.DATA_MEDIAN, means[w - 1], 0.01 * means[w - 1]);
-        EXPECT_NEAR(SIZE_STATS.DATA_MODE, means[w - 1], 0.01 * means[w - 1]);
-        EXPECT_NEAR(SIZE_STATS.DATA_GEO_STD, 1.5, 0.015);
+        EXPECT_NEAR(reports::detail::moduleState().SIZE_STATS.DATA_TOTAL, totals[w - 1], 0.01 * totals[w - 1]);
+        EXPECT_NEAR(reports::detail::moduleState().SIZE_STATS.DATA_GEO_MEAN, means[w - 1], 0.01 * means[w - 1]);
+        EXPECT_NEAR(reports::detail::moduleState().SIZE_STATS.DATA_MEDIAN, means[w - 1], 0.01 * means[w - 1]);
+        EXPECT_NEAR(reports::detail::moduleState().SIZE_STATS.DATA_MODE, means[w - 1], 0.01 * means[w - 1]);
+        EXPECT_NEAR(reports::detail::moduleState().SIZE_STATS.DATA_GEO_STD, 1.5, 0.015);
         // the fractions are the model's in its own weighting
         const double below = 0.5;
-        EXPECT_NEAR(SIZE_STATS.FITINF_BELOW_1UM, below, 1e-5);
-        EXPECT_NEAR(SIZE_STATS.FITINF_BELOW_1UM + SIZE_STATS.FITINF_ABOVE_1UM, 1.0, 1e-6);
+        EXPECT_NEAR(reports::detail::moduleState().SIZE_STATS.FITINF_BELOW_1UM, below, 1e-5);
+        EXPECT_NEAR(reports::detail::moduleState().SIZE_STATS.FITINF_BELOW_1UM +
+                        reports::detail::moduleState().SIZE_STATS.FITINF_ABOVE_1UM,
+                    1.0, 1e-6);
     }
 }
 
@@ -305,9 +309,10 @@ TEST_F(Statistics, BroadVolumeModeKeepsItsWholeTotalInEveryWeighting) {
         DATASET_INFO.WEIGHTING_DISP(1) = w;
         core::CONVERTDATA(1);
         reports::PARTSTATS(core::WEIGHT_VOLUME);
-        EXPECT_NEAR(SIZE_STATS.FITINF_TOTAL, expected[w - 1], 1e-4 * expected[w - 1]);
-        EXPECT_NEAR(std::log(SIZE_STATS.FITINF_GEO_MEAN), lnDgN + (w == 5 ? 3 : w - 1) * s * s, 1e-4);
-        EXPECT_NEAR(SIZE_STATS.FITINF_GEO_STD, 3.0, 3e-4);
+        EXPECT_NEAR(reports::detail::moduleState().SIZE_STATS.FITINF_TOTAL, expected[w - 1], 1e-4 * expected[w - 1]);
+        EXPECT_NEAR(std::log(reports::detail::moduleState().SIZE_STATS.FITINF_GEO_MEAN),
+                    lnDgN + (w == 5 ? 3 : w - 1) * s * s, 1e-4);
+        EXPECT_NEAR(reports::detail::moduleState().SIZE_STATS.FITINF_GEO_STD, 3.0, 3e-4);
     }
 }
 
@@ -346,7 +351,7 @@ TEST_F(Statistics, MedianOfTheFittedModesIsWhereTheirCumulativeReachesHalf) {
         SCOPED_TRACE(testing::Message() << "weighting " << c.weighting << ", range " << c.rangeFlag);
         DATASET_INFO.WEIGHTING_DISP(1) = c.weighting;
         core::CONVERTDATA(1);
-        core::STATS_RANGE_FLAG = c.rangeFlag;
+        reports::detail::moduleState().STATS_RANGE_FLAG = c.rangeFlag;
         const reports::FittedStats f = reports::ANYLPARM(core::WEIGHT_NUMBER);
         EXPECT_NEAR(f.median, c.expected, 2e-6 * c.expected);
         if (c.apartFromGeoMean) {
@@ -384,6 +389,9 @@ TEST_F(Statistics, DivergentIntegralsFromZeroAreMarkedNotComputed) {
              Case{"lognormal", core::FUNCTION_LOGNORMAL, 13.23f, 3.0f, {}},
          }) {
         core::resetInitialState();
+        reports::detail::moduleState().CUMULATIVE_BOUNDS = {};
+        reports::detail::moduleState().SIZE_STATS = {};
+        reports::detail::moduleState().STATS_RANGE_FLAG = {};
         load(edges, modeAmounts(edges, c.code, 1000.0f, c.mean, c.spread));
         setMode(1, 1, c.code, 1000.0f, c.mean, c.spread);
         for (Int w = 1; w <= 5; ++w) {
@@ -391,7 +399,7 @@ TEST_F(Statistics, DivergentIntegralsFromZeroAreMarkedNotComputed) {
             DATASET_INFO.WEIGHTING_DISP(1) = w;
             core::CONVERTDATA(1);
             reports::PARTSTATS(core::WEIGHT_VOLUME);
-            const auto& S = SIZE_STATS;
+            const auto& S = reports::detail::moduleState().SIZE_STATS;
             const bool diverges = std::find(c.divergent.begin(), c.divergent.end(), w) != c.divergent.end();
             for (Real v : {S.FITINF_TOTAL, S.FITINF_GEO_MEAN, S.FITINF_MEDIAN, S.FITINF_GEO_STD}) {
                 EXPECT_EQ(reports::isDivergent(v), diverges) << v;
@@ -413,8 +421,8 @@ TEST_F(Statistics, FittedFunctionsOverTheDataIntervalsLoseTheTails) {
     load(logEdges(1.0, 10.0, 10), std::vector<Real>(10, 1.0f));
     setMode(1, 1, core::FUNCTION_LOGNORMAL, 100.0f, 1.0f, 1.5f);
     reports::PARTSTATS(core::WEIGHT_NUMBER);
-    EXPECT_NEAR(SIZE_STATS.FIT_TOTAL, 50.0, 1e-3);  // the upper half
-    EXPECT_NEAR(SIZE_STATS.FITINF_TOTAL, 100.0, 1e-3);
+    EXPECT_NEAR(reports::detail::moduleState().SIZE_STATS.FIT_TOTAL, 50.0, 1e-3);  // the upper half
+    EXPECT_NEAR(reports::detail::moduleState().SIZE_STATS.FITINF_TOTAL, 100.0, 1e-3);
     // a mode with no fitted function, and a normal and a Rosin-Rammler mode
     // over 0 to infinity, each keeps its total
     setMode(1, 2, core::FUNCTION_NONE, 50.0f, 1.0f, 1.5f);
@@ -422,34 +430,34 @@ TEST_F(Statistics, FittedFunctionsOverTheDataIntervalsLoseTheTails) {
     setMode(1, 4, core::FUNCTION_ROSIN_RAMMLER, 30.0f, 2.0f, 2.5f);
     reports::PARTSTATS(core::WEIGHT_NUMBER);
     // the program's Rosin-Rammler density is cut where (x/a)^b reaches 10
-    EXPECT_NEAR(SIZE_STATS.FITINF_TOTAL, 150.0 - 30.0 * std::exp(-10.0), 1e-3);
+    EXPECT_NEAR(reports::detail::moduleState().SIZE_STATS.FITINF_TOTAL, 150.0 - 30.0 * std::exp(-10.0), 1e-3);
 }
 
 TEST_F(Statistics, NoFittedModeGivesZeroFittedStatistics) {
     load({1, 2, 4}, {1, 1});
     reports::PARTSTATS(core::WEIGHT_NUMBER);
-    EXPECT_EQ(SIZE_STATS.FIT_TOTAL, 0.0f);
-    EXPECT_EQ(SIZE_STATS.FITINF_GEO_MEAN, 0.0f);
-    EXPECT_EQ(SIZE_STATS.FITINF_GEO_STD, 0.0f);
+    EXPECT_EQ(reports::detail::moduleState().SIZE_STATS.FIT_TOTAL, 0.0f);
+    EXPECT_EQ(reports::detail::moduleState().SIZE_STATS.FITINF_GEO_MEAN, 0.0f);
+    EXPECT_EQ(reports::detail::moduleState().SIZE_STATS.FITINF_GEO_STD, 0.0f);
     setMode(1, 1, core::FUNCTION_LOGNORMAL, 100.0f, 1.0f, 1.5f);
     for (int m = 1; m <= 6; ++m) core::FIT_RESULTS.MODE_SHOWN(m, 1) = 0;
     reports::PARTSTATS(core::WEIGHT_NUMBER);
-    EXPECT_EQ(SIZE_STATS.FITINF_TOTAL, 0.0f);
+    EXPECT_EQ(reports::detail::moduleState().SIZE_STATS.FITINF_TOTAL, 0.0f);
 }
 
 TEST_F(Statistics, TextReportStatisticsReadTheDisplayData) {
     load({1, 2, 4, 8, 16}, {1, 3, 2, 1});
-    SIZE_STATS.STATS_FIRST = 1;
-    SIZE_STATS.STATS_LAST = 4;
+    reports::detail::moduleState().SIZE_STATS.STATS_FIRST = 1;
+    reports::detail::moduleState().SIZE_STATS.STATS_LAST = 4;
     DATASET_INFO.SIZE_TYPE_IN(1) = core::SIZE_DP;
     reports::REPORT2("INPUT");
-    const core::SIZE_STATS_t input = SIZE_STATS;
+    const reports::SIZE_STATS_t input = reports::detail::moduleState().SIZE_STATS;
     DATASET_INFO.WEIGHTING_DISP(1) = core::WEIGHT_LENGTH;
     reports::REPORT2("DISPLAY");
     EXPECT_EQ(input.STATS_WEIGHTING, core::WEIGHT_NUMBER);
-    EXPECT_EQ(SIZE_STATS.STATS_WEIGHTING, core::WEIGHT_LENGTH);
-    EXPECT_EQ(SIZE_STATS.DATA_MEDIAN, input.DATA_MEDIAN);
-    EXPECT_EQ(SIZE_STATS.DATA_MODE, input.DATA_MODE);
+    EXPECT_EQ(reports::detail::moduleState().SIZE_STATS.STATS_WEIGHTING, core::WEIGHT_LENGTH);
+    EXPECT_EQ(reports::detail::moduleState().SIZE_STATS.DATA_MEDIAN, input.DATA_MEDIAN);
+    EXPECT_EQ(reports::detail::moduleState().SIZE_STATS.DATA_MODE, input.DATA_MODE);
     EXPECT_NEAR(input.DATA_MEDIAN, 2.0 + 2.0 * 2.5 / 3.0, 1e-5);
 }
 
@@ -460,20 +468,20 @@ TEST_F(Statistics, ShareOfTheModelBelowASize) {
     load(edges, modeAmounts(edges, core::FUNCTION_LOGNORMAL, 100.0f, 1.0f, 1.5f));
     setMode(1, 1, core::FUNCTION_LOGNORMAL, 60.0f, 1.0f, 1.5f);
     setMode(1, 2, core::FUNCTION_LOGNORMAL, 40.0f, 3.0f, 1.5f);
-    core::STATS_RANGE_FLAG = 1;
+    reports::detail::moduleState().STATS_RANGE_FLAG = 1;
     reports::ANYLPARM(core::WEIGHT_NUMBER);
-    EXPECT_NEAR(core::CUMULATIVE_BOUNDS.SIZE(1), 1e-4f, 1e-10f);
+    EXPECT_NEAR(reports::detail::moduleState().CUMULATIVE_BOUNDS.SIZE(1), 1e-4f, 1e-10f);
     EXPECT_NEAR(reports::FUN1(1e6f, 1.0f), 1.0f, 1e-6f);
     // half the first mode and the lower tail of the second
     const double below = 30.0 + 40.0 * 0.5 * std::erfc(std::log(3.0) / std::log(1.5) / std::sqrt(2.0));
     EXPECT_NEAR(reports::FUN1(1.0f, 1.0f), below / 100.0, 1e-6);
-    EXPECT_EQ(core::CUMULATIVE_BOUNDS.SIZE(2), 1.0f);
-    EXPECT_NEAR(core::CUMULATIVE_BOUNDS.AMOUNT(1), below, 1e-4);
+    EXPECT_EQ(reports::detail::moduleState().CUMULATIVE_BOUNDS.SIZE(2), 1.0f);
+    EXPECT_NEAR(reports::detail::moduleState().CUMULATIVE_BOUNDS.AMOUNT(1), below, 1e-4);
     // Hidden modes leave the denominator; over the data intervals the
     // caller's total divides.
     core::FIT_RESULTS.MODE_SHOWN(2, 1) = 0;
     EXPECT_NEAR(reports::FUN1(1e6f, 1.0f), 100.0f / 60.0f, 1e-5f);
-    core::STATS_RANGE_FLAG = 0;
+    reports::detail::moduleState().STATS_RANGE_FLAG = 0;
     EXPECT_NEAR(reports::FUN1(1e6f, -200.0f), 0.0f, 1e-6f);  // REPORT_PARAMS: no modes
     core::FIT_RESULTS.REPORT_PARAMS = core::FIT_RESULTS.FIT_PARAMS;
     EXPECT_NEAR(reports::FUN1(1e6f, -200.0f), 0.5f, 1e-6f);
@@ -506,6 +514,9 @@ TEST(EfficiencyCurves, PolynomialAndLognormalCurves) {
 
 TEST(EfficiencyCurves, DataOfTheHoldingIntervalUnlessSwitchedOff) {
     core::resetInitialState();
+    reports::detail::moduleState().CUMULATIVE_BOUNDS = {};
+    reports::detail::moduleState().SIZE_STATS = {};
+    reports::detail::moduleState().STATS_RANGE_FLAG = {};
     placeSet(1, {1, 2, 4}, {3, 5});
     DATASET_INFO.CURRENT_SET = 1;
     core::CONVERTDATA(1);

@@ -1,4 +1,5 @@
 #include "reports/text_report.h"
+#include "reports/module_state.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,7 @@ class TextReport : public ::testing::Test {
 protected:
     void SetUp() override {
         core::resetInitialState();
+        reports::detail::moduleState().REPORT_SECTIONS = reports::detail::ModuleState{}.REPORT_SECTIONS;
         platform::overrideDateTime(&kWhen);
     }
     void TearDown() override { platform::overrideDateTime(nullptr); }
@@ -137,11 +139,11 @@ TEST_F(TextReport, TutorialOneAsSaved) {
     ASSERT_EQ(lines.size(), saved.size());
     for (std::size_t i = 0; i < saved.size(); ++i) EXPECT_EQ(lines[i], saved[i]) << "line " << i + 1;
     // The report records whether the set is shown as it was entered.
-    EXPECT_EQ(core::REPORT_SECTIONS(17), 1);
+    EXPECT_EQ(reports::detail::moduleState().REPORT_SECTIONS(17), 1);
     core::DATASET_POINTS.DATA_CORR(3) = 2.0f;
     report();
-    EXPECT_EQ(core::REPORT_SECTIONS(17), 0);
-    EXPECT_EQ(core::REPORT_SECTIONS(19), 0);
+    EXPECT_EQ(reports::detail::moduleState().REPORT_SECTIONS(17), 0);
+    EXPECT_EQ(reports::detail::moduleState().REPORT_SECTIONS(19), 0);
 }
 
 // Data 50, 100, 80 on 1-2-4-8 um; one narrow lognormal mode that puts its
@@ -244,7 +246,7 @@ TEST_F(TextReport, MergedIntervalsAreListedAsConverted) {
 
 TEST_F(TextReport, SectionsSwitchedOffAndAFileThatCannotBeWritten) {
     classifiedSet({1, 2, 4, 8}, {50, 100, 80});
-    for (int s : {1, 2, 14, 24}) core::REPORT_SECTIONS(s) = 0;
+    for (int s : {1, 2, 14, 24}) reports::detail::moduleState().REPORT_SECTIONS(s) = 0;
     const std::vector<std::string> lines = report();
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0], "        =========================== CONVERTED DATA ============================");

@@ -1,27 +1,56 @@
 #pragma once
 // Two snapshots of the program's state (state_snapshot.h) the same to the
-// byte, settings file included; each block that differs is named.
+// byte, settings file included, but for the blocks a test lets differ;
+// each block that differs is named. "DATASET_INFO.PAGE_SET" lets only that
+// field of its block differ (the set whose page a data dialog shows).
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "support/state_snapshot.h"
 
 namespace test_support {
 
-inline void expectSameState(const StateSnapshot& a, const StateSnapshot& b) {
-    EXPECT_TRUE(sameBytes(*a.points, *b.points)) << "points";
-    EXPECT_TRUE(sameBytes(*a.texts, *b.texts)) << "texts";
-    EXPECT_TRUE(sameBytes(*a.labels, *b.labels)) << "multi-plot labels";
-    EXPECT_TRUE(sameBytes(a.info, b.info)) << "set descriptors";
-    EXPECT_TRUE(sameBytes(a.conditioning, b.conditioning)) << "conditioning";
-    EXPECT_TRUE(sameBytes(a.fit, b.fit)) << "fit settings";
-    EXPECT_TRUE(sameBytes(a.results, b.results)) << "fit results";
-    EXPECT_TRUE(sameBytes(a.units, b.units)) << "units";
-    EXPECT_TRUE(sameBytes(a.unitFactors, b.unitFactors)) << "remembered units";
-    EXPECT_TRUE(sameBytes(a.plot, b.plot)) << "plot settings";
-    EXPECT_TRUE(sameBytes(a.freeFormat, b.freeFormat)) << "free-format template";
+inline constexpr const char* kPageSet = "DATASET_INFO.PAGE_SET";
+// What a dialog open or cancelled keeps of its own among the shared
+// blocks: its kind and the set of its page.
+inline const std::vector<std::string> kDialogWorkingState = {"DIALOG_STATE", kPageSet};
+
+// The names in differ but those let differ; DATASET_INFO stays named when
+// it differs in more than its page's set.
+inline std::vector<std::string> notLetDiffer(std::vector<std::string> differ, const std::vector<std::string>& mayDiffer,
+                                             const core::DATASET_INFO_t& a, const core::DATASET_INFO_t& b) {
+    auto let = [&](const std::string& name) {
+        return std::find(mayDiffer.begin(), mayDiffer.end(), name) != mayDiffer.end();
+    };
+    std::erase_if(differ, [&](const std::string& name) {
+        if (let(name)) return true;
+        if (name != "DATASET_INFO" || !let(kPageSet)) return false;
+        core::DATASET_INFO_t masked = a;
+        masked.PAGE_SET = b.PAGE_SET;
+        return sameBytes(masked, b);
+    });
+    return differ;
+}
+
+inline void expectSameState(const StateSnapshot& a, const StateSnapshot& b,
+                            const std::vector<std::string>& mayDiffer = {}) {
+    EXPECT_EQ(
+        notLetDiffer(differingBlocks(*a.blocks, *b.blocks), mayDiffer, a.blocks->DATASET_INFO, b.blocks->DATASET_INFO),
+        std::vector<std::string>{})
+        << "blocks that differ";
     EXPECT_EQ(a.settings, b.settings);
     EXPECT_EQ(a.settingsFileBytes, b.settingsFileBytes);
-    EXPECT_EQ(a.currentFile, b.currentFile);
+}
+
+// The state now the same as in the snapshot, but for the blocks a test
+// lets change.
+inline void expectUnchangedSince(const StateSnapshot& a, const std::vector<std::string>& mayChange = {}) {
+    EXPECT_EQ(notLetDiffer(a.changedSince(), mayChange, a.blocks->DATASET_INFO, core::DATASET_INFO),
+              std::vector<std::string>{})
+        << "blocks changed";
 }
 
 }  // namespace test_support

@@ -1,20 +1,18 @@
 #pragma once
-// Everything a file read could change, taken at one moment: the data sets
-// with their settings, results, units, texts and multi-plot labels, the
-// plot settings and range, the template, the function keywords, whether
-// the text box's defaults are loaded and the current file's name; with a
-// settings file, also the program's settings as that file would hold them
-// and the file's bytes on disk. For the tests and the fuzz targets alike
-// (no test framework here).
+// Every block of the program (core/state_blocks.h) taken at one moment;
+// with a settings file, also the program's settings as that file would
+// hold them and the file's bytes on disk. What differs between two
+// snapshots, or between one and the state now, is told by block name, so
+// that a test compares every block against the few it lets change. For
+// the tests and the fuzz targets alike (no test framework here).
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/code_tables.h"
 #include "core/settings_file.h"
-#include "core/state.h"
+#include "core/state_blocks.h"
 #include "support/file_bytes.h"
 
 namespace test_support {
@@ -24,61 +22,54 @@ bool sameBytes(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
+// A copy of every block, by the block's name.
+struct StateBlocks {
+#define QUIBLEN_SNAPSHOT_MEMBER(T, name, initial, read) core::T name = core::name;
+    QUIBLEN_EVERY_BLOCK(QUIBLEN_SNAPSHOT_MEMBER)
+#undef QUIBLEN_SNAPSHOT_MEMBER
+};
+
+// The names of the blocks that differ, byte for byte, between a and b, in
+// the list's order.
+inline std::vector<std::string> differingBlocks(const StateBlocks& a, const StateBlocks& b) {
+    std::vector<std::string> names;
+#define QUIBLEN_COMPARE_BLOCK(T, name, initial, read) \
+    if (!sameBytes(a.name, b.name)) names.emplace_back(#name);
+    QUIBLEN_EVERY_BLOCK(QUIBLEN_COMPARE_BLOCK)
+#undef QUIBLEN_COMPARE_BLOCK
+    return names;
+}
+
 struct StateSnapshot {
     StateSnapshot() = default;
     explicit StateSnapshot(const std::filesystem::path& settingsFile)
         : settings(core::settingsFileLines()), settingsFileBytes(fileBytes(settingsFile)) {}
 
-    std::unique_ptr<core::DATASET_POINTS_t> points = std::make_unique<core::DATASET_POINTS_t>(core::DATASET_POINTS);
-    std::unique_ptr<core::DATASET_TEXT_t> texts = std::make_unique<core::DATASET_TEXT_t>(core::DATASET_TEXT);
-    std::unique_ptr<core::MULTIPLOT_LIST_t> labels = std::make_unique<core::MULTIPLOT_LIST_t>(core::MULTIPLOT_LIST);
-    core::DATASET_INFO_t info = core::DATASET_INFO;
-    core::CONDITIONING_t conditioning = core::CONDITIONING;
-    core::FIT_SETTINGS_t fit = core::FIT_SETTINGS;
-    core::FIT_RESULTS_t results = core::FIT_RESULTS;
-    core::UNITS_t units = core::UNITS;
-    core::UNIT_FACTORS_t unitFactors = core::UNIT_FACTORS;
-    core::PLOT_SETTINGS_t plot = core::PLOT_SETTINGS;
-    core::PLOT_RANGE_t range = core::PLOT_RANGE;
-    core::FREEFORMAT_t freeFormat = core::FREEFORMAT;
-    decltype(core::NAME_TABLES.FUNCTION_KEYWORDS) keywords = core::NAME_TABLES.FUNCTION_KEYWORDS;
-    core::logical textBoxLoaded = core::APP_STATE.TEXT_BOX_DEFAULTS_LOADED;
-    std::string currentFile{core::APP_STATE.CURRENT_FILE.trimmed()};
+    // On the heap: the point store alone is megabytes.
+    std::unique_ptr<StateBlocks> blocks = std::make_unique<StateBlocks>();
     std::vector<std::string> settings;  // with a settings file only
     std::string settingsFileBytes;      // with a settings file only
 
     // Takes the blocks again into the same buffers (a fuzz target keeps one
-    // snapshot for all its inputs; the point store alone is megabytes).
+    // snapshot for all its inputs).
     void retake() {
-        *points = core::DATASET_POINTS;
-        *texts = core::DATASET_TEXT;
-        *labels = core::MULTIPLOT_LIST;
-        info = core::DATASET_INFO;
-        conditioning = core::CONDITIONING;
-        fit = core::FIT_SETTINGS;
-        results = core::FIT_RESULTS;
-        units = core::UNITS;
-        unitFactors = core::UNIT_FACTORS;
-        plot = core::PLOT_SETTINGS;
-        range = core::PLOT_RANGE;
-        freeFormat = core::FREEFORMAT;
-        keywords = core::NAME_TABLES.FUNCTION_KEYWORDS;
-        textBoxLoaded = core::APP_STATE.TEXT_BOX_DEFAULTS_LOADED;
-        currentFile = core::APP_STATE.CURRENT_FILE.trimmed();
+#define QUIBLEN_RETAKE_BLOCK(T, name, initial, read) blocks->name = core::name;
+        QUIBLEN_EVERY_BLOCK(QUIBLEN_RETAKE_BLOCK)
+#undef QUIBLEN_RETAKE_BLOCK
     }
 
-    // Whether what a refused read must leave alone (the sets and their
-    // settings, results and texts, the plot's settings and range, the
-    // keywords, the text box's defaults) is now byte for byte as taken.
-    bool setsUnchanged() const {
-        return sameBytes(*points, core::DATASET_POINTS) && sameBytes(*texts, core::DATASET_TEXT) &&
-               sameBytes(*labels, core::MULTIPLOT_LIST) && sameBytes(info, core::DATASET_INFO) &&
-               sameBytes(conditioning, core::CONDITIONING) && sameBytes(fit, core::FIT_SETTINGS) &&
-               sameBytes(results, core::FIT_RESULTS) && sameBytes(units, core::UNITS) &&
-               sameBytes(unitFactors, core::UNIT_FACTORS) && sameBytes(plot, core::PLOT_SETTINGS) &&
-               sameBytes(range, core::PLOT_RANGE) && sameBytes(keywords, core::NAME_TABLES.FUNCTION_KEYWORDS) &&
-               textBoxLoaded == core::APP_STATE.TEXT_BOX_DEFAULTS_LOADED;
+    // The names of the blocks that differ now from what was taken.
+    std::vector<std::string> changedSince() const {
+        std::vector<std::string> names;
+#define QUIBLEN_CHANGED_BLOCK(T, name, initial, read) \
+    if (!sameBytes(blocks->name, core::name)) names.emplace_back(#name);
+        QUIBLEN_EVERY_BLOCK(QUIBLEN_CHANGED_BLOCK)
+#undef QUIBLEN_CHANGED_BLOCK
+        return names;
     }
+
+    // Whether every block is now byte for byte as taken.
+    bool unchanged() const { return changedSince().empty(); }
 };
 
 }  // namespace test_support
