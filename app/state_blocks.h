@@ -9,19 +9,7 @@
 
 namespace app {
 
-using core::filledWith;
-using core::Int;
-using core::kComponentSets;
-using core::kFalse;
-using core::kModes;
-using core::kParams;
-using core::kPlotPoints;
-using core::kSets;
-using core::kTrue;
-using core::logical;
-using core::PathText;
-using core::Real;
-using core::Text255;
+using namespace core::block_terms;
 
 inline constexpr int kHotSpots = 100;
 

@@ -464,4 +464,22 @@ void rebuildFreeFormatColumnMap();
 // its place in the image and in a refused read's checkpoint.
 void resetInitialState();
 
+// The names a module's own state blocks are written in (app/, dialogs/
+// and reports/ state_blocks.h take them with one using-directive).
+namespace block_terms {
+using core::filledWith;
+using core::Int;
+using core::kComponentSets;
+using core::kFalse;
+using core::kModes;
+using core::kParams;
+using core::kPlotPoints;
+using core::kSets;
+using core::kTrue;
+using core::logical;
+using core::PathText;
+using core::Real;
+using core::Text255;
+}  // namespace block_terms
+
 }  // namespace core

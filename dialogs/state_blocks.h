@@ -8,19 +8,7 @@
 
 namespace dialogs {
 
-using core::filledWith;
-using core::Int;
-using core::kComponentSets;
-using core::kFalse;
-using core::kModes;
-using core::kParams;
-using core::kPlotPoints;
-using core::kSets;
-using core::kTrue;
-using core::logical;
-using core::PathText;
-using core::Real;
-using core::Text255;
+using namespace core::block_terms;
 
 // The data editor's working store (dialogs/data_editor.h): the points of
 // component set EDITOR_SET while the input-data dialog is open. Rows 1 to

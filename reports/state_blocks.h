@@ -8,19 +8,7 @@
 
 namespace reports {
 
-using core::filledWith;
-using core::Int;
-using core::kComponentSets;
-using core::kFalse;
-using core::kModes;
-using core::kParams;
-using core::kPlotPoints;
-using core::kSets;
-using core::kTrue;
-using core::logical;
-using core::PathText;
-using core::Real;
-using core::Text255;
+using namespace core::block_terms;
 
 inline constexpr int kLineBuffers = 20;
 inline constexpr int kLineBufferLength = 120;
