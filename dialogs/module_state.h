@@ -1,8 +1,8 @@
 #pragma once
 // What the dialogs keep for the life of the process: the data editor's
 // blocks (dialogs/state_blocks.h), the records of the dialogs they reopen,
-// the texts and list items last shown in them, the data set whose page a
-// data dialog opens on and the refusals gathered by the store running now.
+// the texts and list items last shown in them and the data set whose page a
+// data dialog opens on.
 // Each member's initialiser is its value as the process starts;
 // resetDialogsState() releases the records and assigns a new ModuleState.
 #include <map>
@@ -60,9 +60,6 @@ struct ModuleState {
     std::map<ShownKey, ShownNumber> shownNumbers;                                     // tabbed_frame.cpp
     std::map<std::pair<const platform::DialogRecord*, int>, ShownChoice> shownItems;  // data_set_lists.cpp
     int dataDialogShownSet = 1;                                                       // display_data.cpp
-    // tabbed_frame.cpp: the refusals gathered by the store running now
-    // (null: none runs, and a refusal is shown at once).
-    std::vector<Refusal>* gatheredRefusals = nullptr;
 };
 
 ModuleState& moduleState();
