@@ -5,6 +5,7 @@
 // data dialog opens on.
 // Each member's initialiser is its value as the process starts;
 // resetDialogsState() releases the records and assigns a new ModuleState.
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,7 +26,8 @@ namespace detail {
 
 // The records of the dialogs, each where the dialog layer finds it while
 // the dialog is open (a record does not move), so held apart: a fresh
-// start releases them (resetDialogRecord) before it drops them.
+// start releases every one of them (all(), resetDialogRecord) before it
+// drops them.
 struct DialogRecords {
     TabbedDialogRecords data;                  // tabbed_frame.cpp: the data dialogs' pair
     FitDialogRecords fit;                      // fit_parameters_page.cpp
@@ -33,7 +35,16 @@ struct DialogRecords {
     TabbedDialogRecords plotLabels;            // plot_labels.cpp
     platform::DialogRecord pageSetup;          // page_setup.cpp
     platform::DialogRecord programParameters;  // program_parameters.cpp
+
+    // Every record above, a dialog before its pages.
+    std::array<platform::DialogRecord*, 10> all() {
+        return {&data.main,    &data.page,       &fit.tabbed.main, &fit.tabbed.page, &fit.targetPage,
+                &singleSetFit, &plotLabels.main, &plotLabels.page, &pageSetup,       &programParameters};
+    }
 };
+// A record added above and left out of all() changes the size.
+static_assert(sizeof(DialogRecords) ==
+              std::tuple_size_v<decltype(std::declval<DialogRecords&>().all())> * sizeof(platform::DialogRecord));
 
 // tabbed_frame.cpp: what an edit was last given by setNumberText, its text
 // and the value it was written from (a 32-bit integer or real is exact in
