@@ -85,8 +85,8 @@ void WRITEDIALOGCOMPFITPARAMS(int k) {
     setNumberText(fitDialogRecords().targetPage, fit_page::kTarget, core::CONDITIONING.TARGET_CRITERION(k), kPG15_4);
 }
 
-void READDIALOGCOMPFITPARAMS(int k) {
-    readNumberInRange(fitDialogRecords().targetPage, fit_page::kTarget, core::CONDITIONING.TARGET_CRITERION(k),
+void READDIALOGCOMPFITPARAMS(Refusals& refused, int k) {
+    readNumberInRange(refused, fitDialogRecords().targetPage, fit_page::kTarget, core::CONDITIONING.TARGET_CRITERION(k),
                       {"Target fitting criterion", k}, core::ranges::kTargetCriterion);
 }
 

@@ -7,6 +7,8 @@
 
 namespace dialogs {
 
+struct Refusals;  // tabbed_frame.h: where a reader's refused texts go
+
 // Switches ANALYTIC_DATA_SWITCH (a callback of page 172; its arguments are
 // not used) and, while the fitting-parameters dialog is open, writes its
 // page again for the set shown.
@@ -30,6 +32,6 @@ void GENANALYTDATA(int k);
 // Page 168: the target criterion of set k in edit 1046, written and read as
 // page 172 writes and reads its target.
 void WRITEDIALOGCOMPFITPARAMS(int k);
-void READDIALOGCOMPFITPARAMS(int k);
+void READDIALOGCOMPFITPARAMS(Refusals& refused, int k);
 
 }  // namespace dialogs

@@ -20,7 +20,8 @@ DialogRecord& page() { return dataDialogRecords().page; }
 
 // The page into the set shown, whole or not at all.
 bool storeShownPage() {
-    return storePage([] { READDIALOGDATACONDITIONING(core::DATASET_INFO.PAGE_SET); }, core::CONDITIONING);
+    return storePage([](Refusals& refused) { READDIALOGDATACONDITIONING(refused, core::DATASET_INFO.PAGE_SET); },
+                     core::CONDITIONING);
 }
 
 // "Specify max ints/decade" for 1 (the maximum intervals per decade
@@ -52,19 +53,19 @@ void WRITEDIALOGDATACONDITIONING(int k) {
     core::DATASET_INFO.PAGE_SET = k;
 }
 
-void READDIALOGDATACONDITIONING(int k) {
+void READDIALOGDATACONDITIONING(Refusals& refused, int k) {
     auto& c = core::CONDITIONING;
     DialogRecord& p = page();
-    readNumberInRange(p, kMaxIntervalsPerDecade, c.MAX_INT_PER_DECADE(k), {"Max number of intervals per decade", k},
-                      core::ranges::kIntervalsPerDecade);
+    readNumberInRange(refused, p, kMaxIntervalsPerDecade, c.MAX_INT_PER_DECADE(k),
+                      {"Max number of intervals per decade", k}, core::ranges::kIntervalsPerDecade);
     // A ratio outside the list (shown with no item selected) stays as it is.
     const int item = selectedItem(p, kMergeRatio);
     if (item >= 1 && item <= kMergeItems) c.MIN_MERGE_RATIO(k) = item;
     c.ZEROS_FLAG(k) = isChecked(p, kZerosAsRealData) ? 0 : 1;
     c.AUTO_CONDITIONING(k) = isChecked(p, kAutoTruncate) ? 1 : 0;
-    readNumberText(p, kCutoffValue, c.MIN_FREQ_VALUE(k), {"Cutoff value (Ymin)", k});
+    readNumberText(refused, p, kCutoffValue, c.MIN_FREQ_VALUE(k), {"Cutoff value (Ymin)", k});
     // 0 keeps its meaning: no limit.
-    readNumberInRange(p, kCutoffRatio, c.MAXMIN_FREQ_RATIO(k), {"Cutoff ratio (Ymax/Y)", k},
+    readNumberInRange(refused, p, kCutoffRatio, c.MAXMIN_FREQ_RATIO(k), {"Cutoff ratio (Ymax/Y)", k},
                       core::ranges::kCutoffRatio);
 }
 

@@ -10,6 +10,8 @@
 
 namespace dialogs {
 
+struct Refusals;  // tabbed_frame.h: where a reader's refused texts go
+
 // Runs the dialog. On OK: the page into the set shown last, CURRENT_SET = 1;
 // then the settings file is to be saved and, when "Automatically refit
 // after exiting dialogs" is on (AUTO_REFIT 1), the plot refreshed.
@@ -19,7 +21,7 @@ DialogResult DISPLAY_DATA_CONDITIONING_DIALOG();
 // The writer ends with PAGE_SET = k; the reader changes only set k's
 // conditioning values.
 void WRITEDIALOGDATACONDITIONING(int k);
-void READDIALOGDATACONDITIONING(int k);
+void READDIALOGDATACONDITIONING(Refusals& refused, int k);
 
 // The frame's initialisation and tab-change callbacks.
 void SHOWDATACONDITIONINGSUB(platform::DialogRecord& dlg, int id, int callbackType);

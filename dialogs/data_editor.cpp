@@ -220,10 +220,10 @@ void WRITE_DATA_GROUP() {
     for (int r = 1; r <= kRows; ++r) platform::DLGSETCHAR(page(), rowLabel(r), "Data " + std::to_string(first + r - 1));
 }
 
-void READ_DATA_GROUP() {
-    forEachShownCell([](DialogRecord& p, const Column& c, int r, Real& value, int i) {
+void READ_DATA_GROUP(Refusals& refused) {
+    forEachShownCell([&refused](DialogRecord& p, const Column& c, int r, Real& value, int i) {
         const std::string label = std::string(c.name) + " of Data " + std::to_string(i);
-        readNumberText(p, c.cell(r), value, {label, dialogs::detail::moduleState().EDITOR_BUFFERS.EDITOR_SET});
+        readNumberText(refused, p, c.cell(r), value, {label, dialogs::detail::moduleState().EDITOR_BUFFERS.EDITOR_SET});
     });
 }
 
@@ -245,7 +245,7 @@ void INITIALIZE_DIALOG_TEMP_ARRAYS(Int firstRow, Real a, Real b, Real c) {
     }
 }
 
-int checkedEditorRows(int k) {
+int checkedEditorRows(Refusals& refused, int k) {
     const auto& E = dialogs::detail::moduleState().EDITOR_BUFFERS;
     constexpr int kMaxRows = dialogs::kEditorRows - 1;
     int rows = kMaxRows;
@@ -266,7 +266,7 @@ int checkedEditorRows(int k) {
         if (!shownRow || !platform::DLGGETCHAR(p, sizeCell(r), text))
             text = E.EDITOR_SIZE(i) == 0.0f ? std::string() : numberText(E.EDITOR_SIZE(i), kPG20_5);
         const std::string label = "Size of Data " + std::to_string(i);
-        reportRefusedNumber(p, shownRow ? sizeCell(r) : kScrollBar, {label, k}, text, reason);
+        reportRefusedNumber(refused, p, shownRow ? sizeCell(r) : kScrollBar, {label, k}, text, reason);
         return 0;
     };
     Real last = 0.0f;

@@ -27,6 +27,8 @@
 
 namespace dialogs {
 
+struct Refusals;  // tabbed_frame.h: where a reader's refused texts go
+
 // Control ids of the grid on page 171.
 namespace editor_grid {
 inline constexpr int kRows = 15;
@@ -46,7 +48,7 @@ constexpr int rowLabel(int r) { return r == 1 ? 1373 : 1377 + r; }
 // the input-data page, with their labels.
 void WRITE_DATA_GROUP();
 // Takes the grid's 15 rows into the buffers at the rows shown.
-void READ_DATA_GROUP();
+void READ_DATA_GROUP(Refusals& refused);
 // Callback of scroll bar 1355: the grid's rows go back into the buffers,
 // then the grid shows the rows from the new position (987 at most).
 void CHANGESCROLLBARSUB(platform::DialogRecord& dlg, int id, int callbackType);
@@ -76,6 +78,6 @@ bool pageHasEditor(platform::DialogRecord& page);
 // The number of those rows, or 0 with the first row that breaks a rule
 // refused (refuseValue) naming the row, its size and the rule, on its cell
 // when the grid shows it and on the scroll bar otherwise.
-int checkedEditorRows(int k);
+int checkedEditorRows(Refusals& refused, int k);
 
 }  // namespace dialogs

@@ -44,34 +44,34 @@ int editorSet() {
 
 // The generators' inputs read from the page into DATA_GENERATION (a text
 // that is not a number is refused).
-void readSizeRange(DialogRecord& p, int t) {
+void readSizeRange(Refusals& refused, DialogRecord& p, int t) {
     auto& g = dialogs::detail::moduleState().DATA_GENERATION;
-    readNumberText(p, kSizeMin, g.GEN_SIZE_MIN(t), {"Minimum size", t});
-    readNumberText(p, kSizeMax, g.GEN_SIZE_MAX(t), {"Maximum size", t});
+    readNumberText(refused, p, kSizeMin, g.GEN_SIZE_MIN(t), {"Minimum size", t});
+    readNumberText(refused, p, kSizeMax, g.GEN_SIZE_MAX(t), {"Maximum size", t});
     readChoice(p, kSizeCountKind, countKindList(), g.GEN_SIZE_COUNT_KIND(t));
-    readNumberText(p, kSizeCount, g.GEN_SIZE_COUNT(t), {"Number of size intervals", t});
+    readNumberText(refused, p, kSizeCount, g.GEN_SIZE_COUNT(t), {"Number of size intervals", t});
 }
 
-void readModes(DialogRecord& p, int t) {
+void readModes(Refusals& refused, DialogRecord& p, int t) {
     auto& g = dialogs::detail::moduleState().DATA_GENERATION;
     for (int m = 1; m <= 3; ++m) {
         const std::string mode = "Mode " + std::to_string(m) + " ";
         readChoice(p, kModeFunction[m - 1], modeFunctionList(), g.GEN_MODE_FUNCTION(m, t));
-        readNumberText(p, kModeTotal[m - 1], g.GEN_MODE_PARAMS(1, m, t), {mode + "Total", t});
-        readNumberText(p, kModeMean[m - 1], g.GEN_MODE_PARAMS(2, m, t), {mode + "Mean", t});
-        readNumberText(p, kModeSpread[m - 1], g.GEN_MODE_PARAMS(3, m, t), {mode + "Spread", t});
+        readNumberText(refused, p, kModeTotal[m - 1], g.GEN_MODE_PARAMS(1, m, t), {mode + "Total", t});
+        readNumberText(refused, p, kModeMean[m - 1], g.GEN_MODE_PARAMS(2, m, t), {mode + "Mean", t});
+        readNumberText(refused, p, kModeSpread[m - 1], g.GEN_MODE_PARAMS(3, m, t), {mode + "Spread", t});
     }
-    readNumberText(p, kDistCount, g.GEN_DIST_COUNT(t), {"Number of distribution intervals", t});
+    readNumberText(refused, p, kDistCount, g.GEN_DIST_COUNT(t), {"Number of distribution intervals", t});
     readChoice(p, kDistCountKind, countKindList(), g.GEN_DIST_COUNT_KIND(t));
 }
 
 // The grid's rows and a generator's inputs, read whole or not at all
 // (storePage): false when a value was refused.
-bool storeInputs(const std::function<void()>& readInputs) {
+bool storeInputs(const std::function<void(Refusals&)>& readInputs) {
     return storePage(
-        [&] {
-            READ_DATA_GROUP();
-            readInputs();
+        [&](Refusals& refused) {
+            READ_DATA_GROUP(refused);
+            readInputs(refused);
         },
         dialogs::detail::moduleState().EDITOR_BUFFERS, dialogs::detail::moduleState().DATA_GENERATION);
 }
@@ -193,21 +193,21 @@ void writeDataGeneration(DialogRecord& p, int k) {
     setNumberText(p, kDataCorrValue, g.GEN_DATA_CORR_VALUE(k), kPG15_3);
 }
 
-void readDataGeneration(DialogRecord& p, int k) {
+void readDataGeneration(Refusals& refused, DialogRecord& p, int k) {
     if (!hasControl(p, kSizeButton)) return;
     auto& g = dialogs::detail::moduleState().DATA_GENERATION;
     g.GEN_SIZE_SOURCE(k) = sizeSource(p);
-    readSizeRange(p, k);
-    readModes(p, k);
-    readNumberText(p, kDataCorrValue, g.GEN_DATA_CORR_VALUE(k), {"Set all data correction values to", k});
+    readSizeRange(refused, p, k);
+    readModes(refused, p, k);
+    readNumberText(refused, p, kDataCorrValue, g.GEN_DATA_CORR_VALUE(k), {"Set all data correction values to", k});
 }
 
 void CALCULATESIZEDATA(DialogRecord& dlg, int, int) {
     const int t = editorSet();
     auto& g = dialogs::detail::moduleState().DATA_GENERATION;
-    if (!storeInputs([&] {
+    if (!storeInputs([&](Refusals& refused) {
             g.GEN_SIZE_SOURCE(t) = sizeSource(dlg);
-            readSizeRange(dlg, t);
+            readSizeRange(refused, dlg, t);
         }))
         return;
     if (generateLogSizes(g.GEN_SIZE_MIN(t), g.GEN_SIZE_MAX(t), g.GEN_SIZE_COUNT(t), g.GEN_SIZE_COUNT_KIND(t)) > 0)
@@ -218,9 +218,9 @@ void CALCULATEDISTDATA(DialogRecord& dlg, int, int) {
     const int t = editorSet();
     auto& g = dialogs::detail::moduleState().DATA_GENERATION;
     auto& E = dialogs::detail::moduleState().EDITOR_BUFFERS;
-    if (!storeInputs([&] {
+    if (!storeInputs([&](Refusals& refused) {
             g.GEN_SIZE_SOURCE(t) = sizeSource(dlg);
-            readModes(dlg, t);
+            readModes(refused, dlg, t);
         }))
         return;
 
@@ -275,7 +275,7 @@ void fillCorrections(DialogRecord& dlg, int field, dialogs::PerComponent<Real> d
                      dialogs::EditorColumn<Real> dialogs::EDITOR_BUFFERS_t::*column, std::string_view label) {
     const int t = editorSet();
     Real& v = (dialogs::detail::moduleState().DATA_GENERATION.*value)(t);
-    if (!storeInputs([&] { readNumberText(dlg, field, v, {label, t}); })) return;
+    if (!storeInputs([&](Refusals& refused) { readNumberText(refused, dlg, field, v, {label, t}); })) return;
     (dialogs::detail::moduleState().EDITOR_BUFFERS.*column).fill(v);
     WRITE_DATA_GROUP();
 }

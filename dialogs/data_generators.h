@@ -22,6 +22,8 @@
 
 namespace dialogs {
 
+struct Refusals;  // tabbed_frame.h: where a reader's refused texts go
+
 // Button callbacks (record of the page, control id, callback type).
 void CALCULATESIZEDATA(platform::DialogRecord& dlg, int id, int callbackType);
 void CALCULATEDISTDATA(platform::DialogRecord& dlg, int id, int callbackType);
@@ -61,6 +63,6 @@ int generateLogSizes(core::Real a, core::Real b, core::Int count, core::Int kind
 // shown on the page, and read back from it (all but the size correction
 // value, which only its button stores). Pages without it are left alone.
 void writeDataGeneration(platform::DialogRecord& page, int k);
-void readDataGeneration(platform::DialogRecord& page, int k);
+void readDataGeneration(Refusals& refused, platform::DialogRecord& page, int k);
 
 }  // namespace dialogs

@@ -73,7 +73,7 @@ void newSetDefaults(int k) {
 
 // The editor's rows into set k's points. False when nothing is committed:
 // a set the editor cannot hold, or an editor without an interval.
-bool commitEditorRows(int k) {
+bool commitEditorRows(Refusals& refused, int k) {
     auto& I = core::DATASET_INFO;
     auto& P = core::DATASET_POINTS;
     const auto& E = dialogs::detail::moduleState().EDITOR_BUFFERS;
@@ -83,7 +83,7 @@ bool commitEditorRows(int k) {
     // row that breaks the rules is refused and nothing is committed); the
     // last is the closing boundary of classified data without a value there
     // and of the cumulative forms.
-    int n = checkedEditorRows(k);
+    int n = checkedEditorRows(refused, k);
     if (n == 0) return false;
     const Int form = I.DATA_TYPE_IN(k);
     const bool cumulative = form >= core::DATA_CUM_LESS;
@@ -265,7 +265,7 @@ void WRITEDIALOGDISPLAYDATA(int k) {
     core::DATASET_INFO.PAGE_SET = k;
 }
 
-void READDIALOGDISPLAYDATA(int k) {
+void READDIALOGDISPLAYDATA(Refusals& refused, int k) {
     DialogRecord& p = page();
     const bool input = inputKind();
     auto& I = core::DATASET_INFO;
@@ -280,7 +280,7 @@ void READDIALOGDISPLAYDATA(int k) {
     }
     // 2. Particle density.
     if (input && hasControl(p, kDensity)) {
-        readNumberInRange(p, kDensity, I.DENSITY(k), {"Particle density", k}, core::ranges::kDensity);
+        readNumberInRange(refused, p, kDensity, I.DENSITY(k), {"Particle density", k}, core::ranges::kDensity);
         readChoice(p, kDensityUnits, densityUnitList(), U.DENSITY_UNITS_IN(k));
         const Int unit = U.DENSITY_UNITS_IN(k) == 2 ? 2 : 1;
         I.DENSITY_KGM3(k) = I.DENSITY(k) * core::CONVERSION_TABLES.DENSITY_FACTOR(unit);
@@ -288,8 +288,8 @@ void READDIALOGDISPLAYDATA(int k) {
     // 13. (read here, with the other numbers of the page) The automatic
     // data entry. A number refused so far stores nothing of the page: the
     // store gives back what was read, so nothing further is done with it.
-    if (input && componentSet(k)) readDataGeneration(p, k);
-    if (refusedSoFar()) return;
+    if (input && componentSet(k)) readDataGeneration(refused, p, k);
+    if (refused.any()) return;
     // 3.-5. Data form, size type, size unit (remembered for both size types
     // the page offers).
     readTypes(p, kPageTypeControls, k, input);
@@ -324,8 +324,8 @@ void READDIALOGDISPLAYDATA(int k) {
     // intervals is present.
     bool committed = false;
     if (input) {
-        committed = commitEditorRows(k);
-        if (refusedSoFar()) return;
+        committed = commitEditorRows(refused, k);
+        if (refused.any()) return;
         if (committed && I.N_INTERVALS(k) > 2) core::markPresent(k);
     }
     // 11.-12. Closing boundary, ascending order, conversion, for a set

@@ -34,6 +34,8 @@
 
 namespace dialogs {
 
+struct Refusals;  // tabbed_frame.h: where a reader's refused texts go
+
 // Fills the page for set k (1..5 display kind, 1..4 input kind) and its
 // callbacks; ends with PAGE_SET = k. The editor's buffers are loaded (input
 // kind) but the 15 visible rows are written by the caller
@@ -41,7 +43,7 @@ namespace dialogs {
 void WRITEDIALOGDISPLAYDATA(int k);
 // Takes the page into set k as described above; the visible editor rows
 // must have been read into the buffers before (READ_DATA_GROUP).
-void READDIALOGDISPLAYDATA(int k);
+void READDIALOGDISPLAYDATA(Refusals& refused, int k);
 // Callback of the error-type list: the header of the editor's error column
 // reads "Data abs error" or "Data frac error".
 void CHANGEERRTEXT(platform::DialogRecord& dlg, int id, int callbackType);

@@ -53,7 +53,7 @@ void SHOWDISPLAYDATASUB(DialogRecord& dlg, int, int callbackType) {
     showTabbedPage(dlg, callbackType, kTabControl, dataDialogRecords().page);
 }
 
-bool storeDataPage(const std::function<void()>& store) {
+bool storeDataPage(const std::function<void(Refusals&)>& store) {
     // What the page reader may change: the points (a commit re-packs the
     // sets after it), the set's settings, units, texts and result slots,
     // the automatic data entry and the editor's buffers.
@@ -68,13 +68,13 @@ void CHANGEDISPLAYDATATABSUB(DialogRecord& dlg, int id, int) {
     const bool input = inputKind();
     // 1. The chosen set: the tab's, or the same set again for the peg.
     const int chosen = id == kTabControl ? selectedTab(dlg, kTabControl) : shown;
-    const bool stored = storeDataPage([&] {
+    const bool stored = storeDataPage([&](Refusals& refused) {
         // 2. The peg as the check box shows it.
         if (!input) core::DATASET_INFO.PEG_DISPLAY = isChecked(dlg, kPeg) ? 1 : 0;
         // 3.-4. The page and the editor's rows into the set shown so far.
         E.EDITOR_SET = shown;
-        if (input) READ_DATA_GROUP();
-        READDIALOGDISPLAYDATA(shown);
+        if (input) READ_DATA_GROUP(refused);
+        READDIALOGDISPLAYDATA(refused, shown);
     });
     if (!stored) {
         // The page stays on the set shown, at the refused field.
@@ -106,9 +106,9 @@ DialogResult DISPLAY_DATA_PARAMETERS_DIALOG2() {
     dialogs::detail::moduleState().EDITOR_BUFFERS.EDITOR_SET = 1;
 
     const bool accepted = runTabbedDialog(r, [] {
-        return storeDataPage([] {
+        return storeDataPage([](Refusals& refused) {
             const int k = dataDialogShownSet();
-            READDIALOGDISPLAYDATA(k);
+            READDIALOGDISPLAYDATA(refused, k);
             core::CONVERTDATA(k);
         });
     });

@@ -21,6 +21,8 @@
 
 namespace dialogs {
 
+struct Refusals;  // tabbed_frame.h: where a reader's refused texts go
+
 // Runs the tabbed dialog (Edit menu "&Display-data parameters..."). On OK:
 // the page into the set shown last, converted; the composite present when a
 // component set is shown in a cumulative form; with automatic refitting
@@ -40,7 +42,7 @@ int& dataDialogShownSet();
 // Stores the page of the display-data or input-data dialog through store
 // (the peg, the editor's rows, the page reader) whole or not at all
 // (storePage); false when a value was refused.
-bool storeDataPage(const std::function<void()>& store);
+bool storeDataPage(const std::function<void(Refusals&)>& store);
 
 // The one-page form for the main window's set (CURRENT_SET): display data
 // form, size type and unit, weighting and its concentration unit, and the

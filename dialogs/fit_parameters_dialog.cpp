@@ -29,7 +29,7 @@ DialogResult refitAndSave() { return DialogResult::accepted({FollowUp::Refresh, 
 // that is not a number is refused; the dialog stores no start value, so a
 // value typed for a parameter left free is not taken, and its field is
 // added to notTaken.
-void storeSingleSet(DialogRecord& dlg, int k, std::vector<std::string>& notTaken) {
+void storeSingleSet(Refusals& refused, DialogRecord& dlg, int k, std::vector<std::string>& notTaken) {
     static constexpr const char* kParamNames[3] = {"Total", "Mean", "Spread"};
     auto& fs = core::FIT_SETTINGS;
     notTaken.clear();
@@ -45,16 +45,17 @@ void storeSingleSet(DialogRecord& dlg, int k, std::vector<std::string>& notTaken
             // keeps its start value.
             const int id = kValue[m - 1][q - 1];
             if (frozen) {
-                readParameter(dlg, k, m, q, function, {id, 0, 0}, fs.PARAM(q, m, k), fs.PARAM_MIN(q, m, k),
+                readParameter(refused, dlg, k, m, q, function, {id, 0, 0}, fs.PARAM(q, m, k), fs.PARAM_MIN(q, m, k),
                               fs.PARAM_MAX(q, m, k));
                 continue;
             }
             const std::string label = "Mode " + std::to_string(m) + " " + kParamNames[q - 1];
             core::Real typed = 0.0f;
-            if (readNumberText(dlg, id, typed, {label, k}) && numberTextEdited(dlg, id)) notTaken.push_back(label);
+            if (readNumberText(refused, dlg, id, typed, {label, k}) && numberTextEdited(dlg, id))
+                notTaken.push_back(label);
         }
     }
-    readNumberInRange(dlg, kTarget, core::CONDITIONING.TARGET_CRITERION(k), {"Target fitting parameter", k},
+    readNumberInRange(refused, dlg, kTarget, core::CONDITIONING.TARGET_CRITERION(k), {"Target fitting parameter", k},
                       core::ranges::kTargetCriterion);
     for (int m = 1; m <= 3; ++m) readFunction(dlg, single_fit_dialog::kModeFunction[m - 1], m, fs.FIT_FUNCTION(m, k));
 }
@@ -131,8 +132,8 @@ DialogResult FIT_PARAMETERS_DIALOG() {
 
     std::vector<std::string> notTaken;
     const bool accepted = runStoringDialog(dlg, [&dlg, k, &notTaken] {
-        return storePage([&dlg, k, &notTaken] { storeSingleSet(dlg, k, notTaken); }, core::FIT_SETTINGS,
-                         core::CONDITIONING);
+        return storePage([&dlg, k, &notTaken](Refusals& refused) { storeSingleSet(refused, dlg, k, notTaken); },
+                         core::FIT_SETTINGS, core::CONDITIONING);
     });
     platform::DLGUNINIT(dlg);
     forgetNumberTexts(dlg);

@@ -40,8 +40,8 @@ std::string fieldLabel(int m, int p, const char* what = nullptr) {
 
 // Reads a value or bound; a text that is not a number keeps the value and
 // is refused.
-void readValue(DialogRecord& dlg, int id, core::Real& value, const std::string& label, int k) {
-    readNumberText(dlg, id, value, {label, k});
+void readValue(Refusals& refused, DialogRecord& dlg, int id, core::Real& value, const std::string& label, int k) {
+    readNumberText(refused, dlg, id, value, {label, k});
 }
 
 // One number field of a parameter as read: the value it held and the value
@@ -53,10 +53,10 @@ struct Field {
     bool edited = false;
 };
 
-Field readField(DialogRecord& dlg, int id, core::Real stored, std::string label, int k) {
+Field readField(Refusals& refused, DialogRecord& dlg, int id, core::Real stored, std::string label, int k) {
     Field f{id, std::move(label), stored, stored, false};
     if (id == 0) return f;
-    readValue(dlg, id, f.now, f.label, k);
+    readValue(refused, dlg, id, f.now, f.label, k);
     f.edited = numberTextEdited(dlg, id);
     return f;
 }
@@ -97,8 +97,8 @@ std::string impossibleValue(core::Int function, int q, core::Real v) {
 
 // Refuses what the user typed into a field; the checks that follow take
 // the field's old value.
-void refuse(DialogRecord& dlg, Field& f, int k, const std::string& why) {
-    reportRefusedNumber(dlg, f.id, {f.label, k}, editText(dlg, f.id), why);
+void refuse(Refusals& refused, DialogRecord& dlg, Field& f, int k, const std::string& why) {
+    reportRefusedNumber(refused, dlg, f.id, {f.label, k}, editText(dlg, f.id), why);
     f.now = f.old;
     f.edited = false;
 }
@@ -108,14 +108,15 @@ void refuse(DialogRecord& dlg, Field& f, int k, const std::string& why) {
 // out the start value (a bound of 1e-30 or 1e30 is no bound; a start value
 // the function cannot take, one never fitted, shuts out nothing). Where a
 // typed bound and a typed value disagree, the bound is refused.
-void checkParameter(DialogRecord& dlg, int k, core::Int function, int q, Field& v, Field& lo, Field& hi) {
+void checkParameter(Refusals& refused, DialogRecord& dlg, int k, core::Int function, int q, Field& v, Field& lo,
+                    Field& hi) {
     if (!checkedFunction(function)) return;
     if (v.edited)
-        if (const std::string why = impossibleValue(function, q, v.now); !why.empty()) refuse(dlg, v, k, why);
+        if (const std::string why = impossibleValue(function, q, v.now); !why.empty()) refuse(refused, dlg, v, k, why);
     if (!(lo.now <= hi.now) && hi.edited)
-        refuse(dlg, hi, k, "the upper bound must not be below the lower bound " + shortNumber(lo.now) + ".");
+        refuse(refused, dlg, hi, k, "the upper bound must not be below the lower bound " + shortNumber(lo.now) + ".");
     if (!(lo.now <= hi.now) && lo.edited)
-        refuse(dlg, lo, k, "the lower bound must not be above the upper bound " + shortNumber(hi.now) + ".");
+        refuse(refused, dlg, lo, k, "the lower bound must not be above the upper bound " + shortNumber(hi.now) + ".");
     const auto below = [&] {
         return lo.now > core::kTiny && v.now < lo.now && impossibleValue(function, q, v.now).empty();
     };
@@ -123,23 +124,23 @@ void checkParameter(DialogRecord& dlg, int k, core::Int function, int q, Field& 
         return hi.now < core::kHuge && v.now > hi.now && impossibleValue(function, q, v.now).empty();
     };
     if (below() && lo.edited)
-        refuse(dlg, lo, k, "the lower bound must not be above the start value " + shortNumber(v.now) + ".");
+        refuse(refused, dlg, lo, k, "the lower bound must not be above the start value " + shortNumber(v.now) + ".");
     if (below() && v.edited)
-        refuse(dlg, v, k, "the value must not be below the lower bound " + shortNumber(lo.now) + ".");
+        refuse(refused, dlg, v, k, "the value must not be below the lower bound " + shortNumber(lo.now) + ".");
     if (above() && hi.edited)
-        refuse(dlg, hi, k, "the upper bound must not be below the start value " + shortNumber(v.now) + ".");
+        refuse(refused, dlg, hi, k, "the upper bound must not be below the start value " + shortNumber(v.now) + ".");
     if (above() && v.edited)
-        refuse(dlg, v, k, "the value must not be above the upper bound " + shortNumber(hi.now) + ".");
+        refuse(refused, dlg, v, k, "the value must not be above the upper bound " + shortNumber(hi.now) + ".");
 }
 
 }  // namespace
 
-void readParameter(DialogRecord& dlg, int k, int m, int q, core::Int function, ParameterFields ids, core::Real& value,
-                   core::Real& lower, core::Real& upper) {
-    Field v = readField(dlg, ids.value, value, fieldLabel(m, q), k);
-    Field lo = readField(dlg, ids.lower, lower, fieldLabel(m, q, "Min Value"), k);
-    Field hi = readField(dlg, ids.upper, upper, fieldLabel(m, q, "Max Value"), k);
-    checkParameter(dlg, k, function, q, v, lo, hi);
+void readParameter(Refusals& refused, DialogRecord& dlg, int k, int m, int q, core::Int function, ParameterFields ids,
+                   core::Real& value, core::Real& lower, core::Real& upper) {
+    Field v = readField(refused, dlg, ids.value, value, fieldLabel(m, q), k);
+    Field lo = readField(refused, dlg, ids.lower, lower, fieldLabel(m, q, "Min Value"), k);
+    Field hi = readField(refused, dlg, ids.upper, upper, fieldLabel(m, q, "Max Value"), k);
+    checkParameter(refused, dlg, k, function, q, v, lo, hi);
     value = v.now;
     lower = lo.now;
     upper = hi.now;
@@ -238,7 +239,7 @@ void WRITEDIALOGFITPARAMS(int k) {
     core::DATASET_INFO.PAGE_SET = k;
 }
 
-void READDIALOGFITPARAMS(int k) {
+void READDIALOGFITPARAMS(Refusals& refused, int k) {
     auto& fs = core::FIT_SETTINGS;
     auto& fr = core::FIT_RESULTS;
     DialogRecord& p = page();
@@ -253,20 +254,20 @@ void READDIALOGFITPARAMS(int k) {
             // The value shown is the last fit's; what the user leaves or
             // types becomes the start (or fixed) value as well.
             core::Real value = fr.FIT_PARAMS(q, m, k);
-            readParameter(p, k, m, q, function, {kValue[m - 1][q - 1], kMin[m - 1][q - 1], kMax[m - 1][q - 1]}, value,
-                          fs.PARAM_MIN(q, m, k), fs.PARAM_MAX(q, m, k));
+            readParameter(refused, p, k, m, q, function, {kValue[m - 1][q - 1], kMin[m - 1][q - 1], kMax[m - 1][q - 1]},
+                          value, fs.PARAM_MIN(q, m, k), fs.PARAM_MAX(q, m, k));
             fs.PARAM(q, m, k) = value;
             fr.FIT_PARAMS(q, m, k) = value;
         }
     }
-    readNumberInRange(p, kTarget, core::CONDITIONING.TARGET_CRITERION(k), {"Target fitting parameter", k},
+    readNumberInRange(refused, p, kTarget, core::CONDITIONING.TARGET_CRITERION(k), {"Target fitting parameter", k},
                       core::ranges::kTargetCriterion);
     for (int m = 1; m <= core::kModes; ++m) readFunction(p, kFunction[m - 1], m, fs.FIT_FUNCTION(m, k));
 }
 
 bool storeFitPage() {
-    return storePage([] { READDIALOGFITPARAMS(core::DATASET_INFO.PAGE_SET); }, core::FIT_SETTINGS, core::FIT_RESULTS,
-                     core::CONDITIONING);
+    return storePage([](Refusals& refused) { READDIALOGFITPARAMS(refused, core::DATASET_INFO.PAGE_SET); },
+                     core::FIT_SETTINGS, core::FIT_RESULTS, core::CONDITIONING);
 }
 
 }  // namespace dialogs

@@ -84,8 +84,8 @@ struct ParameterFields {
 // standard deviation not above 0), when the bounds cross, or when a bound
 // shuts out the start value (1e-30 and 1e30 are no bounds). "None" and
 // codes no list offers check nothing.
-void readParameter(platform::DialogRecord& dlg, int k, int m, int q, core::Int function, ParameterFields ids,
-                   core::Real& value, core::Real& lower, core::Real& upper);
+void readParameter(Refusals& refused, platform::DialogRecord& dlg, int k, int m, int q, core::Int function,
+                   ParameterFields ids, core::Real& value, core::Real& lower, core::Real& upper);
 
 // ---------------------------------------------------------------- page writer and reader
 // Fills page 172 from data set k (1..5): composite choice (both radios
@@ -99,7 +99,7 @@ void WRITEDIALOGFITPARAMS(int k);
 // each value into both PARAM and FIT_PARAMS, bounds, target, functions.
 // A refused text keeps its value; the dialog stores the page through
 // storeFitPage, which stores nothing of it then.
-void READDIALOGFITPARAMS(int k);
+void READDIALOGFITPARAMS(Refusals& refused, int k);
 // Stores page 172 into PAGE_SET whole or not at all (storePage); false when
 // a value was refused.
 bool storeFitPage();

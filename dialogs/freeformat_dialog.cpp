@@ -89,13 +89,13 @@ void setCount(DialogRecord& dlg, int id, Int value) { DLGSETCHAR(dlg, id, std::t
 
 // A count typed in an edit: a whole number of 0 or more (an emptied edit
 // is 0); anything else is refused.
-void readCount(DialogRecord& dlg, int id, std::string_view label, Int& target) {
+void readCount(Refusals& refused, DialogRecord& dlg, int id, std::string_view label, Int& target) {
     const std::string typed = editText(dlg, id);
     Int v = 0;
     if (textio::readI(typed, v) == textio::ReadStatus::Ok && v >= 0)
         target = v;
     else
-        reportNotANumber(dlg, id, {label}, typed, "a whole number of 0 or more");
+        reportNotANumber(refused, dlg, id, {label}, typed, "a whole number of 0 or more");
 }
 
 void fill(DialogRecord& dlg, const FreeFormatAsk& ask) {
@@ -149,16 +149,16 @@ void fill(DialogRecord& dlg, const FreeFormatAsk& ask) {
     DLGSETLOG(dlg, kDontShowAgain, ask.turnedOff ? textio::kFalse : core::DIALOG_STATE.FF_DIALOG_OPTION);
 }
 
-void store(DialogRecord& dlg, const FreeFormatAsk& ask) {
+void store(Refusals& refused, DialogRecord& dlg, const FreeFormatAsk& ask) {
     auto& ff = core::FREEFORMAT;
     auto& units = core::UNITS;
 
     ff.FF_INSTRUMENT_EXPORT = textio::toLogical(isChecked(dlg, kInstrumentExport));
-    readCount(dlg, kLeadingRows, "Number of rows at top of file to read and disregard", ff.FF_LEADING_ROWS);
+    readCount(refused, dlg, kLeadingRows, "Number of rows at top of file to read and disregard", ff.FF_LEADING_ROWS);
     ff.FF_TITLE_ROW = isChecked(dlg, kTitleRow) ? 1 : 0;
-    readCount(dlg, kLeadingChars, "Number of characters at beginning of each remaining row to read and discard",
-              ff.FF_LEADING_CHARS);
-    readCount(dlg, kIntervals, "Number of rows of data to read", ff.FF_INTERVALS);
+    readCount(refused, dlg, kLeadingChars,
+              "Number of characters at beginning of each remaining row to read and discard", ff.FF_LEADING_CHARS);
+    readCount(refused, dlg, kIntervals, "Number of rows of data to read", ff.FF_INTERVALS);
 
     // The grid: the highest set column of each row, 0 for none.
     for (int n = 1; n <= kGridKinds; ++n) {
@@ -175,14 +175,14 @@ void store(DialogRecord& dlg, const FreeFormatAsk& ask) {
         Real density = 0;
         double wide = 0;
         if (textio::readF(field, 0, density) == textio::ReadStatus::Ok) {
-            if (!refusedOutOfRange(dlg, kDensity, {"Particle density"}, density, core::ranges::kDensity))
+            if (!refusedOutOfRange(refused, dlg, kDensity, {"Particle density"}, density, core::ranges::kDensity))
                 ff.FF_DENSITY = density;
         } else if (textio::readF(field, 0, wide) == textio::ReadStatus::Ok) {
             // A number, but beyond the 32-bit reals ("1e40").
-            reportRefusedNumber(dlg, kDensity, {"Particle density"}, typed,
+            reportRefusedNumber(refused, dlg, kDensity, {"Particle density"}, typed,
                                 "it must be " + core::ranges::kDensity.text() + ".");
         } else {
-            reportNotANumber(dlg, kDensity, {"Particle density"}, typed);
+            reportNotANumber(refused, dlg, kDensity, {"Particle density"}, typed);
         }
     }
 
@@ -219,7 +219,8 @@ DialogResult freeFormatDialogFor(const FreeFormatAsk& ask) {
     fill(dlg, ask);
     // OK stores the template whole, or stays open at a refused field.
     const bool accepted = runStoringDialog(dlg, [&dlg, &ask] {
-        return storePage([&dlg, &ask] { store(dlg, ask); }, core::FREEFORMAT, core::UNITS, core::DIALOG_STATE);
+        return storePage([&dlg, &ask](Refusals& refused) { store(refused, dlg, ask); }, core::FREEFORMAT, core::UNITS,
+                         core::DIALOG_STATE);
     });
     if (!accepted) {
         releaseDialog(dlg);

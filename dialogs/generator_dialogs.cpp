@@ -58,9 +58,11 @@ bool GENERATE_MOMENT_DATA_DIALOG() {
         // set's own count stays that of its points.
         Int intervals = I.N_INTERVALS(k);
         Real smallest = 0.0f, largest = 0.0f;
-        readNumberText(dlg, kIntervals, intervals, {"Number of intervals", 0});
-        readNumberText(dlg, kSmallestSize, smallest, {"Smallest size", 0});
-        readNumberText(dlg, kLargestSize, largest, {"Largest size", 0});
+        // Read as the dialog closes: a refused text is told at once.
+        Refusals refused(Refusals::kShownAtOnce);
+        readNumberText(refused, dlg, kIntervals, intervals, {"Number of intervals", 0});
+        readNumberText(refused, dlg, kSmallestSize, smallest, {"Smallest size", 0});
+        readNumberText(refused, dlg, kLargestSize, largest, {"Largest size", 0});
         core::DATASET_TEXT.X_AXIS_MODE(k) = selectedItem(dlg, kScale) == 1 ? "LIN" : "LOG";
     }
     releaseDialog(dlg);

@@ -67,10 +67,10 @@ DialogResult INPUT_DATA_PARAMETERS_DIALOG2() {
 
     // 9.
     const bool accepted = runTabbedDialog(r, [] {
-        return storeDataPage([] {
+        return storeDataPage([](Refusals& refused) {
             auto& info = core::DATASET_INFO;
-            READ_DATA_GROUP();
-            READDIALOGDISPLAYDATA(dialogs::detail::moduleState().EDITOR_BUFFERS.EDITOR_SET);
+            READ_DATA_GROUP(refused);
+            READDIALOGDISPLAYDATA(refused, dialogs::detail::moduleState().EDITOR_BUFFERS.EDITOR_SET);
             info.N_SETS = 0;
             for (int k = 1; k <= core::kComponentSets; ++k)
                 if (info.PRESENT(k) > 0) ++info.N_SETS;

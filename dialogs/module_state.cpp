@@ -22,17 +22,7 @@ detail::ModuleState& detail::moduleState() {
 void resetDialogsState() {
     // The records are released from the dialog layer before they are
     // dropped.
-    detail::DialogRecords& r = *detail::moduleState().records;
-    platform::resetDialogRecord(r.fit.tabbed.main);
-    platform::resetDialogRecord(r.fit.tabbed.page);
-    platform::resetDialogRecord(r.fit.targetPage);
-    platform::resetDialogRecord(r.singleSetFit);
-    platform::resetDialogRecord(r.plotLabels.main);
-    platform::resetDialogRecord(r.plotLabels.page);
-    platform::resetDialogRecord(r.pageSetup);
-    platform::resetDialogRecord(r.programParameters);
-    platform::resetDialogRecord(r.data.main);
-    platform::resetDialogRecord(r.data.page);
+    for (platform::DialogRecord* r : detail::moduleState().records->all()) platform::resetDialogRecord(*r);
     detail::moduleState() = detail::ModuleState{};
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // What the dialogs keep for the life of the process: the data editor's
 // blocks (dialogs/state_blocks.h), the records of the dialogs they reopen,
-// the texts and list items last shown in them, the data set whose page a
-// data dialog opens on and the refusals gathered by the store running now.
+// the texts and list items last shown in them and the data set whose page a
+// data dialog opens on.
 // Each member's initialiser is its value as the process starts;
 // resetDialogsState() releases the records and assigns a new ModuleState.
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,7 +26,8 @@ namespace detail {
 
 // The records of the dialogs, each where the dialog layer finds it while
 // the dialog is open (a record does not move), so held apart: a fresh
-// start releases them (resetDialogRecord) before it drops them.
+// start releases every one of them (all(), resetDialogRecord) before it
+// drops them.
 struct DialogRecords {
     TabbedDialogRecords data;                  // tabbed_frame.cpp: the data dialogs' pair
     FitDialogRecords fit;                      // fit_parameters_page.cpp
@@ -33,7 +35,16 @@ struct DialogRecords {
     TabbedDialogRecords plotLabels;            // plot_labels.cpp
     platform::DialogRecord pageSetup;          // page_setup.cpp
     platform::DialogRecord programParameters;  // program_parameters.cpp
+
+    // Every record above, a dialog before its pages.
+    std::array<platform::DialogRecord*, 10> all() {
+        return {&data.main,    &data.page,       &fit.tabbed.main, &fit.tabbed.page, &fit.targetPage,
+                &singleSetFit, &plotLabels.main, &plotLabels.page, &pageSetup,       &programParameters};
+    }
 };
+// A record added above and left out of all() changes the size.
+static_assert(sizeof(DialogRecords) ==
+              std::tuple_size_v<decltype(std::declval<DialogRecords&>().all())> * sizeof(platform::DialogRecord));
 
 // tabbed_frame.cpp: what an edit was last given by setNumberText, its text
 // and the value it was written from (a 32-bit integer or real is exact in
@@ -60,9 +71,6 @@ struct ModuleState {
     std::map<ShownKey, ShownNumber> shownNumbers;                                     // tabbed_frame.cpp
     std::map<std::pair<const platform::DialogRecord*, int>, ShownChoice> shownItems;  // data_set_lists.cpp
     int dataDialogShownSet = 1;                                                       // display_data.cpp
-    // tabbed_frame.cpp: the refusals gathered by the store running now
-    // (null: none runs, and a refusal is shown at once).
-    std::vector<Refusal>* gatheredRefusals = nullptr;
 };
 
 ModuleState& moduleState();

@@ -61,7 +61,7 @@ std::string trimmed(std::string_view t) {
 
 core::logical checked(DialogRecord& dlg, int id) { return textio::toLogical(isChecked(dlg, id)); }
 
-void store(DialogRecord& dlg) {
+void store(Refusals& refused, DialogRecord& dlg) {
     auto& ps = core::PLOT_SETTINGS;
     ps.COLOR_PLOTS = checked(dlg, kBlackAndWhite);
     for (int i : kShowOrder) ps.SHOW_FLAGS(i) = checked(dlg, kShowFlag[i - 1]);
@@ -73,12 +73,13 @@ void store(DialogRecord& dlg) {
     ps.CUSTOM_FONTS = checked(dlg, kCustomFonts);
     // Sizes and decimal places are read from their whole text.
     for (int i = 1; i <= 4; ++i)
-        readNumberInRange(dlg, kFontSize[i - 1], ps.FONT_SIZE(i), {kFontSizeNames[i - 1]}, core::ranges::kFontSize);
+        readNumberInRange(refused, dlg, kFontSize[i - 1], ps.FONT_SIZE(i), {kFontSizeNames[i - 1]},
+                          core::ranges::kFontSize);
     for (int i = 1; i <= 4; ++i) ps.FONT_CHOICE(i) = selectedItem(dlg, kFontChoice[i - 1]);
     ps.CUSTOM_NUMBER_FORMAT = checked(dlg, kCustomNumberFormat);
     for (int i = 1; i <= 2; ++i) ps.NUMBER_TYPE(i) = selectedItem(dlg, kNumberType[i - 1]);
     for (int i = 1; i <= 2; ++i)
-        readNumberInRange(dlg, kNumberDigits[i - 1], ps.NUMBER_DIGITS(i), {kDigitsNames[i - 1]},
+        readNumberInRange(refused, dlg, kNumberDigits[i - 1], ps.NUMBER_DIGITS(i), {kDigitsNames[i - 1]},
                           core::ranges::kDecimalPlaces);
     // A limit in use on a logarithmic axis (the size axis always, the y
     // axis when it is logarithmic) must be above 0; the y axis' lower end
@@ -86,10 +87,11 @@ void store(DialogRecord& dlg) {
     bool read[4] = {};
     for (int i = 1; i <= 4; ++i) {
         core::Real limit = ps.AXIS_LIMIT(i);
-        if (!readNumberText(dlg, kAxisLimit[i - 1], limit, {kLimitNames[i - 1]})) continue;
+        if (!readNumberText(refused, dlg, kAxisLimit[i - 1], limit, {kLimitNames[i - 1]})) continue;
         const bool logarithmic = i <= 2 || (i == 4 && textio::isTrue(ps.PAGE_OPTION_A));
         if (logarithmic && textio::isTrue(ps.USE_LIMIT(i)) &&
-            refusedOutOfRange(dlg, kAxisLimit[i - 1], {kLimitNames[i - 1]}, limit, core::ranges::kLogAxisLimit))
+            refusedOutOfRange(refused, dlg, kAxisLimit[i - 1], {kLimitNames[i - 1]}, limit,
+                              core::ranges::kLogAxisLimit))
             continue;
         ps.AXIS_LIMIT(i) = limit;
         read[i - 1] = true;
@@ -102,7 +104,7 @@ void store(DialogRecord& dlg) {
             continue;
         if (ps.AXIS_LIMIT(min) < ps.AXIS_LIMIT(max)) continue;
         const std::string minName(kLimitNames[min - 1]), maxName(kLimitNames[max - 1]);
-        refuseValue(dlg, kAxisLimit[min - 1], "Value refused",
+        refuseValue(refused, dlg, kAxisLimit[min - 1], "Value refused",
                     minName + ": \"" + trimmed(editText(dlg, kAxisLimit[min - 1])) + "\" and " + maxName + ": \"" +
                         trimmed(editText(dlg, kAxisLimit[max - 1])) + "\" are refused: " + minName +
                         " must lie below " + maxName + ".");
@@ -119,8 +121,8 @@ DialogResult PAGE_SETUP_DIALOG() {
     }
     show(dlg);
     // OK stores the settings whole, or stays open at a refused field.
-    const bool accepted =
-        runStoringDialog(dlg, [&dlg] { return storePage([&dlg] { store(dlg); }, core::PLOT_SETTINGS); });
+    const bool accepted = runStoringDialog(
+        dlg, [&dlg] { return storePage([&dlg](Refusals& refused) { store(refused, dlg); }, core::PLOT_SETTINGS); });
     forgetNumberTexts(dlg);
     platform::DLGUNINIT(dlg);
     if (!accepted) return DialogResult::cancelled();

@@ -25,18 +25,19 @@ TabbedDialogRecords& records() { return detail::moduleState().records->plotLabel
 
 // The page into the set shown, whole or not at all.
 bool storeShownPage() {
-    return storePage([] { READDIALOGLABELS(core::DATASET_INFO.PAGE_SET); }, core::DATASET_TEXT);
+    return storePage([](Refusals&) { READDIALOGLABELS(core::DATASET_INFO.PAGE_SET); }, core::DATASET_TEXT);
 }
 
 // OK: the page shown and the settings of the whole plot.
-void storeAll() {
+void storeAll(Refusals& refused) {
     auto& ps = core::PLOT_SETTINGS;
     DialogRecord& m = records().main;
     READDIALOGLABELS(core::DATASET_INFO.PAGE_SET);
     ps.CUSTOM_FONTS = textio::toLogical(isChecked(m, kCustomFonts));
     // Sizes are read from their whole text.
     for (int i = 1; i <= kFontRows; ++i)
-        readNumberInRange(m, kFontSize[i - 1], ps.FONT_SIZE(i), {kFontRowNames[i - 1]}, core::ranges::kFontSize);
+        readNumberInRange(refused, m, kFontSize[i - 1], ps.FONT_SIZE(i), {kFontRowNames[i - 1]},
+                          core::ranges::kFontSize);
     for (int i = 1; i <= kFontRows; ++i) ps.FONT_CHOICE(i) = selectedItem(m, kFontCombo[i - 1]);
     for (int i = 1; i <= kSetLabels; ++i) core::MULTIPLOT_LIST.SET_LABEL(i) = editText(m, kSetLabel[i - 1]);
 }

@@ -115,9 +115,6 @@ void changeTabbedPage(DialogRecord& dlg, int tabControl, const std::function<boo
 // ================================================================ storing a page
 namespace {
 
-// Set only for the time of gatherRefusals.
-std::vector<Refusal>*& gatheredRefusals() { return detail::moduleState().gatheredRefusals; }
-
 // Where a field stands on its dialog, in its dialog's units: a page's
 // fields are offset by the control the page is shown in.
 struct FieldPlace {
@@ -139,17 +136,10 @@ FieldPlace placeOf(DialogRecord* dlg, int id) {
 
 }  // namespace
 
-std::vector<Refusal> gatherRefusals(const std::function<void()>& store) {
-    std::vector<Refusal> refused;
-    std::vector<Refusal>* const outer = std::exchange(gatheredRefusals(), &refused);
-    try {
-        store();
-    } catch (...) {
-        gatheredRefusals() = outer;
-        throw;
-    }
-    gatheredRefusals() = outer;
-    return refused;
+std::vector<Refusal> gatherRefusals(const std::function<void(Refusals&)>& store) {
+    Refusals refused;
+    store(refused);
+    return std::move(refused.gathered);
 }
 
 void tellRefusals(std::vector<Refusal> refusals) {
@@ -167,14 +157,12 @@ void tellRefusals(std::vector<Refusal> refusals) {
         platform::SetFocus(platform::GetDlgItem(once.front().dlg->hwnd(), once.front().id));
 }
 
-bool refusedSoFar() { return gatheredRefusals() != nullptr && !gatheredRefusals()->empty(); }
-
-void refuseValue(DialogRecord& dlg, int id, std::string_view caption, std::string text) {
-    if (std::vector<Refusal>* gathered = gatheredRefusals()) {
-        gathered->push_back({&dlg, id, std::string(caption), std::move(text)});
+void refuseValue(Refusals& refused, DialogRecord& dlg, int id, std::string_view caption, std::string text) {
+    if (refused.shownAtOnce) {
+        core::POPUP_MESSAGE(caption, text);
         return;
     }
-    core::POPUP_MESSAGE(caption, text);
+    refused.gathered.push_back({&dlg, id, std::string(caption), std::move(text)});
 }
 
 // ================================================================ number texts
@@ -241,7 +229,9 @@ core::ValueRange typeRange() {
 
 // The tail of a refusal's message shown at once: the reading goes on with
 // the value the field held.
-std::string keptTail() { return gatheredRefusals() ? std::string() : std::string(" The previous value is kept."); }
+std::string keptTail(const Refusals& refused) {
+    return refused.shownAtOnce ? std::string(" The previous value is kept.") : std::string();
+}
 
 // Reads an edit through parse (an edit-descriptor read of the text), or
 // gives the value an untouched field was written from. A text that parse
@@ -252,8 +242,8 @@ std::string keptTail() { return gatheredRefusals() ? std::string() : std::string
 // with a point or an exponent ("2.0", "1e2") is taken in a whole-number
 // field.
 template <typename T, typename Parse>
-bool readNumber(DialogRecord& dlg, int id, T& value, NumberField field, Parse parse, int impliedDecimals,
-                const core::ValueRange* range) {
+bool readNumber(Refusals& refused, DialogRecord& dlg, int id, T& value, NumberField field, Parse parse,
+                int impliedDecimals, const core::ValueRange* range) {
     std::string text;
     if (!platform::DLGGETCHAR(dlg, id, text)) return false;
     if (const ShownNumber* shown = untouched(dlg, id, text)) {
@@ -267,12 +257,13 @@ bool readNumber(DialogRecord& dlg, int id, T& value, NumberField field, Parse pa
     }
     double wide = 0;
     if (textio::readF(text, impliedDecimals, wide) != textio::ReadStatus::Ok) {
-        reportNotANumber(dlg, id, field, text);
+        reportNotANumber(refused, dlg, id, field, text);
         return false;
     }
     if constexpr (std::is_integral_v<T>) {
         if (wide != std::trunc(wide)) {
-            refuseValue(dlg, id, "Value refused", fieldAndText(field, text) + " is not a whole number." + keptTail());
+            refuseValue(refused, dlg, id, "Value refused",
+                        fieldAndText(field, text) + " is not a whole number." + keptTail(refused));
             return false;
         }
         if (typeRange<T>().contains(wide)) {
@@ -280,7 +271,7 @@ bool readNumber(DialogRecord& dlg, int id, T& value, NumberField field, Parse pa
             return true;
         }
     }
-    reportRefusedNumber(dlg, id, field, text, "it must be " + (range ? *range : typeRange<T>()).text() + ".");
+    reportRefusedNumber(refused, dlg, id, field, text, "it must be " + (range ? *range : typeRange<T>()).text() + ".");
     return false;
 }
 
@@ -308,32 +299,36 @@ void setNumberText(DialogRecord& dlg, int id, core::Real value, EditDescriptor d
 
 namespace {
 
-bool readInt(DialogRecord& dlg, int id, core::Int& value, NumberField field, const core::ValueRange* range) {
+bool readInt(Refusals& refused, DialogRecord& dlg, int id, core::Int& value, NumberField field,
+             const core::ValueRange* range) {
     return readNumber(
-        dlg, id, value, field, [](std::string_view text, core::Int& v) { return textio::readI(text, v); }, 0, range);
+        refused, dlg, id, value, field, [](std::string_view text, core::Int& v) { return textio::readI(text, v); }, 0,
+        range);
 }
 
-bool readReal(DialogRecord& dlg, int id, core::Real& value, NumberField field, int impliedDecimals,
+bool readReal(Refusals& refused, DialogRecord& dlg, int id, core::Real& value, NumberField field, int impliedDecimals,
               const core::ValueRange* range) {
     return readNumber(
-        dlg, id, value, field,
+        refused, dlg, id, value, field,
         [impliedDecimals](std::string_view text, core::Real& v) { return textio::readF(text, impliedDecimals, v); },
         impliedDecimals, range);
 }
 
 }  // namespace
 
-bool readNumberText(DialogRecord& dlg, int id, core::Int& value, NumberField field) {
-    return readInt(dlg, id, value, field, nullptr);
+bool readNumberText(Refusals& refused, DialogRecord& dlg, int id, core::Int& value, NumberField field) {
+    return readInt(refused, dlg, id, value, field, nullptr);
 }
 
-bool readNumberText(DialogRecord& dlg, int id, core::Real& value, NumberField field, int impliedDecimals) {
-    return readReal(dlg, id, value, field, impliedDecimals, nullptr);
+bool readNumberText(Refusals& refused, DialogRecord& dlg, int id, core::Real& value, NumberField field,
+                    int impliedDecimals) {
+    return readReal(refused, dlg, id, value, field, impliedDecimals, nullptr);
 }
 
-void reportNotANumber(DialogRecord& dlg, int id, NumberField field, std::string_view text, std::string_view expected) {
-    refuseValue(dlg, id, "Not a number",
-                fieldAndText(field, text) + " is not " + std::string(expected) + "." + keptTail());
+void reportNotANumber(Refusals& refused, DialogRecord& dlg, int id, NumberField field, std::string_view text,
+                      std::string_view expected) {
+    refuseValue(refused, dlg, id, "Not a number",
+                fieldAndText(field, text) + " is not " + std::string(expected) + "." + keptTail(refused));
 }
 
 bool numberTextEdited(DialogRecord& dlg, int id) {
@@ -342,27 +337,33 @@ bool numberTextEdited(DialogRecord& dlg, int id) {
     return untouched(dlg, id, text) == nullptr;
 }
 
-void reportRefusedNumber(DialogRecord& dlg, int id, NumberField field, std::string_view text, std::string_view reason) {
-    refuseValue(dlg, id, "Value refused",
-                fieldAndText(field, text) + " is refused: " + std::string(reason) + keptTail());
+void reportRefusedNumber(Refusals& refused, DialogRecord& dlg, int id, NumberField field, std::string_view text,
+                         std::string_view reason) {
+    refuseValue(refused, dlg, id, "Value refused",
+                fieldAndText(field, text) + " is refused: " + std::string(reason) + keptTail(refused));
 }
 
-bool refusedOutOfRange(DialogRecord& dlg, int id, NumberField field, double value, const core::ValueRange& range) {
+bool refusedOutOfRange(Refusals& refused, DialogRecord& dlg, int id, NumberField field, double value,
+                       const core::ValueRange& range) {
     if (range.contains(value) || !numberTextEdited(dlg, id)) return false;
-    reportRefusedNumber(dlg, id, field, editText(dlg, id), "it must be " + range.text() + ".");
+    reportRefusedNumber(refused, dlg, id, field, editText(dlg, id), "it must be " + range.text() + ".");
     return true;
 }
 
-bool readNumberInRange(DialogRecord& dlg, int id, core::Int& value, NumberField field, const core::ValueRange& range) {
+bool readNumberInRange(Refusals& refused, DialogRecord& dlg, int id, core::Int& value, NumberField field,
+                       const core::ValueRange& range) {
     core::Int v = value;
-    if (!readInt(dlg, id, v, field, &range) || refusedOutOfRange(dlg, id, field, v, range)) return false;
+    if (!readInt(refused, dlg, id, v, field, &range) || refusedOutOfRange(refused, dlg, id, field, v, range))
+        return false;
     value = v;
     return true;
 }
 
-bool readNumberInRange(DialogRecord& dlg, int id, core::Real& value, NumberField field, const core::ValueRange& range) {
+bool readNumberInRange(Refusals& refused, DialogRecord& dlg, int id, core::Real& value, NumberField field,
+                       const core::ValueRange& range) {
     core::Real v = value;
-    if (!readReal(dlg, id, v, field, 0, &range) || refusedOutOfRange(dlg, id, field, v, range)) return false;
+    if (!readReal(refused, dlg, id, v, field, 0, &range) || refusedOutOfRange(refused, dlg, id, field, v, range))
+        return false;
     value = v;
     return true;
 }

@@ -23,7 +23,8 @@
 //     ...the dialog's own set-up on r.main / r.page...
 //     WRITEDIALOGXXX(1);                                   // PAGE_SET = 1
 //     const bool ok = runTabbedDialog(r, [] {              // OK stores the set shown last
-//         return storePage([] { READDIALOGXXX(core::DATASET_INFO.PAGE_SET); }, core::CONDITIONING);
+//         return storePage([](Refusals& refused) { READDIALOGXXX(refused, core::DATASET_INFO.PAGE_SET); },
+//                          core::CONDITIONING);
 //     });
 //     releaseTabbedDialog(r);
 //     return ok ? DialogResult::accepted({...follow-ups: settings file, refresh...})
@@ -166,9 +167,23 @@ struct Refusal {
     std::string text;
 };
 
-// Runs store while the refusals of typed texts (refuseValue) are gathered
-// instead of shown, and returns them in the order they came.
-std::vector<Refusal> gatherRefusals(const std::function<void()>& store);
+// The refusals of typed texts while a reader runs, passed down to every
+// read that may refuse one: gathered for storePage to tell in field order,
+// or, made shownAtOnce, each shown as it comes (with the message's tail
+// saying the previous value is kept). A reader may stop at any() before
+// work (a commit, a conversion) that is to be undone.
+struct Refusals {
+    enum Telling { kGathered, kShownAtOnce };
+    Refusals() = default;
+    explicit Refusals(Telling telling) : shownAtOnce(telling == kShownAtOnce) {}
+    bool shownAtOnce = false;
+    std::vector<Refusal> gathered;
+    bool any() const { return !gathered.empty(); }
+};
+
+// Runs store with refusals gathered instead of shown, and returns them in
+// the order they came.
+std::vector<Refusal> gatherRefusals(const std::function<void(Refusals&)>& store);
 // Shows the messages of the refusals in the order of their fields on the
 // dialog (top to bottom, then left to right; a field once) and gives the
 // keyboard focus to the first of them.
@@ -185,7 +200,7 @@ void tellRefusals(std::vector<Refusal> refusals);
 // where a list, radio button, check box, scroll bar or button stores at
 // once.
 template <typename... Blocks>
-bool storePage(const std::function<void()>& store, Blocks&... blocks) {
+bool storePage(const std::function<void(Refusals&)>& store, Blocks&... blocks) {
     const KeptState kept(blocks...);
     std::vector<Refusal> refused = gatherRefusals(store);
     if (refused.empty()) return true;
@@ -194,12 +209,9 @@ bool storePage(const std::function<void()>& store, Blocks&... blocks) {
     return false;
 }
 
-// Refuses the text typed into a field, with a message: gathered while a
-// page is stored (storePage), else shown at once.
-void refuseValue(platform::DialogRecord& dlg, int id, std::string_view caption, std::string text);
-// Whether the store running now has refused a value so far: a reader may
-// stop there, before work (a commit, a conversion) that is to be undone.
-bool refusedSoFar();
+// Refuses the text typed into a field, with a message: gathered into
+// refused, or shown at once when refused is shownAtOnce.
+void refuseValue(Refusals& refused, platform::DialogRecord& dlg, int id, std::string_view caption, std::string text);
 
 // ---------------------------------------------------------------- number texts
 inline constexpr int kNumberFieldLength = 25;
@@ -250,14 +262,15 @@ struct NumberField {
 // beyond what the type holds (a whole number beyond the 32-bit integers, a
 // real beyond the 32-bit reals), with the message "Value refused" and the
 // type's range.
-bool readNumberText(platform::DialogRecord& dlg, int id, core::Int& value, NumberField field);
-bool readNumberText(platform::DialogRecord& dlg, int id, core::Real& value, NumberField field, int impliedDecimals = 0);
+bool readNumberText(Refusals& refused, platform::DialogRecord& dlg, int id, core::Int& value, NumberField field);
+bool readNumberText(Refusals& refused, platform::DialogRecord& dlg, int id, core::Real& value, NumberField field,
+                    int impliedDecimals = 0);
 
 // Refuses a text typed into a field with the message "Not a number": the
 // field, the text, and that it is not what the field takes ("a number", "a
 // whole number of 0 or more"); shown at once (outside a storePage) it adds
 // that the previous value is kept.
-void reportNotANumber(platform::DialogRecord& dlg, int id, NumberField field, std::string_view text,
+void reportNotANumber(Refusals& refused, platform::DialogRecord& dlg, int id, NumberField field, std::string_view text,
                       std::string_view expected = "a number");
 
 // Whether the user changed the edit's text since setNumberText last set it
@@ -265,22 +278,22 @@ void reportNotANumber(platform::DialogRecord& dlg, int id, NumberField field, st
 bool numberTextEdited(platform::DialogRecord& dlg, int id);
 // Refuses a number typed into a field with the message "Value refused":
 // the field, the text, and why (refuseValue).
-void reportRefusedNumber(platform::DialogRecord& dlg, int id, NumberField field, std::string_view text,
-                         std::string_view reason);
+void reportRefusedNumber(Refusals& refused, platform::DialogRecord& dlg, int id, NumberField field,
+                         std::string_view text, std::string_view reason);
 
 // Keeps a number the user typed within the range of its setting
 // (core/value_ranges.h): a value outside it, in a field the user changed,
 // is refused with the message "Value refused" naming the field and the
 // range ("it must be above 0."), and the result is true; a value inside,
 // or one the field was written from, passes (false).
-bool refusedOutOfRange(platform::DialogRecord& dlg, int id, NumberField field, double value,
+bool refusedOutOfRange(Refusals& refused, platform::DialogRecord& dlg, int id, NumberField field, double value,
                        const core::ValueRange& range);
 // readNumberText with the range kept: value changes only to a number
 // inside the range; false when the text or the number is refused (a number
 // beyond what the type holds, "1e40" as a 32-bit real, with this range).
-bool readNumberInRange(platform::DialogRecord& dlg, int id, core::Int& value, NumberField field,
+bool readNumberInRange(Refusals& refused, platform::DialogRecord& dlg, int id, core::Int& value, NumberField field,
                        const core::ValueRange& range);
-bool readNumberInRange(platform::DialogRecord& dlg, int id, core::Real& value, NumberField field,
+bool readNumberInRange(Refusals& refused, platform::DialogRecord& dlg, int id, core::Real& value, NumberField field,
                        const core::ValueRange& range);
 
 // Drops what setNumberText remembered for the record's edits.

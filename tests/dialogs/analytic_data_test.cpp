@@ -193,10 +193,11 @@ TEST_F(AnalyticDataTest, TargetPageWritesAndReadsOneSetsTarget) {
     WRITEDIALOGCOMPFITPARAMS(5);
     EXPECT_EQ(text(page, fit_page::kTarget), "1.0000E-06");
     core::CONDITIONING.TARGET_CRITERION(5) = 0.5f;
-    READDIALOGCOMPFITPARAMS(5);
+    Refusals atOnce(Refusals::kShownAtOnce);
+    READDIALOGCOMPFITPARAMS(atOnce, 5);
     EXPECT_EQ(core::CONDITIONING.TARGET_CRITERION(5), 1e-6f);
     platform::DLGSETCHAR(page, fit_page::kTarget, "5");
-    READDIALOGCOMPFITPARAMS(5);
+    READDIALOGCOMPFITPARAMS(atOnce, 5);
     EXPECT_EQ(core::CONDITIONING.TARGET_CRITERION(5), 5.0f);
     platform::DLGUNINIT(page);
     forgetNumberTexts(page);

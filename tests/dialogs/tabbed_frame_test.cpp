@@ -50,6 +50,8 @@ protected:
         DialogFixture::TearDown();
     }
     platform::DialogRecord page;
+    // Read outside a store: each refusal is shown as it comes.
+    Refusals atOnce{Refusals::kShownAtOnce};
 };
 
 TEST_F(NumberFieldTest, TypedTextIsReadWholeAndBadTextKeepsTheValueAndNamesTheField) {
@@ -78,7 +80,7 @@ TEST_F(NumberFieldTest, TypedTextIsReadWholeAndBadTextKeepsTheValueAndNamesTheFi
         setNumberText(page, kReal, 42.0f, kPG15_4);
         page.userSetText(kReal, c.typed);
         Real v = 42.0f;
-        const bool ok = readNumberText(page, kReal, v, {"Cutoff value (Ymin)", 3});
+        const bool ok = readNumberText(atOnce, page, kReal, v, {"Cutoff value (Ymin)", 3});
         if (std::isnan(c.expected)) {
             EXPECT_FALSE(ok) << c.typed;
             EXPECT_EQ(v, 42.0f) << c.typed;
@@ -113,7 +115,8 @@ TEST_F(NumberFieldTest, TypedTextIsReadWholeAndBadTextKeepsTheValueAndNamesTheFi
         setNumberText(page, kInt, Int{30}, kI11);
         page.userSetText(kInt, c.typed);
         Int v = 30;
-        EXPECT_EQ(readNumberText(page, kInt, v, {"Max number of intervals per decade", 1}), c.what.empty()) << c.typed;
+        EXPECT_EQ(readNumberText(atOnce, page, kInt, v, {"Max number of intervals per decade", 1}), c.what.empty())
+            << c.typed;
         EXPECT_EQ(v, c.expected) << c.typed;
         if (c.what.empty()) {
             EXPECT_TRUE(messages.empty()) << c.typed;
@@ -127,8 +130,8 @@ TEST_F(NumberFieldTest, TypedTextIsReadWholeAndBadTextKeepsTheValueAndNamesTheFi
     messages.clear();
     page.userSetText(kInt, "1e9");
     Int v = 30;
-    EXPECT_FALSE(
-        readNumberInRange(page, kInt, v, {"Max number of intervals per decade", 1}, core::ranges::kIntervalsPerDecade));
+    EXPECT_FALSE(readNumberInRange(atOnce, page, kInt, v, {"Max number of intervals per decade", 1},
+                                   core::ranges::kIntervalsPerDecade));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].second,
               "Data set 1, Max number of intervals per decade: \"1e9\" is refused: it must be from 1 to 99999999. The "
@@ -140,19 +143,19 @@ TEST_F(NumberFieldTest, AnUntouchedFieldGivesBackTheValueItWasWrittenFrom) {
     for (Real shown : {1.5f, 1.23456789e-7f, 0.1f, 3.0e10f, -0.0f}) {
         setNumberText(page, kReal, shown, kF11_0);
         Real v = 99.0f;
-        EXPECT_TRUE(readNumberText(page, kReal, v, {"x"}));
+        EXPECT_TRUE(readNumberText(atOnce, page, kReal, v, {"x"}));
         EXPECT_EQ(std::bit_cast<std::uint32_t>(v), std::bit_cast<std::uint32_t>(shown)) << shown;
     }
     // Typed over, the text counts: 1.5 shown as "2." and typed as "2".
     setNumberText(page, kReal, 1.5f, kF11_0);
     page.userSetText(kReal, "2");
     Real v = 0.0f;
-    readNumberText(page, kReal, v, {"x"});
+    readNumberText(atOnce, page, kReal, v, {"x"});
     EXPECT_EQ(v, 2.0f);
     // Forgotten with the record: the text is then read as it stands.
     setNumberText(page, kReal, 1.5f, kF11_0);
     forgetNumberTexts(page);
-    readNumberText(page, kReal, v, {"x"});
+    readNumberText(atOnce, page, kReal, v, {"x"});
     EXPECT_EQ(v, 2.0f);
 }
 
@@ -162,7 +165,7 @@ TEST_F(NumberFieldTest, AnIntegerTooWideForItsDescriptorIsShownWhole) {
     setNumberText(page, kField, Int{1000}, kI3);
     EXPECT_EQ(text(page, kField), "1000");
     Int v = 0;
-    readNumberText(page, kField, v, {"x"});
+    readNumberText(atOnce, page, kField, v, {"x"});
     EXPECT_EQ(v, 1000);
 }
 
