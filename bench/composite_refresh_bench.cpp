@@ -74,19 +74,22 @@ struct Range {
 };
 constexpr Range kRanges[4] = {{150, 0.01, 0.6}, {100, 0.3, 20.0}, {120, 0.05, 3.0}, {200, 0.5, 30.0}};
 
-void BM_CompositeRefresh(benchmark::State& state) {
-    const int sets = static_cast<int>(state.range(0));
+// The benchmarks' program draws into its raster graphics without recording
+// the calls.
+test_support::ProgramOptions benchOptions() {
     test_support::ProgramOptions options;
     options.recordDrawing = false;
-    ProgramDriver program(options);
-    program.start();
+    return options;
+}
+
+// The first `sets` instruments' sets.
+void loadSets(int sets) {
     for (int k = 1; k <= sets; ++k) loadSet(k, kRanges[k - 1].intervals, kRanges[k - 1].low, kRanges[k - 1].high);
-    // Set 1 shown with the others, as after reading them; then the composite.
-    core::DATASET_INFO.CURRENT_SET = 1;
-    core::PLOT_RANGE.SHOW_ALL_SETS = core::kTrue;
-    app::PLOTREFRESH();
-    core::DATASET_INFO.CURRENT_SET = 5;
-    app::PLOTREFRESH();
+}
+
+// The timed loop: every set's target criterion changed a little, so that
+// each refresh fits every set anew; the resident memory's growth over it.
+void refreshAfterTargetChanges(benchmark::State& state, int sets) {
     const double first = bench::processMemory().resident;
     int n = 0;
     for (auto _ : state) {
@@ -94,9 +97,23 @@ void BM_CompositeRefresh(benchmark::State& state) {
         for (int k = 1; k <= sets; ++k) core::CONDITIONING.TARGET_CRITERION(k) = n % 2 ? 0.0201f : 0.02f;
         app::PLOTREFRESH();
     }
-    if (core::DATASET_INFO.PRESENT(5) != 1) state.SkipWithError("no composite");
     state.counters["sets"] = sets;
     state.counters["rss_growth_kB"] = (bench::processMemory().resident - first) * 1024.0;
+}
+
+void BM_CompositeRefresh(benchmark::State& state) {
+    const int sets = static_cast<int>(state.range(0));
+    ProgramDriver program(benchOptions());
+    program.start();
+    loadSets(sets);
+    // Set 1 shown with the others, as after reading them; then the composite.
+    core::DATASET_INFO.CURRENT_SET = 1;
+    core::PLOT_RANGE.SHOW_ALL_SETS = core::kTrue;
+    app::PLOTREFRESH();
+    core::DATASET_INFO.CURRENT_SET = 5;
+    app::PLOTREFRESH();
+    refreshAfterTargetChanges(state, sets);
+    if (core::DATASET_INFO.PRESENT(5) != 1) state.SkipWithError("no composite");
 }
 BENCHMARK(BM_CompositeRefresh)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -105,23 +122,13 @@ BENCHMARK(BM_CompositeRefresh)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->M
 // of the target criterion of every set shown.
 void BM_SetRefresh(benchmark::State& state) {
     const int sets = static_cast<int>(state.range(0));
-    test_support::ProgramOptions options;
-    options.recordDrawing = false;
-    ProgramDriver program(options);
+    ProgramDriver program(benchOptions());
     program.start();
-    for (int k = 1; k <= sets; ++k) loadSet(k, kRanges[k - 1].intervals, kRanges[k - 1].low, kRanges[k - 1].high);
+    loadSets(sets);
     core::DATASET_INFO.CURRENT_SET = 1;
     core::PLOT_RANGE.SHOW_ALL_SETS = sets > 1 ? core::kTrue : core::kFalse;
     app::PLOTREFRESH();
-    const double first = bench::processMemory().resident;
-    int n = 0;
-    for (auto _ : state) {
-        ++n;
-        for (int k = 1; k <= sets; ++k) core::CONDITIONING.TARGET_CRITERION(k) = n % 2 ? 0.0201f : 0.02f;
-        app::PLOTREFRESH();
-    }
-    state.counters["sets"] = sets;
-    state.counters["rss_growth_kB"] = (bench::processMemory().resident - first) * 1024.0;
+    refreshAfterTargetChanges(state, sets);
 }
 BENCHMARK(BM_SetRefresh)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
