@@ -268,7 +268,7 @@ foreach(signature IN LISTS called_nowhere)
 endforeach()
 if(called_nowhere)
   string(APPEND problems
-         "\n  Call each where the program needs it, or remove it. If a part of the specification asks for it"
+         "\n  Call each where the program needs it, or remove it. If the design asks for it"
          " without a caller, or the tests need it as a seam, list it in docs/layout.md's table of routines kept"
          " without a caller or of seams kept for the tests, with its header and the test that calls it.")
 endif()
