@@ -28,7 +28,7 @@ PerModeSet<textio::FixedString<4>> initialModeTypeWords() {
 // One list (core/state_blocks.h) gives the definitions, the image of the
 // initial values and the reset, so that no block is left out of a fresh
 // start.
-#define QUIBLEN_DEFINE_BLOCK(T, name, initial, read) T name initial;
+#define QUIBLEN_DEFINE_BLOCK(T, name, read) T name;
 QUIBLEN_STATE_BLOCKS(QUIBLEN_DEFINE_BLOCK)
 #undef QUIBLEN_DEFINE_BLOCK
 
@@ -39,7 +39,7 @@ namespace {
 // back by resetInitialState(): the blocks are plain data, so a reset is a
 // copy of about 4 MB, without an allocation after the first.
 struct InitialBlocks {
-#define QUIBLEN_IMAGE_BLOCK(T, name, initial, read) T name initial;
+#define QUIBLEN_IMAGE_BLOCK(T, name, read) T name;
     QUIBLEN_STATE_BLOCKS(QUIBLEN_IMAGE_BLOCK)
 #undef QUIBLEN_IMAGE_BLOCK
 };
@@ -63,7 +63,7 @@ void rebuildFreeFormatColumnMap() {
 
 void resetInitialState() {
     const InitialBlocks& b = initialBlocks();
-#define QUIBLEN_RESET_BLOCK(T, name, initial, read) name = b.name;
+#define QUIBLEN_RESET_BLOCK(T, name, read) name = b.name;
     QUIBLEN_STATE_BLOCKS(QUIBLEN_RESET_BLOCK)
 #undef QUIBLEN_RESET_BLOCK
 }

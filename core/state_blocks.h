@@ -1,8 +1,8 @@
 #pragma once
 // The one list of the program's blocks: the state blocks of core/state.h
-// and the code tables of core/code_tables.h, each with its type, its name,
-// its value at process start where the default member initialisers do not
-// give it, and what a file read does to it:
+// and the code tables of core/code_tables.h, each with its type, its name
+// (its value at process start is given by its default member initialisers)
+// and what a file read does to it:
 //   Restored   a read may write it; a read that refuses its file puts it
 //              back as it was (files/set_loading.h, StateCheckpoint)
 //   Untouched  no read writes it
@@ -12,32 +12,32 @@
 #include "core/code_tables.h"
 #include "core/state.h"
 
-#define QUIBLEN_STATE_BLOCKS(X)                     \
-    X(DATASET_POINTS_t, DATASET_POINTS, , Restored) \
-    X(DATASET_INFO_t, DATASET_INFO, , Restored)     \
-    X(CONDITIONING_t, CONDITIONING, , Restored)     \
-    X(FIT_SETTINGS_t, FIT_SETTINGS, , Restored)     \
-    X(FIT_RESULTS_t, FIT_RESULTS, , Restored)       \
-    X(UNITS_t, UNITS, , Restored)                   \
-    X(UNIT_FACTORS_t, UNIT_FACTORS, , Restored)     \
-    X(DATASET_TEXT_t, DATASET_TEXT, , Restored)     \
-    X(PLOT_SETTINGS_t, PLOT_SETTINGS, , Restored)   \
-    X(PLOT_RANGE_t, PLOT_RANGE, , Restored)         \
-    X(MULTIPLOT_LIST_t, MULTIPLOT_LIST, , Restored) \
-    X(FREEFORMAT_t, FREEFORMAT, , Untouched)        \
-    X(APP_STATE_t, APP_STATE, , Restored)           \
-    X(DIALOG_STATE_t, DIALOG_STATE, , Untouched)    \
-    X(PLOT_PASS_t, PLOT_PASS, , Untouched)          \
-    X(PASS_MEMO_t, PASS_MEMO, , Untouched)          \
-    X(CONVERSION_MEMO_t, CONVERSION_MEMO, , Restored)
+#define QUIBLEN_STATE_BLOCKS(X)                   \
+    X(DATASET_POINTS_t, DATASET_POINTS, Restored) \
+    X(DATASET_INFO_t, DATASET_INFO, Restored)     \
+    X(CONDITIONING_t, CONDITIONING, Restored)     \
+    X(FIT_SETTINGS_t, FIT_SETTINGS, Restored)     \
+    X(FIT_RESULTS_t, FIT_RESULTS, Restored)       \
+    X(UNITS_t, UNITS, Restored)                   \
+    X(UNIT_FACTORS_t, UNIT_FACTORS, Restored)     \
+    X(DATASET_TEXT_t, DATASET_TEXT, Restored)     \
+    X(PLOT_SETTINGS_t, PLOT_SETTINGS, Restored)   \
+    X(PLOT_RANGE_t, PLOT_RANGE, Restored)         \
+    X(MULTIPLOT_LIST_t, MULTIPLOT_LIST, Restored) \
+    X(FREEFORMAT_t, FREEFORMAT, Untouched)        \
+    X(APP_STATE_t, APP_STATE, Restored)           \
+    X(DIALOG_STATE_t, DIALOG_STATE, Untouched)    \
+    X(PLOT_PASS_t, PLOT_PASS, Untouched)          \
+    X(PASS_MEMO_t, PASS_MEMO, Untouched)          \
+    X(CONVERSION_MEMO_t, CONVERSION_MEMO, Restored)
 
 // The code tables (their fixed contents are filled at static initialisation
 // and put back by resetCodeTables()). The oldest data files' reader writes
 // the overlay words of NAME_TABLES.FUNCTION_KEYWORDS.
-#define QUIBLEN_CODE_TABLE_BLOCKS(X)          \
-    X(NAME_TABLES_t, NAME_TABLES, , Restored) \
-    X(KEYWORDS_t, KEYWORDS, , Untouched)      \
-    X(CONVERSION_TABLES_t, CONVERSION_TABLES, , Untouched)
+#define QUIBLEN_CODE_TABLE_BLOCKS(X)        \
+    X(NAME_TABLES_t, NAME_TABLES, Restored) \
+    X(KEYWORDS_t, KEYWORDS, Untouched)      \
+    X(CONVERSION_TABLES_t, CONVERSION_TABLES, Untouched)
 
 #define QUIBLEN_EVERY_BLOCK(X) QUIBLEN_STATE_BLOCKS(X) QUIBLEN_CODE_TABLE_BLOCKS(X)
 

@@ -180,7 +180,7 @@ bool replaceZeroFirstBoundary(Int k, std::string_view file, Int line, Outcome& s
 
 // A copy of each block that a read may write (core/state_blocks.h).
 struct StateCheckpoint::Copy {
-#define QUIBLEN_COPY_MEMBER(T, name, initial, read) QUIBLEN_IF_RESTORED(read, T name;)
+#define QUIBLEN_COPY_MEMBER(T, name, read) QUIBLEN_IF_RESTORED(read, T name;)
     QUIBLEN_EVERY_BLOCK(QUIBLEN_COPY_MEMBER)
 #undef QUIBLEN_COPY_MEMBER
 };
@@ -197,7 +197,7 @@ StateCheckpoint::Copy& StateCheckpoint::buffer(std::size_t depth) {
 
 StateCheckpoint::StateCheckpoint() : copy_(buffer(alive_)) {
     ++alive_;
-#define QUIBLEN_TAKE_BLOCK(T, name, initial, read) QUIBLEN_IF_RESTORED(read, copy_.name = name;)
+#define QUIBLEN_TAKE_BLOCK(T, name, read) QUIBLEN_IF_RESTORED(read, copy_.name = name;)
     QUIBLEN_EVERY_BLOCK(QUIBLEN_TAKE_BLOCK)
 #undef QUIBLEN_TAKE_BLOCK
 }
@@ -205,7 +205,7 @@ StateCheckpoint::StateCheckpoint() : copy_(buffer(alive_)) {
 StateCheckpoint::~StateCheckpoint() { --alive_; }
 
 void StateCheckpoint::restore() const {
-#define QUIBLEN_PUT_BACK_BLOCK(T, name, initial, read) QUIBLEN_IF_RESTORED(read, name = copy_.name;)
+#define QUIBLEN_PUT_BACK_BLOCK(T, name, read) QUIBLEN_IF_RESTORED(read, name = copy_.name;)
     QUIBLEN_EVERY_BLOCK(QUIBLEN_PUT_BACK_BLOCK)
 #undef QUIBLEN_PUT_BACK_BLOCK
 }

@@ -24,7 +24,7 @@ bool sameBytes(const T& a, const T& b) {
 
 // A copy of every block, by the block's name.
 struct StateBlocks {
-#define QUIBLEN_SNAPSHOT_MEMBER(T, name, initial, read) core::T name = core::name;
+#define QUIBLEN_SNAPSHOT_MEMBER(T, name, read) core::T name = core::name;
     QUIBLEN_EVERY_BLOCK(QUIBLEN_SNAPSHOT_MEMBER)
 #undef QUIBLEN_SNAPSHOT_MEMBER
 };
@@ -33,7 +33,7 @@ struct StateBlocks {
 // the list's order.
 inline std::vector<std::string> differingBlocks(const StateBlocks& a, const StateBlocks& b) {
     std::vector<std::string> names;
-#define QUIBLEN_COMPARE_BLOCK(T, name, initial, read) \
+#define QUIBLEN_COMPARE_BLOCK(T, name, read) \
     if (!sameBytes(a.name, b.name)) names.emplace_back(#name);
     QUIBLEN_EVERY_BLOCK(QUIBLEN_COMPARE_BLOCK)
 #undef QUIBLEN_COMPARE_BLOCK
@@ -53,7 +53,7 @@ struct StateSnapshot {
     // Takes the blocks again into the same buffers (a fuzz target keeps one
     // snapshot for all its inputs).
     void retake() {
-#define QUIBLEN_RETAKE_BLOCK(T, name, initial, read) blocks->name = core::name;
+#define QUIBLEN_RETAKE_BLOCK(T, name, read) blocks->name = core::name;
         QUIBLEN_EVERY_BLOCK(QUIBLEN_RETAKE_BLOCK)
 #undef QUIBLEN_RETAKE_BLOCK
     }
@@ -61,7 +61,7 @@ struct StateSnapshot {
     // The names of the blocks that differ now from what was taken.
     std::vector<std::string> changedSince() const {
         std::vector<std::string> names;
-#define QUIBLEN_CHANGED_BLOCK(T, name, initial, read) \
+#define QUIBLEN_CHANGED_BLOCK(T, name, read) \
     if (!sameBytes(blocks->name, core::name)) names.emplace_back(#name);
         QUIBLEN_EVERY_BLOCK(QUIBLEN_CHANGED_BLOCK)
 #undef QUIBLEN_CHANGED_BLOCK
