@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -337,6 +338,27 @@ private:
     std::string shown_;
 };
 
+// The paints of a "doall" run: the windows are painted after the first
+// file, then no more often than a film's frames, and after the last file,
+// so that a run of light files spends its time on the files, not on
+// painting pictures nobody has time to see. Between two paints the
+// windows are drawn into as always; a paint shows what they hold then.
+class BatchPaints {
+public:
+    void afterFile(bool last) {
+        using Clock = std::chrono::steady_clock;
+        constexpr auto kInterval = std::chrono::milliseconds(40);
+        if (!last && painted_ && Clock::now() - paintedAt_ < kInterval) return;
+        platform::paintWindows();
+        painted_ = true;
+        paintedAt_ = Clock::now();
+    }
+
+private:
+    bool painted_ = false;
+    std::chrono::steady_clock::time_point paintedAt_;
+};
+
 // A listed file that a "doall" run did not fit, and why (said in the end
 // message too where `sayWhy`).
 struct NotFitted {
@@ -485,8 +507,8 @@ FileRead readListedFile(GridCell cell) {
 // "doall": every listed file read, fitted and drawn in turn, its tables
 // appended to the multi-fit report and a link to them to its file list; a
 // file not fitted is named there with its reader's reason instead. Input
-// given meanwhile is discarded; a close of the frame stops the run after
-// the file in hand.
+// given meanwhile is discarded (at the run's paints, the last one after the
+// last file); a close of the frame stops the run after the file in hand.
 BatchResult fitListedFiles(const std::vector<GridCell>& cells) {
     const platform::InputBlock noInput;
     const auto& grid = *app::detail::moduleState().MULTIFIT_GRID;
@@ -496,6 +518,7 @@ BatchResult fitListedFiles(const std::vector<GridCell>& cells) {
     BatchResult run;
     run.listed = static_cast<Int>(cells.size());
     BatchProgress progress(run.listed);
+    BatchPaints paints;
     Int n = 0;
     for (const GridCell& cell : cells) {
         if (platform::frameCloseRequested()) break;  // after the file in hand
@@ -534,7 +557,7 @@ BatchResult fitListedFiles(const std::vector<GridCell>& cells) {
             run.notFitted.push_back({file, read.taken ? tooShort : reasonNotFitted(read.outcome), read.foreignLink});
             reports::appendNotFittedFile(file, run.notFitted.back().reason);
         }
-        platform::paintWindows();
+        paints.afterFile(n == run.listed);
     }
     showFitReportWritten(reports::FIT_REPORT(kReportPage, app.CURRENT_FILE.trimmed(), kMultiFitReportUnit, -1, 1, 0));
     core::tell(reports::MAKEMULTIFITFILEFRAME(" ", -1));
