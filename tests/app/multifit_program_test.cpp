@@ -36,6 +36,7 @@
 #include "platform/api/dialog.h"
 #include "platform/api/graphics.h"
 #include "platform/api/mouse.h"
+#include "platform/api/os_services.h"
 #include "platform/api/windows.h"
 #include "platform/qt/frame_window.h"
 #include "platform/qt/qt_platform.h"
@@ -630,6 +631,78 @@ TEST_F(MultiFitProgram, FitAllHighlightsEachFileInTurnAndKeepsItInView) {
     EXPECT_FALSE(highlighted({1, 3}));
     EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
     program.saveFramePng("multifit_fit_all_last_file");
+}
+
+// "Fit All" paints the windows after its first file, then at most at a
+// film's rate, and always after its last file: the last paint of the run
+// shows the last file fitted, highlighted and in view, and takes the input
+// given meanwhile (which it discards).
+TEST_F(MultiFitProgram, FitAllPaintsItsFirstAndLastFiles) {
+    constexpr int kFiles = 12;
+    for (int i = 1; i <= kFiles; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "run%02d.qbl", i);
+        writeSpectrum(data / name, 0.2 + 0.05 * i);
+    }
+    open(data / "run01.qbl");
+    ASSERT_EQ(listedCount(), kFiles);
+    QMdiSubWindow* list = program.frame().subWindowOf(platform::kMultiFitUnit);
+    ASSERT_NE(list, nullptr);
+    list->resize(list->width(), 150);  // shorter than the list of names
+    QApplication::processEvents();
+    const auto* scroll = qobject_cast<QScrollArea*>(list->widget());
+    ASSERT_NE(scroll, nullptr);
+
+    // What each paint of the run shows.
+    struct Paint {
+        std::string status;
+        bool lastHighlighted = false;
+        bool lastInView = false;
+    };
+    std::vector<Paint> paints;
+    const GridCell last{1, 2 + kFiles};
+    auto painted = [&] {
+        const auto& b = app::detail::moduleState().MULTIFIT_GRID->GRID_BOX;
+        const QRect shown(scroll->horizontalScrollBar()->value(), scroll->verticalScrollBar()->value(),
+                          scroll->viewport()->width(), scroll->viewport()->height());
+        paints.push_back({platform::statusText(platform::kStatusMouseWait), highlighted(last),
+                          shown.contains(QRect(QPoint(b(1, last.column, last.row), b(2, last.column, last.row)),
+                                               QPoint(b(3, last.column, last.row), b(4, last.column, last.row))))});
+    };
+    bool inRun = false;
+    auto status = std::make_unique<RecordedStatus>();
+    status->recorder->onText = [&](const std::string& text) {
+        if (text.rfind("Fitting file ", 0) != 0) return;
+        inRun = true;
+        // A click on the first file given while the second is fitted.
+        if (text == multiFitProgressText(2, kFiles, "run02.qbl")) {
+            const platform::PixelPoint first = middle({1, 3});
+            postClick(reinterpret_cast<QWidget*>(program.frame().viewOf(platform::kMultiFitUnit)),
+                      QPoint(first.x, first.y));
+        }
+    };
+    platform::PauseHandler before = platform::setPauseHandler([&](int ms) {
+        if (ms == 0 && inRun) painted();
+        QApplication::processEvents();
+    });
+    click({1, 1});  // "Fit All"
+    platform::setPauseHandler(std::move(before));
+    status.reset();
+    program.sendMouse({});  // the mouse loop takes what it was left
+
+    ASSERT_GE(paints.size(), 2u);
+    EXPECT_LE(paints.size(), std::size_t(kFiles));
+    const auto& grid = *app::detail::moduleState().MULTIFIT_GRID;
+    EXPECT_EQ(paints.front().status, multiFitProgressText(1, kFiles, grid.GRID_FILE(1, 3).trimmed()));
+    EXPECT_FALSE(paints.front().lastHighlighted);
+    EXPECT_EQ(paints.back().status,
+              multiFitProgressText(kFiles, kFiles, grid.GRID_FILE(last.column, last.row).trimmed()));
+    EXPECT_TRUE(paints.back().lastHighlighted);
+    EXPECT_TRUE(paints.back().lastInView);
+    // The click given during the run was discarded: the plot shows the last file.
+    EXPECT_EQ(core::APP_STATE.CURRENT_FILE, "run12.qbl");
+    EXPECT_EQ(platform::statusText(platform::kStatusMouseWait), "Fit All finished: 12 of 12 files fitted.");
+    EXPECT_TRUE(program.messages().empty());
 }
 
 // Tutorial 1 with a file read into set 2, the set shown; the multi-fit
