@@ -33,6 +33,13 @@ QString fromLatin1(const std::string& s) { return QString::fromLatin1(s.data(), 
 
 namespace {
 
+// A unit window's scroll area, which can be told to move its view to where
+// its bars stand.
+class UnitScrollArea : public QScrollArea {
+public:
+    void followBars() { scrollContentsBy(0, 0); }  // the view placed by the bars' values
+};
+
 // A unit window's title bar: title, minimise and maximise always; the close
 // box and the window menu (which also closes) only where offered.
 Qt::WindowFlags windowFlagsFor(bool closeBox) {
@@ -209,7 +216,7 @@ void FrameWindow::openUnit(int unit, const std::string& titleLatin1) {
     }
     u.view = new UnitView(this, unit);
     u.view->setCursor(cursor_);
-    u.scroll = new QScrollArea;
+    u.scroll = new UnitScrollArea;
     u.scroll->setWidget(u.view);
     u.scroll->setWidgetResizable(false);
     u.scroll->setBackgroundRole(QPalette::Dark);
@@ -378,7 +385,27 @@ void FrameWindow::showUnitPart(int unit, const QRect& part) {
     auto it = units_.find(unit);
     if (it == units_.end() || !it->second.scroll) return;
     const QPoint c = part.center();
-    it->second.scroll->ensureVisible(c.x(), c.y(), part.width() / 2 + 1, part.height() / 2 + 1);
+    QScrollArea* scroll = it->second.scroll;
+    if (!inputBlocked_) {
+        scroll->ensureVisible(c.x(), c.y(), part.width() / 2 + 1, part.height() / 2 + 1);
+        return;
+    }
+    // A batch shows a part at each of its steps and paints now and then:
+    // the bars take their values at once, the view follows them when the
+    // frame is painted next (or the batch ends), not at every step.
+    const QSignalBlocker holdH(scroll->horizontalScrollBar()), holdV(scroll->verticalScrollBar());
+    scroll->ensureVisible(c.x(), c.y(), part.width() / 2 + 1, part.height() / 2 + 1);
+    it->second.viewBehindBars = true;
+}
+
+void FrameWindow::moveViewsToBars() {
+    for (auto& [unit, u] : units_)
+        if (std::exchange(u.viewBehindBars, false) && u.scroll) static_cast<UnitScrollArea*>(u.scroll)->followBars();
+}
+
+bool FrameWindow::event(QEvent* event) {
+    if (event->type() == QEvent::UpdateRequest) moveViewsToBars();
+    return QMainWindow::event(event);
 }
 
 void FrameWindow::showStatus(int message, const std::string& latin1) {
@@ -612,6 +639,7 @@ void FrameWindow::blockInput(bool blocked) {
         inputBlocked_ = true;
         return;
     }
+    moveViewsToBars();
     // What the user gave meanwhile and the window system still holds is
     // discarded too, before input is taken again.
     QCoreApplication::processEvents();

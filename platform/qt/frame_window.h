@@ -91,6 +91,9 @@ protected:
     // The units' windows close when the program closes their units; a
     // click on an offered close box is handed to the program.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Before the frame is painted, the views that a batch scrolled follow
+    // their bars.
+    bool event(QEvent* event) override;
 
 private:
     void placeSubWindow(int unit, QMdiSubWindow* sub, const WindowPlacement& placement);
@@ -114,7 +117,11 @@ private:
         QPointer<QMdiSubWindow> sub;
         UnitView* view = nullptr;
         QScrollArea* scroll = nullptr;
+        // The bars were moved while input was blocked; the view has not
+        // followed them yet.
+        bool viewBehindBars = false;
     };
+    void moveViewsToBars();
     struct PendingWait {
         int mask = 0;
         bool done = false;
