@@ -1,10 +1,23 @@
 // Blank-padded fixed-length text.
 #include "textio/text.h"
 
+#include <array>
+#include <cstring>
+
 namespace textio {
 
 std::string_view trimRight(std::string_view s) {
+    // Long fields (a text box of 65000 characters) are mostly blanks: they
+    // are passed over 64, then 8 at a time, before the last few one by one.
+    static constexpr auto kBlanks = [] {
+        std::array<char, 64> a{};
+        a.fill(' ');
+        return a;
+    }();
     std::size_t n = s.size();
+    while (n >= kBlanks.size() && std::memcmp(s.data() + n - kBlanks.size(), kBlanks.data(), kBlanks.size()) == 0)
+        n -= kBlanks.size();
+    while (n >= 8 && std::memcmp(s.data() + n - 8, kBlanks.data(), 8) == 0) n -= 8;
     while (n > 0 && s[n - 1] == ' ') --n;
     return s.substr(0, n);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "textio/array.h"
 #include "textio/latin1.h"
 #include "textio/logical.h"
@@ -19,6 +21,22 @@ TEST(Text, TrimPadCompare) {
     EXPECT_TRUE(equalPadded("", "   "));
     EXPECT_FALSE(equalPadded("abc", "abc  x"));
     EXPECT_FALSE(equalPadded(" abc", "abc"));
+}
+
+// Trailing blanks of every count around the blocks the trim passes over at
+// once (8 and 64), behind text that ends in a blank-like character or
+// holds blanks itself, in fields of every length up to 200.
+TEST(Text, TrimRightAtEveryLength) {
+    for (std::size_t text = 0; text <= 70; ++text)
+        for (std::size_t blanks = 0; text + blanks <= 200; ++blanks) {
+            std::string s(text, ' ');
+            for (std::size_t i = 0; i < text; i += 3) s[i] = char('a' + i % 26);
+            if (text > 0) s[text - 1] = text % 2 ? '\t' : 'z';
+            s.append(blanks, ' ');
+            SCOPED_TRACE(testing::Message() << text << " + " << blanks);
+            EXPECT_EQ(lenTrim(s), text);
+            EXPECT_EQ(trimRight(s).data(), s.data());
+        }
 }
 
 TEST(Text, FixedStringCutsPadsAndCompares) {
