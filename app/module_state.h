@@ -61,12 +61,15 @@ struct ModuleState {
     // multifit.cpp: the highlighted cells of the grid; the status text a
     // "Fit All" run showed last; the cell the window's keys stand on (a
     // button or a file) and the file they last stood on; the plot's width
-    // before the window beside it narrowed it (0: not narrowed)
+    // before the window beside it narrowed it (0: not narrowed);
     std::vector<GridCell> highlightedCells;
     std::string batchStatus;
     std::optional<GridCell> keyCell;
     std::optional<GridCell> keyFile;
     int plotWidthBeforeList = 0;
+    // the least time between the paints of a "doall" run, in ms (tests: 0
+    // paints and draws after every file)
+    int batchPaintIntervalMs = 40;
     // report_commands.cpp: whether the status text tells of a fit report
     // page that could not be written
     bool fitReportFailureShown = false;

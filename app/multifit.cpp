@@ -300,10 +300,11 @@ void showOpenedFiles() {
 
 // A pass for the current set, while there is data to plot, on the range
 // the file's reading took, with its tables for the fit report written where
-// asked and headed as asked.
-void plotCurrent(FitReportTarget report, reports::TableHeading heading) {
+// asked and headed as asked, the set drawn unless `draw` is false.
+void plotCurrent(FitReportTarget report, reports::TableHeading heading, bool draw = true) {
     if (core::DATASET_INFO.PRESENT(1) <= 0) return;
     DISTPLOT({.set = core::DATASET_INFO.CURRENT_SET,
+              .draw = draw,
               .multiPlot = core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0,
               .range = CommonRange::ofState(),
               .kind = passKindOf(isTrue(core::PLOT_RANGE.SHOW_ALL_SETS)),
@@ -338,25 +339,36 @@ private:
     std::string shown_;
 };
 
-// The paints of a "doall" run: the windows are painted after the first
-// file, then no more often than a film's frames, and after the last file,
-// so that a run of light files spends its time on the files, not on
-// painting pictures nobody has time to see. Between two paints the
-// windows are drawn into as always; a paint shows what they hold then.
+// The paints of a "doall" run, and the drawings they show: the windows are
+// painted after the first file, then no more often than a film's frames
+// (the module state's interval), and after the last file, so that a run of
+// light files spends its time on the files, not on pictures nobody has
+// time to see. A file's plot is drawn only where a paint follows it; a
+// file whose plot is not drawn is read, fitted and reported as any other
+// (each drawing draws the plot whole, and the run ends with a replot).
+// Between two paints the list is drawn into as always.
 class BatchPaints {
 public:
-    void afterFile(bool last) {
-        using Clock = std::chrono::steady_clock;
-        constexpr auto kInterval = std::chrono::milliseconds(40);
-        if (!last && painted_ && Clock::now() - paintedAt_ < kInterval) return;
+    // Before a file: whether its plot is drawn.
+    bool startFile(bool last) {
+        const auto interval = std::chrono::milliseconds(detail::moduleState().batchPaintIntervalMs);
+        due_ = last || !painted_ || Clock::now() - paintedAt_ >= interval;
+        // Without its window the plot is drawn, to say that it cannot be.
+        return due_ || !platform::isWindowUnitOpen(kPlotUnit);
+    }
+    // After it: the paint, where one is due.
+    void endFile() {
+        if (!due_) return;
         platform::paintWindows();
         painted_ = true;
         paintedAt_ = Clock::now();
     }
 
 private:
+    using Clock = std::chrono::steady_clock;
+    bool due_ = true;
     bool painted_ = false;
-    std::chrono::steady_clock::time_point paintedAt_;
+    Clock::time_point paintedAt_;
 };
 
 // A listed file that a "doall" run did not fit, and why (said in the end
@@ -525,6 +537,7 @@ BatchResult fitListedFiles(const std::vector<GridCell>& cells) {
         const std::string file(grid.GRID_FILE(cell.column, cell.row).trimmed());
         highlightFileInHand(cell);
         progress.show(++n, file);
+        const bool draw = paints.startFile(n == run.listed);
         const FileRead read = readListedFile(cell);
         // A file read and plotted is not fitted when a set of it has too few
         // intervals to fit.
@@ -532,7 +545,7 @@ BatchResult fitListedFiles(const std::vector<GridCell>& cells) {
         const Int firstTable = reports::fitTableCount(kMultiFitReportUnit) + 1;
         if (read.taken) {
             platform::focusWindowUnit(kPlotUnit);
-            plotCurrent(FitReportTarget::BatchReport, reports::TableHeading::ByFile);
+            plotCurrent(FitReportTarget::BatchReport, reports::TableHeading::ByFile, draw);
             tooShort = setsTooShortToFit();
         }
         if (read.taken && tooShort.empty()) {
@@ -557,7 +570,7 @@ BatchResult fitListedFiles(const std::vector<GridCell>& cells) {
             run.notFitted.push_back({file, read.taken ? tooShort : reasonNotFitted(read.outcome), read.foreignLink});
             reports::appendNotFittedFile(file, run.notFitted.back().reason);
         }
-        paints.afterFile(n == run.listed);
+        paints.endFile();
     }
     showFitReportWritten(reports::FIT_REPORT(kReportPage, app.CURRENT_FILE.trimmed(), kMultiFitReportUnit, -1, 1, 0));
     core::tell(reports::MAKEMULTIFITFILEFRAME(" ", -1));

@@ -43,9 +43,12 @@ void DOLEFTMOUSEBUTTONMULTI(core::Int unit, core::Int event, core::Int keystate,
 // cell, each fitted and plotted, its tables appended to the multi-fit
 // report "Fit_Report.htm" and a link to them to "Fit_Files.htm" (both
 // opened first and closed at the end), with the busy cursor and "file n of
-// N" in the status bar, and at the end how many were fitted. Input given
-// during the run is discarded (platform::InputBlock); closing the frame
-// stops it after the file in hand. A file not fitted (gone, refused,
+// N" in the status bar, and at the end how many were fitted. The windows
+// are painted after the first and the last file and at most every 40 ms
+// between (ModuleState::batchPaintIntervalMs), and a file's plot is drawn
+// only where a paint follows it ("Fit All" replots the last file read once
+// the run ends). Input given during the run is discarded
+// (platform::InputBlock); closing the frame stops it after the file in hand. A file not fitted (gone, refused,
 // unreadable, without a set) is named in the file list with its reader's
 // reason, and once the run ends in one message (with the files the window
 // could not list; a symbolic link of another user, passed over without

@@ -42,9 +42,11 @@
 #include "platform/qt/qt_platform.h"
 #include "reports/fit_report.h"
 #include "support/program_driver.h"
+#include "support/state_snapshot.h"
 #include "support/status_recorder.h"
 #include "tests/app/program_steps.h"
 #include "tests/app/report_pages.h"
+#include "tests/temp_folder.h"
 
 namespace app {
 namespace {
@@ -703,6 +705,79 @@ TEST_F(MultiFitProgram, FitAllPaintsItsFirstAndLastFiles) {
     EXPECT_EQ(core::APP_STATE.CURRENT_FILE, "run12.qbl");
     EXPECT_EQ(platform::statusText(platform::kStatusMouseWait), "Fit All finished: 12 of 12 files fitted.");
     EXPECT_TRUE(program.messages().empty());
+}
+
+// What a "Fit All" run leaves behind: its report and file list, the
+// pictures of the plot and of the list, the messages and status text, and
+// the program's state.
+struct FitAllOutcome {
+    std::string report, list;
+    QImage plot, listWindow;
+    std::vector<test_support::Message> messages;
+    std::string status;
+    test_support::StateSnapshot state;
+    HOT_SPOTS_t hotSpots{};
+    std::size_t drawingCalls = 0;
+};
+
+// "Fit All" over nine files, the first, the fifth and the last not data
+// files, in the program started in `folder`, its runs painting the windows
+// at most every `paintIntervalMs`.
+void fitAllPainting(const fs::path& folder, int paintIntervalMs, FitAllOutcome& out) {
+    test_support::ProgramOptions options;
+    options.folder = folder;
+    ProgramDriver program(options);
+    program.start();
+    const fs::path data = program.folder() / "spectra";
+    fs::create_directories(data);
+    for (int i = 1; i <= 9; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "run%02d.qbl", i);
+        if (i == 1 || i == 5 || i == 9)
+            writeBroken(data / name);
+        else
+            writeSpectrum(data / name, 0.2 + 0.15 * i);
+    }
+    program.answerFileDialog(data / "run02.qbl");
+    ASSERT_TRUE(program.chooseMenu("&File", kOpen));
+    ASSERT_EQ(listedCount(), 9);
+    app::detail::moduleState().batchPaintIntervalMs = paintIntervalMs;
+    program.clearDrawing();
+    const platform::PixelPoint button = middle({1, 1});
+    program.clickWindow(platform::kMultiFitUnit, button.x, button.y);  // "Fit All"
+    out.drawingCalls = program.drawingLines().size();
+    out.report = test_support::fileBytes(data / "Fit_Report.htm");
+    out.list = test_support::fileBytes(data / "Fit_Files.htm");
+    out.plot = platform::qt::unitImage(platform::kPlotUnit);
+    out.listWindow = platform::qt::unitImage(platform::kMultiFitUnit);
+    out.messages = program.messages();
+    out.status = platform::statusText(platform::kStatusMouseWait);
+    out.state.retake();
+    out.hotSpots = app::detail::moduleState().HOT_SPOTS;
+}
+
+// A run that paints after every file draws every file's plot; one that
+// paints only after its first and last files draws none of them but the
+// last (not a data file here): both leave the same report, file list,
+// pictures, messages and state, byte for byte.
+TEST(FitAllPaints, DrawingOnlyThePaintedFilesLeavesEverythingAsDrawingEveryFile) {
+    const fs::path base = test_support::makeTempFolder("quiblen-fit-all-paints-");
+    auto every = std::make_unique<FitAllOutcome>(), painted = std::make_unique<FitAllOutcome>();
+    fitAllPainting(base / "program", 0, *every);
+    fitAllPainting(base / "program", 3600 * 1000, *painted);
+    fs::remove_all(base);
+    EXPECT_NE(every->report.find("Fitting parameters for run08.qbl, set 1<"), std::string::npos);
+    EXPECT_LT(3 * painted->drawingCalls, every->drawingCalls);
+    EXPECT_EQ(every->report, painted->report);
+    EXPECT_EQ(every->list, painted->list);
+    EXPECT_FALSE(every->plot.isNull());
+    EXPECT_TRUE(every->plot == painted->plot);
+    EXPECT_TRUE(every->listWindow == painted->listWindow);
+    ASSERT_EQ(every->messages.size(), 1u);
+    EXPECT_EQ(every->messages, painted->messages);
+    EXPECT_EQ(every->status, painted->status);
+    EXPECT_EQ(test_support::differingBlocks(*every->state.blocks, *painted->state.blocks), std::vector<std::string>{});
+    EXPECT_TRUE(test_support::sameBytes(every->hotSpots, painted->hotSpots));
 }
 
 // Tutorial 1 with a file read into set 2, the set shown; the multi-fit
