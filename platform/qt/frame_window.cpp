@@ -399,8 +399,10 @@ void FrameWindow::showUnitPart(int unit, const QRect& part) {
 }
 
 void FrameWindow::moveViewsToBars() {
-    for (auto& [unit, u] : units_)
+    for (auto& entry : units_) {
+        Unit& u = entry.second;
         if (std::exchange(u.viewBehindBars, false) && u.scroll) static_cast<UnitScrollArea*>(u.scroll)->followBars();
+    }
 }
 
 bool FrameWindow::event(QEvent* event) {
