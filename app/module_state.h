@@ -61,7 +61,7 @@ struct ModuleState {
     // multifit.cpp: the highlighted cells of the grid; the status text a
     // "Fit All" run showed last; the cell the window's keys stand on (a
     // button or a file) and the file they last stood on; the plot's width
-    // before the window beside it narrowed it (0: not narrowed);
+    // before the window beside it narrowed it (0: not narrowed)
     std::vector<GridCell> highlightedCells;
     std::string batchStatus;
     std::optional<GridCell> keyCell;

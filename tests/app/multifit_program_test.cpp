@@ -637,8 +637,9 @@ TEST_F(MultiFitProgram, FitAllHighlightsEachFileInTurnAndKeepsItInView) {
 
 // "Fit All" paints the windows after its first file, then at most at a
 // film's rate, and always after its last file: the last paint of the run
-// shows the last file fitted, highlighted and in view, and takes the input
-// given meanwhile (which it discards).
+// shows the last file fitted, highlighted and in view (the list's view
+// follows its scroll bars at every paint), and takes the input given
+// meanwhile (which it discards).
 TEST_F(MultiFitProgram, FitAllPaintsItsFirstAndLastFiles) {
     constexpr int kFiles = 12;
     for (int i = 1; i <= kFiles; ++i) {
@@ -655,11 +656,17 @@ TEST_F(MultiFitProgram, FitAllPaintsItsFirstAndLastFiles) {
     const auto* scroll = qobject_cast<QScrollArea*>(list->widget());
     ASSERT_NE(scroll, nullptr);
 
-    // What each paint of the run shows.
+    // What each paint of the run shows, and whether the list's view stood
+    // where its scroll bars do once it was painted.
     struct Paint {
         std::string status;
         bool lastHighlighted = false;
         bool lastInView = false;
+        bool viewAtBars = false;
+    };
+    auto viewAtBars = [&] {
+        return scroll->widget()->pos() ==
+               QPoint(-scroll->horizontalScrollBar()->value(), -scroll->verticalScrollBar()->value());
     };
     std::vector<Paint> paints;
     const GridCell last{1, 2 + kFiles};
@@ -686,6 +693,7 @@ TEST_F(MultiFitProgram, FitAllPaintsItsFirstAndLastFiles) {
     platform::PauseHandler before = platform::setPauseHandler([&](int ms) {
         if (ms == 0 && inRun) painted();
         QApplication::processEvents();
+        if (ms == 0 && inRun) paints.back().viewAtBars = viewAtBars();
     });
     click({1, 1});  // "Fit All"
     platform::setPauseHandler(std::move(before));
@@ -701,6 +709,9 @@ TEST_F(MultiFitProgram, FitAllPaintsItsFirstAndLastFiles) {
               multiFitProgressText(kFiles, kFiles, grid.GRID_FILE(last.column, last.row).trimmed()));
     EXPECT_TRUE(paints.back().lastHighlighted);
     EXPECT_TRUE(paints.back().lastInView);
+    for (const Paint& p : paints) EXPECT_TRUE(p.viewAtBars) << p.status;
+    EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(viewAtBars());
     // The click given during the run was discarded: the plot shows the last file.
     EXPECT_EQ(core::APP_STATE.CURRENT_FILE, "run12.qbl");
     EXPECT_EQ(platform::statusText(platform::kStatusMouseWait), "Fit All finished: 12 of 12 files fitted.");
