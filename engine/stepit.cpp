@@ -1,6 +1,8 @@
 #include "engine/stepit.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -30,6 +32,9 @@ struct Simplex {
     int H = 0;                       // worst point
     int L = 0;                       // best point
     long trials = 0;                 // trial points of this call, evaluated or not
+    // The free variables in order (their indexes), as MASK holds them.
+    int free[kVars] = {};
+    int freeCount = 0;
 };
 Simplex S;
 
@@ -57,14 +62,21 @@ public:
 
 bool isFree(int j) { return STEPIT_CONTROL.MASK(j) == 0; }
 
+// Lists the free variables, for the loops that visit them alone.
+void listFree() {
+    S.freeCount = 0;
+    for (int j = 1; j <= STEPIT_CONTROL.NVAR; ++j)
+        if (isFree(j)) S.free[S.freeCount++] = j;
+}
+
 // Value of the trial point in X: 1e38 without evaluation when a free
 // variable lies outside its box or is not a number; otherwise the objective
 // sets CHISQ. Every trial counts against the budget.
 double evaluate(StepitObjective objective, const double* a1, const double* a2, const textio::logical* a3) {
     auto& c = STEPIT_CONTROL;
     ++S.trials;
-    for (int j = 1; j <= c.NVAR; ++j) {
-        if (!isFree(j)) continue;
+    for (int f = 0; f < S.freeCount; ++f) {
+        const int j = S.free[f];
         const double x = c.X(j);
         if (x > c.XMAX(j) || x < c.XMIN(j) || std::isnan(x)) {
             c.CHISQ = kOutsideBox;
@@ -115,6 +127,7 @@ void writeBudgetReport() {
 // is free.
 bool prepareAndBuild(StepitObjective objective, const double* a1, const double* a2, const textio::logical* a3) {
     auto& c = STEPIT_CONTROL;
+    listFree();
     for (int j = 1; j <= c.NVAR; ++j) {
         if (!isFree(j)) continue;
         if (c.X(j) + c.DELTAX(j) == c.X(j)) c.DELTAX(j) = c.X(j) == 0.0 ? kStepFactor : kStepFactor * c.X(j);
@@ -149,8 +162,8 @@ bool prepareAndBuild(StepitObjective objective, const double* a1, const double* 
 // its convergence size (a spread that is not a number is not).
 bool converged() {
     const auto& c = STEPIT_CONTROL;
-    for (int j = 1; j <= c.NVAR; ++j) {
-        if (!isFree(j)) continue;
+    for (int f = 0; f < S.freeCount; ++f) {
+        const int j = S.free[f];
         double hi = S.P(1, j);
         double lo = S.P(1, j);
         bool nan = std::isnan(hi);
@@ -182,33 +195,52 @@ std::int32_t STEPIT(StepitObjective objective, const double* a1, const double* a
 
     for (;;) {
         // 3. Worst and best point; strict comparisons keep earlier choices.
-        S.H = S.L;
+        int worst = S.L, best = S.L;
+        double fWorst = S.F(worst), fBest = fWorst;
         for (int J = 1; J <= S.NP; ++J) {
-            if (S.F(J) > S.F(S.H)) S.H = J;
-            if (S.F(J) < S.F(S.L)) S.L = J;
+            const double f = S.F(J);
+            if (f > fWorst) {
+                worst = J;
+                fWorst = f;
+            }
+            if (f < fBest) {
+                best = J;
+                fBest = f;
+            }
         }
-        if (S.H == S.L) S.H = S.L == 1 ? 2 : 1;
+        if (worst == best) worst = best == 1 ? 2 : 1;
+        S.H = worst;
+        S.L = best;
         const int H = S.H;
 
-        // 4. Centroid of all points but the worst.
-        for (int j = 1; j <= nvar; ++j) {
-            if (!isFree(j)) continue;
+        // 4. Centroid of all points but the worst. The worst point adds
+        // +0, which leaves the sum as it is: a sum that starts at +0 is
+        // never -0 (nor a signalling NaN), so no branch waits on H.
+        const int nf = S.freeCount;
+        for (int f = 0; f < nf; ++f) {
+            const int j = S.free[f];
             double sum = 0.0;
-            for (int J = 1; J <= S.NP; ++J)
-                if (J != H) sum = sum + S.P(J, j);
+            for (int J = 1; J <= S.NP; ++J) {
+                const std::uint64_t keep = J == H ? 0 : ~std::uint64_t{0};
+                sum = sum + std::bit_cast<double>(std::bit_cast<std::uint64_t>(S.P(J, j)) & keep);
+            }
             S.C(j) = sum / S.NS;
         }
 
         // 5. Reflection of the worst point.
-        for (int j = 1; j <= nvar; ++j)
-            if (isFree(j)) c.X(j) = (1.0 + kReflect) * S.C(j) - kReflect * S.P(H, j);
+        for (int f = 0; f < nf; ++f) {
+            const int j = S.free[f];
+            c.X(j) = (1.0 + kReflect) * S.C(j) - kReflect * S.P(H, j);
+        }
         for (int j = 1; j <= nvar; ++j) S.R(j) = c.X(j);
         S.FR = evaluate(objective, a1, a2, a3);
 
         if (S.FR < S.F(S.L)) {
             // 6. Expansion.
-            for (int j = 1; j <= nvar; ++j)
-                if (isFree(j)) c.X(j) = kExpand * S.R(j) + (1.0 - kExpand) * S.C(j);
+            for (int f = 0; f < nf; ++f) {
+                const int j = S.free[f];
+                c.X(j) = kExpand * S.R(j) + (1.0 - kExpand) * S.C(j);
+            }
             const double fe = evaluate(objective, a1, a2, a3);
             if (fe < S.FR) {
                 storePoint(H, fe);
@@ -231,8 +263,10 @@ std::int32_t STEPIT(StepitObjective objective, const double* a1, const double* a
                     for (int k = 1; k <= nvar; ++k) S.P(H, k) = S.R(k);
                     S.F(H) = S.FR;
                 }
-                for (int j = 1; j <= nvar; ++j)
-                    if (isFree(j)) c.X(j) = kContract * S.P(H, j) + (1.0 - kContract) * S.C(j);
+                for (int f = 0; f < nf; ++f) {
+                    const int j = S.free[f];
+                    c.X(j) = kContract * S.P(H, j) + (1.0 - kContract) * S.C(j);
+                }
                 const double fc = evaluate(objective, a1, a2, a3);
                 if (fc < S.F(H)) {
                     storePoint(H, fc);
