@@ -22,16 +22,18 @@ constexpr int kPoints = kVars + 1;
 
 // Working storage of the minimiser, rewritten by every call.
 struct Simplex {
-    textio::Array<double, textio::Bounds{1, kPoints}, textio::Bounds{1, kVars}> P{};  // points
-    textio::Vec<double, kPoints> F{};                                                 // value of each point
-    textio::Vec<double, kVars> C{};  // centroid of all points but the worst
-    textio::Vec<double, kVars> R{};  // reflected point
-    double FR = 0.0;                 // value at the reflected point
-    int NS = 0;                      // number of free variables
-    int NP = 0;                      // number of points, NS + 1
-    int H = 0;                       // worst point
-    int L = 0;                       // best point
-    long trials = 0;                 // trial points of this call, evaluated or not
+    // The points, P(k, J) coordinate k of point J: each point's coordinates
+    // side by side.
+    textio::Array<double, textio::Bounds{1, kVars}, textio::Bounds{1, kPoints}> P{};
+    textio::Vec<double, kPoints> F{};  // value of each point
+    textio::Vec<double, kVars> C{};    // centroid of all points but the worst
+    textio::Vec<double, kVars> R{};    // reflected point
+    double FR = 0.0;                   // value at the reflected point
+    int NS = 0;                        // number of free variables
+    int NP = 0;                        // number of points, NS + 1
+    int H = 0;                         // worst point
+    int L = 0;                         // best point
+    long trials = 0;                   // trial points of this call, evaluated or not
     // The free variables in order (their indexes), as MASK holds them.
     int free[kVars] = {};
     int freeCount = 0;
@@ -90,7 +92,7 @@ double evaluate(StepitObjective objective, const double* a1, const double* a2, c
 }
 
 void storePoint(int J, double value) {
-    for (int k = 1; k <= STEPIT_CONTROL.NVAR; ++k) S.P(J, k) = STEPIT_CONTROL.X(k);
+    for (int k = 1; k <= STEPIT_CONTROL.NVAR; ++k) S.P(k, J) = STEPIT_CONTROL.X(k);
     S.F(J) = value;
 }
 
@@ -114,7 +116,7 @@ void writeBudgetReport() {
         out += "X(I)....\n";
         for (int k = 1; k <= c.NVAR; ++k) {
             out += ' ';
-            out += textio::formatE(S.P(J, k), 17, 10);
+            out += textio::formatE(S.P(k, J), 17, 10);
             if (k % 7 == 0 || k == c.NVAR) out += "\n";
         }
     }
@@ -164,11 +166,11 @@ bool converged() {
     const auto& c = STEPIT_CONTROL;
     for (int f = 0; f < S.freeCount; ++f) {
         const int j = S.free[f];
-        double hi = S.P(1, j);
-        double lo = S.P(1, j);
+        double hi = S.P(j, 1);
+        double lo = S.P(j, 1);
         bool nan = std::isnan(hi);
         for (int J = 2; J <= S.NP; ++J) {
-            const double p = S.P(J, j);
+            const double p = S.P(j, J);
             nan = nan || std::isnan(p);
             if (p > hi) hi = p;
             if (p < lo) lo = p;
@@ -213,24 +215,27 @@ std::int32_t STEPIT(StepitObjective objective, const double* a1, const double* a
         S.L = best;
         const int H = S.H;
 
-        // 4. Centroid of all points but the worst. The worst point adds
-        // +0, which leaves the sum as it is: a sum that starts at +0 is
-        // never -0 (nor a signalling NaN), so no branch waits on H.
+        // 4. Centroid of all points but the worst: every coordinate summed
+        // over the points in order, side by side. The worst point adds +0,
+        // which leaves a sum as it is: a sum that starts at +0 is never -0
+        // (nor a signalling NaN), so no branch waits on H.
         const int nf = S.freeCount;
+        double sum[kVars] = {};
+        for (int J = 1; J <= S.NP; ++J) {
+            const std::uint64_t keep = J == H ? 0 : ~std::uint64_t{0};
+            const double* point = &S.P(1, J);
+            for (int k = 0; k < kVars; ++k)
+                sum[k] = sum[k] + std::bit_cast<double>(std::bit_cast<std::uint64_t>(point[k]) & keep);
+        }
         for (int f = 0; f < nf; ++f) {
             const int j = S.free[f];
-            double sum = 0.0;
-            for (int J = 1; J <= S.NP; ++J) {
-                const std::uint64_t keep = J == H ? 0 : ~std::uint64_t{0};
-                sum = sum + std::bit_cast<double>(std::bit_cast<std::uint64_t>(S.P(J, j)) & keep);
-            }
-            S.C(j) = sum / S.NS;
+            S.C(j) = sum[j - 1] / S.NS;
         }
 
         // 5. Reflection of the worst point.
         for (int f = 0; f < nf; ++f) {
             const int j = S.free[f];
-            c.X(j) = (1.0 + kReflect) * S.C(j) - kReflect * S.P(H, j);
+            c.X(j) = (1.0 + kReflect) * S.C(j) - kReflect * S.P(j, H);
         }
         for (int j = 1; j <= nvar; ++j) S.R(j) = c.X(j);
         S.FR = evaluate(objective, a1, a2, a3);
@@ -245,7 +250,7 @@ std::int32_t STEPIT(StepitObjective objective, const double* a1, const double* a
             if (fe < S.FR) {
                 storePoint(H, fe);
             } else {
-                for (int k = 1; k <= nvar; ++k) S.P(H, k) = S.R(k);
+                for (int k = 1; k <= nvar; ++k) S.P(k, H) = S.R(k);
                 S.F(H) = S.FR;
             }
         } else {
@@ -254,18 +259,18 @@ std::int32_t STEPIT(StepitObjective objective, const double* a1, const double* a
             for (int J = 1; J <= S.NP; ++J)
                 if (J != H && S.FR < S.F(J)) beatsOther = true;
             if (beatsOther) {
-                for (int k = 1; k <= nvar; ++k) S.P(H, k) = S.R(k);
+                for (int k = 1; k <= nvar; ++k) S.P(k, H) = S.R(k);
                 S.F(H) = S.FR;
             } else {
                 // 7.2 Contraction, from the better of the worst and the
                 // reflected point.
                 if (S.FR < S.F(H)) {
-                    for (int k = 1; k <= nvar; ++k) S.P(H, k) = S.R(k);
+                    for (int k = 1; k <= nvar; ++k) S.P(k, H) = S.R(k);
                     S.F(H) = S.FR;
                 }
                 for (int f = 0; f < nf; ++f) {
                     const int j = S.free[f];
-                    c.X(j) = kContract * S.P(H, j) + (1.0 - kContract) * S.C(j);
+                    c.X(j) = kContract * S.P(j, H) + (1.0 - kContract) * S.C(j);
                 }
                 const double fc = evaluate(objective, a1, a2, a3);
                 if (fc < S.F(H)) {
@@ -277,12 +282,12 @@ std::int32_t STEPIT(StepitObjective objective, const double* a1, const double* a
                     for (int J = 1; J <= S.NP; ++J) {
                         if (J == oldL) continue;
                         for (int j = 1; j <= nvar; ++j) {
-                            const double pj = S.P(J, j);
+                            const double pj = S.P(j, J);
                             if (!isFree(j)) {
                                 c.X(j) = pj;
                                 continue;
                             }
-                            const double pl = S.P(oldL, j);
+                            const double pl = S.P(j, oldL);
                             if (pj == pl) {
                                 c.X(j) = pl;
                             } else {
@@ -309,7 +314,7 @@ std::int32_t STEPIT(StepitObjective objective, const double* a1, const double* a
 
     // 9. Return the best point with its own value in CHISQ.
     if (S.F(S.H) < S.F(S.L)) S.L = S.H;
-    for (int k = 1; k <= nvar; ++k) c.X(k) = S.P(S.L, k);
+    for (int k = 1; k <= nvar; ++k) c.X(k) = S.P(k, S.L);
     evaluate(objective, a1, a2, a3);
     return 0;
 }
