@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "engine/constants.h"
@@ -91,8 +92,18 @@ double evaluate(StepitObjective objective, const double* a1, const double* a2, c
     return c.CHISQ;
 }
 
+// The first n of the values (n is NVAR, 18): of a fixed size, a copy
+// without a call.
+void copyValues(double* to, const double* from, int n) {
+    if (n == kVars) {
+        std::memcpy(to, from, sizeof(double) * kVars);
+        return;
+    }
+    for (int k = 0; k < n; ++k) to[k] = from[k];
+}
+
 void storePoint(int J, double value) {
-    for (int k = 1; k <= STEPIT_CONTROL.NVAR; ++k) S.P(k, J) = STEPIT_CONTROL.X(k);
+    copyValues(&S.P(1, J), &STEPIT_CONTROL.X(1), STEPIT_CONTROL.NVAR);
     S.F(J) = value;
 }
 
@@ -237,7 +248,7 @@ std::int32_t STEPIT(StepitObjective objective, const double* a1, const double* a
             const int j = S.free[f];
             c.X(j) = (1.0 + kReflect) * S.C(j) - kReflect * S.P(j, H);
         }
-        for (int j = 1; j <= nvar; ++j) S.R(j) = c.X(j);
+        copyValues(&S.R(1), &c.X(1), nvar);
         S.FR = evaluate(objective, a1, a2, a3);
 
         if (S.FR < S.F(S.L)) {
@@ -250,7 +261,7 @@ std::int32_t STEPIT(StepitObjective objective, const double* a1, const double* a
             if (fe < S.FR) {
                 storePoint(H, fe);
             } else {
-                for (int k = 1; k <= nvar; ++k) S.P(k, H) = S.R(k);
+                copyValues(&S.P(1, H), &S.R(1), nvar);
                 S.F(H) = S.FR;
             }
         } else {
@@ -259,13 +270,13 @@ std::int32_t STEPIT(StepitObjective objective, const double* a1, const double* a
             for (int J = 1; J <= S.NP; ++J)
                 if (J != H && S.FR < S.F(J)) beatsOther = true;
             if (beatsOther) {
-                for (int k = 1; k <= nvar; ++k) S.P(k, H) = S.R(k);
+                copyValues(&S.P(1, H), &S.R(1), nvar);
                 S.F(H) = S.FR;
             } else {
                 // 7.2 Contraction, from the better of the worst and the
                 // reflected point.
                 if (S.FR < S.F(H)) {
-                    for (int k = 1; k <= nvar; ++k) S.P(k, H) = S.R(k);
+                    copyValues(&S.P(1, H), &S.R(1), nvar);
                     S.F(H) = S.FR;
                 }
                 for (int f = 0; f < nf; ++f) {
@@ -314,7 +325,7 @@ std::int32_t STEPIT(StepitObjective objective, const double* a1, const double* a
 
     // 9. Return the best point with its own value in CHISQ.
     if (S.F(S.H) < S.F(S.L)) S.L = S.H;
-    for (int k = 1; k <= nvar; ++k) c.X(k) = S.P(k, S.L);
+    copyValues(&c.X(1), &S.P(1, S.L), nvar);
     evaluate(objective, a1, a2, a3);
     return 0;
 }
