@@ -154,6 +154,19 @@ lanes::Sums laneSums(const double* edges, const double* data, const textio::logi
     in.include = include + (first - 1);
     in.dataKnown = true;
     in.allIncluded = ARRAYS.allIncluded;
+    // What the sums need of each mode, the interval across its mean first:
+    // the search waits on its loads, which then overlap the tails.
+    for (int m = 0; m < nm; ++m) {
+        in.type[m] = type[m];
+        in.total[m] = total[m];
+        in.z[m] = LANES.z[m];
+        in.q[m] = LANES.q[m];
+        in.acrossFrom[m] = 0;
+        in.acrossTo[m] = lanes::kEveryInterval;
+        if ((type[m] == LOGNORMAL && ARRAYS.lnInOrder) || (type[m] == NORMAL && ARRAYS.valuesInOrder))
+            acrossTheMean(type[m] == LOGNORMAL ? ARRAYS.ln : ARRAYS.value, in.count, mean[m], spread[m],
+                          in.acrossFrom[m], in.acrossTo[m]);
+    }
     const lanes::Kernels& kernels = lanes::kernels();
     const int edgeCount = in.count + 1;
     for (int m = 0; m < nm; ++m) {
@@ -165,15 +178,6 @@ lanes::Sums laneSums(const double* edges, const double* data, const textio::logi
             case ROSIN_RAMMLER: kernels.rosinRammlerTails(ARRAYS.value, edgeCount, mean[m], spread[m], q); break;
             default: break;
         }
-        in.type[m] = type[m];
-        in.total[m] = total[m];
-        in.z[m] = z;
-        in.q[m] = q;
-        in.acrossFrom[m] = 0;
-        in.acrossTo[m] = lanes::kEveryInterval;
-        if ((type[m] == LOGNORMAL && ARRAYS.lnInOrder) || (type[m] == NORMAL && ARRAYS.valuesInOrder))
-            acrossTheMean(type[m] == LOGNORMAL ? ARRAYS.ln : ARRAYS.value, in.count, mean[m], spread[m],
-                          in.acrossFrom[m], in.acrossTo[m]);
     }
     lanes::Sums s = kernels.intervalSums(in);
     s.d = ARRAYS.ofData.d;
