@@ -141,16 +141,20 @@ struct Simd {
             return;
         }
         for (int j = 0; j < R; ++j) t[j] = S::div(k.one, S::add(k.one, S::mul(k.p, a[j])));
-        for (int j = 0; j < R; ++j) density[j] = S::div(k.one, S::mul(k.rootTwoPi, exponential(h[j], k.exp)));
+        for (int j = 0; j < R; ++j) density[j] = S::mul(k.rootTwoPi, exponential(h[j], k.exp));
+        V poly[R];
         for (int j = 0; j < R; ++j) {
             const V t2 = S::mul(t[j], t[j]);
             const V t3 = S::mul(t2, t[j]);
             const V t4 = S::mul(t2, t2);
             const V t5 = S::mul(t4, t[j]);
-            const V poly =
+            poly[j] =
                 S::add(S::add(S::add(S::add(S::mul(k.b1, t[j]), S::mul(k.b2, t2)), S::mul(k.b3, t3)), S::mul(k.b4, t4)),
                        S::mul(k.b5, t5));
-            S::store(q + j * W, S::mul(S::select(beyond[j], k.zero, density[j]), poly));
+        }
+        for (int j = 0; j < R; ++j) {
+            density[j] = S::div(k.one, density[j]);
+            S::store(q + j * W, S::mul(S::select(beyond[j], k.zero, density[j]), poly[j]));
             special[j] = S::laneBits(S::notAtLeast(h[j], k.ordinaryMin));
         }
     }
