@@ -91,6 +91,10 @@ BENCHMARK(BM_Trimodal_auto_auto_auto)->Arg(100)->Arg(150)->Arg(200)->Unit(benchm
 void BM_ManyIntervals_LN_LN_LN(benchmark::State& s) { run(s, bench_cases::manyIntervals()); }
 BENCHMARK(BM_ManyIntervals_LN_LN_LN)->Unit(benchmark::kMillisecond);
 
+// A file of the program's "Fit All": 60 intervals, two lognormal modes.
+void BM_FitAllFile_LN_LN(benchmark::State& s) { run(s, bench_cases::fitAllFile()); }
+BENCHMARK(BM_FitAllFile_LN_LN)->Unit(benchmark::kMillisecond);
+
 void BM_RosinRammler(benchmark::State& s) { run(s, bench_cases::rosinRammler()); }
 BENCHMARK(BM_RosinRammler)->Unit(benchmark::kMillisecond);
 

@@ -14,6 +14,7 @@ struct Avx2 {
     using M = __m256d;  // all ones in a true lane
     using I = __m256i;
     static constexpr int kWidth = 4;
+    static constexpr bool kStagedTails = false;
 
     static V set(double x) { return _mm256_set1_pd(x); }
     static V load(const double* p) { return _mm256_loadu_pd(p); }

@@ -14,6 +14,7 @@ struct Avx512 {
     using M = __mmask8;
     using I = __m512i;
     static constexpr int kWidth = 8;
+    static constexpr bool kStagedTails = true;
 
     static V set(double x) { return _mm512_set1_pd(x); }
     static V load(const double* p) { return _mm512_loadu_pd(p); }

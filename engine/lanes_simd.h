@@ -10,14 +10,16 @@
 // library with an inline body is used.
 //
 // S provides: V (a vector of doubles), M (a lane mask), I (a vector of
-// 64-bit integers), kWidth; set, load, loadFirst (the first n lanes, the
-// rest 0), store; add, sub, mul, div, fma (a b + c rounded once), abs,
-// neg; greater, less, notAtLeast (true for NaN), notBelow (true for NaN),
-// either, select, laneBits, included (the first n lanes whose logical is
-// true); bitsOf, doubleOf, tableIndex (2 (k mod N)), shiftExponent
-// (k << 45), addBits, gatherDouble, gatherBits, lookupPair (two adjacent
-// table entries per lane); setBits, subBits, andBits, xorBits,
-// shiftRight<n> and shiftLeft<n> (logical).
+// 64-bit integers), kWidth, kStagedTails (the tails of four vectors formed
+// a step of the four at a time, which needs 32 vector registers); set,
+// load, loadFirst (the first n lanes, the rest 0), store; add, sub, mul,
+// div, fma (a b + c rounded once), abs, neg; greater, less, notAtLeast
+// (true for NaN), notBelow (true for NaN), either, select, laneBits,
+// included (the first n lanes whose logical is true); bitsOf, doubleOf,
+// tableIndex (2 (k mod N)), shiftExponent (k << 45), addBits,
+// gatherDouble, gatherBits, lookupPair (two adjacent table entries per
+// lane); setBits, subBits, andBits, xorBits, shiftRight<n> and
+// shiftLeft<n> (logical).
 #include <cstdint>
 
 #include "engine/constants.h"
@@ -108,37 +110,107 @@ struct Simd {
         return S::mul(density, poly);
     }
 
+    // R vectors of tails (R up to 4), as tail() forms them, a step of the
+    // R at a time: each step's long operations (divisions, the
+    // exponential's look-ups) of the R are under way together. Where a
+    // vector's every lane lies beyond the cutoff its tails are 0 all the
+    // same (its density is made 0), unless all R are, when nothing else is
+    // formed.
+    template <int R>
+    [[gnu::always_inline]] static void tailsOf(const double* x, V vMean, V vSpread, const TailConstants& k, double* z,
+                                               double* q, unsigned* special) {
+        constexpr int W = S::kWidth;
+        V zv[R], a[R], h[R], t[R], density[R];
+        typename S::M beyond[R];
+        unsigned allBeyond = 0;
+        for (int j = 0; j < R; ++j) {
+            zv[j] = S::div(S::sub(S::load(x + j * W), vMean), vSpread);
+            S::store(z + j * W, zv[j]);
+        }
+        for (int j = 0; j < R; ++j) {
+            a[j] = S::abs(zv[j]);
+            h[j] = S::mul(S::mul(a[j], a[j]), k.half);
+            beyond[j] = S::greater(h[j], k.cutoff);
+            allBeyond += S::laneBits(beyond[j]) == (1u << W) - 1u ? 1u : 0u;
+        }
+        if (allBeyond == R) {
+            for (int j = 0; j < R; ++j) {
+                S::store(q + j * W, k.zero);
+                special[j] = 0;
+            }
+            return;
+        }
+        for (int j = 0; j < R; ++j) t[j] = S::div(k.one, S::add(k.one, S::mul(k.p, a[j])));
+        for (int j = 0; j < R; ++j) density[j] = S::mul(k.rootTwoPi, exponential(h[j], k.exp));
+        V poly[R];
+        for (int j = 0; j < R; ++j) {
+            const V t2 = S::mul(t[j], t[j]);
+            const V t3 = S::mul(t2, t[j]);
+            const V t4 = S::mul(t2, t2);
+            const V t5 = S::mul(t4, t[j]);
+            poly[j] =
+                S::add(S::add(S::add(S::add(S::mul(k.b1, t[j]), S::mul(k.b2, t2)), S::mul(k.b3, t3)), S::mul(k.b4, t4)),
+                       S::mul(k.b5, t5));
+        }
+        for (int j = 0; j < R; ++j) {
+            density[j] = S::div(k.one, density[j]);
+            S::store(q + j * W, S::mul(S::select(beyond[j], k.zero, density[j]), poly[j]));
+            special[j] = S::laneBits(S::notAtLeast(h[j], k.ordinaryMin));
+        }
+    }
+
     static void normalTails(const double* x, int n, double mean, double spread, double* z, double* q) {
         const V vMean = S::set(mean), vSpread = S::set(spread);
         const TailConstants k;
         const auto redo = [&](int i) { q[i] = tailOfAbs(z[i]); };
         constexpr int W = S::kWidth;
         int e = 0;
-        // Four vectors at a time, so that one's divisions overlap the
-        // others' exponentials.
-        for (; e + 4 * W <= n; e += 4 * W) {
-            const V z0 = S::div(S::sub(S::load(x + e), vMean), vSpread);
-            const V z1 = S::div(S::sub(S::load(x + e + W), vMean), vSpread);
-            const V z2 = S::div(S::sub(S::load(x + e + 2 * W), vMean), vSpread);
-            const V z3 = S::div(S::sub(S::load(x + e + 3 * W), vMean), vSpread);
-            S::store(z + e, z0);
-            S::store(z + e + W, z1);
-            S::store(z + e + 2 * W, z2);
-            S::store(z + e + 3 * W, z3);
-            unsigned special0, special1, special2, special3;
-            S::store(q + e, tail(z0, k, special0));
-            S::store(q + e + W, tail(z1, k, special1));
-            S::store(q + e + 2 * W, tail(z2, k, special2));
-            S::store(q + e + 3 * W, tail(z3, k, special3));
-            redoLanes(special0 | special1 << W, e, n, redo);
-            redoLanes(special2 | special3 << W, e + 2 * W, n, redo);
-        }
-        for (; e < n; e += W) {
-            const V zv = S::div(S::sub(S::load(x + e), vMean), vSpread);
-            S::store(z + e, zv);
-            unsigned special;
-            S::store(q + e, tail(zv, k, special));
-            redoLanes(special, e, n, redo);
+        if constexpr (S::kStagedTails) {
+            // Four vectors at a time, a step of the four at a time.
+            for (; e + 4 * W <= n; e += 4 * W) {
+                unsigned special[4];
+                tailsOf<4>(x + e, vMean, vSpread, k, z + e, q + e, special);
+                redoLanes(special[0] | special[1] << W, e, n, redo);
+                redoLanes(special[2] | special[3] << W, e + 2 * W, n, redo);
+            }
+            // The last one to four vectors, the last perhaps partly beyond n.
+            unsigned special[4] = {};
+            switch ((n - e + W - 1) / W) {
+                case 1: tailsOf<1>(x + e, vMean, vSpread, k, z + e, q + e, special); break;
+                case 2: tailsOf<2>(x + e, vMean, vSpread, k, z + e, q + e, special); break;
+                case 3: tailsOf<3>(x + e, vMean, vSpread, k, z + e, q + e, special); break;
+                case 4: tailsOf<4>(x + e, vMean, vSpread, k, z + e, q + e, special); break;
+                default: return;
+            }
+            redoLanes(special[0] | special[1] << W, e, n, redo);
+            redoLanes(special[2] | special[3] << W, e + 2 * W, n, redo);
+        } else {
+            // Four vectors at a time, so that one's divisions overlap the
+            // others' exponentials.
+            for (; e + 4 * W <= n; e += 4 * W) {
+                const V z0 = S::div(S::sub(S::load(x + e), vMean), vSpread);
+                const V z1 = S::div(S::sub(S::load(x + e + W), vMean), vSpread);
+                const V z2 = S::div(S::sub(S::load(x + e + 2 * W), vMean), vSpread);
+                const V z3 = S::div(S::sub(S::load(x + e + 3 * W), vMean), vSpread);
+                S::store(z + e, z0);
+                S::store(z + e + W, z1);
+                S::store(z + e + 2 * W, z2);
+                S::store(z + e + 3 * W, z3);
+                unsigned special0, special1, special2, special3;
+                S::store(q + e, tail(z0, k, special0));
+                S::store(q + e + W, tail(z1, k, special1));
+                S::store(q + e + 2 * W, tail(z2, k, special2));
+                S::store(q + e + 3 * W, tail(z3, k, special3));
+                redoLanes(special0 | special1 << W, e, n, redo);
+                redoLanes(special2 | special3 << W, e + 2 * W, n, redo);
+            }
+            for (; e < n; e += W) {
+                const V zv = S::div(S::sub(S::load(x + e), vMean), vSpread);
+                S::store(z + e, zv);
+                unsigned special;
+                S::store(q + e, tail(zv, k, special));
+                redoLanes(special, e, n, redo);
+            }
         }
     }
 

@@ -52,10 +52,13 @@ struct FitArrays {
 FitArrays ARRAYS;
 
 // One evaluation's working values: per mode and edge the standardised size
-// and its tail (or the Rosin-Rammler oversize fraction).
+// and its tail (or the Rosin-Rammler oversize fraction); and what the
+// kernels are handed, kept from one evaluation to the next (each sets what
+// it uses).
 struct Lanes {
     alignas(64) double z[kMaxModes][kMaxEdges + lanes::kPad] = {};
     alignas(64) double q[kMaxModes][kMaxEdges + lanes::kPad] = {};
+    lanes::Intervals intervals;
 };
 Lanes LANES;
 
@@ -80,7 +83,17 @@ bool inOrder(const double* x, int n) {
 // either), for a finite mean and a finite spread other than 0.
 void acrossTheMean(const double* x, int count, double mean, double spread, int& from, int& to) {
     if (!std::isfinite(mean) || !std::isfinite(spread) || spread == 0.0) return;
-    const int above = static_cast<int>(std::lower_bound(x, x + count + 1, mean) - x);
+    // The first edge not below the mean (std::lower_bound), by halving
+    // without branches on the values: the minimiser moves the mean at
+    // every evaluation.
+    const double* base = x;
+    int length = count + 1;
+    while (length > 1) {
+        const int half = length / 2;
+        base = base[half] < mean ? base + half : base;
+        length -= half;
+    }
+    const int above = static_cast<int>(base - x) + (*base < mean ? 1 : 0);
     from = to = above - 1;
 }
 
@@ -134,14 +147,27 @@ void keepArrays(const double* edges, const double* data, const textio::logical* 
 lanes::Sums laneSums(const double* edges, const double* data, const textio::logical* include, int first, int last,
                      int nm, const std::int32_t* type, const double* mean, const double* spread, const double* total) {
     keepArrays(edges, data, include, first, last);
-    const lanes::Kernels& kernels = lanes::kernels();
-    lanes::Intervals in;
+    lanes::Intervals& in = LANES.intervals;
     in.count = last - first + 1;
     in.modes = nm;
     in.data = data + (first - 1);
     in.include = include + (first - 1);
     in.dataKnown = true;
     in.allIncluded = ARRAYS.allIncluded;
+    // What the sums need of each mode, the interval across its mean first:
+    // the search waits on its loads, which then overlap the tails.
+    for (int m = 0; m < nm; ++m) {
+        in.type[m] = type[m];
+        in.total[m] = total[m];
+        in.z[m] = LANES.z[m];
+        in.q[m] = LANES.q[m];
+        in.acrossFrom[m] = 0;
+        in.acrossTo[m] = lanes::kEveryInterval;
+        if ((type[m] == LOGNORMAL && ARRAYS.lnInOrder) || (type[m] == NORMAL && ARRAYS.valuesInOrder))
+            acrossTheMean(type[m] == LOGNORMAL ? ARRAYS.ln : ARRAYS.value, in.count, mean[m], spread[m],
+                          in.acrossFrom[m], in.acrossTo[m]);
+    }
+    const lanes::Kernels& kernels = lanes::kernels();
     const int edgeCount = in.count + 1;
     for (int m = 0; m < nm; ++m) {
         double* z = LANES.z[m];
@@ -152,13 +178,6 @@ lanes::Sums laneSums(const double* edges, const double* data, const textio::logi
             case ROSIN_RAMMLER: kernels.rosinRammlerTails(ARRAYS.value, edgeCount, mean[m], spread[m], q); break;
             default: break;
         }
-        in.type[m] = type[m];
-        in.total[m] = total[m];
-        in.z[m] = z;
-        in.q[m] = q;
-        if ((type[m] == LOGNORMAL && ARRAYS.lnInOrder) || (type[m] == NORMAL && ARRAYS.valuesInOrder))
-            acrossTheMean(type[m] == LOGNORMAL ? ARRAYS.ln : ARRAYS.value, in.count, mean[m], spread[m],
-                          in.acrossFrom[m], in.acrossTo[m]);
     }
     lanes::Sums s = kernels.intervalSums(in);
     s.d = ARRAYS.ofData.d;

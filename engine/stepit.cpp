@@ -1,7 +1,10 @@
 #include "engine/stepit.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "engine/constants.h"
@@ -20,16 +23,21 @@ constexpr int kPoints = kVars + 1;
 
 // Working storage of the minimiser, rewritten by every call.
 struct Simplex {
-    textio::Array<double, textio::Bounds{1, kPoints}, textio::Bounds{1, kVars}> P{};  // points
-    textio::Vec<double, kPoints> F{};                                                 // value of each point
-    textio::Vec<double, kVars> C{};  // centroid of all points but the worst
-    textio::Vec<double, kVars> R{};  // reflected point
-    double FR = 0.0;                 // value at the reflected point
-    int NS = 0;                      // number of free variables
-    int NP = 0;                      // number of points, NS + 1
-    int H = 0;                       // worst point
-    int L = 0;                       // best point
-    long trials = 0;                 // trial points of this call, evaluated or not
+    // The points, P(k, J) coordinate k of point J: each point's coordinates
+    // side by side.
+    textio::Array<double, textio::Bounds{1, kVars}, textio::Bounds{1, kPoints}> P{};
+    textio::Vec<double, kPoints> F{};  // value of each point
+    textio::Vec<double, kVars> C{};    // centroid of all points but the worst
+    textio::Vec<double, kVars> R{};    // reflected point
+    double FR = 0.0;                   // value at the reflected point
+    int NS = 0;                        // number of free variables
+    int NP = 0;                        // number of points, NS + 1
+    int H = 0;                         // worst point
+    int L = 0;                         // best point
+    long trials = 0;                   // trial points of this call, evaluated or not
+    // The free variables in order (their indexes), as MASK holds them.
+    int free[kVars] = {};
+    int freeCount = 0;
 };
 Simplex S;
 
@@ -57,14 +65,21 @@ public:
 
 bool isFree(int j) { return STEPIT_CONTROL.MASK(j) == 0; }
 
+// Lists the free variables, for the loops that visit them alone.
+void listFree() {
+    S.freeCount = 0;
+    for (int j = 1; j <= STEPIT_CONTROL.NVAR; ++j)
+        if (isFree(j)) S.free[S.freeCount++] = j;
+}
+
 // Value of the trial point in X: 1e38 without evaluation when a free
 // variable lies outside its box or is not a number; otherwise the objective
 // sets CHISQ. Every trial counts against the budget.
 double evaluate(StepitObjective objective, const double* a1, const double* a2, const textio::logical* a3) {
     auto& c = STEPIT_CONTROL;
     ++S.trials;
-    for (int j = 1; j <= c.NVAR; ++j) {
-        if (!isFree(j)) continue;
+    for (int f = 0; f < S.freeCount; ++f) {
+        const int j = S.free[f];
         const double x = c.X(j);
         if (x > c.XMAX(j) || x < c.XMIN(j) || std::isnan(x)) {
             c.CHISQ = kOutsideBox;
@@ -77,8 +92,18 @@ double evaluate(StepitObjective objective, const double* a1, const double* a2, c
     return c.CHISQ;
 }
 
+// The first n of the values (n is NVAR, 18): of a fixed size, a copy
+// without a call.
+void copyValues(double* to, const double* from, int n) {
+    if (n == kVars) {
+        std::memcpy(to, from, sizeof(double) * kVars);
+        return;
+    }
+    for (int k = 0; k < n; ++k) to[k] = from[k];
+}
+
 void storePoint(int J, double value) {
-    for (int k = 1; k <= STEPIT_CONTROL.NVAR; ++k) S.P(J, k) = STEPIT_CONTROL.X(k);
+    copyValues(&S.P(1, J), &STEPIT_CONTROL.X(1), STEPIT_CONTROL.NVAR);
     S.F(J) = value;
 }
 
@@ -102,7 +127,7 @@ void writeBudgetReport() {
         out += "X(I)....\n";
         for (int k = 1; k <= c.NVAR; ++k) {
             out += ' ';
-            out += textio::formatE(S.P(J, k), 17, 10);
+            out += textio::formatE(S.P(k, J), 17, 10);
             if (k % 7 == 0 || k == c.NVAR) out += "\n";
         }
     }
@@ -115,6 +140,7 @@ void writeBudgetReport() {
 // is free.
 bool prepareAndBuild(StepitObjective objective, const double* a1, const double* a2, const textio::logical* a3) {
     auto& c = STEPIT_CONTROL;
+    listFree();
     for (int j = 1; j <= c.NVAR; ++j) {
         if (!isFree(j)) continue;
         if (c.X(j) + c.DELTAX(j) == c.X(j)) c.DELTAX(j) = c.X(j) == 0.0 ? kStepFactor : kStepFactor * c.X(j);
@@ -149,13 +175,13 @@ bool prepareAndBuild(StepitObjective objective, const double* a1, const double* 
 // its convergence size (a spread that is not a number is not).
 bool converged() {
     const auto& c = STEPIT_CONTROL;
-    for (int j = 1; j <= c.NVAR; ++j) {
-        if (!isFree(j)) continue;
-        double hi = S.P(1, j);
-        double lo = S.P(1, j);
+    for (int f = 0; f < S.freeCount; ++f) {
+        const int j = S.free[f];
+        double hi = S.P(j, 1);
+        double lo = S.P(j, 1);
         bool nan = std::isnan(hi);
         for (int J = 2; J <= S.NP; ++J) {
-            const double p = S.P(J, j);
+            const double p = S.P(j, J);
             nan = nan || std::isnan(p);
             if (p > hi) hi = p;
             if (p < lo) lo = p;
@@ -182,38 +208,60 @@ std::int32_t STEPIT(StepitObjective objective, const double* a1, const double* a
 
     for (;;) {
         // 3. Worst and best point; strict comparisons keep earlier choices.
-        S.H = S.L;
+        int worst = S.L, best = S.L;
+        double fWorst = S.F(worst), fBest = fWorst;
         for (int J = 1; J <= S.NP; ++J) {
-            if (S.F(J) > S.F(S.H)) S.H = J;
-            if (S.F(J) < S.F(S.L)) S.L = J;
+            const double f = S.F(J);
+            if (f > fWorst) {
+                worst = J;
+                fWorst = f;
+            }
+            if (f < fBest) {
+                best = J;
+                fBest = f;
+            }
         }
-        if (S.H == S.L) S.H = S.L == 1 ? 2 : 1;
+        if (worst == best) worst = best == 1 ? 2 : 1;
+        S.H = worst;
+        S.L = best;
         const int H = S.H;
 
-        // 4. Centroid of all points but the worst.
-        for (int j = 1; j <= nvar; ++j) {
-            if (!isFree(j)) continue;
-            double sum = 0.0;
-            for (int J = 1; J <= S.NP; ++J)
-                if (J != H) sum = sum + S.P(J, j);
-            S.C(j) = sum / S.NS;
+        // 4. Centroid of all points but the worst: every coordinate summed
+        // over the points in order, side by side. The worst point adds +0,
+        // which leaves a sum as it is: a sum that starts at +0 is never -0
+        // (nor a signalling NaN), so no branch waits on H.
+        const int nf = S.freeCount;
+        double sum[kVars] = {};
+        for (int J = 1; J <= S.NP; ++J) {
+            const std::uint64_t keep = J == H ? 0 : ~std::uint64_t{0};
+            const double* point = &S.P(1, J);
+            for (int k = 0; k < kVars; ++k)
+                sum[k] = sum[k] + std::bit_cast<double>(std::bit_cast<std::uint64_t>(point[k]) & keep);
+        }
+        for (int f = 0; f < nf; ++f) {
+            const int j = S.free[f];
+            S.C(j) = sum[j - 1] / S.NS;
         }
 
         // 5. Reflection of the worst point.
-        for (int j = 1; j <= nvar; ++j)
-            if (isFree(j)) c.X(j) = (1.0 + kReflect) * S.C(j) - kReflect * S.P(H, j);
-        for (int j = 1; j <= nvar; ++j) S.R(j) = c.X(j);
+        for (int f = 0; f < nf; ++f) {
+            const int j = S.free[f];
+            c.X(j) = (1.0 + kReflect) * S.C(j) - kReflect * S.P(j, H);
+        }
+        copyValues(&S.R(1), &c.X(1), nvar);
         S.FR = evaluate(objective, a1, a2, a3);
 
         if (S.FR < S.F(S.L)) {
             // 6. Expansion.
-            for (int j = 1; j <= nvar; ++j)
-                if (isFree(j)) c.X(j) = kExpand * S.R(j) + (1.0 - kExpand) * S.C(j);
+            for (int f = 0; f < nf; ++f) {
+                const int j = S.free[f];
+                c.X(j) = kExpand * S.R(j) + (1.0 - kExpand) * S.C(j);
+            }
             const double fe = evaluate(objective, a1, a2, a3);
             if (fe < S.FR) {
                 storePoint(H, fe);
             } else {
-                for (int k = 1; k <= nvar; ++k) S.P(H, k) = S.R(k);
+                copyValues(&S.P(1, H), &S.R(1), nvar);
                 S.F(H) = S.FR;
             }
         } else {
@@ -222,17 +270,19 @@ std::int32_t STEPIT(StepitObjective objective, const double* a1, const double* a
             for (int J = 1; J <= S.NP; ++J)
                 if (J != H && S.FR < S.F(J)) beatsOther = true;
             if (beatsOther) {
-                for (int k = 1; k <= nvar; ++k) S.P(H, k) = S.R(k);
+                copyValues(&S.P(1, H), &S.R(1), nvar);
                 S.F(H) = S.FR;
             } else {
                 // 7.2 Contraction, from the better of the worst and the
                 // reflected point.
                 if (S.FR < S.F(H)) {
-                    for (int k = 1; k <= nvar; ++k) S.P(H, k) = S.R(k);
+                    copyValues(&S.P(1, H), &S.R(1), nvar);
                     S.F(H) = S.FR;
                 }
-                for (int j = 1; j <= nvar; ++j)
-                    if (isFree(j)) c.X(j) = kContract * S.P(H, j) + (1.0 - kContract) * S.C(j);
+                for (int f = 0; f < nf; ++f) {
+                    const int j = S.free[f];
+                    c.X(j) = kContract * S.P(j, H) + (1.0 - kContract) * S.C(j);
+                }
                 const double fc = evaluate(objective, a1, a2, a3);
                 if (fc < S.F(H)) {
                     storePoint(H, fc);
@@ -243,12 +293,12 @@ std::int32_t STEPIT(StepitObjective objective, const double* a1, const double* a
                     for (int J = 1; J <= S.NP; ++J) {
                         if (J == oldL) continue;
                         for (int j = 1; j <= nvar; ++j) {
-                            const double pj = S.P(J, j);
+                            const double pj = S.P(j, J);
                             if (!isFree(j)) {
                                 c.X(j) = pj;
                                 continue;
                             }
-                            const double pl = S.P(oldL, j);
+                            const double pl = S.P(j, oldL);
                             if (pj == pl) {
                                 c.X(j) = pl;
                             } else {
@@ -275,7 +325,7 @@ std::int32_t STEPIT(StepitObjective objective, const double* a1, const double* a
 
     // 9. Return the best point with its own value in CHISQ.
     if (S.F(S.H) < S.F(S.L)) S.L = S.H;
-    for (int k = 1; k <= nvar; ++k) c.X(k) = S.P(S.L, k);
+    copyValues(&c.X(1), &S.P(1, S.L), nvar);
     evaluate(objective, a1, a2, a3);
     return 0;
 }

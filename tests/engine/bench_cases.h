@@ -42,6 +42,16 @@ inline constexpr int kManyIntervals = 3280;
 
 inline SingleSet manyIntervals() { return trimodal(kManyIntervals, {2, 2, 2}, 0.0f); }
 
+// A file of the program's "Fit All": two lognormal modes of a number
+// spectrum over 60 intervals, fitted as two lognormal modes.
+inline constexpr int kFitAllIntervals = 60;
+
+inline SingleSet fitAllFile() {
+    return SingleSet(
+        spectra::binned({{2, 3000.0, 0.1, 1.6}, {2, 800.0, 1.6, 1.8}}, 0.005, 30.0, kFitAllIntervals, 0.03, 20261216),
+        {2, 2}, 0.0f);
+}
+
 inline SingleSet rosinRammler() {
     return SingleSet(spectra::binned({{3, 100.0, 8.0, 1.6}}, 0.1, 100.0, 100, 0.03, 7), {3}, 0.0f);
 }

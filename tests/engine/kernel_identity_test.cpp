@@ -123,6 +123,7 @@ std::vector<FitCase> fitCases() {
         cases.push_back({"Composite_HostEntry_" + r,
                          runnerOf<CompositeHost>([rescale] { return CompositeHost(rescale); }), rescale != 1});
     }
+    cases.push_back({"FitAllFile_LN_LN", runnerOf<SingleSet>([] { return fitAllFile(); }), false});
     return cases;
 }
 
