@@ -181,12 +181,12 @@ CaptionBoxes captionBoxesOf(const std::vector<TextCapture::Box>& boxes) {
 // Window x and y of a value; the frame's edge for a value an axis cannot
 // map.
 double windowX(const PlotModuleState& s, double x) {
-    const auto xs = plot::axisScale(s.axes[0]);
+    const auto xs = plot::knownAxisScale(s.axes[0]);
     const auto f = xs ? xs->fraction(x) : std::nullopt;
     return f ? plot::frameX(*f) : plot::kFrameLeft;
 }
 double windowY(const PlotModuleState& s, double y) {
-    const auto ys = plot::axisScale(s.axes[1]);
+    const auto ys = plot::knownAxisScale(s.axes[1]);
     const auto f = ys ? ys->fraction(y) : std::nullopt;
     return f ? plot::frameY(*f) : plot::kFrameBottom;
 }

@@ -1,5 +1,8 @@
 // X-y data series: PLOTDATA, PLOTMULTIDATA and DATATOWINDOW.
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "core/messages.h"
@@ -11,6 +14,24 @@
 #include "plot/mapping.h"
 
 namespace plot {
+
+std::optional<AxisScale> knownAxisScale(const AXIS_SETTINGS& a) {
+    struct Known {
+        std::int32_t function;
+        std::uint64_t low, high;  // the limits' bits
+        std::optional<AxisScale> scale;
+    };
+    static std::array<std::optional<Known>, 2> known;
+    static std::size_t next = 0;
+    const auto low = std::bit_cast<std::uint64_t>(a.low);
+    const auto high = std::bit_cast<std::uint64_t>(a.high);
+    for (const auto& k : known)
+        if (k && k->function == a.function && k->low == low && k->high == high) return k->scale;
+    const std::optional<AxisScale> scale = axisScale(a);
+    known[next] = Known{a.function, low, high, scale};
+    next = 1 - next;
+    return scale;
+}
 
 namespace {
 
@@ -71,8 +92,8 @@ std::optional<SeriesMapping> mappingOf(const GRAPH_SETTINGS& g, const AXIS_SETTI
         }
         return m;
     }
-    const auto xs = axisScale(xAxis);
-    const auto ys = axisScale(yAxis);
+    const auto xs = knownAxisScale(xAxis);
+    const auto ys = knownAxisScale(yAxis);
     if (!xs || !ys) return std::nullopt;
     m.x = *xs;
     m.y = *ys;

@@ -1,10 +1,17 @@
 // Blank-padded fixed-length text.
 #include "textio/text.h"
 
+#include <cstring>
+
 namespace textio {
 
 std::string_view trimRight(std::string_view s) {
+    // Fixed-length fields are mostly blanks (a text box holds 65000
+    // characters): their blank tails are passed over a block at a time.
+    static const std::string blanks(64, ' ');
     std::size_t n = s.size();
+    while (n >= blanks.size() && std::memcmp(s.data() + n - blanks.size(), blanks.data(), blanks.size()) == 0)
+        n -= blanks.size();
     while (n > 0 && s[n - 1] == ' ') --n;
     return s.substr(0, n);
 }

@@ -1,6 +1,7 @@
 #include "platform/api/graphics.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
@@ -36,7 +37,16 @@ UnitGraphics& unitGraphics(int unit) {
     return it->second;
 }
 
-UnitGraphics& cur() { return unitGraphics(state().active); }
+// The active unit's graphics: every call asks for them, so the last ones
+// found are kept.
+UnitGraphics& cur() {
+    detail::GraphicsState& s = state();
+    if (!s.activeGraphics || s.activeUnit != s.active) {
+        s.activeGraphics = &unitGraphics(s.active);
+        s.activeUnit = s.active;
+    }
+    return *s.activeGraphics;
+}
 
 // Window -> viewport pixel: the pixel that contains the point. A tiny
 // allowance keeps exact pixel edges from falling one pixel short through
@@ -272,7 +282,8 @@ int drawRect(UnitGraphics& g, Shape shape, PixelPoint a, PixelPoint b) {
         g.fillRect(a.x, a.y, b.x, b.y);
     } else {
         int x1 = std::min(a.x, b.x), x2 = std::max(a.x, b.x), y1 = std::min(a.y, b.y), y2 = std::max(a.y, b.y);
-        g.strokePath({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}}, true, false);
+        const std::array<PixelPoint, 4> corners{{{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}}};
+        g.strokePath(corners, true, false);
     }
     return finish(g);
 }
@@ -320,8 +331,12 @@ int polygon(Shape shape, std::span<const WindowPoint> points) {
         return 0;
     }
     begin(g);
-    std::vector<PixelPoint> pts;
-    for (const auto& p : points) pts.push_back(physicalOfWindow(g, p.x, p.y));
+    // Markers have a few corners: those need no allocation.
+    std::array<PixelPoint, 16> few;
+    std::vector<PixelPoint> many;
+    if (points.size() > few.size()) many.resize(points.size());
+    const std::span<PixelPoint> pts = many.empty() ? std::span(few).first(points.size()) : std::span(many);
+    for (std::size_t i = 0; i < points.size(); ++i) pts[i] = physicalOfWindow(g, points[i].x, points[i].y);
     if (shape == Shape::FillInterior)
         g.fillPolygon(pts);
     else
@@ -410,14 +425,33 @@ void outText(std::string_view latin1) {
     PixelPoint o = toPhysical(g, g.pos);
     std::uint32_t inkColor = g.ink();
     bool upward = g.dirY != 0;
-    for (int v = 0; v < bm.height; ++v)
-        for (int u = 0; u < bm.width; ++u)
-            if (bm.ink[std::size_t(v) * bm.width + u]) {
-                if (upward)
-                    g.plot(o.x + v, o.y - u, inkColor);
-                else
-                    g.plot(o.x + u, o.y + v, inkColor);
-            }
+    // The text's cell on the canvas inside the clipping rectangle (as most
+    // are): its pixels need no tests.
+    const int xEnd = o.x + (upward ? bm.height : bm.width) - 1;
+    const int yTop = upward ? o.y - bm.width + 1 : o.y;
+    const int yEnd = upward ? o.y : o.y + bm.height - 1;
+    const bool inside = o.x >= std::max(g.cx1, 0) && xEnd <= std::min(g.cx2, g.width - 1) &&
+                        yTop >= std::max(g.cy1, 0) && yEnd <= std::min(g.cy2, g.height - 1);
+    if (inside && !upward) {
+        for (int v = 0; v < bm.height; ++v) {
+            const std::uint8_t* ink = bm.ink.data() + std::size_t(v) * bm.width;
+            std::uint32_t* line = g.px.data() + std::size_t(o.y + v) * g.width + o.x;
+            for (int u = 0; u < bm.width; ++u)
+                if (ink[u]) {
+                    line[u] = inkColor;
+                    g.drewAny = true;
+                }
+        }
+    } else {
+        for (int v = 0; v < bm.height; ++v)
+            for (int u = 0; u < bm.width; ++u)
+                if (bm.ink[std::size_t(v) * bm.width + u]) {
+                    if (upward)
+                        g.plot(o.x + v, o.y - u, inkColor);
+                    else
+                        g.plot(o.x + u, o.y + v, inkColor);
+                }
+    }
     if (upward)
         g.pos.y -= bm.advance;
     else
@@ -495,6 +529,7 @@ GraphicsBackend& graphicsBackend() {
 
 void resetGraphics() {
     state().units.clear();
+    state().activeGraphics = nullptr;
     state().active = focusedWindowUnit();
 }
 
@@ -524,7 +559,10 @@ void writeTextRow(int unit, int row, const std::string& latin1, int cellWidth, i
             }
     graphicsBackend().canvasChanged(unit);
 }
-void dropUnitGraphics(int unit) { state().units.erase(unit); }
+void dropUnitGraphics(int unit) {
+    state().units.erase(unit);
+    state().activeGraphics = nullptr;
+}
 }  // namespace detail
 
 }  // namespace platform

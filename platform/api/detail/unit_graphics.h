@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -194,25 +195,17 @@ struct UnitGraphics {
         x0 = nx0, y0 = ny0, x1 = nx1, y1 = ny1;
         return true;
     }
-    // Bresenham from (x0, y0) to (x1, y1) in physical pixels. phase counts
-    // the pixels of the path for the dash mask; skipFirst leaves out the
-    // start pixel (a joint already drawn by the previous segment), skipLast
-    // the end pixel.
-    void stroke(int x0, int y0, int x1, int y1, int& phase, bool skipFirst, bool patternFill, bool skipLast = false) {
-        if (!clipFar(x0, y0, x1, y1, phase, skipFirst)) return;
+    // The pixels of the Bresenham path from (x0, y0) to (x1, y1), in order,
+    // less the first and the last where asked.
+    template <typename Visit>
+    static void walk(int x0, int y0, int x1, int y1, bool skipFirst, bool skipLast, Visit visit) {
         int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
         int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
         int err = dx + dy;
         bool first = true;
         for (;;) {
             bool last = x0 == x1 && y0 == y1;
-            if (!(first && skipFirst) && !(last && skipLast)) {
-                if (patternFill)
-                    plotFill(x0, y0);
-                else if ((lineStyle >> (15 - (phase & 15))) & 1)
-                    plot(x0, y0, ink());
-                ++phase;
-            }
+            if (!(first && skipFirst) && !(last && skipLast)) visit(x0, y0);
             first = false;
             if (last) break;
             int e2 = 2 * err;
@@ -226,7 +219,49 @@ struct UnitGraphics {
             }
         }
     }
-    void strokePath(const std::vector<PixelPoint>& pts, bool closed, bool patternFill) {
+    // Bresenham from (x0, y0) to (x1, y1) in physical pixels. phase counts
+    // the pixels of the path for the dash mask; skipFirst leaves out the
+    // start pixel (a joint already drawn by the previous segment), skipLast
+    // the end pixel.
+    void stroke(int x0, int y0, int x1, int y1, int& phase, bool skipFirst, bool patternFill, bool skipLast = false) {
+        if (!clipFar(x0, y0, x1, y1, phase, skipFirst)) return;
+        // Counted and drawn in locals, which the pixels written cannot
+        // change.
+        int n = phase;
+        const std::uint32_t argb = ink();
+        const std::uint16_t dashes = lineStyle;
+        auto dashed = [dashes](int n) { return (dashes >> (15 - (n & 15))) & 1; };
+        // The path stays within the box of its ends: when that lies on the
+        // canvas inside the clipping rectangle, no pixel needs the tests of
+        // plot().
+        const bool inside = std::min(x0, x1) >= std::max(cx1, 0) && std::max(x0, x1) <= std::min(cx2, width - 1) &&
+                            std::min(y0, y1) >= std::max(cy1, 0) && std::max(y0, y1) <= std::min(cy2, height - 1);
+        if (patternFill) {
+            walk(x0, y0, x1, y1, skipFirst, skipLast, [&](int x, int y) {
+                plotFill(x, y);
+                ++n;
+            });
+        } else if (inside) {
+            std::uint32_t* const pixels = px.data();
+            const std::size_t w = std::size_t(width);
+            bool any = false;
+            walk(x0, y0, x1, y1, skipFirst, skipLast, [&](int x, int y) {
+                if (dashed(n)) {
+                    pixels[std::size_t(y) * w + std::size_t(x)] = argb;
+                    any = true;
+                }
+                ++n;
+            });
+            if (any) drewAny = true;
+        } else {
+            walk(x0, y0, x1, y1, skipFirst, skipLast, [&](int x, int y) {
+                if (dashed(n)) plot(x, y, argb);
+                ++n;
+            });
+        }
+        phase = n;
+    }
+    void strokePath(std::span<const PixelPoint> pts, bool closed, bool patternFill) {
         if (pts.empty()) return;
         int phase = 0;
         if (pts.size() == 1) {
@@ -253,7 +288,7 @@ struct UnitGraphics {
     }
     // Even-odd scanline fill at pixel centres, then the outline in the fill
     // pattern so that thin shapes keep their border pixels.
-    void fillPolygon(const std::vector<PixelPoint>& pts) {
+    void fillPolygon(std::span<const PixelPoint> pts) {
         if (pts.size() < 2) {
             strokePath(pts, false, true);
             return;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -251,6 +252,79 @@ TEST_F(GraphicsTest, PatternedShapesArePatternsOfTheSolidShape) {
     setClipRect(-8, 0, 31, 15);
     ellipse(Shape::FillInterior, -8, 10, 6, 13);
     EXPECT_EQ(rows(12, 0, 11, 8, 1)[0], "....###.");
+}
+
+// Lines and texts that lie wholly inside the clipping rectangle are drawn
+// without a test per pixel: they must come out as the pixels that a
+// clipping rectangle cutting through them leaves, which are tested one by
+// one.
+TEST_F(GraphicsTest, ShapesInsideTheClipAreTheirClippedDrawingsWhole) {
+    // Text ink in a pattern that tells every pixel of the cell apart.
+    struct InkedText : RecordingGraphics {
+        TextBitmap renderText(std::string_view latin1) override {
+            TextBitmap bm = RecordingGraphics::renderText(latin1);
+            for (std::size_t i = 0; i < bm.ink.size(); ++i) bm.ink[i] = (i * 7 + i / 5) % 3 == 0;
+            return bm;
+        }
+    };
+    setGraphicsBackend(std::make_shared<InkedText>());
+    setFont("t'Courier New'h7w3");
+    struct Case {
+        const char* name;
+        std::function<void()> draw;
+    };
+    auto line = [](double x0, double y0, double x1, double y1, std::uint16_t mask) {
+        return [=] {
+            setLineStyle(mask);
+            moveTo(x0, y0);
+            lineTo(x1, y1);
+        };
+    };
+    const Case cases[] = {
+        {"steep", line(3, 1, 9, 14, 0xFFFF)},
+        {"shallow, leftward, dashed", line(30, 2, 2, 13, 0xECCC)},
+        {"upward", line(3, 14, 28, 0, 0xAAAA)},
+        {"level", line(0, 7, 31, 7, 0xEEEE)},
+        {"upright", line(16, 0, 16, 15, 0xECEC)},
+        {"one pixel", line(11, 6, 11, 6, 0xFFFF)},
+        {"text",
+         [] {
+             moveToViewport(2, 4);
+             outText("abcdefg");
+         }},
+        {"marker",
+         [] {
+             polygon(Shape::Border, std::vector<WindowPoint>{{4, 2}, {26, 5}, {20, 13}, {6, 11}});
+         }},
+    };
+    const int clips[][4] = {{4, 3, 20, 11}, {10, 0, 31, 9}, {0, 6, 13, 15}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto drawn = [&](const int* clip) {
+            setClipRect(0, 0, 31, 15);
+            setColor(0);
+            setLineStyle(kSolidLine);
+            rectangleViewport(Shape::FillInterior, 0, 0, 31, 15);
+            setClipRect(clip[0], clip[1], clip[2], clip[3]);
+            setColor(12);
+            c.draw();
+            return rows(12, 0, 0, 32, 16);
+        };
+        const int whole[4] = {0, 0, 31, 15};
+        const std::vector<std::string> all = drawn(whole);
+        EXPECT_EQ(graphicsStatus(), 0);
+        EXPECT_NE(std::count(all.begin(), all.end(), std::string(32, '.')), 16);
+        for (const int* clip : clips) {
+            const std::vector<std::string> cut = drawn(clip);
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 32; ++x) {
+                    const bool in = x >= clip[0] && x <= clip[2] && y >= clip[1] && y <= clip[3];
+                    EXPECT_EQ(cut[std::size_t(y)][std::size_t(x)], in ? all[std::size_t(y)][std::size_t(x)] : '.')
+                        << x << "," << y << " clip " << clip[0] << "," << clip[1];
+                }
+        }
+    }
+    setGraphicsBackend(rec);
 }
 
 TEST_F(GraphicsTest, FarAndNonNumericCoordinatesAreClippedNotWalked) {
