@@ -122,7 +122,7 @@ public:
         return ok;
     }
     int textWidth(std::string_view t) override { return inner_->textWidth(t); }
-    platform::TextBitmap renderText(std::string_view t) override { return inner_->renderText(t); }
+    const platform::TextBitmap& renderText(std::string_view t) override { return inner_->renderText(t); }
     bool canTurnText() override { return inner_->canTurnText(); }
     int fontCount() override { return inner_->fontCount(); }
     void canvasChanged(int unit) override { inner_->canvasChanged(unit); }

@@ -103,8 +103,9 @@ void emit(UnitGraphics& g, std::string_view op, std::initializer_list<double> ar
     emit(g, op, std::span<const double>(args.begin(), args.size()), text);
 }
 
-// Starts a drawing call: clears the raster flags.
+// Starts a drawing call: writes a pending clear, clears the raster flags.
 void begin(UnitGraphics& g) {
+    g.settle();
     g.drewAny = false;
     g.drewClipped = false;
 }
@@ -225,13 +226,11 @@ PixelPoint physicalFromViewport(PixelPoint v) { return toPhysical(cur(), v); }
 // ---------------------------------------------------------------- drawing
 void clearViewport() {
     UnitGraphics& g = cur();
-    const std::uint32_t bk = g.background.argb();
+    g.settle();
+    // Written when the canvas is next drawn on or read (see UnitGraphics).
     const int x1 = std::max(0, g.vx1), x2 = std::min(g.width - 1, g.vx2);
-    if (x1 <= x2)
-        for (int y = std::max(0, g.vy1); y <= std::min(g.height - 1, g.vy2); ++y) {
-            std::uint32_t* line = g.px.data() + std::size_t(y) * g.width;
-            std::fill(line + x1, line + x2 + 1, bk);
-        }
+    const int y1 = std::max(0, g.vy1), y2 = std::min(g.height - 1, g.vy2);
+    if (x1 <= x2 && y1 <= y2) g.pendingClear = UnitGraphics::Clear{x1, y1, x2, y2, g.background.argb()};
     g.pos = {0, 0};
     g.wpos = toWindow(g, g.pos);
     g.status = kOk;
@@ -277,6 +276,7 @@ int lineTo(double x, double y) {
 
 namespace {
 int drawRect(UnitGraphics& g, Shape shape, PixelPoint a, PixelPoint b) {
+    if (shape == Shape::FillInterior) g.fillWillCover(a.x, a.y, b.x, b.y);
     begin(g);
     if (shape == Shape::FillInterior) {
         g.fillRect(a.x, a.y, b.x, b.y);
@@ -421,7 +421,7 @@ void outText(std::string_view latin1) {
         return;
     }
     begin(g);
-    TextBitmap bm = graphicsBackend().renderText(latin1);
+    const TextBitmap& bm = graphicsBackend().renderText(latin1);
     PixelPoint o = toPhysical(g, g.pos);
     std::uint32_t inkColor = g.ink();
     bool upward = g.dirY != 0;
@@ -481,6 +481,7 @@ void setTextDirection(int dx, int dy) {
 // ---------------------------------------------------------------- canvas access
 CanvasView canvasOf(int unit) {
     UnitGraphics& g = unitGraphics(unit);
+    g.settle();
     return {g.width, g.height, g.px.data()};
 }
 
@@ -541,6 +542,7 @@ void resizeUnitCanvas(int unit, int width, int height) {
 }
 void writeTextRow(int unit, int row, const std::string& latin1, int cellWidth, int cellHeight) {
     UnitGraphics& g = unitGraphics(unit);
+    g.settle();
     FontRequest r;
     r.face = "Courier New";
     r.height = cellHeight;
@@ -548,7 +550,7 @@ void writeTextRow(int unit, int row, const std::string& latin1, int cellWidth, i
     r.options = "t'Courier New'h" + std::to_string(cellHeight) + "w" + std::to_string(cellWidth);
     FontInfo info;
     if (!graphicsBackend().selectFont(r, info)) return;
-    TextBitmap bm = graphicsBackend().renderText(latin1);
+    const TextBitmap& bm = graphicsBackend().renderText(latin1);
     std::uint32_t ink = kPalette[15].argb();
     int y0 = row * cellHeight;
     for (int v = 0; v < bm.height; ++v)

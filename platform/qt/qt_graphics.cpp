@@ -150,9 +150,9 @@ int QtGraphicsBackend::textWidth(std::string_view latin1) {
     return width;
 }
 
-TextBitmap QtGraphicsBackend::renderText(std::string_view latin1) {
+const TextBitmap& QtGraphicsBackend::renderText(std::string_view latin1) {
     const Entry& e = *current_;
-    if (!e.texts) return drawText(latin1);
+    if (!e.texts) return drawn_ = drawText(latin1);
     auto& bitmaps = e.texts->bitmaps;
     if (auto it = bitmaps.find(latin1); it != bitmaps.end()) return it->second;
     if (bitmaps.size() >= kTextsKept) bitmaps.clear();

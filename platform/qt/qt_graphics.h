@@ -34,7 +34,7 @@ class QtGraphicsBackend : public GraphicsBackend {
 public:
     bool selectFont(const FontRequest& request, FontInfo& info) override;
     int textWidth(std::string_view latin1) override;
-    TextBitmap renderText(std::string_view latin1) override;
+    const TextBitmap& renderText(std::string_view latin1) override;
     int fontCount() override;
     bool wantsCalls() override { return false; }
     void called(const GraphicsCall&) override {}
@@ -84,6 +84,7 @@ private:
     // few of them over and over.
     static constexpr std::size_t kRecentFonts = 8;
     std::vector<const Entry*> recent_;
+    TextBitmap drawn_;  // a text drawn in no font kept
 };
 
 }  // namespace platform::qt

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -71,8 +72,42 @@ struct UnitGraphics {
     int status = kOk;
     bool drewClipped = false;  // set by the raster when a pixel fell outside the clip
     bool drewAny = false;
+    // A clear of the viewport not written yet: the rectangle on the canvas
+    // (physical pixels, inclusive) and its colour. A graph clears its
+    // viewport and at once fills it with its own background; the clear is
+    // written before anything else draws or reads the canvas, and not at
+    // all when a solid fill covers it first.
+    struct Clear {
+        int x1, y1, x2, y2;
+        std::uint32_t argb;
+    };
+    std::optional<Clear> pendingClear;
+
+    // Writes the pending clear.
+    void settle() {
+        if (!pendingClear) return;
+        const Clear c = *pendingClear;
+        pendingClear.reset();
+        for (int y = c.y1; y <= c.y2; ++y) {
+            std::uint32_t* line = px.data() + std::size_t(y) * width;
+            std::fill(line + c.x1, line + c.x2 + 1, c.argb);
+        }
+    }
+    // A fill of the rectangle (x1, y1)-(x2, y2) is about to be drawn: the
+    // pending clear is dropped when the fill writes every pixel of it.
+    void fillWillCover(int x1, int y1, int x2, int y2) {
+        if (!pendingClear || fill != kSolidFill) return;
+        if (x1 > x2) std::swap(x1, x2);
+        if (y1 > y2) std::swap(y1, y2);
+        // The pixels fillRect writes.
+        const int lx = std::max({x1, cx1, 0}), hx = std::min({x2, cx2, width - 1});
+        const int ly = std::max({y1, cy1, 0}), hy = std::min({y2, cy2, height - 1});
+        const Clear& c = *pendingClear;
+        if (lx <= c.x1 && hx >= c.x2 && ly <= c.y1 && hy >= c.y2) pendingClear.reset();
+    }
 
     void resize(int w, int h) {
+        settle();
         std::vector<std::uint32_t> n(std::size_t(w) * h, background.argb());
         for (int y = 0; y < std::min(h, height); ++y)
             std::copy_n(px.begin() + std::size_t(y) * width, std::min(w, width), n.begin() + std::size_t(y) * w);

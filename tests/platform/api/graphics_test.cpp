@@ -261,11 +261,12 @@ TEST_F(GraphicsTest, PatternedShapesArePatternsOfTheSolidShape) {
 TEST_F(GraphicsTest, ShapesInsideTheClipAreTheirClippedDrawingsWhole) {
     // Text ink in a pattern that tells every pixel of the cell apart.
     struct InkedText : RecordingGraphics {
-        TextBitmap renderText(std::string_view latin1) override {
-            TextBitmap bm = RecordingGraphics::renderText(latin1);
-            for (std::size_t i = 0; i < bm.ink.size(); ++i) bm.ink[i] = (i * 7 + i / 5) % 3 == 0;
-            return bm;
+        const TextBitmap& renderText(std::string_view latin1) override {
+            inked = RecordingGraphics::renderText(latin1);
+            for (std::size_t i = 0; i < inked.ink.size(); ++i) inked.ink[i] = (i * 7 + i / 5) % 3 == 0;
+            return inked;
         }
+        TextBitmap inked;
     };
     setGraphicsBackend(std::make_shared<InkedText>());
     setFont("t'Courier New'h7w3");
@@ -325,6 +326,49 @@ TEST_F(GraphicsTest, ShapesInsideTheClipAreTheirClippedDrawingsWhole) {
         }
     }
     setGraphicsBackend(rec);
+}
+
+// A clear of the viewport shows wherever the drawing after it does not
+// write, whether that drawing fills all of the viewport, part of it, the
+// part inside a clipping rectangle, or with a pattern.
+TEST_F(GraphicsTest, ClearsShowWhereTheDrawingAfterThemDoesNotWrite) {
+    struct Case {
+        const char* name;
+        int clip[4];
+        int box[4];
+        FillMask mask;
+        int filled;  // pixels of the fill's colour
+    };
+    const FillMask halves{0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0};
+    const Case cases[] = {
+        {"the whole viewport", {0, 0, 31, 15}, {0, 0, 31, 15}, kSolidFill, 32 * 16},
+        {"beyond the viewport", {0, 0, 31, 15}, {-5, -5, 40, 40}, kSolidFill, 32 * 16},
+        {"a part", {0, 0, 31, 15}, {0, 0, 31, 14}, kSolidFill, 32 * 15},
+        {"inside a clip", {1, 0, 31, 15}, {0, 0, 31, 15}, kSolidFill, 31 * 16},
+        {"with a pattern", {0, 0, 31, 15}, {0, 0, 31, 15}, halves, 16 * 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setColor(0);
+        setFillMask(kSolidFill);
+        rectangleViewport(Shape::FillInterior, 0, 0, 31, 15);
+        setBackgroundColor(paletteColor(14));
+        clearViewport();
+        setClipRect(c.clip[0], c.clip[1], c.clip[2], c.clip[3]);
+        setFillMask(c.mask);
+        setColor(9);
+        rectangleViewport(Shape::FillInterior, c.box[0], c.box[1], c.box[2], c.box[3]);
+        setClipRect(0, 0, 31, 15);
+        int filled = 0, cleared = 0;
+        for (const std::string& r : rows(9, 0, 0, 32, 16)) filled += int(std::count(r.begin(), r.end(), '#'));
+        for (const std::string& r : rows(14, 0, 0, 32, 16)) cleared += int(std::count(r.begin(), r.end(), '#'));
+        EXPECT_EQ(filled, c.filled);
+        EXPECT_EQ(cleared, 32 * 16 - c.filled);
+    }
+    // A clear seen before anything else draws.
+    setBackgroundColor(paletteColor(2));
+    clearViewport();
+    EXPECT_EQ(rows(2, 0, 0, 32, 16), std::vector<std::string>(16, std::string(32, '#')));
 }
 
 TEST_F(GraphicsTest, FarAndNonNumericCoordinatesAreClippedNotWalked) {
