@@ -238,6 +238,7 @@ void hatchBars(PlotModuleState& s, const SetDrawing& d, const std::vector<float>
     if (!(xl > 0.0) || !(xh > xl)) return;
     const double dy = (yh - yl) / 80.0;
     const double g = std::pow(xh / xl, 1.0 / 80.0);
+    const double logSpan = std::log(xh / xl);
     const int family = int((count - 2) % 3);  // 0 rising, 1 falling, 2 upright
     const double bottom = Y.function != plot::kLinear ? yl : 0.0;
     for (int j = 1; j < P; ++j) {
@@ -253,7 +254,7 @@ void hatchBars(PlotModuleState& s, const SetDrawing& d, const std::vector<float>
         }
         const double top = std::clamp(v, yl, yh);
         clipToWindowRect(windowX(s, std::max(a, xl)), windowY(s, top), windowX(s, std::min(b, xh)), plot::kFrameBottom);
-        const double rise = (yh - yl) * std::log(b / a) / std::log(xh / xl);
+        const double rise = (yh - yl) * std::log(b / a) / logSpan;
         for (int n = 0; n < 100; ++n) {
             const double y = yl + n * dy;
             if (n > 0 && !(y < v)) break;

@@ -26,7 +26,12 @@ using detail::kWarnClipped;
 using detail::kWarnDirection;
 using detail::UnitGraphics;
 
-detail::GraphicsState& state() { return detail::moduleState().graphics; }
+// The module state is assigned anew in place when it is reset: its
+// graphics stay where they are.
+detail::GraphicsState& state() {
+    static detail::GraphicsState& graphics = detail::moduleState().graphics;
+    return graphics;
+}
 
 UnitGraphics& unitGraphics(int unit) {
     auto [it, inserted] = state().units.try_emplace(unit);
@@ -57,7 +62,11 @@ int toPixel(double w, double origin, double span, int pixels) {
     // the range of int.
     if (std::isnan(v)) v = -kFarPixels;
     v = std::clamp(v, -kFarPixels, kFarPixels);
-    return int(std::floor(v + 1e-7));
+    // The floor, within the range of int: truncated, then one less for a
+    // negative value with a fraction.
+    const double t = v + 1e-7;
+    const int i = int(t);
+    return double(i) > t ? i - 1 : i;
 }
 
 PixelPoint toViewport(const UnitGraphics& g, double x, double y) {
@@ -349,16 +358,23 @@ int initializeFonts() { return graphicsBackend().fontCount(); }
 
 int setFont(std::string_view options) {
     UnitGraphics& g = cur();
-    // The plot selects a few fonts over and over: the last option string
-    // read is not read again.
-    static std::string lastOptions;
-    static std::optional<FontRequest> lastRequest;
-    if (!lastRequest || options != lastOptions) {
-        lastOptions.assign(options);
-        lastRequest = parseFontOptions(options);
+    // The plot turns between a few fonts over and over: the option strings
+    // read last are not read again.
+    struct Read {
+        std::string options;
+        std::optional<FontRequest> request;
+    };
+    static std::array<std::optional<Read>, 8> read;
+    static std::size_t next = 0;
+    auto known = std::find_if(read.begin(), read.end(), [&](const auto& r) { return r && r->options == options; });
+    if (known == read.end()) {
+        known = read.begin() + std::ptrdiff_t(next);
+        next = (next + 1) % read.size();
+        *known = Read{std::string(options), parseFontOptions(options)};
     }
-    const std::optional<FontRequest>& request = lastRequest;
-    FontInfo info;
+    const std::optional<FontRequest>& request = (*known)->request;
+    // Filled by the backend; kept, so that its face name keeps its room.
+    static FontInfo info;
     if (!request || !graphicsBackend().selectFont(*request, info)) {
         g.status = kErrorNoFont;
         emit(g, "font_refused", {}, options);
@@ -433,15 +449,19 @@ void outText(std::string_view latin1) {
     const bool inside = o.x >= std::max(g.cx1, 0) && xEnd <= std::min(g.cx2, g.width - 1) &&
                         yTop >= std::max(g.cy1, 0) && yEnd <= std::min(g.cy2, g.height - 1);
     if (inside && !upward) {
+        // A row at a time, every pixel of the cell written (its own colour
+        // where the text has no ink), without a branch per pixel.
+        const std::size_t w = std::size_t(bm.width), stride = std::size_t(g.width);
+        bool any = false;
         for (int v = 0; v < bm.height; ++v) {
-            const std::uint8_t* ink = bm.ink.data() + std::size_t(v) * bm.width;
-            std::uint32_t* line = g.px.data() + std::size_t(o.y + v) * g.width + o.x;
-            for (int u = 0; u < bm.width; ++u)
-                if (ink[u]) {
-                    line[u] = inkColor;
-                    g.drewAny = true;
-                }
+            const std::uint8_t* ink = bm.ink.data() + std::size_t(v) * w;
+            std::uint32_t* line = g.px.data() + std::size_t(o.y + v) * stride + std::size_t(o.x);
+            for (std::size_t u = 0; u < w; ++u) {
+                line[u] = ink[u] ? inkColor : line[u];
+                any |= ink[u] != 0;
+            }
         }
+        if (any) g.drewAny = true;
     } else {
         for (int v = 0; v < bm.height; ++v)
             for (int u = 0; u < bm.width; ++u)
