@@ -111,7 +111,10 @@ std::int32_t drawXYSeries(GRAPH_SETTINGS& graph, std::span<const float> data, st
                           const AXIS_SETTINGS& yAxis) {
     if (count < 1 || series.size() < static_cast<std::size_t>(count)) return kBadCount;
     const auto all = series.first(static_cast<std::size_t>(count));
-    GRAPH_SETTINGS g = graph;
+    // The graph's record changes only in its count of series drawn, and
+    // only when every series is drawn.
+    const GRAPH_SETTINGS& g = graph;
+    std::int32_t seriesDrawn = g.seriesDrawn;
     // 1. The graph must be drawn.
     if (g.graphDrawnCount < 1) return kGraphNotDrawn;
     if (SCISETFONT(g.titleFontKind, g.titleFontFace, g.titleFontSize) < 1) return kBadFont;
@@ -199,12 +202,12 @@ std::int32_t drawXYSeries(GRAPH_SETTINGS& graph, std::span<const float> data, st
 
     // 7. Count the series against the announced number.
     for (const DATA_SETTINGS& d : all) {
-        ++g.seriesDrawn;
-        if (g.seriesDrawn > g.seriesAnnounced) return kBadGraphType;
+        ++seriesDrawn;
+        if (seriesDrawn > g.seriesAnnounced) return kBadGraphType;
         if (SCISETFONT(d.fontKind, d.fontFace, d.fontSize) < 1) return kBadFont;
     }
     // 8.
-    graph = g;
+    graph.seriesDrawn = seriesDrawn;
     return kDone;
 }
 
