@@ -373,8 +373,11 @@ int setFont(std::string_view options) {
         *known = Read{std::string(options), parseFontOptions(options)};
     }
     const std::optional<FontRequest>& request = (*known)->request;
-    // Filled by the backend; kept, so that its face name keeps its room.
+    // Filled by the backend from nothing; kept, so that its face name keeps
+    // its room.
     static FontInfo info;
+    info.type = info.ascent = info.pixwidth = info.pixheight = info.avgwidth = 0;
+    info.facename.clear();
     if (!request || !graphicsBackend().selectFont(*request, info)) {
         g.status = kErrorNoFont;
         emit(g, "font_refused", {}, options);
