@@ -421,8 +421,9 @@ bool ensureFont(UnitGraphics& g) {
         g.fontInfo = info;
         return true;
     }
-    FontInfo info;
-    return graphicsBackend().selectFont(g.font, info);
+    // The details are not used: kept room for them.
+    static FontInfo unused;
+    return graphicsBackend().selectFont(g.font, unused);
 }
 }  // namespace
 
