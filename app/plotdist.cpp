@@ -122,7 +122,7 @@ public:
         return ok;
     }
     int textWidth(std::string_view t) override { return inner_->textWidth(t); }
-    platform::TextBitmap renderText(std::string_view t) override { return inner_->renderText(t); }
+    const platform::TextBitmap& renderText(std::string_view t) override { return inner_->renderText(t); }
     bool canTurnText() override { return inner_->canTurnText(); }
     int fontCount() override { return inner_->fontCount(); }
     void canvasChanged(int unit) override { inner_->canvasChanged(unit); }
@@ -181,12 +181,12 @@ CaptionBoxes captionBoxesOf(const std::vector<TextCapture::Box>& boxes) {
 // Window x and y of a value; the frame's edge for a value an axis cannot
 // map.
 double windowX(const PlotModuleState& s, double x) {
-    const auto xs = plot::axisScale(s.axes[0]);
+    const auto xs = plot::knownAxisScale(s.axes[0]);
     const auto f = xs ? xs->fraction(x) : std::nullopt;
     return f ? plot::frameX(*f) : plot::kFrameLeft;
 }
 double windowY(const PlotModuleState& s, double y) {
-    const auto ys = plot::axisScale(s.axes[1]);
+    const auto ys = plot::knownAxisScale(s.axes[1]);
     const auto f = ys ? ys->fraction(y) : std::nullopt;
     return f ? plot::frameY(*f) : plot::kFrameBottom;
 }
@@ -238,6 +238,7 @@ void hatchBars(PlotModuleState& s, const SetDrawing& d, const std::vector<float>
     if (!(xl > 0.0) || !(xh > xl)) return;
     const double dy = (yh - yl) / 80.0;
     const double g = std::pow(xh / xl, 1.0 / 80.0);
+    const double logSpan = std::log(xh / xl);
     const int family = int((count - 2) % 3);  // 0 rising, 1 falling, 2 upright
     const double bottom = Y.function != plot::kLinear ? yl : 0.0;
     for (int j = 1; j < P; ++j) {
@@ -253,7 +254,7 @@ void hatchBars(PlotModuleState& s, const SetDrawing& d, const std::vector<float>
         }
         const double top = std::clamp(v, yl, yh);
         clipToWindowRect(windowX(s, std::max(a, xl)), windowY(s, top), windowX(s, std::min(b, xh)), plot::kFrameBottom);
-        const double rise = (yh - yl) * std::log(b / a) / std::log(xh / xl);
+        const double rise = (yh - yl) * std::log(b / a) / logSpan;
         for (int n = 0; n < 100; ++n) {
             const double y = yl + n * dy;
             if (n > 0 && !(y < v)) break;

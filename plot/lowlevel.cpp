@@ -41,25 +41,32 @@ constexpr const char* kOtherFontText = "t'Courier New'h20";
 constexpr const char* kCustomFaces[4] = {"t'Arial'h", "t'Courier New'h", "t'Palatino Linotype'h", "t'Roman'h"};
 
 // The 53-character option text: style letters, then the face text padded
-// to 50 characters.
-std::string optionText(const std::string& faceText) {
+// to 50 characters. (Fonts are selected several times in every drawing:
+// the text is built without taking memory.)
+using OptionText = textio::FixedString<53>;
+OptionText optionText(std::string_view faceText) {
     const FontState& f = fontState();
-    std::string s;
-    s += f.ITALIC_ON == 1 ? 'i' : ' ';
-    s += f.BOLD_ON == 1 ? 'e' : ' ';
-    s += f.UNDERLINE_ON == 1 ? 'u' : ' ';
-    s += faceText.substr(0, 50);
-    s.resize(53, ' ');
+    OptionText s(faceText.substr(0, 50));
+    std::copy_backward(s.begin(), s.end() - 3, s.end());
+    s[0] = f.ITALIC_ON == 1 ? 'i' : ' ';
+    s[1] = f.BOLD_ON == 1 ? 'e' : ' ';
+    s[2] = f.UNDERLINE_ON == 1 ? 'u' : ' ';
     return s;
 }
 
-// The height text of kind 11: I3, moved to the left of its three characters.
-std::string customFaceText(std::int32_t face, std::int32_t height) {
-    std::string h = textio::formatI(height, 3);
+// The face text of kind 11: the face, then the height as I3 moved to the
+// left of its three characters (blank-padded to the 50 characters of the
+// option text's face).
+using FaceText = textio::FixedString<50>;
+FaceText customFaceText(std::int32_t face, std::int32_t height) {
+    const std::string_view prefix = kCustomFaces[face - 1];
+    const std::string h = textio::formatI(height, 3);
     const auto first = h.find_first_not_of(' ');
-    h = (first == std::string::npos ? std::string() : h.substr(first));
-    h.resize(3, ' ');
-    return std::string(kCustomFaces[face - 1]) + h;
+    FaceText s(prefix);
+    if (first != std::string::npos)
+        std::copy_n(h.begin() + std::ptrdiff_t(first), std::min<std::size_t>(h.size() - first, 3),
+                    s.begin() + prefix.size());
+    return s;
 }
 
 // Height of kind 11 at a script level: the 32-bit factors 0.9 and 0.8, the
@@ -70,9 +77,9 @@ std::int32_t customHeight(std::int32_t size, std::int32_t level) {
     return size;
 }
 
-std::int32_t selectOption(const std::string& faceText) {
+std::int32_t selectOption(std::string_view faceText) {
     FontState& f = fontState();
-    f.FONT_STATUS = platform::setFont(optionText(faceText));
+    f.FONT_STATUS = platform::setFont(optionText(faceText).view());
     return f.FONT_STATUS;
 }
 
@@ -160,17 +167,18 @@ void SGSETMAXRES() { platform::setWindowConfig(platform::activeGraphicsUnit(), p
 
 std::string fontOptionText(std::int32_t kind, std::int32_t face, std::int32_t size, std::int32_t level) {
     const std::int32_t lv = (level == 1 || level == 2) ? level : 0;
-    if (kind >= 2 && kind <= 10) return optionText(kFontTexts[kind - 2][lv]);
+    if (kind >= 2 && kind <= 10) return std::string(optionText(kFontTexts[kind - 2][lv]).view());
     if (kind == 11) {
         if (face < 1 || face > 4) return {};
-        return optionText(customFaceText(face, customHeight(size, lv)));
+        return std::string(optionText(customFaceText(face, customHeight(size, lv)).view()).view());
     }
-    return optionText(kOtherFontText);
+    return std::string(optionText(kOtherFontText).view());
 }
 
 std::string symbolOptionText(std::int32_t height) {
     height = std::clamp(height, 1, 999);
-    return optionText("t'Symbol'h" + std::to_string(height) + "w" + std::to_string(std::max(1, height / 2)));
+    const std::string face = "t'Symbol'h" + std::to_string(height) + "w" + std::to_string(std::max(1, height / 2));
+    return std::string(optionText(face).view());
 }
 
 std::int32_t SCISETFONT(std::int32_t kind, std::int32_t face, std::int32_t size) {
@@ -185,8 +193,8 @@ std::int32_t SCISETFONT(std::int32_t kind, std::int32_t face, std::int32_t size)
         f.CUSTOM_FACE = face;
         f.CUSTOM_SIZE = size;
         if (face < 1 || face > 4) return f.FONT_STATUS;
-        selectOption(customFaceText(face, size));
-        if (level == 1 || level == 2) selectOption(customFaceText(face, customHeight(size, level)));
+        selectOption(customFaceText(face, size).view());
+        if (level == 1 || level == 2) selectOption(customFaceText(face, customHeight(size, level)).view());
     } else {
         selectOption(kOtherFontText);
     }

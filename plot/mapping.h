@@ -71,6 +71,10 @@ inline std::optional<AxisScale> axisScale(const AXIS_SETTINGS& a) {
     return s;
 }
 
+// axisScale of an axis, remembered for the last two axes' functions and
+// limits: every line and point of a graph is mapped by the same two axes.
+std::optional<AxisScale> knownAxisScale(const AXIS_SETTINGS& a);
+
 // Window units of a fraction of the frame's width and height, kept as
 // 32-bit reals.
 inline double frameX(double f) { return static_cast<float>(kFrameLeft + f * kFrameWidth); }

@@ -1,5 +1,8 @@
 // X-y data series: PLOTDATA, PLOTMULTIDATA and DATATOWINDOW.
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "core/messages.h"
@@ -11,6 +14,24 @@
 #include "plot/mapping.h"
 
 namespace plot {
+
+std::optional<AxisScale> knownAxisScale(const AXIS_SETTINGS& a) {
+    struct Known {
+        std::int32_t function;
+        std::uint64_t low, high;  // the limits' bits
+        std::optional<AxisScale> scale;
+    };
+    static std::array<std::optional<Known>, 2> known;
+    static std::size_t next = 0;
+    const auto low = std::bit_cast<std::uint64_t>(a.low);
+    const auto high = std::bit_cast<std::uint64_t>(a.high);
+    for (const auto& k : known)
+        if (k && k->function == a.function && k->low == low && k->high == high) return k->scale;
+    const std::optional<AxisScale> scale = axisScale(a);
+    known[next] = Known{a.function, low, high, scale};
+    next = 1 - next;
+    return scale;
+}
 
 namespace {
 
@@ -71,8 +92,8 @@ std::optional<SeriesMapping> mappingOf(const GRAPH_SETTINGS& g, const AXIS_SETTI
         }
         return m;
     }
-    const auto xs = axisScale(xAxis);
-    const auto ys = axisScale(yAxis);
+    const auto xs = knownAxisScale(xAxis);
+    const auto ys = knownAxisScale(yAxis);
     if (!xs || !ys) return std::nullopt;
     m.x = *xs;
     m.y = *ys;
@@ -90,7 +111,10 @@ std::int32_t drawXYSeries(GRAPH_SETTINGS& graph, std::span<const float> data, st
                           const AXIS_SETTINGS& yAxis) {
     if (count < 1 || series.size() < static_cast<std::size_t>(count)) return kBadCount;
     const auto all = series.first(static_cast<std::size_t>(count));
-    GRAPH_SETTINGS g = graph;
+    // The graph's record changes only in its count of series drawn, and
+    // only when every series is drawn.
+    const GRAPH_SETTINGS& g = graph;
+    std::int32_t seriesDrawn = g.seriesDrawn;
     // 1. The graph must be drawn.
     if (g.graphDrawnCount < 1) return kGraphNotDrawn;
     if (SCISETFONT(g.titleFontKind, g.titleFontFace, g.titleFontSize) < 1) return kBadFont;
@@ -178,12 +202,12 @@ std::int32_t drawXYSeries(GRAPH_SETTINGS& graph, std::span<const float> data, st
 
     // 7. Count the series against the announced number.
     for (const DATA_SETTINGS& d : all) {
-        ++g.seriesDrawn;
-        if (g.seriesDrawn > g.seriesAnnounced) return kBadGraphType;
+        ++seriesDrawn;
+        if (seriesDrawn > g.seriesAnnounced) return kBadGraphType;
         if (SCISETFONT(d.fontKind, d.fontFace, d.fontSize) < 1) return kBadFont;
     }
     // 8.
-    graph = g;
+    graph.seriesDrawn = seriesDrawn;
     return kDone;
 }
 

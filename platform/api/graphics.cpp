@@ -1,6 +1,7 @@
 #include "platform/api/graphics.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
@@ -25,7 +26,12 @@ using detail::kWarnClipped;
 using detail::kWarnDirection;
 using detail::UnitGraphics;
 
-detail::GraphicsState& state() { return detail::moduleState().graphics; }
+// The module state is assigned anew in place when it is reset: its
+// graphics stay where they are.
+detail::GraphicsState& state() {
+    static detail::GraphicsState& graphics = detail::moduleState().graphics;
+    return graphics;
+}
 
 UnitGraphics& unitGraphics(int unit) {
     auto [it, inserted] = state().units.try_emplace(unit);
@@ -36,7 +42,16 @@ UnitGraphics& unitGraphics(int unit) {
     return it->second;
 }
 
-UnitGraphics& cur() { return unitGraphics(state().active); }
+// The active unit's graphics: every call asks for them, so the last ones
+// found are kept.
+UnitGraphics& cur() {
+    detail::GraphicsState& s = state();
+    if (!s.activeGraphics || s.activeUnit != s.active) {
+        s.activeGraphics = &unitGraphics(s.active);
+        s.activeUnit = s.active;
+    }
+    return *s.activeGraphics;
+}
 
 // Window -> viewport pixel: the pixel that contains the point. A tiny
 // allowance keeps exact pixel edges from falling one pixel short through
@@ -47,7 +62,11 @@ int toPixel(double w, double origin, double span, int pixels) {
     // the range of int.
     if (std::isnan(v)) v = -kFarPixels;
     v = std::clamp(v, -kFarPixels, kFarPixels);
-    return int(std::floor(v + 1e-7));
+    // The floor, within the range of int: truncated, then one less for a
+    // negative value with a fraction.
+    const double t = v + 1e-7;
+    const int i = int(t);
+    return double(i) > t ? i - 1 : i;
 }
 
 PixelPoint toViewport(const UnitGraphics& g, double x, double y) {
@@ -93,8 +112,9 @@ void emit(UnitGraphics& g, std::string_view op, std::initializer_list<double> ar
     emit(g, op, std::span<const double>(args.begin(), args.size()), text);
 }
 
-// Starts a drawing call: clears the raster flags.
+// Starts a drawing call: writes a pending clear, clears the raster flags.
 void begin(UnitGraphics& g) {
+    g.settle();
     g.drewAny = false;
     g.drewClipped = false;
 }
@@ -215,13 +235,11 @@ PixelPoint physicalFromViewport(PixelPoint v) { return toPhysical(cur(), v); }
 // ---------------------------------------------------------------- drawing
 void clearViewport() {
     UnitGraphics& g = cur();
-    const std::uint32_t bk = g.background.argb();
+    g.settle();
+    // Written when the canvas is next drawn on or read (see UnitGraphics).
     const int x1 = std::max(0, g.vx1), x2 = std::min(g.width - 1, g.vx2);
-    if (x1 <= x2)
-        for (int y = std::max(0, g.vy1); y <= std::min(g.height - 1, g.vy2); ++y) {
-            std::uint32_t* line = g.px.data() + std::size_t(y) * g.width;
-            std::fill(line + x1, line + x2 + 1, bk);
-        }
+    const int y1 = std::max(0, g.vy1), y2 = std::min(g.height - 1, g.vy2);
+    if (x1 <= x2 && y1 <= y2) g.pendingClear = UnitGraphics::Clear{x1, y1, x2, y2, g.background.argb()};
     g.pos = {0, 0};
     g.wpos = toWindow(g, g.pos);
     g.status = kOk;
@@ -267,12 +285,14 @@ int lineTo(double x, double y) {
 
 namespace {
 int drawRect(UnitGraphics& g, Shape shape, PixelPoint a, PixelPoint b) {
+    if (shape == Shape::FillInterior) g.fillWillCover(a.x, a.y, b.x, b.y);
     begin(g);
     if (shape == Shape::FillInterior) {
         g.fillRect(a.x, a.y, b.x, b.y);
     } else {
         int x1 = std::min(a.x, b.x), x2 = std::max(a.x, b.x), y1 = std::min(a.y, b.y), y2 = std::max(a.y, b.y);
-        g.strokePath({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}}, true, false);
+        const std::array<PixelPoint, 4> corners{{{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}}};
+        g.strokePath(corners, true, false);
     }
     return finish(g);
 }
@@ -320,8 +340,12 @@ int polygon(Shape shape, std::span<const WindowPoint> points) {
         return 0;
     }
     begin(g);
-    std::vector<PixelPoint> pts;
-    for (const auto& p : points) pts.push_back(physicalOfWindow(g, p.x, p.y));
+    // Markers have a few corners: those need no allocation.
+    std::array<PixelPoint, 16> few;
+    std::vector<PixelPoint> many;
+    if (points.size() > few.size()) many.resize(points.size());
+    const std::span<PixelPoint> pts = many.empty() ? std::span(few).first(points.size()) : std::span(many);
+    for (std::size_t i = 0; i < points.size(); ++i) pts[i] = physicalOfWindow(g, points[i].x, points[i].y);
     if (shape == Shape::FillInterior)
         g.fillPolygon(pts);
     else
@@ -334,16 +358,26 @@ int initializeFonts() { return graphicsBackend().fontCount(); }
 
 int setFont(std::string_view options) {
     UnitGraphics& g = cur();
-    // The plot selects a few fonts over and over: the last option string
-    // read is not read again.
-    static std::string lastOptions;
-    static std::optional<FontRequest> lastRequest;
-    if (!lastRequest || options != lastOptions) {
-        lastOptions.assign(options);
-        lastRequest = parseFontOptions(options);
+    // The plot turns between a few fonts over and over: the option strings
+    // read last are not read again.
+    struct Read {
+        std::string options;
+        std::optional<FontRequest> request;
+    };
+    static std::array<std::optional<Read>, 8> read;
+    static std::size_t next = 0;
+    auto known = std::find_if(read.begin(), read.end(), [&](const auto& r) { return r && r->options == options; });
+    if (known == read.end()) {
+        known = read.begin() + std::ptrdiff_t(next);
+        next = (next + 1) % read.size();
+        *known = Read{std::string(options), parseFontOptions(options)};
     }
-    const std::optional<FontRequest>& request = lastRequest;
-    FontInfo info;
+    const std::optional<FontRequest>& request = (*known)->request;
+    // Filled by the backend from nothing; kept, so that its face name keeps
+    // its room.
+    static FontInfo info;
+    info.type = info.ascent = info.pixwidth = info.pixheight = info.avgwidth = 0;
+    info.facename.clear();
     if (!request || !graphicsBackend().selectFont(*request, info)) {
         g.status = kErrorNoFont;
         emit(g, "font_refused", {}, options);
@@ -387,8 +421,9 @@ bool ensureFont(UnitGraphics& g) {
         g.fontInfo = info;
         return true;
     }
-    FontInfo info;
-    return graphicsBackend().selectFont(g.font, info);
+    // The details are not used: kept room for them.
+    static FontInfo unused;
+    return graphicsBackend().selectFont(g.font, unused);
 }
 }  // namespace
 
@@ -406,18 +441,41 @@ void outText(std::string_view latin1) {
         return;
     }
     begin(g);
-    TextBitmap bm = graphicsBackend().renderText(latin1);
+    const TextBitmap& bm = graphicsBackend().renderText(latin1);
     PixelPoint o = toPhysical(g, g.pos);
     std::uint32_t inkColor = g.ink();
     bool upward = g.dirY != 0;
-    for (int v = 0; v < bm.height; ++v)
-        for (int u = 0; u < bm.width; ++u)
-            if (bm.ink[std::size_t(v) * bm.width + u]) {
-                if (upward)
-                    g.plot(o.x + v, o.y - u, inkColor);
-                else
-                    g.plot(o.x + u, o.y + v, inkColor);
+    // The text's cell on the canvas inside the clipping rectangle (as most
+    // are): its pixels need no tests.
+    const int xEnd = o.x + (upward ? bm.height : bm.width) - 1;
+    const int yTop = upward ? o.y - bm.width + 1 : o.y;
+    const int yEnd = upward ? o.y : o.y + bm.height - 1;
+    const bool inside = o.x >= std::max(g.cx1, 0) && xEnd <= std::min(g.cx2, g.width - 1) &&
+                        yTop >= std::max(g.cy1, 0) && yEnd <= std::min(g.cy2, g.height - 1);
+    if (inside && !upward) {
+        // A row at a time, every pixel of the cell written (its own colour
+        // where the text has no ink), without a branch per pixel.
+        const std::size_t w = std::size_t(bm.width), stride = std::size_t(g.width);
+        bool any = false;
+        for (int v = 0; v < bm.height; ++v) {
+            const std::uint8_t* ink = bm.ink.data() + std::size_t(v) * w;
+            std::uint32_t* line = g.px.data() + std::size_t(o.y + v) * stride + std::size_t(o.x);
+            for (std::size_t u = 0; u < w; ++u) {
+                line[u] = ink[u] ? inkColor : line[u];
+                any |= ink[u] != 0;
             }
+        }
+        if (any) g.drewAny = true;
+    } else {
+        for (int v = 0; v < bm.height; ++v)
+            for (int u = 0; u < bm.width; ++u)
+                if (bm.ink[std::size_t(v) * bm.width + u]) {
+                    if (upward)
+                        g.plot(o.x + v, o.y - u, inkColor);
+                    else
+                        g.plot(o.x + u, o.y + v, inkColor);
+                }
+    }
     if (upward)
         g.pos.y -= bm.advance;
     else
@@ -447,6 +505,7 @@ void setTextDirection(int dx, int dy) {
 // ---------------------------------------------------------------- canvas access
 CanvasView canvasOf(int unit) {
     UnitGraphics& g = unitGraphics(unit);
+    g.settle();
     return {g.width, g.height, g.px.data()};
 }
 
@@ -495,6 +554,7 @@ GraphicsBackend& graphicsBackend() {
 
 void resetGraphics() {
     state().units.clear();
+    state().activeGraphics = nullptr;
     state().active = focusedWindowUnit();
 }
 
@@ -506,6 +566,7 @@ void resizeUnitCanvas(int unit, int width, int height) {
 }
 void writeTextRow(int unit, int row, const std::string& latin1, int cellWidth, int cellHeight) {
     UnitGraphics& g = unitGraphics(unit);
+    g.settle();
     FontRequest r;
     r.face = "Courier New";
     r.height = cellHeight;
@@ -513,7 +574,7 @@ void writeTextRow(int unit, int row, const std::string& latin1, int cellWidth, i
     r.options = "t'Courier New'h" + std::to_string(cellHeight) + "w" + std::to_string(cellWidth);
     FontInfo info;
     if (!graphicsBackend().selectFont(r, info)) return;
-    TextBitmap bm = graphicsBackend().renderText(latin1);
+    const TextBitmap& bm = graphicsBackend().renderText(latin1);
     std::uint32_t ink = kPalette[15].argb();
     int y0 = row * cellHeight;
     for (int v = 0; v < bm.height; ++v)
@@ -524,7 +585,10 @@ void writeTextRow(int unit, int row, const std::string& latin1, int cellWidth, i
             }
     graphicsBackend().canvasChanged(unit);
 }
-void dropUnitGraphics(int unit) { state().units.erase(unit); }
+void dropUnitGraphics(int unit) {
+    state().units.erase(unit);
+    state().activeGraphics = nullptr;
+}
 }  // namespace detail
 
 }  // namespace platform

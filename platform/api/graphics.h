@@ -205,7 +205,8 @@ public:
     // Returns false when no face of the request can be used.
     virtual bool selectFont(const FontRequest& request, FontInfo& info) = 0;
     virtual int textWidth(std::string_view latin1) = 0;
-    virtual TextBitmap renderText(std::string_view latin1) = 0;
+    // The picture stays as it is until the backend is called again.
+    virtual const TextBitmap& renderText(std::string_view latin1) = 0;
     virtual bool canTurnText() { return true; }
     virtual int fontCount() { return 1; }
     // Whether the backend wants to be told of every call: the call's record

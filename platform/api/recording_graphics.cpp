@@ -21,8 +21,8 @@ bool RecordingGraphics::selectFont(const FontRequest& request, FontInfo& info) {
 
 int RecordingGraphics::textWidth(std::string_view latin1) { return int(latin1.size()) * cellWidth_; }
 
-TextBitmap RecordingGraphics::renderText(std::string_view latin1) {
-    TextBitmap bm;
+const TextBitmap& RecordingGraphics::renderText(std::string_view latin1) {
+    TextBitmap& bm = rendered_;
     bm.width = textWidth(latin1);
     bm.height = cellHeight_;
     bm.advance = bm.width;

@@ -20,7 +20,7 @@ class RecordingGraphics : public GraphicsBackend {
 public:
     bool selectFont(const FontRequest& request, FontInfo& info) override;
     int textWidth(std::string_view latin1) override;
-    TextBitmap renderText(std::string_view latin1) override;
+    const TextBitmap& renderText(std::string_view latin1) override;
     bool canTurnText() override { return turnable; }
     void called(const GraphicsCall& call) override;
 
@@ -37,6 +37,7 @@ public:
 private:
     int cellWidth_ = 8;
     int cellHeight_ = 16;
+    TextBitmap rendered_;
 };
 
 // Installs a fresh recording backend (and forgets all units' graphics) and

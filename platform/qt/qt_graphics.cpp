@@ -66,14 +66,25 @@ QString textForFace(std::string_view bytes, bool symbolFace) {
     return s;
 }
 
+bool QtGraphicsBackend::selects(const FontRequest& r, const Entry& e) {
+    const FontRequest& q = e.request;
+    return r.height == q.height && r.width == q.width && r.italic == q.italic && r.bold == q.bold &&
+           r.underline == q.underline && r.face == q.face;
+}
+
 bool QtGraphicsBackend::selectFont(const FontRequest& r, FontInfo& info) {
     // The font selected last, selected again.
-    if (current_.texts && r.height == currentRequest_.height && r.width == currentRequest_.width &&
-        r.italic == currentRequest_.italic && r.bold == currentRequest_.bold &&
-        r.underline == currentRequest_.underline && r.face == currentRequest_.face) {
-        info = current_.info;
+    if (current_->texts && selects(r, *current_)) {
+        info = current_->info;
         return true;
     }
+    // One of the few selected before it.
+    for (const Entry* e : recent_)
+        if (selects(r, *e)) {
+            current_ = e;
+            info = e->info;
+            return true;
+        }
     std::string key = r.face + '\x01' + std::to_string(r.height) + '\x01' + std::to_string(r.width) +
                       (r.italic ? "i" : "") + (r.bold ? "e" : "") + (r.underline ? "u" : "");
     auto it = cache_.find(key);
@@ -118,40 +129,43 @@ bool QtGraphicsBackend::selectFont(const FontRequest& r, FontInfo& info) {
         e.info.pixwidth = width > 0 ? width : e.info.avgwidth;
         e.info.facename = family.toStdString();
         e.texts = std::make_shared<TextLayouts>();
+        e.request = r;
         it = cache_.emplace(key, e).first;
     }
-    current_ = it->second;
-    currentRequest_ = r;
-    info = current_.info;
+    current_ = &it->second;
+    if (recent_.size() == kRecentFonts) recent_.pop_back();
+    recent_.insert(recent_.begin(), current_);
+    info = current_->info;
     return true;
 }
 
 int QtGraphicsBackend::textWidth(std::string_view latin1) {
-    if (!current_.texts) return QFontMetrics(current_.font).horizontalAdvance(textForFace(latin1, current_.symbol));
-    auto& widths = current_.texts->widths;
-    const std::string key(latin1);
-    if (auto it = widths.find(key); it != widths.end()) return it->second;
+    const Entry& e = *current_;
+    if (!e.texts) return QFontMetrics(e.font).horizontalAdvance(textForFace(latin1, e.symbol));
+    auto& widths = e.texts->widths;
+    if (auto it = widths.find(latin1); it != widths.end()) return it->second;
     if (widths.size() >= kTextsKept) widths.clear();
-    const int width = QFontMetrics(current_.font).horizontalAdvance(textForFace(latin1, current_.symbol));
-    widths.emplace(key, width);
+    const int width = QFontMetrics(e.font).horizontalAdvance(textForFace(latin1, e.symbol));
+    widths.emplace(latin1, width);
     return width;
 }
 
-TextBitmap QtGraphicsBackend::renderText(std::string_view latin1) {
-    if (!current_.texts) return drawText(latin1);
-    auto& bitmaps = current_.texts->bitmaps;
-    const std::string key(latin1);
-    if (auto it = bitmaps.find(key); it != bitmaps.end()) return it->second;
+const TextBitmap& QtGraphicsBackend::renderText(std::string_view latin1) {
+    const Entry& e = *current_;
+    if (!e.texts) return drawn_ = drawText(latin1);
+    auto& bitmaps = e.texts->bitmaps;
+    if (auto it = bitmaps.find(latin1); it != bitmaps.end()) return it->second;
     if (bitmaps.size() >= kTextsKept) bitmaps.clear();
-    return bitmaps.emplace(key, drawText(latin1)).first->second;
+    return bitmaps.emplace(latin1, drawText(latin1)).first->second;
 }
 
 TextBitmap QtGraphicsBackend::drawText(std::string_view latin1) const {
-    QString s = textForFace(latin1, current_.symbol);
-    QFontMetrics m(current_.font);
+    const Entry& e = *current_;
+    QString s = textForFace(latin1, e.symbol);
+    QFontMetrics m(e.font);
     TextBitmap bm;
     bm.advance = m.horizontalAdvance(s);
-    bm.height = current_.info.pixheight;
+    bm.height = e.info.pixheight;
     QRect br = m.boundingRect(s);
     bm.width = std::max(bm.advance, br.right() + 2);
     if (bm.width <= 0 || bm.height <= 0) {
@@ -164,7 +178,7 @@ TextBitmap QtGraphicsBackend::drawText(std::string_view latin1) const {
         QPainter p(&img);
         p.setRenderHint(QPainter::TextAntialiasing, false);
         p.setRenderHint(QPainter::Antialiasing, false);
-        p.setFont(current_.font);
+        p.setFont(e.font);
         p.setPen(Qt::white);
         p.drawText(0, m.ascent(), s);
     }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/api/font_options.h"
 #include "platform/api/graphics.h"
@@ -33,7 +34,7 @@ class QtGraphicsBackend : public GraphicsBackend {
 public:
     bool selectFont(const FontRequest& request, FontInfo& info) override;
     int textWidth(std::string_view latin1) override;
-    TextBitmap renderText(std::string_view latin1) override;
+    const TextBitmap& renderText(std::string_view latin1) override;
     int fontCount() override;
     bool wantsCalls() override { return false; }
     void called(const GraphicsCall&) override {}
@@ -42,7 +43,11 @@ public:
     // Called when a unit's canvas changed (the frame window repaints it).
     std::function<void(int unit)> onCanvasChanged;
     // The selected font as Qt sees it (tests).
-    const QFont& currentFont() const { return current_.font; }
+    const QFont& currentFont() const { return current_->font; }
+
+    QtGraphicsBackend() = default;
+    QtGraphicsBackend(const QtGraphicsBackend&) = delete;
+    QtGraphicsBackend& operator=(const QtGraphicsBackend&) = delete;
 
 private:
     // The text's picture in the current font, drawn anew.
@@ -51,9 +56,16 @@ private:
     // next time the same text is measured or drawn in it (labels, axis
     // numbers and legends come again at every refresh). A font keeps at
     // most kTextsKept of each; then it starts again.
+    // Texts are looked up by their bytes as given, without a copy.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    template <typename T>
+    using TextMap = std::unordered_map<std::string, T, TextHash, std::equal_to<>>;
     struct TextLayouts {
-        std::unordered_map<std::string, int> widths;
-        std::unordered_map<std::string, TextBitmap> bitmaps;
+        TextMap<int> widths;
+        TextMap<TextBitmap> bitmaps;
     };
     static constexpr std::size_t kTextsKept = 2048;
     struct Entry {
@@ -61,10 +73,18 @@ private:
         FontInfo info;
         bool symbol = false;
         std::shared_ptr<TextLayouts> texts;
+        FontRequest request;  // what selected it first
     };
-    std::map<std::string, Entry> cache_;
-    Entry current_;
-    FontRequest currentRequest_;  // what selected current_
+    // Whether the request selects the entry's font.
+    static bool selects(const FontRequest& r, const Entry& e);
+    std::map<std::string, Entry> cache_;  // entries stay where they are
+    Entry none_;                          // no font selected yet
+    const Entry* current_ = &none_;
+    // The fonts selected last, the latest first: the plot turns between a
+    // few of them over and over.
+    static constexpr std::size_t kRecentFonts = 8;
+    std::vector<const Entry*> recent_;
+    TextBitmap drawn_;  // a text drawn in no font kept
 };
 
 }  // namespace platform::qt

@@ -57,6 +57,10 @@ struct GraphicsState {
     std::map<int, UnitGraphics> units;
     int active = kPlotUnit;
     std::shared_ptr<GraphicsBackend> backend;
+    // The graphics of unit activeUnit, as last looked up in units (whose
+    // entries stay where they are until erased); null: look it up again.
+    UnitGraphics* activeGraphics = nullptr;
+    int activeUnit = 0;
 };
 
 // windows.cpp

@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cwchar>
+#include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -47,6 +50,14 @@ constexpr double kFarPixels = 1e8;
 // they are rasterised, so that no loop runs over far-off pixels.
 constexpr int kNearMargin = 16384;
 
+// Writes n pixels of one colour. The C library's fill of wide characters
+// (32-bit units here) writes them with the processor's widest stores, about
+// twice as fast as the compiler's loop on rows as long as a canvas's.
+inline void fillPixels(std::uint32_t* first, std::size_t n, std::uint32_t argb) {
+    static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
+    std::wmemset(reinterpret_cast<wchar_t*>(first), static_cast<wchar_t>(argb), n);
+}
+
 struct UnitGraphics {
     int width = 0, height = 0;
     std::vector<std::uint32_t> px;
@@ -70,8 +81,42 @@ struct UnitGraphics {
     int status = kOk;
     bool drewClipped = false;  // set by the raster when a pixel fell outside the clip
     bool drewAny = false;
+    // A clear of the viewport not written yet: the rectangle on the canvas
+    // (physical pixels, inclusive) and its colour. A graph clears its
+    // viewport and at once fills it with its own background; the clear is
+    // written before anything else draws or reads the canvas, and not at
+    // all when a solid fill covers it first.
+    struct Clear {
+        int x1, y1, x2, y2;
+        std::uint32_t argb;
+    };
+    std::optional<Clear> pendingClear;
+
+    // Writes the pending clear.
+    void settle() {
+        if (!pendingClear) return;
+        const Clear c = *pendingClear;
+        pendingClear.reset();
+        for (int y = c.y1; y <= c.y2; ++y) {
+            std::uint32_t* line = px.data() + std::size_t(y) * width;
+            fillPixels(line + c.x1, std::size_t(c.x2 - c.x1 + 1), c.argb);
+        }
+    }
+    // A fill of the rectangle (x1, y1)-(x2, y2) is about to be drawn: the
+    // pending clear is dropped when the fill writes every pixel of it.
+    void fillWillCover(int x1, int y1, int x2, int y2) {
+        if (!pendingClear || fill != kSolidFill) return;
+        if (x1 > x2) std::swap(x1, x2);
+        if (y1 > y2) std::swap(y1, y2);
+        // The pixels fillRect writes.
+        const int lx = std::max({x1, cx1, 0}), hx = std::min({x2, cx2, width - 1});
+        const int ly = std::max({y1, cy1, 0}), hy = std::min({y2, cy2, height - 1});
+        const Clear& c = *pendingClear;
+        if (lx <= c.x1 && hx >= c.x2 && ly <= c.y1 && hy >= c.y2) pendingClear.reset();
+    }
 
     void resize(int w, int h) {
+        settle();
         std::vector<std::uint32_t> n(std::size_t(w) * h, background.argb());
         for (int y = 0; y < std::min(h, height); ++y)
             std::copy_n(px.begin() + std::size_t(y) * width, std::min(w, width), n.begin() + std::size_t(y) * w);
@@ -148,7 +193,7 @@ struct UnitGraphics {
         std::uint32_t* line = px.data() + std::size_t(y) * width;
         const std::uint32_t argb = ink();
         if (row == 0xFF) {
-            std::fill(line + a, line + b + 1, argb);
+            fillPixels(line + a, std::size_t(b - a + 1), argb);
             drewAny = true;
             return;
         }
@@ -194,25 +239,17 @@ struct UnitGraphics {
         x0 = nx0, y0 = ny0, x1 = nx1, y1 = ny1;
         return true;
     }
-    // Bresenham from (x0, y0) to (x1, y1) in physical pixels. phase counts
-    // the pixels of the path for the dash mask; skipFirst leaves out the
-    // start pixel (a joint already drawn by the previous segment), skipLast
-    // the end pixel.
-    void stroke(int x0, int y0, int x1, int y1, int& phase, bool skipFirst, bool patternFill, bool skipLast = false) {
-        if (!clipFar(x0, y0, x1, y1, phase, skipFirst)) return;
+    // The pixels of the Bresenham path from (x0, y0) to (x1, y1), in order,
+    // less the first and the last where asked.
+    template <typename Visit>
+    static void walk(int x0, int y0, int x1, int y1, bool skipFirst, bool skipLast, Visit visit) {
         int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
         int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
         int err = dx + dy;
         bool first = true;
         for (;;) {
             bool last = x0 == x1 && y0 == y1;
-            if (!(first && skipFirst) && !(last && skipLast)) {
-                if (patternFill)
-                    plotFill(x0, y0);
-                else if ((lineStyle >> (15 - (phase & 15))) & 1)
-                    plot(x0, y0, ink());
-                ++phase;
-            }
+            if (!(first && skipFirst) && !(last && skipLast)) visit(x0, y0);
             first = false;
             if (last) break;
             int e2 = 2 * err;
@@ -226,7 +263,49 @@ struct UnitGraphics {
             }
         }
     }
-    void strokePath(const std::vector<PixelPoint>& pts, bool closed, bool patternFill) {
+    // Bresenham from (x0, y0) to (x1, y1) in physical pixels. phase counts
+    // the pixels of the path for the dash mask; skipFirst leaves out the
+    // start pixel (a joint already drawn by the previous segment), skipLast
+    // the end pixel.
+    void stroke(int x0, int y0, int x1, int y1, int& phase, bool skipFirst, bool patternFill, bool skipLast = false) {
+        if (!clipFar(x0, y0, x1, y1, phase, skipFirst)) return;
+        // Counted and drawn in locals, which the pixels written cannot
+        // change.
+        int n = phase;
+        const std::uint32_t argb = ink();
+        const std::uint16_t dashes = lineStyle;
+        auto dashed = [dashes](int n) { return (dashes >> (15 - (n & 15))) & 1; };
+        // The path stays within the box of its ends: when that lies on the
+        // canvas inside the clipping rectangle, no pixel needs the tests of
+        // plot().
+        const bool inside = std::min(x0, x1) >= std::max(cx1, 0) && std::max(x0, x1) <= std::min(cx2, width - 1) &&
+                            std::min(y0, y1) >= std::max(cy1, 0) && std::max(y0, y1) <= std::min(cy2, height - 1);
+        if (patternFill) {
+            walk(x0, y0, x1, y1, skipFirst, skipLast, [&](int x, int y) {
+                plotFill(x, y);
+                ++n;
+            });
+        } else if (inside) {
+            std::uint32_t* const pixels = px.data();
+            const std::size_t w = std::size_t(width);
+            bool any = false;
+            walk(x0, y0, x1, y1, skipFirst, skipLast, [&](int x, int y) {
+                if (dashed(n)) {
+                    pixels[std::size_t(y) * w + std::size_t(x)] = argb;
+                    any = true;
+                }
+                ++n;
+            });
+            if (any) drewAny = true;
+        } else {
+            walk(x0, y0, x1, y1, skipFirst, skipLast, [&](int x, int y) {
+                if (dashed(n)) plot(x, y, argb);
+                ++n;
+            });
+        }
+        phase = n;
+    }
+    void strokePath(std::span<const PixelPoint> pts, bool closed, bool patternFill) {
         if (pts.empty()) return;
         int phase = 0;
         if (pts.size() == 1) {
@@ -253,7 +332,7 @@ struct UnitGraphics {
     }
     // Even-odd scanline fill at pixel centres, then the outline in the fill
     // pattern so that thin shapes keep their border pixels.
-    void fillPolygon(const std::vector<PixelPoint>& pts) {
+    void fillPolygon(std::span<const PixelPoint> pts) {
         if (pts.size() < 2) {
             strokePath(pts, false, true);
             return;

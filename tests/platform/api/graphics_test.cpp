@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -251,6 +252,123 @@ TEST_F(GraphicsTest, PatternedShapesArePatternsOfTheSolidShape) {
     setClipRect(-8, 0, 31, 15);
     ellipse(Shape::FillInterior, -8, 10, 6, 13);
     EXPECT_EQ(rows(12, 0, 11, 8, 1)[0], "....###.");
+}
+
+// Lines and texts that lie wholly inside the clipping rectangle are drawn
+// without a test per pixel: they must come out as the pixels that a
+// clipping rectangle cutting through them leaves, which are tested one by
+// one.
+TEST_F(GraphicsTest, ShapesInsideTheClipAreTheirClippedDrawingsWhole) {
+    // Text ink in a pattern that tells every pixel of the cell apart.
+    struct InkedText : RecordingGraphics {
+        const TextBitmap& renderText(std::string_view latin1) override {
+            inked = RecordingGraphics::renderText(latin1);
+            for (std::size_t i = 0; i < inked.ink.size(); ++i) inked.ink[i] = (i * 7 + i / 5) % 3 == 0;
+            return inked;
+        }
+        TextBitmap inked;
+    };
+    setGraphicsBackend(std::make_shared<InkedText>());
+    setFont("t'Courier New'h7w3");
+    struct Case {
+        const char* name;
+        std::function<void()> draw;
+    };
+    auto line = [](double x0, double y0, double x1, double y1, std::uint16_t mask) {
+        return [=] {
+            setLineStyle(mask);
+            moveTo(x0, y0);
+            lineTo(x1, y1);
+        };
+    };
+    const Case cases[] = {
+        {"steep", line(3, 1, 9, 14, 0xFFFF)},
+        {"shallow, leftward, dashed", line(30, 2, 2, 13, 0xECCC)},
+        {"upward", line(3, 14, 28, 0, 0xAAAA)},
+        {"level", line(0, 7, 31, 7, 0xEEEE)},
+        {"upright", line(16, 0, 16, 15, 0xECEC)},
+        {"one pixel", line(11, 6, 11, 6, 0xFFFF)},
+        {"text",
+         [] {
+             moveToViewport(2, 4);
+             outText("abcdefg");
+         }},
+        {"marker",
+         [] {
+             polygon(Shape::Border, std::vector<WindowPoint>{{4, 2}, {26, 5}, {20, 13}, {6, 11}});
+         }},
+    };
+    const int clips[][4] = {{4, 3, 20, 11}, {10, 0, 31, 9}, {0, 6, 13, 15}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto drawn = [&](const int* clip) {
+            setClipRect(0, 0, 31, 15);
+            setColor(0);
+            setLineStyle(kSolidLine);
+            rectangleViewport(Shape::FillInterior, 0, 0, 31, 15);
+            setClipRect(clip[0], clip[1], clip[2], clip[3]);
+            setColor(12);
+            c.draw();
+            return rows(12, 0, 0, 32, 16);
+        };
+        const int whole[4] = {0, 0, 31, 15};
+        const std::vector<std::string> all = drawn(whole);
+        EXPECT_EQ(graphicsStatus(), 0);
+        EXPECT_NE(std::count(all.begin(), all.end(), std::string(32, '.')), 16);
+        for (const int* clip : clips) {
+            const std::vector<std::string> cut = drawn(clip);
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 32; ++x) {
+                    const bool in = x >= clip[0] && x <= clip[2] && y >= clip[1] && y <= clip[3];
+                    EXPECT_EQ(cut[std::size_t(y)][std::size_t(x)], in ? all[std::size_t(y)][std::size_t(x)] : '.')
+                        << x << "," << y << " clip " << clip[0] << "," << clip[1];
+                }
+        }
+    }
+    setGraphicsBackend(rec);
+}
+
+// A clear of the viewport shows wherever the drawing after it does not
+// write, whether that drawing fills all of the viewport, part of it, the
+// part inside a clipping rectangle, or with a pattern.
+TEST_F(GraphicsTest, ClearsShowWhereTheDrawingAfterThemDoesNotWrite) {
+    struct Case {
+        const char* name;
+        int clip[4];
+        int box[4];
+        FillMask mask;
+        int filled;  // pixels of the fill's colour
+    };
+    const FillMask halves{0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0};
+    const Case cases[] = {
+        {"the whole viewport", {0, 0, 31, 15}, {0, 0, 31, 15}, kSolidFill, 32 * 16},
+        {"beyond the viewport", {0, 0, 31, 15}, {-5, -5, 40, 40}, kSolidFill, 32 * 16},
+        {"a part", {0, 0, 31, 15}, {0, 0, 31, 14}, kSolidFill, 32 * 15},
+        {"inside a clip", {1, 0, 31, 15}, {0, 0, 31, 15}, kSolidFill, 31 * 16},
+        {"with a pattern", {0, 0, 31, 15}, {0, 0, 31, 15}, halves, 16 * 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setColor(0);
+        setFillMask(kSolidFill);
+        rectangleViewport(Shape::FillInterior, 0, 0, 31, 15);
+        setBackgroundColor(paletteColor(14));
+        clearViewport();
+        setClipRect(c.clip[0], c.clip[1], c.clip[2], c.clip[3]);
+        setFillMask(c.mask);
+        setColor(9);
+        rectangleViewport(Shape::FillInterior, c.box[0], c.box[1], c.box[2], c.box[3]);
+        setClipRect(0, 0, 31, 15);
+        int filled = 0, cleared = 0;
+        for (const std::string& r : rows(9, 0, 0, 32, 16)) filled += int(std::count(r.begin(), r.end(), '#'));
+        for (const std::string& r : rows(14, 0, 0, 32, 16)) cleared += int(std::count(r.begin(), r.end(), '#'));
+        EXPECT_EQ(filled, c.filled);
+        EXPECT_EQ(cleared, 32 * 16 - c.filled);
+    }
+    // A clear seen before anything else draws.
+    setBackgroundColor(paletteColor(2));
+    clearViewport();
+    EXPECT_EQ(rows(2, 0, 0, 32, 16), std::vector<std::string>(16, std::string(32, '#')));
 }
 
 TEST_F(GraphicsTest, FarAndNonNumericCoordinatesAreClippedNotWalked) {
