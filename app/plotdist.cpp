@@ -2,6 +2,7 @@
 #include "app/plotdist.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -80,6 +81,48 @@ void seriesLine(PlotModuleState& s, plot::DATA_SETTINGS settings, double x1, dou
     s.graph.graphType = plot::kLabelLines;
     plot::PLOTDATA(s.graph, pts, settings, s.axes[0], s.axes[1]);
 }
+
+// The hatching lines of one bar, drawn as one series of graph type 2: each
+// line's two points, then a point that maps nowhere (not a number), so that
+// no line joins the next; flushed before the clip changes. Once the graph holds the series it announced,
+// every further series draws its lines and stops at its count, leaving the
+// graph's record as it was: the lines, their order and colour are then
+// those of a series for each line, the per-series work done once. Before
+// that, and for a line with a negative end (drawn in colour 4), each line
+// is a series of its own.
+class HatchLines {
+public:
+    explicit HatchLines(PlotModuleState& s) : s_(s) {}
+    HatchLines(const HatchLines&) = delete;
+    HatchLines& operator=(const HatchLines&) = delete;
+
+    void line(double x1, double y1, double x2, double y2) {
+        const std::array<float, 4> ends{float(x1), float(y1), float(x2), float(y2)};
+        if (s_.graph.seriesDrawn < s_.graph.seriesAnnounced || ends[1] < 0.0f || ends[3] < 0.0f) {
+            flush();
+            seriesLine(s_, s_.dataSeries, x1, y1, x2, y2);
+            return;
+        }
+        constexpr float kNowhere = std::numeric_limits<float>::quiet_NaN();
+        points_.insert(points_.end(), ends.begin(), ends.end());
+        points_.insert(points_.end(), {kNowhere, kNowhere});
+    }
+
+    void flush() {
+        if (points_.empty()) return;
+        plot::DATA_SETTINGS settings = s_.dataSeries;
+        settings.points = static_cast<std::int32_t>(points_.size() / 2);
+        settings.elementsPerPoint = 2;
+        settings.markerKind = 0;
+        s_.graph.graphType = plot::kLabelLines;
+        plot::PLOTDATA(s_.graph, points_, settings, s_.axes[0], s_.axes[1]);
+        points_.clear();
+    }
+
+private:
+    PlotModuleState& s_;
+    std::vector<float> points_;
+};
 
 // The x and y range of a series of (x, y, error) points, the error bars
 // included.
@@ -241,6 +284,7 @@ void hatchBars(PlotModuleState& s, const SetDrawing& d, const std::vector<float>
     const double logSpan = std::log(xh / xl);
     const int family = int((count - 2) % 3);  // 0 rising, 1 falling, 2 upright
     const double bottom = Y.function != plot::kLinear ? yl : 0.0;
+    HatchLines lines(s);
     for (int j = 1; j < P; ++j) {
         const double a = xOf(data, j), b = xOf(data, j + 1), v = yOf(data, j);
         if (!(a > 0.0) || !(b > a)) continue;
@@ -258,23 +302,24 @@ void hatchBars(PlotModuleState& s, const SetDrawing& d, const std::vector<float>
         for (int n = 0; n < 100; ++n) {
             const double y = yl + n * dy;
             if (n > 0 && !(y < v)) break;
-            if (family == 0) seriesLine(s, s.dataSeries, a, y, b, y + rise);
-            if (family == 1) seriesLine(s, s.dataSeries, b, y, a, y + rise);
-            if (family == 2) seriesLine(s, s.dataSeries, a, y, a, y + rise);
+            if (family == 0) lines.line(a, y, b, y + rise);
+            if (family == 1) lines.line(b, y, a, y + rise);
+            if (family == 2) lines.line(a, y, a, y + rise);
         }
         if (v > yl) {
             for (int n = 1; n <= 100; ++n) {
                 const double gk = std::pow(g, n);
                 if (family == 1) {
                     if (b / gk <= a) break;
-                    seriesLine(s, s.dataSeries, b / gk, yl, a / gk, yl + rise);
+                    lines.line(b / gk, yl, a / gk, yl + rise);
                 } else {
                     if (a * gk >= b) break;
-                    if (family == 0) seriesLine(s, s.dataSeries, a * gk, yl, b * gk, yl + rise);
-                    if (family == 2) seriesLine(s, s.dataSeries, a * gk, yl, a * gk, top);
+                    if (family == 0) lines.line(a * gk, yl, b * gk, yl + rise);
+                    if (family == 2) lines.line(a * gk, yl, a * gk, top);
                 }
             }
         }
+        lines.flush();
         clipToFrame();
     }
 }
