@@ -94,6 +94,31 @@ protected:
                 if (canvas.pixel(x, y) == blue) ++count;
         return count > 20;
     }
+    // "run01.qbl" to "runNN.qbl" in the folder, the first opened, and the
+    // list's window made `height` high, shorter than the list of names:
+    // the list's scroll area, or nothing where any step failed.
+    QScrollArea* shortListOfRuns(int files, int height) {
+        for (int i = 1; i <= files; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "run%02d.qbl", i);
+            writeSpectrum(data / name, 0.2 + 0.05 * i);
+        }
+        open(data / "run01.qbl");
+        EXPECT_EQ(listedCount(), files);
+        QMdiSubWindow* list = program.frame().subWindowOf(platform::kMultiFitUnit);
+        if (list == nullptr) return nullptr;
+        list->resize(list->width(), height);
+        QApplication::processEvents();
+        return qobject_cast<QScrollArea*>(list->widget());
+    }
+    // Whether a cell of the list lies whole in the scroll area's view.
+    static bool inView(const QScrollArea& scroll, GridCell c) {
+        const auto& b = app::detail::moduleState().MULTIFIT_GRID->GRID_BOX;
+        const QRect shown(scroll.horizontalScrollBar()->value(), scroll.verticalScrollBar()->value(),
+                          scroll.viewport()->width(), scroll.viewport()->height());
+        return shown.contains(QRect(QPoint(b(1, c.column, c.row), b(2, c.column, c.row)),
+                                    QPoint(b(3, c.column, c.row), b(4, c.column, c.row))));
+    }
     ProgramDriver program;
     fs::path data;
 
@@ -591,18 +616,7 @@ TEST_F(MultiFitProgram, TheListHighlightsTheFileShown) {
 // than its window is seen to its last file.
 TEST_F(MultiFitProgram, FitAllHighlightsEachFileInTurnAndKeepsItInView) {
     constexpr int kFiles = 24;
-    for (int i = 1; i <= kFiles; ++i) {
-        char name[16];
-        std::snprintf(name, sizeof name, "run%02d.qbl", i);
-        writeSpectrum(data / name, 0.2 + 0.05 * i);
-    }
-    open(data / "run01.qbl");
-    ASSERT_EQ(listedCount(), kFiles);
-    QMdiSubWindow* list = program.frame().subWindowOf(platform::kMultiFitUnit);
-    ASSERT_NE(list, nullptr);
-    list->resize(list->width(), 200);  // shorter than the list of names
-    QApplication::processEvents();
-    const auto* scroll = qobject_cast<QScrollArea*>(list->widget());
+    const QScrollArea* scroll = shortListOfRuns(kFiles, 200);
     ASSERT_NE(scroll, nullptr);
 
     std::vector<int> seen;
@@ -618,12 +632,7 @@ TEST_F(MultiFitProgram, FitAllHighlightsEachFileInTurnAndKeepsItInView) {
         if (n > 1) {
             EXPECT_FALSE(highlighted({1, 1 + n}));
         }
-        const auto& b = app::detail::moduleState().MULTIFIT_GRID->GRID_BOX;
-        const QRect shown(scroll->horizontalScrollBar()->value(), scroll->verticalScrollBar()->value(),
-                          scroll->viewport()->width(), scroll->viewport()->height());
-        EXPECT_TRUE(
-            shown.contains(QRect(QPoint(b(1, 1, 2 + n), b(2, 1, 2 + n)), QPoint(b(3, 1, 2 + n), b(4, 1, 2 + n)))))
-            << "row " << 2 + n << " not in view";
+        EXPECT_TRUE(inView(*scroll, cell)) << "row " << cell.row << " not in view";
         seen.push_back(n);
     };
     click({1, 1});  // "Fit All"
@@ -642,18 +651,7 @@ TEST_F(MultiFitProgram, FitAllHighlightsEachFileInTurnAndKeepsItInView) {
 // meanwhile (which it discards).
 TEST_F(MultiFitProgram, FitAllPaintsItsFirstAndLastFiles) {
     constexpr int kFiles = 12;
-    for (int i = 1; i <= kFiles; ++i) {
-        char name[16];
-        std::snprintf(name, sizeof name, "run%02d.qbl", i);
-        writeSpectrum(data / name, 0.2 + 0.05 * i);
-    }
-    open(data / "run01.qbl");
-    ASSERT_EQ(listedCount(), kFiles);
-    QMdiSubWindow* list = program.frame().subWindowOf(platform::kMultiFitUnit);
-    ASSERT_NE(list, nullptr);
-    list->resize(list->width(), 150);  // shorter than the list of names
-    QApplication::processEvents();
-    const auto* scroll = qobject_cast<QScrollArea*>(list->widget());
+    const QScrollArea* scroll = shortListOfRuns(kFiles, 150);
     ASSERT_NE(scroll, nullptr);
 
     // What each paint of the run shows, and whether the list's view stood
@@ -671,12 +669,7 @@ TEST_F(MultiFitProgram, FitAllPaintsItsFirstAndLastFiles) {
     std::vector<Paint> paints;
     const GridCell last{1, 2 + kFiles};
     auto painted = [&] {
-        const auto& b = app::detail::moduleState().MULTIFIT_GRID->GRID_BOX;
-        const QRect shown(scroll->horizontalScrollBar()->value(), scroll->verticalScrollBar()->value(),
-                          scroll->viewport()->width(), scroll->viewport()->height());
-        paints.push_back({platform::statusText(platform::kStatusMouseWait), highlighted(last),
-                          shown.contains(QRect(QPoint(b(1, last.column, last.row), b(2, last.column, last.row)),
-                                               QPoint(b(3, last.column, last.row), b(4, last.column, last.row))))});
+        paints.push_back({platform::statusText(platform::kStatusMouseWait), highlighted(last), inView(*scroll, last)});
     };
     bool inRun = false;
     auto status = std::make_unique<RecordedStatus>();
