@@ -25,7 +25,7 @@ void ERROR_MESSAGES(std::int32_t code, std::int32_t limit = 4000);
 // The message of code 1000, for a reader's outcome.
 Message dataLimitMessage(std::int32_t limit = 4000);
 
-// One number, or five, in the default widths of the run time (I12 for 32-bit
+// One number, or five, each in its kind's default field (I12 for 32-bit
 // integers, I7 for 16-bit ones, 1PG14.4 for reals).
 void POPUP_MESSAGE_I(std::string_view caption, std::int32_t value);
 void POPUP_MESSAGE_5I(std::string_view caption, std::int32_t i1, std::int32_t i2, std::int32_t i3, std::int32_t i4,

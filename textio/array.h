@@ -1,8 +1,8 @@
 #pragma once
 // Arrays with a lower bound per dimension (1 by default), column-major over
 // contiguous storage: the first index varies fastest, so that the address of
-// the first element can be handed to the fitting library as a Fortran-style
-// array. Indexes are bounds-checked in Debug builds.
+// the first element can be handed to the fitting library, which reads its
+// arrays in that order. Indexes are bounds-checked in Debug builds.
 //
 //   Array<float, Bounds{1, 8004}>                 a 1-based vector
 //   Array<std::int32_t, Bounds{0, 5}>             LAST(0:5)

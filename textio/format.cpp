@@ -33,7 +33,8 @@ std::string rightAligned(const std::string& body, int w) {
     return std::string(uw - body.size(), ' ') + body;
 }
 
-// Infinity and NaN as the Fortran run time writes them.
+// Infinity and NaN in a field: "NaN", and "Infinity" ("Inf" where fewer
+// than 8 columns are left beside the sign), right-aligned.
 std::string nonFinite(double v, int w) {
     std::string s;
     if (std::isnan(v)) {

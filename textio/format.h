@@ -65,8 +65,8 @@ inline std::string blanks(int n) { return std::string(n > 0 ? static_cast<std::s
 bool formatByDescriptor(std::string_view descriptor, double v, std::string& out);
 
 // Builds one record field by field: a fluent form of the edit descriptors
-// Iw and Aw with the position descriptors Tn (column n, 1-based) and nX. As in
-// Fortran, Tn and nX only move the position: skipped columns become blanks
+// Iw and Aw with the position descriptors Tn (column n, 1-based) and nX.
+// Tn and nX only move the position: skipped columns become blanks
 // when a later field is written beyond them, a field written at an earlier
 // column overwrites, and a trailing nX adds nothing to the record (write
 // A(blanks(n)) for blanks that must stand at the end).

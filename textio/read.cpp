@@ -179,8 +179,8 @@ ReadStatus readF(std::string_view field, int d, float& out) {
     return toReal(dec, out) ? ReadStatus::Ok : ReadStatus::Error;
 }
 
-// An all-blank logical field is an error, as in the Fortran run time: a
-// blank flag in a file is a damaged line, not a false one.
+// An all-blank logical field is an error: a blank flag in a file is a
+// damaged line, not a false one.
 ReadStatus readL(std::string_view field, logical& out) { return parseLogical(field, out); }
 
 // ---------------------------------------------------------------------------
