@@ -17,12 +17,20 @@
 // overlaid on it (4 sets, every set drawn, the fit report with the
 // composite).
 //
+// Every refresh ends with the paint the user waits for: the events it left
+// (the repaint of the plot window among them) processed, as the program's
+// wait for the mouse processes them. (Without that, the busy cursor of the
+// next refresh processes them as it starts.)
+//
 //   build/release/bin/composite_refresh_bench --benchmark_counters_tabular=true
 //
-// Reports the time of one refresh and the resident memory after the last
-// one less that after the first (kB).
+// Reports the time of one refresh, of which paint_ms the paint (elapsed),
+// and the resident memory after the last one less that after the first
+// (kB).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +39,7 @@
 #include "bench/program_bench.h"
 #include "core/data_sets.h"
 #include "core/state.h"
+#include "platform/api/os_services.h"
 #include "support/program_driver.h"
 #include "support/set_layout.h"
 
@@ -88,16 +97,22 @@ void loadSets(int sets) {
 }
 
 // The timed loop: every set's target criterion changed a little, so that
-// each refresh fits every set anew; the resident memory's growth over it.
+// each refresh fits every set anew, and the plot window painted; the
+// resident memory's growth over it.
 void refreshAfterTargetChanges(benchmark::State& state, int sets) {
     const double first = bench::processMemory().resident;
     int n = 0;
+    std::chrono::steady_clock::duration painting{};
     for (auto _ : state) {
         ++n;
         for (int k = 1; k <= sets; ++k) core::CONDITIONING.TARGET_CRITERION(k) = n % 2 ? 0.0201f : 0.02f;
         app::PLOTREFRESH();
+        const auto paintStart = std::chrono::steady_clock::now();
+        platform::paintWindows();
+        painting += std::chrono::steady_clock::now() - paintStart;
     }
     state.counters["sets"] = sets;
+    state.counters["paint_ms"] = std::chrono::duration<double, std::milli>(painting).count() / std::max(n, 1);
     state.counters["rss_growth_kB"] = (bench::processMemory().resident - first) * 1024.0;
 }
 
@@ -112,6 +127,7 @@ void BM_CompositeRefresh(benchmark::State& state) {
     app::PLOTREFRESH();
     core::DATASET_INFO.CURRENT_SET = 5;
     app::PLOTREFRESH();
+    platform::paintWindows();
     refreshAfterTargetChanges(state, sets);
     if (core::DATASET_INFO.PRESENT(5) != 1) state.SkipWithError("no composite");
 }
@@ -128,6 +144,7 @@ void BM_SetRefresh(benchmark::State& state) {
     core::DATASET_INFO.CURRENT_SET = 1;
     core::PLOT_RANGE.SHOW_ALL_SETS = sets > 1 ? core::kTrue : core::kFalse;
     app::PLOTREFRESH();
+    platform::paintWindows();
     refreshAfterTargetChanges(state, sets);
 }
 BENCHMARK(BM_SetRefresh)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -13,10 +13,13 @@ written to a page.
               intervals), each fitted and drawn on one picture, and the
               merged sets fitted as the composite; one page with five
               tables
-  fitall N    N files of multifit_bench (two lognormal modes on 60
-              intervals, written as text files first), each read, fitted,
-              drawn and appended as a table to one report; the time per
-              file
+  fitall N [rounds] [every|last]
+              N files of multifit_bench (two lognormal modes on 60
+              intervals, written as text files first), each read, fitted
+              and appended as a table to one report, and drawn: every file
+              (every, the default) or only the last one (last, as the
+              program's "Fit All" draws only the files a paint follows);
+              the time per file
 
 The data are those of the benchmarks (the same sequence of noise, in
 32-bit reals). Prints the least and the median over the rounds of the
@@ -30,7 +33,7 @@ python3-pil, pinned like the benchmark:
 
     taskset -c 2 /usr/bin/python3 bench/peer/scipy_views.py refresh 1 [rounds]
     taskset -c 2 /usr/bin/python3 bench/peer/scipy_views.py refresh 4 [rounds]
-    taskset -c 2 /usr/bin/python3 bench/peer/scipy_views.py fitall 1000 [rounds]
+    taskset -c 2 /usr/bin/python3 bench/peer/scipy_views.py fitall 1000 [rounds] [every|last]
 
 beside the program's benchmarks on the same CPU:
 
@@ -214,18 +217,19 @@ def write_files(folder, n):
     return names
 
 
-def fit_all(names, folder):
+def fit_all(names, folder, draw_every=True):
     image = Image.new("P", (WIDTH, HEIGHT), 15)
     with open(os.path.join(folder, "Fit_Report.htm"), "w") as page:
         page.write("<html><body>\n")
-        for name in names:
+        for i, name in enumerate(names):
             with open(name) as f:
                 rows = [line.split() for line in f]
             edges = np.array([float(r[0]) for r in rows])
             data = np.array([float(r[1]) for r in rows[:-1]])
             modes, cost = fit(edges, data)
-            image.paste(15, (0, 0, WIDTH, HEIGHT))
-            draw(image, [(edges, data)], [modes], float(edges[0]), float(edges[-1]))
+            if draw_every or i + 1 == len(names):
+                image.paste(15, (0, 0, WIDTH, HEIGHT))
+                draw(image, [(edges, data)], [modes], float(edges[0]), float(edges[-1]))
             page.write(table(os.path.basename(name), edges, data, modes, cost))
         page.write("</body></html>\n")
     image.save(os.path.join(folder, "plot.png"))
@@ -249,14 +253,17 @@ def main():
                 times.append((time.process_time() - t0) / per_round)
             label = f"refresh of {count} set(s), mean of {per_round} per round"
         elif what == "fitall":
+            drawing = sys.argv[4] if len(sys.argv) > 4 else "every"
+            if drawing not in ("every", "last"):
+                sys.exit("fitall draws every file or the last one: every | last")
             names = write_files(folder, count)
             for _ in range(rounds):
                 t0 = time.process_time()
-                fit_all(names, folder)
+                fit_all(names, folder, drawing == "every")
                 times.append((time.process_time() - t0) / count)
-            label = f"Fit All of {count} files, per file"
+            label = f"Fit All of {count} files, drawing {drawing}, per file"
         else:
-            sys.exit("usage: scipy_views.py refresh 1|4 [rounds] | fitall N [rounds]")
+            sys.exit("usage: scipy_views.py refresh 1|4 [rounds] | fitall N [rounds] [every|last]")
     times.sort()
     print(f"{label}: least {times[0] * 1e3:.2f} ms, median {times[len(times) // 2] * 1e3:.2f} ms ({rounds} rounds)")
 
