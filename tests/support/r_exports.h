@@ -11,9 +11,9 @@ inline constexpr int kSieveRows = 17;
 inline constexpr double kSieveTotal = 73.097;
 inline constexpr const char* kSieveSizes[kSieveRows] = {"2",  "3",  "4",  "5",  "6",  "8",  "10", "12", "16",
                                                         "20", "25", "32", "40", "50", "63", "80", "100"};
-inline constexpr const char* kSieveMasses[kSieveRows] = {"1.033", "1.125",  "1.204",  "1.318", "1.402", "1.517",
-                                                         "1.603", "1.722",  "2.481",  "4.612", "6.735", "11.050",
-                                                         "10.527", "9.558", "6.690",  "2.131", "8.389"};
+inline constexpr const char* kSieveMasses[kSieveRows] = {"1.033",  "1.125", "1.204", "1.318", "1.402", "1.517",
+                                                         "1.603",  "1.722", "2.481", "4.612", "6.735", "11.050",
+                                                         "10.527", "9.558", "6.690", "2.131", "8.389"};
 
 // The table with the delimiter and decimal mark given.
 inline std::string sieveExport(char delimiter, char decimalMark) {
