@@ -176,6 +176,7 @@ struct MergeSettings {
     Int w1;
     Int w2;
     bool convertible;
+    bool asRead;  // the same weighting and unit in and out: nothing to convert
     Int m;
     Real r;
 };
@@ -211,6 +212,7 @@ MergeSettings mergeSettings(const ConvdisArgs& a) {
     w.w1 = a.weightingIn;
     w.w2 = a.weightingOut;
     w.convertible = validWeighting(w.w1, a.weightUnitIn) && validWeighting(w.w2, a.weightUnitOut);
+    w.asRead = w.convertible && w.w1 == w.w2 && a.weightUnitIn == a.weightUnitOut;
     w.m = a.mergeRatio;
     // With no sensible intervals-per-decade setting only the fitting end
     // limits an interval.
@@ -230,7 +232,8 @@ bool stopsInterval(const ConvdisArgs& a, const MergeArrays& s, Int i, bool first
 }
 
 // Adds input interval i to the sums: its particle count per cubic metre,
-// then its amount in the output weighting and unit.
+// then its amount in the output weighting and unit (for a set shown as
+// read, its corrected amount in both).
 void addMember(const ConvdisArgs& a, const MergeArrays& s, const MergeSettings& w, Int i, IntervalSums& sums) {
     const auto& ct = CONVERSION_TABLES;
     Real c = s.dataCorr(i);
@@ -241,7 +244,13 @@ void addMember(const ConvdisArgs& a, const MergeArrays& s, const MergeSettings& 
     const Real x = s.midMetres(i);
     Real count;
     Real amount;
-    if (w.convertible) {
+    if (w.asRead) {
+        // Shown in the weighting and unit it was read in: the amount as read
+        // (corrected), not taken through the particle count and back, which
+        // in 32 bits would move it by an ulp with the density.
+        count = c * s.y(i);
+        amount = count;
+    } else if (w.convertible) {
         if (w.w1 == WEIGHT_MASS)
             count = c * s.y(i) * ct.WEIGHT_UNIT_FACTOR(WEIGHT_MASS, a.weightUnitIn) / (s.rho(i) * w.pi6 * (x * x * x));
         else
@@ -275,7 +284,7 @@ void closeInterval(const ConvdisArgs& a, const MergeArrays& s, const MergeSettin
     s.midOut(j) = finite(mid) ? mid : kTiny;
     Real amountJ = static_cast<Real>(sums.amount);
     Real errorJ = static_cast<Real>(sums.error);
-    if (w.convertible && w.w2 == WEIGHT_MASS) {
+    if (w.convertible && !w.asRead && w.w2 == WEIGHT_MASS) {
         Real meanDensity = 1.0f;
         if (amountJ > kTiny) meanDensity = static_cast<Real>(sums.density / sums.count);
         if (!finite(meanDensity)) meanDensity = 1.0f;

@@ -139,6 +139,17 @@ void DATAFIT(const double* edges, const double* mids, const double* data, const 
     double bestTotal[7], bestMean[7], bestSpread[7];
     int slots = 1;
 
+    // The fit before the latest activation of a held-back mode, to be put
+    // back when the activation does not lower the criterion.
+    struct FitBefore {
+        int mode = 0;  // the mode activated, 0 for none
+        std::int32_t code = 0;
+        int slots = 0;
+        double params[24];
+        std::int32_t types[6];
+        std::int32_t modeSlot[6];
+    } before;
+
     for (;;) {
         // 4.1 Compacted list of the modes that take part in this pass.
         const int K = COMBINATION_COUNT;
@@ -234,6 +245,22 @@ void DATAFIT(const double* edges, const double* mids, const double* data, const 
             continue;
         }
 
+        // An activation exists to lower the criterion: one whose fit is not
+        // better than the fit before it (higher, equal, or not a number) is
+        // taken back, the fit before it kept, its mode held back again, and
+        // no further mode is activated.
+        if (before.mode != 0) {
+            if (!better(P(4, 1), before.params[3])) {
+                R(before.mode) = before.code;
+                slots = before.slots;
+                std::copy_n(before.params, 24, params);
+                std::copy_n(before.types, 6, types);
+                for (int m = 1; m <= 6; ++m) MODE_SLOT(m) = before.modeSlot[m - 1];
+                break;
+            }
+            before.mode = 0;
+        }
+
         // 4.5 Held-back modes, lowest first, one per pass, while the
         //     criterion misses the target and the mode limit allows. A
         //     criterion that is not a number misses every target. Each
@@ -251,6 +278,12 @@ void DATAFIT(const double* edges, const double* mids, const double* data, const 
         if (candidate != 0 && !(P(4, 1) <= target)) {
             if (slots < modeLimit) {
                 LIMIT_RANGE.low = std::max(LIMIT_RANGE.low, slots + 1);
+                before.mode = candidate;
+                before.code = R(candidate);
+                before.slots = slots;
+                std::copy_n(params, 24, before.params);
+                std::copy_n(types, 6, before.types);
+                for (int m = 1; m <= 6; ++m) before.modeSlot[m - 1] = MODE_SLOT(m);
                 // The search is over: a held-back automatic mode (1999) can
                 // no longer be chosen and is fitted as lognormal.
                 const std::int32_t function = R(candidate) - DEFERRED_TYPE_OFFSET;

@@ -184,6 +184,9 @@ bool commaSeparated(const std::string& line, std::size_t leadingChars) {
     return false;
 }
 
+constexpr std::string_view kDecimalCommaHint =
+    " A \",\" between digits separates two values: the table must write decimal points, not decimal commas.";
+
 // What a table with empty cells is told, naming the first row that holds
 // one.
 std::string emptyCellsText(Int line) {
@@ -222,7 +225,7 @@ bool isHeading(const std::vector<std::string>& values) {
 // to rowsAsked in all) are counted.
 class TableReader {
 public:
-    TableReader(const std::string& text, const core::FREEFORMAT_t& ff) : ff_(ff), lines_(text) {}
+    TableReader(const std::string& text, const core::FREEFORMAT_t& ff) : ff_(ff), text_(text), lines_(text) {}
     Table read(Int rowsLeft, Int rowsAsked);
 
 private:
@@ -230,6 +233,7 @@ private:
     enum class Step { Next, End, Refused };
 
     bool readLeadingRows();
+    Int firstDecimalComma(Int rowsAsked) const;
     void takeColumns();
     const std::string& firstValue(const std::vector<std::string>& values) const;
     bool isDataLine(const std::string& l, std::vector<std::string>& values);
@@ -244,6 +248,7 @@ private:
     Step notFinite(std::string_view found, bool flag);
 
     const core::FREEFORMAT_t& ff_;
+    const std::string& text_;
     TableLines lines_;
     Table t_;
     // the kinds given a column; the highest column named; the first column
@@ -261,6 +266,10 @@ private:
 Table TableReader::read(Int rowsLeft, Int rowsAsked) {
     if (!readLeadingRows()) return std::move(t_);
     takeColumns();
+    if (const Int at = firstDecimalComma(rowsAsked); at > 0) {
+        refuseAt("The table writes decimal commas." + std::string(kDecimalCommaHint), at);
+        return std::move(t_);
+    }
     const Int rowsToRead = rowsLeft;
     std::string line;
     while (rowsLeft > 0 && lines_.next(line)) {
@@ -271,6 +280,35 @@ Table TableReader::read(Int rowsLeft, Int rowsAsked) {
     // The rows filled the room: the table's rows beyond it are counted.
     if (rowsLeft == 0 && sizeColumn_ > 0) countRowsBeyond(rowsAsked - rowsToRead);
     return std::move(t_);
+}
+
+// A table written with decimal commas ("2;1,033", "2<TAB>1,033"): its rows
+// of numbers, up to the first line that is none, separate their values by
+// TAB, ";" or blanks, not one of them holds a decimal point, and a "," stands
+// between two digits. Each such comma would split a number in two, and
+// where every row holds one the rows still split evenly: the table is
+// refused as a whole. The line of the first such comma, or 0. A table
+// separated by commas ("2,1.033"), or with decimal points anywhere, reads
+// as it stands.
+Int TableReader::firstDecimalComma(Int rowsAsked) const {
+    TableLines lines(text_);
+    std::string line;
+    for (Int r = 0; r < ff_.FF_LEADING_ROWS; ++r) lines.next(line);
+    Int first = 0;
+    std::vector<std::string> values;
+    auto isRow = [&](const std::string& l) {
+        if (textio::lenTrim(l) == 0) return false;
+        values = rowValues(l, leadingChars_);
+        Real scratch = 0.0f;
+        return !values.empty() && readNumber(firstValue(values), scratch) != NumberText::NotANumber;
+    };
+    for (Int rows = 0; rows < rowsAsked && lines.next(line) && isRow(line); ++rows) {
+        if (commaSeparated(line, leadingChars_)) return 0;
+        for (const std::string& v : values)
+            if (v.find('.') != std::string::npos) return 0;
+        if (first == 0 && commaBetweenDigits(rowText(line, leadingChars_))) first = lines.number();
+    }
+    return first;
 }
 
 // The leading rows, the first of them the title where the template says
@@ -373,10 +411,7 @@ TableReader::Step TableReader::takeLine(const std::string& line, Int& rowsLeft) 
         return refuse("This row has " + std::to_string(v) + " values where the table's first row has " +
                       std::to_string(firstRowValues_) + "." +
                       (firstEmptyCell_ > 0 ? " " + emptyCellsText(firstEmptyCell_) : "") +
-                      (!commaTable_ && commaBetweenDigits(line)
-                           ? " A \",\" between digits separates two values: the table must write decimal "
-                             "points, not decimal commas."
-                           : ""));
+                      (!commaTable_ && commaBetweenDigits(line) ? std::string(kDecimalCommaHint) : ""));
     if (std::size_t(kinds_) > v || boundaryAlone) return closingRow(rowsLeft);
     // Every column named: a row that runs out of values is the table's end
     // when it is its last line.

@@ -160,8 +160,18 @@ void writeTableBody(std::string& out, std::string_view name, Int k, TableHeading
                   sizeUnitName(sizeType, UNITS.SIZE_UNITS_DISP(k)) + "]</td></tr>");
     line(out, "<tr><td class=\"Label\">Particle weighting:</td><td colspan=2>" + weightingName(weighting) + " [" +
                   weightUnitName(weighting, UNITS.WEIGHT_UNITS_DISP(k)) + "]</td></tr>");
-    line(out, "<tr><td class=\"Label\">Data interval merge ratio:</td><td colspan=2>" +
-                  integerText(CONDITIONING.USED_MERGE_RATIO(k), 11) + ":1</td></tr>");
+    // The conditioning in force, as the plot's table gives it: the merge
+    // ratio, or with a ratio of 1 the most intervals per decade, and the
+    // intervals read against the intervals they became.
+    if (CONDITIONING.USED_MERGE_RATIO(k) > 1)
+        line(out, "<tr><td class=\"Label\">Data interval merge ratio:</td><td colspan=2>" +
+                      integerText(CONDITIONING.USED_MERGE_RATIO(k), 11) + ":1</td></tr>");
+    else
+        line(out, "<tr><td class=\"Label\">Ints/decade:</td><td colspan=2>" +
+                      integerText(CONDITIONING.MAX_INT_PER_DECADE(k), 11) + "</td></tr>");
+    line(out, "<tr><td class=\"Label\">Data intervals merged:</td><td colspan=2>" +
+                  integerText(DATASET_INFO.N_INTERVALS(k), 11) + " into " + integerText(DATASET_INFO.N_CONV(k), 11) +
+                  "</td></tr>");
     if (const core::NoFit noFit = core::whyNotFitted(k); noFit != core::NoFit::Fitted) {
         // Not fitted: there is no range, criterion, function or parameter
         // of a fit to give; the reason.

@@ -23,6 +23,7 @@
 #include "platform/api/windows.h"
 #include "support/file_bytes.h"
 #include "support/program_driver.h"
+#include "support/r_exports.h"
 #include "support/same_state.h"
 #include "tests/app/report_pages.h"
 
@@ -205,7 +206,7 @@ TEST_F(DamagedFiles, AForeignTableThatIsNotWholeIsRefusedAndChangesNothing) {
         {"size 1e308", with(5, "1e308 2.0"), 6},
         {"a word for the data", with(5, "35 n/a"), 6},
         {"an empty cell before the last row", with(5, "35,"), 6},
-        {"European decimal commas", "21,3131;86,7578\n21,9870;98,9001\n22,6644;101,3\n23,3626;120,7\n", 2},
+        {"European decimal commas", "21,3131;86,7578\n21,9870;98,9001\n22,6644;101,3\n23,3626;120,7\n", 1},
         {"a size repeated", with(5, "30 1.0"), 6},
         {"a size turning back", with(5, "12 1.0"), 6},
     };
@@ -230,6 +231,43 @@ TEST_F(DamagedFiles, AForeignTableThatIsNotWholeIsRefusedAndChangesNothing) {
                                      (files / "zeros.txt").string()}}));
     EXPECT_EQ(core::DATASET_INFO.N_INTERVALS(1), 3);
     EXPECT_EQ(core::DATASET_POINTS.POINT_SIZE(4), 80.0f);
+}
+
+// A sieve table exported from R with decimal commas (write.csv2, and
+// write.table with dec = "," and TABs), read with one row to disregard,
+// sizes in column 1 and masses in column 2: its rows split evenly, but the
+// table is refused, the message saying that it writes decimal commas and
+// naming its first row, and nothing changes. The same table written with
+// decimal points between commas (write.csv) reads all 17 masses.
+TEST_F(DamagedFiles, DecimalCommaExportsFromRAreRefusedWithTheHint) {
+    core::DIALOG_STATE.FF_DIALOG_OPTION = textio::kTrue;
+    core::FREEFORMAT.FF_LEADING_ROWS = 1;
+    const std::string hint =
+        "The table writes decimal commas. A \",\" between digits separates two values: the table must write "
+        "decimal points, not decimal commas.";
+    const struct {
+        const char* name;
+        std::string bytes;
+    } exports[] = {{"sieve_csv2.csv", test_support::rWriteCsv2()},
+                   {"sieve_dec.txt", test_support::rWriteTableDecimalComma()}};
+    for (const auto& e : exports) {
+        SCOPED_TRACE(e.name);
+        const fs::path file = files / e.name;
+        writeFile(file, e.bytes);
+        const StateSnapshot was = before(file.extension() == ".csv" ? "CSV" : "TXT");
+        expectRefused(file, ", line 2");
+        EXPECT_EQ(program.messages()[0].text, hint + "\nFile: " + file.string() + ", line 2");
+        expectSameState(was, now());
+    }
+    program.clearMessages();
+    writeFile(files / "sieve.csv", test_support::rWriteCsv());
+    program.answerFileDialog(files / "sieve.csv");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
+    EXPECT_TRUE(program.messages().empty());
+    ASSERT_EQ(core::DATASET_INFO.N_INTERVALS(1), test_support::kSieveRows);
+    double total = 0.0;
+    for (int i = 1; i <= test_support::kSieveRows; ++i) total += core::DATASET_POINTS.POINT_DATA(i);
+    EXPECT_NEAR(total, test_support::kSieveTotal, 1e-4);
 }
 
 // What real exports write reads as the same table: a UTF-8 byte-order

@@ -123,6 +123,36 @@ TEST(ReportCommands, FitReportShowsThePlottedDataWhereverItIsOpened) {
     EXPECT_TRUE(program.messages().empty());
 }
 
+// A tracking export in 1-nm steps from 30 to 600 nm, conditioned to 30
+// intervals per decade: the fit report gives the intervals per decade and
+// how many intervals were merged into how many, not a merge ratio of 1:1.
+TEST(ReportCommands, TheFitReportStatesTheConditioningInForce) {
+    ProgramDriver program;
+    program.start();
+    std::string table;
+    for (int nm = 30; nm <= 600; ++nm) {
+        const double z = std::log(nm / 120.0) / std::log(1.6);
+        table += std::to_string(nm / 1000.0) + " " + std::to_string(1000.0 * std::exp(-0.5 * z * z) + 1.0) + "\n";
+    }
+    const fs::path file = program.folder() / "tracking.txt";
+    std::ofstream(file, std::ios::binary) << table;
+    core::DIALOG_STATE.FF_DIALOG_OPTION = textio::kTrue;  // read at once
+    core::CONDITIONING.MAX_INT_PER_DECADE(1) = 30;
+    program.answerFileDialog(file);
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
+    ASSERT_EQ(core::DATASET_INFO.N_INTERVALS(1), 571);
+    ASSERT_EQ(core::CONDITIONING.USED_MERGE_RATIO(1), 1);
+    const int merged = core::DATASET_INFO.N_CONV(1);
+    EXPECT_GT(merged, 30);
+    EXPECT_LT(merged, 45);
+    const std::string page = test_support::fileBytes(program.folder() / "Fit_Report.htm");
+    EXPECT_NE(page.find("<tr><td class=\"Label\">Ints/decade:</td><td colspan=2>30</td></tr>"), std::string::npos);
+    EXPECT_NE(page.find("<tr><td class=\"Label\">Data intervals merged:</td><td colspan=2>571 into " +
+                        std::to_string(merged) + "</td></tr>"),
+              std::string::npos);
+    EXPECT_EQ(page.find("merge ratio"), std::string::npos);
+}
+
 // The module's second entry, SHOW_MULTIFIT_REPORT, shows the fit report as
 // the menu command does.
 TEST(ReportCommands, TheSecondEntryShowsTheFitReportAlike) {

@@ -6,6 +6,8 @@
 #include <bit>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "dialogs/fit_parameters_page.h"
 #include "platform/api/dialog.h"
 #include "support/program_driver.h"
+#include "support/r_exports.h"
 #include "tests/temp_folder.h"
 
 namespace {
@@ -157,6 +160,39 @@ TEST(SameFit, AFileGivesTheCompositeFitOfAProgramStartedAnew) {
         EXPECT_EQ(CompositeFit::now(), fresh);
         EXPECT_TRUE(program.messages().empty());
     }
+}
+
+// A sieve table of masses read as mass and shown as mass: nothing is
+// converted, so the amounts fitted are the masses read and the fit is the
+// same, to the bit, whatever particle density the template gives.
+TEST(SameFit, AMassTableShownAsMassFitsAlikeAtAnyDensity) {
+    ProgramDriver program;
+    program.start();
+    const fs::path file = program.folder() / "sieve.csv";
+    std::ofstream(file, std::ios::binary) << test_support::rWriteCsv();
+    core::DIALOG_STATE.FF_DIALOG_OPTION = textio::kTrue;  // read at once
+    core::FREEFORMAT.FF_LEADING_ROWS = 1;
+    core::FREEFORMAT.FF_WEIGHTING = core::WEIGHT_MASS;
+    core::UNITS.FF_WEIGHT_UNITS = 3;
+    auto fitAt = [&](core::Real density) {
+        core::FREEFORMAT.FF_DENSITY = density;
+        readFile(program, file);
+        const auto& I = core::DATASET_INFO;
+        EXPECT_EQ(I.WEIGHTING_DISP(1), core::WEIGHT_MASS);
+        std::vector<std::uint32_t> bits;
+        for (Int i = I.FIRST(1); i < I.FIRST(1) + I.N_CONV(1); ++i)
+            bits.push_back(std::bit_cast<std::uint32_t>(core::DATASET_POINTS.FIT_DATA(i)));
+        for (int m = 1; m <= core::kModes; ++m)
+            for (int p = 1; p <= 4; ++p)
+                bits.push_back(std::bit_cast<std::uint32_t>(core::FIT_RESULTS.FIT_PARAMS(p, m, 1)));
+        return bits;
+    };
+    const std::vector<std::uint32_t> dense = fitAt(2.65f);
+    EXPECT_EQ(core::DATASET_INFO.DENSITY_KGM3(1), 2650.0f);
+    ASSERT_EQ(core::DATASET_INFO.N_CONV(1), test_support::kSieveRows);
+    for (int i = 0; i < test_support::kSieveRows; ++i)
+        EXPECT_EQ(std::bit_cast<float>(dense[static_cast<std::size_t>(i)]), std::stof(test_support::kSieveMasses[i]));
+    EXPECT_EQ(fitAt(1.0f), dense);
 }
 
 }  // namespace

@@ -344,6 +344,42 @@ TEST(Convdis, MergedMassToTheLastBit) {
     EXPECT_LT(s.amountOut[0], 7960.0f * 3300.0f / 2000.0f);
 }
 
+// Mass in and mass out in the same unit: the amounts read come back as they
+// are, merged intervals as the sums of their members' (corrected) amounts,
+// to the bit, whatever the densities; nothing passes through the particle
+// count. (Mass in one unit shown in another still does, above.)
+TEST(Convdis, MassShownAsReadKeepsItsAmountsWhateverTheDensity) {
+    const std::vector<Real> amounts = {0.017f, 1.033f, 11.05f, 0.0003013f, 8.389f, 2.131f, 6.69f};
+    const std::vector<std::vector<Real>> densities = {
+        std::vector<Real>(8, 2650.0f),
+        std::vector<Real>(8, 1000.0f),
+        {2650.0f, 1000.0f, 3300.0f, 2000.0f, 2650.0f, 1200.0f, 2700.0f, 2700.0f}};
+    for (const Int ratio : {1, 2, 3}) {
+        for (const auto& rho : densities) {
+            SCOPED_TRACE("merge ratio " + std::to_string(ratio) + ", first density " + std::to_string(rho[1]));
+            ConvSet s(geometric(2.0f, 1.6f, 8), amounts);
+            s.mergeRatio = ratio;
+            s.weightingIn = s.weightingOut = core::WEIGHT_MASS;
+            s.weightUnitIn = s.weightUnitOut = 3;
+            s.density = rho;
+            s.dataCorr[4] = 1.5f;
+            s.convert();
+            ASSERT_EQ(s.nConv, (7 + ratio - 1) / ratio);
+            for (Int j = 0; j < s.nConv; ++j) {
+                double sum = 0.0, error = 0.0;
+                for (Int i = 0; i < 7; ++i) {
+                    if (s.convIndex[static_cast<std::size_t>(i)] != j + 1) continue;
+                    const Real a = s.dataCorr[static_cast<std::size_t>(i)] * amounts[static_cast<std::size_t>(i)];
+                    sum += a;
+                    error += a * s.errorIn[static_cast<std::size_t>(i)];
+                }
+                EXPECT_EQ(s.amountOut[static_cast<std::size_t>(j)], static_cast<Real>(sum)) << j;
+                EXPECT_EQ(s.errorOut[static_cast<std::size_t>(j)], static_cast<Real>(error)) << j;
+            }
+        }
+    }
+}
+
 TEST(Convdis, DataCorrectionOfZeroCountsAsOne) {
     ConvSet s(geometric(1.0f, 2.0f, 3), {2, 3});
     s.mergeRatio = 0;

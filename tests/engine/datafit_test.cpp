@@ -14,6 +14,7 @@
 
 #include "engine/constants.h"
 #include "engine/model_functions.h"
+#include "engine/module_state.h"
 #include "engine/options.h"
 #include "textio/array.h"
 
@@ -305,7 +306,7 @@ TEST_F(SearchTest, HeldBackModesJoinWhileTheTargetIsMissedAndTheLimitAllows) {
 
     // Several held back: lowest first, one per pass, after the automatic search.
     trials.clear();
-    criterion = [](const Trial&, int) { return 0.5; };
+    criterion = [](const Trial& t, int) { return 0.5 / t.slots; };
     f.fit({999, 1003, 1000, 1002}, 0.01, 3);
     EXPECT_EQ(order(), (std::vector<std::string>{"RR", "LN", "RR", "RR,RR", "RR,RR", "RR,RR", "RR,RR,LN"}));
     EXPECT_EQ(f.R(2), 3);
@@ -313,6 +314,49 @@ TEST_F(SearchTest, HeldBackModesJoinWhileTheTargetIsMissedAndTheLimitAllows) {
     EXPECT_EQ(f.R(4), 2);
     EXPECT_EQ(f.T(4), 2);
     EXPECT_EQ(f.T(3), 0);
+}
+
+// An activation whose fit does not lower the criterion (higher, equal, or
+// not a number) is taken back: the fit before it stands, the mode returns
+// held back, and no later held-back mode is tried.
+TEST_F(SearchTest, AnActivationThatDoesNotLowerTheCriterionIsTakenBack) {
+    const double kNaN = std::nan("");
+    const struct {
+        const char* what;
+        std::vector<std::int32_t> requested;
+        double twoModes;  // the criterion of the two-mode trials
+    } cases[] = {
+        {"worse", {2, 1002, 1003}, 0.6},
+        {"equal", {2, 1002, 1003}, 0.5},
+        {"not a number", {2, 1002, 1003}, kNaN},
+        {"a held-back automatic mode", {2, 1999, 1003}, 0.6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f(0.1, 100.0, 30);
+        trials.clear();
+        criterion = [&](const Trial& t, int) { return t.slots == 1 ? 0.5 : t.slots == 2 ? c.twoModes : 0.1; };
+        f.fit(c.requested, 0.01, 6);
+        EXPECT_EQ(order(), (std::vector<std::string>{"LN", "LN,LN", "LN,LN", "LN,LN"}));
+        EXPECT_EQ(f.R(2), c.requested[1]);
+        EXPECT_EQ(f.R(3), 1003);
+        EXPECT_EQ(f.nModes, 1);
+        EXPECT_EQ(f.T(1), 2);
+        EXPECT_EQ(f.T(2), 0);
+        EXPECT_EQ(f.P(1, 1), 100.0);  // the one-mode trial's
+        EXPECT_EQ(f.P(4, 1), 0.5);
+        EXPECT_EQ(f.P(1, 2), kFloor);
+        EXPECT_EQ(f.hasModel, kTrue);
+    }
+    // A lower criterion keeps the mode, and the next one is tried.
+    trials.clear();
+    Fixture f(0.1, 100.0, 30);
+    criterion = [](const Trial& t, int) { return 0.5 / t.slots; };
+    f.fit({2, 1002, 1003}, 0.01, 6);
+    EXPECT_EQ(order(), (std::vector<std::string>{"LN", "LN,LN", "LN,LN", "LN,LN", "LN,LN,RR"}));
+    EXPECT_EQ(f.nModes, 3);
+    EXPECT_EQ(f.R(2), 2);
+    EXPECT_EQ(f.R(3), 3);
 }
 
 TEST_F(SearchTest, EmptyRequestFitsNothingAndHasNoModel) {
@@ -382,6 +426,57 @@ TEST(DatafitAutomatic, ChoosesRosinRammlerForRosinRammlerData) {
     EXPECT_NEAR(f.P(1, 1), 800.0, 800.0 * 1e-3);
     EXPECT_NEAR(f.P(2, 1), 30.0, 30.0 * 1e-3);
     EXPECT_NEAR(f.P(3, 1), 2.2, 2.2 * 1e-3);
+}
+
+// Spectra of a sieve table's shape where the third mode, activated because
+// two modes miss the target, ends worse than the two modes did (lognormal
+// 0.0220 against 0.0951, Rosin-Rammler 0.0597 against 0.0695): the fit is
+// the two-mode fit, bit for bit, and mode 3 stays held back.
+TEST(DatafitHeldBack, AThirdModeThatMakesTheFitWorseIsNotKept) {
+    const struct {
+        const char* what;
+        std::int32_t function;
+        std::vector<double> edges, data;
+    } cases[] = {
+        {"lognormal",
+         engine::LOGNORMAL,
+         {1, 1.914, 3.662, 7.009, 13.41, 25.67, 49.12, 94.01, 179.9, 344.3, 658.9, 1261, 2413},
+         {0.02266, 0.0003013, 0.002359, 0.04845, 0.03474, 0.1795, 1.124, 4.077, 27.89, 113.1, 55.36, 28.19}},
+        {"Rosin-Rammler",
+         engine::ROSIN_RAMMLER,
+         {1, 1.903, 3.622, 6.893, 13.12, 24.97, 47.52, 90.44, 172.1, 327.6, 623.4},
+         {8.965, 22.99, 24.56, 39.27, 22.67, 0.06135, 0.04894, 0.002737, 0.04212, 0.03114}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto fitted = [&](std::int32_t limit) {
+            engine::resetEngineState();
+            engine::USERFLAG();
+            const int n = static_cast<int>(c.data.size());
+            Fixture f(1.0, 2.0, n);
+            f.edges = c.edges;
+            for (int i = 0; i < n; ++i) f.mids[i] = std::sqrt(f.edges[i] * f.edges[i + 1]);
+            f.data = c.data;
+            f.fit({c.function, 1000 + c.function, 1000 + c.function}, 0.02, limit);
+            return f;
+        };
+        const Fixture two = fitted(2);
+        ASSERT_EQ(two.nModes, 2);
+        ASSERT_GT(two.P(4, 1), 0.02);
+        const Fixture three = fitted(3);
+        EXPECT_EQ(three.nModes, 2);
+        EXPECT_EQ(three.R(2), c.function);
+        EXPECT_EQ(three.R(3), 1000 + c.function);
+        EXPECT_EQ(three.T(3), 0);
+        EXPECT_EQ(three.P(1, 3), kFloor);
+        for (int m = 1; m <= 2; ++m) {
+            EXPECT_EQ(three.T(m), c.function);
+            for (int r = 1; r <= 3; ++r) EXPECT_EQ(three.P(r, m), two.P(r, m)) << "mode " << m << " row " << r;
+        }
+        EXPECT_EQ(three.P(4, 1), two.P(4, 1));
+        EXPECT_EQ(three.model, two.model);
+        EXPECT_EQ(three.well, two.well);
+    }
 }
 
 TEST(DatafitTrimodal, RecoversThreeLognormalModes) {

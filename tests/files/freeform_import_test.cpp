@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "files_fixture.h"
+#include "support/r_exports.h"
 #include "support/set_layout.h"
 
 namespace files {
@@ -206,7 +207,7 @@ TEST_F(FreeFormImport, ATableThatIsNotWholeIsRefused) {
         {"a blank line", "", "A blank line" + rowsFollow},
         {"an empty cell", "30,,x", "This row has 2" + count + " " + emptyCells(4)},
         {"a typo of letters and points", "O.33 l.5 x T", "\"O.33\" is not a number, and the line" + rowsFollow},
-        {"a decimal comma", "30 2,5 x T", "This row has 5" + count + comma},
+        {"a decimal comma", "30 2,5 x T", "The table writes decimal commas." + comma},
         {"a thousands blank", "30 1 234 x T", "This row has 5" + count},
         {"a size alone", "30", shortRow},
         {"a size repeated", "20 2 x T", "read error: a size repeated (20.0)."},
@@ -528,8 +529,6 @@ TEST_F(FreeFormImport, TheDecimalCommaHintOnlyWhereTheCommaIsNoDelimiter) {
          "This row has 4 values where the table's first row has 3." + hint},
         {"a decimal comma between TABs", {"size\tdN", "10\t1.5", "20\t2,5", "40\t3.5"},
          "This row has 3 values where the table's first row has 2." + hint},
-        {"decimal commas between blanks", {"size dN", "10 1,5", "20 2,5 1", "40 3,5"},
-         "This row has 4 values where the table's first row has 3." + hint},
         // clang-format on
     };
     for (const auto& c : cases) {
@@ -540,6 +539,60 @@ TEST_F(FreeFormImport, TheDecimalCommaHintOnlyWhereTheCommaIsNoDelimiter) {
         EXPECT_EQ(messages,
                   (std::vector<Message>{{"read error", c.says + "\nFile: " + path("sheet.csv") + ", line 3"}}));
     }
+}
+
+// A table whose rows separate their values by TAB, ";" or blanks, hold a
+// "," between digits and no decimal point is written with decimal commas:
+// it is refused as a whole, naming its first such line, whether or not its
+// rows split into as many values each (R's write.csv2 and write.table with
+// dec = "," split evenly and would read the integer parts). Comma-separated
+// tables, tables with decimal points and integer tables without commas
+// read as before.
+TEST_F(FreeFormImport, DecimalCommaTablesAreRefusedAsAWhole) {
+    const std::string hint =
+        "The table writes decimal commas. A \",\" between digits separates two values: the table must write "
+        "decimal points, not decimal commas.";
+    const struct {
+        const char* what;
+        std::string bytes;
+        Int line;  // of the refusal, or 0: read
+    } cases[] = {
+        // clang-format off
+        {"R write.csv2", test_support::rWriteCsv2(), 2},
+        {"R write.table, dec = \",\", TABs", test_support::rWriteTableDecimalComma(), 2},
+        {"TABs, integer rows before the first decimal comma", "size\tmass\n2\t1\n3\t1,5\n4\t2\n", 3},
+        {"blanks, rows of other lengths", "size dN\n10 1,5\n20 2,5 1\n40 3,5\n", 2},
+        {"semicolons, a comma in a column not read", "size;dN;n\n10;1;5\n20;2;5,5\n40;3;5\n", 3},
+        {"R write.csv", test_support::rWriteCsv(), 0},
+        {"integers between commas", "size,dN\n10,1\n20,2\n40,3\n", 0},
+        {"integers between TABs", "size\tdN\n10\t1\n20\t2\n40\t3\n", 0},
+        {"semicolons and decimal points, a comma between values", "size;dN\n10;1.5\n20,2.5\n40;3.5\n", 0},
+        // clang-format on
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        DATASET_INFO.N_INTERVALS(1) = 0;
+        useTemplate(DATA_CLASSIFIED, 1);
+        read(write("table.txt", c.bytes));
+        if (c.line > 0) {
+            EXPECT_EQ(messages, (std::vector<Message>{{"read error", hint + "\nFile: " + path("table.txt") + ", line " +
+                                                                         std::to_string(c.line)}}));
+            EXPECT_EQ(DATASET_INFO.N_INTERVALS(1), 0);
+            continue;
+        }
+        EXPECT_TRUE(messages.empty());
+        EXPECT_GE(DATASET_INFO.N_INTERVALS(1), 3);
+    }
+    // The comma-separated export gives all 17 masses.
+    messages.clear();
+    useTemplate(DATA_CLASSIFIED, 1);
+    read(write("sieve.csv", test_support::rWriteCsv()));
+    ASSERT_EQ(DATASET_INFO.N_INTERVALS(1), test_support::kSieveRows);
+    double total = 0.0;
+    for (Real m : data(1)) total += m;
+    EXPECT_NEAR(total, test_support::kSieveTotal, 1e-4);
+    EXPECT_EQ(data(1).back(), 8.389f);
 }
 
 // A table of more rows than the store takes is cut to its first rows, as

@@ -80,6 +80,8 @@ protected:
 
 TEST_F(FitReportTest, OneTablePageLineByLine) {
     core::CONDITIONING.USED_MERGE_RATIO(1) = 2;
+    DATASET_INFO.N_INTERVALS(1) = 48;
+    DATASET_INFO.N_CONV(1) = 24;
     FIT_REPORT(page_, "data.qbl", 5, 1, 1, 1);
     FIT_REPORT(page_, "data.qbl", 5, -1, 1, 1);
     const std::vector<std::string> expected = {
@@ -113,6 +115,7 @@ TEST_F(FitReportTest, OneTablePageLineByLine) {
         "<tr><td class=\"Label\">Particle size:</td><td colspan=2>Dp [&micro;m]</td></tr>",
         "<tr><td class=\"Label\">Particle weighting:</td><td colspan=2>V [&micro;m<sup>3</sup>/cc]</td></tr>",
         "<tr><td class=\"Label\">Data interval merge ratio:</td><td colspan=2>2:1</td></tr>",
+        "<tr><td class=\"Label\">Data intervals merged:</td><td colspan=2>48 into 24</td></tr>",
         "<tr><td class=\"Label\">Minimum particle size in fit:</td><td colspan=2>0.05 [&micro;m]</td></tr>",
         "<tr><td class=\"Label\">Maximum particle size in fit:</td><td colspan=2>25.0 [&micro;m]</td></tr>",
         "<tr><td class=\"Label\">Data intervals in fit:</td><td colspan=2>24</td></tr>",
@@ -156,8 +159,27 @@ TEST_F(FitReportTest, ASetWithNothingToFitSaysSo) {
                                         "in the fit holds an amount above 0</td></tr>"}));
     for (const char* gone : {"Minimum particle size", "Data intervals in fit", "Final", "Fit Functions", "Mode 1"})
         EXPECT_TRUE(linesContaining(all, gone).empty()) << gone;
-    EXPECT_EQ(linesContaining(all, "Data interval merge ratio").size(), 1u);
+    EXPECT_EQ(linesContaining(all, "Ints/decade").size(), 1u);
     EXPECT_EQ(all.back(), "</body>");
+}
+
+// A set merged by intervals per decade (a merge ratio of 1) is reported
+// with the intervals per decade in force, as the plot's table gives them,
+// and how many intervals became how many; no merge ratio is claimed.
+TEST_F(FitReportTest, ConditioningByIntervalsPerDecadeIsReported) {
+    core::CONDITIONING.USED_MERGE_RATIO(1) = 1;
+    core::CONDITIONING.MAX_INT_PER_DECADE(1) = 30;
+    DATASET_INFO.N_INTERVALS(1) = 571;
+    DATASET_INFO.N_CONV(1) = 24;
+    FIT_REPORT(page_, "tracking.csv", 5, 1, 1, 1);
+    FIT_REPORT(page_, "tracking.csv", 5, -1, 1, 1);
+    const auto all = lines(page_);
+    EXPECT_EQ(linesContaining(all, "Ints/decade"),
+              (std::vector<std::string>{"<tr><td class=\"Label\">Ints/decade:</td><td colspan=2>30</td></tr>"}));
+    EXPECT_EQ(linesContaining(all, "merged"),
+              (std::vector<std::string>{
+                  "<tr><td class=\"Label\">Data intervals merged:</td><td colspan=2>571 into 24</td></tr>"}));
+    EXPECT_TRUE(linesContaining(all, "merge ratio").empty());
 }
 
 // The pass's calls for sets 1, 2 and the composite: three tables with the
