@@ -179,7 +179,12 @@ FrameWindow& installQtPlatform() {
     setMessageBoxHandler([](std::string_view caption, std::string_view text) {
         if (frameWindow()->closing()) return;  // the process is ending
         ArrowWhileModal arrow;
-        QMessageBox box(QMessageBox::NoIcon, trimmed(caption), trimmed(text), QMessageBox::Ok, frameWindow());
+        QMessageBox box(QMessageBox::NoIcon, trimmed(caption), QString(), QMessageBox::Ok, frameWindow());
+        // Messages carry names and values from files: shown as they are,
+        // line breaks kept, never read as markup (which would load local
+        // files as images and make links of them).
+        box.setTextFormat(Qt::PlainText);
+        box.setText(trimmed(text));
         box.exec();
     });
     setFileDialogHandler(qtFileDialog);
