@@ -621,4 +621,59 @@ TEST_F(BesideAnotherUser, AHardLinkOfAnotherUserChoosesNoBitsOfTheUsersNewFiles)
     }
 }
 
+// A plain user (not root, who may write anywhere) starts the program in a
+// folder they cannot write: the settings cannot be saved, and the message
+// says what becomes of them, whether or not the folder held a settings
+// file from before.
+TEST_F(BesideAnotherUser, ASettingsFileThatCannotBeWrittenIsSaidAsItIs) {
+    std::string settings;
+    {
+        ProgramDriver first;
+        first.start();
+        settings = test_support::fileBytes(first.folder() / "Quiblen.PRM");
+    }
+    struct Case {
+        const char* what;
+        bool before;  // a settings file of the user's there from before
+        std::string says;
+    };
+    const Case cases[] = {
+        {"no settings file before", false, "; the settings of this session will not be kept."},
+        {"a settings file of the user's before", true, "; the file keeps the settings saved before."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path start = base / (c.before ? "locked_before" : "locked");
+        ASSERT_TRUE(folder(start));
+        if (c.before) {
+            ASSERT_TRUE(write(start / "Quiblen.PRM", settings));
+            ASSERT_TRUE(
+                test_support::giveTo(start / "Quiblen.PRM", test_support::kThirdUser, test_support::kThirdGroup));
+        }
+        // What the program said comes back through a pipe, a line each.
+        int pipe[2];
+        ASSERT_EQ(::pipe(pipe), 0);
+        const bool ran = test_support::runAsUser(test_support::kThirdUser, test_support::kThirdGroup, [&] {
+            ::close(pipe[0]);
+            ProgramDriver program(startingIn(start));
+            program.start();
+            for (const Message& m : program.messages()) {
+                if (m.caption != "Settings not saved") continue;
+                const std::string line = m.text + "\n";
+                if (::write(pipe[1], line.data(), line.size()) != static_cast<ssize_t>(line.size())) return false;
+            }
+            return true;
+        });
+        ::close(pipe[1]);
+        std::string said;
+        char buffer[512];
+        for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+            said.append(buffer, static_cast<std::size_t>(n));
+        ::close(pipe[0]);
+        ASSERT_TRUE(ran) << said;
+        EXPECT_EQ(said, "The settings could not be written to " + (start / "Quiblen.PRM").string() + c.says + "\n");
+        EXPECT_EQ(fs::exists(start / "Quiblen.PRM"), c.before);
+    }
+}
+
 }  // namespace
