@@ -153,6 +153,7 @@ TextFileContents readTextFile(const std::string& name, FileLimits limits, NamedB
     if (namedBy == NamedBy::Program && !platform::replacing::isUsers(st.st_uid) && st.st_uid != 0)
         return fail(Failure::ForeignFile);
     r.bits = st.st_mode & 07777;
+    r.links = static_cast<unsigned>(st.st_nlink);
     if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > limits.bytes) return fail(Failure::TooLarge);
 
     // Read until the end, never beyond the limit (a file that grows, or one

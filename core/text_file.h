@@ -117,6 +117,7 @@ struct TextFileContents {
     int error = 0;            // the system's error number of CannotOpen and ReadError
     FileLimits limits{0, 0};  // the limits it was read under
     unsigned bits = 0;        // the permission bits of the file read
+    unsigned links = 0;       // the names the file has (its hard links)
     bool ok() const { return failure == Failure::None; }
     // Refused under the rule for names the program chose (ForeignLink,
     // ForeignFile): said once while the program runs (firstRefusalOf).

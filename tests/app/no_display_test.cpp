@@ -62,7 +62,8 @@ TEST(NoDisplay, TheProgramSaysWhichDisplayItTriedAndEndsWithStatusOne) {
     const Case cases[] = {
         {"an empty environment", {"PATH=/usr/bin:/bin"}, "tried the X display (DISPLAY is not set)"},
         {"an X display that is not there", {"PATH=/usr/bin:/bin", "DISPLAY=:97"}, "tried the X display \":97\""},
-        {"a platform that does not exist", {"PATH=/usr/bin:/bin", "QT_QPA_PLATFORM=nowhere"},
+        {"a platform that does not exist",
+         {"PATH=/usr/bin:/bin", "QT_QPA_PLATFORM=nowhere"},
          "tried the display platform \"nowhere\""},
     };
     for (const Case& c : cases) {

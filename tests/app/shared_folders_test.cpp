@@ -576,47 +576,60 @@ TEST_F(BesideAnotherUser, AFileOfAnotherUserReplacedBecomesTheUsers) {
 // writes in their place are the user's with the bits the umask gives a new
 // file, not those of the inode the other user chose.
 TEST_F(BesideAnotherUser, AHardLinkOfAnotherUserChoosesNoBitsOfTheUsersNewFiles) {
-    const fs::path start = shared("start", 01777), own = shared("own", 0755);
     std::string settings;
     {
         ProgramDriver first;
         first.start();
         settings = test_support::fileBytes(first.folder() / "Quiblen.PRM");
     }
-    const char* const names[] = {"Fit_Report.htm", "Quiblen.PRM", "InputData.edt"};
-    for (const char* name : names) {
-        const std::string text = std::string(name) == "Quiblen.PRM" ? settings : "the user's " + std::string(name);
-        ASSERT_TRUE(write(own / name, text));
-        ASSERT_EQ(::chmod((own / name).c_str(), 0666), 0);
-    }
-    ASSERT_TRUE(test_support::runAsOtherUser([&] {
-        for (const char* name : names)
-            if (::link((own / name).c_str(), (start / name).c_str()) != 0) return false;
-        return true;
-    }));
     const mode_t mask = ::umask(022);
     struct PutBack {
         mode_t mask;
         ~PutBack() { ::umask(mask); }
     } putBack{mask};
+    // The settings file linked: one the program reads, and a damaged one,
+    // which it keeps as a copy before writing its own.
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "a damaged settings file" : "a settings file");
+        const std::string round = damaged ? "2" : "1";
+        const fs::path start = shared(("start" + round).c_str(), 01777), own = shared(("own" + round).c_str(), 0755);
+        const char* const names[] = {"Fit_Report.htm", "Quiblen.PRM", "InputData.edt"};
+        auto mine = [&](const std::string& name) {
+            if (name != "Quiblen.PRM") return "the user's " + name;
+            return damaged ? std::string("not a settings file\n") : settings;
+        };
+        for (const char* name : names) {
+            ASSERT_TRUE(write(own / name, mine(name)));
+            ASSERT_EQ(::chmod((own / name).c_str(), 0666), 0);
+        }
+        ASSERT_TRUE(test_support::runAsOtherUser([&] {
+            for (const char* name : names)
+                if (::link((own / name).c_str(), (start / name).c_str()) != 0) return false;
+            return true;
+        }));
 
-    ProgramDriver program(startingIn(start));
-    program.start();
-    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));  // the fit report
-    program.dialogs().runs.push_back({114, {DialogAction::press(1)}});  // the settings saved
-    ASSERT_TRUE(program.chooseMenu("&Edit", "&Plot setup..."));
-    ASSERT_TRUE(program.chooseMenu("&Edit", "&Input data..."));
-    for (const char* name : names) {
-        SCOPED_TRACE(name);
-        struct stat st {};
-        ASSERT_EQ(::stat((start / name).c_str(), &st), 0);
-        EXPECT_EQ(st.st_uid, ::geteuid());
-        EXPECT_EQ(st.st_mode & 07777, 0644u);
-        EXPECT_EQ(st.st_nlink, 1u);
-        ASSERT_EQ(::stat((own / name).c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 07777, 0666u);
-        if (std::string(name) != "Quiblen.PRM") {
-            EXPECT_EQ(test_support::fileBytes(own / name), "the user's " + std::string(name));
+        ProgramDriver program(startingIn(start));
+        program.start();
+        ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));  // the fit report
+        program.dialogs().runs.push_back({114, {DialogAction::press(1)}});  // the settings saved
+        ASSERT_TRUE(program.chooseMenu("&Edit", "&Plot setup..."));
+        ASSERT_TRUE(program.chooseMenu("&Edit", "&Input data..."));
+        std::vector<std::string> written(std::begin(names), std::end(names));
+        if (damaged) written.push_back("Quiblen.PRM.damaged");
+        for (const std::string& name : written) {
+            SCOPED_TRACE(name);
+            struct stat st {};
+            ASSERT_EQ(::stat((start / name).c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, ::geteuid());
+            EXPECT_EQ(st.st_mode & 07777, 0644u);
+            EXPECT_EQ(st.st_nlink, 1u);
+        }
+        for (const char* name : names) {
+            SCOPED_TRACE(name);
+            struct stat st {};
+            ASSERT_EQ(::stat((own / name).c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0666u);
+            EXPECT_EQ(test_support::fileBytes(own / name), mine(name));
         }
     }
 }
