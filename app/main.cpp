@@ -2,11 +2,14 @@
 // GUI thread; the process ends when the frame window is closed.
 #include <QApplication>
 
+#include <memory>
+
 #include "app/main_program.h"
 #include "platform/qt/qt_platform.h"
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
+    // Without a display the process ends here, saying so.
+    const std::unique_ptr<QApplication> application = platform::qt::openDisplay(argc, argv);
     platform::qt::installQtPlatform();
     return platform::qt::runProgram(app::QUIBLEN2);
 }

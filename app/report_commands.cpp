@@ -93,6 +93,7 @@ public:
     // one message says why ("Report not shown"). `fixed`: whether the
     // frameset shows the kind's fixed pages.
     bool mayOpen(std::string_view kind, bool fixed) {
+        const std::string report = kind == "dat" ? "data" : "fit";
         std::vector<std::string> problems = problems_;
         if (!notWritten_.empty()) {
             std::error_code ec;
@@ -118,8 +119,8 @@ public:
                     problems.push_back(page + ": it was not written at the program's start.");
             }
         }
-        if (problems.empty()) return true;
-        std::string text = std::string("The ") + (kind == "dat" ? "data" : "fit") +
+        if (problems.empty()) return mayHandOver(report, kind, fixed);
+        std::string text = "The " + report +
                            " report was not opened in the browser: not every page it shows is the user's and "
                            "written now.";
         for (const std::string& p : problems) text += "\n" + p;
@@ -128,6 +129,31 @@ public:
     }
 
 private:
+    // The browser reads the pages by name after the checks: every folder on
+    // their way must be one that no other user can change, or the pages
+    // could be exchanged between the checks and the reading. When one is
+    // not, the one message names it.
+    bool mayHandOver(const std::string& report, std::string_view kind, bool fixed) const {
+        std::vector<std::string> folders;
+        for (const std::string& page : pages_) folders.push_back(std::filesystem::path(page).parent_path().string());
+        if (fixed)
+            for (const std::string& page : core::fixedReportPages(kind)) {
+                std::error_code ec;
+                if (std::filesystem::exists(page, ec))
+                    folders.push_back(std::filesystem::path(fullName(page)).parent_path().string());
+            }
+        for (const std::string& folder : folders)
+            if (const auto unsafe = core::folderOthersMayChange(folder)) {
+                core::POPUP_MESSAGE("Report not shown",
+                                    "The " + report + " report was not opened in the browser: the folder " +
+                                        unsafe->folder + " on the way to its pages " + unsafe->why +
+                                        ", so another user could exchange the pages before the browser reads them. "
+                                        "Reports are shown from folders that only the user or root may change.");
+                return false;
+            }
+        return true;
+    }
+
     std::vector<std::string> pages_, problems_, notWritten_;
 };
 

@@ -394,10 +394,13 @@ Outcome READ_QUIBLEN_PARAMS(std::string_view fileName) {
         // The damaged file, when it is the one about to be written again, is
         // kept beside it first; when it cannot be, it stays where it is.
         // The copy is a name the program chose, and no more people may read
-        // it than may read the file.
-        const WriteResult kept = own ? writeFileReplacing(copy, file.text, ReplacingFile::Sync::Yes, NamedBy::Program,
-                                                          (file.bits & 0777) | 0600)
-                                     : WriteResult{};
+        // it than may read the file; the bits of a file with more than one
+        // name may have been chosen for another of its names (by whoever
+        // made the link), and the copy then takes the umask's, as a new file.
+        const std::optional<unsigned> bits =
+            file.links == 1 ? std::optional<unsigned>((file.bits & 0777) | 0600) : std::nullopt;
+        const WriteResult kept =
+            own ? writeFileReplacing(copy, file.text, ReplacingFile::Sync::Yes, NamedBy::Program, bits) : WriteResult{};
         if (!kept) {
             const std::string reason = refusalReason(kept);
             read.note(

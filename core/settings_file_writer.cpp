@@ -1,5 +1,8 @@
 // Writer of the settings file: the 672 lines of version 20089, in the order
 // the reader expects them.
+#include <filesystem>
+#include <system_error>
+
 #include "core/module_state.h"
 #include "core/settings_file.h"
 #include "core/state.h"
@@ -190,12 +193,17 @@ Outcome saveSettingsFile() {
     }
     if (written.saidBefore || saveFailureSaid()) return Outcome::failed();
     saveFailureSaid() = true;
+    // Where no file was there before, nothing keeps the settings.
+    std::error_code ec;
+    const bool before = std::filesystem::exists(name, ec);
     if (written.refused())
-        return Outcome::failed({"Settings not saved", "The settings were not written to " + name + ": " +
-                                                          refusalReason(written) +
-                                                          " The file keeps the settings saved before."});
+        return Outcome::failed(
+            {"Settings not saved", "The settings were not written to " + name + ": " + refusalReason(written) +
+                                       (before ? " The file keeps the settings saved before."
+                                               : " The settings of this session will not be kept.")});
     return Outcome::failed({"Settings not saved", "The settings could not be written to " + name +
-                                                      "; the file keeps the settings saved before."});
+                                                      (before ? "; the file keeps the settings saved before."
+                                                              : "; the settings of this session will not be kept.")});
 }
 
 }  // namespace core

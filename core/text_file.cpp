@@ -1,6 +1,8 @@
 #include "core/text_file.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <mutex>
 #include <set>
 #include <system_error>
+#include <vector>
 
 #include "core/module_state.h"
 #include "platform/api/replacing_write.h"
@@ -150,6 +153,7 @@ TextFileContents readTextFile(const std::string& name, FileLimits limits, NamedB
     if (namedBy == NamedBy::Program && !platform::replacing::isUsers(st.st_uid) && st.st_uid != 0)
         return fail(Failure::ForeignFile);
     r.bits = st.st_mode & 07777;
+    r.links = static_cast<unsigned>(st.st_nlink);
     if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > limits.bytes) return fail(Failure::TooLarge);
 
     // Read until the end, never beyond the limit (a file that grows, or one
@@ -438,6 +442,49 @@ std::string notUsersPageReason(const std::string& name) {
     if (::fstat(place.folder.get(), &folder) != 0) return "there is no such file.";
     if (!isUsers(folder.st_uid) && folder.st_uid != 0) return "its folder belongs to another user.";
     return std::string();
+}
+
+namespace {
+
+// Whether the group is the user's own (the user's group, listing no one
+// else): its write permission gives no other user a hand in a folder.
+bool groupIsTheUsersAlone(gid_t group) {
+    std::vector<char> buffer(16384);
+    passwd pw{};
+    passwd* user = nullptr;
+    if (::getpwuid_r(::geteuid(), &pw, buffer.data(), buffer.size(), &user) != 0 || user == nullptr ||
+        user->pw_gid != group)
+        return false;
+    const std::string name = user->pw_name;
+    std::vector<char> groupBuffer(65536);
+    struct group gr {};
+    struct group* found = nullptr;
+    if (::getgrgid_r(group, &gr, groupBuffer.data(), groupBuffer.size(), &found) != 0 || found == nullptr) return false;
+    for (char** member = found->gr_mem; member != nullptr && *member != nullptr; ++member)
+        if (name != *member) return false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<FolderOthersMayChange> folderOthersMayChange(const std::string& folder) {
+    std::error_code ec;
+    const fs::path real = fs::canonical(folder, ec);
+    if (ec) return FolderOthersMayChange{folder, "cannot be found"};
+    fs::path way;
+    for (const fs::path& part : real) {
+        way /= part;
+        struct stat st {};
+        if (::lstat(way.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            return FolderOthersMayChange{way.string(), "cannot be found"};
+        if (!platform::replacing::isUsers(st.st_uid) && st.st_uid != 0)
+            return FolderOthersMayChange{way.string(), "belongs to another user"};
+        if ((st.st_mode & S_ISVTX) != 0) continue;
+        if ((st.st_mode & S_IWOTH) != 0) return FolderOthersMayChange{way.string(), "may be written by every user"};
+        if ((st.st_mode & S_IWGRP) != 0 && !groupIsTheUsersAlone(st.st_gid))
+            return FolderOthersMayChange{way.string(), "may be written by other users of its group"};
+    }
+    return std::nullopt;
 }
 
 std::optional<FileIdentity> identityOf(const std::string& name) {

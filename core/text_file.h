@@ -117,6 +117,7 @@ struct TextFileContents {
     int error = 0;            // the system's error number of CannotOpen and ReadError
     FileLimits limits{0, 0};  // the limits it was read under
     unsigned bits = 0;        // the permission bits of the file read
+    unsigned links = 0;       // the names the file has (its hard links)
     bool ok() const { return failure == Failure::None; }
     // Refused under the rule for names the program chose (ForeignLink,
     // ForeignFile): said once while the program runs (firstRefusalOf).
@@ -175,10 +176,12 @@ struct WriteResult {
 //
 // Writing through a symbolic link replaces the file the link leads to and
 // keeps the link (for a name the program chose, only links of the user or
-// of root; see NamedBy). A replaced file of the user's keeps its permission
-// bits, group and (where the process may set it) owner, all given to the
-// temporary file before anything is written into it; a new file, and one
-// that replaces a file of someone else's, is the user's with the
+// of root; see NamedBy). A replaced file of the user's with a single link
+// keeps its permission bits, group and (where the process may set it)
+// owner, all given to the temporary file before anything is written into
+// it; a new file, one that replaces a file of someone else's and one that
+// replaces a file with more links (whose bits its other names' makers may
+// have chosen) is the user's with the
 // permission bits the process's umask leaves, or exactly the bits asked
 // for (`bits`). A name that exists as anything but a regular file (a
 // folder, a device, a pipe), a file that the user (the real user of the
@@ -262,6 +265,25 @@ bool leadsThroughForeignLink(const std::string& name);
 // such file."; empty when it is a regular file of the user's in a folder
 // of the user's or root's.
 std::string notUsersPageReason(const std::string& name);
+
+// A folder on the way to a file in which someone other than the user could
+// exchange what the names lead to, and why: it "belongs to another user",
+// "may be written by every user" or "may be written by other users of its
+// group" (a folder with the sticky bit is safe: there only a file's owner
+// may rename or remove it).
+struct FolderOthersMayChange {
+    std::string folder;
+    std::string why;
+};
+
+// The first such folder on the way from the root to `folder` (the folder
+// itself included; its links resolved as they stand), or nothing when every
+// folder of the way is the user's or root's and none may be written by
+// another user. A group that lists no one but the user and is the user's
+// own group (one group for each user) counts as the user's alone. A file
+// whose folder passes may be named to another program (the browser) and is
+// what that program reads.
+std::optional<FolderOthersMayChange> folderOthersMayChange(const std::string& folder);
 
 // ---------------------------------------------------------------- the folder of a chosen file
 

@@ -14,10 +14,11 @@
 //   real user of the process may not write, and another user's file that
 //   the user may not replace in its folder (one with the sticky bit) are
 //   not replaced;
-// - a replaced file of the user's keeps its permission bits, group and
-//   (where the process may set it) owner, given to the temporary file
-//   before its first byte; one that replaces another user's file is the
-//   user's, with the bits the umask leaves;
+// - a replaced file of the user's with a single link keeps its permission
+//   bits, group and (where the process may set it) owner, given to the
+//   temporary file before its first byte; one that replaces another user's
+//   file, or a file of the user's with more links, is the user's, with the
+//   bits the umask leaves;
 // - temporary names are "<name>.~qbl<twelve hexadecimal digits>.tmp", the
 //   name part cut and followed by "~" and a hash of the whole name where
 //   that would pass 255 bytes; those that killed writes left (regular files

@@ -20,8 +20,9 @@
 // the program names from are the current folder as the system gives it,
 // which holds no link, so the rule meets only the names the program adds.)
 // Names the user chose follow every link, as the user set them. A file of
-// another user's that is replaced becomes the user's, with the bits the
-// umask gives a new file (see Replacement::begin).
+// another user's that is replaced, or one of the user's with more than one
+// link, becomes the user's, with the bits the umask gives a new file (see
+// Replacement::begin).
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -340,9 +341,10 @@ public:
     static constexpr mode_t kUsualBits = static_cast<mode_t>(-1);
 
     // Walks to the file and creates the temporary file, or says why not.
-    // A replaced file of the user's gives its permission bits, group and
-    // (where the process may set it) owner to the temporary file before
-    // anything is written into it. A file of anyone else's is replaced, where
+    // A replaced file of the user's with a single link gives its
+    // permission bits, group and (where the process may set it) owner to the
+    // temporary file before anything is written into it; one with more
+    // links is replaced as a new file, with the bits the umask leaves. A file of anyone else's is replaced, where
     // the user may write it and replace it in its folder, by a file of the
     // user's with the bits the umask leaves (as a new file gets them): the
     // one it replaces kept its bits for its own owner, and a file of the
@@ -375,7 +377,10 @@ public:
         // owner or group clears the set-user and set-group bits, so the bits
         // come last.
         const bool exact = bits != kUsualBits;
-        const bool keepsOld = replaces && !theirs;
+        // Only a file of the user's with no other name keeps its bits: a
+        // second link, which anyone may make to a file open to them, would
+        // let its maker choose the bits of the user's new file.
+        const bool keepsOld = replaces && !theirs && place_.status.st_nlink == 1;
         file_ = createTemporaryFile(place_.folder, place_.name, keepsOld || exact ? 0600 : 0666, temp_);
         if (!file_.valid()) return Failure::CannotWrite;
         bool ok = true;

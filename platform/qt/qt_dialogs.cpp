@@ -414,7 +414,11 @@ void ControlsPanel::build() {
                 break;
             }
             case ControlKind::StaticText: {
-                auto* label = new QLabel(fromLatin1(cl->text), host_);
+                // Labels may be filled with names and values from files
+                // while the program runs: plain text, never markup.
+                auto* label = new QLabel(host_);
+                label->setTextFormat(Qt::PlainText);
+                label->setText(fromLatin1(cl->text));
                 label->setWordWrap(cl->height > 12);
                 label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
                 w = label;

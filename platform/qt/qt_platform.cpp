@@ -10,8 +10,13 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/api/editor.h"
 #include "platform/api/file_dialog.h"
@@ -163,7 +168,84 @@ void qtPause(int ms) {
         loop.exec(frameWindow()->inputBlocked() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }
 
+// ---------------------------------------------------------------- the display
+
+// Qt's messages while the application opens the display, held until it is
+// known whether one could be opened.
+struct HeldMessage {
+    QtMsgType type;
+    std::string category;
+    QString text;
+};
+std::vector<HeldMessage>& heldMessages() {
+    static std::vector<HeldMessage> held;
+    return held;
+}
+
+struct DisplayTried {
+    std::string platform;  // as asked for ("-platform", QT_QPA_PLATFORM); empty: the default
+    QtMessageHandler previous = nullptr;
+};
+DisplayTried& displayTried() {
+    static DisplayTried tried;
+    return tried;
+}
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// Which display the platform asked for (or Qt's default) tries: the X
+// display in DISPLAY, the Wayland display in WAYLAND_DISPLAY, or another
+// platform by its name.
+std::string triedDisplayText() {
+    std::string platform = displayTried().platform;
+    if (platform.empty()) platform = environment("XDG_SESSION_TYPE") == "wayland" ? "wayland" : "xcb";
+    const auto named = [](const char* what, const char* variable, const std::string& value) {
+        return value.empty() ? std::string(what) + " (" + variable + " is not set)"
+                             : std::string(what) + " \"" + value + "\"";
+    };
+    if (platform.rfind("xcb", 0) == 0) return named("the X display", "DISPLAY", environment("DISPLAY"));
+    if (platform.rfind("wayland", 0) == 0)
+        return named("the Wayland display", "WAYLAND_DISPLAY", environment("WAYLAND_DISPLAY"));
+    return "the display platform \"" + platform + "\"";
+}
+
+void messageWhileOpening(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg && text.contains(QLatin1String("platform plugin"))) {
+        const std::string line = "quiblen: no display could be opened: tried " + triedDisplayText() +
+                                 ". The program needs a display to show its windows.\n";
+        std::fputs(line.c_str(), stderr);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (type == QtFatalMsg) {
+        // Any other end: what was held first, then Qt's own handling.
+        qInstallMessageHandler(displayTried().previous);
+        for (const HeldMessage& m : heldMessages())
+            qt_message_output(m.type, QMessageLogContext(nullptr, 0, nullptr, m.category.c_str()), m.text);
+        qt_message_output(type, context, text);
+        return;
+    }
+    heldMessages().push_back({type, context.category ? context.category : "", text});
+}
+
 }  // namespace
+
+std::unique_ptr<QApplication> openDisplay(int& argc, char** argv) {
+    displayTried().platform = environment("QT_QPA_PLATFORM");
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            displayTried().platform = argv[i + 1];
+    displayTried().previous = qInstallMessageHandler(messageWhileOpening);
+    auto application = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(displayTried().previous);
+    for (const HeldMessage& m : heldMessages())
+        qt_message_output(m.type, QMessageLogContext(nullptr, 0, nullptr, m.category.c_str()), m.text);
+    heldMessages().clear();
+    return application;
+}
 
 FrameWindow& installQtPlatform() {
     if (frameWindow()) return *frameWindow();
@@ -179,7 +261,12 @@ FrameWindow& installQtPlatform() {
     setMessageBoxHandler([](std::string_view caption, std::string_view text) {
         if (frameWindow()->closing()) return;  // the process is ending
         ArrowWhileModal arrow;
-        QMessageBox box(QMessageBox::NoIcon, trimmed(caption), trimmed(text), QMessageBox::Ok, frameWindow());
+        QMessageBox box(QMessageBox::NoIcon, trimmed(caption), QString(), QMessageBox::Ok, frameWindow());
+        // Messages carry names and values from files: shown as they are,
+        // line breaks kept, never read as markup (which would load local
+        // files as images and make links of them).
+        box.setTextFormat(Qt::PlainText);
+        box.setText(trimmed(text));
         box.exec();
     });
     setFileDialogHandler(qtFileDialog);

@@ -3,10 +3,12 @@
 // the window units, graphics, menus, mouse, cursors, message box, file
 // dialogs, editor run and pause behind the Qt-free interfaces of
 // platform/api, and runs the program's main routine on the GUI thread.
+#include <QApplication>
 #include <QImage>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -20,6 +22,14 @@ class FrameWindow;
 struct ApplicationClosing : std::runtime_error {
     ApplicationClosing() : std::runtime_error("the frame window was closed") {}
 };
+
+// The application, on the display Qt opens (the platform named by
+// "-platform" or QT_QPA_PLATFORM, else the desktop's). Where no display can
+// be opened the process ends with status 1 after one line on standard error
+// saying which display was tried and that the program needs one (Qt's own
+// messages of the attempt are dropped; once a display is open they are
+// passed on).
+std::unique_ptr<QApplication> openDisplay(int& argc, char** argv);
 
 // Sets the Qt layer up (once; a QApplication must exist) and returns the
 // frame window, not yet shown.

@@ -348,6 +348,52 @@ TEST_F(BesideAnotherUser, AReportShowsNoPageOfAnotherUser) {
     }
 }
 
+// The working folder inside a folder another user may change (one of
+// theirs, or one every user may write without the sticky bit): they could
+// exchange it, pages and all, between the program's checks and the
+// browser's reading, so no report is handed to the browser, and the one
+// message names that folder. In the user's own folder the report opens.
+TEST_F(BesideAnotherUser, AReportIsHandedOverOnlyWhereNoOtherUserCanExchangeIt) {
+    report_pages::Opener opener;
+    const fs::path theirs = shared("public", 01777) / "att", open = shared("open", 0777);
+    ASSERT_TRUE(test_support::runAsOtherUser([&] { return folder(theirs) && ::chmod(theirs.c_str(), 0777) == 0; }));
+    struct Case {
+        const char* what;
+        fs::path start;
+        fs::path named;  // the folder the message names; empty: shown
+    };
+    const Case cases[] = {
+        {"inside a folder of theirs", theirs / "S", theirs},
+        {"inside a folder every user may write", open / "S", open},
+        {"in a folder of the user's own", shared("own", 0755) / "S", {}},
+    };
+    std::size_t opened = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(folder(c.start));
+        ProgramDriver program(startingIn(c.start));
+        program.start();
+        ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+        for (const char* item : {"&Show data report...", "&Show fit report..."}) {
+            SCOPED_TRACE(item);
+            program.clearMessages();
+            ASSERT_TRUE(program.chooseMenu("&File", item));
+            if (c.named.empty()) {
+                EXPECT_EQ(program.messages(), std::vector<Message>{});
+                EXPECT_EQ(opener.opened(++opened).size(), opened);
+            } else {
+                ASSERT_EQ(program.messages().size(), 1u);
+                EXPECT_EQ(program.messages()[0].caption, "Report not shown");
+                EXPECT_NE(program.messages()[0].text.find("the folder " + c.named.string() + " on the way"),
+                          std::string::npos)
+                    << program.messages()[0].text;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_EQ(opener.opened(opened).size(), opened);
+    }
+}
+
 // Another user's folder holds a link "data" to the user's private folder.
 // A file chosen through it that is not there: the read fails and no folder
 // changes, so the program's pages never go into the private folder. The
@@ -495,7 +541,8 @@ TEST_F(BesideAnotherUser, FilesTheProgramNamesItselfAreTakenOnlyFromTheUser) {
 
 // In a folder open to everybody without the sticky bit, another user's
 // files under the program's names (open to everybody) are replaced by
-// files of the user's with the bits the umask gives a new file.
+// files of the user's with the bits the umask gives a new file. (The
+// reports are written but not shown: the other user could exchange them.)
 TEST_F(BesideAnotherUser, AFileOfAnotherUserReplacedBecomesTheUsers) {
     report_pages::Opener opener;
     const fs::path start = shared("start", 0777);
@@ -508,7 +555,9 @@ TEST_F(BesideAnotherUser, AFileOfAnotherUserReplacedBecomesTheUsers) {
     ASSERT_TRUE(program.chooseMenu("&Edit", "&Plot setup..."));
     ASSERT_TRUE(program.chooseMenu("&File", "&Show data report..."));
     ASSERT_TRUE(program.chooseMenu("&File", "&Show fit report..."));
-    EXPECT_EQ(opener.opened(2).size(), 2u);
+    EXPECT_EQ(std::count_if(program.messages().begin(), program.messages().end(),
+                            [](const Message& m) { return m.caption == "Report not shown"; }),
+              2);
     const mode_t mask = ::umask(0);
     ::umask(mask);
     for (const char* name : names) {
@@ -518,6 +567,125 @@ TEST_F(BesideAnotherUser, AFileOfAnotherUserReplacedBecomesTheUsers) {
         EXPECT_EQ(st.st_uid, ::geteuid());
         EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask);
         EXPECT_NE(test_support::fileBytes(start / name), "theirs\n");
+    }
+}
+
+// In a shared folder with the sticky bit, another user hard-links files of
+// the user's that are open to everybody (0666) under the program's names:
+// the user's files keep their bytes and bits, and the files the program
+// writes in their place are the user's with the bits the umask gives a new
+// file, not those of the inode the other user chose.
+TEST_F(BesideAnotherUser, AHardLinkOfAnotherUserChoosesNoBitsOfTheUsersNewFiles) {
+    std::string settings;
+    {
+        ProgramDriver first;
+        first.start();
+        settings = test_support::fileBytes(first.folder() / "Quiblen.PRM");
+    }
+    const mode_t mask = ::umask(022);
+    struct PutBack {
+        mode_t mask;
+        ~PutBack() { ::umask(mask); }
+    } putBack{mask};
+    // The settings file linked: one the program reads, and a damaged one,
+    // which it keeps as a copy before writing its own.
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "a damaged settings file" : "a settings file");
+        const std::string round = damaged ? "2" : "1";
+        const fs::path start = shared(("start" + round).c_str(), 01777), own = shared(("own" + round).c_str(), 0755);
+        const char* const names[] = {"Fit_Report.htm", "Quiblen.PRM", "InputData.edt"};
+        auto mine = [&](const std::string& name) {
+            if (name != "Quiblen.PRM") return "the user's " + name;
+            return damaged ? std::string("not a settings file\n") : settings;
+        };
+        for (const char* name : names) {
+            ASSERT_TRUE(write(own / name, mine(name)));
+            ASSERT_EQ(::chmod((own / name).c_str(), 0666), 0);
+        }
+        ASSERT_TRUE(test_support::runAsOtherUser([&] {
+            for (const char* name : names)
+                if (::link((own / name).c_str(), (start / name).c_str()) != 0) return false;
+            return true;
+        }));
+
+        ProgramDriver program(startingIn(start));
+        program.start();
+        ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));  // the fit report
+        program.dialogs().runs.push_back({114, {DialogAction::press(1)}});  // the settings saved
+        ASSERT_TRUE(program.chooseMenu("&Edit", "&Plot setup..."));
+        ASSERT_TRUE(program.chooseMenu("&Edit", "&Input data..."));
+        std::vector<std::string> written(std::begin(names), std::end(names));
+        if (damaged) written.push_back("Quiblen.PRM.damaged");
+        for (const std::string& name : written) {
+            SCOPED_TRACE(name);
+            struct stat st {};
+            ASSERT_EQ(::stat((start / name).c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, ::geteuid());
+            EXPECT_EQ(st.st_mode & 07777, 0644u);
+            EXPECT_EQ(st.st_nlink, 1u);
+        }
+        for (const char* name : names) {
+            SCOPED_TRACE(name);
+            struct stat st {};
+            ASSERT_EQ(::stat((own / name).c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0666u);
+            EXPECT_EQ(test_support::fileBytes(own / name), mine(name));
+        }
+    }
+}
+
+// A plain user (not root, who may write anywhere) starts the program in a
+// folder they cannot write: the settings cannot be saved, and the message
+// says what becomes of them, whether or not the folder held a settings
+// file from before.
+TEST_F(BesideAnotherUser, ASettingsFileThatCannotBeWrittenIsSaidAsItIs) {
+    std::string settings;
+    {
+        ProgramDriver first;
+        first.start();
+        settings = test_support::fileBytes(first.folder() / "Quiblen.PRM");
+    }
+    struct Case {
+        const char* what;
+        bool before;  // a settings file of the user's there from before
+        std::string says;
+    };
+    const Case cases[] = {
+        {"no settings file before", false, "; the settings of this session will not be kept."},
+        {"a settings file of the user's before", true, "; the file keeps the settings saved before."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path start = base / (c.before ? "locked_before" : "locked");
+        ASSERT_TRUE(folder(start));
+        if (c.before) {
+            ASSERT_TRUE(write(start / "Quiblen.PRM", settings));
+            ASSERT_TRUE(
+                test_support::giveTo(start / "Quiblen.PRM", test_support::kThirdUser, test_support::kThirdGroup));
+        }
+        // What the program said comes back through a pipe, a line each.
+        int pipe[2];
+        ASSERT_EQ(::pipe(pipe), 0);
+        const bool ran = test_support::runAsUser(test_support::kThirdUser, test_support::kThirdGroup, [&] {
+            ::close(pipe[0]);
+            ProgramDriver program(startingIn(start));
+            program.start();
+            for (const Message& m : program.messages()) {
+                if (m.caption != "Settings not saved") continue;
+                const std::string line = m.text + "\n";
+                if (::write(pipe[1], line.data(), line.size()) != static_cast<ssize_t>(line.size())) return false;
+            }
+            return true;
+        });
+        ::close(pipe[1]);
+        std::string said;
+        char buffer[512];
+        for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+            said.append(buffer, static_cast<std::size_t>(n));
+        ::close(pipe[0]);
+        ASSERT_TRUE(ran) << said;
+        EXPECT_EQ(said, "The settings could not be written to " + (start / "Quiblen.PRM").string() + c.says + "\n");
+        EXPECT_EQ(fs::exists(start / "Quiblen.PRM"), c.before);
     }
 }
 
