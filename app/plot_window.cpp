@@ -46,11 +46,12 @@ void INITIALIZEGRAPHICS() {
     config.fontsize = kPlotWindowFont;
     config.title = std::string(title.view().substr(0, 80));
     platform::setWindowConfig(platform::kPlotUnit, config);
+    // 5-6. Placement (which keeps the canvas within the window's room) and
+    // viewport.
+    placePlotWindow();
     config = platform::getWindowConfig(platform::kPlotUnit);
-    // 5-6. Placement and viewport.
     const int width = std::min(config.numxpixels, kMaxWidth);
     const int height = std::min(config.numypixels, kMaxHeight);
-    placePlotWindow();
     app::detail::moduleState().PLOT_VIEWPORT = {0, 0, static_cast<std::int16_t>(width),
                                                 static_cast<std::int16_t>(height)};
     platform::setViewport(0, 0, width, height);
@@ -63,27 +64,44 @@ void INITIALIZEGRAPHICS() {
     app::detail::moduleState().PLOT_WINDOW_OPENED = 1;
 }
 
-void placePlotWindow() {
-    const platform::WindowConfig config = platform::getWindowConfig(platform::kPlotUnit);
-    platform::placeWindow(platform::kPlotUnit, {platform::kPlaceRestore, 0, 0, std::min(config.numypixels, kMaxHeight),
-                                                std::min(config.numxpixels, kMaxWidth)});
-}
+namespace {
 
-bool setPlotWidth(int width) {
+// The plot window's canvas and viewport at a new size (pixels), whatever
+// unit has the focus.
+void resizePlotCanvas(int width, int height) {
     platform::WindowConfig config = platform::getWindowConfig(platform::kPlotUnit);
-    width = std::clamp(width, 1, kMaxWidth);
-    if (config.numxpixels == width) return false;
     config.numxpixels = width;
+    config.numypixels = height;
     config.title.clear();  // kept
     // The viewport is the plot window's, wherever the focus is.
     const int focus = platform::focusedWindowUnit();
     platform::focusWindowUnit(platform::kPlotUnit);
     platform::setWindowConfig(platform::kPlotUnit, config);
-    const int height = std::min(platform::getWindowConfig(platform::kPlotUnit).numypixels, kMaxHeight);
+    const int shownHeight = std::min(platform::getWindowConfig(platform::kPlotUnit).numypixels, kMaxHeight);
     app::detail::moduleState().PLOT_VIEWPORT = {0, 0, static_cast<std::int16_t>(width),
-                                                static_cast<std::int16_t>(height)};
-    platform::setViewport(0, 0, width, height);
+                                                static_cast<std::int16_t>(shownHeight)};
+    platform::setViewport(0, 0, width, shownHeight);
     platform::focusWindowUnit(focus);
+}
+
+}  // namespace
+
+void placePlotWindow() {
+    const platform::WindowConfig config = platform::getWindowConfig(platform::kPlotUnit);
+    platform::placeWindow(platform::kPlotUnit, {platform::kPlaceRestore, 0, 0, std::min(config.numypixels, kMaxHeight),
+                                                std::min(config.numxpixels, kMaxWidth)});
+    // No taller than the window shows it (the frame's title bar, menus and
+    // a desktop panel take their share of the screen): the whole plot in
+    // view, without a scroll bar.
+    const int shown = platform::windowViewHeight(platform::kPlotUnit);
+    if (shown > 0 && config.numypixels > shown) resizePlotCanvas(config.numxpixels, shown);
+}
+
+bool setPlotWidth(int width) {
+    const platform::WindowConfig config = platform::getWindowConfig(platform::kPlotUnit);
+    width = std::clamp(width, 1, kMaxWidth);
+    if (config.numxpixels == width) return false;
+    resizePlotCanvas(width, config.numypixels);
     return true;
 }
 

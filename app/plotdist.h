@@ -45,6 +45,8 @@ struct PlotModuleState {
     std::array<double, 16> MULTIPLOT_ANCHOR_X{};
     std::array<double, 16> MULTIPLOT_ANCHOR_Y{};
     std::array<std::array<double, 4>, 16> MULTIPLOT_BOX{};
+    // How many of those boxes the graph on screen shows (entries 1 to n).
+    int legendBoxesShown = 0;
 };
 // The module's state (app/module_state.h).
 PlotModuleState& plotModule();
