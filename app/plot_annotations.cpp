@@ -91,8 +91,8 @@ struct TableFrame {
 
 TableFrame tableFrame() {
     TableFrame t;
-    const bool narrow = app::detail::moduleState().SCREEN_METRICS.SCREEN_WIDTH > 0 &&
-                        app::detail::moduleState().SCREEN_METRICS.SCREEN_WIDTH < 1024;
+    const int screenWidth = plotScreen().width;
+    const bool narrow = screenWidth > 0 && screenWidth < 1024;
     t.x0 = app::detail::moduleState().MOUSE_STATE.TABLE_ANCHOR_X - (narrow ? 400.0 : 0.0);
     t.w = narrow ? 2300.0 : 1500.0;
     t.AY = app::detail::moduleState().MOUSE_STATE.TABLE_ANCHOR_Y;
@@ -449,8 +449,8 @@ double drawLegendEntry(const SetDrawing& d, const std::optional<Box>& textBox) {
         if (d.modeResult(m) != 0) ++c;
     if (d.nothingToFit) c = 1;  // the line that says so
     const bool red = !d.nothingToFit && d.target < P(1, 4);
-    const bool narrow = app::detail::moduleState().SCREEN_METRICS.SCREEN_WIDTH > 0 &&
-                        app::detail::moduleState().SCREEN_METRICS.SCREEN_WIDTH <= 1280;
+    const platform::ScreenSize screen = plotScreen();
+    const bool narrow = screen.width > 0 && screen.width <= 1280;
 
     std::string label(core::MULTIPLOT_LIST.SET_LABEL(e).trimmed());
     if (label.empty()) label = std::string(core::MULTIPLOT_LIST.MULTIPLOT_FILE(e).trimmed());
@@ -484,8 +484,7 @@ double drawLegendEntry(const SetDrawing& d, const std::optional<Box>& textBox) {
     // pixels, unless the lines would not end inside the legend's room from
     // the column's left edge on. The box reaches 100 past its widest line
     // (600 more on a screen up to 1280 pixels wide), within the room.
-    const auto& screen = app::detail::moduleState().SCREEN_METRICS;
-    const int kind = screen.SCREEN_WIDTH < 1280 || screen.SCREEN_HEIGHT < 1000 ? 3 : 2;
+    const int kind = screen.width < 1280 || screen.height < 1000 ? 3 : 2;
     auto measure = [&](double left, FontChoice& font) {
         const std::vector<TableLine> lines = linesFrom(y1);
         font = fittingFont(kind, lines, left + kLegendIndent, kLegendRight - kLegendMargin, lineCellLimit());

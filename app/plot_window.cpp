@@ -1,6 +1,7 @@
 #include "app/plot_window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -20,6 +21,9 @@ namespace {
 
 constexpr int kMaxWidth = 1280;
 constexpr int kMaxHeight = 1024;
+// The least height the plot is drawn at (about its height on a screen of
+// 1366 x 768 with a panel).
+constexpr int kDesignHeight = 600;
 // Character cell of the plot window's text: 6 pixels wide (upper 16 bits),
 // 9 high (lower 16 bits).
 constexpr int kPlotWindowFont = (6 << 16) | 9;
@@ -28,41 +32,6 @@ constexpr int kPlotWindowFont = (6 << 16) | 9;
 void writeRecord(std::string_view text) { platform::writeWindowLine(platform::kPlotUnit, textio::listDirected(text)); }
 
 }  // namespace
-
-void INITIALIZEGRAPHICS() {
-    const auto& screen = app::detail::moduleState().SCREEN_METRICS;
-    // 1-3. The window (once) and the focus.
-    const textio::FixedString<160> title(kPlotWindowTitle);
-    if (app::detail::moduleState().PLOT_WINDOW_OPENED == 0) platform::openWindowUnit(platform::kPlotUnit, title.view());
-    platform::focusWindowUnit(platform::kPlotUnit);
-    // 4. Size from the screen.
-    platform::WindowConfig config;
-    const int narrowing = screen.SCREEN_HEIGHT >= 800 ? 300 : 210;
-    config.numxpixels = std::min(screen.SCREEN_WIDTH - narrowing, kMaxWidth);
-    config.numypixels = std::min(screen.SCREEN_HEIGHT, kMaxHeight) - screen.HEIGHT_ALLOWANCE;
-    config.numtextcols = -1;
-    config.numtextrows = -1;
-    config.numcolors = -1;
-    config.fontsize = kPlotWindowFont;
-    config.title = std::string(title.view().substr(0, 80));
-    platform::setWindowConfig(platform::kPlotUnit, config);
-    // 5-6. Placement (which keeps the canvas within the window's room) and
-    // viewport.
-    placePlotWindow();
-    config = platform::getWindowConfig(platform::kPlotUnit);
-    const int width = std::min(config.numxpixels, kMaxWidth);
-    const int height = std::min(config.numypixels, kMaxHeight);
-    app::detail::moduleState().PLOT_VIEWPORT = {0, 0, static_cast<std::int16_t>(width),
-                                                static_cast<std::int16_t>(height)};
-    platform::setViewport(0, 0, width, height);
-    // 7-9. Mouse moves, unit 0 out of the way, the focus.
-    platform::registerMouseEvent(platform::kPlotUnit, platform::kMouseMove, DOCURSOR);
-    platform::placeWindow(platform::kDefaultUnit, {platform::kPlaceMinimize, 0, 0, 0, 0});
-    platform::focusWindowUnit(platform::kPlotUnit);
-    // 10. The banner, once.
-    if (app::detail::moduleState().PLOT_WINDOW_OPENED == 0) COPYRIGHTNOTICE();
-    app::detail::moduleState().PLOT_WINDOW_OPENED = 1;
-}
 
 namespace {
 
@@ -85,6 +54,52 @@ void resizePlotCanvas(int width, int height) {
 }
 
 }  // namespace
+
+void INITIALIZEGRAPHICS() {
+    const auto& screen = app::detail::moduleState().SCREEN_METRICS;
+    // 1-3. The window (once) and the focus.
+    const textio::FixedString<160> title(kPlotWindowTitle);
+    if (app::detail::moduleState().PLOT_WINDOW_OPENED == 0) platform::openWindowUnit(platform::kPlotUnit, title.view());
+    platform::focusWindowUnit(platform::kPlotUnit);
+    // 4. Size from the screen.
+    platform::WindowConfig config;
+    const int narrowing = screen.SCREEN_HEIGHT >= 800 ? 300 : 210;
+    config.numxpixels = std::min(screen.SCREEN_WIDTH - narrowing, kMaxWidth);
+    config.numypixels = std::min(screen.SCREEN_HEIGHT, kMaxHeight) - screen.HEIGHT_ALLOWANCE;
+    config.numtextcols = -1;
+    config.numtextrows = -1;
+    config.numcolors = -1;
+    config.fontsize = kPlotWindowFont;
+    config.title = std::string(title.view().substr(0, 80));
+    platform::setWindowConfig(platform::kPlotUnit, config);
+    platform::setWindowViewScale(platform::kPlotUnit, 1.0);
+    // 5-6. Placement (which keeps the canvas within the window's room) and
+    // viewport.
+    placePlotWindow();
+    config = platform::getWindowConfig(platform::kPlotUnit);
+    // A window lower than the plot's design height (a small logical screen,
+    // a large scale factor): the plot is drawn at that height and shown
+    // scaled to the window, so that its texts keep their proportions to
+    // the graph.
+    if (config.numypixels < kDesignHeight) {
+        const double scale = double(config.numypixels) / kDesignHeight;
+        platform::setWindowViewScale(platform::kPlotUnit, scale);
+        resizePlotCanvas(std::min(int(std::lround(config.numxpixels / scale)), kMaxWidth), kDesignHeight);
+        config = platform::getWindowConfig(platform::kPlotUnit);
+    }
+    const int width = std::min(config.numxpixels, kMaxWidth);
+    const int height = std::min(config.numypixels, kMaxHeight);
+    app::detail::moduleState().PLOT_VIEWPORT = {0, 0, static_cast<std::int16_t>(width),
+                                                static_cast<std::int16_t>(height)};
+    platform::setViewport(0, 0, width, height);
+    // 7-9. Mouse moves, unit 0 out of the way, the focus.
+    platform::registerMouseEvent(platform::kPlotUnit, platform::kMouseMove, DOCURSOR);
+    platform::placeWindow(platform::kDefaultUnit, {platform::kPlaceMinimize, 0, 0, 0, 0});
+    platform::focusWindowUnit(platform::kPlotUnit);
+    // 10. The banner, once.
+    if (app::detail::moduleState().PLOT_WINDOW_OPENED == 0) COPYRIGHTNOTICE();
+    app::detail::moduleState().PLOT_WINDOW_OPENED = 1;
+}
 
 void placePlotWindow() {
     const platform::WindowConfig config = platform::getWindowConfig(platform::kPlotUnit);

@@ -14,6 +14,7 @@
 #include <array>
 
 #include "app/krvplot.h"
+#include "platform/api/windows.h"
 #include "plot/records.h"
 
 namespace app {
@@ -50,6 +51,11 @@ struct PlotModuleState {
 };
 // The module's state (app/module_state.h).
 PlotModuleState& plotModule();
+
+// The screen as the plot's layout counts it: the screen's size, divided by
+// the scale at which the plot window shows a plot drawn larger than the
+// window (1 but on a small screen).
+platform::ScreenSize plotScreen();
 
 // Draws set d.k with its curves (KRVPLOT's table).
 void PLOTDIST(const SetDrawing& d, const CurveTable& table);
