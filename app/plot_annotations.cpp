@@ -82,51 +82,6 @@ int annotationFont() {
     return s.windowWidth < 1280 || s.windowHeight < 1000 ? 3 : 2;
 }
 
-// ---------------------------------------------------------------- text box
-// Returns whether it drew the box.
-bool drawTextBox() {
-    const PlotModuleState& s = plotModule();
-    const double BX = app::detail::moduleState().MOUSE_STATE.TEXT_BOX_ANCHOR_X;
-    const double BY = app::detail::moduleState().MOUSE_STATE.TEXT_BOX_ANCHOR_Y;
-    // Its place takes clicks even when nothing is drawn.
-    setHotSpot(10, BX, BX + 1000.0, BY - 200.0, BY);
-
-    const std::vector<std::string_view> lines = textBoxLines(core::DATASET_TEXT.TEXT_BOX.view());
-    if (lines.empty() || !showFlag(5)) return false;
-    app::detail::moduleState().HOT_SPOTS(3, 10) = BY;
-    plot::SCISETFONT(annotationFont(), 0, 0);
-    // The line step comes from the default font even when the lines use a
-    // font of the user's.
-    const double step = 1.6 * platform::textExtent("A") * s.yscale;
-    const auto& S = core::PLOT_SETTINGS;
-
-    for (int pass = 1; pass <= 2; ++pass) {
-        const bool draw = pass == 2;
-        double x = BX + 20.0 * s.xscale;
-        double y = BY + 20.0 * s.yscale;
-        if (draw) platform::setColor(colourOr0(1));
-        for (std::string_view line : lines) {
-            if (isTrue(S.CUSTOM_FONTS)) plot::SCISETFONT(11, S.FONT_CHOICE(4), S.FONT_SIZE(4));
-            if (draw) platform::setColor(colourOr0(1));
-            const double end = writeLine(x, y, line, draw);
-            app::detail::moduleState().HOT_SPOTS(2, 10) = std::max(hs(2, 10), end);
-            y += step;
-        }
-        if (pass == 1) {
-            app::detail::moduleState().HOT_SPOTS(2, 10) = hs(2, 10) + 20.0 * s.xscale;
-            app::detail::moduleState().HOT_SPOTS(4, 10) = y;
-            filledRect(hs(1, 10), hs(3, 10), hs(2, 10), hs(4, 10), 15);
-            plot::SCISETLINETYPE(6);
-            borderRect(hs(1, 10), hs(3, 10), hs(2, 10), hs(4, 10), colourOr0(1));
-            plot::SCISETFONT(annotationFont(), 0, 0);
-        }
-    }
-    // The handle above the box.
-    setHotSpot(11, hs(1, 10), hs(2, 10), hs(3, 10) - 100.0, hs(3, 10));
-    filledRect(hs(1, 11), hs(3, 11), hs(2, 11), hs(4, 11), colourOr0(1));
-    return true;
-}
-
 // ---------------------------------------------------------------- table
 struct TableFrame {
     double x0 = 0.0;
@@ -136,12 +91,130 @@ struct TableFrame {
 
 TableFrame tableFrame() {
     TableFrame t;
-    const bool narrow = app::detail::moduleState().SCREEN_METRICS.SCREEN_WIDTH > 0 &&
-                        app::detail::moduleState().SCREEN_METRICS.SCREEN_WIDTH < 1024;
+    const int screenWidth = plotScreen().width;
+    const bool narrow = screenWidth > 0 && screenWidth < 1024;
     t.x0 = app::detail::moduleState().MOUSE_STATE.TABLE_ANCHOR_X - (narrow ? 400.0 : 0.0);
     t.w = narrow ? 2300.0 : 1500.0;
     t.AY = app::detail::moduleState().MOUSE_STATE.TABLE_ANCHOR_Y;
     return t;
+}
+
+// A font as SCISETFONT takes it.
+struct FontChoice {
+    int kind = 2;
+    int face = 0;
+    int size = 0;
+    void select() const { plot::SCISETFONT(kind, face, size); }
+};
+
+// ---------------------------------------------------------------- text box
+// Where the text box starts when nobody moved it: the graph frame's
+// top-left corner.
+constexpr double kTextBoxStartX = plot::kFrameLeft;
+constexpr double kTextBoxStartY = plot::kFrameTop;
+// Room kept between the text box and the table, and inside the window's
+// edges.
+constexpr double kTextBoxGap = 100.0;
+
+// Whether the text box stands where it starts (nobody moved it).
+bool textBoxUnmoved(double BX, double BY) { return BX == kTextBoxStartX && BY == kTextBoxStartY; }
+
+// The right and bottom edges the text box keeps within where it starts:
+// the plot window's, and the table's left edge where the table stands
+// right of it. A box the user moved keeps its lines as they are.
+std::pair<double, double> textBoxRoom(double BX, double BY, const TableFrame& t) {
+    if (!textBoxUnmoved(BX, BY)) return {1e30, 1e30};
+    double right = kRightEdge - kTextBoxGap;
+    if (t.x0 - kTextBoxGap > BX + 1000.0) right = std::min(right, t.x0 - kTextBoxGap);
+    return {right, plot::kWindowHeight - kTextBoxGap};
+}
+
+// The text box's lines are written in this font (the user's, or the
+// default kind), or, where they would pass the box's room, in the same
+// face (Courier New for a font kind) at the largest height that keeps them
+// inside it; the line step shrinks with the height. Leaves it selected.
+struct TextBoxFont {
+    FontChoice font;
+    double step = 0.0;
+};
+TextBoxFont textBoxFont(const std::vector<std::string_view>& lines, double BX, double BY, double right, double bottom) {
+    const PlotModuleState& s = plotModule();
+    const auto& S = core::PLOT_SETTINGS;
+    plot::SCISETFONT(annotationFont(), 0, 0);
+    // The line step comes from the default font even when the lines use a
+    // font of the user's, but is at least 0.8 of the lines' own cell (as
+    // the default font's step is of its cell), so that a larger font of
+    // the user's does not write its lines into each other.
+    const double defaultStep = 1.6 * platform::textExtent("A") * s.yscale;
+    FontChoice own{annotationFont()};
+    if (isTrue(S.CUSTOM_FONTS)) own = {11, S.FONT_CHOICE(4), S.FONT_SIZE(4)};
+    own.select();
+    const double ownHeight = std::max(1, plot::SCIGETTEXTHEIGHT());
+    auto stepOf = [&](const FontChoice& f) {
+        f.select();
+        const double h = plot::SCIGETTEXTHEIGHT();
+        return std::max(defaultStep * h / ownHeight, 0.8 * h * s.yscale);
+    };
+    auto fits = [&](const FontChoice& f) {
+        const double step = stepOf(f);
+        if (BY + 20.0 * s.yscale + step * double(lines.size()) > bottom) return false;
+        for (std::string_view line : lines) {
+            f.select();
+            if (writeLine(BX + 20.0 * s.xscale, BY, line, false) + 20.0 * s.xscale > right) return false;
+        }
+        return true;
+    };
+    if (fits(own)) return {own, stepOf(own)};
+    const int face = own.kind == 11 && own.face >= 1 && own.face <= 4 ? own.face : kCourierNewFace;
+    FontChoice f{11, face, kSmallestFittedFont};
+    for (int h = int(ownHeight) - 1; h > kSmallestFittedFont; --h) {
+        const FontChoice tried{11, face, h};
+        if (fits(tried)) {
+            f = tried;
+            break;
+        }
+    }
+    return {f, stepOf(f)};
+}
+
+// Returns whether it drew the box.
+bool drawTextBox(const TableFrame& t) {
+    const PlotModuleState& s = plotModule();
+    const double BX = app::detail::moduleState().MOUSE_STATE.TEXT_BOX_ANCHOR_X;
+    const double BY = app::detail::moduleState().MOUSE_STATE.TEXT_BOX_ANCHOR_Y;
+    // Its place takes clicks even when nothing is drawn.
+    setHotSpot(10, BX, BX + 1000.0, BY - 200.0, BY);
+
+    const std::vector<std::string_view> lines = textBoxLines(core::DATASET_TEXT.TEXT_BOX.view());
+    if (lines.empty() || !showFlag(5)) return false;
+    app::detail::moduleState().HOT_SPOTS(3, 10) = BY;
+    const auto [right, bottom] = textBoxRoom(BX, BY, t);
+    const TextBoxFont font = textBoxFont(lines, BX, BY, right, bottom);
+
+    for (int pass = 1; pass <= 2; ++pass) {
+        const bool draw = pass == 2;
+        double x = BX + 20.0 * s.xscale;
+        double y = BY + 20.0 * s.yscale;
+        if (draw) platform::setColor(colourOr0(1));
+        for (std::string_view line : lines) {
+            font.font.select();
+            if (draw) platform::setColor(colourOr0(1));
+            const double end = writeLine(x, y, line, draw);
+            app::detail::moduleState().HOT_SPOTS(2, 10) = std::max(hs(2, 10), end);
+            y += font.step;
+        }
+        if (pass == 1) {
+            app::detail::moduleState().HOT_SPOTS(2, 10) = hs(2, 10) + 20.0 * s.xscale;
+            app::detail::moduleState().HOT_SPOTS(4, 10) = y;
+            filledRect(hs(1, 10), hs(3, 10), hs(2, 10), hs(4, 10), 15);
+            plot::SCISETLINETYPE(6);
+            borderRect(hs(1, 10), hs(3, 10), hs(2, 10), hs(4, 10), colourOr0(1));
+        }
+    }
+    // The handle above the box.
+    setHotSpot(11, hs(1, 10), hs(2, 10), hs(3, 10) - 100.0, hs(3, 10));
+    filledRect(hs(1, 11), hs(3, 11), hs(2, 11), hs(4, 11), colourOr0(1));
+    return true;
 }
 
 int tableFont() {
@@ -154,14 +227,6 @@ int tableFont() {
 struct TableLine {
     double y;
     std::string text;
-};
-
-// A font as SCISETFONT takes it.
-struct FontChoice {
-    int kind = 2;
-    int face = 0;
-    int size = 0;
-    void select() const { plot::SCISETFONT(kind, face, size); }
 };
 
 // The tallest character cell, in window units, of lines 120 units apart:
@@ -263,10 +328,10 @@ std::vector<TableLine> tableLines(const SetDrawing& d, const TableFrame& t) {
         }
         return lines;
     }
-    if (d.fitModeFlag == 0) {
-        line("Fitting Criterion");
-    } else {
-        line("Fit Parameters");
+    // The target and the criterion the fit reached, for every fitted set
+    // (automatic and held-back modes or not, the composite too).
+    line(d.fitModeFlag == 0 ? "Fitting Criterion" : "Fit Parameters");
+    if (d.fitModeFlag != 0 || d.nModesFitted > 0) {
         setHotSpot(5, x, kRightEdge, y - 4 * kLineStep, y - 2 * kLineStep);
         setHotSpot(4, x, kRightEdge, y - 2 * kLineStep, y);
         line(" Target  :" + criterion(d.target));
@@ -384,8 +449,8 @@ double drawLegendEntry(const SetDrawing& d, const std::optional<Box>& textBox) {
         if (d.modeResult(m) != 0) ++c;
     if (d.nothingToFit) c = 1;  // the line that says so
     const bool red = !d.nothingToFit && d.target < P(1, 4);
-    const bool narrow = app::detail::moduleState().SCREEN_METRICS.SCREEN_WIDTH > 0 &&
-                        app::detail::moduleState().SCREEN_METRICS.SCREEN_WIDTH <= 1280;
+    const platform::ScreenSize screen = plotScreen();
+    const bool narrow = screen.width > 0 && screen.width <= 1280;
 
     std::string label(core::MULTIPLOT_LIST.SET_LABEL(e).trimmed());
     if (label.empty()) label = std::string(core::MULTIPLOT_LIST.MULTIPLOT_FILE(e).trimmed());
@@ -419,8 +484,7 @@ double drawLegendEntry(const SetDrawing& d, const std::optional<Box>& textBox) {
     // pixels, unless the lines would not end inside the legend's room from
     // the column's left edge on. The box reaches 100 past its widest line
     // (600 more on a screen up to 1280 pixels wide), within the room.
-    const auto& screen = app::detail::moduleState().SCREEN_METRICS;
-    const int kind = screen.SCREEN_WIDTH < 1280 || screen.SCREEN_HEIGHT < 1000 ? 3 : 2;
+    const int kind = screen.width < 1280 || screen.height < 1000 ? 3 : 2;
     auto measure = [&](double left, FontChoice& font) {
         const std::vector<TableLine> lines = linesFrom(y1);
         font = fittingFont(kind, lines, left + kLegendIndent, kLegendRight - kLegendMargin, lineCellLimit());
@@ -454,16 +518,28 @@ double drawLegendEntry(const SetDrawing& d, const std::optional<Box>& textBox) {
     filledRect(x1, y1, x2, y2, red ? 4 : 15);
     borderRect(x1, y1, x2, y2, colourOr0(1));
     s.MULTIPLOT_BOX[std::size_t(e)] = {x1, y1, x2, y2};
+    s.legendBoxesShown = std::max(s.legendBoxesShown, e);
     font.select();
     platform::setColor(red ? 15 : colourOr0(1));
     for (const TableLine& l : lines) writeLine(x1 + kLegendIndent, l.y, l.text);
     return lines.back().y;
 }
 
+// Whether a legend box of the graph on screen holds the point.
+bool insideLegendBox(double x, double y) {
+    const PlotModuleState& s = plotModule();
+    for (int e = 1; e <= s.legendBoxesShown && e < int(s.MULTIPLOT_BOX.size()); ++e) {
+        const auto& b = s.MULTIPLOT_BOX[std::size_t(e)];
+        if (b[0] <= x && x <= b[2] && b[1] <= y && y <= b[3]) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void clearHotSpots() {
     for (int entry = 1; entry <= 16; ++entry) setHotSpot(entry, 0.0, 0.0, 0.0, 0.0);
+    plotModule().legendBoxesShown = 0;
 }
 
 void setHotSpot(int entry, double xmin, double xmax, double ymin, double ymax) {
@@ -474,8 +550,16 @@ void setHotSpot(int entry, double xmin, double xmax, double ymin, double ymax) {
 }
 
 int hotSpotAt(double x, double y) {
-    for (int i = 1; i <= 16; ++i)
-        if (hs(1, i) <= x && x <= hs(2, i) && hs(3, i) <= y && y <= hs(4, i)) return i;
+    // What is drawn on top takes the click: the selectors, the table's
+    // handle and lines, then the text box (drawn before them), its handle
+    // first, then the title and the captions under it all.
+    constexpr std::array<int, 16> kTopFirst{12, 13, 14, 15, 16, 9, 1, 2, 3, 4, 5, 11, 10, 6, 7, 8};
+    auto inside = [&](int i) { return hs(1, i) <= x && x <= hs(2, i) && hs(3, i) <= y && y <= hs(4, i); };
+    for (int i : kTopFirst) {
+        // A legend box of a MultiPlot covers the text box's place below it.
+        if (i == 11 && insideLegendBox(x, y)) return 0;
+        if (inside(i)) return i;
+    }
     return 0;
 }
 
@@ -511,14 +595,14 @@ void setFixedHotSpots(const CaptionBoxes& drawn) {
 
 void drawAnnotations(const SetDrawing& d) {
     const bool curves = showFlag(2) || showFlag(3);
-    // 2. The text box.
-    const bool textBoxDrawn = drawTextBox();
+    // 2. The text box, clear of the table.
+    const TableFrame t = tableFrame();
+    const bool textBoxDrawn = drawTextBox(t);
 
     // 3. The table's area; the entries of its lines are made anew below.
-    const TableFrame t = tableFrame();
     const double n = d.nModesFitted;
     double bottom = t.AY + 840.0 + 720.0 * n;
-    if (d.fitModeFlag != 0) bottom = t.AY + 960.0 + 720.0 * n;
+    if (d.fitModeFlag != 0 || n > 0) bottom = t.AY + 960.0 + 720.0 * n;
     if (d.multiPlot) bottom = t.AY + 960.0 + 360.0 * n;
     setHotSpot(9, t.x0, t.x0 + t.w, t.AY, bottom);
     for (int entry = 1; entry <= 5; ++entry) setHotSpot(entry, 0.0, 0.0, 0.0, 0.0);

@@ -39,8 +39,11 @@ void clearHotSpots();
 
 // Sets one hot-spot entry.
 void setHotSpot(int entry, double xmin, double xmax, double ymin, double ymax);
-// The first entry of 1 to 16 that contains the point (bounds included), 0
-// for none.
+// The entry that contains the point (bounds included) and is drawn on top
+// there: the selectors (12-16), the table's handle (9) and lines (1-5)
+// before the text box's handle (11) and box (10), the title and captions
+// (6-8) last; 0 for none, and 0 where a MultiPlot legend box covers the
+// text box.
 int hotSpotAt(double x, double y);
 
 // The lines of the text box: the text cut at each "{\n}", the last line

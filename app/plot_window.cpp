@@ -1,6 +1,7 @@
 #include "app/plot_window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -20,12 +21,37 @@ namespace {
 
 constexpr int kMaxWidth = 1280;
 constexpr int kMaxHeight = 1024;
+// The least height the plot is drawn at (about its height on a screen of
+// 1366 x 768 with a panel).
+constexpr int kDesignHeight = 600;
 // Character cell of the plot window's text: 6 pixels wide (upper 16 bits),
 // 9 high (lower 16 bits).
 constexpr int kPlotWindowFont = (6 << 16) | 9;
 
 // One list-directed record of text to the plot window.
 void writeRecord(std::string_view text) { platform::writeWindowLine(platform::kPlotUnit, textio::listDirected(text)); }
+
+}  // namespace
+
+namespace {
+
+// The plot window's canvas and viewport at a new size (pixels), whatever
+// unit has the focus.
+void resizePlotCanvas(int width, int height) {
+    platform::WindowConfig config = platform::getWindowConfig(platform::kPlotUnit);
+    config.numxpixels = width;
+    config.numypixels = height;
+    config.title.clear();  // kept
+    // The viewport is the plot window's, wherever the focus is.
+    const int focus = platform::focusedWindowUnit();
+    platform::focusWindowUnit(platform::kPlotUnit);
+    platform::setWindowConfig(platform::kPlotUnit, config);
+    const int shownHeight = std::min(platform::getWindowConfig(platform::kPlotUnit).numypixels, kMaxHeight);
+    app::detail::moduleState().PLOT_VIEWPORT = {0, 0, static_cast<std::int16_t>(width),
+                                                static_cast<std::int16_t>(shownHeight)};
+    platform::setViewport(0, 0, width, shownHeight);
+    platform::focusWindowUnit(focus);
+}
 
 }  // namespace
 
@@ -46,11 +72,23 @@ void INITIALIZEGRAPHICS() {
     config.fontsize = kPlotWindowFont;
     config.title = std::string(title.view().substr(0, 80));
     platform::setWindowConfig(platform::kPlotUnit, config);
+    platform::setWindowViewScale(platform::kPlotUnit, 1.0);
+    // 5-6. Placement (which keeps the canvas within the window's room) and
+    // viewport.
+    placePlotWindow();
     config = platform::getWindowConfig(platform::kPlotUnit);
-    // 5-6. Placement and viewport.
+    // A window lower than the plot's design height (a small logical screen,
+    // a large scale factor): the plot is drawn at that height and shown
+    // scaled to the window, so that its texts keep their proportions to
+    // the graph.
+    if (config.numypixels < kDesignHeight) {
+        const double scale = double(config.numypixels) / kDesignHeight;
+        platform::setWindowViewScale(platform::kPlotUnit, scale);
+        resizePlotCanvas(std::min(int(std::lround(config.numxpixels / scale)), kMaxWidth), kDesignHeight);
+        config = platform::getWindowConfig(platform::kPlotUnit);
+    }
     const int width = std::min(config.numxpixels, kMaxWidth);
     const int height = std::min(config.numypixels, kMaxHeight);
-    placePlotWindow();
     app::detail::moduleState().PLOT_VIEWPORT = {0, 0, static_cast<std::int16_t>(width),
                                                 static_cast<std::int16_t>(height)};
     platform::setViewport(0, 0, width, height);
@@ -67,23 +105,18 @@ void placePlotWindow() {
     const platform::WindowConfig config = platform::getWindowConfig(platform::kPlotUnit);
     platform::placeWindow(platform::kPlotUnit, {platform::kPlaceRestore, 0, 0, std::min(config.numypixels, kMaxHeight),
                                                 std::min(config.numxpixels, kMaxWidth)});
+    // No taller than the window shows it (the frame's title bar, menus and
+    // a desktop panel take their share of the screen): the whole plot in
+    // view, without a scroll bar.
+    const int shown = platform::windowViewHeight(platform::kPlotUnit);
+    if (shown > 0 && config.numypixels > shown) resizePlotCanvas(config.numxpixels, shown);
 }
 
 bool setPlotWidth(int width) {
-    platform::WindowConfig config = platform::getWindowConfig(platform::kPlotUnit);
+    const platform::WindowConfig config = platform::getWindowConfig(platform::kPlotUnit);
     width = std::clamp(width, 1, kMaxWidth);
     if (config.numxpixels == width) return false;
-    config.numxpixels = width;
-    config.title.clear();  // kept
-    // The viewport is the plot window's, wherever the focus is.
-    const int focus = platform::focusedWindowUnit();
-    platform::focusWindowUnit(platform::kPlotUnit);
-    platform::setWindowConfig(platform::kPlotUnit, config);
-    const int height = std::min(platform::getWindowConfig(platform::kPlotUnit).numypixels, kMaxHeight);
-    app::detail::moduleState().PLOT_VIEWPORT = {0, 0, static_cast<std::int16_t>(width),
-                                                static_cast<std::int16_t>(height)};
-    platform::setViewport(0, 0, width, height);
-    platform::focusWindowUnit(focus);
+    resizePlotCanvas(width, config.numypixels);
     return true;
 }
 

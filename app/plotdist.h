@@ -14,6 +14,7 @@
 #include <array>
 
 #include "app/krvplot.h"
+#include "platform/api/windows.h"
 #include "plot/records.h"
 
 namespace app {
@@ -45,9 +46,16 @@ struct PlotModuleState {
     std::array<double, 16> MULTIPLOT_ANCHOR_X{};
     std::array<double, 16> MULTIPLOT_ANCHOR_Y{};
     std::array<std::array<double, 4>, 16> MULTIPLOT_BOX{};
+    // How many of those boxes the graph on screen shows (entries 1 to n).
+    int legendBoxesShown = 0;
 };
 // The module's state (app/module_state.h).
 PlotModuleState& plotModule();
+
+// The screen as the plot's layout counts it: the screen's size, divided by
+// the scale at which the plot window shows a plot drawn larger than the
+// window (1 but on a small screen).
+platform::ScreenSize plotScreen();
 
 // Draws set d.k with its curves (KRVPLOT's table).
 void PLOTDIST(const SetDrawing& d, const CurveTable& table);

@@ -126,9 +126,16 @@ std::int32_t clampedDecimals(std::int32_t d) { return std::clamp(d, 0, kMaxLabel
 // A tick label: LOADCHR's automatic form (width 15, 4 decimals), or the
 // axis' own mode and decimals (or more, where given); whole numbers from 1
 // to 10000 (and 0 on a Y axis) lose their decimal point.
-std::string tickLabel(double v, const AXIS_SETTINGS& a, bool yAxis, std::int32_t decimals = -1) {
+// With `exponent` the automatic form writes every number but 0 as an
+// exponent (1.0E4, 7.5E3), shortened alike.
+std::string tickLabel(double v, const AXIS_SETTINGS& a, bool yAxis, std::int32_t decimals = -1, bool exponent = false) {
     textio::FixedString<16> t;
     std::span<char> field(t.data(), t.size());
+    if (exponent && a.labelNumberMode == 0 && v != 0.0) {
+        std::string e = textio::format1PE(static_cast<float>(v), 15, 4);
+        core::KZZERO1(e);
+        return std::string(textio::trimRight(e));
+    }
     core::LOADCHR(static_cast<float>(v), field, 0, 15, 4);
     if (a.labelNumberMode > 0)
         core::LOADCHR(static_cast<float>(v), field, a.labelNumberMode, 15,
@@ -234,6 +241,37 @@ std::vector<std::int32_t> decadeLabelDecimals(const AXIS_SETTINGS& a, const Axis
     return decimals;
 }
 
+// The values of an axis' major ticks, as its labels show them.
+std::vector<double> majorValues(const AXIS_SETTINGS& a, const AxisRange& r, double labelScale) {
+    std::vector<double> values;
+    const double scale = a.axisType == kAxisY ? labelScale : 1.0;
+    if (r.log) {
+        for (double p = r.L; p <= r.H; ++p) values.push_back(std::pow(r.base, p) * scale);
+        return values;
+    }
+    const auto n = static_cast<std::int64_t>(r.ticks);
+    for (std::int64_t j = 0; j <= n; j += std::max<std::int32_t>(r.minor, 1))
+        values.push_back(snapToZero(r.lo + static_cast<double>(j) * r.minorStep, r.minorStep) * scale);
+    return values;
+}
+
+// Whether the automatic number form writes every label of the axis as an
+// exponent: one form for the whole axis, the one its largest label needs
+// (or the exponent where a label would otherwise read as 0).
+bool exponentLabels(const AXIS_SETTINGS& a, const AxisRange& r, double labelScale) {
+    if (a.labelNumberMode != 0) return false;
+    const std::vector<double> values = majorValues(a, r, labelScale);
+    if (values.empty()) return false;
+    const bool yAxis = a.axisType == kAxisY;
+    const double largest =
+        *std::max_element(values.begin(), values.end(), [](double p, double q) { return std::abs(p) < std::abs(q); });
+    if (tickLabel(largest, a, yAxis).find('E') != std::string::npos) return true;
+    return std::any_of(values.begin(), values.end(), [&](double v) {
+        const std::string label = tickLabel(v, a, yAxis);
+        return label.find('E') != std::string::npos || (v != 0.0 && readsAsZero(label));
+    });
+}
+
 // ---------------------------------------------------------------- cartesian
 
 std::int32_t cartesianChecks(std::int32_t axisCount, std::span<const AXIS_SETTINGS> axes, std::int32_t graphType) {
@@ -291,9 +329,28 @@ std::int32_t slotAxis(const AXIS_SETTINGS& a, const AxisRange& r, Scales sc) {
     return kDone;
 }
 
+// A label's box in window units.
+struct LabelBox {
+    double x1, y1, x2, y2;
+    bool meets(const LabelBox& o) const { return x1 < o.x2 && o.x1 < x2 && y1 < o.y2 && o.y1 < y2; }
+};
+
+// The box of a tick label centred on (x, y), or ending at x (atEnd) or
+// starting there, centred on y.
+LabelBox labelBox(Scales sc, double x, double y, std::string_view text, int align) {
+    const double w = double(platform::textExtent(text)) * sc.x;
+    const double h = double(SCIGETTEXTHEIGHT()) * sc.y;
+    const double x1 = align < 0 ? x - w : align == 0 ? x - w / 2.0 : x;
+    return {x1, y - h / 2.0, x1 + w, y + h / 2.0};
+}
+
 // The tick walk of an X or Y axis: minor ticks between the major ones,
-// grid lines, labels at the major ticks, then the caption.
-std::int32_t numberedAxis(const AXIS_SETTINGS& a, const AxisRange& r, Scales sc, double labelScale) {
+// grid lines, labels at the major ticks, then the caption. A Y label that
+// would meet a number of an axis drawn before (the first numbers of the
+// two axes at the origin) gives way; the labels drawn join `placed`.
+std::int32_t numberedAxis(const AXIS_SETTINGS& a, const AxisRange& r, Scales sc, double labelScale,
+                          std::vector<LabelBox>& placed) {
+    const std::size_t before = placed.size();
     const bool yAxis = a.axisType == kAxisY;
     const Side s = sideOf(a.position);
     platform::setColor(a.minorTickColor);
@@ -302,6 +359,7 @@ std::int32_t numberedAxis(const AXIS_SETTINGS& a, const AxisRange& r, Scales sc,
     const std::int64_t n = static_cast<std::int64_t>(r.ticks);
     const double majorLabelAt = s.line - s.d * labelDistance(a.tickStyle, kMajorTick, yAxis ? kYLabelGap : kXLabelGap);
     const std::vector<std::int32_t> decadeDecimals = decadeLabelDecimals(a, r, yAxis, labelScale);
+    const bool exponent = exponentLabels(a, r, labelScale);
     double lastLabelWidth = 0.0;
     double v = r.lo;
     double minorStep = r.minorStep;
@@ -330,17 +388,33 @@ std::int32_t numberedAxis(const AXIS_SETTINGS& a, const AxisRange& r, Scales sc,
             const double value = yAxis ? v * labelScale : v;
             const auto decade = static_cast<std::size_t>(p);
             const std::string text =
-                tickLabel(value, a, yAxis, decade < decadeDecimals.size() ? decadeDecimals[decade] : -1);
+                tickLabel(value, a, yAxis, decade < decadeDecimals.size() ? decadeDecimals[decade] : -1, exponent);
+            // An upright label of a Y axis that would meet a number of an
+            // axis drawn before (the X axis' first one, at the origin) steps
+            // aside, away from the frame, until it stands clear of it.
+            const bool upright = !yAxis || !textio::isTrue(a.rotateLabels);
+            const int align = !yAxis ? 0 : a.position == kLeft ? -1 : 1;
+            double labelAt = majorLabelAt;
+            LabelBox box = yAxis ? labelBox(sc, labelAt, at, text, align) : labelBox(sc, at, labelAt, text, align);
+            for (std::size_t i = 0; yAxis && upright && i < before; ++i) {
+                const LabelBox& o = placed[i];
+                if (!box.meets(o)) continue;
+                const double shift = align < 0 ? o.x1 - sc.x - box.x2 : o.x2 + sc.x - box.x1;
+                labelAt += shift;
+                box.x1 += shift;
+                box.x2 += shift;
+            }
+            if (upright) placed.push_back(box);
             if (!yAxis) {
                 SCICENTER(sc.x, sc.y, at, at, majorLabelAt, majorLabelAt, text);
             } else if (textio::isTrue(a.rotateLabels)) {
                 SCIROTENDCENTER(sc.x, sc.y, majorLabelAt, a.position == kLeft, at, at, text);
             } else if (a.position == kLeft) {
                 double xa = 0.0, ya = 0.0;
-                SCIENDCENTER(sc.x, sc.y, majorLabelAt, true, at, at, xa, ya, true, text, lastLabelWidth);
+                SCIENDCENTER(sc.x, sc.y, labelAt, true, at, at, xa, ya, true, text, lastLabelWidth);
             } else {
-                double xa = majorLabelAt, ya = 0.0, unused = 0.0;
-                SCIENDCENTER(sc.x, sc.y, majorLabelAt, false, at, at, xa, ya, true, text, unused);
+                double xa = labelAt, ya = 0.0, unused = 0.0;
+                SCIENDCENTER(sc.x, sc.y, labelAt, false, at, at, xa, ya, true, text, unused);
                 lastLabelWidth = xa - majorLabelAt;
             }
             platform::setColor(a.minorTickColor);
@@ -396,6 +470,7 @@ std::int32_t cartesianGraph(const GRAPH_SETTINGS& g, std::int32_t axisCount, std
         if (!held) drawFrameLine(opposite);
     }
 
+    std::vector<LabelBox> placed;
     for (const AXIS_SETTINGS& a : used) {
         if (a.axisType != kAxisX && a.axisType != kAxisY) continue;  // R and theta: frame line only
         const AxisRange r = rangeOf(a, g.graphType);
@@ -404,7 +479,7 @@ std::int32_t cartesianGraph(const GRAPH_SETTINGS& g, std::int32_t axisCount, std
         if (a.axisType == kAxisX && g.graphType >= kLabelBars && g.graphType <= kLabelErrors) {
             code = slotAxis(a, r, sc);
         } else {
-            code = numberedAxis(a, r, sc, labelScale);
+            code = numberedAxis(a, r, sc, labelScale, placed);
         }
         if (code != kDone) return code;
     }

@@ -135,6 +135,19 @@ bool isWindowMinimized(int unit);
 // canvas calls for. Without a host, or for a window that is not shown, the
 // width of its placement (character cells of its font).
 int windowViewWidth(int unit);
+// The tallest canvas a unit's window shows whole down, in pixels, as it is
+// placed now: its room less the horizontal scroll bar that the width of its
+// canvas calls for. Without a host, or for a window that is not shown, the
+// height of its placement (character cells of its font).
+int windowViewHeight(int unit);
+
+// The scale at which a unit's window shows its canvas: 1 (the default)
+// pixel for pixel; below 1 the canvas, drawn at a size larger than the
+// window's room, is shown smaller, its picture scaled, and the window's
+// mouse positions reach the program in canvas pixels. windowViewWidth and
+// windowViewHeight count canvas pixels. A scale outside (0, 1] is 1.
+void setWindowViewScale(int unit, double scale);
+double windowViewScale(int unit);
 
 // Scrolls a unit's window so that a rectangle of its canvas (pixels,
 // corners inclusive) is in view, as far as the window shows it.
@@ -219,6 +232,11 @@ public:
     virtual void partShown(int /*unit*/, int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/) {}
     // See windowViewWidth; 0 when the host cannot tell.
     virtual int viewWidth(int /*unit*/) { return 0; }
+    // See windowViewHeight; 0 when the host cannot tell. Both in pixels of
+    // the window.
+    virtual int viewHeight(int /*unit*/) { return 0; }
+    // The unit's window shows its canvas at this scale (setWindowViewScale).
+    virtual void viewScaleChanged(int /*unit*/, double /*scale*/) {}
     virtual void lineWritten(int unit, const std::string& latin1) = 0;
     virtual void statusChanged(int message, const std::string& latin1) = 0;
     // Whether the unit's window offers its close box (see setCloseBoxRoutine).

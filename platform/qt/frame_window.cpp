@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "platform/api/file_dialog.h"
@@ -109,7 +110,15 @@ public:
     }
     void fitToCanvas() {
         CanvasView v = canvasOf(unit_);
-        setFixedSize(v.width, v.height);
+        setFixedSize(std::max(1, int(std::lround(v.width * scale_))), std::max(1, int(std::lround(v.height * scale_))));
+    }
+    // Below 1 the canvas is shown smaller, its picture scaled smoothly (at
+    // the screen's own resolution), and mouse positions are turned back
+    // into canvas pixels.
+    void setScale(double scale) {
+        scale_ = scale;
+        fitToCanvas();
+        update();
     }
 
     // The canvas changed: the view is painted again once, however many
@@ -127,7 +136,12 @@ protected:
         CanvasView v = canvasOf(unit_);
         QImage img(reinterpret_cast<const uchar*>(v.pixels), v.width, v.height, v.width * 4, QImage::Format_RGB32);
         QPainter p(this);
-        p.drawImage(e->rect(), img, e->rect());
+        if (scale_ == 1.0) {
+            p.drawImage(e->rect(), img, e->rect());
+            return;
+        }
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        p.drawImage(QRectF(rect()), img, QRectF(img.rect()));
     }
     void mousePressEvent(QMouseEvent* e) override { send(e, true); }
     void mouseDoubleClickEvent(QMouseEvent* e) override {
@@ -137,14 +151,16 @@ protected:
         int bit = e->button() == Qt::LeftButton    ? kMouseLeftDoubleClick
                   : e->button() == Qt::RightButton ? kMouseRightDoubleClick
                                                    : 0;
-        if (bit) dispatchMouseEvent({unit_, bit, keys(e), int(e->position().x()), int(e->position().y())});
+        if (bit) dispatchMouseEvent({unit_, bit, keys(e), atX(e), atY(e)});
     }
     void mouseReleaseEvent(QMouseEvent* e) override { send(e, false); }
     void mouseMoveEvent(QMouseEvent* e) override {
-        frame_->mouseEventFrom({unit_, kMouseMove, keys(e), int(e->position().x()), int(e->position().y())});
+        frame_->mouseEventFrom({unit_, kMouseMove, keys(e), atX(e), atY(e)});
     }
 
 private:
+    int atX(const QMouseEvent* e) const { return int(e->position().x() / scale_); }
+    int atY(const QMouseEvent* e) const { return int(e->position().y() / scale_); }
     static int keys(const QMouseEvent* e) {
         int k = 0;
         if (e->buttons() & Qt::LeftButton) k |= kKeyLeftButton;
@@ -161,11 +177,12 @@ private:
             bit = press ? kMouseRightDown : kMouseRightUp;
         if (!bit) return;
         if (press && focusedWindowUnit() != unit_) focusWindowUnit(unit_);
-        frame_->mouseEventFrom({unit_, bit, keys(e), int(e->position().x()), int(e->position().y())});
+        frame_->mouseEventFrom({unit_, bit, keys(e), atX(e), atY(e)});
     }
     FrameWindow* frame_;
     int unit_;
     bool paintPending_ = false;
+    double scale_ = 1.0;
 };
 
 FrameWindow::FrameWindow() {
@@ -275,6 +292,10 @@ void FrameWindow::applyConfig(int unit, const WindowConfig& c) {
     it->second.view->update();
 }
 
+void FrameWindow::applyViewScale(int unit, double scale) {
+    if (UnitView* v = viewOf(unit)) v->setScale(scale);
+}
+
 void FrameWindow::applyPlacement(int unit, const WindowPlacement& p) {
     if (unit == kFrameWindow) {
         if (p.kind == kPlaceMinimize) {
@@ -379,6 +400,19 @@ int FrameWindow::unitViewWidth(int unit) const {
     int width = room.width();
     if (it->second.view->height() > room.height()) width -= scroll->verticalScrollBar()->sizeHint().width();
     return std::max(1, width);
+}
+
+int FrameWindow::unitViewHeight(int unit) const {
+    auto it = units_.find(unit);
+    if (it == units_.end() || !it->second.scroll || !it->second.sub || !it->second.sub->isVisible() ||
+        it->second.sub->isMinimized())
+        return 0;
+    QScrollArea* scroll = it->second.scroll;
+    if (QLayout* layout = it->second.sub->layout()) layout->activate();
+    const QSize room = scroll->maximumViewportSize();
+    int height = room.height();
+    if (it->second.view->width() > room.width()) height -= scroll->horizontalScrollBar()->sizeHint().height();
+    return std::max(1, height);
 }
 
 void FrameWindow::showUnitPart(int unit, const QRect& part) {

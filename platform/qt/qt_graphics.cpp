@@ -172,20 +172,40 @@ TextBitmap QtGraphicsBackend::drawText(std::string_view latin1) const {
         bm.width = std::max(bm.width, 0);
         return bm;
     }
+    // The underline is drawn here, below the lowest ink of the text, so
+    // that it never hides an underscore or a descender.
+    QFont font = e.font;
+    const bool underline = font.underline();
+    font.setUnderline(false);
     QImage img(bm.width, bm.height, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
     {
         QPainter p(&img);
         p.setRenderHint(QPainter::TextAntialiasing, false);
         p.setRenderHint(QPainter::Antialiasing, false);
-        p.setFont(e.font);
+        p.setFont(font);
         p.setPen(Qt::white);
         p.drawText(0, m.ascent(), s);
     }
     bm.ink.resize(std::size_t(bm.width) * bm.height);
+    int lowest = -1;
     for (int y = 0; y < bm.height; ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        for (int x = 0; x < bm.width; ++x) bm.ink[std::size_t(y) * bm.width + x] = qAlpha(row[x]) >= 128 ? 1 : 0;
+        for (int x = 0; x < bm.width; ++x) {
+            const bool ink = qAlpha(row[x]) >= 128;
+            bm.ink[std::size_t(y) * bm.width + x] = ink ? 1 : 0;
+            if (ink) lowest = y;
+        }
+    }
+    if (underline && bm.advance > 0) {
+        const int thickness = std::max(1, m.lineWidth());
+        const int at = std::max(m.ascent() + std::max(1, m.underlinePos()), lowest + 2);
+        if (at + thickness > bm.height) {
+            bm.height = at + thickness;
+            bm.ink.resize(std::size_t(bm.width) * bm.height, 0);
+        }
+        for (int y = at; y < at + thickness; ++y)
+            std::fill_n(bm.ink.begin() + std::ptrdiff_t(std::size_t(y) * bm.width), bm.advance, std::uint8_t(1));
     }
     return bm;
 }

@@ -66,6 +66,8 @@ public:
         frameWindow()->showUnitPart(unit, QRect(QPoint(x1, y1), QPoint(x2, y2)));
     }
     int viewWidth(int unit) override { return frameWindow()->unitViewWidth(unit); }
+    int viewHeight(int unit) override { return frameWindow()->unitViewHeight(unit); }
+    void viewScaleChanged(int unit, double scale) override { frameWindow()->applyViewScale(unit, scale); }
     void lineWritten(int unit, const std::string&) override { frameWindow()->repaintUnit(unit); }
     void statusChanged(int message, const std::string& text) override { frameWindow()->showStatus(message, text); }
     void closeBoxChanged(int unit, bool offered) override { frameWindow()->offerCloseBox(unit, offered); }

@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -135,10 +136,13 @@ TEST(StartUp, SizesTheWindowsFromTheScreen) {
         EXPECT_EQ(app::detail::moduleState().SCREEN_METRICS.HEIGHT_ALLOWANCE, c.allowance);
         const platform::WindowConfig plot = platform::getWindowConfig(platform::kPlotUnit);
         EXPECT_EQ(plot.numxpixels, c.plotWidth);
-        EXPECT_EQ(plot.numypixels, c.plotHeight);
+        // No taller than the plot window shows it whole (the frame's menus
+        // and title bars take their share of a frame as high as the screen).
+        const int plotHeight = std::min(c.plotHeight, platform::windowViewHeight(platform::kPlotUnit));
+        EXPECT_EQ(plot.numypixels, plotHeight);
         EXPECT_EQ(plot.fontsize, (6 << 16) | 9);
         EXPECT_EQ(app::detail::moduleState().PLOT_VIEWPORT.X2, c.plotWidth);
-        EXPECT_EQ(app::detail::moduleState().PLOT_VIEWPORT.Y2, c.plotHeight);
+        EXPECT_EQ(app::detail::moduleState().PLOT_VIEWPORT.Y2, plotHeight);
         const platform::WindowPlacement frame = platform::windowPlacement(platform::kFrameWindow);
         EXPECT_EQ(frame.kind, platform::kPlaceRestore);
         EXPECT_EQ(frame.x, 0);

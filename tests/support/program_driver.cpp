@@ -292,7 +292,9 @@ void ProgramDriver::sendMouse(std::vector<platform::MouseEvent> events) {
         Qt::KeyboardModifiers keys;
         if (e.keystate & platform::kKeyShift) keys |= Qt::ShiftModifier;
         if (e.keystate & platform::kKeyControl) keys |= Qt::ControlModifier;
-        const QPointF local(e.x, e.y);
+        // Canvas pixels, where the view shows its canvas scaled.
+        const double scale = platform::windowViewScale(e.unit);
+        const QPointF local((e.x + 0.5) * scale, (e.y + 0.5) * scale);
         QCoreApplication::postEvent(view, new QMouseEvent(type, local, view->mapToGlobal(local), button, held, keys));
     }
     runLoop();

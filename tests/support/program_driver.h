@@ -155,7 +155,8 @@ public:
     void leftRelease(double x, double y);
     // A mouse move (the plot window's mouse-move routine runs).
     void moveMouse(double x, double y);
-    // Events of a unit's window (pixels of its view), handed to the view
+    // Events of a unit's window (pixels of its canvas; scaled as the view
+    // shows the canvas), handed to the view
     // together as the window system hands the user's mouse to it; the
     // program takes them as they come (a release may come while a dialog
     // that its press opened runs).

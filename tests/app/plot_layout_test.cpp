@@ -1,0 +1,427 @@
+// The plot's layers as a user meets them, through the real program: a click
+// lands on what is drawn on top, and the text box, the parameter table, the
+// legend boxes, the selectors and the axis numbers never cover one another.
+// Pictures in build/<config>/test_output/.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "app/module_state.h"
+#include "app/multifit_grid.h"
+#include "app/plot_annotations.h"
+#include "app/plotdist.h"
+#include "app/refresh.h"
+#include "app/tutorials.h"
+#include "core/state.h"
+#include "files/data_file.h"
+#include "platform/api/graphics.h"
+#include "platform/api/windows.h"
+#include "platform/qt/frame_window.h"
+#include "plot/mapping.h"
+#include "support/program_driver.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::ProgramDriver;
+
+std::array<double, 4> spot(int entry) {
+    const auto& hs = app::detail::moduleState().HOT_SPOTS;
+    return {hs(1, entry), hs(2, entry), hs(3, entry), hs(4, entry)};
+}
+bool contains(const std::array<double, 4>& r, double x, double y) {
+    return r[0] <= x && x <= r[1] && r[2] <= y && y <= r[3];
+}
+
+// ---------------------------------------------------------------- clicks
+
+// The text box dragged over the table's selectors and lines: a click where
+// a selector or a line of the table is drawn over the box goes to them;
+// a click on the box clear of them opens the editor.
+TEST(PlotLayout, AClickLandsOnWhatIsDrawnOnTop) {
+    ProgramDriver program;
+    program.start();
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 2 data"));
+    core::DATASET_TEXT.TEXT_BOX =
+        "A note of the user's, long enough{\\n}to reach under the table{\\n}and its selectors{\\n}.{\\n}.{\\n}.";
+    core::PLOT_SETTINGS.SHOW_FLAGS(5) = core::kTrue;
+    PLOTREFRESH();
+    // The box's handle taken to just left of the table, 100 below its top.
+    const auto handle = spot(11);
+    const double hx = (handle[0] + handle[1]) / 2.0, hy = (handle[2] + handle[3]) / 2.0;
+    program.drag(hx, hy, hx + (8400.0 - spot(10)[0]), hy + 100.0);
+    ASSERT_NEAR(app::detail::moduleState().MOUSE_STATE.TEXT_BOX_ANCHOR_X, 8400, 20);  // whole pixels
+    const auto box = spot(10), boxHandle = spot(11);
+    ASSERT_GT(box[1], 9400.0) << "the box does not reach over selector 2";
+    program.savePlotPng("text_box_under_the_selectors");
+
+    // Selector 2, where the box's handle lies under it: set 2 is shown.
+    const auto selector = spot(13);
+    const double sx = (selector[0] + selector[1]) / 2.0, sy = (boxHandle[2] + selector[3]) / 2.0;
+    ASSERT_TRUE(contains(selector, sx, sy));
+    ASSERT_TRUE(contains(boxHandle, sx, sy) || contains(box, sx, sy));
+    EXPECT_EQ(hotSpotAt(sx, sy), 13);
+    program.leftClick(sx, sy);
+    EXPECT_EQ(core::DATASET_INFO.CURRENT_SET, 2);
+    EXPECT_TRUE(program.editedFiles().empty());
+    program.moveMouse(sx, sy);
+    EXPECT_EQ(program.cursor(), platform::CursorShape::Arrow);
+
+    // A line of the table over the box: its dialog, not the editor.
+    const auto conditioning = spot(5);
+    const double cx = (std::max(conditioning[0], spot(10)[0]) + std::min(conditioning[1], spot(10)[1])) / 2.0;
+    const double cy = (conditioning[2] + conditioning[3]) / 2.0;
+    ASSERT_TRUE(contains(spot(10), cx, cy));
+    const std::size_t opened = program.dialogs().opened.size();
+    program.leftClick(cx, cy);
+    EXPECT_EQ(program.dialogs().opened.size(), opened + 1);
+    EXPECT_TRUE(program.editedFiles().empty());
+
+    // The box clear of the table: the editor.
+    program.leftClick(spot(10)[0] + 50.0, spot(10)[3] - 50.0);
+    EXPECT_EQ(program.editedFiles().size(), 1u);
+    EXPECT_TRUE(program.messages().empty());
+}
+
+// ---------------------------------------------------------------- layers
+
+// A rectangle in window units, y downward, and what it is.
+struct Box {
+    double x1, y1, x2, y2;
+    std::string what;
+    bool meets(const Box& o) const { return x1 < o.x2 && o.x1 < x2 && y1 < o.y2 && o.y1 < y2; }
+};
+
+// The texts drawn outside the graph's frame below it or left of it (the
+// axes' numbers and the x caption; the y caption reads upward and is left
+// out), as their character cells, from the recorded drawing.
+std::vector<Box> axisTexts(const ProgramDriver& program) {
+    std::vector<Box> boxes;
+    const double xscale = plotModule().xscale, yscale = plotModule().yscale;
+    for (const std::string& l : program.drawingLines()) {
+        double x = 0.0, y = 0.0;
+        char quoted[200] = {};
+        if (std::sscanf(l.c_str(), "text %lf %lf \"%199[^\"]\"", &x, &y, quoted) != 3) continue;
+        if (l.ends_with(" up")) continue;
+        if (!(x < plot::kFrameLeft - 50.0 || y > plot::kFrameBottom)) continue;
+        const auto f = l.find(" font=");
+        if (f == std::string::npos) continue;
+        platform::setFont(l.substr(f + 6));
+        platform::FontInfo info;
+        platform::getFontInfo(info);
+        const double w = platform::textExtent(quoted) * xscale, h = info.pixheight * yscale;
+        boxes.push_back({x, y, x + w, y + h, std::string("axis text \"") + quoted + "\""});
+    }
+    return boxes;
+}
+
+// The text box (with its handle), the table with its handle and selectors,
+// the legend boxes and the axis texts of the plot on screen; none may
+// meet another (texts of one axis are apart by their steps).
+void expectNothingCoversAnythingElse(const ProgramDriver& program, const std::string& view) {
+    SCOPED_TRACE(view);
+    std::vector<Box> boxes;
+    if (spot(10)[3] > spot(10)[2] + 1.0)
+        boxes.push_back({spot(10)[0], spot(11)[2], spot(10)[1], spot(10)[3], "text box"});
+    // The table: its handle and selectors, down to its last line.
+    const double tableBottom = std::max(spot(16)[3], spot(4)[1] > spot(4)[0] ? spot(4)[3] + 60.0 : 0.0);
+    boxes.push_back({spot(9)[0], spot(9)[2], spot(9)[1], tableBottom, "table"});
+    const PlotModuleState& s = plotModule();
+    for (int e = 1; e <= s.legendBoxesShown; ++e) {
+        const auto& b = s.MULTIPLOT_BOX[std::size_t(e)];
+        boxes.push_back({b[0], b[1], b[2], b[3], "legend box " + std::to_string(e)});
+    }
+    const std::size_t layers = boxes.size();
+    const std::vector<Box> texts = axisTexts(program);
+    ASSERT_GE(texts.size(), 4u);
+    boxes.insert(boxes.end(), texts.begin(), texts.end());
+    int overlaps = 0;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const Box& a = boxes[i];
+        // Inside the plot window.
+        EXPECT_GE(a.x1, 0.0) << a.what;
+        EXPECT_LE(a.x2, 10240.0) << a.what;
+        EXPECT_LE(a.y2, 8000.0) << a.what;
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            const Box& b = boxes[j];
+            // A text's runs (a caption's mark-up) follow one another.
+            if (i >= layers && (a.y1 > plot::kFrameBottom) == (b.y1 > plot::kFrameBottom) &&
+                (a.x2 <= plot::kFrameLeft) == (b.x2 <= plot::kFrameLeft))
+                continue;
+            if (a.meets(b) && ++overlaps < 10) ADD_FAILURE() << a.what << " meets " << b.what;
+        }
+    }
+}
+
+// A laptop screen of 1366 x 768 with a panel along its bottom and a window
+// manager's borders and title bar.
+class OnALaptop : public ::testing::Test {
+protected:
+    OnALaptop() : program(options()) {}
+    static test_support::ProgramOptions options() {
+        test_support::ProgramOptions o;
+        o.screen = {1366, 768};
+        return o;
+    }
+    void SetUp() override {
+        platform::overrideAvailableArea({0, 0, 1366, 720});
+        platform::overrideFrameMargins(platform::FrameMargins{4, 37, 4, 4});
+        program.start();
+    }
+    QScrollArea* plotScroll() const {
+        QMdiSubWindow* sub = program.frame().subWindowOf(platform::kPlotUnit);
+        return sub ? qobject_cast<QScrollArea*>(sub->widget()) : nullptr;
+    }
+    // The plot window shows its whole canvas.
+    void expectNoScrollBars(const std::string& when) {
+        SCOPED_TRACE(when);
+        QApplication::processEvents();
+        QScrollArea* scroll = plotScroll();
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+        EXPECT_LE(scroll->widget()->height(), scroll->viewport()->height());
+        EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
+    }
+    // The data sets shown now saved to a file, and the multi-fit list
+    // opened on it: the plot beside it.
+    void openTheListOn(const std::string& name) {
+        const fs::path file = program.folder() / (name + ".qbl");
+        ASSERT_TRUE(files::WRITER(file.string(), 1).ok());
+        program.answerFileDialog(file);
+        ASSERT_TRUE(program.chooseMenu("&File", "&Plot and fit multiple data sets (MultiPlot and MultiFit)..."));
+        QApplication::processEvents();
+    }
+    void closeTheList() {
+        QMdiSubWindow* list = program.frame().subWindowOf(platform::kMultiFitUnit);
+        ASSERT_NE(list, nullptr);
+        list->close();
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        ASSERT_FALSE(platform::isWindowUnitOpen(platform::kMultiFitUnit));
+    }
+    // The plot drawn again, its drawing recorded from a clean slate.
+    void redraw() {
+        program.clearDrawing();
+        PLOTREFRESH();
+    }
+    ProgramDriver program;
+};
+
+// The tutorials' plots, Tutorial 2 with the text box of Tutorial 1 in its
+// own large fonts: the default text box stands inside the graph, left of
+// the table, and nothing covers anything else, at full width, beside the
+// multi-fit list and at full width again; the plot window never scrolls.
+TEST_F(OnALaptop, NothingCoversAnythingElseInTheTutorials) {
+    expectNoScrollBars("at start");
+    for (int tutorial : {1, 2}) {
+        const std::string name = "tutorial_" + std::to_string(tutorial);
+        ASSERT_TRUE(program.chooseMenu("&Help", tutorial == 1 ? "&Load Tutorial 1 data" : "&Load Tutorial 2 data"));
+        core::DATASET_TEXT.TEXT_BOX = std::string(tutorial_data::tutorial1TextBox());
+        core::PLOT_SETTINGS.SHOW_FLAGS(5) = core::kTrue;
+        redraw();
+        EXPECT_GE(spot(10)[0], plot::kFrameLeft);
+        EXPECT_LT(spot(10)[1], spot(9)[0]);
+        expectNothingCoversAnythingElse(program, name + " at full width");
+        expectNoScrollBars(name + " at full width");
+        program.savePlotPng("layout_" + name);
+
+        openTheListOn(name);
+        program.clearDrawing();
+        PLOTREFRESH();
+        expectNothingCoversAnythingElse(program, name + " beside the list");
+        expectNoScrollBars(name + " beside the list");
+        program.savePlotPng("layout_" + name + "_beside_the_list");
+        program.saveFramePng("layout_" + name + "_beside_the_list_frame");
+        closeTheList();
+        redraw();
+        expectNothingCoversAnythingElse(program, name + " after the list");
+        expectNoScrollBars(name + " after the list");
+    }
+    EXPECT_TRUE(program.messages().empty());
+}
+
+// ---------------------------------------------------------------- small screens
+
+// The heights of the table's lines and of the text box's in proportion to
+// the plot's, from the recorded drawing (fonts' heights, "...'hN").
+std::array<double, 2> tableAndTextBoxHeights(const ProgramDriver& program) {
+    std::array<double, 2> heights{0.0, 0.0};
+    const double plotHeight = program.plotImage().height();
+    for (const std::string& l : program.drawingLines()) {
+        const auto f = l.find(" font=");
+        if (f == std::string::npos) continue;
+        const auto h = l.find("'h", f);
+        if (h == std::string::npos) continue;
+        const double height = std::atof(l.c_str() + h + 2) / plotHeight;
+        if (l.find("\"Func:Lognormal\"") != std::string::npos) heights[0] = height;
+        if (l.find("\"Greek letters are also available") != std::string::npos) heights[1] = height;
+    }
+    return heights;
+}
+
+// Tutorial 1 on a logical screen of 960 x 540 (a scale factor of 2 on 1920
+// x 1080) reads as on a laptop of 1366 x 768: the plot drawn at its design
+// height and shown scaled, its table's and text box's texts in about the
+// same proportion to the plot as there, nothing over anything else, no
+// scroll bar, and the mouse on the scaled picture finds what it is over.
+TEST(PlotLayout, ASmallLogicalScreenKeepsTheTextsInProportion) {
+    std::array<double, 2> laptop{};
+    for (const platform::ScreenSize screen : {platform::ScreenSize{1366, 768}, platform::ScreenSize{960, 540}}) {
+        const std::string name = std::to_string(screen.width) + "x" + std::to_string(screen.height);
+        SCOPED_TRACE(name);
+        test_support::ProgramOptions options;
+        options.screen = screen;
+        ProgramDriver program(options);
+        program.start();
+        ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+        program.clearDrawing();
+        PLOTREFRESH();
+        const std::array<double, 2> heights = tableAndTextBoxHeights(program);
+        ASSERT_GT(heights[0], 0.0);
+        ASSERT_GT(heights[1], 0.0);
+        if (screen.width == 1366) laptop = heights;
+        for (int i = 0; i < 2; ++i) EXPECT_NEAR(heights[i], laptop[i], 0.15 * laptop[i]) << (i ? "text box" : "table");
+        expectNothingCoversAnythingElse(program, name);
+        QMdiSubWindow* sub = program.frame().subWindowOf(platform::kPlotUnit);
+        ASSERT_NE(sub, nullptr);
+        auto* scroll = qobject_cast<QScrollArea*>(sub->widget());
+        ASSERT_NE(scroll, nullptr);
+        QApplication::processEvents();
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+        program.savePlotPng("small_screen_" + name);
+        program.saveFramePng("small_screen_" + name + "_frame");
+
+        // The mouse over the title and over the selector of absent set 2.
+        const auto t = spot(6), two = spot(13);
+        program.moveMouse((t[0] + t[1]) / 2.0, (t[2] + t[3]) / 2.0);
+        EXPECT_EQ(program.cursor(), platform::CursorShape::IBeam);
+        program.moveMouse((two[0] + two[1]) / 2.0, (two[2] + two[3]) / 2.0);
+        EXPECT_EQ(program.cursor(), platform::CursorShape::No);
+        EXPECT_TRUE(program.messages().empty());
+    }
+}
+
+// ---------------------------------------------------------------- numbers
+
+// The numbers written left of the graph's frame (the y axis'), from the
+// recorded drawing.
+std::vector<std::string> yAxisNumbers(const ProgramDriver& program) {
+    std::vector<std::string> numbers;
+    for (const std::string& l : program.drawingLines()) {
+        double x = 0.0, y = 0.0;
+        char quoted[64] = {};
+        if (std::sscanf(l.c_str(), "text %lf %lf \"%63[^\"]\"", &x, &y, quoted) == 3 && x < plot::kFrameLeft &&
+            y < plot::kFrameBottom && quoted[0] >= '0' && quoted[0] <= '9')
+            numbers.emplace_back(quoted);
+    }
+    return numbers;
+}
+
+// Tutorial 2 with set 2 merged, the composite shown by its selector: its y
+// axis writes every number in one form, and its table shows the target and
+// the criterion reached (the composite has no automatic or held-back
+// modes), the fit-settings spots over those lines.
+TEST(PlotLayout, TheCompositeReadsInOneNumberFormAndShowsItsCriteria) {
+    ProgramDriver program;
+    program.start();
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 2 data"));
+    core::DATASET_INFO.OVERLAY_MODE(2) = 4;  // merged
+    PLOTREFRESH();
+    program.clearDrawing();
+    const auto c = spot(16);
+    program.leftClick((c[0] + c[1]) / 2.0, (c[2] + c[3]) / 2.0);
+    ASSERT_EQ(core::DATASET_INFO.CURRENT_SET, core::kCompositeSet);
+    program.savePlotPng("composite_number_form");
+
+    const std::vector<std::string> numbers = yAxisNumbers(program);
+    ASSERT_GE(numbers.size(), 4u);
+    int exponents = 0;
+    for (const std::string& n : numbers) exponents += n.find('E') != std::string::npos;
+    const int zeros = int(std::count(numbers.begin(), numbers.end(), "0"));
+    EXPECT_TRUE(exponents == 0 || exponents + zeros == int(numbers.size())) << ::testing::PrintToString(numbers);
+
+    // The criteria's lines, each in the spot of the fit settings, the
+    // conditioning's above them.
+    std::vector<std::pair<std::string, double>> lines;
+    for (const std::string& l : program.drawingLines()) {
+        double x = 0.0, y = 0.0;
+        char quoted[64] = {};
+        if (std::sscanf(l.c_str(), "text %lf %lf \"%63[^\"]\"", &x, &y, quoted) == 3 && x > spot(9)[0])
+            lines.push_back({quoted, y});
+    }
+    for (const char* want : {"Fitting Criterion", "Target  :", "From fit:"}) {
+        SCOPED_TRACE(want);
+        const auto at = std::find_if(lines.begin(), lines.end(),
+                                     [&](const auto& l) { return l.first.find(want) != std::string::npos; });
+        ASSERT_NE(at, lines.end());
+        if (std::string(want) != "Fitting Criterion") {
+            EXPECT_EQ(hotSpotAt(spot(4)[0] + 100.0, at->second + 30.0), 4);
+        }
+    }
+    EXPECT_LT(spot(5)[2], spot(4)[2]);
+    EXPECT_GT(spot(5)[3], spot(5)[2]);
+    EXPECT_TRUE(program.messages().empty());
+}
+
+// ---------------------------------------------------------------- underscores
+
+// An underlined file name keeps its underscore: in the underscore's
+// columns, below the letters' middle, the underscore and the underline are
+// two lines with a gap between them.
+TEST(PlotLayout, UnderlinedTextsKeepTheirUnderscores) {
+    ProgramDriver program;
+    program.start();
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+    core::DATASET_TEXT.TEXT_BOX = "<u>two_rows.txt</u>";
+    program.clearDrawing();
+    PLOTREFRESH();
+    const QImage image = program.plotImage();
+    program.savePlotPng("underlined_underscore");
+    const double xscale = plotModule().xscale, yscale = plotModule().yscale;
+    int checked = 0;
+    for (const std::string& l : program.drawingLines()) {
+        double x = 0.0, y = 0.0;
+        char quoted[64] = {};
+        if (std::sscanf(l.c_str(), "text %lf %lf \"%63[^\"]\"", &x, &y, quoted) != 3 ||
+            std::string(quoted) != "two_rows.txt")
+            continue;
+        const auto f = l.find(" font=");
+        ASSERT_NE(f, std::string::npos);
+        ASSERT_NE(l.find('u', f), std::string::npos);  // underlined
+        platform::setFont(l.substr(f + 6));
+        platform::FontInfo info;
+        platform::getFontInfo(info);
+        const int left = int(x / xscale), top = int(y / yscale);
+        const int from = left + platform::textExtent("two"), to = left + platform::textExtent("two_") - 1;
+        for (int column = from + 1; column < to; ++column) {
+            std::vector<int> dark;
+            for (int row = top + info.pixheight / 2; row < top + info.pixheight + 6; ++row)
+                if (qGray(image.pixel(column, row)) < 128) dark.push_back(row);
+            ASSERT_FALSE(dark.empty());
+            int runs = 1;
+            for (std::size_t i = 1; i < dark.size(); ++i) runs += dark[i] > dark[i - 1] + 1;
+            EXPECT_EQ(runs, 2) << "column " << column << " rows " << ::testing::PrintToString(dark);
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 3);
+}
+
+}  // namespace
+}  // namespace app
