@@ -84,3 +84,18 @@ ModuleState& moduleState();
 }  // namespace detail
 
 }  // namespace app
+
+// The module's blocks, each with where it lives: the state
+// blocks above and the plot pass's drawing state. The tests' snapshot of
+// the whole state takes every one (tests/support/module_blocks.cpp); a
+// block added to the module state goes in this list too.
+#define QUIBLEN_APP_BLOCKS(X)                                            \
+    X(MULTIFIT_GRID, *app::detail::moduleState().MULTIFIT_GRID)          \
+    X(HOT_SPOTS, app::detail::moduleState().HOT_SPOTS)                   \
+    X(MOUSE_STATE, app::detail::moduleState().MOUSE_STATE)               \
+    X(CURSOR_STATE, app::detail::moduleState().CURSOR_STATE)             \
+    X(SCREEN_METRICS, app::detail::moduleState().SCREEN_METRICS)         \
+    X(PLOT_VIEWPORT, app::detail::moduleState().PLOT_VIEWPORT)           \
+    X(MENU_POSITIONS, app::detail::moduleState().MENU_POSITIONS)         \
+    X(PLOT_WINDOW_OPENED, app::detail::moduleState().PLOT_WINDOW_OPENED) \
+    X(PLOT_DRAWING, app::detail::moduleState().plot)

@@ -78,3 +78,11 @@ ModuleState& moduleState();
 }  // namespace detail
 
 }  // namespace dialogs
+
+// The module's state blocks, each with where it lives. The
+// tests' snapshot of the whole state takes every one
+// (tests/support/module_blocks.cpp); a block added to the module state goes
+// in this list too.
+#define QUIBLEN_DIALOGS_BLOCKS(X)                                    \
+    X(EDITOR_BUFFERS, dialogs::detail::moduleState().EDITOR_BUFFERS) \
+    X(DATA_GENERATION, dialogs::detail::moduleState().DATA_GENERATION)
