@@ -495,7 +495,7 @@ void showSet(const PassRequest& request) {
     // 16. The data in their display form.
     {
         const core::OwnStretchOnly own(k);
-        core::DATCONV(k, 2);
+        core::DATCONV(k, core::Conversion::DisplayForm);
         rebuildPlotPoints(k);
     }
     // 17. The modes drawn.
