@@ -14,7 +14,6 @@ constexpr Int kAutoRefitVersion = 20052;
 constexpr Int kGraphicsLinesVersion = 20053;
 constexpr Int kBoundsVersion = 20071;
 constexpr Int kMergeMethodVersion = 20081;
-constexpr Int kErrorColumnsVersion = 20083;
 constexpr Int kAutoConditioningVersion = 20089;
 
 // The values the reader takes for codes and counts.
@@ -126,12 +125,8 @@ std::vector<SettingsLine> buildLayout() {
     b.integer("Number of leading rows", ff.FF_LEADING_ROWS, nonNegative);
     b.integer("Number of leading chars", ff.FF_LEADING_CHARS, nonNegative);
     b.integer("Number of intervals", ff.FF_INTERVALS, nonNegative);
-    b.integer("Column with size data", ff.FF_KIND_COLUMN(1), fileColumn);
-    b.integer("Column with data", ff.FF_KIND_COLUMN(2), fileColumn);
-    b.integer("Column with size correction factor", ff.FF_KIND_COLUMN(3), fileColumn);
-    b.integer("Column with data correction factor", ff.FF_KIND_COLUMN(4), fileColumn);
-    since(b.integer("Column with data error", ff.FF_KIND_COLUMN(5), fileColumn), kErrorColumnsVersion);
-    since(b.integer("Column with include flag", ff.FF_KIND_COLUMN(6), fileColumn), kErrorColumnsVersion);
+    for (const ColumnKind& kind : kColumnKinds)
+        since(b.integer(std::string(kind.settingsKey), ff.FF_KIND_COLUMN(kind.code), fileColumn), kind.settingsSince);
     b.real("Particle density", ff.FF_DENSITY, ranges::kDensity);
     b.integer("Particle density units", UNITS.FF_DENSITY_UNITS, isDensityUnit);
     b.integer("Data type", ff.FF_DATA_TYPE, isDataType);
