@@ -50,6 +50,8 @@ struct ModuleState {
     PLOT_VIEWPORT_t PLOT_VIEWPORT{};
     MENU_POSITIONS_t MENU_POSITIONS{};
     PLOT_WINDOW_OPENED_t PLOT_WINDOW_OPENED = 0;
+    CURRENT_DATA_FILE_t CURRENT_DATA_FILE{};
+    MULTIFIT_WINDOW_t MULTIFIT_WINDOW = kFalse;
     // refresh.cpp
     PlotPass plotPass;                 // empty: DISTPLOT
     MultiPlotEntryReader entryReader;  // empty: the batch fitting's MULTIFIT(column, row, "doone")
@@ -98,4 +100,6 @@ ModuleState& moduleState();
     X(PLOT_VIEWPORT, app::detail::moduleState().PLOT_VIEWPORT)           \
     X(MENU_POSITIONS, app::detail::moduleState().MENU_POSITIONS)         \
     X(PLOT_WINDOW_OPENED, app::detail::moduleState().PLOT_WINDOW_OPENED) \
+    X(CURRENT_DATA_FILE, app::detail::moduleState().CURRENT_DATA_FILE)   \
+    X(MULTIFIT_WINDOW, app::detail::moduleState().MULTIFIT_WINDOW)       \
     X(PLOT_DRAWING, app::detail::moduleState().plot)

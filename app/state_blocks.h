@@ -166,4 +166,16 @@ struct MENU_POSITIONS_t {
 // 0 until the plot window has been opened and the start-up banner written,
 // then 1.
 using PLOT_WINDOW_OPENED_t = Int;
+
+// The data file read or saved last (the name a save proposes, the page the
+// fit report names) and the title of its report page (a file of the
+// multi-fit window's). No reader writes them: the file commands set them
+// when a read or save is done.
+struct CURRENT_DATA_FILE_t {
+    PathText CURRENT_FILE{};
+    PathText CURRENT_FILE_TITLE{};
+};
+
+// Whether the multi-fit window is open (the menus' rules go by it).
+using MULTIFIT_WINDOW_t = logical;
 }  // namespace app

@@ -7,6 +7,7 @@
 
 #include "core/code_tables.h"
 #include "dialogs/data_set_lists.h"
+#include "dialogs/module_state.h"
 #include "dialogs/tabbed_frame.h"
 #include "platform/api/dialog.h"
 #include "textio/format.h"
@@ -216,7 +217,7 @@ void store(Refusals& refused, DialogRecord& dlg, const FreeFormatAsk& ask) {
 DialogResult FREEFORMAT_FILE_DIALOG() { return freeFormatDialogFor({.set = core::DATASET_INFO.CURRENT_SET}); }
 
 DialogResult freeFormatDialogFor(const FreeFormatAsk& ask) {
-    core::DIALOG_STATE.DATA_DIALOG_KIND = core::FREEFORMAT_DIALOG_KIND;
+    dialogs::detail::moduleState().DATA_DIALOGS.DATA_DIALOG_KIND = FREEFORMAT_DIALOG_KIND;
     DialogRecord dlg;
     if (!loadDialog(kDialogId, dlg)) return DialogResult::cancelled();
     fill(dlg, ask);
