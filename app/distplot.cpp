@@ -288,7 +288,7 @@ void fitComposite(AutofitSetup autofit, const PassRequest& request) {
 void writeFitReport(FitReportTarget target, Int k, reports::TableHeading heading) {
     if (target == FitReportTarget::None) return;
     const auto& I = DATASET_INFO;
-    const std::string name(core::APP_STATE.CURRENT_FILE.trimmed());
+    const std::string name(app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE.trimmed());
     if (target == FitReportTarget::PlotList) {
         if (I.PRESENT(k) > 0) reports::appendFitTable(kReportUnit, name, k, heading);
         return;
@@ -495,7 +495,7 @@ void showSet(const PassRequest& request) {
     // 16. The data in their display form.
     {
         const core::OwnStretchOnly own(k);
-        core::DATCONV(k, 2);
+        core::DATCONV(k, core::Conversion::DisplayForm);
         rebuildPlotPoints(k);
     }
     // 17. The modes drawn.

@@ -7,6 +7,7 @@
 
 #include "app/dialog_commands.h"
 #include "app/menus.h"
+#include "app/module_state.h"
 #include "app/multiplot.h"
 #include "app/refresh.h"
 #include "app/report_commands.h"
@@ -123,7 +124,9 @@ std::optional<std::string> chooseSaveName(Int kind, std::string_view title, bool
     r.title = std::string(title);
     r.filters = f.filters;
     r.initialFilter = f.initial;
-    if (proposeCurrentFile) r.initialName = std::string(withoutExtension(core::APP_STATE.CURRENT_FILE.trimmed()));
+    if (proposeCurrentFile)
+        r.initialName =
+            std::string(withoutExtension(app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE.trimmed()));
     r.defaultExtension = std::string(kindExtension(kind));
     r.pathMustExist = true;
     r.overwritePrompt = kind != kTextReport;  // a report is simply written again
@@ -158,7 +161,7 @@ logical saveAs(Int kind, bool proposeCurrentFile) {
     switch (kind) {
         case kDataFile:
             written = files::WRITER(*name, set);
-            if (written.ok()) core::APP_STATE.CURRENT_FILE = *name;
+            if (written.ok()) app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE = *name;
             break;
         case kFitProfile: written = files::WRITEFITPFL(*name, set); break;
         case kTemplate: written = files::WRITEFFPFL(*name, set); break;
@@ -197,8 +200,8 @@ bool readDataFile(const std::string& name, const std::string& extension, const R
     } else if (!core::tell(files::READER(name, k))) {
         return false;
     }
-    app.CURRENT_FILE = name;
-    app.CURRENT_FILE_TITLE = "";
+    app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE = name;
+    app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE_TITLE = "";
     if (foreign && k >= 1 && k <= core::kSets) core::MULTIPLOT_LIST.SET_LABEL(k) = core::fileNamePart(name);
     return true;
 }

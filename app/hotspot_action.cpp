@@ -9,6 +9,7 @@
 #include "app/plot_annotations.h"
 #include "app/plot_text_box.h"
 #include "app/refresh.h"
+#include "core/code_tables.h"
 #include "dialogs/data_conditioning.h"
 #include "dialogs/fit_parameters_dialog.h"
 #include "dialogs/plot_labels.h"
@@ -24,10 +25,10 @@ using core::Int;
 using platform::CursorShape;
 using textio::isTrue;
 
-constexpr int kTableHandle = 9;
-constexpr int kTextBoxHandle = 11;
-constexpr int kFirstSelector = 12;
-constexpr int kLastSelector = 16;
+using hot_spot::kFirstSelector;
+using hot_spot::kLastSelector;
+using hot_spot::kTableHandle;
+using hot_spot::kTextBoxHandle;
 
 // The press, release or move in window units.
 void setClick(Int x, Int y) {
@@ -118,18 +119,18 @@ void HOTSPOT_ACTION() {
     auto& M = app::detail::moduleState().MOUSE_STATE;
     const Int index = M.HOTSPOT_INDEX;
     switch (index) {
-        case 1:
-        case 2:
-        case 3:
+        case hot_spot::kFirstModeBlock:
+        case hot_spot::kFirstModeBlock + 1:
+        case hot_spot::kLastModeBlock:
             // The fit settings of the set shown.
             carryOut(dialogs::FIT_PARAMETERS_DIALOG());
             break;
-        case 4: carryOut(dialogs::FIT_PARAMETERS_DIALOG2()); break;
-        case 5: carryOut(dialogs::DISPLAY_DATA_CONDITIONING_DIALOG()); break;
-        case 6:
-        case 7:
-        case 8: carryOut(dialogs::PLOT_LABELS_DIALOG()); break;
-        case 10: PLOT_TEXT_BOX_DIALOG(); break;
+        case hot_spot::kFitSettings: carryOut(dialogs::FIT_PARAMETERS_DIALOG2()); break;
+        case hot_spot::kConditioning: carryOut(dialogs::DISPLAY_DATA_CONDITIONING_DIALOG()); break;
+        case hot_spot::kTitle:
+        case hot_spot::kXCaption:
+        case hot_spot::kYCaption: carryOut(dialogs::PLOT_LABELS_DIALOG()); break;
+        case hot_spot::kTextBox: PLOT_TEXT_BOX_DIALOG(); break;
         case kTableHandle:
         case kTextBoxHandle:
             if (isTrue(M.PRESS_EVENT)) {
@@ -148,11 +149,12 @@ void HOTSPOT_ACTION() {
             break;
         default:
             if (index >= kFirstSelector && index <= kLastSelector) {
-                const Int set = index - 11;
+                const Int set = index - kFirstSelector + 1;
                 if (present(set)) {
                     core::DATASET_INFO.CURRENT_SET = set;
                     if (set <= core::kComponentSets)
-                        core::PLOT_RANGE.SHOW_ALL_SETS = textio::toLogical(core::DATASET_INFO.OVERLAY_MODE(set) == 1);
+                        core::PLOT_RANGE.SHOW_ALL_SETS =
+                            textio::toLogical(core::DATASET_INFO.OVERLAY_MODE(set) == core::OVERLAY_BASE);
                     PLOTREFRESH();
                 }
                 M.HOTSPOT_REFRESH = core::kFalse;

@@ -219,9 +219,9 @@ void SETMENUOPTIONS() {
     // 2. What needs data set 1.
     const bool set1 = present(1);
     applyRule(R::Set1Present, set1);
-    applyRule(R::Set1PresentNoMultiFit, set1 && !textio::isTrue(core::APP_STATE.MULTIFIT_WINDOW));
+    applyRule(R::Set1PresentNoMultiFit, set1 && !textio::isTrue(app::detail::moduleState().MULTIFIT_WINDOW));
     // 3. The multi-plot list's items.
-    applyRule(R::MultiFitWindow, textio::isTrue(core::APP_STATE.MULTIFIT_WINDOW));
+    applyRule(R::MultiFitWindow, textio::isTrue(app::detail::moduleState().MULTIFIT_WINDOW));
     applyRule(R::MultiPlotOn, core::MULTIPLOT_LIST.MULTIPLOT_MODE == 1);
     // 4. Reading set 3 needs set 2, reading set 4 needs set 3.
     applyRule(R::Set2Present, false);

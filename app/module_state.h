@@ -50,6 +50,8 @@ struct ModuleState {
     PLOT_VIEWPORT_t PLOT_VIEWPORT{};
     MENU_POSITIONS_t MENU_POSITIONS{};
     PLOT_WINDOW_OPENED_t PLOT_WINDOW_OPENED = 0;
+    CURRENT_DATA_FILE_t CURRENT_DATA_FILE{};
+    MULTIFIT_WINDOW_t MULTIFIT_WINDOW = kFalse;
     // refresh.cpp
     PlotPass plotPass;                 // empty: DISTPLOT
     MultiPlotEntryReader entryReader;  // empty: the batch fitting's MULTIFIT(column, row, "doone")
@@ -84,3 +86,20 @@ ModuleState& moduleState();
 }  // namespace detail
 
 }  // namespace app
+
+// The module's blocks, each with where it lives: the state
+// blocks above and the plot pass's drawing state. The tests' snapshot of
+// the whole state takes every one (tests/support/module_blocks.cpp); a
+// block added to the module state goes in this list too.
+#define QUIBLEN_APP_BLOCKS(X)                                            \
+    X(MULTIFIT_GRID, *app::detail::moduleState().MULTIFIT_GRID)          \
+    X(HOT_SPOTS, app::detail::moduleState().HOT_SPOTS)                   \
+    X(MOUSE_STATE, app::detail::moduleState().MOUSE_STATE)               \
+    X(CURSOR_STATE, app::detail::moduleState().CURSOR_STATE)             \
+    X(SCREEN_METRICS, app::detail::moduleState().SCREEN_METRICS)         \
+    X(PLOT_VIEWPORT, app::detail::moduleState().PLOT_VIEWPORT)           \
+    X(MENU_POSITIONS, app::detail::moduleState().MENU_POSITIONS)         \
+    X(PLOT_WINDOW_OPENED, app::detail::moduleState().PLOT_WINDOW_OPENED) \
+    X(CURRENT_DATA_FILE, app::detail::moduleState().CURRENT_DATA_FILE)   \
+    X(MULTIFIT_WINDOW, app::detail::moduleState().MULTIFIT_WINDOW)       \
+    X(PLOT_DRAWING, app::detail::moduleState().plot)

@@ -257,8 +257,8 @@ HeldSets forgetSets() {
     HeldSets held;
     held.present = core::clearSets();
     held.currentSet = core::DATASET_INFO.CURRENT_SET;
-    held.file = core::APP_STATE.CURRENT_FILE;
-    held.fileTitle = core::APP_STATE.CURRENT_FILE_TITLE;
+    held.file = app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE;
+    held.fileTitle = app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE_TITLE;
     return held;
 }
 
@@ -266,8 +266,8 @@ HeldSets forgetSets() {
 void giveBack(const HeldSets& held) {
     core::restorePresent(held.present);
     core::DATASET_INFO.CURRENT_SET = held.currentSet;
-    core::APP_STATE.CURRENT_FILE = held.file;
-    core::APP_STATE.CURRENT_FILE_TITLE = held.fileTitle;
+    app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE = held.file;
+    app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE_TITLE = held.fileTitle;
 }
 
 // After a read: the sets the file provided are the data sets, set 1 shown
@@ -503,8 +503,9 @@ FileRead readListedFile(GridCell cell) {
     }
     const core::ReadingListedFiles listed;
     const HeldSets held = forgetSets();
-    app.CURRENT_FILE = file;
-    app.CURRENT_FILE_TITLE = std::string(grid.GRID_NAME(cell.column, cell.row).trimmed()) + ".htm";
+    app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE = file;
+    app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE_TITLE =
+        std::string(grid.GRID_NAME(cell.column, cell.row).trimmed()) + ".htm";
     // While MultiPlot is on, labels 1 to 15 are the list's: the data file's
     // own label does not replace the entry's.
     constexpr Int k = 1;
@@ -524,8 +525,8 @@ FileRead readListedFile(GridCell cell) {
 BatchResult fitListedFiles(const std::vector<GridCell>& cells) {
     const platform::InputBlock noInput;
     const auto& grid = *app::detail::moduleState().MULTIFIT_GRID;
-    auto& app = core::APP_STATE;
-    reports::FIT_REPORT(kReportPage, app.CURRENT_FILE.trimmed(), kMultiFitReportUnit, 1, 1, 0);
+    reports::FIT_REPORT(kReportPage, app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE.trimmed(),
+                        kMultiFitReportUnit, 1, 1, 0);
     (void)reports::MAKEMULTIFITFILEFRAME(" ", 1);
     BatchResult run;
     run.listed = static_cast<Int>(cells.size());
@@ -572,7 +573,9 @@ BatchResult fitListedFiles(const std::vector<GridCell>& cells) {
         }
         paints.endFile();
     }
-    showFitReportWritten(reports::FIT_REPORT(kReportPage, app.CURRENT_FILE.trimmed(), kMultiFitReportUnit, -1, 1, 0));
+    showFitReportWritten(reports::FIT_REPORT(kReportPage,
+                                             app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE.trimmed(),
+                                             kMultiFitReportUnit, -1, 1, 0));
     core::tell(reports::MAKEMULTIFITFILEFRAME(" ", -1));
     progress.finish(run.fitted);
     return run;
@@ -831,7 +834,7 @@ void markShownFiles() {
             if (gridCellNamed(mp.MULTIPLOT_FILE(i).trimmed()) == c) shown.push_back(c);
         }
     } else {
-        const std::string_view file = core::APP_STATE.CURRENT_FILE.trimmed();
+        const std::string_view file = app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE.trimmed();
         if (const auto c = cellOfFile(file.substr(file.find_last_of('/') + 1))) shown.push_back(*c);
     }
     auto& highlighted = highlightedCells();
@@ -845,7 +848,7 @@ void endMultiFitWork() {
     auto& mp = core::MULTIPLOT_LIST;
     mp.MULTIPLOT_MODE = 0;
     mp.MULTIPLOT_COUNT = 0;
-    core::APP_STATE.MULTIFIT_WINDOW = core::kFalse;
+    app::detail::moduleState().MULTIFIT_WINDOW = core::kFalse;
     highlightedCells().clear();
     // What a run said of the window's files holds no more.
     if (!batchStatus().empty() && platform::statusText(platform::kStatusMouseWait) == batchStatus())
@@ -891,7 +894,7 @@ void MULTIFIT_DIALOG() {
     }
 
     // The window's state, the menus, the grid emptied.
-    app.MULTIFIT_WINDOW = core::kTrue;
+    app::detail::moduleState().MULTIFIT_WINDOW = core::kTrue;
     SETMENUOPTIONS();
     clearGrid();
     highlightedCells().clear();
@@ -924,7 +927,7 @@ void MULTIFIT_DIALOG() {
     // Buttons and names; the keys stand on the file read, else on the
     // first file, else on "Fit All".
     listFiles(extension);
-    const std::string_view first = app.CURRENT_FILE.trimmed();
+    const std::string_view first = app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE.trimmed();
     keyFile() = cellOfFile(first.substr(first.find_last_of('/') + 1));
     if (!keyFile() && listedCount() > 0) keyFile() = listedCells().front();
     keyCell() = keyFile().value_or(kFitAllButton);
@@ -984,8 +987,9 @@ void MULTIFIT(Int column, Int row, std::string_view mode) {
         if (read.taken) platform::focusWindowUnit(kPlotUnit);
     }
     // The closing calls of the pages a run opens, which this one did not.
-    auto& app = core::APP_STATE;
-    showFitReportWritten(reports::FIT_REPORT(kReportPage, app.CURRENT_FILE.trimmed(), kMultiFitReportUnit, -1, 1, 0));
+    showFitReportWritten(reports::FIT_REPORT(kReportPage,
+                                             app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE.trimmed(),
+                                             kMultiFitReportUnit, -1, 1, 0));
     core::tell(reports::MAKEMULTIFITFILEFRAME(" ", -1));
 }
 

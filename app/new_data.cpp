@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/menus.h"
+#include "app/module_state.h"
 #include "app/multifit.h"
 #include "app/plot_annotations.h"
 #include "app/plot_window.h"
@@ -225,8 +226,8 @@ void NEW_DATASET() {
     platform::focusWindowUnit(platform::kPlotUnit);
     CLEARGRAPHICS();
     clearHotSpots();  // nothing on screen answers clicks
-    app.CURRENT_FILE = "";
-    app.CURRENT_FILE_TITLE = "";
+    app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE = "";
+    app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE_TITLE = "";
     // Without data set 1 the commands that need it are grayed at once.
     SETMENUOPTIONS();
 }

@@ -11,6 +11,7 @@
 #include "app/multifit.h"
 #include "app/multifit_grid.h"
 #include "app/report_commands.h"
+#include "core/code_tables.h"
 #include "core/convert_data.h"
 #include "platform/api/mouse.h"
 #include "platform/api/windows.h"
@@ -109,7 +110,7 @@ void singlePlotPasses(const RefreshRequest& refresh) {
     // 6. Later present sets join a Base set shown with all sets; the
     // drawing overlays them on the first.
     bool overlaid = false;
-    if (isTrue(range.SHOW_ALL_SETS) && k < 4 && info.OVERLAY_MODE(k) == 1) {
+    if (isTrue(range.SHOW_ALL_SETS) && k < 4 && info.OVERLAY_MODE(k) == core::OVERLAY_BASE) {
         for (Int s = hub().first + 1; s <= core::kComponentSets; ++s) {
             if (info.PRESENT(s) <= 0) continue;
             core::CONVERTDATA(s);

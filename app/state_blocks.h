@@ -52,8 +52,25 @@ struct MULTIFIT_GRID_t {
 
 // Rectangles in the plot's window units (10240 x 8000, y downward):
 // HOT_SPOTS(edge, entry), edge 1 xmin, 2 xmax, 3 ymin, 4 ymax; entries 1..16
-// are used, all 0 at start.
+// are used (HotSpot below), all 0 at start.
 using HOT_SPOTS_t = textio::Array<double, textio::Bounds{1, 4}, textio::Bounds{1, kHotSpots}>;
+
+// The entries of HOT_SPOTS: what a click there opens or moves
+// (app/plot_annotations.h places them).
+namespace hot_spot {
+inline constexpr int kFirstModeBlock = 1;  // 1 to 3: the blocks of modes 1 to 3 in the table
+inline constexpr int kLastModeBlock = 3;
+inline constexpr int kFitSettings = 4;   // the table's fit-settings lines and mode blocks
+inline constexpr int kConditioning = 5;  // the table's conditioning lines
+inline constexpr int kTitle = 6;
+inline constexpr int kXCaption = 7;
+inline constexpr int kYCaption = 8;
+inline constexpr int kTableHandle = 9;
+inline constexpr int kTextBox = 10;
+inline constexpr int kTextBoxHandle = 11;
+inline constexpr int kFirstSelector = 12;  // 12 to 16: the selectors of sets 1 to 4 and of the composite
+inline constexpr int kLastSelector = 16;
+}  // namespace hot_spot
 
 struct MOUSE_STATE_t {
     double CLICK_X = 0.0;
@@ -149,4 +166,16 @@ struct MENU_POSITIONS_t {
 // 0 until the plot window has been opened and the start-up banner written,
 // then 1.
 using PLOT_WINDOW_OPENED_t = Int;
+
+// The data file read or saved last (the name a save proposes, the page the
+// fit report names) and the title of its report page (a file of the
+// multi-fit window's). No reader writes them: the file commands set them
+// when a read or save is done.
+struct CURRENT_DATA_FILE_t {
+    PathText CURRENT_FILE{};
+    PathText CURRENT_FILE_TITLE{};
+};
+
+// Whether the multi-fit window is open (the menus' rules go by it).
+using MULTIFIT_WINDOW_t = logical;
 }  // namespace app

@@ -328,7 +328,13 @@ foreach(entry IN LISTS entries)
     string(APPEND problems "\n  ${entry}: ${tables_name} names its test ${test}, which does not exist")
   else()
     file(READ "${SOURCE_DIR}/${test}" text)
-    if(NOT text MATCHES "(^|[^A-Za-z0-9_])${bare}([^A-Za-z0-9_]|$)")
+    # The test's code alone (comments and string literals out): a call, or
+    # the routine taken as a value to call (a table of routines).
+    string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" " " text "${text}")
+    string(REGEX REPLACE "//[^\n]*" "" text "${text}")
+    string(REGEX REPLACE "\"([^\"\\\\\n]|\\\\.)*\"" "\"\"" text "${text}")
+    if(NOT text MATCHES "(^|[^A-Za-z0-9_])${bare}[ \t\n]*(<[^;(){}]*>[ \t\n]*)?\\("
+       AND NOT text MATCHES "[{,=&][ \t\n]*([A-Za-z0-9_]+::)*${bare}[ \t\n]*[},;)]")
       string(APPEND problems "\n  ${entry}: its test ${test} (${tables_name}) does not call it")
     endif()
   endif()

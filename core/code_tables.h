@@ -11,6 +11,7 @@
 // the program fills: the overlay words of FUNCTION_KEYWORDS (oldest data
 // files), GAUSS_TABLE (quadrature set-up) and the screen unit names, which
 // start-up fills again (LOADCHARS).
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -97,6 +98,30 @@ inline constexpr Int COLUMN_SIZE_CORR = 3;
 inline constexpr Int COLUMN_DATA_CORR = 4;
 inline constexpr Int COLUMN_ERROR = 5;
 inline constexpr Int COLUMN_INCLUDE = 6;
+
+// The free-format column kinds, one row each in the order of their codes:
+// whether the kind's values are include flags (the others are numbers),
+// the settings file's key for the kind's file column and the version that
+// line entered the file at, and the free-format template's key (the
+// template holds the first four kinds; its keys of the third and fourth
+// name other columns than the values they carry). The import, the
+// free-format dialog's grid, the settings file and the template go by it.
+struct ColumnKind {
+    Int code;
+    bool includeFlags;
+    std::string_view settingsKey;
+    Int settingsSince;
+    std::string_view templateKey;  // empty: not in the template
+};
+inline constexpr std::array<ColumnKind, 6> kColumnKinds{{
+    {COLUMN_SIZE, false, "Column with size data", 1, "File column with moment data"},
+    {COLUMN_DATA, false, "Column with data", 1, "File column with weighting data"},
+    {COLUMN_SIZE_CORR, false, "Column with size correction factor", 1,
+     "File column with weighting data correction data"},
+    {COLUMN_DATA_CORR, false, "Column with data correction factor", 1, "File column with include/exclude flags"},
+    {COLUMN_ERROR, false, "Column with data error", 20083, ""},
+    {COLUMN_INCLUDE, true, "Column with include flag", 20083, ""},
+}};
 
 // Domains of the codes: a code read from a file outside its domain is kept
 // out (the readers keep the value they had).

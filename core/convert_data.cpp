@@ -165,7 +165,7 @@ void convert(ConvertedSet& s) {
     // 7. Merge ratio in effect.
     s.usedMergeRatio = CONDITIONING.MIN_MERGE_RATIO(k);
     // 8. Amounts per input interval.
-    DATCONV(k, 1, P, {});
+    DATCONV(k, Conversion::AmountsPerInterval, P, {});
     // 9. Fractional errors (the composite keeps what ERROR_WORK holds).
     if (k <= kComponentSets) ERRCONV(k, P);
     // 10. Size, weighting and unit conversion with merging, the fitting
@@ -212,7 +212,7 @@ void convert(ConvertedSet& s) {
     CONVDIS(a);
     keepIntervalErrors(k, P);
     // 11. Display form.
-    DATCONV(k, 2, P, {s.dataType, s.fitFirst, s.fitLast});
+    DATCONV(k, Conversion::DisplayForm, P, {s.dataType, s.fitFirst, s.fitLast});
     // 12. The fitting boundaries stay the sizes they are: the range was
     //     rounded outward to the grid (CONVDIS), the boundaries not.
 }

@@ -160,17 +160,17 @@ SetColumns storeColumns(Int k) {
             view(P.CONV_ERROR),    view(P.FIT_INCLUDE),  view(P.CONV_INDEX), view(keptIntervalErrors())};
 }
 
-void DATCONV(Int k, Int mode) {
+void DATCONV(Int k, Conversion conversion) {
     if (!setStretchInStore(k)) return;
     const auto& I = DATASET_INFO;
-    DATCONV(k, mode, storeColumns(k), {I.DATA_TYPE_DISP(k), I.FIT_FIRST(k), I.FIT_LAST(k)});
+    DATCONV(k, conversion, storeColumns(k), {I.DATA_TYPE_DISP(k), I.FIT_FIRST(k), I.FIT_LAST(k)});
 }
 
-void DATCONV(Int k, Int mode, const SetColumns& c, const DisplayForm& shown) {
-    if (mode == 2)
-        displayForm(k, c, shown);
-    else if (mode == 1)
-        amountsPerInterval(k, c);
+void DATCONV(Int k, Conversion conversion, const SetColumns& c, const DisplayForm& shown) {
+    switch (conversion) {
+        case Conversion::DisplayForm: displayForm(k, c, shown); break;
+        case Conversion::AmountsPerInterval: amountsPerInterval(k, c); break;
+    }
 }
 
 void keepIntervalErrors(Int k, const SetColumns& c) {

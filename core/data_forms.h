@@ -41,16 +41,24 @@ struct DisplayForm {
     Int fitLast = 0;
 };
 
-// mode 2: CONV_DATA from FIT_DATA in the form DATA_TYPE_DISP(k); the
-// cumulative forms start their running sums from the fitted model's tail
-// beyond the fitting boundary and accumulate CONV_ERROR from the interval
-// errors kept aside by keepIntervalErrors, so that repeated calls give the
-// same columns. mode 1: CONV_WORK, the amount per input interval, from the
-// input form DATA_TYPE_IN(k) of POINT_SIZE and POINT_DATA. Any other mode
-// does nothing. The second form works on columns c of set k, with the
-// display form and fitting range given.
-void DATCONV(Int k, Int mode);
-void DATCONV(Int k, Int mode, const SetColumns& c, const DisplayForm& shown);
+// The two conversions of DATCONV.
+enum class Conversion {
+    // CONV_WORK, the amount per input interval, from the input form
+    // DATA_TYPE_IN(k) of POINT_SIZE and POINT_DATA.
+    AmountsPerInterval,
+    // CONV_DATA from FIT_DATA in the form DATA_TYPE_DISP(k); the cumulative
+    // forms start their running sums from the fitted model's tail beyond
+    // the fitting boundary and accumulate CONV_ERROR from the interval
+    // errors kept aside by keepIntervalErrors, so that repeated calls give
+    // the same columns.
+    DisplayForm,
+};
+
+// The conversion asked for on set k. The second form works on columns c of
+// set k, with the display form and fitting range given (the display form
+// only reads them).
+void DATCONV(Int k, Conversion conversion);
+void DATCONV(Int k, Conversion conversion, const SetColumns& c, const DisplayForm& shown);
 
 // The fractional error of each input point into ERROR_WORK (component sets
 // only): POINT_ERROR / (POINT_DATA + 1e-30) for absolute errors, POINT_ERROR

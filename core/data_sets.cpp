@@ -296,25 +296,30 @@ Int setHolding(Int i) {
 
 }  // namespace
 
-OwnStretchOnly::OwnStretchOnly(Int k) : k_(k), own_(ownStretch(k)) {
-#ifndef NDEBUG
-    before_ = std::make_unique<DATASET_POINTS_t>(DATASET_POINTS);
-#endif
+OwnStretchOnly::OwnStretchOnly(Int k, bool check) : k_(k), own_(ownStretch(k)) {
+    if (check) before_ = std::make_unique<DATASET_POINTS_t>(DATASET_POINTS);
+}
+
+std::string OwnStretchOnly::strayWrite() const {
+    std::string found;
+    if (!before_) return found;
+    eachColumn(DATASET_POINTS, *before_, [&](const char* name, const auto& now, const auto& before) {
+        for (Int i = 1; i <= kPointStoreSize && found.empty(); ++i) {
+            if (i >= own_.first && i <= own_.last) continue;
+            if (std::memcmp(&now(i), &before(i), sizeof now(i)) == 0) continue;
+            found = "point store: " + std::string(name) + "(" + std::to_string(i) + ") changed while only set " +
+                    std::to_string(k_) + "'s stretch " + std::to_string(own_.first) + ".." + std::to_string(own_.last) +
+                    " may change; it lies in the stretch of set " + std::to_string(setHolding(i)) + " (0: of none)";
+        }
+    });
+    return found;
 }
 
 OwnStretchOnly::~OwnStretchOnly() {
-    if (!before_) return;
-    eachColumn(DATASET_POINTS, *before_, [&](const char* name, const auto& now, const auto& before) {
-        for (Int i = 1; i <= kPointStoreSize; ++i) {
-            if (i >= own_.first && i <= own_.last) continue;
-            if (std::memcmp(&now(i), &before(i), sizeof now(i)) == 0) continue;
-            std::fprintf(stderr,
-                         "point store: %s(%d) changed while only set %d's stretch %d..%d may change; it lies in the "
-                         "stretch of set %d (0: of none)\n",
-                         name, int(i), int(k_), int(own_.first), int(own_.last), int(setHolding(i)));
-            std::abort();
-        }
-    });
+    const std::string stray = strayWrite();
+    if (stray.empty()) return;
+    std::fprintf(stderr, "%s\n", stray.c_str());
+    std::abort();
 }
 
 PresentFlags clearSets() {

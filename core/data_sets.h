@@ -22,6 +22,7 @@
 //     absent sets between (SHIFTDATA alone moves nothing when the next set
 //     is absent).
 #include <memory>
+#include <string>
 
 #include "core/outcome.h"
 #include "core/state.h"
@@ -115,21 +116,31 @@ struct Stretch {
 Stretch ownStretch(Int k);
 
 // A scope in which nothing of the point store outside set k's own stretch
-// (as the scope begins) may change. In debug builds, a scope that ends with
-// any element of another stretch changed stops the program with a message
+// (as the scope begins) may change. A checked scope that ends with any
+// element of another stretch changed stops the program with a message
 // naming the column, the index and the set whose stretch holds it, so that
-// the test that made the write fails; release builds check nothing.
+// the test that made the write fails. Scopes are checked in debug builds,
+// and in any build where `check` asks for it (a test of the guard itself).
+#ifdef NDEBUG
+inline constexpr bool kCheckStretches = false;
+#else
+inline constexpr bool kCheckStretches = true;
+#endif
 class OwnStretchOnly {
 public:
-    explicit OwnStretchOnly(Int k);
+    explicit OwnStretchOnly(Int k, bool check = kCheckStretches);
     ~OwnStretchOnly();
     OwnStretchOnly(const OwnStretchOnly&) = delete;
     OwnStretchOnly& operator=(const OwnStretchOnly&) = delete;
 
+    // The first element outside the stretch changed since the scope began,
+    // as the message tells it; "" when none is (or the scope is unchecked).
+    std::string strayWrite() const;
+
 private:
     Int k_;
     Stretch own_;
-    std::unique_ptr<DATASET_POINTS_t> before_;  // debug builds only
+    std::unique_ptr<DATASET_POINTS_t> before_;  // checked scopes only
 };
 
 // The present flags of the five sets.

@@ -2,9 +2,8 @@
 //
 // Reading is positional: each line is taken in its expected place, its key
 // (columns 1-50) is ignored and the value is read from fixed columns. The
-// version gates below name the version at which each line entered the
-// layout. The first end of file or unreadable value ends the reading; what
-// was read stays, and the file and the line are named.
+// layout (core/settings_layout.h) names the lines each version holds. The first end of file or unreadable value ends
+// the reading; what was read stays, and the file and the line are named.
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -15,6 +14,7 @@
 #include "core/code_tables.h"
 #include "core/file_damage.h"
 #include "core/settings_file.h"
+#include "core/settings_layout.h"
 #include "core/state.h"
 #include "core/text_file.h"
 #include "core/value_ranges.h"
@@ -25,37 +25,8 @@ namespace core {
 
 namespace {
 
-// Versions at which lines entered the layout.
-constexpr Int kNormalizeLog10Version = 2;
-constexpr Int kIntervalsPerDecadeVersion = 20051;
-constexpr Int kAutoRefitVersion = 20052;
-constexpr Int kGraphicsLinesVersion = 20053;
-constexpr Int kBoundsVersion = 20071;
-constexpr Int kMergeMethodVersion = 20081;
-constexpr Int kErrorColumnsVersion = 20083;
-constexpr Int kAutoConditioningVersion = 20089;
-
-// Lines of the fit section after its flag, by version (skipped as a whole
-// when the section is not kept).
-int fitSectionLines(Int v) {
-    if (v >= kAutoConditioningVersion) return 615;
-    if (v >= kMergeMethodVersion) return 610;
-    if (v >= kBoundsVersion) return 600;
-    if (v >= kIntervalsPerDecadeVersion) return 240;
-    return 230;
-}
-
-// Domains of the codes and counts; a value outside keeps the current one.
+// Any version and any value of a line without a test.
 bool anyInt(Int) { return true; }
-bool nonNegative(Int v) { return v >= 0; }
-// The ranges the dialogs keep typed values in.
-std::function<bool(Int)> within(const ValueRange& range) {
-    return [range](Int v) { return range.contains(v); };
-}
-bool fileColumn(Int v) { return v >= 0 && v <= 10; }
-bool fontChoice(Int v) { return v >= 1 && v <= 5; }
-bool modeCount(Int v) { return v >= 1 && v <= kModes; }
-
 constexpr ValueRange kAnyReal{-ranges::kLargestReal, ranges::kLargestReal};
 
 // Columns first..first+width-1 (1-based) of a line, blank-padded past its
@@ -193,97 +164,30 @@ private:
     FileDamage damage_;
 };
 
-bool readHead(SettingsReader& r, Int& version) {
-    return r.integer(version, anyInt, 5) && r.integer(APP_STATE.SAVE_FLAGS(1)) &&
-           (version < kAutoRefitVersion || r.integer(APP_STATE.AUTO_REFIT)) && r.text(APP_STATE.DEFAULT_EXTENSION);
-}
-
-bool readFreeFormatSection(SettingsReader& r, Int v) {
-    auto& ff = FREEFORMAT;
-    if (!r.skip() || !r.integer(APP_STATE.SAVE_FLAGS(3))) return false;
-    if (APP_STATE.SAVE_FLAGS(3) != 1) return r.skip(v >= kErrorColumnsVersion ? 16 : 14);
-    if (!(r.integer(ff.FF_LEADING_ROWS, nonNegative) && r.integer(ff.FF_LEADING_CHARS, nonNegative) &&
-          r.integer(ff.FF_INTERVALS, nonNegative)))
-        return false;
-    const int columns = v >= kErrorColumnsVersion ? 6 : 4;
-    for (int n = 1; n <= columns; ++n)
-        if (!r.integer(ff.FF_KIND_COLUMN(n), fileColumn)) return false;
-    if (!(r.real(ff.FF_DENSITY, ranges::kDensity) && r.integer(UNITS.FF_DENSITY_UNITS, isDensityUnit) &&
-          r.integer(ff.FF_DATA_TYPE, isDataType) && r.integer(ff.FF_SIZE_TYPE, isSizeType) &&
-          r.integer(UNITS.FF_SIZE_UNITS, isSizeUnit) && r.integer(ff.FF_WEIGHTING, isWeighting)))
-        return false;
-    const Int w = ff.FF_WEIGHTING;
-    return r.integer(UNITS.FF_WEIGHT_UNITS, [w](Int u) { return isWeightUnit(w, u); });
-}
-
-bool readFitSection(SettingsReader& r, Int v) {
-    auto& c = CONDITIONING;
-    auto& f = FIT_SETTINGS;
-    if (!r.skip() || !r.integer(APP_STATE.SAVE_FLAGS(4))) return false;
-    if (APP_STATE.SAVE_FLAGS(4) != 1) return r.skip(fitSectionLines(v));
-    for (int k = 1; k <= kSets; ++k) {
-        if (v < kIntervalsPerDecadeVersion) {
-            if (!(r.integer(f.FIT_MODE_FLAG(k)) && r.integer(f.MAX_MODES(k), modeCount))) return false;
-        } else {
-            if (!r.integer(c.MAX_INT_PER_DECADE(k), within(ranges::kIntervalsPerDecade))) return false;
-            if (v >= kMergeMethodVersion && !(r.integer(c.AVG_INT_PER_DECADE(k), within(ranges::kIntervalsPerDecade)) &&
-                                              r.integer(c.MERGE_METHOD(k))))
-                return false;
-            if (!(r.integer(c.MIN_MERGE_RATIO(k), within(ranges::kMergeRatio)) && r.real(c.MIN_FREQ_VALUE(k)) &&
-                  r.real(c.MAXMIN_FREQ_RATIO(k), ranges::kCutoffRatio)))
-                return false;
+// The version, then the lines of the layout that version holds, in order;
+// a line under a switch that is off is skipped, or ends the reading there.
+bool readLines(SettingsReader& r, Int& version) {
+    if (!r.integer(version, anyInt, 5)) return false;
+    const std::vector<SettingsLine>& layout = settingsLayout();
+    for (const SettingsLine& l : layout) {
+        if (!l.inVersion(version)) continue;
+        if (l.switchLine >= 0 && *layout[static_cast<std::size_t>(l.switchLine)].integer != 1) {
+            if (l.off == SwitchedOff::EndsReading) return true;
+            if (!r.skip()) return false;
+            continue;
         }
-        if (!(r.real(c.TARGET_CRITERION(k), ranges::kTargetCriterion) && r.integer(c.ZEROS_FLAG(k)))) return false;
-        if (v >= kAutoConditioningVersion && !r.integer(c.AUTO_CONDITIONING(k))) return false;
-        for (int m = 1; m <= kModes; ++m)
-            if (!r.integer(f.FIT_FUNCTION(m, k), isFittingFunction)) return false;
-    }
-    for (int k = 1; k <= kSets; ++k) {
-        for (int m = 1; m <= kModes; ++m) {
-            for (int p = 1; p <= kParams; ++p) {
-                if (!r.freeze(f.FREEZE(p, m, k), f.PARAM(p, m, k))) return false;
-                if (v >= kBoundsVersion && !(r.real(f.PARAM_MIN(p, m, k)) && r.real(f.PARAM_MAX(p, m, k))))
-                    return false;
-            }
+        bool read = false;
+        switch (l.value) {
+            case SettingsValue::Header: read = r.skip(); break;
+            case SettingsValue::Integer: read = r.integer(*l.integer, l.valid ? l.valid : anyInt); break;
+            case SettingsValue::Real: read = r.real(*l.real, l.range); break;
+            case SettingsValue::Flag: read = r.flag(*l.flag); break;
+            case SettingsValue::Text: read = r.text(*l.text); break;
+            case SettingsValue::Freeze: read = r.freeze(*l.integer, *l.real); break;
+            case SettingsValue::AxisLimit: read = r.axisLimit(*l.flag, *l.real); break;
         }
+        if (!read) return false;
     }
-    return true;
-}
-
-// The page section; its own switches decide how far the file goes (a
-// section or part not kept ends the file's reading).
-bool readPageSection(SettingsReader& r, Int v) {
-    auto& app = APP_STATE;
-    auto& ps = PLOT_SETTINGS;
-    if (!r.skip() || !r.integer(app.SAVE_FLAGS(2))) return false;
-    if (app.SAVE_FLAGS(2) != 1) return true;  // the rest of the file is not read
-
-    if (!r.integer(app.SAVE_COLOR_SCHEME)) return false;
-    if (app.SAVE_COLOR_SCHEME == 1 ? !r.flag(ps.COLOR_PLOTS) : !r.skip()) return false;
-
-    if (!r.integer(app.SAVE_PLOT_COMPONENTS)) return false;
-    if (app.SAVE_PLOT_COMPONENTS == 1) {
-        // file order: data, superimposed, added, fit boundaries, legend, text box
-        for (int i : {1, 2, 3, 6, 4, 5})
-            if (!r.flag(ps.SHOW_FLAGS(i))) return false;
-        if (v >= kNormalizeLog10Version && !r.flag(ps.NORMALIZE_LOG10)) return false;
-    } else if (!r.skip(v >= kNormalizeLog10Version ? 7 : 6)) {
-        return false;
-    }
-
-    if (!r.integer(app.SAVE_GRAPHICS_PARAMS)) return false;
-    if (app.SAVE_GRAPHICS_PARAMS != 1) return true;  // nothing further is read
-    for (int i = 1; i <= 4; ++i)
-        if (!r.axisLimit(ps.USE_LIMIT(i), ps.AXIS_LIMIT(i))) return false;
-    if (v < kGraphicsLinesVersion) return true;
-    if (!(r.flag(ps.GRID) && r.flag(ps.TICKS_INSIDE) && r.flag(ps.CUSTOM_FONTS))) return false;
-    for (int i = 1; i <= 4; ++i)
-        if (!(r.integer(ps.FONT_CHOICE(i), fontChoice) && r.integer(ps.FONT_SIZE(i), within(ranges::kFontSize))))
-            return false;
-    if (!r.flag(ps.CUSTOM_NUMBER_FORMAT)) return false;
-    for (int i = 1; i <= 2; ++i)
-        if (!(r.integer(ps.NUMBER_TYPE(i)) && r.integer(ps.NUMBER_DIGITS(i), within(ranges::kDecimalPlaces))))
-            return false;
     return true;
 }
 
@@ -364,8 +268,7 @@ Outcome READ_QUIBLEN_PARAMS(std::string_view fileName) {
         std::istringstream in(file.text);
         SettingsReader r(in);
         Int version = 0;
-        if (!(readHead(r, version) && readFreeFormatSection(r, version) && readFitSection(r, version) &&
-              readPageSection(r, version)))
+        if (!readLines(r, version))
             damage = r.stoppedInsideValue() ? "line " + std::to_string(r.damage().line) + " breaks off inside its value"
                                             : damageText(r.damage());
         // A newer layout is read as far as this one goes (its lines are in

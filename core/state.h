@@ -56,8 +56,8 @@
 //                   "Column with ..." lines), FF_COLUMN_KIND(j) its inverse
 //   APP_STATE       paths, DEFAULT_EXTENSION, AUTO_REFIT, SAVE_FLAGS and the
 //                   other settings-file switches, TEXT_BOX_DEFAULTS_LOADED,
-//                   CURRENT_FILE, MULTIFIT_RUNNING, MULTIFIT_WINDOW
-//   DIALOG_STATE    DATA_DIALOG_KIND, FF_DIALOG_OPTION, ANALYTIC_DATA_SWITCH
+//                   MULTIFIT_RUNNING
+//   DIALOG_STATE    FF_DIALOG_OPTION
 //   PLOT_PASS       MODE_LIMIT, MODES_FITTED_OUT, TARGET_COPY, PLOT_PARAMS,
 //                   PLOT_POINTS, PLOT_LABELS: what the plot-and-fit pass
 //                   hands to the curves and the drawing
@@ -393,22 +393,15 @@ struct APP_STATE_t {
     Int SAVE_PLOT_COMPONENTS = 1;
     Int SAVE_GRAPHICS_PARAMS = 1;
     logical TEXT_BOX_DEFAULTS_LOADED = kFalse;
-    PathText CURRENT_FILE{};  // last data file read or saved
-    PathText CURRENT_FILE_TITLE{};
     logical MULTIFIT_RUNNING = kFalse;
-    logical MULTIFIT_WINDOW = kFalse;
 };
 extern APP_STATE_t APP_STATE;
 
-// Which page the shared data-set page code serves.
-inline constexpr Int INPUT_DIALOG_KIND = 1;
-inline constexpr Int DISPLAY_DIALOG_KIND = 2;
-inline constexpr Int FREEFORMAT_DIALOG_KIND = 3;
-
+// The free-format dialog's "Don't show this dialog again", which the
+// table import reads too. (The data dialogs' own state is the dialogs'
+// DATA_DIALOGS.)
 struct DIALOG_STATE_t {
-    Int DATA_DIALOG_KIND = 0;
-    logical FF_DIALOG_OPTION = kFalse;  // "Don't show this dialog again"
-    logical ANALYTIC_DATA_SWITCH = kFalse;
+    logical FF_DIALOG_OPTION = kFalse;
 };
 extern DIALOG_STATE_t DIALOG_STATE;
 

@@ -8,7 +8,10 @@
 //   Untouched  no read writes it
 // The definitions, the fresh start's image of the initial values, the
 // refused read's checkpoint and the tests' snapshot of the state are all
-// made from this list, so that a block added here is in each of them.
+// made from this list, so that a block added here is in each of them. The
+// blocks of the other modules are listed beside their module states
+// (QUIBLEN_APP_BLOCKS in app/module_state.h and the like); the tests'
+// snapshot takes those lists too (tests/support/module_blocks.cpp).
 #include "core/code_tables.h"
 #include "core/state.h"
 

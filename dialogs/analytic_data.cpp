@@ -10,6 +10,7 @@
 #include "core/distributions.h"
 #include "core/state.h"
 #include "dialogs/fit_parameters_page.h"
+#include "dialogs/module_state.h"
 #include "dialogs/tabbed_frame.h"
 
 namespace dialogs {
@@ -18,7 +19,7 @@ using core::Int;
 using core::Real;
 
 void ANALYTINTOPTIONS(platform::DialogRecord&, int, int) {
-    auto& sw = core::DIALOG_STATE.ANALYTIC_DATA_SWITCH;
+    auto& sw = dialogs::detail::moduleState().DATA_DIALOGS.ANALYTIC_DATA_SWITCH;
     sw = textio::toLogical(!textio::isTrue(sw));
     const int k = core::DATASET_INFO.PAGE_SET;
     if (fitDialogRecords().tabbed.page.loaded() && k >= 1 && k <= core::kSets) WRITEDIALOGFITPARAMS(k);
@@ -48,7 +49,7 @@ void GENANALYTDATA(int k) {
     const Real ratio = hi / lo;
     if (!(lo > 0.0f && lo < hi && std::isfinite(ratio))) return;
 
-    const bool newGrid = textio::isTrue(core::DIALOG_STATE.ANALYTIC_DATA_SWITCH);
+    const bool newGrid = textio::isTrue(dialogs::detail::moduleState().DATA_DIALOGS.ANALYTIC_DATA_SWITCH);
     if (newGrid) {
         // 2. Thirty intervals per decade from lo to hi.
         const Int grid = std::max<Int>(1, static_cast<Int>(std::lround(30.0f * std::log10(ratio))));

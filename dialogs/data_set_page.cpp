@@ -27,7 +27,7 @@ namespace {
 
 DialogRecord& page() { return dataDialogRecords().page; }
 
-bool inputKind() { return core::DIALOG_STATE.DATA_DIALOG_KIND == core::INPUT_DIALOG_KIND; }
+bool inputKind() { return dialogs::detail::moduleState().DATA_DIALOGS.DATA_DIALOG_KIND == INPUT_DIALOG_KIND; }
 
 bool componentSet(int k) { return k >= 1 && k <= core::kComponentSets; }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The data-set page of the input-data and display-data dialogs: one page
 // writer and one page reader serve both kinds, chosen by
-// DIALOG_STATE.DATA_DIALOG_KIND at the moment of the call.
+// DATA_DIALOGS.DATA_DIALOG_KIND at the moment of the call.
 //
 //   input kind (pages 171 with the data editor, 147 without): how set k was
 //     measured (data form, size type and unit, weighting and concentration

@@ -43,7 +43,7 @@ const CodeList& mergeRatioList() {
     return list;
 }
 
-bool inputKind() { return core::DIALOG_STATE.DATA_DIALOG_KIND == core::INPUT_DIALOG_KIND; }
+bool inputKind() { return dialogs::detail::moduleState().DATA_DIALOGS.DATA_DIALOG_KIND == INPUT_DIALOG_KIND; }
 
 }  // namespace
 
@@ -101,7 +101,7 @@ DialogResult DISPLAY_DATA_PARAMETERS_DIALOG2() {
     forgetChoices(r.page);
     platform::DLGSETLOG(r.main, kPeg, textio::toLogical(I.PEG_DISPLAY != 0));
     platform::DLGSETSUB(r.main, kPeg, CHANGEDISPLAYDATATABSUB);
-    core::DIALOG_STATE.DATA_DIALOG_KIND = core::DISPLAY_DIALOG_KIND;
+    dialogs::detail::moduleState().DATA_DIALOGS.DATA_DIALOG_KIND = DISPLAY_DIALOG_KIND;
     WRITEDIALOGDISPLAYDATA(1);
     dialogs::detail::moduleState().EDITOR_BUFFERS.EDITOR_SET = 1;
 
@@ -135,7 +135,7 @@ DialogResult DISPLAY_DATA_PARAMETERS_DIALOG() {
     const int k = std::clamp<Int>(I.CURRENT_SET, 1, core::kSets);
     DialogRecord dlg;
     if (!loadDialog(kOnePageDialog, dlg)) return DialogResult::cancelled();
-    core::DIALOG_STATE.DATA_DIALOG_KIND = core::DISPLAY_DIALOG_KIND;
+    dialogs::detail::moduleState().DATA_DIALOGS.DATA_DIALOG_KIND = DISPLAY_DIALOG_KIND;
     showTypesAndUnits(dlg, kOnePageControls, k, false);
     showCode(dlg, kMergeRatio, mergeRatioList(), core::CONDITIONING.MIN_MERGE_RATIO(k));
     // Zeros are treated in the data-conditioning dialog; this box is not.

@@ -1,11 +1,13 @@
 // The free-format file parameters dialog.
 #include "dialogs/freeformat_dialog.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/code_tables.h"
 #include "dialogs/data_set_lists.h"
+#include "dialogs/module_state.h"
 #include "dialogs/tabbed_frame.h"
 #include "platform/api/dialog.h"
 #include "textio/format.h"
@@ -49,8 +51,8 @@ constexpr int kColumnButton[6][11] = {
     {1230, 1231, 1232, 1233, 1235, 1236, 1237, 1238, 1239, 1240, 1234},  // data error
     {1376, 1377, 1378, 1379, 1380, 1381, 1382, 1383, 1384, 1385, 1386},  // include/exclude
 };
-constexpr int kGridKinds = 6;
 constexpr int kGridColumns = 10;
+static_assert(std::size(kColumnButton) == core::kColumnKinds.size(), "a row of buttons per column kind");
 
 constexpr const char* kSizeTypes[] = {"Geometric diameter", "Aerodynamic diameter"};
 constexpr const char* kErrorTypes[] = {"Enter absolute errors", "Enter fractional errors"};
@@ -110,7 +112,8 @@ void fill(DialogRecord& dlg, const FreeFormatAsk& ask) {
     setCount(dlg, kIntervals, ff.FF_INTERVALS);
 
     // The grid: the button of the kind's file column, "Not in file" for 0.
-    for (int n = 1; n <= kGridKinds; ++n) {
+    for (const core::ColumnKind& kind : core::kColumnKinds) {
+        const int n = kind.code;
         const Int j = ff.FF_KIND_COLUMN(n);
         if (j >= 1 && j <= kGridColumns)
             DLGSETLOG(dlg, kColumnButton[n - 1][j - 1], textio::kTrue);
@@ -161,7 +164,8 @@ void store(Refusals& refused, DialogRecord& dlg, const FreeFormatAsk& ask) {
     readCount(refused, dlg, kIntervals, "Number of rows of data to read", ff.FF_INTERVALS);
 
     // The grid: the highest set column of each row, 0 for none.
-    for (int n = 1; n <= kGridKinds; ++n) {
+    for (const core::ColumnKind& kind : core::kColumnKinds) {
+        const int n = kind.code;
         ff.FF_KIND_COLUMN(n) = 0;
         for (int j = 1; j <= kGridColumns; ++j)
             if (isChecked(dlg, kColumnButton[n - 1][j - 1])) ff.FF_KIND_COLUMN(n) = j;
@@ -213,7 +217,7 @@ void store(Refusals& refused, DialogRecord& dlg, const FreeFormatAsk& ask) {
 DialogResult FREEFORMAT_FILE_DIALOG() { return freeFormatDialogFor({.set = core::DATASET_INFO.CURRENT_SET}); }
 
 DialogResult freeFormatDialogFor(const FreeFormatAsk& ask) {
-    core::DIALOG_STATE.DATA_DIALOG_KIND = core::FREEFORMAT_DIALOG_KIND;
+    dialogs::detail::moduleState().DATA_DIALOGS.DATA_DIALOG_KIND = FREEFORMAT_DIALOG_KIND;
     DialogRecord dlg;
     if (!loadDialog(kDialogId, dlg)) return DialogResult::cancelled();
     fill(dlg, ask);

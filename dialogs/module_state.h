@@ -65,6 +65,7 @@ struct ShownChoice {
 
 struct ModuleState {
     // The module's state blocks (dialogs/state_blocks.h).
+    DATA_DIALOGS_t DATA_DIALOGS{};
     EDITOR_BUFFERS_t EDITOR_BUFFERS{};
     DATA_GENERATION_t DATA_GENERATION{};
     std::unique_ptr<DialogRecords> records = std::make_unique<DialogRecords>();
@@ -78,3 +79,12 @@ ModuleState& moduleState();
 }  // namespace detail
 
 }  // namespace dialogs
+
+// The module's state blocks, each with where it lives. The
+// tests' snapshot of the whole state takes every one
+// (tests/support/module_blocks.cpp); a block added to the module state goes
+// in this list too.
+#define QUIBLEN_DIALOGS_BLOCKS(X)                                    \
+    X(DATA_DIALOGS, dialogs::detail::moduleState().DATA_DIALOGS)     \
+    X(EDITOR_BUFFERS, dialogs::detail::moduleState().EDITOR_BUFFERS) \
+    X(DATA_GENERATION, dialogs::detail::moduleState().DATA_GENERATION)

@@ -1,6 +1,7 @@
 #pragma once
-// The state blocks that only dialogs uses: the input-data dialog's data
-// editor and its generators. Each is a member of its module state, named
+// The state blocks that only dialogs uses: the data dialogs' kind and
+// analytic-data switch, the input-data dialog's data editor and its
+// generators. Each is a member of its module state, named
 // like the block (dialogs/module_state.h:
 // detail::moduleState().EDITOR_BUFFERS); the arrays are those of
 // core/state.h.
@@ -9,6 +10,18 @@
 namespace dialogs {
 
 using namespace core::block_terms;
+
+// Which page the shared data-set page code serves: the data dialog opened
+// last (0 before any).
+inline constexpr Int INPUT_DIALOG_KIND = 1;
+inline constexpr Int DISPLAY_DIALOG_KIND = 2;
+inline constexpr Int FREEFORMAT_DIALOG_KIND = 3;
+// The data dialogs' kind and whether the analytic-data generator of the
+// input-data dialog is on (dialogs/analytic_data.h).
+struct DATA_DIALOGS_t {
+    Int DATA_DIALOG_KIND = 0;
+    logical ANALYTIC_DATA_SWITCH = kFalse;
+};
 
 // The data editor's working store (dialogs/data_editor.h): the points of
 // component set EDITOR_SET while the input-data dialog is open. Rows 1 to

@@ -36,3 +36,21 @@ void resetWorksetState();       // workset.cpp: FIT_WORKSET, COMPOSITE_SET
 
 }  // namespace detail
 }  // namespace engine
+
+// The library's blocks that its headers name (the working storage each
+// stage keeps to its own file is not among them), each with its type and
+// where it lives. The tests' snapshot of the whole state takes every one
+// where a test program links the library's routines
+// (tests/support/module_blocks.cpp).
+#define QUIBLEN_ENGINE_BLOCKS(X)                  \
+    X(ENGINE_OPTIONS, engine::ENGINE_OPTIONS)     \
+    X(STEPIT_CONTROL, engine::STEPIT_CONTROL)     \
+    X(ENGINE_COUNTERS, engine::ENGINE_COUNTERS)   \
+    X(FIT_MODEL, engine::FIT_MODEL)               \
+    X(FIT_WORKSET, engine::FIT_WORKSET)           \
+    X(COMPOSITE_SET, engine::COMPOSITE_SET)       \
+    X(STAGED_SETS, engine::STAGED_SETS)           \
+    X(STAGED_COMPOSITE, engine::STAGED_COMPOSITE) \
+    X(SELECTOR_SPAN, engine::SELECTOR_SPAN)       \
+    X(FIT_FIRST_SLOT, engine::FIT_FIRST_SLOT)     \
+    X(FIT_LAST_SLOT, engine::FIT_LAST_SLOT)

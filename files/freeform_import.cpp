@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <sstream>
@@ -37,6 +38,12 @@ struct Row {
     Real error = 0.0f;
     logical include = core::kTrue;
 };
+
+// Where a row keeps the value of each column kind of numbers, by the kind's
+// code (core::kColumnKinds); the include flags go to include.
+constexpr Real Row::*kRowValue[] = {&Row::size, &Row::data, &Row::sizeCorr, &Row::dataCorr, &Row::error};
+static_assert(std::size(kRowValue) == core::COLUMN_ERROR && core::kColumnKinds[core::COLUMN_INCLUDE - 1].includeFlags,
+              "a place in the row for every column kind of numbers, the include flags last");
 
 struct Table {
     bool titleRead = false;
@@ -470,24 +477,22 @@ TableReader::Step TableReader::closingRow(Int rowsLeft) {
 // table refused, for a value that is no finite number or no include flag.
 bool TableReader::readRow(Row& row) {
     for (Int j = 1; j <= columns_; ++j) {
-        const Int kind = ff_.FF_COLUMN_KIND(j);
+        const Int code = ff_.FF_COLUMN_KIND(j);
+        if (code < 1 || code > static_cast<Int>(core::kColumnKinds.size())) continue;
+        const core::ColumnKind& kind = core::kColumnKinds[std::size_t(code - 1)];
         const std::string& token = values_[std::size_t(j - 1)];
         Real value = 0.0f;
-        if (kind == core::COLUMN_INCLUDE) {
+        if (kind.includeFlags) {
             if (!readIncludeFlag(token, row.include)) {
                 notFinite(token, true);
                 return false;
             }
-        } else if (kind >= core::COLUMN_SIZE && kind <= core::COLUMN_ERROR) {
+        } else {
             if (readNumber(token, value) != NumberText::Finite) {
                 notFinite(token, false);
                 return false;
             }
-            if (kind == core::COLUMN_SIZE) row.size = value;
-            if (kind == core::COLUMN_DATA) row.data = value;
-            if (kind == core::COLUMN_SIZE_CORR) row.sizeCorr = value;
-            if (kind == core::COLUMN_DATA_CORR) row.dataCorr = value;
-            if (kind == core::COLUMN_ERROR) row.error = value;
+            row.*kRowValue[std::size_t(code - 1)] = value;
         }
     }
     return true;

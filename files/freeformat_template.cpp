@@ -34,7 +34,7 @@ std::vector<std::string> templateLines() {
     const auto& ff = core::FREEFORMAT;
     const auto& units = core::UNITS;
     using core::keyField;
-    return {
+    std::vector<std::string> lines{
         keyField("File version") + fieldI(kTemplateVersion, 5),
         keyField("Leading rows to discard") + fieldI(ff.FF_LEADING_ROWS, 5),
         keyField("Leading characters in each row to discard") + fieldI(ff.FF_LEADING_CHARS, 5),
@@ -49,13 +49,11 @@ std::vector<std::string> templateLines() {
         keyField("Weighting type") + fieldI(ff.FF_WEIGHTING, 5),
         keyField("  Units (" + weightUnitName(ff.FF_WEIGHTING, units.FF_WEIGHT_UNITS) + ")") +
             fieldI(units.FF_WEIGHT_UNITS, 2),
-        keyField("File column with moment data") + fieldI(ff.FF_KIND_COLUMN(core::COLUMN_SIZE), 2),
-        keyField("File column with weighting data") + fieldI(ff.FF_KIND_COLUMN(core::COLUMN_DATA), 2),
-        // The next two keys name other columns than the values they carry.
-        keyField("File column with weighting data correction data") +
-            fieldI(ff.FF_KIND_COLUMN(core::COLUMN_SIZE_CORR), 2),
-        keyField("File column with include/exclude flags") + fieldI(ff.FF_KIND_COLUMN(core::COLUMN_DATA_CORR), 2),
     };
+    for (const core::ColumnKind& kind : core::kColumnKinds)
+        if (!kind.templateKey.empty())
+            lines.push_back(keyField(std::string(kind.templateKey)) + fieldI(ff.FF_KIND_COLUMN(kind.code), 2));
+    return lines;
 }
 
 constexpr int kValueColumn = 51;
@@ -189,8 +187,10 @@ bool readTemplate(TemplateInput& in, core::FREEFORMAT_t& ff, core::UNITS_t& unit
             w == core::WEIGHT_NUMBER ? "a number unit, 1 or 2" : "a weighting unit, 1 to 10"))
         return false;
     if (version < 2) return true;
-    for (Int n = core::COLUMN_SIZE; n <= core::COLUMN_DATA_CORR; ++n)
-        if (!in.integer(ff.FF_KIND_COLUMN(n), fileColumn, "a file column, 0 to 10")) return false;
+    for (const core::ColumnKind& kind : core::kColumnKinds)
+        if (!kind.templateKey.empty() &&
+            !in.integer(ff.FF_KIND_COLUMN(kind.code), fileColumn, "a file column, 0 to 10"))
+            return false;
     return true;
 }
 

@@ -22,3 +22,10 @@ ModuleState& moduleState();
 void resetPlotModuleState();
 
 }  // namespace plot
+
+// The module's state, each part with a block name and where it lives. The tests' snapshot of the whole state takes
+// every one (tests/support/module_blocks.cpp); a member added to the module state goes in this list too.
+#define QUIBLEN_PLOT_BLOCKS(X)                \
+    X(FONT_STATE, plot::moduleState().font)   \
+    X(LABEL_STATE, plot::moduleState().label) \
+    X(GRAPH_TEMPLATE, plot::moduleState().graphTemplate)

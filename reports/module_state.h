@@ -72,3 +72,16 @@ ModuleState& moduleState();
 }  // namespace detail
 
 }  // namespace reports
+
+// The module's state blocks, each with where it lives. The
+// tests' snapshot of the whole state takes every one
+// (tests/support/module_blocks.cpp); a block added to the module state goes
+// in this list too.
+#define QUIBLEN_REPORTS_BLOCKS(X)                                          \
+    X(TEXT_SCRATCH, reports::detail::moduleState().TEXT_SCRATCH)           \
+    X(SIZE_STATS, reports::detail::moduleState().SIZE_STATS)               \
+    X(REPORT_STATS, reports::detail::moduleState().REPORT_STATS)           \
+    X(CUMULATIVE_BOUNDS, reports::detail::moduleState().CUMULATIVE_BOUNDS) \
+    X(REPORT_SECTIONS, reports::detail::moduleState().REPORT_SECTIONS)     \
+    X(STATS_RANGE_FLAG, reports::detail::moduleState().STATS_RANGE_FLAG)   \
+    X(CELL_TARGET, reports::detail::moduleState().CELL_TARGET)

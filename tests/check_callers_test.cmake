@@ -19,7 +19,8 @@ set(tree "${WORK_DIR}/tree")
 #   live      called by the program
 #   dead      called by nothing                         # bad: listed nowhere
 #   STALE     listed, called by the program             # bad
-#   UNTESTED  listed, its test does not call it         # bad
+#   UNTESTED  listed, its test does not call it (names   # bad
+#             it in comments and a string only)
 #   UNDECLARED listed, its header does not declare it   # bad
 #   ENGINE    listed, in the library
 function(mangled name out)
@@ -59,7 +60,8 @@ function(write_tree clean)
     set(called live STALE)
     set(rows "| `core/k.h` | `KEPT`, `UNTESTED` | `tests/k_test.cpp` |\n| `core/k.h` | `STALE`, `UNDECLARED` | `tests/k_test.cpp` |")
     set(declared "")
-    set(tested "")
+    # named in comments and a string only
+    set(tested "// UNTESTED() is left for later\n/* UNTESTED();\n*/ const char* s = \"UNTESTED();\";")
   endif()
   string(APPEND rows "\n| `engine/e.h` | `ENGINE` | `tests/e_test.cpp` |")
   write_map(quiblen.map "KEPT;helper;UNTESTED;UNDECLARED;${dead_dropped}" "${called}")

@@ -1,8 +1,9 @@
 # cmake -DCHECKER=<cmake/check_layers.cmake> -DWORK_DIR=<scratch folder> -P check_layers_test.cmake
 #
 # The layer check on a small tree of its own: every include and every link
-# of a module that breaks a rule is named, and the same tree without them
-# passes.
+# of a module that breaks a rule is named (in a file of any name that an
+# include reaches, and a quoted name that resolves to no file among them),
+# and the same tree without them passes.
 cmake_minimum_required(VERSION 3.25)
 
 set(tree "${WORK_DIR}/tree")
@@ -15,7 +16,8 @@ set(files
   "platform/api/m.h|#include \"textio/t.h\"|#include <QtCore/QObject>  # bad|#include \"core/state.h\"  # bad"
   "platform/qt/w.h|#include <QWidget>|#include \"platform/api/m.h\"|#include \"../api/m.h\""
   "core/state.h|#include \"platform/api/m.h\"|#include <queue>|#include STATE_EXTRA  # bad"
-  "core/c.cpp|#include <core/state.h>|#include \"state.h\"|#include \"../app/refresh.h\"  # bad|#include \"../tests/x.h\"  # bad|#include <QtGlobal>  # bad|#include <qt6/QtCore/qstring.h>  # bad"
+  "core/c.cpp|#include <core/state.h>|#include \"state.h\"|#include \"../app/refresh.h\"  # bad|#include \"../tests/x.h\"  # bad|#include <QtGlobal>  # bad|#include <qt6/QtCore/qstring.h>  # bad|#include \"upward.ipp\"|#include \"nowhere.h\"  # bad"
+  "core/upward.ipp|#include <vector>|#include \"app/refresh.h\"  # bad"
   "files/f.h|#include \"core/state.h\"|#include <QString>  # bad|#include \"platform/qt/w.h\"  # bad"
   "reports/r.cpp|#include \"core/state.h\"|#include \"files/f.h\"  # bad|#  include   <qglobal.h>  # bad|#include <QtCore>  # bad"
   "plot/p.h|#include \"core/state.h\"|#include \"platform/qt/w.h\"  # bad|#include <QtMath>  # bad"
@@ -103,6 +105,8 @@ set(expected
   "core/c.cpp: #include \"../tests/x.h\"\n    resolves to tests/x.h: the layers include nothing of tests/"
   "core/c.cpp: #include <QtGlobal>\n    core/ is free of Qt"
   "core/c.cpp: #include <qt6/QtCore/qstring.h>\n    core/ is free of Qt"
+  "core/c.cpp: #include \"nowhere.h\"\n    a quoted name that resolves to no file cannot be checked"
+  "core/upward.ipp: #include \"app/refresh.h\"\n    resolves to app/refresh.h: core/ includes only"
   "files/f.h: #include <QString>\n    files/ is free of Qt"
   "files/f.h: #include \"platform/qt/w.h\"\n    resolves to platform/qt/w.h: files/ is free of Qt"
   "reports/r.cpp: #include \"files/f.h\"\n    resolves to files/f.h: reports/ includes only"
@@ -136,7 +140,7 @@ foreach(fragment IN LISTS expected expected_links)
     message(FATAL_ERROR "the check did not name:\n${fragment}\nIt said:\n${output}")
   endif()
 endforeach()
-string(REGEX MATCHALL "[a-z/_]+\\.(h|cpp): #" named "${output}")
+string(REGEX MATCHALL "[a-z/_]+\\.(h|cpp|ipp): #" named "${output}")
 list(LENGTH named count)
 list(LENGTH expected wanted)
 if(NOT count EQUAL wanted)

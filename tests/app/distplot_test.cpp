@@ -173,9 +173,9 @@ TEST_F(DistplotTest, MultiFitRunAppendsToItsReport) {
     reports::FIT_REPORT((folder / "run" / "Fit_Report.htm").string(), "", 13, 1, 1, 0);
     core::APP_STATE.MULTIFIT_RUNNING = core::kTrue;
     constexpr reports::TableHeading kByFile = reports::TableHeading::ByFile;
-    core::APP_STATE.CURRENT_FILE = "first.qbl";
+    app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE = "first.qbl";
     DISTPLOT({.set = 1, .report = FitReportTarget::BatchReport, .heading = kByFile});
-    core::APP_STATE.CURRENT_FILE = "second.qbl";
+    app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE = "second.qbl";
     DISTPLOT({.set = 1, .report = FitReportTarget::BatchReport, .heading = kByFile});
     reports::FIT_REPORT("", "", 13, -1, 1, 0);
     EXPECT_FALSE(fs::exists(folder / "Fit_Report.htm"));

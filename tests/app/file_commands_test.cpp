@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/file_commands.h"
+#include "app/module_state.h"
 #include "app/refresh.h"
 #include "core/code_tables.h"
 #include "core/state.h"
@@ -188,7 +189,7 @@ TEST(FileCommands, SaveAllSetsStartAgainReadThemBack) {
         EXPECT_EQ(r.initialFilter, 1);
         saved = program.folder() / "all sets.qbl";
         ASSERT_TRUE(fs::exists(saved));
-        EXPECT_EQ(core::APP_STATE.CURRENT_FILE, saved.string());
+        EXPECT_EQ(app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE, saved.string());
         fs::copy_file(saved, keep / "all sets.qbl", fs::copy_options::overwrite_existing);
         before = std::make_unique<StateSnapshot>();
     }
@@ -214,7 +215,7 @@ TEST(FileCommands, SaveAllSetsStartAgainReadThemBack) {
         expectSameSets(*before, after);
         EXPECT_EQ(core::DATASET_INFO.N_SETS, 4);
         EXPECT_EQ(core::APP_STATE.DEFAULT_EXTENSION, "QBL");
-        EXPECT_EQ(core::APP_STATE.CURRENT_FILE, (keep / "all sets.qbl").string());
+        EXPECT_EQ(app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE, (keep / "all sets.qbl").string());
         EXPECT_TRUE(program.menuEnabled("&File", "&Save all data sets..."));
         // The current folder follows the choice.
         EXPECT_EQ(fs::current_path(), keep);
@@ -500,7 +501,7 @@ TEST(FileCommands, SettingsFilesAndFailedSaves) {
         EXPECT_EQ(program.messages()[0].caption, "File not written");
     }
     // A failed save keeps the current file.
-    EXPECT_EQ(core::APP_STATE.CURRENT_FILE.trimmed(), "");
+    EXPECT_EQ(app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE.trimmed(), "");
 }
 
 // A save name that does not end in the kind's extension (in any case)
@@ -558,7 +559,7 @@ TEST(FileDialogs, RealDialogsOfferTheirFilters) {
     program.end();                      // the scripted answers go (and all else)
     platform::qt::installQtPlatform();  // the Qt dialogs answer
     core::APP_STATE.DEFAULT_EXTENSION = "CSV";
-    core::APP_STATE.CURRENT_FILE = (fs::temp_directory_path() / "run1.qbl").string();
+    app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE = (fs::temp_directory_path() / "run1.qbl").string();
     struct Seen {
         QStringList filters;
         QString selected;

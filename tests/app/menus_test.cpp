@@ -44,7 +44,7 @@ TEST(MenuRules, FollowTheDataState) {
     ProgramDriver::loadLognormalSet(2);
     expectDump(program.menuDump(), "menus_sets12");
 
-    core::APP_STATE.MULTIFIT_WINDOW = textio::kTrue;
+    app::detail::moduleState().MULTIFIT_WINDOW = textio::kTrue;
     app::SETMENUOPTIONS();
     expectDump(program.menuDump(), "menus_multifit");
 
@@ -89,7 +89,7 @@ TEST(Menus, EveryItemIsEnabledWhereItsRuleHolds) {
     // With the MultiFit window closed and open, so that the rules of every
     // item hold in one of the two.
     for (bool window : {false, true}) {
-        core::APP_STATE.MULTIFIT_WINDOW = textio::toLogical(window);
+        app::detail::moduleState().MULTIFIT_WINDOW = textio::toLogical(window);
         app::SETMENUOPTIONS();
         for (const app::MenuRow& row : app::menuTable()) {
             if (!row.text || !row.position) continue;
@@ -100,7 +100,7 @@ TEST(Menus, EveryItemIsEnabledWhereItsRuleHolds) {
             EXPECT_EQ(bar[std::size_t(row.menu - 1)].items[std::size_t(pos - 1)].grayed(), !ruleHolds) << row.text;
         }
     }
-    core::APP_STATE.MULTIFIT_WINDOW = textio::kFalse;
+    app::detail::moduleState().MULTIFIT_WINDOW = textio::kFalse;
     app::SETMENUOPTIONS();
     // The run time's own items are there and work once set 1 is present.
     EXPECT_TRUE(program.menuEnabled("&File", "&Save plot as BMP file..."));

@@ -205,7 +205,7 @@ TEST_F(MultiFitProgram, FitAllCollectsEveryListedFileInOneReport) {
 
     // The set holds the last file; the run showed its progress and the busy
     // cursor, then how many files it fitted and the arrow.
-    EXPECT_EQ(core::APP_STATE.CURRENT_FILE, "run3.QBL");
+    EXPECT_EQ(app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE, "run3.QBL");
     EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 2.0, 0.05);
     EXPECT_TRUE(textio::isTrue(core::APP_STATE.MULTIFIT_RUNNING));
     EXPECT_EQ(recorder->texts,
@@ -235,7 +235,7 @@ TEST_F(MultiFitProgram, FitAllSaysThePagesItCannotWrite) {
               (std::vector<test_support::Message>{
                   {"Report not written", "The report could not be written in " + data.string() + ": Fit_Files.htm."}}));
     EXPECT_EQ(platform::statusText(platform::kStatusMouseWait), reports::fitReportFailureText("Fit_Report.htm"));
-    EXPECT_EQ(core::APP_STATE.CURRENT_FILE, "run2.qbl");
+    EXPECT_EQ(app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE, "run2.qbl");
     EXPECT_TRUE(fs::is_directory(data / "Fit_Files.htm"));
 }
 
@@ -443,7 +443,7 @@ TEST_F(MultiFitProgram, TablesOfOrdinaryReadsAreHeadedBySet) {
     click(*second);
     program.answerFileDialog(other);
     ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 2..."));
-    EXPECT_EQ(core::APP_STATE.CURRENT_FILE.trimmed(), other.string());
+    EXPECT_EQ(app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE.trimmed(), other.string());
     EXPECT_EQ(headings(), bySet);
     EXPECT_TRUE(program.messages().empty());
 }
@@ -452,7 +452,7 @@ TEST_F(MultiFitProgram, ACancelledChoiceOpensNoWindow) {
     program.answerFileDialog(std::nullopt);
     ASSERT_TRUE(program.chooseMenu("&File", kOpen));
     EXPECT_FALSE(platform::isWindowUnitOpen(platform::kMultiFitUnit));
-    EXPECT_FALSE(textio::isTrue(core::APP_STATE.MULTIFIT_WINDOW));
+    EXPECT_FALSE(textio::isTrue(app::detail::moduleState().MULTIFIT_WINDOW));
     EXPECT_FALSE(program.menuEnabled("&File", "&Read Multiplot file..."));
 
     // An open window stays as it was when another opening is cancelled.
@@ -538,7 +538,7 @@ TEST_F(MultiFitProgram, TheCloseBoxEndsTheMultiFitWork) {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
     EXPECT_FALSE(platform::isWindowUnitOpen(platform::kMultiFitUnit));
     EXPECT_EQ(core::MULTIPLOT_LIST.MULTIPLOT_MODE, 0);
-    EXPECT_FALSE(textio::isTrue(core::APP_STATE.MULTIFIT_WINDOW));
+    EXPECT_FALSE(textio::isTrue(app::detail::moduleState().MULTIFIT_WINDOW));
     EXPECT_EQ(plotWindowGeometry(program), ownPlace);
     EXPECT_TRUE(program.menuEnabled("&File", "&Show data report..."));
     EXPECT_FALSE(program.menuEnabled("&File", "&Read Multiplot file..."));
@@ -582,7 +582,7 @@ TEST_F(MultiFitProgram, StatusAndPlotShowWhatHoldsNow) {
     }
     EXPECT_TRUE(drawn);    // the plot drawn again
     EXPECT_FALSE(listed);  // without the list's legend
-    EXPECT_EQ(core::APP_STATE.CURRENT_FILE, "run4.qbl");
+    EXPECT_EQ(app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE, "run4.qbl");
     for (core::Int row : {3, 4, 5}) EXPECT_FALSE(highlighted({1, row})) << row;
     EXPECT_TRUE(highlighted({1, 6}));
     EXPECT_TRUE(program.messages().empty());
@@ -706,7 +706,7 @@ TEST_F(MultiFitProgram, FitAllPaintsItsFirstAndLastFiles) {
     EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
     EXPECT_TRUE(viewAtBars());
     // The click given during the run was discarded: the plot shows the last file.
-    EXPECT_EQ(core::APP_STATE.CURRENT_FILE, "run12.qbl");
+    EXPECT_EQ(app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE, "run12.qbl");
     EXPECT_EQ(platform::statusText(platform::kStatusMouseWait), "Fit All finished: 12 of 12 files fitted.");
     EXPECT_TRUE(program.messages().empty());
 }
@@ -896,7 +896,7 @@ TEST_F(MultiFitProgram, InputGivenDuringFitAllIsDiscarded) {
     }
     program.sendMouse({});  // the mouse loop takes what it was left
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-    EXPECT_EQ(core::APP_STATE.CURRENT_FILE, "run3.qbl");
+    EXPECT_EQ(app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE, "run3.qbl");
     EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 2.0, 0.05);
     EXPECT_EQ(count(test_support::fileBytes(data / "Fit_Report.htm"), "Fitting parameters for "), 3u);
     EXPECT_TRUE(program.messages().empty());
@@ -904,7 +904,7 @@ TEST_F(MultiFitProgram, InputGivenDuringFitAllIsDiscarded) {
     program.saveFramePng("multifit_after_input_during_fit_all");
 
     click({1, 3});
-    EXPECT_EQ(core::APP_STATE.CURRENT_FILE, "run1.qbl");
+    EXPECT_EQ(app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE, "run1.qbl");
     EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 0.3, 0.01);
 }
 
@@ -945,7 +945,7 @@ TEST_F(MultiFitProgram, FitAllNamesEveryFileItDidNotFit) {
     EXPECT_LT(run1, run2);
     EXPECT_LT(run2, run3);
     EXPECT_NE(list.find("JumpToFile('File2')\">run3.qbl</a>"), std::string::npos);  // the links count the tables
-    EXPECT_EQ(core::APP_STATE.CURRENT_FILE, "run3.qbl");
+    EXPECT_EQ(app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE, "run3.qbl");
 }
 
 // Tables that each pass over a row of size 0: one message at the end of

@@ -204,7 +204,7 @@ TEST_F(MultiFitWindow, SingleFileRunsReadNothingOutsideTheListedCells) {
     }
     // A listed file that is not there (any more) is passed over too.
     MULTIFIT(kA.column, kA.row, "doone");
-    EXPECT_EQ(core::APP_STATE.CURRENT_FILE, "");
+    EXPECT_EQ(app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE, "");
     EXPECT_FALSE(textio::isTrue(core::APP_STATE.MULTIFIT_RUNNING));
     // Their closing calls leave no report page or file list behind.
     EXPECT_TRUE(fs::is_empty(folder));

@@ -135,7 +135,7 @@ TEST(ProgramSession, MultiFitWithTheCompositeShownReadsIntoSetOne) {
     EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 0.3, 0.01);
 
     clickCell(program, 1, 4);  // run2
-    EXPECT_EQ(core::APP_STATE.CURRENT_FILE.str(), "run2.qbl");
+    EXPECT_EQ(app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE.str(), "run2.qbl");
     EXPECT_EQ(core::DATASET_INFO.CURRENT_SET, 1);
     EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 2.0, 0.05);
     EXPECT_TRUE(program.messages().empty());
@@ -206,7 +206,7 @@ TEST(ProgramSession, MultiPlotEntriesFollowTheirFilesIntoANewFileList) {
     EXPECT_EQ(mp.MULTIPLOT_ENTRY(1), 4);
     EXPECT_EQ(mp.MULTIPLOT_ENTRY(2), 6);
     clickCell(program, 3, 1);  // Refresh: both entries plotted again, run3 last
-    EXPECT_EQ(core::APP_STATE.CURRENT_FILE.str(), "run3.qbl");
+    EXPECT_EQ(app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE.str(), "run3.qbl");
     EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 2.0, 0.05);
 
     program.answerFileDialog(std::nullopt);  // an opening cancelled: nothing changes

@@ -30,6 +30,7 @@
 #include "dialogs/analytic_data.h"
 #include "dialogs/data_editor.h"
 #include "dialogs/input_data.h"
+#include "dialogs/module_state.h"
 #include "files/data_file.h"
 #include "files/export_reader.h"
 #include "files/freeform_import.h"
@@ -316,7 +317,7 @@ protected:
         F.PARAM(1, 1, k) = 1000.0f;
         F.PARAM(2, 1, k) = spread * spread * spread;
         F.PARAM(3, 1, k) = spread;
-        core::DIALOG_STATE.ANALYTIC_DATA_SWITCH = core::kTrue;
+        dialogs::detail::moduleState().DATA_DIALOGS.ANALYTIC_DATA_SWITCH = core::kTrue;
         dialogs::GENANALYTDATA(static_cast<int>(k));
     }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <tuple>
 
+#include "app/module_state.h"
 #include "app/new_data.h"
 #include "app/tutorials.h"
 #include "command_fixture.h"
@@ -52,7 +53,7 @@ protected:
         I.CURRENT_SET = 3;
         core::CONDITIONING.TARGET_CRITERION(1) = 0.5f;
         core::PLOT_SETTINGS.COLOR_PLOTS = core::kFalse;
-        core::APP_STATE.CURRENT_FILE = "/data/earlier.qbl";
+        app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE = "/data/earlier.qbl";
         core::APP_STATE.MULTIFIT_RUNNING = core::kTrue;
         core::DATASET_TEXT.TEXT_BOX = "earlier text";
     }
@@ -94,7 +95,7 @@ TEST_F(Tutorials, NewDataSetForgetsTheSetsAndTheirCompositeButNotTheirPoints) {
     EXPECT_EQ(DATASET_INFO.CURRENT_SET, 1);
     EXPECT_FALSE(isTrue(core::APP_STATE.MULTIFIT_RUNNING));
     EXPECT_TRUE(core::DATASET_TEXT.TEXT_BOX == "");
-    EXPECT_TRUE(core::APP_STATE.CURRENT_FILE == "");
+    EXPECT_TRUE(app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE == "");
     EXPECT_EQ(DATASET_POINTS.POINT_DATA(5), 42.0f);
     EXPECT_TRUE(passes.empty());
 }
@@ -139,7 +140,7 @@ TEST_F(Tutorials, TutorialOneLoadsItsFrequencySetAndTextBox) {
     EXPECT_TRUE(isTrue(core::PLOT_SETTINGS.CUSTOM_NUMBER_FORMAT));
     EXPECT_EQ(core::PLOT_SETTINGS.NUMBER_DIGITS(1), 3);
     EXPECT_TRUE(isTrue(core::PLOT_SETTINGS.COLOR_PLOTS));  // the defaults are back
-    EXPECT_TRUE(core::APP_STATE.CURRENT_FILE == "");
+    EXPECT_TRUE(app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE == "");
     ASSERT_EQ(passes.size(), 2u);
     EXPECT_EQ(passes[0].set, 1);
 }

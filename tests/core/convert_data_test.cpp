@@ -396,7 +396,7 @@ TEST_F(ConvertData, CumulativeErrorBarsAreSummedOnce) {
     EXPECT_FLOAT_EQ(errors[1], 1.0f + 4.0f);
     EXPECT_FLOAT_EQ(errors[2], 1.0f + 4.0f + 12.0f);
     EXPECT_EQ(column(P.CONV_DATA, 1, 4), (std::vector<Real>{0, 10, 30, 70}));
-    core::DATCONV(1, 2);
+    core::DATCONV(1, core::Conversion::DisplayForm);
     EXPECT_EQ(column(P.CONV_ERROR, 1, 3), errors);
     EXPECT_EQ(column(P.CONV_DATA, 1, 4), (std::vector<Real>{0, 10, 30, 70}));
 }

@@ -50,7 +50,7 @@ TEST_F(DataForms, ClassifiedCopiesTheAmountsAndLeavesErrors) {
     test_support::placeComponentSet(1, 2);
     const Int f = placeConverted(2, {1, 2, 4}, {3, 4}, {0.5f, 0.25f, 9.0f});
     I.DATA_TYPE_DISP(2) = core::DATA_CLASSIFIED;
-    core::DATCONV(2, 2);
+    core::DATCONV(2, core::Conversion::DisplayForm);
     EXPECT_EQ(column(P.CONV_DATA, f, 2), (std::vector<Real>{3, 4}));
     EXPECT_EQ(column(P.CONV_ERROR, f, 3), (std::vector<Real>{0.5f, 0.25f, 9.0f}));
 }
@@ -59,18 +59,18 @@ TEST_F(DataForms, FrequencyPerUnitOfAxis) {
     const Real e = std::exp(1.0f);
     placeConverted(1, {1, e, e * e}, {2, 4});
     I.DATA_TYPE_DISP(1) = core::DATA_FREQUENCY;
-    core::DATCONV(1, 2);
+    core::DATCONV(1, core::Conversion::DisplayForm);
     EXPECT_NEAR(P.CONV_DATA(1), 2.0f, 1e-5f);
     EXPECT_NEAR(P.CONV_DATA(2), 4.0f, 1e-5f);
 
     placeConverted(1, {1, 2, 4}, {2, 4});
     core::DATASET_TEXT.X_AXIS_MODE(1) = "LIN";
-    core::DATCONV(1, 2);
+    core::DATCONV(1, core::Conversion::DisplayForm);
     EXPECT_EQ(column(P.CONV_DATA, 1, 2), (std::vector<Real>{2, 2}));
 
     // Two equal boundaries: from that interval on the values stay amounts.
     placeConverted(1, {1, 2, 2, 4}, {2, 4, 6});
-    core::DATCONV(1, 2);
+    core::DATCONV(1, core::Conversion::DisplayForm);
     EXPECT_EQ(column(P.CONV_DATA, 1, 3), (std::vector<Real>{2, 4, 6}));
 }
 
@@ -78,14 +78,14 @@ TEST_F(DataForms, CumulativeWithoutModelTails) {
     for (Int form : {core::DATA_CUM_LESS, core::DATA_NORM_CUM_LESS}) {
         placeConverted(1, {1, 2, 4, 8}, {1, 2, 3}, {0.1f, 0.2f, 0.3f, 0.4f});
         I.DATA_TYPE_DISP(1) = form;
-        core::DATCONV(1, 2);
+        core::DATCONV(1, core::Conversion::DisplayForm);
         EXPECT_EQ(column(P.CONV_DATA, 1, 4), (std::vector<Real>{0, 1, 3, 6})) << form;
         EXPECT_FLOAT_EQ(P.CONV_ERROR(4), 1.0f) << form;
     }
     for (Int form : {core::DATA_CUM_GREATER, core::DATA_NORM_CUM_GREATER}) {
         placeConverted(1, {1, 2, 4, 8}, {1, 2, 3}, {0.1f, 0.2f, 0.3f, 0.4f});
         I.DATA_TYPE_DISP(1) = form;
-        core::DATCONV(1, 2);
+        core::DATCONV(1, core::Conversion::DisplayForm);
         EXPECT_EQ(column(P.CONV_DATA, 1, 4), (std::vector<Real>{6, 5, 3, 0})) << form;
         EXPECT_FLOAT_EQ(P.CONV_ERROR(1), 1.0f) << form;
     }
@@ -107,7 +107,7 @@ TEST_F(DataForms, CumulativeFromTheModelTailAndRepeatable) {
     const Int f = placeConverted(3, bounds, {5, 6, 7, 8}, errors);
     I.FIT_FIRST(3) = f + 1;  // the fitting range starts at boundary 2
     I.DATA_TYPE_DISP(3) = core::DATA_CUM_LESS;
-    core::DATCONV(3, 2);
+    core::DATCONV(3, core::Conversion::DisplayForm);
     const std::vector<Real> less = column(P.CONV_DATA, f, 5);
     EXPECT_EQ(less[0], 0.0f);
     EXPECT_NEAR(less[1], share(1e-30f, 2.0f), 1e-3f);
@@ -115,7 +115,7 @@ TEST_F(DataForms, CumulativeFromTheModelTailAndRepeatable) {
     EXPECT_FLOAT_EQ(less[4], less[1] + 21.0f);
     const std::vector<Real> expectedErrors{0.5f, 0.1f, 0.1f + 0.2f, 0.1f + 0.2f + 0.3f, 0.1f + 0.2f + 0.3f + 0.7f};
     for (int j = 0; j < 5; ++j) EXPECT_FLOAT_EQ(P.CONV_ERROR(f + j), expectedErrors[j]) << j;
-    core::DATCONV(3, 2);
+    core::DATCONV(3, core::Conversion::DisplayForm);
     EXPECT_EQ(column(P.CONV_DATA, f, 5), less);
     for (int j = 0; j < 5; ++j) EXPECT_FLOAT_EQ(P.CONV_ERROR(f + j), expectedErrors[j]) << j;
     EXPECT_EQ(P.CONV_SIZE(f), 1.0f);  // DISCPAR worked on copies
@@ -123,13 +123,13 @@ TEST_F(DataForms, CumulativeFromTheModelTailAndRepeatable) {
     placeConverted(3, bounds, {5, 6, 7, 8}, errors);
     I.FIT_LAST(3) = f + 1;  // the fitting range ends at boundary 3
     I.DATA_TYPE_DISP(3) = core::DATA_CUM_GREATER;
-    core::DATCONV(3, 2);
+    core::DATCONV(3, core::Conversion::DisplayForm);
     const std::vector<Real> greater = column(P.CONV_DATA, f, 5);
     EXPECT_NEAR(greater[2], share(4.0f, 1e30f), 1e-3f);
     EXPECT_EQ(greater[3], 0.0f);
     EXPECT_FLOAT_EQ(greater[1], greater[2] + 6.0f);
     EXPECT_FLOAT_EQ(greater[0], greater[2] + 11.0f);
-    core::DATCONV(3, 2);
+    core::DATCONV(3, core::Conversion::DisplayForm);
     EXPECT_EQ(column(P.CONV_DATA, f, 5), greater);
     EXPECT_FLOAT_EQ(P.CONV_ERROR(f), 0.5f + 0.1f + 0.2f);
     EXPECT_FLOAT_EQ(P.CONV_ERROR(f + 2), 0.2f);
@@ -145,17 +145,17 @@ TEST_F(DataForms, AmountsPerInputInterval) {
         P.POINT_DATA(i + 1) = cum[i];
     }
     I.DATA_TYPE_IN(1) = core::DATA_CUM_LESS;
-    core::DATCONV(1, 1);
+    core::DATCONV(1, core::Conversion::AmountsPerInterval);
     EXPECT_EQ(column(P.CONV_WORK, 1, 3), (std::vector<Real>{10, 1e-30f, 30}));
     I.DATA_TYPE_IN(1) = core::DATA_CUM_GREATER;
-    core::DATCONV(1, 1);
+    core::DATCONV(1, core::Conversion::AmountsPerInterval);
     EXPECT_EQ(column(P.CONV_WORK, 1, 3), (std::vector<Real>{1e-30f, 1e-30f, 1e-30f}));
     I.DATA_TYPE_IN(1) = core::DATA_FREQUENCY;
     core::DATASET_TEXT.X_AXIS_MODE(1) = "LIN";
-    core::DATCONV(1, 1);
+    core::DATCONV(1, core::Conversion::AmountsPerInterval);
     EXPECT_EQ(column(P.CONV_WORK, 1, 3), (std::vector<Real>{10, 40, 80}));
     I.DATA_TYPE_IN(1) = core::DATA_CLASSIFIED;
-    core::DATCONV(1, 1);
+    core::DATCONV(1, core::Conversion::AmountsPerInterval);
     EXPECT_EQ(column(P.CONV_WORK, 1, 3), (std::vector<Real>{10, 20, 20}));
 }
 

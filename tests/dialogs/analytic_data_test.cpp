@@ -12,6 +12,7 @@
 #include "dialog_fixture.h"
 #include "dialogs/fit_parameters_dialog.h"
 #include "dialogs/fit_parameters_page.h"
+#include "dialogs/module_state.h"
 #include "support/program_driver.h"
 
 namespace dialogs {
@@ -33,7 +34,7 @@ protected:
     static void noModes(int k) {
         for (int m = 1; m <= core::kModes; ++m) FIT_SETTINGS.FIT_FUNCTION(m, k) = 0;
     }
-    static void switchOn() { core::DIALOG_STATE.ANALYTIC_DATA_SWITCH = core::kTrue; }
+    static void switchOn() { dialogs::detail::moduleState().DATA_DIALOGS.ANALYTIC_DATA_SWITCH = core::kTrue; }
     static float dataSum(int k) {
         const auto& I = DATASET_INFO;
         float sum = 0.0f;
@@ -170,9 +171,9 @@ TEST_F(AnalyticDataTest, AGrownSetPushesTheLaterSetsBackAndStopsBeforeTheComposi
 TEST_F(AnalyticDataTest, TheSwitchTurnsAndRewritesAnOpenPage) {
     using namespace fit_page;
     ANALYTINTOPTIONS(fitDialogRecords().tabbed.main, 0, 0);  // no dialog open: the switch only
-    EXPECT_TRUE(textio::isTrue(core::DIALOG_STATE.ANALYTIC_DATA_SWITCH));
+    EXPECT_TRUE(textio::isTrue(dialogs::detail::moduleState().DATA_DIALOGS.ANALYTIC_DATA_SWITCH));
     ANALYTINTOPTIONS(fitDialogRecords().tabbed.main, 0, 0);
-    EXPECT_FALSE(textio::isTrue(core::DIALOG_STATE.ANALYTIC_DATA_SWITCH));
+    EXPECT_FALSE(textio::isTrue(dialogs::detail::moduleState().DATA_DIALOGS.ANALYTIC_DATA_SWITCH));
 
     core::FIT_RESULTS.FIT_PARAMS(1, 1, 2) = 42.0f;
     std::string shown;
@@ -184,7 +185,7 @@ TEST_F(AnalyticDataTest, TheSwitchTurnsAndRewritesAnOpenPage) {
                    platform::DialogAction::cancel()});
     app::carryOut(dialogs::FIT_PARAMETERS_DIALOG2());
     EXPECT_EQ(shown, "42.00");
-    EXPECT_TRUE(textio::isTrue(core::DIALOG_STATE.ANALYTIC_DATA_SWITCH));
+    EXPECT_TRUE(textio::isTrue(dialogs::detail::moduleState().DATA_DIALOGS.ANALYTIC_DATA_SWITCH));
 }
 
 TEST_F(AnalyticDataTest, TargetPageWritesAndReadsOneSetsTarget) {

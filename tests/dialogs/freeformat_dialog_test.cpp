@@ -2,6 +2,7 @@
 
 #include "app/dialog_commands.h"
 #include "core/settings_file.h"
+#include "dialogs/module_state.h"
 #include "files/files_fixture.h"
 #include "platform/api/dialog.h"
 
@@ -105,7 +106,7 @@ TEST_F(FreeFormatDialog, ShowsTheTemplateAndOkUnchangedKeepsIt) {
          DialogAction::press(1)});
     EXPECT_TRUE(app::carryOut(dialogs::FREEFORMAT_FILE_DIALOG()));
     EXPECT_EQ(script->opened, std::vector<int>{113});
-    EXPECT_EQ(DIALOG_STATE.DATA_DIALOG_KIND, FREEFORMAT_DIALOG_KIND);
+    EXPECT_EQ(dialogs::detail::moduleState().DATA_DIALOGS.DATA_DIALOG_KIND, dialogs::FREEFORMAT_DIALOG_KIND);
     auto& ff = FREEFORMAT;
     EXPECT_EQ(ff.FF_DATA_TYPE, DATA_NORM_CUM_LESS);  // the list left as shown keeps the code
     EXPECT_EQ(ff.FF_SIZE_TYPE, SIZE_VP);             // no item chosen: kept

@@ -39,9 +39,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The pages told so far, waiting up to ten seconds for `count`.
-std::vector<std::string> pagesNotShown(std::size_t count) {
-    for (int i = 0; i < 1000; ++i) {
+// The pages told so far, waiting for `count` up to `limit` (ten seconds
+// for a page that is to come; a short while where no more may come).
+std::vector<std::string> pagesNotShown(std::size_t count,
+                                       std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) {
+    for (auto i = limit / 10; i.count() > 0; --i) {
         {
             std::lock_guard lock(notShownMutex);
             if (notShown.size() >= count) return notShown;
@@ -136,9 +138,8 @@ TEST_F(Shellexec, MissingFileEmptyTextOrNoOpenerStartNothingAndTellThePage) {
     call(field256((dir / "page.htm").string()));
     EXPECT_EQ(pagesNotShown(2),
               (std::vector<std::string>{(dir / "no such file.htm").string(), (dir / "page.htm").string()}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(pagesNotShown(3, std::chrono::milliseconds(200)).size(), 2u);
     EXPECT_FALSE(fs::exists(out));
-    EXPECT_EQ(pagesNotShown(3).size(), 2u);
 }
 
 // An empty PATH entry, or a relative one, stands for the current folder: an
@@ -170,8 +171,7 @@ TEST_F(Shellexec, AnOpenerThatFailsIsToldOnceNamingThePage) {
     installRecorder();
     call(field256((dir / "failed page.htm").string()));
     ASSERT_TRUE(waitFor(out));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(pagesNotShown(2).size(), 1u);
+    EXPECT_EQ(pagesNotShown(2, std::chrono::milliseconds(200)).size(), 1u);
 }
 
 TEST_F(Shellexec, StartsWithoutTheCallersDescriptorsAndDoesNotWait) {

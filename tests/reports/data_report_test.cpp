@@ -98,8 +98,9 @@ TEST_F(DataReport, TheSetsThePlotShowsStayAsTheyAre) {
 
     reports::REPORT_HTML();
 
-    // The quadrature's table the report fills changes.
-    test_support::expectSameState(before, test_support::StateSnapshot(), {"CONVERSION_TABLES"});
+    // The quadrature's table and the report's own table of statistics,
+    // which the report fills, change.
+    test_support::expectSameState(before, test_support::StateSnapshot(), {"CONVERSION_TABLES", "REPORT_STATS"});
     // The statistics are those of the aerodynamic diameters shown: the
     // data's number mean near the aerodynamic diameter of their geometric
     // 1 um, the mode (fitted to the set as shown) its own 1 and 1.5.

@@ -14,9 +14,11 @@
 namespace test_support {
 
 inline constexpr const char* kPageSet = "DATASET_INFO.PAGE_SET";
-// What a dialog open or cancelled keeps of its own among the shared
-// blocks: its kind and the set of its page.
-inline const std::vector<std::string> kDialogWorkingState = {"DIALOG_STATE", kPageSet};
+// What a dialog open or cancelled keeps of its own: the set of its page
+// among the shared blocks, the data dialogs' kind, and the data editor's
+// working store (loaded with the points of the set shown at every opening
+// of a data dialog).
+inline const std::vector<std::string> kDialogWorkingState = {kPageSet, "DATA_DIALOGS", "EDITOR_BUFFERS"};
 
 // The names in differ but those let differ; DATASET_INFO stays named when
 // it differs in more than its page's set.

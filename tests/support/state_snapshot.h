@@ -1,5 +1,7 @@
 #pragma once
-// Every block of the program (core/state_blocks.h) taken at one moment;
+// Every block of the program taken at one moment: core's and the code
+// tables (core/state_blocks.h, each typed, by its name) and those of every
+// other module the test program links (module_blocks.h);
 // with a settings file, also the program's settings as that file would
 // hold them and the file's bytes on disk. What differs between two
 // snapshots, or between one and the state now, is told by block name, so
@@ -14,6 +16,7 @@
 #include "core/settings_file.h"
 #include "core/state_blocks.h"
 #include "support/file_bytes.h"
+#include "support/module_blocks.h"
 
 namespace test_support {
 
@@ -22,11 +25,19 @@ bool sameBytes(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-// A copy of every block, by the block's name.
+// A copy of every block: core's by the block's name, the other modules'
+// in the order of everyModuleBlock().
 struct StateBlocks {
 #define QUIBLEN_SNAPSHOT_MEMBER(T, name, read) core::T name = core::name;
     QUIBLEN_EVERY_BLOCK(QUIBLEN_SNAPSHOT_MEMBER)
 #undef QUIBLEN_SNAPSHOT_MEMBER
+    std::vector<std::shared_ptr<void>> modules = takeModuleBlocks();
+
+    static std::vector<std::shared_ptr<void>> takeModuleBlocks() {
+        std::vector<std::shared_ptr<void>> copies;
+        for (const ModuleBlock& b : everyModuleBlock()) copies.push_back(b.copy(b.place()));
+        return copies;
+    }
 };
 
 // The names of the blocks that differ, byte for byte, between a and b, in
@@ -37,6 +48,9 @@ inline std::vector<std::string> differingBlocks(const StateBlocks& a, const Stat
     if (!sameBytes(a.name, b.name)) names.emplace_back(#name);
     QUIBLEN_EVERY_BLOCK(QUIBLEN_COMPARE_BLOCK)
 #undef QUIBLEN_COMPARE_BLOCK
+    const std::vector<ModuleBlock>& modules = everyModuleBlock();
+    for (std::size_t i = 0; i < modules.size(); ++i)
+        if (!modules[i].same(a.modules[i].get(), b.modules[i].get())) names.push_back(modules[i].name);
     return names;
 }
 
@@ -56,6 +70,9 @@ struct StateSnapshot {
 #define QUIBLEN_RETAKE_BLOCK(T, name, read) blocks->name = core::name;
         QUIBLEN_EVERY_BLOCK(QUIBLEN_RETAKE_BLOCK)
 #undef QUIBLEN_RETAKE_BLOCK
+        const std::vector<ModuleBlock>& modules = everyModuleBlock();
+        for (std::size_t i = 0; i < modules.size(); ++i)
+            modules[i].assign(blocks->modules[i].get(), modules[i].place());
     }
 
     // The names of the blocks that differ now from what was taken.
@@ -65,6 +82,9 @@ struct StateSnapshot {
     if (!sameBytes(blocks->name, core::name)) names.emplace_back(#name);
         QUIBLEN_EVERY_BLOCK(QUIBLEN_CHANGED_BLOCK)
 #undef QUIBLEN_CHANGED_BLOCK
+        const std::vector<ModuleBlock>& modules = everyModuleBlock();
+        for (std::size_t i = 0; i < modules.size(); ++i)
+            if (!modules[i].same(blocks->modules[i].get(), modules[i].place())) names.push_back(modules[i].name);
         return names;
     }
 

@@ -120,6 +120,18 @@ struct ModuleState {
 
 ModuleState& moduleState();
 
+// The parts of the module state that are values of the program's run (not
+// hosts, handlers or overrides a test installs), each with a block name and
+// where it lives: the status texts, the cursor, the focused and the active
+// unit, the file dialog's last error. The tests' snapshot of the whole
+// state takes every one (tests/support/module_blocks.cpp).
+#define QUIBLEN_PLATFORM_BLOCKS(X)                                  \
+    X(STATUS_TEXTS, platform::detail::moduleState().windows.status) \
+    X(CURSOR_SHAPE, platform::detail::moduleState().mouse.cursor)   \
+    X(WINDOW_FOCUS, platform::detail::moduleState().windows.focus)  \
+    X(ACTIVE_UNIT, platform::detail::moduleState().graphics.active) \
+    X(FILE_DIALOG_ERROR, platform::detail::moduleState().fileDialog.error)
+
 // os_services.cpp: no GUI-thread poster installed (kept apart from the
 // module state, see there).
 void clearGuiThreadPoster();
