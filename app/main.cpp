@@ -2,11 +2,16 @@
 // GUI thread; the process ends when the frame window is closed.
 #include <QApplication>
 
+#include <clocale>
+
 #include "app/main_program.h"
 #include "platform/qt/qt_platform.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    // Qt has set the C library's locale from the environment; numbers the
+    // program reads and writes keep a point in every one of them.
+    std::setlocale(LC_NUMERIC, "C");
     platform::qt::installQtPlatform();
     return platform::qt::runProgram(app::QUIBLEN2);
 }

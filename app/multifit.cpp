@@ -33,6 +33,7 @@
 #include "platform/api/windows.h"
 #include "reports/fit_report.h"
 #include "reports/report_frames.h"
+#include "textio/ascii.h"
 #include "textio/logical.h"
 
 namespace app {
@@ -188,9 +189,7 @@ bool hasExtension(std::string_view file, std::string_view ext) {
     const std::size_t dot = file.rfind('.');
     if (dot == std::string_view::npos) return false;
     const std::string_view e = file.substr(dot + 1);
-    return std::equal(e.begin(), e.end(), ext.begin(), ext.end(), [](char a, char b) {
-        return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
-    });
+    return textio::equalIgnoringAsciiCase(e, ext);
 }
 
 // The files of the current folder with the extension, sorted by name, into

@@ -16,6 +16,7 @@
 
 #include "core/module_state.h"
 #include "platform/api/replacing_write.h"
+#include "textio/ascii.h"
 #include "textio/text.h"
 
 namespace core {
@@ -94,10 +95,8 @@ std::string sizeText(std::size_t bytes) {
 // The system's text for an error number, starting in lower case unless it
 // starts with an abbreviation.
 std::string errorText(int error) {
-    std::string s = std::strerror(error);
-    if (s.size() > 1 && std::isupper(static_cast<unsigned char>(s[0])) &&
-        std::islower(static_cast<unsigned char>(s[1])))
-        s[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(s[0])));
+    std::string s = platform::replacing::systemReason(error);
+    if (s.size() > 1 && s[0] >= 'A' && s[0] <= 'Z' && s[1] >= 'a' && s[1] <= 'z') s[0] = textio::asciiLower(s[0]);
     return s;
 }
 

@@ -5,6 +5,7 @@
 // settings file keep their bytes. Numbers are read from their whole text.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "dialogs/plot_labels.h"
 #include "support/program_driver.h"
 #include "support/same_state.h"
+#include "support/scoped_locale.h"
 
 namespace dialogs {
 namespace {
@@ -222,6 +224,42 @@ TEST(ValueRangesInTheProgram, SizesAndDecimalPlacesAreReadFromTheirWholeText) {
     EXPECT_EQ(ps.NUMBER_DIGITS(1), 7);
     EXPECT_EQ(ps.NUMBER_DIGITS(2), 9);
     EXPECT_TRUE(program.messages().empty());
+}
+
+// The numbers of a range message are written as the fields read them, with
+// a point, whatever locale the user runs the program in: a comma locale
+// (LANG, LC_ALL or LC_NUMERIC alone) changes neither the message nor what
+// the field takes.
+TEST(ValueRangesInTheProgram, RangeMessagesWriteAPointInEveryLocale) {
+    const struct Case {
+        const char* locale;
+        int category;
+    } locales[] = {
+        {"de_DE.UTF-8", LC_ALL}, {"fr_FR.UTF-8", LC_ALL}, {"tr_TR.UTF-8", LC_ALL}, {"de_DE.UTF-8", LC_NUMERIC}};
+    for (const Case& c : locales) {
+        SCOPED_TRACE(c.locale);
+        ProgramDriver program;
+        program.start();
+        test_support::ScopedLocale locale(c.locale, c.category);
+        ASSERT_TRUE(locale.ok()) << locale.missing();
+        const float density = core::FREEFORMAT.FF_DENSITY;
+        std::vector<Message> refusals;
+        program.dialogs().runs.push_back(
+            {113,
+             {DialogAction::type(kFreeFormatDensity, "0.0001"), DialogAction::press(1),
+              DialogAction::look([&](platform::DialogRecord&) { refusals = program.messages(); }),
+              DialogAction::type(kFreeFormatDensity, "2,5"), DialogAction::press(1),
+              DialogAction::type(kFreeFormatDensity, "2.5"), DialogAction::press(1)}});
+        ASSERT_TRUE(program.chooseMenu("&Edit", "&Free-format file parameters..."));
+        EXPECT_EQ(refusals, (std::vector<Message>{{"Value refused",
+                                                   "Particle density: \"0.0001\" is refused: it must be from 0.001 to "
+                                                   "1000000."}}));
+        ASSERT_EQ(program.messages().size(), 2u);
+        EXPECT_NE(program.messages()[1].text.find("\"2,5\""), std::string::npos) << program.messages()[1].text;
+        EXPECT_EQ(program.messages()[1].text.find("0,001"), std::string::npos) << program.messages()[1].text;
+        EXPECT_NE(core::FREEFORMAT.FF_DENSITY, density);
+        EXPECT_EQ(core::FREEFORMAT.FF_DENSITY, 2.5f);
+    }
 }
 
 }  // namespace
