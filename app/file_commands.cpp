@@ -23,6 +23,7 @@
 #include "files/multiplot_file.h"
 #include "reports/text_report.h"
 #include "textio/ascii.h"
+#include "textio/latin1.h"
 #include "textio/logical.h"
 #include "textio/text.h"
 
@@ -188,7 +189,8 @@ bool readDataFile(const std::string& name, const std::string& extension, const R
     }
     app.CURRENT_FILE = name;
     app.CURRENT_FILE_TITLE = "";
-    if (foreign && k >= 1 && k <= core::kSets) core::MULTIPLOT_LIST.SET_LABEL(k) = core::fileNamePart(name);
+    if (foreign && k >= 1 && k <= core::kSets)
+        core::MULTIPLOT_LIST.SET_LABEL(k) = textio::nameInLatin1(core::fileNamePart(name));
     return true;
 }
 

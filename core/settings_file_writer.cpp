@@ -5,6 +5,7 @@
 #include "core/state.h"
 #include "core/text_file.h"
 #include "textio/format.h"
+#include "textio/latin1.h"
 #include "textio/text.h"
 
 namespace core {
@@ -191,10 +192,10 @@ Outcome saveSettingsFile() {
     if (written.saidBefore || saveFailureSaid()) return Outcome::failed();
     saveFailureSaid() = true;
     if (written.refused())
-        return Outcome::failed({"Settings not saved", "The settings were not written to " + name + ": " +
-                                                          refusalReason(written) +
+        return Outcome::failed({"Settings not saved", "The settings were not written to " + textio::nameText(name) +
+                                                          ": " + refusalReason(written) +
                                                           " The file keeps the settings saved before."});
-    return Outcome::failed({"Settings not saved", "The settings could not be written to " + name +
+    return Outcome::failed({"Settings not saved", "The settings could not be written to " + textio::nameText(name) +
                                                       "; the file keeps the settings saved before."});
 }
 

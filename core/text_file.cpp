@@ -17,6 +17,7 @@
 #include "core/module_state.h"
 #include "platform/api/replacing_write.h"
 #include "textio/ascii.h"
+#include "textio/latin1.h"
 #include "textio/text.h"
 
 namespace core {
@@ -197,7 +198,7 @@ std::string notReadText(const std::string& name, const TextFileContents& c) {
             why = "it belongs to another user, and the program takes a file of this name only from the user or root";
             break;
     }
-    return "The file " + name + " could not be read: " + why + ".";
+    return "The file " + textio::nameText(name) + " could not be read: " + why + ".";
 }
 
 Message notReadMessage(const std::string& name, const TextFileContents& contents) {
@@ -205,7 +206,7 @@ Message notReadMessage(const std::string& name, const TextFileContents& contents
 }
 
 Message notWrittenMessage(const std::string& name) {
-    return {"File not written", "The file " + name + " could not be written."};
+    return {"File not written", "The file " + textio::nameText(name) + " could not be written."};
 }
 
 // ---------------------------------------------------------------- replacing files
@@ -401,7 +402,7 @@ Outcome notWrittenOutcome(const std::string& name, const WriteResult& result) {
     if (result.saidBefore) return Outcome::failed();
     const std::string reason = refusalReason(result);
     if (reason.empty()) return Outcome::failed(notWrittenMessage(name));
-    return Outcome::failed({"File not written", "The file " + name + " was not written: " + reason});
+    return Outcome::failed({"File not written", "The file " + textio::nameText(name) + " was not written: " + reason});
 }
 
 WriteResult makeProgramFolder(const std::string& name) {
@@ -485,9 +486,9 @@ Message folderNotEnteredMessage(const FolderEntry& entry) {
     }
     std::error_code ec;
     const std::string current = fs::current_path(ec).string();
-    return {"Folder not entered", "The folder " + entry.folder + " was not entered: " + why +
+    return {"Folder not entered", "The folder " + textio::nameText(entry.folder) + " was not entered: " + why +
                                       " The program's working files (its reports, the data edited as text) stay in " +
-                                      current + ", where the next file dialog starts."};
+                                      textio::nameText(current) + ", where the next file dialog starts."};
 }
 
 bool firstRefusalOf(const std::string& name) {

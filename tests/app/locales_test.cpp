@@ -13,9 +13,11 @@
 #include "app/module_state.h"
 #include "app/multifit_grid.h"
 #include "core/state.h"
+#include "reports/text_report.h"
 #include "support/file_bytes.h"
 #include "support/program_driver.h"
 #include "tests/app/program_steps.h"
+#include "textio/latin1.h"
 #include "textio/logical.h"
 #include "textio/text.h"
 
@@ -107,6 +109,118 @@ TEST(FrenchLocale, TheSystemsReasonsAreInEnglish) {
     EXPECT_EQ(program.messages(),
               (std::vector<Message>{{"File not read", "The file " + loop.string() +
                                                           " could not be read: too many levels of symbolic links."}}));
+}
+
+// How many times `part` occurs in `text`.
+std::size_t count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// Whether a drawn text (the quoted text of a recorded call) reads `utf8`.
+bool drawn(const std::vector<std::string>& lines, const std::string& utf8) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+        return l.starts_with("text ") && textio::textToUtf8(l).find("\"" + utf8 + "\"") != std::string::npos;
+    });
+}
+
+// File names are the file system's bytes, UTF-8: wherever the program
+// shows one, it shows its characters (the messages, the multi-fit list,
+// the report pages); where a name becomes a set's title or label, which is
+// Latin-1, it is converted once, "?" for what Latin-1 lacks; and every file
+// operation keeps the name whole.
+TEST(FileNamesOutsideAscii, AreShownAsTheirCharacters) {
+    ProgramDriver program;
+    program.start();
+    const fs::path dir = program.folder() /
+                         "donn\xC3\xA9"
+                         "es \xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC";
+    fs::create_directories(dir);
+
+    // A file that is not a data file: the read error names it.
+    const fs::path broken = dir / "cass\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC.qbl";
+    std::ofstream(broken) << "not a data file\n";
+    program.answerFileDialog(broken);
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
+    ASSERT_EQ(program.messages().size(), 1u);
+    EXPECT_NE(textio::textToUtf8(program.messages()[0].text).find("File: " + broken.string() + ", line 1"),
+              std::string::npos)
+        << textio::textToUtf8(program.messages()[0].text);
+    program.clearMessages();
+
+    // A free-format table: its title and label in Latin-1, the pages and
+    // the text report consistent with them, the name itself whole.
+    const std::string table = "mesure \xC3\xA9t\xC3\xA9 \xE6\xB8\xAC\xE5\xAE\x9A.txt";
+    const std::string latin1 = "mesure \xE9t\xE9 ??.txt";
+    program_steps::writeTable(dir / table);
+    core::DIALOG_STATE.FF_DIALOG_OPTION = core::kTrue;  // read at once, no free-format dialog
+    program.answerFileDialog(dir / table);
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
+    EXPECT_TRUE(program.messages().empty());
+    EXPECT_EQ(core::DATASET_TEXT.PLOT_TITLE(1).str(), latin1);
+    EXPECT_EQ(core::MULTIPLOT_LIST.SET_LABEL(1).str(), latin1);
+    EXPECT_EQ(core::DATASET_TEXT.DATA_FILE_NAME(1).str(), (dir / table).string());
+    EXPECT_TRUE(drawn(program.drawingLines(), "mesure \xC3\xA9t\xC3\xA9 ??.txt"));
+
+    ASSERT_TRUE(program.chooseMenu("&File", "&Show data report..."));
+    const std::string page = test_support::fileBytes(dir / "Dat_Report.htm");
+    EXPECT_GT(count(page, "mesure \xC3\xA9t\xC3\xA9 ??.txt"), 0u);
+    EXPECT_EQ(count(page, "\xC3\x83"), 0u);  // no "Ã" of UTF-8 taken for Latin-1
+    const std::string fitPage = test_support::fileBytes(dir / "Fit_Report.htm");
+    EXPECT_EQ(count(fitPage, "\xC3\x83"), 0u);
+
+    ASSERT_TRUE(reports::REPORT((program.folder() / "report.txt").string()).ok());
+    const std::string text = test_support::fileBytes(program.folder() / "report.txt");
+    EXPECT_GT(count(text, latin1), 1u);  // the title line and the data file's
+    EXPECT_EQ(count(text, "\xC3"), 0u) << "UTF-8 in a Latin-1 report";
+
+    // The multi-fit list shows the names as they are.
+    program.answerFileDialog(dir / table);
+    program.dialogs().runs.push_back({kFreeFormatDialog, {DialogAction::press(1)}});
+    ASSERT_TRUE(program.chooseMenu("&File", kOpenMultiFit));
+    EXPECT_EQ(listedFiles(), std::set<std::string>{table});
+    EXPECT_TRUE(drawn(program.drawingLines(), "  mesure \xC3\xA9t\xC3\xA9 \xE6\xB8\xAC\xE5\xAE\x9A"));
+}
+
+// Direction marks in a shown name are made visible (U+FFFD): a right-to-left
+// override never makes the name read backwards, in a message, the
+// multi-fit list or a report page.
+TEST(FileNamesOutsideAscii, DirectionMarksAreShownAsReplacementCharacters) {
+    ProgramDriver program;
+    program.start();
+    const fs::path dir = program.folder() / "marks";
+    fs::create_directories(dir);
+    const std::string rlo = "\xE2\x80\xAE", shownMark = "\xEF\xBF\xBD";
+    const fs::path broken = dir / ("report" + rlo + "lbq.exe.qbl");
+    std::ofstream(broken) << "not a data file\n";
+    program.answerFileDialog(broken);
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
+    ASSERT_EQ(program.messages().size(), 1u);
+    const std::string said = textio::textToUtf8(program.messages()[0].text);
+    EXPECT_EQ(count(said, rlo), 0u) << said;
+    EXPECT_EQ(count(said, "report" + shownMark + "lbq.exe.qbl"), 1u) << said;
+    program.clearMessages();
+
+    const std::string table = "a" + rlo +
+                              "b\xE2\x81\xA6"
+                              "c\xD8\x9C.txt";
+    program_steps::writeTable(dir / table);
+    core::DIALOG_STATE.FF_DIALOG_OPTION = core::kTrue;
+    program.answerFileDialog(dir / table);
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
+    EXPECT_TRUE(program.messages().empty());
+    EXPECT_EQ(core::DATASET_TEXT.PLOT_TITLE(1).str(), "a?b?c?.txt");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Show data report..."));
+    for (const char* name : {"Fit_Report.htm", "Dat_Report.htm", "Dat_Files.htm"}) {
+        const std::string page = test_support::fileBytes(dir / name);
+        EXPECT_EQ(count(page, rlo), 0u) << name;
+    }
+    EXPECT_GT(count(test_support::fileBytes(dir / "Dat_Report.htm"), "a?b?c?.txt"), 0u);
+    program.answerFileDialog(dir / table);
+    program.dialogs().runs.push_back({kFreeFormatDialog, {DialogAction::press(1)}});
+    ASSERT_TRUE(program.chooseMenu("&File", kOpenMultiFit));
+    EXPECT_TRUE(drawn(program.drawingLines(), "  a" + shownMark + "b" + shownMark + "c" + shownMark));
 }
 
 }  // namespace
