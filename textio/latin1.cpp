@@ -125,6 +125,10 @@ std::string nameText(std::string_view name) {
     return markedText(name, [](char32_t cp) { return !(cp >= 0x80 && cp < 0xA0) && !isBidiControl(cp); });
 }
 
+std::string utf8ToText(std::string_view utf8) {
+    return markedText(utf8, [](char32_t) { return true; });
+}
+
 namespace {
 
 // The character beyond Latin-1 that text[i] introduces (length 0: none;
@@ -152,6 +156,12 @@ std::string textToUtf8(std::string_view text) {
         }
     }
     return out;
+}
+
+char32_t firstOutsideLatin1(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (const Sequence s = outsideLatin1At(text, i); s.length > 0) return s.cp;
+    return 0;
 }
 
 std::string textToLatin1(std::string_view text) {

@@ -49,6 +49,13 @@ bool isBidiControl(char32_t cp);
 // characters from U+0080 to U+009F and bidirectional controls become
 // U+FFFD, visible where the name is shown.
 std::string nameText(std::string_view name);
+// Text typed by the user (UTF-8) as the program's text: each character
+// that Latin-1 holds as its byte, every other one marked as nameText marks
+// it, for the dialogs to refuse (firstOutsideLatin1). Bytes that are not
+// UTF-8 become U+FFFD.
+std::string utf8ToText(std::string_view utf8);
+// The first character of the text beyond Latin-1 (0: none).
+char32_t firstOutsideLatin1(std::string_view text);
 // The program's text as UTF-8: each Latin-1 byte as its character, each
 // character of a name beyond Latin-1 as itself.
 std::string textToUtf8(std::string_view text);
