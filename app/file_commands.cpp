@@ -23,6 +23,8 @@
 #include "files/freeformat_template.h"
 #include "files/multiplot_file.h"
 #include "reports/text_report.h"
+#include "textio/ascii.h"
+#include "textio/latin1.h"
 #include "textio/logical.h"
 #include "textio/text.h"
 
@@ -42,18 +44,6 @@ constexpr Int kReadSettings = 5;
 constexpr Int kSaveSettings = 6;
 constexpr Int kMultiPlot = 7;
 constexpr Int kTextReport = 8;  // the text data report (Save only)
-
-std::string lowerCase(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string upperCase(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 // The part of a name after its last folder separator.
 std::string_view baseName(std::string_view name) {
@@ -84,7 +74,7 @@ const FileFilter kAllFiles{"All Files", "*.*"};
 FilterList dataFileFilters(std::vector<FileFilter> fixed) {
     FilterList l;
     l.filters = std::move(fixed);
-    const std::string ext = lowerCase(textio::trimRight(core::APP_STATE.DEFAULT_EXTENSION.view()));
+    const std::string ext = textio::asciiLower(textio::trimRight(core::APP_STATE.DEFAULT_EXTENSION.view()));
     if (ext.empty()) {
         for (std::size_t i = 0; i < l.filters.size(); ++i)
             if (l.filters[i].pattern == kAllFiles.pattern) l.initial = static_cast<int>(i) + 1;
@@ -132,7 +122,7 @@ std::optional<std::string> chooseSaveName(Int kind, std::string_view title, bool
     r.overwritePrompt = kind != kTextReport;  // a report is simply written again
     std::optional<std::string> name = platform::runFileDialog(r);
     if (!name) return std::nullopt;
-    if (extensionOf(*name) != upperCase(kindExtension(kind))) *name += "." + r.defaultExtension;
+    if (extensionOf(*name) != textio::asciiUpper(kindExtension(kind))) *name += "." + r.defaultExtension;
     return name;
 }
 
@@ -202,7 +192,8 @@ bool readDataFile(const std::string& name, const std::string& extension, const R
     }
     app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE = name;
     app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE_TITLE = "";
-    if (foreign && k >= 1 && k <= core::kSets) core::MULTIPLOT_LIST.SET_LABEL(k) = core::fileNamePart(name);
+    if (foreign && k >= 1 && k <= core::kSets)
+        core::MULTIPLOT_LIST.SET_LABEL(k) = textio::nameInLatin1(core::fileNamePart(name));
     return true;
 }
 
@@ -236,7 +227,7 @@ FilterList saveFilters(Int kind) {
 std::string extensionOf(std::string_view name) {
     const std::string_view base = baseName(name);
     const std::size_t dot = base.rfind('.');
-    return dot == std::string_view::npos ? std::string() : upperCase(base.substr(dot + 1));
+    return dot == std::string_view::npos ? std::string() : textio::asciiUpper(base.substr(dot + 1));
 }
 
 logical READ_DIALOG(Int kind, std::string& extension, const ReadTarget& target, std::string_view title) {

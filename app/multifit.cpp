@@ -33,6 +33,8 @@
 #include "platform/api/windows.h"
 #include "reports/fit_report.h"
 #include "reports/report_frames.h"
+#include "textio/ascii.h"
+#include "textio/latin1.h"
 #include "textio/logical.h"
 
 namespace app {
@@ -136,7 +138,8 @@ void drawGrid() {
     for (Int col = 1; col <= app::kGridColumns; ++col)
         for (Int row = 2; row <= app::kGridRows; ++row)
             if (isTrue(g.GRID_LISTED(col, row)))
-                writeAt(box(1, {col, row}), box(2, {col, row}), "  " + std::string(g.GRID_NAME(col, row).trimmed()));
+                writeAt(box(1, {col, row}), box(2, {col, row}),
+                        "  " + textio::nameText(g.GRID_NAME(col, row).trimmed()));
 }
 
 // The cells the window shows highlighted: those of the files the plot
@@ -147,7 +150,8 @@ std::string& batchStatus() { return detail::moduleState().batchStatus; }
 
 // A listed file's name, highlighted (white on dark blue) or plain.
 void drawFileCell(GridCell c, bool highlighted) {
-    const std::string name(app::detail::moduleState().MULTIFIT_GRID->GRID_NAME(c.column, c.row).trimmed());
+    const std::string name =
+        textio::nameText(app::detail::moduleState().MULTIFIT_GRID->GRID_NAME(c.column, c.row).trimmed());
     const int lead = platform::textExtent("  ");
     const int x1 = box(1, c) + lead - 2, x2 = box(1, c) + lead + platform::textExtent(name) + 2;
     platform::setColor(highlighted ? 1 : 15);
@@ -188,9 +192,7 @@ bool hasExtension(std::string_view file, std::string_view ext) {
     const std::size_t dot = file.rfind('.');
     if (dot == std::string_view::npos) return false;
     const std::string_view e = file.substr(dot + 1);
-    return std::equal(e.begin(), e.end(), ext.begin(), ext.end(), [](char a, char b) {
-        return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
-    });
+    return textio::equalIgnoringAsciiCase(e, ext);
 }
 
 // The files of the current folder with the extension, sorted by name, into
@@ -211,11 +213,11 @@ void tellFilesLeftOut(std::string_view ext) {
     const auto& grid = *app::detail::moduleState().MULTIFIT_GRID;
     if (grid.GRID_LEFT_OUT <= 0) return;
     const Int listed = listedCount();
-    core::POPUP_MESSAGE("Files not listed", "The folder " + std::string(grid.MULTIFIT_FOLDER.trimmed()) + " holds " +
-                                                fileCount(listed + grid.GRID_LEFT_OUT) + " with the extension " +
-                                                std::string(ext) + "; the MultiFit window lists the first " +
-                                                std::to_string(listed) + " by name and leaves out " +
-                                                std::to_string(grid.GRID_LEFT_OUT) + ".");
+    core::POPUP_MESSAGE("Files not listed", "The folder " + textio::nameText(grid.MULTIFIT_FOLDER.trimmed()) +
+                                                " holds " + fileCount(listed + grid.GRID_LEFT_OUT) +
+                                                " with the extension " + std::string(ext) +
+                                                "; the MultiFit window lists the first " + std::to_string(listed) +
+                                                " by name and leaves out " + std::to_string(grid.GRID_LEFT_OUT) + ".");
 }
 
 // The multi-plot list names its files; a grid built anew may hold them in
@@ -439,7 +441,8 @@ void tellEndOfRun(const BatchResult& run) {
     std::string text;
     auto named = [&](const std::vector<NotFitted>& files, bool withNotes) {
         for (std::size_t i = 0; i < std::min(files.size(), kNamed); ++i)
-            text += "\n" + files[i].file + (withNotes || files[i].sayWhy ? " - " + files[i].reason : "");
+            text +=
+                "\n" + textio::nameText(files[i].file) + (withNotes || files[i].sayWhy ? " - " + files[i].reason : "");
         if (files.size() > kNamed) text += "\nand " + std::to_string(files.size() - kNamed) + " more.";
     };
     if (!run.notFitted.empty()) {
@@ -634,8 +637,8 @@ void fileClicked(GridCell cell) {
     if (mp.MULTIPLOT_MODE > 0) {
         mp.MULTIPLOT_COUNT = std::max<Int>(mp.MULTIPLOT_COUNT, 0);
         if (mp.MULTIPLOT_COUNT >= core::kMultiPlotMax) {
-            core::POPUP_MESSAGE("MultiPlot list full",
-                                "A MultiPlot list holds at most 15 plots: " + name + " was not added.");
+            core::POPUP_MESSAGE("MultiPlot list full", "A MultiPlot list holds at most 15 plots: " +
+                                                           textio::nameText(name) + " was not added.");
             return;
         }
         const Int k = ++mp.MULTIPLOT_COUNT;
@@ -643,7 +646,7 @@ void fileClicked(GridCell cell) {
         mp.MULTIPLOT_ENTRY(k) = entryCode(cell);
         drawEntryNumber(k, cell.row);
         mp.MULTIPLOT_FILE(k) = name;
-        mp.SET_LABEL(k) = name;
+        mp.SET_LABEL(k) = textio::nameInLatin1(name);
     } else {
         mp.MULTIPLOT_COUNT = 1;
         mp.MULTIPLOT_FILE(1) = name;
@@ -803,7 +806,7 @@ bool multiFitKey(platform::UnitKey key) {
 }  // namespace
 
 std::string multiFitProgressText(Int n, Int total, std::string_view file) {
-    return "Fitting file " + std::to_string(n) + " of " + std::to_string(total) + ": " + std::string(file);
+    return "Fitting file " + std::to_string(n) + " of " + std::to_string(total) + ": " + textio::nameText(file);
 }
 
 std::string multiFitFinishedText(Int fitted, Int total) {

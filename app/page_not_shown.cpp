@@ -15,6 +15,7 @@
 #include "app/module_state.h"
 #include "core/messages.h"
 #include "platform/api/os_services.h"
+#include "textio/latin1.h"
 
 namespace app {
 namespace {
@@ -37,7 +38,7 @@ extern "C" __attribute__((visibility("default"))) void QUIBLEN_PAGE_NOT_SHOWN(co
     std::string name = page ? page : "";
     platform::postToGuiThread([name = std::move(name)] {
         if (!app::pagesHandedOver().contains(name)) return;
-        core::POPUP_MESSAGE("Page not shown",
-                            "The browser could not show the page " + name + ". Open it in a browser by hand.");
+        core::POPUP_MESSAGE("Page not shown", "The browser could not show the page " + textio::nameText(name) +
+                                                  ". Open it in a browser by hand.");
     });
 }

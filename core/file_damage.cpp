@@ -1,4 +1,5 @@
 #include "core/file_damage.h"
+#include "textio/latin1.h"
 
 namespace core {
 
@@ -10,12 +11,12 @@ std::string damageText(const FileDamage& damage) {
 
 Message wrongKindMessage(const std::string& name, std::string_view kind, bool empty) {
     const std::string why = empty ? "it is empty" : "it is not " + std::string(kind);
-    return {"File not read", "The file " + name + " could not be read: " + why + "."};
+    return {"File not read", "The file " + textio::nameText(name) + " could not be read: " + why + "."};
 }
 
 Message damagedFileMessage(const std::string& name, const FileDamage& damage) {
-    return {"File not read",
-            "The file " + name + " could not be read: " + damageText(damage) + ". Nothing of it was taken."};
+    return {"File not read", "The file " + textio::nameText(name) + " could not be read: " + damageText(damage) +
+                                 ". Nothing of it was taken."};
 }
 
 }  // namespace core

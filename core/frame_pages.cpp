@@ -19,6 +19,7 @@
 #include "core/strings.h"
 #include "core/text_file.h"
 #include "platform/api/library.h"
+#include "textio/latin1.h"
 #include "textio/text.h"
 
 namespace core {
@@ -217,8 +218,8 @@ Outcome MAKEDATCONTROLSFRAMEFILE() {
 }
 
 Message pagesNotWrittenMessage(const std::string& folder, const std::vector<std::string>& pages) {
-    std::string text = "The report could not be written in " + folder + ": ";
-    for (std::size_t i = 0; i < pages.size(); ++i) text += (i ? ", " : "") + pages[i];
+    std::string text = "The report could not be written in " + textio::nameText(folder) + ": ";
+    for (std::size_t i = 0; i < pages.size(); ++i) text += (i ? ", " : "") + textio::nameText(pages[i]);
     return {std::string(kPagesNotWrittenCaption), text + "."};
 }
 

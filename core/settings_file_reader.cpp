@@ -18,6 +18,7 @@
 #include "core/state.h"
 #include "core/text_file.h"
 #include "core/value_ranges.h"
+#include "textio/latin1.h"
 #include "textio/read.h"
 #include "textio/text.h"
 
@@ -215,10 +216,10 @@ bool isOwnSettingsFile(const std::string& name) {
 // own, then read as empty) not at all; keptAs names the copy of it kept.
 Message damagedSettingsMessage(const std::string& name, const std::string& why, bool nothingRead,
                                const std::string& keptAs) {
-    std::string text = "The settings file " + name + " could not be read to its end: " + why + ". ";
+    std::string text = "The settings file " + textio::nameText(name) + " could not be read to its end: " + why + ". ";
     text += nothingRead ? "None of its settings were taken" : "The settings before that line were taken";
     text += "; the others are as they were before the file was read (at start-up the built-in defaults).";
-    if (!keptAs.empty()) text += " The damaged file is kept as " + keptAs + ".";
+    if (!keptAs.empty()) text += " The damaged file is kept as " + textio::nameText(keptAs) + ".";
     return {"Settings file damaged", text};
 }
 
@@ -280,16 +281,16 @@ Outcome READ_QUIBLEN_PARAMS(std::string_view fileName) {
     rebuildFreeFormatColumnMap();
     Outcome read = file.ok() ? Outcome() : Outcome::failed();
     if (newer) {
-        std::string text =
-            "The settings file " + name + " was written by a newer version; read as far as this version knows.";
+        std::string text = "The settings file " + textio::nameText(name) +
+                           " was written by a newer version; read as far as this version knows.";
         if (own && !damage) {
             if (!writeFileReplacing(copy, file.text)) {
                 read.note({"Settings file of a newer version",
-                           text + " It could not be kept as " + copy +
+                           text + " It could not be kept as " + textio::nameText(copy) +
                                " either, so it is left as it is and the settings were not saved."});
                 return read;
             }
-            text += " The file is kept as " + copy + ".";
+            text += " The file is kept as " + textio::nameText(copy) + ".";
         }
         read.note({"Settings file of a newer version", text});
     }
@@ -306,11 +307,11 @@ Outcome READ_QUIBLEN_PARAMS(std::string_view fileName) {
             own ? writeFileReplacing(copy, file.text, ReplacingFile::Sync::Yes, NamedBy::Program, bits) : WriteResult{};
         if (!kept) {
             const std::string reason = refusalReason(kept);
-            read.note(
-                {"Settings file damaged", "The settings file " + name + " could not be read to its end: " + *damage +
-                                              ". It could not be kept as " + copy +
-                                              " either, so it is left as it is and the settings were not saved." +
-                                              (reason.empty() ? std::string() : " The copy was refused: " + reason)});
+            read.note({"Settings file damaged",
+                       "The settings file " + textio::nameText(name) + " could not be read to its end: " + *damage +
+                           ". It could not be kept as " + textio::nameText(copy) +
+                           " either, so it is left as it is and the settings were not saved." +
+                           (reason.empty() ? std::string() : " The copy was refused: " + reason)});
             return read;
         }
         read.note(damagedSettingsMessage(name, *damage, nothingRead, own ? copy : std::string()));

@@ -9,6 +9,7 @@
 #include "core/state.h"
 #include "core/text_file.h"
 #include "textio/format.h"
+#include "textio/latin1.h"
 #include "textio/text.h"
 
 namespace core {
@@ -114,10 +115,11 @@ Outcome saveSettingsFile() {
     const bool before = std::filesystem::exists(name, ec);
     if (written.refused())
         return Outcome::failed(
-            {"Settings not saved", "The settings were not written to " + name + ": " + refusalReason(written) +
+            {"Settings not saved", "The settings were not written to " + textio::nameText(name) + ": " +
+                                       refusalReason(written) +
                                        (before ? " The file keeps the settings saved before."
                                                : " The settings of this session will not be kept.")});
-    return Outcome::failed({"Settings not saved", "The settings could not be written to " + name +
+    return Outcome::failed({"Settings not saved", "The settings could not be written to " + textio::nameText(name) +
                                                       (before ? "; the file keeps the settings saved before."
                                                               : "; the settings of this session will not be kept.")});
 }

@@ -313,7 +313,7 @@ void appendHtmlCharacter(std::string& out, char32_t c) {
         c += 0x2400;  // the control pictures: U+241B for ESC
     else if (c == 0x7F)
         c = 0x2421;
-    else if (c >= 0x80 && c <= 0x9F)
+    else if ((c >= 0x80 && c <= 0x9F) || textio::isBidiControl(c))
         c = 0xFFFD;
     textio::appendUtf8(out, c);
 }
@@ -323,7 +323,13 @@ void appendHtmlCharacter(std::string& out, char32_t c) {
 std::string htmlText(std::string_view latin1) {
     std::string out;
     out.reserve(latin1.size());
-    for (char c : latin1) appendHtmlCharacter(out, static_cast<unsigned char>(c));
+    // The characters of file names beyond Latin-1 (textio::nameText) as themselves.
+    const std::string utf8 = textio::textToUtf8(latin1);
+    for (std::size_t i = 0; i < utf8.size();) {
+        const textio::Utf8Sequence c = textio::utf8SequenceAt(utf8, i);
+        appendHtmlCharacter(out, c.cp);
+        i += c.length;
+    }
     return out;
 }
 
@@ -339,7 +345,7 @@ std::string htmlFileName(std::string_view name) {
 }
 
 std::string reportText(std::string_view latin1) {
-    std::string out(latin1);
+    std::string out = textio::textToLatin1(latin1);
     for (char& c : out)
         if (isControl(static_cast<unsigned char>(c))) c = '?';
     return out;

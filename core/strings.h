@@ -96,16 +96,19 @@ std::string htmlEscape(std::string_view text);
 // UTF-8: each character as UTF-8, & < > " ' escaped, and the control
 // characters shown, never written as they are: codes 0 to 31 and 127 as
 // their pictures (U+2400 to U+241F, U+2421: ESC shows as U+241B), codes
-// 128 to 159 as U+FFFD.
+// 128 to 159 as U+FFFD; the characters of file names beyond Latin-1
+// (textio::nameText) as themselves.
 std::string htmlText(std::string_view latin1);
 // A file's name (the file system's bytes) for a report page: its UTF-8 as it
-// stands, each byte that is not UTF-8 shown as U+FFFD, control characters
-// and & < > " ' as htmlText shows them.
+// stands, each byte that is not UTF-8 and each bidirectional control
+// (textio::isBidiControl) shown as U+FFFD, control characters and & < > " '
+// as htmlText shows them.
 std::string htmlFileName(std::string_view name);
 // The line that declares a report page's character set, UTF-8.
 inline constexpr std::string_view kHtmlCharsetLine = "<meta charset=\"utf-8\">";
 // The program's text (Latin-1) for the plain-text report, which is Latin-1:
-// control characters (codes 0 to 31, 127 to 159) shown as "?".
+// control characters (codes 0 to 31, 127 to 159) and the characters of file
+// names beyond Latin-1 shown as "?".
 std::string reportText(std::string_view latin1);
 // A file's name for the plain-text report: its UTF-8 as Latin-1, characters
 // beyond Latin-1, bytes that are not UTF-8 and control characters shown as

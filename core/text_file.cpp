@@ -19,6 +19,8 @@
 
 #include "core/module_state.h"
 #include "platform/api/replacing_write.h"
+#include "textio/ascii.h"
+#include "textio/latin1.h"
 #include "textio/text.h"
 
 namespace core {
@@ -97,10 +99,8 @@ std::string sizeText(std::size_t bytes) {
 // The system's text for an error number, starting in lower case unless it
 // starts with an abbreviation.
 std::string errorText(int error) {
-    std::string s = std::strerror(error);
-    if (s.size() > 1 && std::isupper(static_cast<unsigned char>(s[0])) &&
-        std::islower(static_cast<unsigned char>(s[1])))
-        s[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(s[0])));
+    std::string s = platform::replacing::systemReason(error);
+    if (s.size() > 1 && s[0] >= 'A' && s[0] <= 'Z' && s[1] >= 'a' && s[1] <= 'z') s[0] = textio::asciiLower(s[0]);
     return s;
 }
 
@@ -202,7 +202,7 @@ std::string notReadText(const std::string& name, const TextFileContents& c) {
             why = "it belongs to another user, and the program takes a file of this name only from the user or root";
             break;
     }
-    return "The file " + name + " could not be read: " + why + ".";
+    return "The file " + textio::nameText(name) + " could not be read: " + why + ".";
 }
 
 Message notReadMessage(const std::string& name, const TextFileContents& contents) {
@@ -210,7 +210,7 @@ Message notReadMessage(const std::string& name, const TextFileContents& contents
 }
 
 Message notWrittenMessage(const std::string& name) {
-    return {"File not written", "The file " + name + " could not be written."};
+    return {"File not written", "The file " + textio::nameText(name) + " could not be written."};
 }
 
 // ---------------------------------------------------------------- replacing files
@@ -406,7 +406,7 @@ Outcome notWrittenOutcome(const std::string& name, const WriteResult& result) {
     if (result.saidBefore) return Outcome::failed();
     const std::string reason = refusalReason(result);
     if (reason.empty()) return Outcome::failed(notWrittenMessage(name));
-    return Outcome::failed({"File not written", "The file " + name + " was not written: " + reason});
+    return Outcome::failed({"File not written", "The file " + textio::nameText(name) + " was not written: " + reason});
 }
 
 WriteResult makeProgramFolder(const std::string& name) {
@@ -533,9 +533,9 @@ Message folderNotEnteredMessage(const FolderEntry& entry) {
     }
     std::error_code ec;
     const std::string current = fs::current_path(ec).string();
-    return {"Folder not entered", "The folder " + entry.folder + " was not entered: " + why +
+    return {"Folder not entered", "The folder " + textio::nameText(entry.folder) + " was not entered: " + why +
                                       " The program's working files (its reports, the data edited as text) stay in " +
-                                      current + ", where the next file dialog starts."};
+                                      textio::nameText(current) + ", where the next file dialog starts."};
 }
 
 bool firstRefusalOf(const std::string& name) {

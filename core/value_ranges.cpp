@@ -1,8 +1,7 @@
 #include "core/value_ranges.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace core {
 
@@ -15,12 +14,27 @@ namespace {
 std::string boundText(double v) {
     if (v == std::trunc(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
     const bool single = static_cast<double>(static_cast<float>(v)) == v;
+    // Written and read back with a point whatever the C library's locale,
+    // as the fields read it.
     char text[32];
+    std::size_t length = 0;
     for (int digits = 1; digits <= 17; ++digits) {
-        std::snprintf(text, sizeof text, "%.*G", digits, v);
-        if (single ? std::strtof(text, nullptr) == static_cast<float>(v) : std::strtod(text, nullptr) == v) break;
+        length = static_cast<std::size_t>(
+            std::to_chars(text, text + sizeof text, v, std::chars_format::general, digits).ptr - text);
+        bool same = false;
+        if (single) {
+            float back = 0;
+            same = std::from_chars(text, text + length, back).ec == std::errc() && back == static_cast<float>(v);
+        } else {
+            double back = 0;
+            same = std::from_chars(text, text + length, back).ec == std::errc() && back == v;
+        }
+        if (same) break;
     }
-    return text;
+    std::string out(text, length);
+    for (char& c : out)
+        if (c == 'e') c = 'E';
+    return out;
 }
 
 }  // namespace

@@ -25,21 +25,25 @@ TabbedDialogRecords& records() { return detail::moduleState().records->plotLabel
 
 // The page into the set shown, whole or not at all.
 bool storeShownPage() {
-    return storePage([](Refusals&) { READDIALOGLABELS(core::DATASET_INFO.PAGE_SET); }, core::DATASET_TEXT);
+    return storePage([](Refusals& refused) { READDIALOGLABELS(core::DATASET_INFO.PAGE_SET, refused); },
+                     core::DATASET_TEXT);
 }
 
 // OK: the page shown and the settings of the whole plot.
 void storeAll(Refusals& refused) {
     auto& ps = core::PLOT_SETTINGS;
     DialogRecord& m = records().main;
-    READDIALOGLABELS(core::DATASET_INFO.PAGE_SET);
+    READDIALOGLABELS(core::DATASET_INFO.PAGE_SET, refused);
     ps.CUSTOM_FONTS = textio::toLogical(isChecked(m, kCustomFonts));
     // Sizes are read from their whole text.
     for (int i = 1; i <= kFontRows; ++i)
         readNumberInRange(refused, m, kFontSize[i - 1], ps.FONT_SIZE(i), {kFontRowNames[i - 1]},
                           core::ranges::kFontSize);
     for (int i = 1; i <= kFontRows; ++i) ps.FONT_CHOICE(i) = selectedItem(m, kFontCombo[i - 1]);
-    for (int i = 1; i <= kSetLabels; ++i) core::MULTIPLOT_LIST.SET_LABEL(i) = editText(m, kSetLabel[i - 1]);
+    for (int i = 1; i <= kSetLabels; ++i) {
+        const std::string label = "MultiPlot label " + std::to_string(i);
+        if (auto text = fieldText(refused, m, kSetLabel[i - 1], {label})) core::MULTIPLOT_LIST.SET_LABEL(i) = *text;
+    }
 }
 
 }  // namespace
@@ -53,12 +57,12 @@ void WRITEDIALOGLABELS(int k) {
     core::DATASET_INFO.PAGE_SET = k;
 }
 
-void READDIALOGLABELS(int k) {
+void READDIALOGLABELS(int k, Refusals& refused) {
     auto& t = core::DATASET_TEXT;
     DialogRecord& p = records().page;
-    t.PLOT_TITLE(k) = editText(p, kPlotTitle);
-    t.X_CAPTION(k) = editText(p, kXCaption);
-    t.Y_CAPTION(k) = editText(p, kYCaption);
+    if (auto text = fieldText(refused, p, kPlotTitle, {"Plot title", k})) t.PLOT_TITLE(k) = *text;
+    if (auto text = fieldText(refused, p, kXCaption, {"X axis caption", k})) t.X_CAPTION(k) = *text;
+    if (auto text = fieldText(refused, p, kYCaption, {"Y axis caption", k})) t.Y_CAPTION(k) = *text;
 }
 
 void SHOWLABELSSUB(DialogRecord& dlg, int, int callbackType) {

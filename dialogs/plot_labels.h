@@ -9,15 +9,19 @@
 
 namespace dialogs {
 
+struct Refusals;
+
 // Runs the dialog. On OK: the page into the set shown last, the fonts,
 // sizes and multi-plot labels stored, and the plot to be refreshed (always;
 // the settings file is not written, the fonts reach it at its next write).
 DialogResult PLOT_LABELS_DIALOG();
 
 // Page writer (texts left-adjusted, then PAGE_SET = k) and reader (texts as
-// typed, cut or padded to 255 characters) for data set k (1..5).
+// typed, cut or padded to 255 characters) for data set k (1..5). The reader
+// refuses a text with characters beyond Latin-1 (fieldText), leaving that
+// text of the set as it was.
 void WRITEDIALOGLABELS(int k);
-void READDIALOGLABELS(int k);
+void READDIALOGLABELS(int k, Refusals& refused);
 
 void SHOWLABELSSUB(platform::DialogRecord& dlg, int id, int callbackType);
 void CHANGELABELSTABSUB(platform::DialogRecord& dlg, int id, int callbackType);

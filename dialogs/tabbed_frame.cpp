@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <type_traits>
@@ -11,6 +12,7 @@
 #include "core/messages.h"
 #include "dialogs/module_state.h"
 #include "textio/format.h"
+#include "textio/latin1.h"
 #include "textio/read.h"
 
 namespace dialogs {
@@ -400,6 +402,22 @@ std::string editText(DialogRecord& dlg, int id) {
     std::string text;
     platform::DLGGETCHAR(dlg, id, text);
     return text;
+}
+
+std::optional<std::string> fieldText(Refusals& refused, DialogRecord& dlg, int id, NumberField field) {
+    std::string text = editText(dlg, id);
+    const char32_t c = textio::firstOutsideLatin1(text);
+    if (c == 0) return text;
+    std::string character;
+    textio::appendUtf8(character, c);
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+    const std::string where = field.set > 0 ? tabLabel(field.set) + ", " : std::string();
+    refuseValue(refused, dlg, id, "Text refused",
+                where + std::string(field.label) + ": the character \"" + textio::nameText(character) + "\" (" + code +
+                    ") cannot be kept: the field holds only the characters of Latin-1 (such as \xE9, \xB5, \xB0)." +
+                    keptTail(refused));
+    return std::nullopt;
 }
 
 void setLeftAdjustedText(DialogRecord& dlg, int id, std::string_view text) {

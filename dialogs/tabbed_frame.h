@@ -48,6 +48,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -310,6 +311,11 @@ int selectedItem(platform::DialogRecord& dlg, int id);
 // An edit's text, and the text set into an edit with its leading blanks
 // removed (titles, captions, labels are shown left-adjusted).
 std::string editText(platform::DialogRecord& dlg, int id);
+// The text typed into a text field (a title, a caption, a label), which
+// keeps Latin-1 characters only: a character beyond them is refused, with
+// the message "Text refused" naming the field and the first such character,
+// and nothing is given (the field's setting stays as it was).
+std::optional<std::string> fieldText(Refusals& refused, platform::DialogRecord& dlg, int id, NumberField field);
 void setLeftAdjustedText(platform::DialogRecord& dlg, int id, std::string_view text);
 
 }  // namespace dialogs

@@ -41,7 +41,7 @@ bool firstRefusalOf(const std::string& name) {
 std::string couldNotWrite() {
     const int error = errno;
     return error == 0 ? std::string("it could not be written")
-                      : std::string("it could not be written: ") + std::strerror(error);
+                      : std::string("it could not be written: ") + platform::replacing::systemReason(error);
 }
 
 bool writeAll(int fd, std::string_view text) {

@@ -13,6 +13,7 @@
 #include "core/text_file.h"
 #include "files/file_text.h"
 #include "files/set_loading.h"
+#include "textio/latin1.h"
 #include "textio/text.h"
 
 namespace files {
@@ -194,7 +195,8 @@ bool loadSpectrum(const Spectrum& s, Int k, const std::string& name, core::Outco
     I.DENSITY(k) = 1.0f;
     I.DENSITY_KGM3(k) = 1000.0f;
     core::showSetAsRead(k);
-    if (core::FREEFORMAT.FF_TITLE_ROW == 0) core::DATASET_TEXT.PLOT_TITLE(k) = text255(core::fileNamePart(name));
+    if (core::FREEFORMAT.FF_TITLE_ROW == 0)
+        core::DATASET_TEXT.PLOT_TITLE(k) = text255(textio::nameInLatin1(core::fileNamePart(name)));
     core::clearAxisCaptions(k);
 
     // Fitted over all of its channels.
@@ -207,7 +209,7 @@ bool loadSpectrum(const Spectrum& s, Int k, const std::string& name, core::Outco
 
 core::Message cannotFind(std::string_view what, const std::string& name) {
     const std::string caption = "Cannot find " + std::string(what) + " data";
-    return {caption, text255(caption + " in file " + name)};
+    return {caption, text255(caption + " in file " + textio::nameText(name))};
 }
 
 }  // namespace

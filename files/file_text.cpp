@@ -8,6 +8,7 @@
 
 #include "core/strings.h"
 #include "textio/format.h"
+#include "textio/latin1.h"
 #include "textio/read.h"
 #include "textio/text.h"
 
@@ -62,7 +63,7 @@ void dropByteOrderMark(std::string& text) {
 
 core::Message aboutFile(core::Message m, std::string_view file, Int line, bool atEnd) {
     m.text += "\nFile: ";
-    m.text += file;
+    m.text += textio::nameText(file);
     if (line > 0) m.text += (atEnd ? ", which ends at line " : ", line ") + std::to_string(line);
     return m;
 }
@@ -272,8 +273,8 @@ std::string shortestText(Real v) {
 }
 
 core::Outcome FiniteValues::refusal(const std::string& file) const {
-    return core::Outcome::failed(
-        {"File not written", "The file " + file + " was not written: " + field_ + " is not a finite number."});
+    return core::Outcome::failed({"File not written", "The file " + textio::nameText(file) +
+                                                          " was not written: " + field_ + " is not a finite number."});
 }
 
 std::string shortestField(Real v, int w) {

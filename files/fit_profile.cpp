@@ -18,6 +18,7 @@
 #include "files/file_text.h"
 #include "files/freeformat_template.h"
 #include "textio/format.h"
+#include "textio/latin1.h"
 #include "textio/read.h"
 #include "textio/text.h"
 
@@ -364,7 +365,7 @@ std::string setsText(const std::vector<Int>& sets) {
 
 // One message for what the profile's read left out, naming the sets.
 core::Message leftOutMessage(const std::string& name, const ProfileTaken& taken) {
-    std::string caption, text = "The fitting profile " + name;
+    std::string caption, text = "The fitting profile " + textio::nameText(name);
     if (const auto& sets = taken.rowsLeft; !sets.empty()) {
         const bool one = sets.size() == 1;
         caption = "Include flags not applied";

@@ -642,7 +642,7 @@ std::optional<core::Message> prepareText(std::string& text, const std::string& n
 }
 
 core::Message cannotFindData(const std::string& name) {
-    return {"Cannot find data", text255("Cannot find data in file " + name)};
+    return {"Cannot find data", text255("Cannot find data in file " + textio::nameText(name))};
 }
 
 // Rows passed over for their sizes of 0 or below: how many, and the line of
@@ -783,7 +783,8 @@ core::Outcome READFREEFORM(std::string_view fileName, Int k, logical newSet) {
     // A new or resized set is fitted over all of its intervals.
     if (resized) core::fitWholeSet(k);
     auto& T = core::DATASET_TEXT;
-    if (ff.FF_TITLE_ROW == 0) T.PLOT_TITLE(k) = text255(core::fileNamePart(name));  // its name, no folders
+    if (ff.FF_TITLE_ROW == 0)
+        T.PLOT_TITLE(k) = text255(textio::nameInLatin1(core::fileNamePart(name)));  // its name, no folders
     if (table.titleRead) T.PLOT_TITLE(k) = table.title;
     core::clearAxisCaptions(k);
     core::resetFitResultSlots(k);

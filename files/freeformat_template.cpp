@@ -9,6 +9,7 @@
 #include "core/file_damage.h"
 #include "core/text_file.h"
 #include "files/file_text.h"
+#include "textio/latin1.h"
 
 namespace files {
 
@@ -214,8 +215,8 @@ core::Outcome READFFPFL(std::string_view fileName, core::Int /*currentSet*/) {
     TemplateInput in(std::move(file.text));
     if (!readTemplate(in, ff, units)) {
         if (in.outside().empty()) return core::Outcome::failed(core::damagedFileMessage(name, in.damage()));
-        return core::Outcome::failed({"File not read", "The file " + name + " could not be read: " + in.outside() +
-                                                           ". Nothing of it was taken."});
+        return core::Outcome::failed({"File not read", "The file " + textio::nameText(name) + " could not be read: " +
+                                                           in.outside() + ". Nothing of it was taken."});
     }
     core::FREEFORMAT = ff;
     core::UNITS = units;

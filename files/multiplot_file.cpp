@@ -5,6 +5,7 @@
 #include "core/file_damage.h"
 #include "core/text_file.h"
 #include "files/file_text.h"
+#include "textio/latin1.h"
 
 namespace files {
 
@@ -58,7 +59,8 @@ MultiPlotFile readMultiPlotFile(std::string_view name) {
     f.announced = count;
     if (count > core::kMultiPlotMax) {
         f.status = MultiPlotFile::Status::TooMany;
-        f.outcome.fail({std::string(kMultiPlotCaption), "The file " + shown + " lists " + std::to_string(count) +
+        f.outcome.fail({std::string(kMultiPlotCaption), "The file " + textio::nameText(shown) + " lists " +
+                                                            std::to_string(count) +
                                                             " plots; a MultiPlot list holds at most 15."});
         return f;
     }

@@ -124,13 +124,13 @@ void linkFileToTable(std::string_view name, core::Int table) {
 void appendNotFittedFile(std::string_view name, std::string_view reason) {
     if (!openFileList()) return;
     openFileList()->page += "<span style=\"color: Gray\">" + core::htmlFileName(textio::trimRight(name)) +
-                            ": not fitted. " + core::htmlFileName(reason) + "</span><br>\n";
+                            ": not fitted. " + core::htmlText(reason) + "</span><br>\n";
 }
 
 void appendFileNotes(std::string_view name, std::string_view notes) {
     if (!openFileList()) return;
     openFileList()->page += "<span style=\"color: Gray\">" + core::htmlFileName(textio::trimRight(name)) + ": " +
-                            core::htmlFileName(notes) + "</span><br>\n";
+                            core::htmlText(notes) + "</span><br>\n";
 }
 
 const std::string& lastFitFileList() { return lastList(); }

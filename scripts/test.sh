@@ -6,7 +6,8 @@
 # each from their seeds (clang, libFuzzer); everything built with clang
 # (Debug, warnings as errors as with GCC) and its display-free tests run
 # (the GUI tests run under both GCC builds); then all tests in the Release
-# build, one process per test, and once more with each test program as one
+# build, one process per test, the display-free ones again under a German
+# and a Turkish locale, and once more with each test program as one
 # process running its tests in a random order (the seed is printed;
 # QUIBLEN_SHUFFLE_SEED=<1..99999> repeats an order) under a clock that moves
 # a minute between any two reads of the local time (tests/support/moving_clock.c).
@@ -40,6 +41,15 @@ ctest --test-dir "$root/build/clang" -L nodisplay -j "$jobs" --output-on-failure
 "$root/scripts/build.sh" release
 echo "== Release: all tests"
 ctest --test-dir "$root/build/release" -j "$jobs" --output-on-failure
+
+# Numbers are written with a point and case is mapped on ASCII letters in
+# every locale: the display-free tests once more under a comma locale and
+# under Turkish case rules (the test programs take the environment's locale
+# as the program does).
+for l in de_DE.UTF-8 tr_TR.UTF-8; do
+  echo "== Release: the display-free tests under LC_ALL=$l"
+  LC_ALL=$l LANG=$l ctest --test-dir "$root/build/release" -L nodisplay -j "$jobs" --output-on-failure
+done
 
 # Every test must hold whatever ran before it in the same process, and no
 # test may depend on the minute the wall clock shows: the clock moves a

@@ -6,6 +6,7 @@
 // front end sets the locale from the environment.
 #include "textio/format.h"
 
+#include "textio/ascii.h"
 #include "textio/read.h"
 
 #include <algorithm>
@@ -228,7 +229,7 @@ int takeNumber(std::string_view s, std::size_t& i) {
 bool formatByDescriptor(std::string_view descriptor, double v, std::string& out) {
     std::string s;
     for (char c : descriptor)
-        if (c != ' ' && c != '\t') s.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+        if (c != ' ' && c != '\t') s.push_back(asciiLower(c));
     if (s.size() >= 2 && s.front() == '(' && s.back() == ')') s = s.substr(1, s.size() - 2);
     std::size_t i = 0;
     int scale = 0;

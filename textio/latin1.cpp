@@ -92,4 +92,87 @@ bool isUtf8(std::string_view text) {
     return true;
 }
 
+bool isBidiControl(char32_t cp) {
+    return cp == 0x061C || cp == 0x200E || cp == 0x200F || (cp >= 0x202A && cp <= 0x202E) ||
+           (cp >= 0x2066 && cp <= 0x2069);
+}
+
+namespace {
+
+// UTF-8 as the program's text; `shown` decides which characters stand as
+// they are (the others become U+FFFD).
+template <typename Shown>
+std::string markedText(std::string_view utf8, Shown shown) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const Sequence s = utf8SequenceAt(utf8, i);
+        i += s.length == 0 ? 1 : s.length;
+        const char32_t cp = s.length > 0 && shown(s.cp) ? s.cp : char32_t{0xFFFD};
+        if (cp <= 0xFF) {
+            out.push_back(static_cast<char>(cp));
+        } else {
+            out.push_back(kOutsideLatin1);
+            appendUtf8(out, cp);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string nameText(std::string_view name) {
+    return markedText(name, [](char32_t cp) { return !(cp >= 0x80 && cp < 0xA0) && !isBidiControl(cp); });
+}
+
+std::string utf8ToText(std::string_view utf8) {
+    return markedText(utf8, [](char32_t) { return true; });
+}
+
+namespace {
+
+// The character beyond Latin-1 that text[i] introduces (length 0: none;
+// the length counts the introducing byte).
+Sequence outsideLatin1At(std::string_view text, std::size_t i) {
+    if (text[i] != kOutsideLatin1 || i + 1 >= text.size()) return {};
+    const Sequence s = utf8SequenceAt(text, i + 1);
+    if (s.length == 0 || s.cp <= 0xFF) return {};
+    return {s.cp, s.length + 1};
+}
+
+}  // namespace
+
+std::string textToUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (std::size_t i = 0; i < text.size();) {
+        const Sequence s = outsideLatin1At(text, i);
+        if (s.length > 0) {
+            out.append(text.substr(i + 1, s.length - 1));
+            i += s.length;
+        } else {
+            out += latin1ToUtf8(text.substr(i, 1));
+            ++i;
+        }
+    }
+    return out;
+}
+
+char32_t firstOutsideLatin1(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (const Sequence s = outsideLatin1At(text, i); s.length > 0) return s.cp;
+    return 0;
+}
+
+std::string textToLatin1(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const Sequence s = outsideLatin1At(text, i);
+        out.push_back(s.length > 0 ? '?' : text[i]);
+        i += s.length > 0 ? s.length : 1;
+    }
+    return out;
+}
+
 }  // namespace textio

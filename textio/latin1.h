@@ -26,4 +26,44 @@ Utf8Sequence utf8SequenceAt(std::string_view text, std::size_t i);
 // A code point as UTF-8.
 void appendUtf8(std::string& out, char32_t cp);
 
+// ---------------------------------------------------------------- file names in the program's text
+// A file's name is the file system's bytes (UTF-8), kept whole for every
+// file operation. Put into the program's text (a message, the status line, a
+// window title, the multi-fit list) it goes in as nameText(name), which
+// keeps each of its characters: one that Latin-1 holds as its byte, any
+// other as kOutsideLatin1 followed by the character's UTF-8. Where the text
+// leaves the program, textToUtf8 shows those characters as they are (the
+// screen, report pages) and textToLatin1 as "?" (a set's title or label,
+// the plain-text report, the program's files, all Latin-1).
+
+// The byte that introduces a character beyond Latin-1 in the program's
+// text: a control character that no text of the program holds otherwise.
+inline constexpr char kOutsideLatin1 = '\x9A';
+
+// Whether the character is one of the bidirectional controls (U+061C,
+// U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069), which would make the
+// text around them read in another order.
+bool isBidiControl(char32_t cp);
+
+// The name as the program's text. Bytes that are not UTF-8, control
+// characters from U+0080 to U+009F and bidirectional controls become
+// U+FFFD, visible where the name is shown.
+std::string nameText(std::string_view name);
+// Text typed by the user (UTF-8) as the program's text: each character
+// that Latin-1 holds as its byte, every other one marked as nameText marks
+// it, for the dialogs to refuse (firstOutsideLatin1). Bytes that are not
+// UTF-8 become U+FFFD.
+std::string utf8ToText(std::string_view utf8);
+// The first character of the text beyond Latin-1 (0: none).
+char32_t firstOutsideLatin1(std::string_view text);
+// The program's text as UTF-8: each Latin-1 byte as its character, each
+// character of a name beyond Latin-1 as itself.
+std::string textToUtf8(std::string_view text);
+// The program's text as plain Latin-1: each character of a name beyond
+// Latin-1 as "?".
+std::string textToLatin1(std::string_view text);
+// The name as a set's title or label, which is Latin-1: nameText's
+// characters, those beyond Latin-1 as "?".
+inline std::string nameInLatin1(std::string_view name) { return textToLatin1(nameText(name)); }
+
 }  // namespace textio

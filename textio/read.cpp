@@ -5,6 +5,7 @@
 // does not depend on the C locale. A 32-bit real is converted from the
 // decimal text straight to float, so no double rounding occurs.
 #include "textio/read.h"
+#include "textio/ascii.h"
 
 #include <cctype>
 #include <charconv>
@@ -67,7 +68,7 @@ bool parseReal(std::string_view field, int d, bool blanksIgnored, Decimal& out) 
     bool hasExponent = false;
     if (i < s.size()) {
         hasExponent = true;
-        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(s[i])));
+        const char c = asciiUpper(s[i]);
         if (c == 'E' || c == 'D' || c == 'Q') {
             ++i;
         } else if (c != '+' && c != '-') {

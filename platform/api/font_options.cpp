@@ -1,4 +1,5 @@
 #include "platform/api/font_options.h"
+#include "textio/ascii.h"
 
 #include <array>
 #include <cctype>
@@ -6,7 +7,7 @@
 namespace platform {
 namespace {
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char lower(char c) { return textio::asciiLower(c); }
 
 // Reads the digits after a number letter; false when there are none or the
 // value is beyond any sensible pixel size.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
@@ -516,8 +517,9 @@ std::string GraphicsCall::toString() const {
     std::string s = op;
     char b[40];
     for (double a : args) {
-        std::snprintf(b, sizeof b, " %.10g", a);
-        s += b;
+        // A point whatever the C library's locale: recordings compare alike everywhere.
+        b[0] = ' ';
+        s.append(b, std::to_chars(b + 1, b + sizeof b, a, std::chars_format::general, 10).ptr);
     }
     if (!text.empty() || op == "text" || op == "font" || op == "font_refused") s += " \"" + text + "\"";
     bool draws = op.starts_with("line") || op.starts_with("rect") || op.starts_with("ellipse") ||

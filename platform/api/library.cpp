@@ -1,6 +1,7 @@
 #include "platform/api/library.h"
 
 #include <dlfcn.h>
+#include <locale.h>
 #include <unistd.h>
 
 #include <climits>
@@ -38,8 +39,12 @@ void* bindLibrary(const std::string& absolutePath, std::string* error) {
     }
     void* h = ::dlopen(absolutePath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!h && error) {
+        // The loader's reason in English, as every reason the program gives.
+        static const locale_t plain = ::newlocale(LC_ALL_MASK, "C", locale_t{});
+        const locale_t before = plain == locale_t{} ? locale_t{} : ::uselocale(plain);
         const char* e = ::dlerror();
         *error = e ? e : "cannot load " + absolutePath;
+        if (before != locale_t{}) ::uselocale(before);
     }
     return h;
 }

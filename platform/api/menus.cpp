@@ -4,6 +4,7 @@
 
 #include "platform/api/detail/module_state.h"
 #include "platform/api/message_box.h"
+#include "textio/latin1.h"
 
 namespace platform {
 namespace {
@@ -172,7 +173,7 @@ void writeBuiltinFile(const std::string& name, std::string_view bytes) {
     if (st().fileWriter)
         st().fileWriter(name, bytes);
     else
-        showMessageBox("Save", "The file " + name + " was not written: no file writer is set up.");
+        showMessageBox("Save", "The file " + textio::nameText(name) + " was not written: no file writer is set up.");
 }
 
 void resetMenuBar() {

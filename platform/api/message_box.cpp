@@ -1,9 +1,11 @@
 #include "platform/api/message_box.h"
 
 #include <cstdio>
+#include <string>
 #include <utility>
 
 #include "platform/api/detail/module_state.h"
+#include "textio/latin1.h"
 
 namespace platform {
 namespace {
@@ -15,8 +17,9 @@ void showMessageBox(std::string_view caption, std::string_view text) {
         h(caption, text);
         return;
     }
-    std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(caption.size()), caption.data(),
-                 static_cast<int>(text.size()), text.data());
+    // Without a window the message goes to the terminal, in UTF-8.
+    const std::string c = textio::textToUtf8(caption), t = textio::textToUtf8(text);
+    std::fprintf(stderr, "[%s] %s\n", c.c_str(), t.c_str());
 }
 
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler) {

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/api/detail/module_state.h"
+#include "textio/ascii.h"
 
 namespace platform {
 namespace {
@@ -19,7 +20,7 @@ PauseHandler& pauseSlot() { return detail::moduleState().pauseHandler; }
 
 std::optional<DateTime>& fixedTime() { return detail::moduleState().fixedDateTime; }
 
-char fold(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char fold(char c) { return textio::asciiLower(c); }
 
 // Apart from the module state: other threads read it (postToGuiThread),
 // so it is an atomic of its own, which the module state, assigned whole

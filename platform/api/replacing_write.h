@@ -25,6 +25,8 @@
 // Replacement::begin).
 #include <dirent.h>
 #include <fcntl.h>
+#include <locale.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,6 +73,17 @@ public:
 private:
     int fd_ = -1;
 };
+
+// ---------------------------------------------------------------- reasons
+
+// The system's reason for an error number, in English whatever locale the
+// user runs the program in: the messages it joins are English, and a
+// translated reason would come in the bytes of the locale's encoding.
+inline std::string systemReason(int error) {
+    static const locale_t plain = ::newlocale(LC_ALL_MASK, "C", locale_t{});
+    if (plain == locale_t{}) return "error " + std::to_string(error);
+    return ::strerror_l(error, plain);
+}
 
 // ---------------------------------------------------------------- the walk to a file
 

@@ -30,7 +30,9 @@
 
 namespace platform::qt {
 
-QString fromLatin1(const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+// The program's text (Latin-1, with the characters of file names beyond it
+// as textio::nameText marks them) as the user reads it.
+QString fromLatin1(const std::string& s) { return QString::fromStdString(textio::textToUtf8(s)); }
 
 namespace {
 

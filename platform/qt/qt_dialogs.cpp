@@ -30,12 +30,16 @@
 #include "platform/qt/module_state.h"
 #include "platform/qt/qt_graphics.h"
 #include "platform/qt/qt_platform.h"
+#include "textio/latin1.h"
 
 namespace platform::qt {
 namespace {
 
-QString fromLatin1(const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
-std::string toLatin1(const QString& s) { return s.toLatin1().toStdString(); }
+// The program's text as the widgets show it, and typed text as the
+// program's text: characters beyond Latin-1 are marked (textio::utf8ToText),
+// for the dialog to refuse rather than keep as "?".
+QString fromLatin1(const std::string& s) { return QString::fromStdString(textio::textToUtf8(s)); }
+std::string toLatin1(const QString& s) { return textio::utf8ToText(s.toStdString()); }
 
 // The dialog font and the size of one dialog unit.
 struct Units {

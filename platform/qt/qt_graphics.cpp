@@ -1,4 +1,5 @@
 #include "platform/qt/qt_graphics.h"
+#include "textio/latin1.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -57,7 +58,8 @@ QString familyForFace(const std::string& face) {
 }
 
 QString textForFace(std::string_view bytes, bool symbolFace) {
-    if (!symbolFace) return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+    // The program's text, with the characters of file names beyond Latin-1 (the multi-fit list).
+    if (!symbolFace) return QString::fromStdString(textio::textToUtf8(bytes));
     QString s;
     for (unsigned char c : bytes) {
         char32_t u = symbolToUnicode(c);

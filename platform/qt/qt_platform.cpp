@@ -27,13 +27,16 @@
 #include "platform/qt/module_state.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_graphics.h"
+#include "textio/latin1.h"
 
 namespace platform::qt {
 namespace {
 
 FrameWindow*& frameWindow() { return detail::moduleState().frame; }
 
-QString fromLatin1(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+// The program's text (Latin-1, with the characters of file names beyond it
+// as textio::nameText marks them) as the user reads it.
+QString fromLatin1(std::string_view s) { return QString::fromStdString(textio::textToUtf8(s)); }
 
 // Blanks and NULs that fixed-length texts carry at either end.
 QString trimmed(std::string_view s) {

@@ -23,6 +23,7 @@
 #include "platform/qt/qt_platform.h"
 #include "support/file_bytes.h"
 #include "support/program_driver.h"
+#include "support/scoped_locale.h"
 #include "support/state_snapshot.h"
 #include "tests/temp_folder.h"
 
@@ -93,6 +94,7 @@ bool sameDrawing(const std::string& a, const std::string& b) {
         if (moreA != moreB) return false;
         if (!moreA) return true;
         if (ta == tb) continue;
+        const test_support::ClassicNumbers point;  // the test's own numbers, in any locale
         char* endA = nullptr;
         char* endB = nullptr;
         const double x = std::strtod(ta.c_str(), &endA);

@@ -27,6 +27,7 @@
 #include "plot/mapping.h"
 #include "support/file_bytes.h"
 #include "support/program_driver.h"
+#include "support/scoped_locale.h"
 
 namespace app {
 namespace {
@@ -168,6 +169,7 @@ TEST(PlotProgram, TheLegendStandsClearOfTheTextBoxAndKeepsItsDigitsInMetres) {
     for (int k = 1; k <= 2; ++k)
         for (int m = 1; m <= core::kModes; ++m) {
             if (core::FIT_RESULTS.MODE_RESULT(m, k) == 0) continue;
+            const test_support::ClassicNumbers point;  // the test's own numbers, in any locale
             char text[32];
             std::snprintf(text, sizeof text, "%.3E", double(core::FIT_RESULTS.FIT_PARAMS(2, m, k)));
             means.emplace_back(text);
@@ -222,6 +224,7 @@ TEST(PlotProgram, DecadeLabelsOfALogarithmicAxisNeverReadAlike) {
     // The y axis' labels: left of the frame, above the x axis' labels.
     std::vector<std::string> labels;
     for (const std::string& l : program.drawingLines()) {
+        const test_support::ClassicNumbers point;  // the test's own numbers, in any locale
         double x = 0.0, y = 0.0;
         char quoted[64] = {};
         if (std::sscanf(l.c_str(), "text %lf %lf \"%63[^\"]\"", &x, &y, quoted) == 3 && x < 1600.0 && y < 6032.0 &&
@@ -268,6 +271,7 @@ TEST(PlotProgram, TheParameterTableKeepsItsLinesApartOnEveryScreen) {
         int selectors = 0, bars = 0;
         double lineAbove = 0.0;  // the y of the last line's cell, in window units
         for (const std::string& l : program.drawingLines()) {
+            const test_support::ClassicNumbers point;  // the test's own numbers, in any locale
             double x = 0.0, y = 0.0;
             char quoted[64] = {};
             int height = 0;
@@ -325,6 +329,7 @@ TEST(PlotProgram, OneLimitBeyondTheOtherEndDrawsNothingOutsideTheFrame) {
                        {"ymax_below_the_data_log", 3, "1e-9", true},
                        {"ymin_above_the_data_log", 2, "1e6", true}};
     auto text = [](double v) {
+        const test_support::ClassicNumbers point;  // the test's own numbers, in any locale
         char t[32];
         std::snprintf(t, sizeof t, "%.9g", v);
         return std::string(t);

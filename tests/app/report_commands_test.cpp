@@ -26,6 +26,7 @@
 #include "reports/text_report.h"
 #include "support/lognormal_median.h"
 #include "support/program_driver.h"
+#include "support/scoped_locale.h"
 #include "tests/app/report_pages.h"
 #include "textio/latin1.h"
 #include "textio/text.h"
@@ -247,6 +248,7 @@ TEST(ReportCommands, TutorialStatisticsAreThoseTheirRowsName) {
         const std::vector<std::string> fromZero = statisticCells(page, "FunctionStats_Table1", row);
         ASSERT_EQ(fromZero.size(), 5u);
         EXPECT_EQ(fromZero[0], "diverges");
+        const test_support::ClassicNumbers point;  // the test's own numbers, in any locale
         for (std::size_t w = 1; w < 5; ++w) EXPECT_GT(std::strtod(fromZero[w].c_str(), nullptr), 0.0) << fromZero[w];
         EXPECT_GT(std::strtod(statisticCells(page, "AnalytStats_Table1", row)[0].c_str(), nullptr), 0.0);
     }

@@ -19,6 +19,7 @@
 #include "platform/api/dialog.h"
 #include "platform/qt/qt_dialogs.h"
 #include "support/program_driver.h"
+#include "support/scoped_locale.h"
 #include "textio/logical.h"
 
 namespace {
@@ -164,6 +165,7 @@ TEST(TutorialsInTheProgram, InputDataEditedInTheTextEditor) {
                 out << lines[i] << '\n';
                 continue;
             }
+            const test_support::ClassicNumbers point;  // the test's own numbers, in any locale
             float size = 0, data = 0, corr = 0;
             std::sscanf(lines[i].c_str(), "%f %f %f", &size, &data, &corr);
             out << size << ' ' << 2 * data << ' ' << corr << '\n';

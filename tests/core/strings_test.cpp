@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 
+#include "textio/latin1.h"
 #include "textio/text.h"
 
 namespace core {
@@ -216,6 +217,10 @@ TEST(Html, ControlCharactersAndBytesThatAreNotUtf8AreShown) {
          "caf\xE9 ?"},
         // A C1 control written in UTF-8, an overlong form.
         {"\xC2\x9B\xC0\xAF"s, "\u00C2\uFFFD\u00C0\u00AF", "\uFFFD\uFFFD\uFFFD", "\xC2?\xC0\xAF", "???"},
+        // Direction marks in a name (a right-to-left override, an isolate)
+        // shown as the replacement character.
+        {"gpj\xE2\x80\xAE.exe\xE2\x81\xA6"s, "gpj\u00E2\uFFFD\u00AE.exe\u00E2\uFFFD\u00A6", "gpj\uFFFD.exe\uFFFD",
+         "gpj\xE2?\xAE.exe\xE2?\xA6", "gpj?.exe?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in);
@@ -224,6 +229,12 @@ TEST(Html, ControlCharactersAndBytesThatAreNotUtf8AreShown) {
         EXPECT_EQ(reportText(c.in), c.report);
         EXPECT_EQ(reportFileName(c.in), c.reportName);
     }
+    // A name in the program's text (a reader's message on the file list):
+    // its characters on the page, "?" for those beyond Latin-1 in the text
+    // report.
+    const std::string said = "The file " + textio::nameText("caf\xC3\xA9 \xE6\x97\xA5") + " (\xB5m)";
+    EXPECT_EQ(htmlText(said), "The file caf\u00E9 \u65E5 (\u00B5m)");
+    EXPECT_EQ(reportText(said), "The file caf\xE9 ? (\xB5m)");
 }
 
 TEST(Clock, WaitSleepsAtLeastTheTimeAndClockIsTimeOfDay) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,7 @@
 
 #include "support/file_bytes.h"
 #include "support/other_user.h"
+#include "support/scoped_locale.h"
 #include "tests/small_file_system.h"
 #include "tests/temp_folder.h"
 
@@ -105,6 +107,25 @@ protected:
         return n;
     }
 };
+
+// The system's reasons are given in English whatever locale the user runs
+// the program in, as the rest of each message is: never a translation in
+// the bytes of another encoding.
+TEST_F(TextFiles, TheSystemsReasonsAreInEnglishInEveryLocale) {
+    fs::create_symlink("loop.qbl", dir / "loop.qbl");
+    TextFileContents locked;
+    locked.failure = Failure::CannotOpen;
+    locked.error = EACCES;
+    for (const char* name : {"fr_FR.UTF-8", "de_DE.UTF-8", "tr_TR.UTF-8"}) {
+        SCOPED_TRACE(name);
+        test_support::ScopedLocale locale(name);
+        ASSERT_TRUE(locale.ok()) << locale.missing();
+        const std::string loop = (dir / "loop.qbl").string();
+        EXPECT_EQ(notReadText(loop, readTextFile(loop, kDataFileLimits)),
+                  "The file " + loop + " could not be read: too many levels of symbolic links.");
+        EXPECT_EQ(notReadText("x.qbl", locked), "The file x.qbl could not be read: permission denied.");
+    }
+}
 
 // Everything but a regular file within the kind's limits is refused at once
 // with a reason; nothing of it is taken.

@@ -26,6 +26,7 @@
 #include "dialogs/tabbed_frame.h"
 #include "support/program_driver.h"
 #include "support/same_state.h"
+#include "support/scoped_locale.h"
 
 namespace dialogs {
 namespace {
@@ -39,6 +40,7 @@ using namespace editor_grid;
 // A classified number spectrum of one lognormal mode (1000 /cc, 0.5 micron,
 // 1.8) on 12 intervals from 0.05 micron, ratio 1.6, as a user types it.
 std::vector<DialogAction> typeLognormalSpectrum() {
+    const test_support::ClassicNumbers point;  // the test's own numbers, in any locale
     std::vector<DialogAction> a;
     auto cdf = [](double x) { return 0.5 * std::erfc(-std::log(x / 0.5) / (std::log(1.8) * std::sqrt(2.0))); };
     for (int r = 1; r <= 13; ++r) {

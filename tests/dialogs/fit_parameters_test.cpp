@@ -16,6 +16,7 @@
 #include "dialog_fixture.h"
 #include "dialogs/fit_parameters_page.h"
 #include "dialogs/tabbed_frame.h"
+#include "support/scoped_locale.h"
 
 namespace dialogs {
 namespace {
@@ -294,6 +295,7 @@ TEST_F(FitParametersTest, ImpossibleValuesAndBoundsAreRefused) {
             EXPECT_EQ(messages[1], messages[0]);
         } else {
             EXPECT_TRUE(messages.empty());
+            const test_support::ClassicNumbers point;  // the test's own numbers, in any locale
             EXPECT_EQ(stored, std::stof(c.typed));
         }
     }

@@ -5,6 +5,7 @@
 // settings file keep their bytes. Numbers are read from their whole text.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "dialogs/plot_labels.h"
 #include "support/program_driver.h"
 #include "support/same_state.h"
+#include "support/scoped_locale.h"
+#include "textio/latin1.h"
 
 namespace dialogs {
 namespace {
@@ -222,6 +225,98 @@ TEST(ValueRangesInTheProgram, SizesAndDecimalPlacesAreReadFromTheirWholeText) {
     EXPECT_EQ(ps.NUMBER_DIGITS(1), 7);
     EXPECT_EQ(ps.NUMBER_DIGITS(2), 9);
     EXPECT_TRUE(program.messages().empty());
+}
+
+// The numbers of a range message are written as the fields read them, with
+// a point, whatever locale the user runs the program in: a comma locale
+// (LANG, LC_ALL or LC_NUMERIC alone) changes neither the message nor what
+// the field takes.
+TEST(ValueRangesInTheProgram, RangeMessagesWriteAPointInEveryLocale) {
+    const struct Case {
+        const char* locale;
+        int category;
+    } locales[] = {
+        {"de_DE.UTF-8", LC_ALL}, {"fr_FR.UTF-8", LC_ALL}, {"tr_TR.UTF-8", LC_ALL}, {"de_DE.UTF-8", LC_NUMERIC}};
+    for (const Case& c : locales) {
+        SCOPED_TRACE(c.locale);
+        ProgramDriver program;
+        program.start();
+        test_support::ScopedLocale locale(c.locale, c.category);
+        ASSERT_TRUE(locale.ok()) << locale.missing();
+        const float density = core::FREEFORMAT.FF_DENSITY;
+        std::vector<Message> refusals;
+        program.dialogs().runs.push_back(
+            {113,
+             {DialogAction::type(kFreeFormatDensity, "0.0001"), DialogAction::press(1),
+              DialogAction::look([&](platform::DialogRecord&) { refusals = program.messages(); }),
+              DialogAction::type(kFreeFormatDensity, "2,5"), DialogAction::press(1),
+              DialogAction::type(kFreeFormatDensity, "2.5"), DialogAction::press(1)}});
+        ASSERT_TRUE(program.chooseMenu("&Edit", "&Free-format file parameters..."));
+        EXPECT_EQ(refusals, (std::vector<Message>{{"Value refused",
+                                                   "Particle density: \"0.0001\" is refused: it must be from 0.001 to "
+                                                   "1000000."}}));
+        ASSERT_EQ(program.messages().size(), 2u);
+        EXPECT_NE(program.messages()[1].text.find("\"2,5\""), std::string::npos) << program.messages()[1].text;
+        EXPECT_EQ(program.messages()[1].text.find("0,001"), std::string::npos) << program.messages()[1].text;
+        EXPECT_NE(core::FREEFORMAT.FF_DENSITY, density);
+        EXPECT_EQ(core::FREEFORMAT.FF_DENSITY, 2.5f);
+    }
+}
+
+// A text field keeps Latin-1 characters only: typed characters beyond them
+// are refused with one message naming the field and the first of them, the
+// dialog stays open at the field and nothing is stored; Latin-1 characters
+// (µ, é, °) are kept as typed.
+TEST(ValueRangesInTheProgram, TextFieldsRefuseCharactersBeyondLatin1) {
+    ProgramDriver program;
+    program.start();
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+    program.clearMessages();
+    const auto settings = program.folder() / "Quiblen.PRM";
+    const test_support::StateSnapshot before(settings);
+    // What the user types, as the widgets hand it over (UTF-8).
+    const auto typed = [](const char* utf8) { return textio::utf8ToText(utf8); };
+    const struct Case {
+        int field;
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {labels_dialog::kPlotTitle, typed("\xE7\xB2\x92\xE5\xAD\x90\xE5\x88\x86\xE5\xB8\x83 test"),
+         "Data set 1, Plot title: the character \"" + typed("\xE7\xB2\x92") + "\" (U+7C92) cannot be kept"},
+        {labels_dialog::kXCaption, typed("\xD8\xAD\xD8\xAC\xD9\x85 (\xC2\xB5m)"),
+         "Data set 1, X axis caption: the character \"" + typed("\xD8\xAD") + "\" (U+062D) cannot be kept"},
+        {labels_dialog::kSetLabel[1], typed("run \xE2\x80\x94 2"),
+         "MultiPlot label 2: the character \"" + typed("\xE2\x80\x94") + "\" (U+2014) cannot be kept"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        program.clearMessages();
+        program.dialogs().runs.push_back(
+            {112,
+             {DialogAction::type(c.field, c.text), DialogAction::press(1),
+              DialogAction::look([&](platform::DialogRecord& d) {
+                  EXPECT_EQ(d.focus().control, c.field);
+                  ASSERT_EQ(program.messages().size(), 1u);
+                  EXPECT_EQ(program.messages()[0].caption, "Text refused");
+                  EXPECT_TRUE(program.messages()[0].text.starts_with(c.message)) << program.messages()[0].text;
+                  test_support::expectSameState(before, test_support::StateSnapshot(settings),
+                                                test_support::kDialogWorkingState);
+              }),
+              DialogAction::cancel()}});
+        ASSERT_TRUE(program.chooseMenu("&Edit", "&Plot labels..."));
+        test_support::expectSameState(before, test_support::StateSnapshot(settings), test_support::kDialogWorkingState);
+    }
+
+    // Latin-1 is kept as typed.
+    program.clearMessages();
+    program.dialogs().runs.push_back(
+        {112,
+         {DialogAction::type(labels_dialog::kPlotTitle, "Caf\xE9 20\xB0"),
+          DialogAction::type(labels_dialog::kXCaption, "Size (\xB5m)"), DialogAction::press(1)}});
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Plot labels..."));
+    EXPECT_TRUE(program.messages().empty());
+    EXPECT_EQ(core::DATASET_TEXT.PLOT_TITLE(1).str(), "Caf\xE9 20\xB0");
+    EXPECT_EQ(core::DATASET_TEXT.X_CAPTION(1).str(), "Size (\xB5m)");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "files/data_file.h"
 #include "files/old_data_files.h"
 #include "support/same_state.h"
+#include "support/scoped_locale.h"
 #include "support/state_snapshot.h"
 
 namespace files::testing {
@@ -20,6 +21,7 @@ using namespace core;
 
 std::string printed(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string printed(const char* format, ...) {
+    const test_support::ClassicNumbers point;  // the files' numbers in any locale
     char buf[256];
     va_list args;
     va_start(args, format);

@@ -1,6 +1,7 @@
 // Reading the label mark-up into runs and tags, including hostile input.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <string>
 
 #include "plot/markup.h"
@@ -10,6 +11,12 @@ namespace {
 
 // The items as a compact text: runs in quotes, tags by name, named
 // characters by their code.
+// An accent's raise in two decimals, with a point in any locale.
+std::string raiseText(double raise) {
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, raise, std::chars_format::fixed, 2).ptr);
+}
+
 std::string describe(const std::vector<LabelItem>& items) {
     std::string out;
     for (const LabelItem& it : items) {
@@ -26,9 +33,7 @@ std::string describe(const std::vector<LabelItem>& items) {
             case LabelItemKind::Superscript: out += "sup"; break;
             case LabelItemKind::CloseScript: out += "close"; break;
             case LabelItemKind::CloseAll: out += "closeall"; break;
-            case LabelItemKind::Accent:
-                out += std::string("accent") + it.glyph + std::to_string(it.raise).substr(0, 4);
-                break;
+            case LabelItemKind::Accent: out += std::string("accent") + it.glyph + raiseText(it.raise); break;
             case LabelItemKind::Named: out += "#" + std::to_string(static_cast<unsigned char>(it.glyph)); break;
         }
     }

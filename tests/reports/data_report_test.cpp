@@ -12,6 +12,7 @@
 #include "reports/module_state.h"
 #include "reports/statistics.h"
 #include "support/same_state.h"
+#include "support/scoped_locale.h"
 
 namespace reports_test {
 namespace {
@@ -292,6 +293,7 @@ TEST_F(DataReportPage, StatisticsOfADivergentIntegralAreMarked) {
                 if (diverges) {
                     EXPECT_EQ(cell, marker);
                 } else {
+                    const test_support::ClassicNumbers point;  // the page's numbers in any locale
                     char* end = nullptr;
                     const double v = std::strtod(cell.c_str(), &end);
                     EXPECT_GT(v, 0.0) << cell;

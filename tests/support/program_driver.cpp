@@ -29,6 +29,7 @@
 #include "platform/qt/qt_graphics.h"
 #include "platform/qt/qt_platform.h"
 #include "support/fresh_start.h"
+#include "support/scoped_locale.h"
 #include "support/set_layout.h"
 #include "tests/temp_folder.h"
 
@@ -144,6 +145,10 @@ ProgramDriver::~ProgramDriver() {
 void ProgramDriver::start() {
     if (started_) throw std::logic_error("the program is already running");
     application();
+    if (!options_.locale.empty()) {
+        locale_ = std::make_unique<ScopedLocale>(options_.locale.c_str());
+        if (!locale_->ok()) throw std::runtime_error(locale_->missing());
+    }
     previousFolder_ = fs::current_path();
     fs::current_path(options_.startFolder.empty() ? folder_ : fs::absolute(options_.startFolder));
     platform::overrideScreenSize(options_.screen);
@@ -196,6 +201,7 @@ void ProgramDriver::end() {
     frame_->discardMouseEvents();
     frame_ = nullptr;
     freshStart();
+    locale_.reset();
     if (previousVisual_)
         ::setenv("VISUAL", previousVisual_->c_str(), 1);
     else

@@ -60,6 +60,8 @@ class FrameWindow;
 
 namespace test_support {
 
+class ScopedLocale;
+
 struct ProgramOptions {
     // The screen the program sees (its window sizes follow from it).
     platform::ScreenSize screen{1280, 1024};
@@ -82,6 +84,11 @@ struct ProgramOptions {
     // Record the drawing calls (drawingLines()); off, the program draws
     // only into its windows, as it does on its own (benchmarks).
     bool recordDrawing = true;
+    // The C library's locale while the program runs ("de_DE.UTF-8", set
+    // for every category once Qt has taken the environment's, as a user's
+    // LANG sets it; put back when the program ends): empty, the process's.
+    // start() throws std::runtime_error when it is not installed.
+    std::string locale;
 };
 
 // A message box the program showed (answered with OK at once).
@@ -214,6 +221,7 @@ private:
     std::vector<std::filesystem::path> editedFiles_;
     std::shared_ptr<Graphics> graphics_;
     std::shared_ptr<Mouse> mouse_;
+    std::unique_ptr<ScopedLocale> locale_;
 };
 
 // The folder for a test's pictures: build/<config>/test_output/.

@@ -4,6 +4,8 @@
 // process of its own; one process may also run them all, in any order).
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include "support/fresh_start.h"
 
 namespace {
@@ -15,6 +17,10 @@ class FreshStartBeforeEachTest : public ::testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The locale of the environment (LANG, LC_ALL, LC_*), as the program
+    // takes it when Qt starts: a test run under a comma or a Turkish locale
+    // finds whatever depends on it.
+    std::setlocale(LC_ALL, "");
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshStartBeforeEachTest);
     return RUN_ALL_TESTS();

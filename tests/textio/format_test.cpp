@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/scoped_locale.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -207,6 +209,35 @@ TEST(RecordWriter, FieldsAndPositions) {
     RecordWriter v;
     v.A("abcdef").T(2).A("XY").X(5);
     EXPECT_EQ(v.str(), "aXYdef");
+}
+
+}  // namespace
+}  // namespace textio
+
+namespace textio {
+namespace {
+
+// Edit descriptors take their letters in either case in every locale: under
+// a Turkish locale the C library's case mapping leaves 'I' and 'i' as they
+// are, and no number is ever written with a comma.
+TEST(FormatDescriptors, ReadTheSameInTurkishAndCommaLocales) {
+    for (const char* name : {"tr_TR.UTF-8", "de_DE.UTF-8"}) {
+        test_support::ScopedLocale locale(name);
+        ASSERT_TRUE(locale.ok()) << locale.missing();
+        const struct {
+            const char* desc;
+            double v;
+            const char* expected;
+        } cases[] = {{"(I4)", 7.0, "   7"},
+                     {"(i4)", 7.0, "   7"},
+                     {"(1PE11.3)", 12346.0, "  1.235E+04"},
+                     {"(F8.2)", 2.5, "    2.50"}};
+        for (const auto& c : cases) {
+            std::string out;
+            ASSERT_TRUE(formatByDescriptor(c.desc, c.v, out)) << name << " " << c.desc;
+            EXPECT_EQ(out, c.expected) << name << " " << c.desc;
+        }
+    }
 }
 
 }  // namespace

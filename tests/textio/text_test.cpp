@@ -79,6 +79,45 @@ TEST(Latin1, TellsUtf8FromLatin1) {
     EXPECT_FALSE(isUtf8("\xED\xA0\x80"));  // a surrogate
 }
 
+// A file's name in the program's text keeps every character: shown as
+// UTF-8 it is the name itself, kept as Latin-1 what Latin-1 lacks is "?";
+// bytes that are no UTF-8, C1 controls and direction marks show as U+FFFD.
+TEST(Latin1, FileNamesInTheProgramsTextKeepTheirCharacters) {
+    const struct {
+        const char* name;
+        const char* shown;  // UTF-8
+        const char* kept;   // Latin-1
+    } cases[] = {
+        {"plain.qbl", "plain.qbl", "plain.qbl"},
+        {"donn\xC3\xA9"
+         "es \xC2\xB5m",
+         "donn\xC3\xA9"
+         "es \xC2\xB5m",
+         "donn\xE9"
+         "es \xB5m"},
+        {"\xE6\x97\xA5\xE6\x9C\xAC.txt", "\xE6\x97\xA5\xE6\x9C\xAC.txt", "??.txt"},
+        {"\xD8\xAD\xD8\xAC\xD9\x85 \xF0\x9F\x98\x80", "\xD8\xAD\xD8\xAC\xD9\x85 \xF0\x9F\x98\x80", "??? ?"},
+        {"bad\xFF\xE9.qbl", "bad\xEF\xBF\xBD\xEF\xBF\xBD.qbl", "bad??.qbl"},
+        {"c1\xC2\x9A.qbl", "c1\xEF\xBF\xBD.qbl", "c1?.qbl"},
+        {"gpj.\xE2\x80\xAEtxt", "gpj.\xEF\xBF\xBDtxt", "gpj.?txt"},
+        {"a\xE2\x80\x8E\xE2\x80\x8F\xD8\x9C\xE2\x81\xA6\xE2\x81\xA9\xE2\x80\xAA",
+         "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", "a??????"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = "File: " + nameText(c.name) + ", \xB5m";
+        EXPECT_EQ(textToUtf8(text), std::string("File: ") + c.shown + ", \xC2\xB5m");
+        EXPECT_EQ(textToLatin1(text), std::string("File: ") + c.kept + ", \xB5m");
+    }
+    // The program's own Latin-1 text is left as it is, a lone introducing
+    // byte too.
+    EXPECT_EQ(textToLatin1("x\x9A"), "x\x9A");
+    EXPECT_EQ(textToUtf8("x\x9A"
+                         "a"),
+              "x\xC2\x9A"
+              "a");
+}
+
 TEST(Logical, BitZeroDecides) {
     EXPECT_TRUE(isTrue(kTrue));
     EXPECT_TRUE(isTrue(1));

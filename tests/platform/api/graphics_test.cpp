@@ -11,6 +11,7 @@
 #include "platform/api/font_options.h"
 #include "platform/api/recording_graphics.h"
 #include "platform/api/windows.h"
+#include "support/scoped_locale.h"
 
 namespace platform {
 namespace {
@@ -417,6 +418,26 @@ TEST_F(GraphicsTest, RecordsCallsInWindowUnitsWithState) {
         "text 10 20 \"ab\" c=4 font=t'Times New Roman'h16w9",
     };
     EXPECT_EQ(rec->drawingLines(), expected);
+}
+
+// Recordings, which the tests compare as text, and font options read the
+// same in every locale: a point in every number, option letters in either
+// case under Turkish case rules.
+TEST_F(GraphicsTest, RecordingsAndFontOptionsAreTheSameInEveryLocale) {
+    for (const char* name : {"de_DE.UTF-8", "tr_TR.UTF-8"}) {
+        SCOPED_TRACE(name);
+        test_support::ScopedLocale locale(name);
+        ASSERT_TRUE(locale.ok()) << locale.missing();
+        GraphicsCall call;
+        call.op = "line";
+        call.args = {0.5, 3999.446411, -1e-7, 12345678901.0};
+        EXPECT_EQ(call.toString(), "line 0.5 3999.446411 -1e-07 1.23456789e+10 c=0 ls=FFFF");
+        const auto r = parseFontOptions("I t'Arial'H17W8");
+        ASSERT_TRUE(r);
+        EXPECT_TRUE(r->italic);
+        EXPECT_EQ(r->height, 17);
+        EXPECT_EQ(r->width, 8);
+    }
 }
 
 TEST(FontOptions, ParsesTheOptionLetters) {

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -31,6 +32,7 @@
 #include "platform/qt/qt_platform.h"
 #include "qt_app.h"
 #include "support/fresh_start.h"
+#include "textio/latin1.h"
 
 namespace platform::qt {
 namespace {
@@ -162,6 +164,39 @@ TEST_F(FrameTest, MessageBoxIsModalWithTrimmedTexts) {
     showMessageBox("Fitting routines not found.   ", "  Problem with dll          ");
     EXPECT_EQ(caption, "Fitting routines not found.");
     EXPECT_EQ(text, "Problem with dll");
+}
+
+// A file's name in a message, the status line and a window title shows its
+// characters, those beyond Latin-1 too, and a direction mark as U+FFFD; the
+// program's Latin-1 around it stays as it is.
+TEST_F(FrameTest, FileNamesShowTheirCharactersInBoxesTheStatusLineAndTitles) {
+    const std::string name = textio::nameText(
+        "/tmp/donn\xC3\xA9"
+        "es \xE6\x97\xA5\xE6\x9C\xAC/\xE2\x80\xAE"
+        "cass\xC3\xA9.qbl");
+    const QString shown = QString::fromUtf8(
+        "/tmp/donn\xC3\xA9"
+        "es \xE6\x97\xA5\xE6\x9C\xAC/\xEF\xBF\xBD"
+        "cass\xC3\xA9.qbl");
+    QString text;
+    QTimer::singleShot(20, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        box->accept();
+    });
+    showMessageBox("File not read", "The file " + name + " could not be read (\xB5m).");
+    EXPECT_EQ(text, "The file " + shown + QString::fromUtf8(" could not be read (\xC2\xB5m)."));
+
+    setStatusText(kStatusMouseWait + 1, "Fitting file 1 of 2: " + name);
+    QApplication::processEvents();
+    EXPECT_EQ(frame->statusBar()->currentMessage(), "Fitting file 1 of 2: " + shown);
+
+    openWindowUnit(kMultiFitUnit, name);
+    QApplication::processEvents();
+    QMdiSubWindow* sub = frame->subWindowOf(kMultiFitUnit);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->windowTitle(), shown);
 }
 
 // The hourglass covers the program from the moment it is set (a busy
