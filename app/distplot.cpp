@@ -400,8 +400,6 @@ CommonRange CommonRange::ofState() {
 bool refitStaleSets() {
     const auto& I = DATASET_INFO;
     if (I.PRESENT(1) <= 0) return false;
-    // Fits are made only while superimposed or added functions are shown.
-    if (!isTrue(core::PLOT_SETTINGS.SHOW_FLAGS(2)) && !isTrue(core::PLOT_SETTINGS.SHOW_FLAGS(3))) return false;
     bool stale = false;
     for (Int s = 1; s <= core::kSets; ++s) stale = stale || (I.PRESENT(s) > 0 && !fitIsCurrent(s));
     if (!stale) return false;
@@ -564,8 +562,10 @@ void DISTPLOT(const PassRequest& request) {
     // 2. A plot-area click while all sets are shown is dropped.
     if (dropClickOnAllSets(request)) return;
 
-    const bool fitting =
-        request.refit && (isTrue(core::PLOT_SETTINGS.SHOW_FLAGS(2)) || isTrue(core::PLOT_SETTINGS.SHOW_FLAGS(3)));
+    // A set is fitted whether or not its fitted functions are drawn: the
+    // parameter table, the reports and a save give its fit all the same, and
+    // no fit of data it held before stays with it.
+    const bool fitting = request.refit;
     // The report this pass writes shows no stale fit of another set.
     if (fitting && autofit && request.refitOthers) fitStaleSets(request);
 
