@@ -253,6 +253,36 @@ void takeCompositeAsInput() {
     P.FIT_INCLUDE(I.LAST(k) + 1) = core::kFalse;
 }
 
+// The composite as its own pass leaves it, but for the drawing: in set 1's
+// display types, units and density (the library builds it from the sets'
+// converted sizes), converted, with its fitting boundaries at its ends and
+// its modes counted. A composite that a joint fit built is settled at once,
+// so that whatever reads it before it is shown (the data report, a save,
+// the fit report of the view that built it) gives what it gives once shown.
+// Only the composite's own state changes: the pass's set, its points and
+// the plot's state stay as they are.
+void settleComposite() {
+    constexpr Int k = core::kCompositeSet;
+    auto& I = DATASET_INFO;
+    auto& P = DATASET_POINTS;
+    const core::OwnStretchOnly own(k);
+    core::COPYDATAPARAMS(1, k);
+    core::CONVERTDATA(k);
+    const bool frequency = I.DATA_TYPE_DISP(k) == core::DATA_FREQUENCY;
+    I.FIT_START(k) = frequency ? P.CONV_SIZE2(I.FIT_FIRST(k)) : P.CONV_SIZE(I.FIT_FIRST(k));
+    I.FIT_END(k) = frequency ? P.CONV_SIZE2(I.FIT_LAST(k)) : P.CONV_SIZE(I.FIT_LAST(k) + 1);
+    core::DATCONV(k, 2);
+    PLOT_PASS.MODE_LIMIT(k) = 0;
+    FIT_RESULTS.N_MODES_FITTED(k) = 0;
+    for (Int m = 1; m <= core::kModes; ++m) {
+        const bool result = FIT_RESULTS.MODE_RESULT(m, k) != 0;
+        FIT_RESULTS.MODE_SHOWN(m, k) = result ? 1 : 0;
+        if (!result) continue;
+        PLOT_PASS.MODE_LIMIT(k) = m;
+        FIT_RESULTS.N_MODES_FITTED(k) += 1;
+    }
+}
+
 void fitComposite(AutofitSetup autofit, const PassRequest& request) {
     constexpr Int k = core::kCompositeSet;
     auto& I = DATASET_INFO;
@@ -370,8 +400,6 @@ CommonRange CommonRange::ofState() {
 bool refitStaleSets() {
     const auto& I = DATASET_INFO;
     if (I.PRESENT(1) <= 0) return false;
-    // Fits are made only while superimposed or added functions are shown.
-    if (!isTrue(core::PLOT_SETTINGS.SHOW_FLAGS(2)) && !isTrue(core::PLOT_SETTINGS.SHOW_FLAGS(3))) return false;
     bool stale = false;
     for (Int s = 1; s <= core::kSets; ++s) stale = stale || (I.PRESENT(s) > 0 && !fitIsCurrent(s));
     if (!stale) return false;
@@ -479,6 +507,7 @@ void fitComponents(const AutofitSetup& autofit, const PassRequest& request, Fitt
         // converted like any set (the data report, the display-data dialog)
         // also before the composite is shown.
         if (request.allSets() && I.PRESENT(core::kCompositeSet) > 0) takeCompositeAsInput();
+        if (fitted[core::kCompositeSet]) settleComposite();
         if (FIT_RESULTS.FIT_PARAMS(4, 1, k) < kModeCriterionLimit) {
             for (Int m = 1; m <= core::kModes; ++m) {
                 plotParamsFromFit(m, k);
@@ -533,8 +562,10 @@ void DISTPLOT(const PassRequest& request) {
     // 2. A plot-area click while all sets are shown is dropped.
     if (dropClickOnAllSets(request)) return;
 
-    const bool fitting =
-        request.refit && (isTrue(core::PLOT_SETTINGS.SHOW_FLAGS(2)) || isTrue(core::PLOT_SETTINGS.SHOW_FLAGS(3)));
+    // A set is fitted whether or not its fitted functions are drawn: the
+    // parameter table, the reports and a save give its fit all the same, and
+    // no fit of data it held before stays with it.
+    const bool fitting = request.refit;
     // The report this pass writes shows no stale fit of another set.
     if (fitting && autofit && request.refitOthers) fitStaleSets(request);
 

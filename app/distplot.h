@@ -57,7 +57,7 @@ struct CommonRange {
 
 struct PassRequest {
     core::Int set = 1;  // the set of the pass (1..5), fitted and drawn; its end dips dropped
-    bool refit = true;  // the library fits, while superimposed or added functions are shown
+    bool refit = true;  // the library fits (whether or not fitted functions are drawn)
     bool draw = true;   // the set is drawn
     // Which set of the graph the pass draws, from 1: the first sets up the
     // graph, its axes and value scale; later ones draw over it in their own
@@ -96,9 +96,8 @@ void DISTPLOT(const PassRequest& request);
 // whose fit no longer matches its data and settings (a settings file read,
 // a dialog accepted with automatic refit off), the composite through the
 // composite view's passes, as a pass that writes the report does for the
-// sets it does not fit itself. Nothing while set 1 is absent, no fitted
-// functions are shown or the library has no fitting entry. True when any
-// set was fitted.
+// sets it does not fit itself. Nothing while set 1 is absent or the
+// library has no fitting entry. True when any set was fitted.
 bool refitStaleSets();
 
 // The plot's own fit report page written anew from the sets held: a table

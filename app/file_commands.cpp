@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <optional>
+#include <string>
+#include <system_error>
 #include <utility>
 
 #include "app/dialog_commands.h"
@@ -131,11 +134,17 @@ std::optional<std::string> chooseSaveName(Int kind, std::string_view title, bool
 // then on, where the working files go and the next dialog starts. A folder
 // reached through a link of another user is not entered (said once for the
 // folder, or every time where the command needs it, `needed`), nor one
-// whose name no longer leads to the file used. False when it was not
-// entered.
+// whose name no longer leads to the file used. The folder the program is
+// in already needs no entering, whatever became of the file: it is never
+// said not to be entered (unless a link of another user leads to it). False
+// when it was not entered.
 bool enterChosenFolder(const std::string& name, const std::optional<core::FileIdentity>& used, bool needed = false) {
     const core::FolderEntry entry = core::enterFolderOf(name, used);
     if (entry.entered()) return true;
+    std::error_code ec;
+    if (entry.result != core::FolderEntry::Result::ForeignLink &&
+        std::filesystem::equivalent(entry.folder, std::filesystem::current_path(ec), ec) && !ec)
+        return true;
     if (needed || entry.result != core::FolderEntry::Result::ForeignLink || core::firstRefusalOf(entry.folder))
         core::tell(core::folderNotEnteredMessage(entry));
     return false;
@@ -261,7 +270,7 @@ logical READ_DIALOG(Int kind, std::string& extension, const ReadTarget& target, 
     const Int set = target.set;
     // The file the name leads to as it is read: its folder is entered once
     // it has been read, and only while the name still leads to it.
-    const std::optional<core::FileIdentity> chosenFile = core::identityOf(name);
+    std::optional<core::FileIdentity> chosenFile = core::identityOf(name);
     switch (kind) {
         case kDataFile:
         case kFirstMultiFitFile:
@@ -276,9 +285,16 @@ logical READ_DIALOG(Int kind, std::string& extension, const ReadTarget& target, 
         case kTemplate:
             if (!core::tell(files::READFFPFL(name, set))) return core::kFalse;
             break;
-        case kReadSettings:
+        case kReadSettings: {
+            const std::string own(core::APP_STATE.SETTINGS_PATH.trimmed());
+            const bool ownFile = chosenFile && chosenFile == core::identityOf(own);
             if (!core::tell(core::READ_QUIBLEN_PARAMS(name))) return core::kFalse;
+            // The program's own settings file is written again by the read
+            // (a damaged one kept beside it first): the file is then the one
+            // the program wrote, not another user's doing.
+            if (ownFile) chosenFile = core::identityOf(own);
             break;
+        }
         case kMultiPlot:
             if (!READMULTIPLOT(name)) return core::kFalse;
             break;

@@ -8,7 +8,6 @@
 
 #include "core/code_tables.h"
 #include "core/convert_data.h"
-#include "core/data_sets.h"
 #include "core/state.h"
 #include "dialogs/data_editor.h"
 #include "dialogs/data_set_lists.h"
@@ -119,9 +118,8 @@ DialogResult DISPLAY_DATA_PARAMETERS_DIALOG2() {
         return DialogResult::cancelled();
     }
 
-    // A component set shown in a cumulative form brings in the composite.
-    for (int k = 1; k <= core::kComponentSets; ++k)
-        if (I.PRESENT(k) > 0 && I.DATA_TYPE_DISP(k) > core::DATA_FREQUENCY) core::markPresent(core::kCompositeSet);
+    // The composite is present once a joint fit builds it, whatever form
+    // the sets are shown in.
     if (core::APP_STATE.AUTO_REFIT != 1) return DialogResult::accepted();
     I.CURRENT_SET = 1;
     core::PLOT_RANGE.SHOW_ALL_SETS = core::kTrue;

@@ -154,7 +154,16 @@ void tellRefusals(std::vector<Refusal> refusals) {
     }
     std::stable_sort(once.begin(), once.end(),
                      [](const Refusal& a, const Refusal& b) { return placeOf(a.dlg, a.id) < placeOf(b.dlg, b.id); });
-    for (const Refusal& r : once) core::POPUP_MESSAGE(r.caption, r.text);
+    // One message names them all, each field once: its own caption when
+    // the fields were refused alike, else "Values refused".
+    if (!once.empty()) {
+        std::string caption = once.front().caption, text;
+        for (const Refusal& r : once) {
+            if (r.caption != caption) caption = "Values refused";
+            text += (text.empty() ? "" : "\n") + r.text;
+        }
+        core::POPUP_MESSAGE(caption, text);
+    }
     if (!once.empty() && once.front().dlg != nullptr)
         platform::SetFocus(platform::GetDlgItem(once.front().dlg->hwnd(), once.front().id));
 }
@@ -259,7 +268,13 @@ bool readNumber(Refusals& refused, DialogRecord& dlg, int id, T& value, NumberFi
     }
     double wide = 0;
     if (textio::readF(text, impliedDecimals, wide) != textio::ReadStatus::Ok) {
-        reportNotANumber(refused, dlg, id, field, text);
+        // A field with a range says what it takes.
+        if (range)
+            refuseValue(
+                refused, dlg, id, "Not a number",
+                fieldAndText(field, text) + " is not a number: it must be " + range->text() + "." + keptTail(refused));
+        else
+            reportNotANumber(refused, dlg, id, field, text);
         return false;
     }
     if constexpr (std::is_integral_v<T>) {

@@ -185,9 +185,10 @@ struct Refusals {
 // Runs store with refusals gathered instead of shown, and returns them in
 // the order they came.
 std::vector<Refusal> gatherRefusals(const std::function<void(Refusals&)>& store);
-// Shows the messages of the refusals in the order of their fields on the
-// dialog (top to bottom, then left to right; a field once) and gives the
-// keyboard focus to the first of them.
+// Shows the refusals as one message, their texts one a line in the order
+// of their fields on the dialog (top to bottom, then left to right; a field
+// once), under their caption when they share it and "Values refused"
+// otherwise, and gives the keyboard focus to the first of them.
 void tellRefusals(std::vector<Refusal> refusals);
 
 // Stores what a page shows whole or not at all: runs store (the page
@@ -195,7 +196,7 @@ void tellRefusals(std::vector<Refusal> refusals);
 // dialog's own fields) with the refusals gathered. When any value was
 // refused (a text that is not a number, or a value its field cannot take),
 // the blocks get back what they held before store ran, so that nothing of
-// the page is stored; the messages are told in field order with the focus
+// the page is stored; one message tells them in field order with the focus
 // on the first refused field, every field keeping the text the user typed,
 // and the result is false. Dialogs store so at OK, at a change of tab, and
 // where a list, radio button, check box, scroll bar or button stores at

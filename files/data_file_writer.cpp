@@ -8,6 +8,7 @@
 
 #include "core/code_tables.h"
 #include "core/convert_data.h"
+#include "core/data_sets.h"
 #include "core/strings.h"
 #include "core/text_file.h"
 #include "files/data_file.h"
@@ -497,7 +498,8 @@ core::Outcome WRITER(std::string_view name, Int /*set*/) {
         CONVERTDATA(k);
         w.componentBlock(k);
     }
-    if (DATASET_INFO.PRESENT(kCompositeSet) == 1) w.compositeBlock();
+    // A composite that holds nothing (no joint fit built it) has no block.
+    if (DATASET_INFO.PRESENT(kCompositeSet) == 1 && core::compositeBuilt()) w.compositeBlock();
     if (!w.finite.ok()) return w.finite.refusal(std::string(name));
     const core::WriteResult written = writeLinesReplacing(fileName, w.lines);
     if (written) return {};

@@ -186,3 +186,47 @@ TEST(DamagedSettings, ReadFromTheFileMenuKeepWhatWasRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// The program's own settings file, damaged (its version line, then two
+// lines of junk) and read from the File menu: one message, the damaged file
+// kept beside it and the file written whole again, whichever folder the
+// program is in; the folder of the file is the current one afterwards.
+TEST(DamagedSettings, TheProgramsOwnReadFromTheFileMenuIsSaidOnce) {
+    for (const bool elsewhere : {false, true}) {
+        SCOPED_TRACE(elsewhere ? "from another folder" : "from its own folder");
+        const fs::path start = test_support::makeTempFolder("quiblen_own_settings_");
+        ProgramOptions options;
+        options.startFolder = start;
+        const fs::path settings = start / "Quiblen.PRM";
+        const fs::path copy = start / "Quiblen.PRM.damaged";
+        {
+            ProgramDriver program(options);
+            program.start();
+            if (elsewhere) {
+                // A data file saved into another folder makes it the current one.
+                ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+                fs::create_directories(start / "data");
+                program.answerFileDialog(start / "data" / "tutorial1.qbl");
+                ASSERT_TRUE(program.chooseMenu("&File", "&Save all data sets..."));
+                ASSERT_TRUE(fs::equivalent(fs::current_path(), start / "data"));
+            }
+            const std::vector<std::string> lines = fileLines(test_support::fileBytes(settings));
+            const std::string damaged = lines[0] + "\nnot a setting\n#!\n";
+            std::ofstream(settings, std::ios::binary | std::ios::trunc) << damaged;
+            program.clearMessages();
+            program.answerFileDialog(settings);
+            ASSERT_TRUE(program.chooseMenu("&File", "&Read Quiblen parameters..."));
+            ASSERT_EQ(program.messages().size(), 1u) << program.messages().back().text;
+            EXPECT_EQ(program.messages()[0].caption, "Settings file damaged");
+            EXPECT_NE(program.messages()[0].text.find(copy.string()), std::string::npos);
+            EXPECT_EQ(test_support::fileBytes(copy), damaged);
+            EXPECT_EQ(fileLines(test_support::fileBytes(settings)), core::settingsFileLines());
+            EXPECT_TRUE(fs::equivalent(fs::current_path(), start));
+        }
+        fs::remove_all(start);
+    }
+}
+
+}  // namespace

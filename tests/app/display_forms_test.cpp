@@ -16,6 +16,7 @@
 #include "core/state.h"
 #include "dialogs/data_set_page.h"
 #include "platform/api/dialog.h"
+#include "support/file_bytes.h"
 #include "support/program_driver.h"
 #include "tests/app/report_pages.h"
 
@@ -108,9 +109,9 @@ void showDataForm(ProgramDriver& program, int item) {
 }
 
 // Tutorial 2 holds two sets, set 2 superimposed: the composite is never
-// built. A cumulative form marks it present all the same; every pass that
-// shows all sets took that empty composite as its input and wrote set 1's
-// second size and include flag (the composite's stretch ending at index 1).
+// built, whatever form the sets are shown in. (A composite marked present
+// without data was once taken by every pass that shows all sets as its
+// input, writing set 1's second size and include flag.)
 TEST(DisplayForms, ACumulativeFormChangesNoInputPoint) {
     report_pages::Opener opener;
     ProgramDriver program;
@@ -124,7 +125,7 @@ TEST(DisplayForms, ACumulativeFormChangesNoInputPoint) {
 
     showDataForm(program, 3);
     ASSERT_EQ(I.DATA_TYPE_DISP(1), core::DATA_CUM_LESS);
-    EXPECT_EQ(I.PRESENT(5), 1);  // as the dialog marks it
+    EXPECT_EQ(I.PRESENT(5), 0);
     EXPECT_EQ(InputPoints::now().changedSince(before), "");
     program.savePlotPng("display_forms_cumulative");
     std::size_t opened = 0;
@@ -154,6 +155,46 @@ TEST(DisplayForms, ACumulativeFormChangesNoInputPoint) {
     EXPECT_TRUE(program.messages().empty());
     EXPECT_EQ(InputPoints::now().changedSince(before), "");
     EXPECT_EQ(fitOfSetOne(), fit);
+}
+
+// The colour of the last "C" selector drawn: 15 (white) for a composite
+// that holds data, 8 (grey) otherwise; 0 when none was drawn.
+int compositeSelectorColour(const ProgramDriver& program) {
+    int colour = 0;
+    for (const std::string& l : program.drawingLines()) {
+        const std::size_t at = l.find("\"C\" c=");
+        if (l.starts_with("text ") && at != std::string::npos) colour = std::stoi(l.substr(at + 6));
+    }
+    return colour;
+}
+
+// A cumulative form and back leaves no composite behind: "C" stays grey and
+// a save holds the two sets alone, as a save before the forms did (but for
+// the file's name).
+TEST(DisplayForms, ACumulativeFormAndBackLeaveNoEmptyComposite) {
+    ProgramDriver program;
+    program.start();
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 2 data"));
+    EXPECT_EQ(compositeSelectorColour(program), 8);
+    const std::filesystem::path before = program.folder() / "before.qbl", after = program.folder() / "after.qbl";
+    program.answerFileDialog(before);
+    ASSERT_TRUE(program.chooseMenu("&File", "&Save all data sets..."));
+
+    showDataForm(program, 3);
+    showDataForm(program, 1);
+    program.clearDrawing();
+    core::DATASET_INFO.CURRENT_SET = 1;
+    app::PLOTREFRESH();
+    EXPECT_EQ(core::DATASET_INFO.PRESENT(5), 0);
+    EXPECT_EQ(compositeSelectorColour(program), 8);
+    program.answerFileDialog(after);
+    ASSERT_TRUE(program.chooseMenu("&File", "&Save all data sets..."));
+    const std::string saved = test_support::fileBytes(after);
+    EXPECT_EQ(saved.find("COMPOSITE DATA SET"), std::string::npos);
+    std::string expected = test_support::fileBytes(before);
+    expected.replace(expected.find("before"), 6, "after");
+    EXPECT_EQ(saved, expected);
+    EXPECT_TRUE(program.messages().empty());
 }
 
 }  // namespace

@@ -262,15 +262,17 @@ TEST_F(DistplotTest, IntervalsInFitAreThoseOfTheLastFit) {
     EXPECT_NE(page().find("Data intervals in fit:</td><td colspan=2>23<"), std::string::npos);
 }
 
-// Without refitting, or with no curves shown, the library is not called;
-// the plot and the report are made from the results at hand.
-TEST_F(DistplotTest, NoFitWithoutRefitOrCurves) {
+// Without refitting the library is not called: the plot and the report are
+// made from the results at hand. With no curves shown the set is fitted all
+// the same.
+TEST_F(DistplotTest, NoFitWithoutRefitButAFitWithoutCurves) {
     DISTPLOT({.set = 1, .refit = false});
+    EXPECT_TRUE(fakeCalls().empty());
+    EXPECT_NE(page().find("Component Data Set 1"), std::string::npos);
     core::PLOT_SETTINGS.SHOW_FLAGS(2) = core::kFalse;
     core::PLOT_SETTINGS.SHOW_FLAGS(3) = core::kFalse;
     DISTPLOT({.set = 1});
-    EXPECT_TRUE(fakeCalls().empty());
-    EXPECT_NE(page().find("Component Data Set 1"), std::string::npos);
+    EXPECT_EQ(fakeCalls().size(), 1u);
 }
 
 }  // namespace

@@ -183,7 +183,7 @@ TEST_F(DataConditioningTest, MergeRatioAndTheTwoSwitchesMapBothWays) {
 }
 
 // A text that is not a number is refused wherever the page is stored (OK,
-// a change of tab): the messages come in field order, the dialog stays on
+// a change of tab): one message names the fields in their order, the dialog stays on
 // the page and at the first refused field, and nothing of the page is
 // stored until every value passes; the other values stay as typed.
 TEST_F(DataConditioningTest, ARefusedValueKeepsTheDialogOnItsPageAndStoresNothingOfIt) {
@@ -213,11 +213,11 @@ TEST_F(DataConditioningTest, ARefusedValueKeepsTheDialogOnItsPageAndStoresNothin
     EXPECT_EQ(c.MAXMIN_FREQ_RATIO(2), 250.0f);
     EXPECT_EQ(c.MIN_FREQ_VALUE(2), 5.0f);
     EXPECT_EQ(c.AUTO_CONDITIONING(2), 1);
-    const std::pair<std::string, std::string> interval{
-        "Value refused", "Data set 2, Max number of intervals per decade: \"1.5\" is not a whole number."};
-    const std::pair<std::string, std::string> ratio{"Not a number",
-                                                    "Data set 2, Cutoff ratio (Ymax/Y): \"many\" is not a number."};
-    EXPECT_EQ(messages, (std::vector<std::pair<std::string, std::string>>{interval, ratio, interval, ratio}));
+    const std::pair<std::string, std::string> both{
+        "Values refused",
+        "Data set 2, Max number of intervals per decade: \"1.5\" is not a whole number.\n"
+        "Data set 2, Cutoff ratio (Ymax/Y): \"many\" is not a number: it must be 0 or more."};
+    EXPECT_EQ(messages, (std::vector<std::pair<std::string, std::string>>{both, both}));
 }
 
 TEST_F(DataConditioningTest, OkRefreshesThePlotOnlyWithAutomaticRefitOn) {

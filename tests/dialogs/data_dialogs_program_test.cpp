@@ -100,7 +100,7 @@ TEST(DataDialogsInTheProgram, ASetTypedInTheEditorIsFittedAndShownAnotherWay) {
 // the sizes in another unit.
 // A text that is not a number, in the editor or beside it, keeps the
 // input-data dialog where it is at every store of the page (a change of
-// tab, a scroll of the editor, OK): the messages in field order, the focus
+// tab, a scroll of the editor, OK): one message naming the fields in their order, the focus
 // at the first refused field, nothing committed until all values pass.
 TEST(DataDialogsInTheProgram, ARefusedValueKeepsTheEditorWhereItIs) {
     ProgramDriver program;
@@ -123,10 +123,10 @@ TEST(DataDialogsInTheProgram, ARefusedValueKeepsTheEditorWhereItIs) {
     const std::vector<DialogAction> rest = {DialogAction::type(dataCell(3), "abc"),
                                             DialogAction::type(data_page::kDensity, "x"),
                                             DialogAction::selectTab(1312, 2),
-                                            stays(data_page::kDensity, 2),
+                                            stays(data_page::kDensity, 1),
                                             picture("input_data_refused"),
                                             DialogAction::scroll(kScrollBar, 10),
-                                            stays(dataCell(3), 3),
+                                            stays(dataCell(3), 2),
                                             DialogAction::type(data_page::kDensity, "1"),
                                             DialogAction::type(dataCell(3), "150"),
                                             DialogAction::press(1)};
@@ -134,9 +134,10 @@ TEST(DataDialogsInTheProgram, ARefusedValueKeepsTheEditorWhereItIs) {
     program.dialogs().runs.push_back({150, actions});
     ASSERT_TRUE(program.chooseMenu("&Edit", "&Input-data parameters..."));
     using test_support::Message;
-    const Message density{"Not a number", "Data set 1, Particle density: \"x\" is not a number."};
+    const std::string density =
+        "Data set 1, Particle density: \"x\" is not a number: it must be from 0.001 to 1000000.";
     const Message cell{"Not a number", "Data set 1, Data of Data 3: \"abc\" is not a number."};
-    EXPECT_EQ(program.messages(), (std::vector<Message>{density, cell, cell}));
+    EXPECT_EQ(program.messages(), (std::vector<Message>{{"Not a number", density + "\n" + cell.text}, cell}));
     EXPECT_EQ(I.PRESENT(1), 1);
     EXPECT_EQ(I.N_INTERVALS(1), 12);
     EXPECT_EQ(I.DENSITY(1), 1.0f);

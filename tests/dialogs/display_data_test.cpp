@@ -168,7 +168,7 @@ TEST_F(DisplayDataTest, OkStoresTheShownSetConvertsItAndRefreshesOnlyWithAutomat
         int tab, formItem;
         core::Int autoRefit;
         bool compositePresent;
-    } const cases[] = {{5, 2, 0, true}, {1, 3, 0, true}, {1, 2, 0, false}, {1, 1, 1, false}};
+    } const cases[] = {{5, 2, 0, true}, {1, 3, 0, false}, {1, 2, 0, false}, {1, 1, 1, false}};
     for (const Case& c : cases) {
         passes = 0;
         core::APP_STATE.AUTO_REFIT = c.autoRefit;

@@ -58,8 +58,7 @@ TEST(FitParametersInTheProgram, ImpossibleStartValuesAndBoundsAreRefused) {
               (std::vector<Message>{
                   {"Value refused",
                    "Data set 1, Mode 1 Mean, Min Value: \"5\" is refused: the lower bound must not be above the start "
-                   "value 0.65."},
-                  {"Value refused",
+                   "value 0.65.\n"
                    "Data set 1, Mode 1 Spread: \"0.5\" is refused: the spread of a lognormal mode (its geometric "
                    "standard deviation) must be above 1."}}))
         << said;
@@ -76,8 +75,8 @@ TEST(FitParametersInTheProgram, ImpossibleStartValuesAndBoundsAreRefused) {
 }
 
 // A refused value keeps the dialog open on its page and field, however the
-// page is stored (OK, a change of tab, a function list): the messages come
-// in the order of the fields, nothing of the page is stored, and every
+// page is stored (OK, a change of tab, a function list): one message names
+// the fields in their order, nothing of the page is stored, and every
 // value stays as the user typed it until all of them pass.
 TEST(FitParametersInTheProgram, ARefusedValueKeepsTheDialogOnItsPageAndField) {
     ProgramDriver program;
@@ -86,10 +85,10 @@ TEST(FitParametersInTheProgram, ARefusedValueKeepsTheDialogOnItsPageAndField) {
     const auto& fs = core::FIT_SETTINGS;
     const core::FIT_SETTINGS_t before = fs;
     const float target = core::CONDITIONING.TARGET_CRITERION(1);
-    const Message notANumber{"Not a number", "Data set 1, Target fitting parameter: \"abc\" is not a number."};
-    const Message spread{"Value refused",
-                         "Data set 1, Mode 1 Spread: \"0.5\" is refused: the spread of a lognormal mode (its "
-                         "geometric standard deviation) must be above 1."};
+    const Message both{"Values refused",
+                       "Data set 1, Target fitting parameter: \"abc\" is not a number: it must be 0 or more.\n"
+                       "Data set 1, Mode 1 Spread: \"0.5\" is refused: the spread of a lognormal mode (its "
+                       "geometric standard deviation) must be above 1."};
     // The page as the user left it, and nothing of it stored.
     const auto stays = [&](const char* picture, std::size_t told) {
         return DialogAction::look([&, picture, told](platform::DialogRecord& d) {
@@ -110,12 +109,7 @@ TEST(FitParametersInTheProgram, ARefusedValueKeepsTheDialogOnItsPageAndField) {
             EXPECT_NE(fs.PARAM(1, 1, 1), 2.5f);
             EXPECT_EQ(fs.FIT_FUNCTION(2, 1), 999);  // stored by its list before
             EXPECT_EQ(fs.FIT_FUNCTION(3, 1), before.FIT_FUNCTION(3, 1));
-            std::vector<Message> pairs;
-            for (std::size_t i = 0; i < told; ++i) {
-                pairs.push_back(notANumber);
-                pairs.push_back(spread);
-            }
-            EXPECT_EQ(program.messages(), pairs);
+            EXPECT_EQ(program.messages(), std::vector<Message>(told, both));
             const QImage shot = platform::qt::grabDialog(d);
             shot.save(QString::fromStdString((test_support::testOutputFolder() / picture).string() + ".png"));
         });
@@ -129,7 +123,7 @@ TEST(FitParametersInTheProgram, ARefusedValueKeepsTheDialogOnItsPageAndField) {
           stays("fit_refused_at_list", 3), DialogAction::type(kTarget, "0.01"), DialogAction::type(kValue[0][2], "1.4"),
           DialogAction::press(1)}});
     ASSERT_TRUE(program.chooseMenu("&Edit", "&Fitting parameters..."));
-    EXPECT_EQ(program.messages().size(), 6u);
+    EXPECT_EQ(program.messages().size(), 3u);
     EXPECT_FLOAT_EQ(core::CONDITIONING.TARGET_CRITERION(1), 0.01f);
     EXPECT_EQ(fs.PARAM(1, 1, 1), 2.5f);
     EXPECT_EQ(fs.PARAM(3, 1, 1), 1.4f);

@@ -230,14 +230,14 @@ TEST_F(FreeFormatDialog, TextThatIsNotANumberIsRefusedUntilCorrected) {
     EXPECT_EQ(FREEFORMAT.FF_LEADING_CHARS, 4);
     EXPECT_EQ(FREEFORMAT.FF_TITLE_ROW, 0);
     EXPECT_EQ(FREEFORMAT.FF_DENSITY, 2.6543219f);
+    // One message names every refused field.
     const std::vector<files::testing::Message> want = {
         {"Not a number",
-         "Number of rows at top of file to read and disregard: \"abc\" is not a whole number of 0 or more."},
-        {"Not a number",
+         "Number of rows at top of file to read and disregard: \"abc\" is not a whole number of 0 or more.\n"
          "Number of characters at beginning of each remaining row to read and discard: \"1.5\" is not "
-         "a whole number of 0 or more."},
-        {"Not a number", "Number of rows of data to read: \"-2\" is not a whole number of 0 or more."},
-        {"Not a number", "Particle density: \"2,65\" is not a number."},
+         "a whole number of 0 or more.\n"
+         "Number of rows of data to read: \"-2\" is not a whole number of 0 or more.\n"
+         "Particle density: \"2,65\" is not a number."},
     };
     EXPECT_EQ(messages, want);
 }

@@ -99,7 +99,7 @@ TEST_F(PlotLabelsTest, FontsAndSizesAreStoredWithCustomFontsOffAndSizesReadWhole
     EXPECT_EQ(ps.FONT_SIZE(3), 32);
     EXPECT_EQ(ps.FONT_SIZE(4), 1000);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].second, "Plot title size: \"x\" is not a number.");
+    EXPECT_EQ(messages[0].second, "Plot title size: \"x\" is not a number: it must be from 1 to 999.");
 }
 
 TEST_F(PlotLabelsTest, OkAlwaysRefreshesThePlotAndCancelNever) {

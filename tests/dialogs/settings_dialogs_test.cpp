@@ -145,11 +145,12 @@ TEST_F(SettingsDialogs, PlotSetupReadsNumbersAsTheirFieldsDo) {
     EXPECT_EQ(ps.NUMBER_TYPE(1), 2);
     EXPECT_EQ(ps.FONT_SIZE(4), 9);
     EXPECT_EQ(ps.AXIS_LIMIT(3), 0.5f);
-    // Text that is no number is refused, in the order of the fields.
-    ASSERT_EQ(messages.size(), 2u);
+    // Text that is no number is refused, one message naming the fields in
+    // their order.
+    ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].first, "Not a number");
-    EXPECT_EQ(messages[0].second, "YMin: \"1,5\" is not a number.");
-    EXPECT_EQ(messages[1].second, "Text box size: \"big\" is not a number.");
+    EXPECT_EQ(messages[0].second,
+              "YMin: \"1,5\" is not a number.\nText box size: \"big\" is not a number: it must be from 1 to 999.");
 }
 
 TEST_F(SettingsDialogs, PlotSetupRedrawsWithoutRefittingAndSavesTheSettings) {

@@ -321,3 +321,41 @@ TEST(ValueRangesInTheProgram, TextFieldsRefuseCharactersBeyondLatin1) {
 
 }  // namespace
 }  // namespace dialogs
+
+namespace dialogs {
+namespace {
+
+// One OK, one message: a value refused at a change of tab and a text
+// refused on the page since are named together, each once, with what its
+// field takes, when OK is pressed; the dialog stays open on the page.
+TEST(ValueRangesInTheProgram, OkRefusesWithOneMessageNamingEveryRefusedField) {
+    namespace cp = conditioning_page;
+    ProgramDriver program;
+    program.start();
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+    program.clearMessages();
+    std::vector<Message> atTab, atOk;
+    program.dialogs().runs.push_back(
+        {157,
+         {DialogAction::type(cp::kMaxIntervalsPerDecade, "-1"), DialogAction::selectTab(1335, 2),
+          DialogAction::look([&](platform::DialogRecord&) { atTab = program.messages(); }),
+          DialogAction::type(cp::kCutoffRatio, "1.5.2"), DialogAction::press(1),
+          DialogAction::look([&](platform::DialogRecord& d) {
+              atOk = program.messages();
+              EXPECT_EQ(d.focus().control, cp::kMaxIntervalsPerDecade);
+          }),
+          DialogAction::cancel()}});
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Data conditioning parameters..."));
+    const std::string intervals =
+        "Data set 1, Max number of intervals per decade: \"-1\" is refused: it must be from 1 to 99999999.";
+    EXPECT_EQ(atTab, (std::vector<Message>{{"Value refused", intervals}}));
+    EXPECT_EQ(
+        atOk,
+        (std::vector<Message>{
+            {"Value refused", intervals},
+            {"Values refused",
+             intervals + "\nData set 1, Cutoff ratio (Ymax/Y): \"1.5.2\" is not a number: it must be 0 or more."}}));
+}
+
+}  // namespace
+}  // namespace dialogs

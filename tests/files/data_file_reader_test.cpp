@@ -437,6 +437,7 @@ TEST_F(DataFileReaderTest, LabelTextBoxAndCompositeTexts) {
     DATASET_TEXT.PLOT_TITLE(1) = "/data/run.txt";
     DATASET_TEXT.TEXT_BOX = "X";
     test_support::placeComposite(2);
+    DATASET_INFO.N_CONV(5) = 2;  // as the fit builds it
     DATASET_TEXT.PLOT_TITLE(5) = "All sets";
     DATASET_TEXT.Y_CAPTION(5) = "dN/dlogD";
     FIT_SETTINGS.COMPOSITE_MODE_SOURCE = 0;

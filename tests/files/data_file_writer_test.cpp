@@ -220,6 +220,18 @@ TEST_F(DataFileWriterTest, EmptyTextBoxIsOneLineAndOneCharacterIsCounted) {
     EXPECT_EQ(file[y + 3].rfind("DATE: ", 0), 0u);
 }
 
+// A composite marked present that no fit built (it holds no interval) has
+// no block: the file ends with the component sets.
+TEST_F(DataFileWriterTest, NoBlockForACompositeThatHoldsNothing) {
+    loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f}, {10.0f, 20.0f});
+    test_support::placeComposite(2);
+    ASSERT_EQ(DATASET_INFO.PRESENT(5), 1);
+    ASSERT_EQ(DATASET_INFO.N_CONV(5), 0);
+    const Lines file = written();
+    EXPECT_EQ(indexOf(file, " ---------------------- COMPOSITE DATA SET"), file.size());
+    EXPECT_EQ(indexOf(file, " ************************ COMPOSITE DATA"), file.size());
+}
+
 // The composite block: its own marker, no label, text box or input part;
 // six modes; the units beside the sixth mode; the amounts it was fitted to.
 TEST_F(DataFileWriterTest, CompositeBlockHasSixModes) {
