@@ -33,8 +33,20 @@ void MULTIFIT_DIALOG();
 void endMultiFitWork();
 
 // Highlights in the window the names of the files the plot shows: the
-// multi-plot list's while MultiPlot is on, else the file last read.
+// multi-plot list's while MultiPlot is plotting it, else the file of the
+// set shown, when the window lists it (its folder and name).
 void markShownFiles();
+
+// After a refresh: the list's highlight follows the file the plot shows,
+// and what "Fit All" (or the end of a MultiPlot view) said in the status
+// bar goes once the plot shows another file. The focus stays.
+void followFileShown();
+
+// A data file read through the File menu while MultiPlot is on: MultiPlot
+// is switched off as its button does (the window and its files stay), so
+// that the refresh that follows shows the file read; the status bar says
+// so. Nothing while MultiPlot is off.
+void endMultiPlotForRead();
 
 // The window's left-button-press routine; (x, y) in the window's pixels.
 void DOLEFTMOUSEBUTTONMULTI(core::Int unit, core::Int event, core::Int keystate, core::Int x, core::Int y);
@@ -63,6 +75,17 @@ void DOLEFTMOUSEBUTTONMULTI(core::Int unit, core::Int event, core::Int keystate,
 // label of the set read (SET_LABEL, the list's label of the same number)
 // stays. Sets MULTIFIT_RUNNING after each file read.
 void MULTIFIT(core::Int column, core::Int row, std::string_view mode);
+
+// MULTIFIT "doone" that says whether the file's sets were taken: the one
+// listed cell (column, max(row, 1)) read into the data sets as MULTIFIT
+// reads it, what its reader says told. False for a cell not listed or a
+// file not read (the sets held stay).
+bool readListedFileAlone(core::Int column, core::Int row);
+
+// The multi-plot list's numbers in the window's left margin drawn anew
+// from the list (after entries left it), and the files it shows
+// highlighted; the focus stays where it was.
+void renumberEntries();
 
 // The status texts of a "doall" run: while it fits file n of N, and once
 // it has fitted `fitted` of its N files.
