@@ -338,8 +338,8 @@ bool takeFileSets(const HeldSets& held, bool read) {
 }
 
 // After an opening: the list plotted while MultiPlot is on and it kept
-// files of this folder; otherwise the file read alone, the list left empty
-// until a click starts it.
+// files of this folder; otherwise the file read, as a refresh shows it,
+// the list left empty until a click starts it.
 void showOpenedFiles() { PLOTREFRESH(); }
 
 // A pass for the current set, while there is data to plot, on the range

@@ -82,6 +82,9 @@ void replotMultiPlotList() {
     MULTIPLOTREFRESH();
     platform::focusWindowUnit(platform::kPlotUnit);
     DOWAIT(core::kFalse);
+    // A list left empty (every file in it unread) gives the plot back to
+    // the data held.
+    if (core::MULTIPLOT_LIST.MULTIPLOT_COUNT <= 0) PLOTREFRESH();
 }
 
 }  // namespace app

@@ -268,22 +268,29 @@ TEST_F(MultiPlotList, AFileOfSeveralSetsIsShownAlikeByEveryRoute) {
         bool composite;
     };
     const std::vector<Kind> kinds{
-        {"two sets", "two", [&] { ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 2 data")); },
-         {"Component Data Set 1", "Component Data Set 2"}, false},
-        {"two sets merged", "merged",
+        {"two sets",
+         "two",
+         [&] { ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 2 data")); },
+         {"Component Data Set 1", "Component Data Set 2"},
+         false},
+        {"two sets merged",
+         "merged",
          [&] {
              ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 2 data"));
              core::DATASET_INFO.OVERLAY_MODE(2) = core::OVERLAY_MERGED;
          },
-         {"Component Data Set 1", "Component Data Set 2", "Composite Data Set"}, true},
-        {"four sets", "four",
+         {"Component Data Set 1", "Component Data Set 2", "Composite Data Set"},
+         true},
+        {"four sets",
+         "four",
          [] {
              for (int k = 1; k <= 4; ++k) {
                  ProgramDriver::loadLognormalSet(k, 30, 1000.0, 0.2 * k, 1.6, 0.01, 40.0);
                  core::DATASET_INFO.OVERLAY_MODE(k) = k == 1 ? core::OVERLAY_BASE : core::OVERLAY_SUPERIMPOSED;
              }
          },
-         {"Component Data Set 1", "Component Data Set 2", "Component Data Set 3", "Component Data Set 4"}, false},
+         {"Component Data Set 1", "Component Data Set 2", "Component Data Set 3", "Component Data Set 4"},
+         false},
     };
     for (const Kind& kind : kinds) {
         SCOPED_TRACE(kind.name);
