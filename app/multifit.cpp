@@ -678,7 +678,7 @@ void fileClicked(GridCell cell) {
     }
     // A file that cannot be read (its reader said why) changes nothing: it
     // joins no list and the plot keeps what it shows.
-    if (!readListedFileAlone(cell.column, cell.row)) return;
+    if (!MULTIFIT(cell.column, cell.row, "doone")) return;
     // The file's place in the plot: a new entry of the list drawn over the
     // files before it, with its report; or the plot's only file, shown as
     // any reading of it shows it.
@@ -1033,16 +1033,12 @@ void DOLEFTMOUSEBUTTONMULTI(Int, Int, Int, Int x, Int y) {
     platform::focusWindowUnit(kPlotUnit);
 }
 
-void MULTIFIT(Int column, Int row, std::string_view mode) {
+bool MULTIFIT(Int column, Int row, std::string_view mode) {
     if (mode.substr(0, 5) == "doall") {
         const BatchResult run = fitListedFiles(listedCells());
         if (!platform::frameCloseRequested()) tellEndOfRun(run);
-        return;
+        return run.fitted > 0;
     }
-    (void)readListedFileAlone(column, row);
-}
-
-bool readListedFileAlone(Int column, Int row) {
     const auto& grid = *app::detail::moduleState().MULTIFIT_GRID;
     row = std::max<Int>(row, 1);
     bool taken = false;

@@ -73,14 +73,10 @@ void DOLEFTMOUSEBUTTONMULTI(core::Int unit, core::Int event, core::Int keystate,
 // drawing and report hold its own sets alone. A file not read, or that
 // provides no set, leaves the sets as they were. While MultiPlot is on the
 // label of the set read (SET_LABEL, the list's label of the same number)
-// stays. Sets MULTIFIT_RUNNING after each file read.
-void MULTIFIT(core::Int column, core::Int row, std::string_view mode);
-
-// MULTIFIT "doone" that says whether the file's sets were taken: the one
-// listed cell (column, max(row, 1)) read into the data sets as MULTIFIT
-// reads it, what its reader says told. False for a cell not listed or a
-// file not read (the sets held stay).
-bool readListedFileAlone(core::Int column, core::Int row);
+// stays. Sets MULTIFIT_RUNNING after each file read. Returns whether a
+// file's sets were taken ("doall": whether the run fitted any file); false
+// for a cell not listed or a file not read, the sets held staying.
+bool MULTIFIT(core::Int column, core::Int row, std::string_view mode);
 
 // The multi-plot list's numbers in the window's left margin drawn anew
 // from the list (after entries left it), and the files it shows

@@ -33,7 +33,7 @@ MultiPlotEntryReader& entryReader() { return detail::moduleState().entryReader; 
 
 bool readEntry(Int column, Int row) {
     if (entryReader()) return entryReader()(column, row);
-    return readListedFileAlone(column, row);
+    return MULTIFIT(column, row, "doone");
 }
 
 // Entry i taken out of the multi-plot list, the later ones moved up.

@@ -80,8 +80,8 @@ PlotPass replacePlotPass(PlotPass pass);
 
 // Reads the data file of the multi-plot entry in (column, row) of the
 // multi-fit window's grid before its pass, true when its sets were taken;
-// empty (the default): the batch fitting's read of one listed file
-// (readListedFileAlone, as MULTIFIT "doone"). Returns the previous reader.
+// empty (the default): the batch fitting's MULTIFIT(column, row, "doone").
+// Returns the previous reader.
 using MultiPlotEntryReader = std::function<bool(core::Int column, core::Int row)>;
 MultiPlotEntryReader replaceMultiPlotEntryReader(MultiPlotEntryReader reader);
 
