@@ -11,6 +11,7 @@
 #include "app/dialog_commands.h"
 #include "app/menus.h"
 #include "app/module_state.h"
+#include "app/multifit.h"
 #include "app/multiplot.h"
 #include "app/refresh.h"
 #include "app/report_commands.h"
@@ -314,6 +315,8 @@ void READ_DIST_DATA_FILES(Int n) {
                                     "Select data file")))
         return;
     I.CURRENT_SET = n;
+    // The file read is shown, also when MultiPlot was plotting its list.
+    endMultiPlotForRead();
     // The next set's item (or, after set 4, saving) follows from the sets
     // now present.
     SETMENUOPTIONS();

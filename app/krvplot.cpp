@@ -241,11 +241,8 @@ void MAKEDIST(Int k, std::span<const Int> dataTypes, const core::PlotParams& par
 }
 
 void KRVPLOT(const SetDrawing& d) {
-    // The count of the multi-plot list keeps its value of at least 1; the
-    // drawing takes which set of the graph it is from d.pass.
-    auto& multi = core::MULTIPLOT_LIST;
-    multi.MULTIPLOT_COUNT = std::max(multi.MULTIPLOT_COUNT, Int{1});
-
+    // The drawing takes which set of the graph it is from d.pass; the
+    // count of the multi-plot list is the list's.
     Real xmin = 0.0f;
     Real xmax = 0.0f;
     curveRange(d, xmin, xmax);

@@ -61,11 +61,14 @@ struct ModuleState {
     // plotdist.cpp
     PlotModuleState plot;
     // multifit.cpp: the highlighted cells of the grid; the status text a
-    // "Fit All" run showed last; the cell the window's keys stand on (a
-    // button or a file) and the file they last stood on; the plot's width
-    // before the window beside it narrowed it (0: not narrowed)
+    // "Fit All" run (or the end of a MultiPlot view) showed last, and the
+    // file the plot showed then, while which it holds; the cell the
+    // window's keys stand on (a button or a file) and the file they last
+    // stood on; the plot's width before the window beside it narrowed it
+    // (0: not narrowed)
     std::vector<GridCell> highlightedCells;
     std::string batchStatus;
+    std::string batchStatusFile;
     std::optional<GridCell> keyCell;
     std::optional<GridCell> keyFile;
     int plotWidthBeforeList = 0;
@@ -79,6 +82,9 @@ struct ModuleState {
     std::set<std::string> pagesHandedOver;
     // multiplot.cpp: whether the multi-plot file last chosen was refused
     bool multiPlotReadRefused = false;
+    // multifit.cpp, multiplot.cpp: the folder whose files the multi-plot
+    // list's entries name (the multi-fit window's when they were added)
+    std::string multiPlotFolder;
 };
 
 ModuleState& moduleState();

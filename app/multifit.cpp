@@ -67,6 +67,8 @@ constexpr GridCell kFitAllButton{1, 1};
 constexpr GridCell kMultiPlotButton{2, 1};
 constexpr GridCell kRefreshButton{3, 1};
 
+constexpr std::string_view kMultiPlotEndedText = "MultiPlot switched off: the plot shows the file read.";
+
 // The window's graphics (the active graphics unit follows the focus) with
 // its font.
 bool drawInWindow() {
@@ -145,8 +147,35 @@ void drawGrid() {
 // The cells the window shows highlighted: those of the files the plot
 // shows.
 std::vector<GridCell>& highlightedCells() { return detail::moduleState().highlightedCells; }
-// The status text a "doall" run put in the status bar last.
+// The status text a "doall" run (or the end of a MultiPlot view) put in
+// the status bar last, and the file the plot showed then.
 std::string& batchStatus() { return detail::moduleState().batchStatus; }
+std::string& batchStatusFile() { return detail::moduleState().batchStatusFile; }
+
+// The data file the plot shows: the file of the set shown (of set 1 for
+// the composite); empty for data of no file.
+std::string shownFile() {
+    const auto& info = core::DATASET_INFO;
+    const Int k = info.CURRENT_SET >= 1 && info.CURRENT_SET <= core::kComponentSets ? info.CURRENT_SET : 1;
+    if (info.PRESENT(k) <= 0) return {};
+    return std::string(core::DATASET_TEXT.DATA_FILE_NAME(k).trimmed());
+}
+
+// A status text that holds while the plot shows the file it shows now.
+void sayOfFileShown(std::string text) {
+    platform::setStatusText(platform::kStatusMouseWait, text);
+    batchStatus() = std::move(text);
+    batchStatusFile() = shownFile();
+}
+
+// That status text gone: from the status bar, unless something else
+// replaced it there.
+void forgetBatchStatus() {
+    if (!batchStatus().empty() && platform::statusText(platform::kStatusMouseWait) == batchStatus())
+        platform::setStatusText(platform::kStatusMouseWait, "");
+    batchStatus().clear();
+    batchStatusFile().clear();
+}
 
 // A listed file's name, highlighted (white on dark blue) or plain.
 void drawFileCell(GridCell c, bool highlighted) {
@@ -184,6 +213,22 @@ std::optional<GridCell> cellOfFile(std::string_view file) {
     for (Int col = 1; col <= app::kGridColumns; ++col)
         for (Int row = 2; row <= app::kGridRows; ++row)
             if (isTrue(g.GRID_LISTED(col, row)) && g.GRID_FILE(col, row).trimmed() == file) return GridCell{col, row};
+    return std::nullopt;
+}
+
+// The listed cell of a file given by its path: a file of the folder the
+// grid lists, under its name there.
+std::optional<GridCell> cellOfPath(std::string_view path) {
+    namespace fs = std::filesystem;
+    if (path.empty()) return std::nullopt;
+    const fs::path file(path);
+    const std::optional<GridCell> cell = cellOfFile(file.filename().string());
+    if (!cell) return std::nullopt;
+    const fs::path folder(std::string(app::detail::moduleState().MULTIFIT_GRID->MULTIFIT_FOLDER.trimmed()));
+    std::error_code ec;
+    const fs::path parent = file.has_parent_path() ? file.parent_path() : fs::current_path(ec);
+    if (parent.lexically_normal() == folder.lexically_normal()) return cell;
+    if (fs::equivalent(parent, folder, ec) && !ec) return cell;
     return std::nullopt;
 }
 
@@ -228,6 +273,10 @@ void tellFilesLeftOut(std::string_view ext) {
 void followListedFiles() {
     auto& mp = core::MULTIPLOT_LIST;
     if (mp.MULTIPLOT_MODE == 0) return;
+    // A list holds files of the folder it was built in: a window on another
+    // folder starts with an empty list, whatever names the two share.
+    const std::string folder(app::detail::moduleState().MULTIFIT_GRID->MULTIFIT_FOLDER.trimmed());
+    if (detail::moduleState().multiPlotFolder != folder) mp.MULTIPLOT_COUNT = 0;
     const Int count = std::clamp<Int>(mp.MULTIPLOT_COUNT, 0, core::kMultiPlotMax);
     Int kept = 0;
     for (Int i = 1; i <= count; ++i) {
@@ -291,14 +340,9 @@ bool takeFileSets(const HeldSets& held, bool read) {
 }
 
 // After an opening: the list plotted while MultiPlot is on and it kept
-// files of this folder; otherwise the file read alone, the list left empty
-// until a click starts it.
-void showOpenedFiles() {
-    auto& mp = core::MULTIPLOT_LIST;
-    const bool listStarted = mp.MULTIPLOT_MODE == 0 || mp.MULTIPLOT_COUNT > 0;
-    PLOTREFRESH({.list = listStarted});
-    if (!listStarted) mp.MULTIPLOT_COUNT = 0;
-}
+// files of this folder; otherwise the file read, as a refresh shows it,
+// the list left empty until a click starts it.
+void showOpenedFiles() { PLOTREFRESH(); }
 
 // A pass for the current set, while there is data to plot, on the range
 // the file's reading took, with its tables for the fit report written where
@@ -333,9 +377,8 @@ public:
 
 private:
     void say(std::string text) {
-        shown_ = std::move(text);
-        platform::setStatusText(platform::kStatusMouseWait, shown_);
-        batchStatus() = shown_;
+        shown_ = text;
+        sayOfFileShown(std::move(text));
     }
     Int total_;
     std::string shown_;
@@ -599,10 +642,10 @@ void fitAll() {
     }
     const BatchResult run = fitListedFiles(listedCells());
     if (platform::frameCloseRequested()) return;
-    // The replot of the last file leaves the batch's report, when it holds
-    // a table, the fit report until something else is plotted.
-    plotCurrent(reports::fitTableCount(kMultiFitReportUnit) > 0 ? FitReportTarget::None : FitReportTarget::Page,
-                reports::TableHeading::BySet);
+    // The last file shown as every route shows a file; the replot leaves
+    // the batch's report, when it holds a table, the fit report until
+    // something else is plotted.
+    PLOTREFRESH({.report = reports::fitTableCount(kMultiFitReportUnit) == 0});
     markShownFiles();
     tellEndOfRun(run);
 }
@@ -623,41 +666,41 @@ void toggleMultiPlot() {
     // Switched off, the list's plot gives way to the file last read, shown
     // and highlighted alone.
     if (listPlotted) {
-        plotCurrent(FitReportTarget::Page, reports::TableHeading::BySet);
+        PLOTREFRESH();
         markShownFiles();
     }
 }
 
 void fileClicked(GridCell cell) {
     auto& mp = core::MULTIPLOT_LIST;
-    const std::string name(app::detail::moduleState().MULTIFIT_GRID->GRID_NAME(cell.column, cell.row).trimmed());
+    const auto& grid = *app::detail::moduleState().MULTIFIT_GRID;
+    const std::string name(grid.GRID_NAME(cell.column, cell.row).trimmed());
+    const bool multiPlot = mp.MULTIPLOT_MODE > 0;
+    mp.MULTIPLOT_COUNT = std::clamp<Int>(mp.MULTIPLOT_COUNT, 0, core::kMultiPlotMax);
+    if (multiPlot && mp.MULTIPLOT_COUNT >= core::kMultiPlotMax) {
+        core::POPUP_MESSAGE("MultiPlot list full",
+                            "A MultiPlot list holds at most 15 plots: " + textio::nameText(name) + " was not added.");
+        return;
+    }
+    // A file that cannot be read (its reader said why) changes nothing: it
+    // joins no list and the plot keeps what it shows.
+    if (!MULTIFIT(cell.column, cell.row, "doone")) return;
     // The file's place in the plot: a new entry of the list drawn over the
-    // files before it, or the plot's only file.
-    Int entry = 1;
-    if (mp.MULTIPLOT_MODE > 0) {
-        mp.MULTIPLOT_COUNT = std::max<Int>(mp.MULTIPLOT_COUNT, 0);
-        if (mp.MULTIPLOT_COUNT >= core::kMultiPlotMax) {
-            core::POPUP_MESSAGE("MultiPlot list full", "A MultiPlot list holds at most 15 plots: " +
-                                                           textio::nameText(name) + " was not added.");
-            return;
-        }
+    // files before it, with its report; or the plot's only file, shown as
+    // any reading of it shows it.
+    if (multiPlot) {
         const Int k = ++mp.MULTIPLOT_COUNT;
-        entry = k;
         mp.MULTIPLOT_ENTRY(k) = entryCode(cell);
-        drawEntryNumber(k, cell.row);
         mp.MULTIPLOT_FILE(k) = name;
         mp.SET_LABEL(k) = textio::nameInLatin1(name);
+        detail::moduleState().multiPlotFolder = grid.MULTIFIT_FOLDER.trimmed();
+        drawEntryNumber(k, cell.row);
+        plotMultiPlotEntry(k);
     } else {
         mp.MULTIPLOT_COUNT = 1;
         mp.MULTIPLOT_FILE(1) = name;
+        PLOTREFRESH();
     }
-    MULTIFIT(cell.column, cell.row, "doone");
-    // While MultiPlot is on the file joins the list's plot and its report;
-    // otherwise it is the plot's only file, its report the plot's own.
-    if (mp.MULTIPLOT_MODE > 0)
-        plotMultiPlotEntry(entry);
-    else
-        plotCurrent(FitReportTarget::Page, reports::TableHeading::BySet);
     markShownFiles();
 }
 
@@ -828,7 +871,7 @@ void drawEntryNumber(Int k, Int row) {
 }
 
 void markShownFiles() {
-    if (!drawInWindow()) return;
+    if (!platform::isWindowUnitOpen(kMultiFitUnit)) return;
     const auto& mp = core::MULTIPLOT_LIST;
     std::vector<GridCell> shown;
     if (mp.MULTIPLOT_MODE != 0 && mp.MULTIPLOT_COUNT > 0) {
@@ -836,15 +879,37 @@ void markShownFiles() {
             const GridCell c = cellOfEntry(mp.MULTIPLOT_ENTRY(i));
             if (gridCellNamed(mp.MULTIPLOT_FILE(i).trimmed()) == c) shown.push_back(c);
         }
-    } else {
-        const std::string_view file = app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE.trimmed();
-        if (const auto c = cellOfFile(file.substr(file.find_last_of('/') + 1))) shown.push_back(*c);
+    } else if (const auto c = cellOfPath(shownFile())) {
+        shown.push_back(*c);
     }
     auto& highlighted = highlightedCells();
+    if (shown == highlighted) return;
+    drawInWindow();
     for (const GridCell& c : highlighted)
         if (std::find(shown.begin(), shown.end(), c) == shown.end()) drawFileCell(c, false);
     for (const GridCell& c : shown) drawFileCell(c, true);
     highlighted = std::move(shown);
+}
+
+void followFileShown() {
+    if (!batchStatus().empty() && shownFile() != batchStatusFile()) forgetBatchStatus();
+    const int focus = platform::focusedWindowUnit();
+    markShownFiles();
+    platform::focusWindowUnit(focus);
+}
+
+void endMultiPlotForRead() {
+    auto& mp = core::MULTIPLOT_LIST;
+    if (mp.MULTIPLOT_MODE == 0) return;
+    // As the MultiPlot button switches it off; the window stays.
+    mp.MULTIPLOT_MODE = 0;
+    mp.MULTIPLOT_COUNT = 0;
+    const int focus = platform::focusedWindowUnit();
+    drawMultiPlotButton(false);
+    clearEntryNumbers();
+    platform::focusWindowUnit(focus);
+    SETMENUOPTIONS();  // "&Save Multiplot file..." follows the mode
+    sayOfFileShown(std::string(kMultiPlotEndedText));
 }
 
 void endMultiFitWork() {
@@ -854,9 +919,7 @@ void endMultiFitWork() {
     app::detail::moduleState().MULTIFIT_WINDOW = core::kFalse;
     highlightedCells().clear();
     // What a run said of the window's files holds no more.
-    if (!batchStatus().empty() && platform::statusText(platform::kStatusMouseWait) == batchStatus())
-        platform::setStatusText(platform::kStatusMouseWait, "");
-    batchStatus().clear();
+    forgetBatchStatus();
     keyCell().reset();
     keyFile().reset();
     if (!platform::isWindowUnitOpen(kMultiFitUnit)) return;
@@ -976,24 +1039,37 @@ void DOLEFTMOUSEBUTTONMULTI(Int, Int, Int, Int x, Int y) {
     platform::focusWindowUnit(kPlotUnit);
 }
 
-void MULTIFIT(Int column, Int row, std::string_view mode) {
+bool MULTIFIT(Int column, Int row, std::string_view mode) {
     if (mode.substr(0, 5) == "doall") {
         const BatchResult run = fitListedFiles(listedCells());
         if (!platform::frameCloseRequested()) tellEndOfRun(run);
-        return;
+        return run.fitted > 0;
     }
     const auto& grid = *app::detail::moduleState().MULTIFIT_GRID;
     row = std::max<Int>(row, 1);
+    bool taken = false;
     if (column >= 1 && column <= app::kGridColumns && row <= app::kGridRows && isTrue(grid.GRID_LISTED(column, row))) {
         const FileRead read = readListedFile({column, row});
         core::tell(read.outcome);
-        if (read.taken) platform::focusWindowUnit(kPlotUnit);
+        taken = read.taken;
+        if (taken) platform::focusWindowUnit(kPlotUnit);
     }
     // The closing calls of the pages a run opens, which this one did not.
     showFitReportWritten(reports::FIT_REPORT(kReportPage,
                                              app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE.trimmed(),
                                              kMultiFitReportUnit, -1, 1, 0));
     core::tell(reports::MAKEMULTIFITFILEFRAME(" ", -1));
+    return taken;
+}
+
+void renumberEntries() {
+    const int focus = platform::focusedWindowUnit();
+    const auto& mp = core::MULTIPLOT_LIST;
+    clearEntryNumbers();
+    for (Int i = 1; i <= std::clamp<Int>(mp.MULTIPLOT_COUNT, 0, core::kMultiPlotMax); ++i)
+        drawEntryNumber(i, cellOfEntry(mp.MULTIPLOT_ENTRY(i)).row);
+    markShownFiles();
+    platform::focusWindowUnit(focus);
 }
 
 }  // namespace app

@@ -33,8 +33,20 @@ void MULTIFIT_DIALOG();
 void endMultiFitWork();
 
 // Highlights in the window the names of the files the plot shows: the
-// multi-plot list's while MultiPlot is on, else the file last read.
+// multi-plot list's while MultiPlot is plotting it, else the file of the
+// set shown, when the window lists it (its folder and name).
 void markShownFiles();
+
+// After a refresh: the list's highlight follows the file the plot shows,
+// and what "Fit All" (or the end of a MultiPlot view) said in the status
+// bar goes once the plot shows another file. The focus stays.
+void followFileShown();
+
+// A data file read through the File menu while MultiPlot is on: MultiPlot
+// is switched off as its button does (the window and its files stay), so
+// that the refresh that follows shows the file read; the status bar says
+// so. Nothing while MultiPlot is off.
+void endMultiPlotForRead();
 
 // The window's left-button-press routine; (x, y) in the window's pixels.
 void DOLEFTMOUSEBUTTONMULTI(core::Int unit, core::Int event, core::Int keystate, core::Int x, core::Int y);
@@ -61,8 +73,15 @@ void DOLEFTMOUSEBUTTONMULTI(core::Int unit, core::Int event, core::Int keystate,
 // drawing and report hold its own sets alone. A file not read, or that
 // provides no set, leaves the sets as they were. While MultiPlot is on the
 // label of the set read (SET_LABEL, the list's label of the same number)
-// stays. Sets MULTIFIT_RUNNING after each file read.
-void MULTIFIT(core::Int column, core::Int row, std::string_view mode);
+// stays. Sets MULTIFIT_RUNNING after each file read. Returns whether a
+// file's sets were taken ("doall": whether the run fitted any file); false
+// for a cell not listed or a file not read, the sets held staying.
+bool MULTIFIT(core::Int column, core::Int row, std::string_view mode);
+
+// The multi-plot list's numbers in the window's left margin drawn anew
+// from the list (after entries left it), and the files it shows
+// highlighted; the focus stays where it was.
+void renumberEntries();
 
 // The status texts of a "doall" run: while it fits file n of N, and once
 // it has fitted `fitted` of its N files.

@@ -69,6 +69,7 @@ bool READMULTIPLOT(std::string_view name) {
         mp.SET_LABEL(count) = e.label;
     }
     mp.MULTIPLOT_COUNT = count;
+    detail::moduleState().multiPlotFolder = detail::moduleState().MULTIFIT_GRID->MULTIFIT_FOLDER.trimmed();
     platform::focusWindowUnit(platform::kPlotUnit);
     if (!missing.empty())
         core::POPUP_MESSAGE(files::kMultiPlotCaption,
@@ -81,6 +82,9 @@ void replotMultiPlotList() {
     MULTIPLOTREFRESH();
     platform::focusWindowUnit(platform::kPlotUnit);
     DOWAIT(core::kFalse);
+    // A list left empty (every file in it unread) gives the plot back to
+    // the data held.
+    if (core::MULTIPLOT_LIST.MULTIPLOT_COUNT <= 0) PLOTREFRESH();
 }
 
 }  // namespace app

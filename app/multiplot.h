@@ -29,7 +29,9 @@ void MULTIPLOT_READDIALOG();
 // list was read.
 bool READMULTIPLOT(std::string_view name);
 
-// Replots the list (MULTIPLOTREFRESH) with the busy cursor.
+// Replots the list (MULTIPLOTREFRESH) with the busy cursor; a list empty
+// then (every entry unread, or none) leaves the plot to the data held, as
+// a refresh plots it.
 void replotMultiPlotList();
 
 }  // namespace app

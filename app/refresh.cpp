@@ -32,11 +32,25 @@ PlotPass& plotPass() { return detail::moduleState().plotPass; }
 
 MultiPlotEntryReader& entryReader() { return detail::moduleState().entryReader; }
 
-void readEntry(Int column, Int row) {
-    if (entryReader())
-        entryReader()(column, row);
-    else
-        MULTIFIT(column, row, "doone");
+bool readEntry(Int column, Int row) {
+    if (entryReader()) return entryReader()(column, row);
+    return MULTIFIT(column, row, "doone");
+}
+
+// Entry i taken out of the multi-plot list, the later ones moved up.
+void dropEntry(Int i) {
+    auto& mp = core::MULTIPLOT_LIST;
+    const Int n = std::min<Int>(mp.MULTIPLOT_COUNT, core::kMultiPlotMax);
+    for (Int j = i; j < n; ++j) {
+        mp.MULTIPLOT_ENTRY(j) = mp.MULTIPLOT_ENTRY(j + 1);
+        mp.MULTIPLOT_FILE(j) = mp.MULTIPLOT_FILE(j + 1);
+        mp.SET_LABEL(j) = mp.SET_LABEL(j + 1);
+    }
+    if (n >= 1) {
+        mp.MULTIPLOT_FILE(n) = "";
+        mp.SET_LABEL(n) = "";
+    }
+    mp.MULTIPLOT_COUNT = std::max<Int>(n - 1, 0);
 }
 
 void runPass(const PassRequest& request) {
@@ -131,8 +145,12 @@ void singlePlotPasses(const RefreshRequest& refresh) {
     for (Int s = 1; s <= core::kComponentSets; ++s)
         if (info.PRESENT(s) > 0) ++info.N_SETS;
     if (!(info.N_SETS != 1 && k == 1)) range.SHOW_ALL_SETS = kFalse;
+    // MULTIPLOT_COUNT counts the passes for the plot window's handlers,
+    // unless it is the count of the multi-plot list (MultiPlot on, its list
+    // empty or left aside), which no refresh changes.
     auto& mp = core::MULTIPLOT_LIST;
-    mp.MULTIPLOT_COUNT = 0;
+    const bool countPasses = mp.MULTIPLOT_MODE == 0;
+    if (countPasses) mp.MULTIPLOT_COUNT = 0;
     // While all sets are shown only the last pass fits the sets together
     // and builds the composite (which the fit report shows); the passes
     // before it fit their own set alone, as the library would fit it in the
@@ -141,7 +159,7 @@ void singlePlotPasses(const RefreshRequest& refresh) {
     // been fitted.
     const Int combining = hub().last;
     for (Int s = hub().first; s <= hub().last; ++s) {
-        ++mp.MULTIPLOT_COUNT;
+        if (countPasses) ++mp.MULTIPLOT_COUNT;
         const bool lastPass = s == hub().last && !compositeView;
         runPass({.set = s,
                  .refit = refresh.refit,
@@ -156,7 +174,7 @@ void singlePlotPasses(const RefreshRequest& refresh) {
                  .refitOthers = lastPass && refresh.report});
     }
     if (compositeView) {
-        mp.MULTIPLOT_COUNT = 1;
+        if (countPasses) mp.MULTIPLOT_COUNT = 1;
         range.SHOW_ALL_SETS = kFalse;
         range.USE_COMMON_RANGE(1) = kFalse;
         range.USE_COMMON_RANGE(2) = kFalse;
@@ -195,16 +213,23 @@ MultiPlotEntryReader replaceMultiPlotEntryReader(MultiPlotEntryReader reader) {
 
 void MULTIPLOTREFRESH(const RefreshRequest& refresh) {
     auto& mp = core::MULTIPLOT_LIST;
-    const Int n = std::min<Int>(mp.MULTIPLOT_COUNT, core::kMultiPlotMax);
+    mp.MULTIPLOT_COUNT = std::clamp<Int>(mp.MULTIPLOT_COUNT, 0, core::kMultiPlotMax);
+    const Int n = mp.MULTIPLOT_COUNT;
     core::DATASET_INFO.CURRENT_SET = 1;
-    mp.MULTIPLOT_COUNT = 0;
     // The plot's fit report: a table for each file it shows, in list order,
     // headed by the file's name.
     if (n > 0) reports::FIT_REPORT(kFitReportPage, "", kFitReportUnit, 1, 1, 0);
-    for (Int i = 1; i <= n; ++i) {
-        ++mp.MULTIPLOT_COUNT;
+    bool dropped = false;
+    for (Int i = 1; i <= mp.MULTIPLOT_COUNT;) {
         const GridCell cell = cellOfEntry(mp.MULTIPLOT_ENTRY(i));
-        readEntry(cell.column, cell.row);
+        // A file that can no longer be read (its reader said why) leaves
+        // the list, so that it is said once and no entry shows the data
+        // held in its place.
+        if (!readEntry(cell.column, cell.row)) {
+            dropEntry(i);
+            dropped = true;
+            continue;
+        }
         // Each file is drawn on the range its reading took.
         runPass({.set = core::DATASET_INFO.CURRENT_SET,
                  .refit = refresh.refit,
@@ -215,9 +240,10 @@ void MULTIPLOTREFRESH(const RefreshRequest& refresh) {
                  .report = FitReportTarget::PlotList,
                  .refitOthers = false,
                  .heading = reports::TableHeading::ByFile});
+        ++i;
     }
     if (n > 0) closeListPage();
-    mp.MULTIPLOT_COUNT = std::max<Int>(mp.MULTIPLOT_COUNT, 1);
+    if (dropped) renumberEntries();
 }
 
 void plotMultiPlotEntry(Int entry) {
@@ -245,12 +271,14 @@ void PLOTREFRESH(const RefreshRequest& request) {
     if (core::DATASET_INFO.PRESENT(1) == 0) return;
     // 2. Wait state.
     DOWAIT(kTrue);
-    // 3-7. Multi-plot list or the shown set(s).
-    if (core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0 && request.list)
-        MULTIPLOTREFRESH(request);
-    else
-        singlePlotPasses(request);
-    // 8. Closing steps.
+    // 3-7. Multi-plot list or the shown set(s). While MultiPlot is on and
+    // its list is empty, the plot shows the sets held.
+    const auto& mp = core::MULTIPLOT_LIST;
+    if (mp.MULTIPLOT_MODE != 0 && mp.MULTIPLOT_COUNT > 0) MULTIPLOTREFRESH(request);
+    if (mp.MULTIPLOT_MODE == 0 || mp.MULTIPLOT_COUNT <= 0) singlePlotPasses(request);
+    // 8. Closing steps; the multi-fit window's highlight and status follow
+    // the file shown.
+    followFileShown();
     platform::focusWindowUnit(platform::kPlotUnit);
     DOWAIT(kFalse);
     platform::focusWindowUnit(platform::kPlotUnit);

@@ -15,11 +15,6 @@ struct RefreshRequest {
     // false: the plot redrawn from the fits held, the library not called
     // (the plot setup outside MultiPlot).
     bool refit = true;
-    // false: the sets held plotted as the shown set asks, even while
-    // MultiPlot is on (a file opened in the multi-fit window before its
-    // list holds an entry); true: the multi-plot list replotted while
-    // MultiPlot is on.
-    bool list = true;
     // false: the fit report's page left as it is (the plot drawn again at
     // another width, nothing fitted anew, a batch fit's report kept).
     bool report = true;
@@ -33,12 +28,14 @@ struct RefreshRequest {
 //   5           set 1's overlay Base            1 .. last present,  the composite
 //                                               then 5
 //   5           otherwise                       1, then 5           the composite
-// In multi-plot mode one pass per entry of the multi-plot list instead,
-// unless the request leaves the list out.
+// In multi-plot mode one pass per entry of the multi-plot list instead;
+// while its list is empty (or every entry left it, unread) the sets held
+// are plotted as above.
 // Each pass is told its set, which set of the graph it draws, whether
 // several sets share the graph (later sets overlaid on the first) and
 // their common range; CURRENT_SET stays the set shown. The last pass
-// writes the fit report's page. MULTIPLOT_COUNT counts the passes and
+// writes the fit report's page. MULTIPLOT_COUNT counts the passes (while
+// MultiPlot is off: on, it is the list's count, which stays) and
 // COMMON_RANGE, USE_COMMON_RANGE, SHOW_ALL_SETS and N_SETS are left for
 // the next refresh and the plot window's handlers.
 void PLOTREFRESH(const RefreshRequest& request);
@@ -47,8 +44,10 @@ void PLOTREFRESH();  // refitting
 // Replots the multi-plot list: one pass per entry with CURRENT_SET 1, each
 // entry's data file read first (MULTIFIT "doone") and drawn as the entry's
 // set of the graph on the range its reading took; the fit report holds a
-// table per entry, headed by its file. MULTIPLOT_COUNT counts the passes
-// and is left at least 1. No wait state of its own.
+// table per entry, headed by its file. An entry whose file cannot be read
+// (its reader says why) leaves the list, the later ones move up and the
+// window's entry numbers follow; MULTIPLOT_COUNT is the number of entries
+// kept. No wait state of its own.
 void MULTIPLOTREFRESH(const RefreshRequest& request);
 void MULTIPLOTREFRESH();  // refitting
 
@@ -80,9 +79,10 @@ using PlotPass = std::function<void(const PassRequest&)>;
 PlotPass replacePlotPass(PlotPass pass);
 
 // Reads the data file of the multi-plot entry in (column, row) of the
-// multi-fit window's grid before its pass; empty (the default): the batch
-// fitting's MULTIFIT(column, row, "doone"). Returns the previous reader.
-using MultiPlotEntryReader = std::function<void(core::Int column, core::Int row)>;
+// multi-fit window's grid before its pass, true when its sets were taken;
+// empty (the default): the batch fitting's MULTIFIT(column, row, "doone").
+// Returns the previous reader.
+using MultiPlotEntryReader = std::function<bool(core::Int column, core::Int row)>;
 MultiPlotEntryReader replaceMultiPlotEntryReader(MultiPlotEntryReader reader);
 
 }  // namespace app

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,13 @@
 #include "app/multiplot.h"
 #include "app/refresh.h"
 #include "core/state.h"
+#include "files/data_file.h"
 #include "platform/api/message_box.h"
 #include "platform/api/mouse.h"
 #include "platform/api/windows.h"
 #include "reports/fit_report.h"
 #include "support/file_bytes.h"
+#include "support/program_driver.h"
 #include "tests/temp_folder.h"
 #include "textio/logical.h"
 
@@ -52,7 +55,10 @@ protected:
         clearGrid();
         placeGridButtons();
         for (const char* f : {"a.qbl", "b.qbl", "c.qbl"}) addGridFile(f);  // rows 3, 4, 5 of column 1
-        previousReader_ = replaceMultiPlotEntryReader([this](core::Int c, core::Int r) { read.push_back({c, r}); });
+        previousReader_ = replaceMultiPlotEntryReader([this](core::Int c, core::Int r) {
+            read.push_back({c, r});
+            return true;
+        });
         previousPass_ = replacePlotPass([this](const PassRequest&) { ++passes; });
     }
     void TearDown() override {
@@ -74,6 +80,15 @@ protected:
         DOLEFTMOUSEBUTTONMULTI(platform::kMultiFitUnit, platform::kMouseLeftDown, platform::kKeyLeftButton, x, y);
     }
     std::string text(const std::string& name) const { return test_support::fileBytes(folder / name); }
+    // Data files of one set under the names listed, which the grid lists
+    // as data files.
+    void writeDataFiles(std::initializer_list<const char*> names) const {
+        app::detail::moduleState().MULTIFIT_GRID->MULTIFIT_EXTENSION = "QBL";
+        for (const char* name : names) {
+            test_support::ProgramDriver::loadLognormalSet(1, 20);
+            ASSERT_TRUE(files::WRITER((folder / name).string(), 1).ok());
+        }
+    }
 
     // The buttons beside "Fit All" (cell 1, 1) and three file names.
     static constexpr GridCell kMultiPlot{2, 1}, kRefresh{3, 1};
@@ -106,6 +121,7 @@ TEST_F(MultiFitWindow, MultiPlotButtonSwitchesAndEmptiesTheList) {
 }
 
 TEST_F(MultiFitWindow, FileClicksBuildTheListOfAtMost15) {
+    writeDataFiles({"a.qbl", "b.qbl"});
     click(kMultiPlot);
     click(kB);
     click(kA);
@@ -114,10 +130,15 @@ TEST_F(MultiFitWindow, FileClicksBuildTheListOfAtMost15) {
     EXPECT_EQ(MULTIPLOT_LIST.MULTIPLOT_ENTRY(2), 3);
     EXPECT_EQ(MULTIPLOT_LIST.MULTIPLOT_FILE(1), "b");
     EXPECT_EQ(MULTIPLOT_LIST.SET_LABEL(2), "a");
+    EXPECT_EQ(passes, 2);
+    for (const Message& m : messages) ADD_FAILURE() << m.caption << ": " << m.text;
 
-    // The files are not there: each click said so.
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[1].text, "The file a.qbl could not be read: there is no such file.");
+    // A file that is not there is said, and joins no list.
+    click(kC);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "The file c.qbl could not be read: there is no such file.");
+    EXPECT_EQ(MULTIPLOT_LIST.MULTIPLOT_COUNT, 2);
+    EXPECT_EQ(passes, 2);
     messages.clear();
 
     // The 16th click is refused: the list and its last slot stay.
@@ -132,12 +153,13 @@ TEST_F(MultiFitWindow, FileClicksBuildTheListOfAtMost15) {
 
     // With MultiPlot off a click makes the file the only entry.
     click(kMultiPlot);
-    click(kC);
+    click(kA);
     EXPECT_EQ(MULTIPLOT_LIST.MULTIPLOT_COUNT, 1);
-    EXPECT_EQ(MULTIPLOT_LIST.MULTIPLOT_FILE(1), "c");
+    EXPECT_EQ(MULTIPLOT_LIST.MULTIPLOT_FILE(1), "a");
 }
 
 TEST_F(MultiFitWindow, RefreshReplotsTheListOnlyWhileMultiPlotIsOn) {
+    writeDataFiles({"a.qbl", "c.qbl"});
     core::DATASET_INFO.CURRENT_SET = 3;
     click(kRefresh);
     EXPECT_EQ(core::DATASET_INFO.CURRENT_SET, 3);

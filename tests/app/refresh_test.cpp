@@ -30,14 +30,17 @@ using textio::kTrue;
 // One pass as the hub asked for it: "<set><+ drawn|- not drawn>", with "a"
 // for all sets shown, "o" for a graph of several sets, "#" and the set's
 // place in its graph, "r" with the common range. MULTIPLOT_COUNT, which
-// the refresh leaves for others, counts the passes as they run.
+// the refresh leaves for others, counts the passes as they run, unless
+// MultiPlot is on: then it is the list's count.
 std::string describePass(const app::PassRequest& r) {
     std::string s = std::to_string(r.set) + (r.draw ? "+" : "-");
     if (r.allSets()) s += "a";
     if (r.multiPlot) s += "o";
     s += "#" + std::to_string(r.pass);
     if (r.range.x && r.range.y) s += "r";
-    EXPECT_EQ(MULTIPLOT_LIST.MULTIPLOT_COUNT, r.set == 5 ? 1 : r.pass) << s;
+    if (MULTIPLOT_LIST.MULTIPLOT_MODE == 0) {
+        EXPECT_EQ(MULTIPLOT_LIST.MULTIPLOT_COUNT, r.set == 5 ? 1 : r.pass) << s;
+    }
     return s;
 }
 
@@ -181,8 +184,11 @@ TEST_F(Refresh, CommonRangeCoversTheOverlaidSets) {
 TEST_F(Refresh, MultiPlotRunsOnePassPerEntry) {
     ProgramDriver::loadLognormalSet(1, 20);
     std::vector<std::pair<int, int>> read;
-    auto previous =
-        app::replaceMultiPlotEntryReader([&](core::Int column, core::Int row) { read.emplace_back(column, row); });
+    std::pair<int, int> unreadable{0, 0};
+    auto previous = app::replaceMultiPlotEntryReader([&](core::Int column, core::Int row) {
+        read.emplace_back(column, row);
+        return std::pair<int, int>(column, row) != unreadable;
+    });
     MULTIPLOT_LIST.MULTIPLOT_MODE = 1;
     MULTIPLOT_LIST.MULTIPLOT_COUNT = 3;
     MULTIPLOT_LIST.MULTIPLOT_ENTRY(1) = 1;    // column 1, row 1
@@ -195,9 +201,21 @@ TEST_F(Refresh, MultiPlotRunsOnePassPerEntry) {
     EXPECT_TRUE(inWait);
     EXPECT_EQ(platform::currentMouseCursor(), platform::CursorShape::Arrow);
 
-    MULTIPLOT_LIST.MULTIPLOT_COUNT = 0;  // an empty list
-    EXPECT_EQ(run(), "");
-    EXPECT_EQ(MULTIPLOT_LIST.MULTIPLOT_COUNT, 1);
+    // An entry whose file cannot be read leaves the list; the later ones
+    // move up.
+    unreadable = {1, 510};
+    read.clear();
+    EXPECT_EQ(run(), "1+ao#1 1+ao#2");
+    EXPECT_EQ(read, (std::vector<std::pair<int, int>>{{1, 1}, {1, 510}, {2, 1}}));
+    EXPECT_EQ(MULTIPLOT_LIST.MULTIPLOT_COUNT, 2);
+    EXPECT_EQ(MULTIPLOT_LIST.MULTIPLOT_ENTRY(2), 511);
+
+    // An empty list stays empty; the sets held are plotted.
+    MULTIPLOT_LIST.MULTIPLOT_COUNT = 0;
+    read.clear();
+    EXPECT_EQ(run(), "1+#1r");
+    EXPECT_TRUE(read.empty());
+    EXPECT_EQ(MULTIPLOT_LIST.MULTIPLOT_COUNT, 0);
     app::replaceMultiPlotEntryReader(std::move(previous));
 }
 
