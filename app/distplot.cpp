@@ -271,7 +271,7 @@ void settleComposite() {
     const bool frequency = I.DATA_TYPE_DISP(k) == core::DATA_FREQUENCY;
     I.FIT_START(k) = frequency ? P.CONV_SIZE2(I.FIT_FIRST(k)) : P.CONV_SIZE(I.FIT_FIRST(k));
     I.FIT_END(k) = frequency ? P.CONV_SIZE2(I.FIT_LAST(k)) : P.CONV_SIZE(I.FIT_LAST(k) + 1);
-    core::DATCONV(k, 2);
+    core::DATCONV(k, core::Conversion::DisplayForm);
     PLOT_PASS.MODE_LIMIT(k) = 0;
     FIT_RESULTS.N_MODES_FITTED(k) = 0;
     for (Int m = 1; m <= core::kModes; ++m) {
