@@ -4,8 +4,8 @@
 // (its value at process start is given by its default member initialisers)
 // and what a file read does to it:
 //   Restored   a read may write it; a read that refuses its file puts it
-//              back as it was (files/set_loading.h, StateCheckpoint)
-//   Untouched  no read writes it
+//              back as it was (core/state_checkpoint.h, StateCheckpoint)
+//   Untouched  no read writes it (a dialog page's checkpoint takes it too)
 // The definitions, the fresh start's image of the initial values, the
 // refused read's checkpoint and the tests' snapshot of the state are all
 // made from this list, so that a block added here is in each of them. The
@@ -49,3 +49,7 @@
 #define QUIBLEN_IF_RESTORED_Restored(...) __VA_ARGS__
 #define QUIBLEN_IF_RESTORED_Untouched(...)
 #define QUIBLEN_IF_RESTORED(read, ...) QUIBLEN_IF_RESTORED_##read(__VA_ARGS__)
+// QUIBLEN_IF_UNTOUCHED(read, ...): the arguments for the other blocks.
+#define QUIBLEN_IF_UNTOUCHED_Restored(...)
+#define QUIBLEN_IF_UNTOUCHED_Untouched(...) __VA_ARGS__
+#define QUIBLEN_IF_UNTOUCHED(read, ...) QUIBLEN_IF_UNTOUCHED_##read(__VA_ARGS__)

@@ -20,8 +20,7 @@ DialogRecord& page() { return dataDialogRecords().page; }
 
 // The page into the set shown, whole or not at all.
 bool storeShownPage() {
-    return storePage([](Refusals& refused) { READDIALOGDATACONDITIONING(refused, core::DATASET_INFO.PAGE_SET); },
-                     core::CONDITIONING);
+    return storePage([](Refusals& refused) { READDIALOGDATACONDITIONING(refused, core::DATASET_INFO.PAGE_SET); });
 }
 
 // "Specify max ints/decade" for 1 (the maximum intervals per decade

@@ -82,7 +82,7 @@ bool showRowsFrom(int position) {
     Int& firstRow = E.EDITOR_FIRST_ROW(std::clamp<Int>(E.EDITOR_SET, 1, core::kComponentSets));
     position = std::clamp(position, 1, kLastFirstRow);
     if (position == firstRow) return true;
-    if (!storePage(READ_DATA_GROUP, dialogs::detail::moduleState().EDITOR_BUFFERS)) return false;
+    if (!storePage(READ_DATA_GROUP)) return false;
     firstRow = position;
     WRITE_DATA_GROUP();
     return true;
@@ -137,7 +137,7 @@ bool moveInGrid(DialogRecord& p, int id, platform::DialogKey key) {
         case DialogKey::First: target = 1; break;
         case DialogKey::Last:
             // What was typed in the grid counts.
-            if (!storePage(READ_DATA_GROUP, dialogs::detail::moduleState().EDITOR_BUFFERS)) return true;
+            if (!storePage(READ_DATA_GROUP)) return true;
             target = lastRowOfSet();
             break;
     }

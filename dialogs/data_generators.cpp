@@ -68,12 +68,10 @@ void readModes(Refusals& refused, DialogRecord& p, int t) {
 // The grid's rows and a generator's inputs, read whole or not at all
 // (storePage): false when a value was refused.
 bool storeInputs(const std::function<void(Refusals&)>& readInputs) {
-    return storePage(
-        [&](Refusals& refused) {
-            READ_DATA_GROUP(refused);
-            readInputs(refused);
-        },
-        dialogs::detail::moduleState().EDITOR_BUFFERS, dialogs::detail::moduleState().DATA_GENERATION);
+    return storePage([&](Refusals& refused) {
+        READ_DATA_GROUP(refused);
+        readInputs(refused);
+    });
 }
 
 Int sizeSource(DialogRecord& p) { return isChecked(p, kUseExistingSizes) ? 2 : 1; }

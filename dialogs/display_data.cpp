@@ -53,12 +53,11 @@ void SHOWDISPLAYDATASUB(DialogRecord& dlg, int, int callbackType) {
 }
 
 bool storeDataPage(const std::function<void(Refusals&)>& store) {
-    // What the page reader may change: the points (a commit re-packs the
-    // sets after it), the set's settings, units, texts and result slots,
-    // the automatic data entry and the editor's buffers.
-    return storePage(store, core::DATASET_POINTS, core::DATASET_INFO, core::CONDITIONING, core::UNITS,
-                     core::UNIT_FACTORS, core::DATASET_TEXT, core::MULTIPLOT_LIST, core::FIT_RESULTS,
-                     dialogs::detail::moduleState().DATA_GENERATION, dialogs::detail::moduleState().EDITOR_BUFFERS);
+    // The page reader may change the points (a commit re-packs the sets
+    // after it), the set's settings, units, texts and result slots, the
+    // automatic data entry and the editor's buffers: a refusal puts back
+    // whatever it wrote.
+    return storePage(store);
 }
 
 void CHANGEDISPLAYDATATABSUB(DialogRecord& dlg, int id, int) {

@@ -132,8 +132,7 @@ DialogResult FIT_PARAMETERS_DIALOG() {
 
     std::vector<std::string> notTaken;
     const bool accepted = runStoringDialog(dlg, [&dlg, k, &notTaken] {
-        return storePage([&dlg, k, &notTaken](Refusals& refused) { storeSingleSet(refused, dlg, k, notTaken); },
-                         core::FIT_SETTINGS, core::CONDITIONING);
+        return storePage([&dlg, k, &notTaken](Refusals& refused) { storeSingleSet(refused, dlg, k, notTaken); });
     });
     platform::DLGUNINIT(dlg);
     forgetNumberTexts(dlg);

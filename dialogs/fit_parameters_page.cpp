@@ -266,8 +266,7 @@ void READDIALOGFITPARAMS(Refusals& refused, int k) {
 }
 
 bool storeFitPage() {
-    return storePage([](Refusals& refused) { READDIALOGFITPARAMS(refused, core::DATASET_INFO.PAGE_SET); },
-                     core::FIT_SETTINGS, core::FIT_RESULTS, core::CONDITIONING);
+    return storePage([](Refusals& refused) { READDIALOGFITPARAMS(refused, core::DATASET_INFO.PAGE_SET); });
 }
 
 }  // namespace dialogs

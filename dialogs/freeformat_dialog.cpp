@@ -222,10 +222,8 @@ DialogResult freeFormatDialogFor(const FreeFormatAsk& ask) {
     if (!loadDialog(kDialogId, dlg)) return DialogResult::cancelled();
     fill(dlg, ask);
     // OK stores the template whole, or stays open at a refused field.
-    const bool accepted = runStoringDialog(dlg, [&dlg, &ask] {
-        return storePage([&dlg, &ask](Refusals& refused) { store(refused, dlg, ask); }, core::FREEFORMAT, core::UNITS,
-                         core::DIALOG_STATE);
-    });
+    const bool accepted = runStoringDialog(
+        dlg, [&dlg, &ask] { return storePage([&dlg, &ask](Refusals& refused) { store(refused, dlg, ask); }); });
     if (!accepted) {
         releaseDialog(dlg);
         return DialogResult::cancelled();

@@ -121,8 +121,8 @@ DialogResult PAGE_SETUP_DIALOG() {
     }
     show(dlg);
     // OK stores the settings whole, or stays open at a refused field.
-    const bool accepted = runStoringDialog(
-        dlg, [&dlg] { return storePage([&dlg](Refusals& refused) { store(refused, dlg); }, core::PLOT_SETTINGS); });
+    const bool accepted =
+        runStoringDialog(dlg, [&dlg] { return storePage([&dlg](Refusals& refused) { store(refused, dlg); }); });
     forgetNumberTexts(dlg);
     platform::DLGUNINIT(dlg);
     if (!accepted) return DialogResult::cancelled();

@@ -25,8 +25,7 @@ TabbedDialogRecords& records() { return detail::moduleState().records->plotLabel
 
 // The page into the set shown, whole or not at all.
 bool storeShownPage() {
-    return storePage([](Refusals& refused) { READDIALOGLABELS(core::DATASET_INFO.PAGE_SET, refused); },
-                     core::DATASET_TEXT);
+    return storePage([](Refusals& refused) { READDIALOGLABELS(core::DATASET_INFO.PAGE_SET, refused); });
 }
 
 // OK: the page shown and the settings of the whole plot.
@@ -90,8 +89,7 @@ DialogResult PLOT_LABELS_DIALOG() {
     }
     for (int i = 1; i <= kSetLabels; ++i) setLeftAdjustedText(m, kSetLabel[i - 1], labels(i).view());
 
-    const bool accepted = runTabbedDialog(
-        r, [] { return storePage(storeAll, core::DATASET_TEXT, core::PLOT_SETTINGS, core::MULTIPLOT_LIST); });
+    const bool accepted = runTabbedDialog(r, [] { return storePage(storeAll); });
     releaseTabbedDialog(r);
     if (!accepted) {
         kept.restore();

@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
 #include "core/messages.h"
+#include "core/state_checkpoint.h"
 #include "dialogs/module_state.h"
 #include "textio/format.h"
 #include "textio/latin1.h"
@@ -166,6 +168,39 @@ void tellRefusals(std::vector<Refusal> refusals) {
     }
     if (!once.empty() && once.front().dlg != nullptr)
         platform::SetFocus(platform::GetDlgItem(once.front().dlg->hwnd(), once.front().id));
+}
+
+namespace {
+
+// A copy of the dialogs' own blocks (QUIBLEN_DIALOGS_BLOCKS), made when it
+// is constructed; restore() puts it back.
+struct DialogsBlocksCopy {
+#define QUIBLEN_COPY_BLOCK(name, place) std::remove_reference_t<decltype(place)> name = place;
+    QUIBLEN_DIALOGS_BLOCKS(QUIBLEN_COPY_BLOCK)
+#undef QUIBLEN_COPY_BLOCK
+    void restore() const {
+#define QUIBLEN_PUT_BACK_BLOCK(name, place) place = name;
+        QUIBLEN_DIALOGS_BLOCKS(QUIBLEN_PUT_BACK_BLOCK)
+#undef QUIBLEN_PUT_BACK_BLOCK
+    }
+};
+
+}  // namespace
+
+bool storePage(const std::function<void(Refusals&)>& store) {
+    // Every block a reader may write, not only those it is known to: the
+    // shared blocks into the checkpoint's kept buffer (the point store is
+    // large), the dialogs' own beside it.
+    const core::StateCheckpoint shared(core::StateCheckpoint::kEveryBlock);
+    const auto own = std::make_unique<const DialogsBlocksCopy>();
+    std::vector<Refusal> refused = gatherRefusals(store);
+    if (refused.empty()) return true;
+    const core::Int pageSet = core::DATASET_INFO.PAGE_SET;
+    shared.restore();
+    own->restore();
+    core::DATASET_INFO.PAGE_SET = pageSet;
+    tellRefusals(std::move(refused));
+    return false;
 }
 
 void refuseValue(Refusals& refused, DialogRecord& dlg, int id, std::string_view caption, std::string text) {

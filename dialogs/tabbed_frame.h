@@ -23,8 +23,7 @@
 //     ...the dialog's own set-up on r.main / r.page...
 //     WRITEDIALOGXXX(1);                                   // PAGE_SET = 1
 //     const bool ok = runTabbedDialog(r, [] {              // OK stores the set shown last
-//         return storePage([](Refusals& refused) { READDIALOGXXX(refused, core::DATASET_INFO.PAGE_SET); },
-//                          core::CONDITIONING);
+//         return storePage([](Refusals& refused) { READDIALOGXXX(refused, core::DATASET_INFO.PAGE_SET); });
 //     });
 //     releaseTabbedDialog(r);
 //     return ok ? DialogResult::accepted({...follow-ups: settings file, refresh...})
@@ -195,21 +194,15 @@ void tellRefusals(std::vector<Refusal> refusals);
 // reader, with whatever else the store takes: the editor's rows, the main
 // dialog's own fields) with the refusals gathered. When any value was
 // refused (a text that is not a number, or a value its field cannot take),
-// the blocks get back what they held before store ran, so that nothing of
-// the page is stored; one message tells them in field order with the focus
-// on the first refused field, every field keeping the text the user typed,
-// and the result is false. Dialogs store so at OK, at a change of tab, and
-// where a list, radio button, check box, scroll bar or button stores at
-// once.
-template <typename... Blocks>
-bool storePage(const std::function<void(Refusals&)>& store, Blocks&... blocks) {
-    const KeptState kept(blocks...);
-    std::vector<Refusal> refused = gatherRefusals(store);
-    if (refused.empty()) return true;
-    kept.restore();
-    tellRefusals(std::move(refused));
-    return false;
-}
+// every block a reader may write (each shared block of core/state_blocks.h
+// and each of the dialogs' own blocks, QUIBLEN_DIALOGS_BLOCKS) gets back
+// what it held before store ran, so that nothing of the page is stored
+// whatever the reader wrote; PAGE_SET keeps the set shown. One message
+// tells the refusals in field order with the focus on the first refused
+// field, every field keeping the text the user typed, and the result is
+// false. Dialogs store so at OK, at a change of tab, and where a list,
+// radio button, check box, scroll bar or button stores at once.
+bool storePage(const std::function<void(Refusals&)>& store);
 
 // Refuses the text typed into a field, with a message: gathered into
 // refused, or shown at once when refused is shownAtOnce.

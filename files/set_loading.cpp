@@ -176,40 +176,6 @@ bool replaceZeroFirstBoundary(Int k, std::string_view file, Int line, Outcome& s
     return true;
 }
 
-// ---------------------------------------------------------------- whole or not at all
-
-// A copy of each block that a read may write (core/state_blocks.h).
-struct StateCheckpoint::Copy {
-#define QUIBLEN_COPY_MEMBER(T, name, read) QUIBLEN_IF_RESTORED(read, T name;)
-    QUIBLEN_EVERY_BLOCK(QUIBLEN_COPY_MEMBER)
-#undef QUIBLEN_COPY_MEMBER
-};
-
-std::size_t StateCheckpoint::alive_ = 0;
-
-// Made once (default-initialised, not cleared first) for each depth of
-// checkpoints alive together, and kept.
-StateCheckpoint::Copy& StateCheckpoint::buffer(std::size_t depth) {
-    static std::vector<std::unique_ptr<Copy>> buffers;
-    while (buffers.size() <= depth) buffers.push_back(std::unique_ptr<Copy>(new Copy));
-    return *buffers[depth];
-}
-
-StateCheckpoint::StateCheckpoint() : copy_(buffer(alive_)) {
-    ++alive_;
-#define QUIBLEN_TAKE_BLOCK(T, name, read) QUIBLEN_IF_RESTORED(read, copy_.name = name;)
-    QUIBLEN_EVERY_BLOCK(QUIBLEN_TAKE_BLOCK)
-#undef QUIBLEN_TAKE_BLOCK
-}
-
-StateCheckpoint::~StateCheckpoint() { --alive_; }
-
-void StateCheckpoint::restore() const {
-#define QUIBLEN_PUT_BACK_BLOCK(T, name, read) QUIBLEN_IF_RESTORED(read, name = copy_.name;)
-    QUIBLEN_EVERY_BLOCK(QUIBLEN_PUT_BACK_BLOCK)
-#undef QUIBLEN_PUT_BACK_BLOCK
-}
-
 Message readErrorAt(std::string_view file, const LineInput& in) {
     const std::string what = !in.fault().empty() ? in.fault()
                              : in.ended()        ? std::string("the file ends inside a data set")

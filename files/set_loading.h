@@ -9,6 +9,7 @@
 #include "core/data_sets.h"
 #include "core/outcome.h"
 #include "core/state.h"
+#include "core/state_checkpoint.h"
 #include "core/text_file.h"
 
 namespace files {
@@ -29,28 +30,10 @@ std::string text255(std::string_view name);
 
 // A file is taken whole or not at all. The readers write into the shared
 // state as they read; the blocks they may change there (those marked
-// Restored in core/state_blocks.h: the point store, the sets' records,
-// settings, results, units and texts, the conversion's interval errors, the
-// plot's settings and range, the multi-plot list, the program's switches,
-// the name tables) are copied when the reading starts, and a file that is
-// refused puts the copy back, so that the sets, their settings
-// and everything shown are as they were. The copy (some megabytes) goes
-// into a buffer made once and kept for the next read, one per checkpoint
-// alive at a time.
-class StateCheckpoint {
-public:
-    StateCheckpoint();
-    ~StateCheckpoint();
-    StateCheckpoint(const StateCheckpoint&) = delete;
-    StateCheckpoint& operator=(const StateCheckpoint&) = delete;
-    void restore() const;
-
-private:
-    struct Copy;
-    static Copy& buffer(std::size_t depth);
-    static std::size_t alive_;
-    Copy& copy_;
-};
+// Restored in core/state_blocks.h) are copied when the reading starts, and a
+// file that is refused puts the copy back, so that the sets, their settings
+// and everything shown are as they were (core/state_checkpoint.h).
+using core::StateCheckpoint;
 
 // Messages of refused files: caption "read error", "read error: " and what
 // was found there, then the file and the line (aboutFile).

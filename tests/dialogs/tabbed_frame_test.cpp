@@ -12,6 +12,7 @@
 #include "dialog_fixture.h"
 #include "dialogs/display_data.h"
 #include "dialogs/module_state.h"
+#include "support/same_state.h"
 
 namespace dialogs {
 namespace {
@@ -157,6 +158,37 @@ TEST_F(NumberFieldTest, AnUntouchedFieldGivesBackTheValueItWasWrittenFrom) {
     forgetNumberTexts(page);
     readNumberText(atOnce, page, kReal, v, {"x"});
     EXPECT_EQ(v, 2.0f);
+}
+
+// A refused page puts back whatever its reader wrote before the refusal,
+// in any block (the point store, a block no file read writes, the dialogs'
+// own), with no list of blocks from the caller; an accepted page keeps it.
+TEST_F(NumberFieldTest, ARefusedPagePutsBackEveryBlockItsReaderWrote) {
+    constexpr int kReal = 1336;
+    auto& own = detail::moduleState();
+    auto reader = [&](Refusals& refused) {
+        core::DATASET_POINTS.POINT_DATA(1) = 42.0f;
+        core::FREEFORMAT.FF_LEADING_ROWS = 7;
+        core::DIALOG_STATE.FF_DIALOG_OPTION = core::kTrue;
+        own.EDITOR_BUFFERS.EDITOR_SIZE(1) = 3.0f;
+        own.DATA_GENERATION.GEN_SIZE_MIN(1) = 5.0f;
+        Real v = 0.0f;
+        readNumberText(refused, page, kReal, v, {"Size"});
+    };
+
+    page.userSetText(kReal, "abc");
+    const auto before = std::make_unique<test_support::StateSnapshot>();
+    EXPECT_FALSE(storePage(reader));
+    test_support::expectUnchangedSince(*before);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].first, "Not a number");
+
+    page.userSetText(kReal, "2");
+    EXPECT_TRUE(storePage(reader));
+    EXPECT_EQ(core::DATASET_POINTS.POINT_DATA(1), 42.0f);
+    EXPECT_EQ(core::FREEFORMAT.FF_LEADING_ROWS, 7);
+    EXPECT_EQ(own.EDITOR_BUFFERS.EDITOR_SIZE(1), 3.0f);
+    EXPECT_EQ(own.DATA_GENERATION.GEN_SIZE_MIN(1), 5.0f);
 }
 
 // A size that I3 cannot show is shown whole and, untouched, kept.
