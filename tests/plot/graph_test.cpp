@@ -179,10 +179,13 @@ TEST_F(GraphTest, LinearYAxisLabelsWithLabelScale) {
     for (const auto& l : labels())
         if (l.xMid < 1600) y3.push_back(l.text);
     ASSERT_EQ(y3.size(), 6u);
-    // Above 10000 the labels keep the exponent form LOADCHR writes.
-    EXPECT_EQ(y3[3], "9000");
-    EXPECT_NE(y3[4].find('E'), std::string::npos) << y3[4];
-    EXPECT_NE(y3[5].find('E'), std::string::npos) << y3[5];
+    // The largest labels pass 10000 and need the exponent form: every
+    // label of the axis takes it, but for zero.
+    EXPECT_EQ(y3[3], "9.0E3");
+    for (const std::string& label : y3) {
+        if (label == "0") continue;
+        EXPECT_NE(label.find('E'), std::string::npos) << label;
+    }
 }
 
 TEST_F(GraphTest, TicksAndLabelLinesFollowTheTickStyle) {
