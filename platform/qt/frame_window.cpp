@@ -390,31 +390,31 @@ void FrameWindow::repaintUnit(int unit) {
     if (UnitView* v = viewOf(unit)) v->canvasChanged();
 }
 
-int FrameWindow::unitViewWidth(int unit) const {
+// The room a unit's window shows of its view, less a scroll bar that the
+// view's other extent calls for; none when the window is not shown.
+std::optional<QSize> FrameWindow::unitViewRoom(int unit) const {
     auto it = units_.find(unit);
     if (it == units_.end() || !it->second.scroll || !it->second.sub || !it->second.sub->isVisible() ||
         it->second.sub->isMinimized())
-        return 0;
+        return std::nullopt;
     QScrollArea* scroll = it->second.scroll;
     // The window's placement has been laid out into its scroll area.
     if (QLayout* layout = it->second.sub->layout()) layout->activate();
     const QSize room = scroll->maximumViewportSize();
-    int width = room.width();
-    if (it->second.view->height() > room.height()) width -= scroll->verticalScrollBar()->sizeHint().width();
-    return std::max(1, width);
+    const QSize view = it->second.view->size();
+    return QSize(
+        room.width() - (view.height() > room.height() ? scroll->verticalScrollBar()->sizeHint().width() : 0),
+        room.height() - (view.width() > room.width() ? scroll->horizontalScrollBar()->sizeHint().height() : 0));
+}
+
+int FrameWindow::unitViewWidth(int unit) const {
+    const std::optional<QSize> room = unitViewRoom(unit);
+    return room ? std::max(1, room->width()) : 0;
 }
 
 int FrameWindow::unitViewHeight(int unit) const {
-    auto it = units_.find(unit);
-    if (it == units_.end() || !it->second.scroll || !it->second.sub || !it->second.sub->isVisible() ||
-        it->second.sub->isMinimized())
-        return 0;
-    QScrollArea* scroll = it->second.scroll;
-    if (QLayout* layout = it->second.sub->layout()) layout->activate();
-    const QSize room = scroll->maximumViewportSize();
-    int height = room.height();
-    if (it->second.view->width() > room.width()) height -= scroll->horizontalScrollBar()->sizeHint().height();
-    return std::max(1, height);
+    const std::optional<QSize> room = unitViewRoom(unit);
+    return room ? std::max(1, room->height()) : 0;
 }
 
 void FrameWindow::showUnitPart(int unit, const QRect& part) {

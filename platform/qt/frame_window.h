@@ -101,6 +101,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    std::optional<QSize> unitViewRoom(int unit) const;
     void placeSubWindow(int unit, QMdiSubWindow* sub, const WindowPlacement& placement);
     // The frame's client area for a placement: the whole frame within the
     // screen's available area.

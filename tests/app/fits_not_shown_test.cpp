@@ -33,16 +33,7 @@ std::string portable(std::string text, const std::vector<fs::path>& folders) {
         for (std::size_t at = text.find(path); at != std::string::npos; at = text.find(path, at))
             text.replace(at, path.size(), "<folder>");
     }
-    std::string kept;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string line = text.substr(start, end - start + 1);
-        if (!line.starts_with("DATE:")) kept += line;
-        start = end + 1;
-    }
-    return kept;
+    return test_support::withoutDateLine(text);
 }
 
 // What a user meets of the fits once the data file is read.

@@ -28,20 +28,6 @@ constexpr int kDisplayDialog = 145;
 constexpr int kMetres = 5;
 constexpr int kMicrometres = 2;
 
-// The text without the line of the time of writing.
-std::string withoutDate(const std::string& text) {
-    std::string kept;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string line = text.substr(start, end - start + 1);
-        if (!line.starts_with("DATE:")) kept += line;
-        start = end + 1;
-    }
-    return kept;
-}
-
 // A click on the selector of set k ("C" for the composite, 5).
 void clickSelector(ProgramDriver& program, int k) {
     const auto& hs = app::detail::moduleState().HOT_SPOTS;
@@ -102,7 +88,7 @@ TEST_P(ReadComposite, ReportsAndSavesAsAfterItIsShown) {
     const fs::path again = fs::current_path() / "read_composite_again.qbl";
     program.answerFileDialog(again);
     ASSERT_TRUE(program.chooseMenu("&File", "&Save all data sets..."));
-    const std::string savedAfterRead = withoutDate(test_support::fileBytes(again));
+    const std::string savedAfterRead = test_support::withoutDateLine(test_support::fileBytes(again));
 
     clickSelector(program, 5);
     ASSERT_EQ(core::DATASET_INFO.CURRENT_SET, 5);
@@ -111,7 +97,7 @@ TEST_P(ReadComposite, ReportsAndSavesAsAfterItIsShown) {
     EXPECT_EQ(reportAfterRead, test_support::fileBytes(report));
     program.answerFileDialog(again);
     ASSERT_TRUE(program.chooseMenu("&File", "&Save all data sets..."));
-    EXPECT_EQ(savedAfterRead, withoutDate(test_support::fileBytes(again)));
+    EXPECT_EQ(savedAfterRead, test_support::withoutDateLine(test_support::fileBytes(again)));
     EXPECT_TRUE(program.messages().empty());
 }
 
