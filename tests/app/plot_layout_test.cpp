@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
@@ -26,6 +28,7 @@
 #include "app/plotdist.h"
 #include "app/refresh.h"
 #include "app/tutorials.h"
+#include "core/data_sets.h"
 #include "core/state.h"
 #include "files/data_file.h"
 #include "platform/api/graphics.h"
@@ -222,18 +225,134 @@ protected:
     ProgramDriver program;
 };
 
-// The tutorials' plots, Tutorial 2 with the text box of Tutorial 1 in its
-// own large fonts: the default text box stands inside the graph, left of
-// the table, and nothing covers anything else, at full width, beside the
-// multi-fit list and at full width again; the plot window never scrolls.
-TEST_F(OnALaptop, NothingCoversAnythingElseInTheTutorials) {
+// A spectrum of three lognormal modes (geometric means in µm, 1000, 600
+// and 300 particles) put into component set k, each mode fitted as a
+// lognormal.
+void loadThreeModes(int k, double mean1, double mean2, double mean3, double low, double high) {
+    ProgramDriver::loadLognormalSet(k, 60, 1000.0, mean1, 1.4, low, high);
+    auto& info = core::DATASET_INFO;
+    auto& pts = core::DATASET_POINTS;
+    for (const auto& [mean, total] : {std::pair{mean2, 600.0}, std::pair{mean3, 300.0}}) {
+        const double lnSd = std::log(1.4);
+        auto cumulative = [&](double d) { return 0.5 * std::erfc(-std::log(d / mean) / (lnSd * std::sqrt(2.0))); };
+        for (core::Int i = info.FIRST(k); i <= info.LAST(k); ++i)
+            pts.POINT_DATA(i) +=
+                static_cast<core::Real>(total * (cumulative(pts.POINT_SIZE(i + 1)) - cumulative(pts.POINT_SIZE(i))));
+    }
+    for (int m = 1; m <= 3; ++m) core::FIT_SETTINGS.FIT_FUNCTION(m, k) = 2;
+}
+
+// One aerosol of three modes seen by four instruments over overlapping
+// ranges, sets 2 to 4 merged with set 1 into the composite.
+void loadFourMergedSets() {
+    struct Range {
+        double low, high;
+    };
+    const Range ranges[4] = {{0.01, 3.0}, {0.05, 10.0}, {0.1, 20.0}, {0.02, 30.0}};
+    for (int k = 1; k <= 4; ++k) {
+        loadThreeModes(k, 0.08, 0.6, 4.0, ranges[k - 1].low, ranges[k - 1].high);
+        if (k > 1) core::DATASET_INFO.OVERLAY_MODE(k) = 4;
+    }
+}
+
+// A data file of one set of three modes, its modes apart by `shift`.
+void writeThreeModes(const fs::path& file, double shift) {
+    core::clearSets();
+    loadThreeModes(1, 0.05 * shift, 0.5 * shift, 3.0 * shift, 0.01, 40.0);
+    ASSERT_TRUE(files::WRITER(file.string(), 1).ok());
+}
+
+// A click in the middle of a cell of the multi-fit list.
+void clickList(ProgramDriver& program, GridCell c) {
+    const auto& b = app::detail::moduleState().MULTIFIT_GRID->GRID_BOX;
+    program.clickWindow(platform::kMultiFitUnit, (b(1, c.column, c.row) + b(3, c.column, c.row)) / 2,
+                        (b(2, c.column, c.row) + b(4, c.column, c.row)) / 2);
+}
+
+// 15 files of three modes each, the multi-fit list opened on them and all
+// of them put in its MultiPlot list, drawn anew (no text box: a MultiPlot
+// has none).
+void makeFifteenFileMultiPlot(ProgramDriver& program) {
+    const fs::path data = program.folder() / "spectra";
+    fs::create_directories(data);
+    for (int i = 1; i <= 15; ++i) {
+        char run[16];
+        std::snprintf(run, sizeof run, "run%02d.qbl", i);
+        writeThreeModes(data / run, 0.8 + 0.03 * i);
+    }
+    program.answerFileDialog(data / "run01.qbl");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Plot and fit multiple data sets (MultiPlot and MultiFit)..."));
+    QApplication::processEvents();
+    clickList(program, {2, 1});  // MultiPlot on
+    for (core::Int row = 3; row <= 17; ++row) clickList(program, {1, row});
+    ASSERT_EQ(core::MULTIPLOT_LIST.MULTIPLOT_COUNT, 15);
+    EXPECT_EQ(plotModule().legendBoxesShown, 15);
+    EXPECT_EQ(core::FIT_RESULTS.N_MODES_FITTED(1), 3);
+    program.clearDrawing();
+    PLOTREFRESH();
+}
+
+// A view of the plot as a user comes to it: what is loaded, and then the
+// set shown (0 for a 15-file MultiPlot, made in the multi-fit list).
+struct LayoutCase {
+    std::string name;
+    const char* tutorial;  // the Help menu's item that loads it, or none
+    void (*load)();
+    core::Int shownSet;
+};
+
+// Both tutorials; four sets of three modes each merged into a composite,
+// shown as the composite and as the sets overlaid on set 1; and a
+// MultiPlot of 15 files of three modes each. Each with the text box of
+// Tutorial 1 in its own large fonts: the default text box stands inside the
+// graph, left of the table, and nothing covers anything else, at full
+// width, beside the multi-fit list and at full width again (a MultiPlot,
+// which ends with the list, beside it only; at full width on a larger
+// screen below); the plot window never scrolls.
+TEST_F(OnALaptop, NothingCoversAnythingElseInAnyView) {
+    const LayoutCase cases[] = {
+        // Before the tutorials, in the program's own settings.
+        {"four_sets_composite", nullptr, loadFourMergedSets, core::kCompositeSet},
+        {"four_sets_overlaid", nullptr, loadFourMergedSets, 1},
+        {"multiplot_15", nullptr, nullptr, 0},
+        {"tutorial_1", "&Load Tutorial 1 data", nullptr, 1},
+        {"tutorial_2", "&Load Tutorial 2 data", nullptr, 1},
+    };
     expectNoScrollBars("at start");
-    for (int tutorial : {1, 2}) {
-        const std::string name = "tutorial_" + std::to_string(tutorial);
-        ASSERT_TRUE(program.chooseMenu("&Help", tutorial == 1 ? "&Load Tutorial 1 data" : "&Load Tutorial 2 data"));
-        core::DATASET_TEXT.TEXT_BOX = std::string(tutorial_data::tutorial1TextBox());
-        core::PLOT_SETTINGS.SHOW_FLAGS(5) = core::kTrue;
-        redraw();
+    for (const LayoutCase& c : cases) {
+        const std::string& name = c.name;
+        const auto showTheTextBox = [] {
+            core::DATASET_TEXT.TEXT_BOX = std::string(tutorial_data::tutorial1TextBox());
+            core::PLOT_SETTINGS.SHOW_FLAGS(5) = core::kTrue;
+            // As a data file with a text box leaves it: the user's default
+            // box is not put in its place at the first drawing.
+            core::APP_STATE.TEXT_BOX_DEFAULTS_LOADED = core::kTrue;
+        };
+        if (c.shownSet == 0) {
+            makeFifteenFileMultiPlot(program);
+            if (HasFatalFailure()) return;
+            expectNothingCoversAnythingElse(program, name + " beside the list");
+            expectNoScrollBars(name + " beside the list");
+            program.savePlotPng("layout_" + name + "_beside_the_list");
+            program.saveFramePng("layout_" + name + "_beside_the_list_frame");
+            closeTheList();
+            continue;
+        }
+        const auto show = [&] {
+            showTheTextBox();
+            core::DATASET_INFO.CURRENT_SET = c.shownSet;
+            redraw();
+            // Each of the four sets with its three modes (the composite
+            // takes the modes of all).
+            if (c.load) {
+                for (int k = 1; k <= 4; ++k) EXPECT_EQ(core::FIT_RESULTS.N_MODES_FITTED(k), 3) << "set " << k;
+            }
+        };
+        if (c.tutorial) {
+            ASSERT_TRUE(program.chooseMenu("&Help", c.tutorial));
+        }
+        if (c.load) c.load();
+        show();
         EXPECT_GE(spot(10)[0], plot::kFrameLeft);
         EXPECT_LT(spot(10)[1], spot(9)[0]);
         expectNothingCoversAnythingElse(program, name + " at full width");
@@ -241,17 +360,34 @@ TEST_F(OnALaptop, NothingCoversAnythingElseInTheTutorials) {
         program.savePlotPng("layout_" + name);
 
         openTheListOn(name);
-        program.clearDrawing();
-        PLOTREFRESH();
+        show();
         expectNothingCoversAnythingElse(program, name + " beside the list");
         expectNoScrollBars(name + " beside the list");
         program.savePlotPng("layout_" + name + "_beside_the_list");
         program.saveFramePng("layout_" + name + "_beside_the_list_frame");
         closeTheList();
-        redraw();
+        show();
         expectNothingCoversAnythingElse(program, name + " after the list");
         expectNoScrollBars(name + " after the list");
     }
+    EXPECT_TRUE(program.messages().empty());
+}
+
+// The same MultiPlot on a screen of 1920 x 1080, where the multi-fit list
+// leaves the plot its own full width: nothing covers anything else there
+// either.
+TEST(PlotLayout, AFifteenFileMultiPlotAtFullWidthCoversNothing) {
+    test_support::ProgramOptions options;
+    options.screen = {1920, 1080};
+    ProgramDriver program(options);
+    program.start();
+    makeFifteenFileMultiPlot(program);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_GT(app::detail::moduleState().plotWidthBeforeList, 0);
+    EXPECT_EQ(platform::getWindowConfig(platform::kPlotUnit).numxpixels,
+              app::detail::moduleState().plotWidthBeforeList);
+    expectNothingCoversAnythingElse(program, "multiplot_15 at full width");
+    program.savePlotPng("layout_multiplot_15_at_full_width");
     EXPECT_TRUE(program.messages().empty());
 }
 
