@@ -232,7 +232,9 @@ void loadThreeModes(int k, double mean1, double mean2, double mean3, double low,
     ProgramDriver::loadLognormalSet(k, 60, 1000.0, mean1, 1.4, low, high);
     auto& info = core::DATASET_INFO;
     auto& pts = core::DATASET_POINTS;
-    for (const auto& [mean, total] : {std::pair{mean2, 600.0}, std::pair{mean3, 300.0}}) {
+    for (const std::pair<double, double>& mode : {std::pair{mean2, 600.0}, std::pair{mean3, 300.0}}) {
+        const double mean = mode.first;
+        const double total = mode.second;
         const double lnSd = std::log(1.4);
         auto cumulative = [&](double d) { return 0.5 * std::erfc(-std::log(d / mean) / (lnSd * std::sqrt(2.0))); };
         for (core::Int i = info.FIRST(k); i <= info.LAST(k); ++i)
