@@ -663,11 +663,17 @@ TEST_F(BesideAnotherUser, ASettingsFileThatCannotBeWrittenIsSaidAsItIs) {
             ASSERT_TRUE(
                 test_support::giveTo(start / "Quiblen.PRM", test_support::kThirdUser, test_support::kThirdGroup));
         }
+        // The program's own folder is made in a temporary folder of that
+        // user's, wherever the tests' TMPDIR lies.
+        const fs::path temporary = base / (std::string(c.before ? "temporary_before" : "temporary"));
+        ASSERT_TRUE(folder(temporary));
+        ASSERT_TRUE(test_support::giveTo(temporary, test_support::kThirdUser, test_support::kThirdGroup));
         // What the program said comes back through a pipe, a line each.
         int pipe[2];
         ASSERT_EQ(::pipe(pipe), 0);
         const bool ran = test_support::runAsUser(test_support::kThirdUser, test_support::kThirdGroup, [&] {
             ::close(pipe[0]);
+            ::setenv("TMPDIR", temporary.c_str(), 1);
             ProgramDriver program(startingIn(start));
             program.start();
             for (const Message& m : program.messages()) {
