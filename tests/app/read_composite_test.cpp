@@ -48,7 +48,11 @@ class ReadComposite : public ::testing::TestWithParam<UnitCase> {};
 TEST_P(ReadComposite, ReportsAndSavesAsAfterItIsShown) {
     const UnitCase& c = GetParam();
     report_pages::Opener opener;
-    const fs::path saved = test_support::testOutputFolder() / (std::string("read_composite_") + c.name + ".qbl");
+    // A folder of each case's own: the reports are written beside the file
+    // read, and the cases may run at once.
+    const fs::path folder = test_support::testOutputFolder() / (std::string("read_composite_") + c.name);
+    fs::create_directories(folder);
+    const fs::path saved = folder / "composite.qbl";
     {
         ProgramDriver program;
         program.start();
