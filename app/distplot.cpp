@@ -32,7 +32,6 @@ using core::DATASET_POINTS;
 using core::FIT_RESULTS;
 using core::FIT_SETTINGS;
 using core::Int;
-using core::PLOT_PASS;
 using textio::isTrue;
 
 // The library's fitting entry, by its exported declaration.
@@ -71,9 +70,9 @@ void callAutofit(AutofitSetup autofit, Int selector, Int lastSet, core::logical 
             I.RESCALE_MODE.data(), I.FIRST.data(), I.LAST.at(1), I.N_CONV.data(), P.CONV_SIZE.data(), P.FIT_DATA.data(),
             P.FIT_INCLUDE.data(), FIT_SETTINGS.FIT_FUNCTION.data(), FIT_RESULTS.MODE_RESULT.data(),
             FIT_SETTINGS.FREEZE.data(), FIT_SETTINGS.PARAM.data(), FIT_SETTINGS.PARAM_MIN.data(),
-            FIT_SETTINGS.PARAM_MAX.data(), PLOT_PASS.MODE_LIMIT.data(), core::CONDITIONING.TARGET_CRITERION.data(),
-            PLOT_PASS.MODES_FITTED_OUT.data(), FIT_RESULTS.FIT_PARAMS.data(), &combine,
-            &FIT_SETTINGS.COMPOSITE_MODE_SOURCE);
+            FIT_SETTINGS.PARAM_MAX.data(), app::detail::moduleState().PLOT_PASS.MODE_LIMIT.data(),
+            core::CONDITIONING.TARGET_CRITERION.data(), app::detail::moduleState().PLOT_PASS.MODES_FITTED_OUT.data(),
+            FIT_RESULTS.FIT_PARAMS.data(), &combine, &FIT_SETTINGS.COMPOSITE_MODE_SOURCE);
 }
 
 // Intervals of set k's fit range that the fit includes.
@@ -97,7 +96,7 @@ void forgetFit(Int k) {
     FIT_RESULTS.INTERVALS_IN_FIT(k) = 0;
     FIT_RESULTS.FIT_SIZE_RANGE(1, k) = 0.0f;
     FIT_RESULTS.FIT_SIZE_RANGE(2, k) = 0.0f;
-    PLOT_PASS.MODES_FITTED_OUT(k) = 0;
+    app::detail::moduleState().PLOT_PASS.MODES_FITTED_OUT(k) = 0;
 }
 
 // A set that is not fitted keeps no fit: with nothing to fit it has none
@@ -151,7 +150,7 @@ void fitComponentSets(AutofitSetup autofit, const PassRequest& request, FittedSe
     const core::logical combine = textio::toLogical(request.kind == PassKind::AllSets);
     // A set fitted alone with nothing to fit is not handed to the library.
     if (!isTrue(combine) && !core::hasAmountToFit(k)) return;
-    auto& modesOut = PLOT_PASS.MODES_FITTED_OUT;
+    auto& modesOut = app::detail::moduleState().PLOT_PASS.MODES_FITTED_OUT;
     const Int compositeModesBefore = modesOut(core::kCompositeSet);
     modesOut(core::kCompositeSet) = -1;
     {
@@ -161,8 +160,9 @@ void fitComponentSets(AutofitSetup autofit, const PassRequest& request, FittedSe
         // with a result of the composite's previous fit (step 17, for the
         // drawing): handed on, it made each composite fit depend on the one
         // before it, from another file or another view.
-        const core::ScopedValue compositeLimit(PLOT_PASS.MODE_LIMIT(core::kCompositeSet),
-                                               isTrue(combine) ? 0 : PLOT_PASS.MODE_LIMIT(core::kCompositeSet));
+        const core::ScopedValue compositeLimit(
+            app::detail::moduleState().PLOT_PASS.MODE_LIMIT(core::kCompositeSet),
+            isTrue(combine) ? 0 : app::detail::moduleState().PLOT_PASS.MODE_LIMIT(core::kCompositeSet));
         callAutofit(autofit, k, k, combine);
     }
     const bool compositeBuilt = modesOut(core::kCompositeSet) >= 0;
@@ -183,7 +183,8 @@ void fitComponentSets(AutofitSetup autofit, const PassRequest& request, FittedSe
 }
 
 void plotParamsFromFit(Int m, Int k) {
-    for (int p = 1; p <= 4; ++p) PLOT_PASS.PLOT_PARAMS(m, p) = FIT_RESULTS.FIT_PARAMS(p, m, k);
+    for (int p = 1; p <= 4; ++p)
+        app::detail::moduleState().PLOT_PASS.PLOT_PARAMS(m, p) = FIT_RESULTS.FIT_PARAMS(p, m, k);
 }
 
 // The interval ranges of the component sets other than the pass's own, as
@@ -272,13 +273,13 @@ void settleComposite() {
     I.FIT_START(k) = frequency ? P.CONV_SIZE2(I.FIT_FIRST(k)) : P.CONV_SIZE(I.FIT_FIRST(k));
     I.FIT_END(k) = frequency ? P.CONV_SIZE2(I.FIT_LAST(k)) : P.CONV_SIZE(I.FIT_LAST(k) + 1);
     core::DATCONV(k, core::Conversion::DisplayForm);
-    PLOT_PASS.MODE_LIMIT(k) = 0;
+    app::detail::moduleState().PLOT_PASS.MODE_LIMIT(k) = 0;
     FIT_RESULTS.N_MODES_FITTED(k) = 0;
     for (Int m = 1; m <= core::kModes; ++m) {
         const bool result = FIT_RESULTS.MODE_RESULT(m, k) != 0;
         FIT_RESULTS.MODE_SHOWN(m, k) = result ? 1 : 0;
         if (!result) continue;
-        PLOT_PASS.MODE_LIMIT(k) = m;
+        app::detail::moduleState().PLOT_PASS.MODE_LIMIT(k) = m;
         FIT_RESULTS.N_MODES_FITTED(k) += 1;
     }
 }
@@ -342,7 +343,7 @@ void writeFitReport(FitReportTarget target, Int k, reports::TableHeading heading
 
 // Step 17: the modes drawn are those with a result.
 void modesForDrawing(Int k) {
-    auto& pass = PLOT_PASS;
+    auto& pass = app::detail::moduleState().PLOT_PASS;
     pass.MODE_LIMIT(k) = 0;
     FIT_RESULTS.N_MODES_FITTED(k) = 0;
     for (Int m = 1; m <= core::kModes; ++m) {
@@ -473,7 +474,7 @@ void setFitRange(Int k) {
     I.FIT_LAST(k) = std::min(I.FIT_LAST(k), I.LAST(k));
     setFitBoundaries(k);
     saveRange(1, k);
-    PLOT_PASS.TARGET_COPY(k) = core::CONDITIONING.TARGET_CRITERION(k);
+    app::detail::moduleState().PLOT_PASS.TARGET_COPY(k) = core::CONDITIONING.TARGET_CRITERION(k);
 
     // 10. Conditioning.
     conditionIncludeFlags(k);
@@ -486,9 +487,9 @@ void setFitRange(Int k) {
 
 // The most modes the library may fit.
 void limitModes(Int k, Int intervals) {
-    PLOT_PASS.MODE_LIMIT(k) = FIT_SETTINGS.MAX_MODES(k);
+    app::detail::moduleState().PLOT_PASS.MODE_LIMIT(k) = FIT_SETTINGS.MAX_MODES(k);
     if (FIT_SETTINGS.FIT_MODE_FLAG(k) == 1)
-        PLOT_PASS.MODE_LIMIT(k) = std::min((intervals - 1) / 3, FIT_SETTINGS.MAX_MODES(k));
+        app::detail::moduleState().PLOT_PASS.MODE_LIMIT(k) = std::min((intervals - 1) / 3, FIT_SETTINGS.MAX_MODES(k));
 }
 
 // The component fit, sets 1 to k taking the ranges of their last fits.
@@ -513,7 +514,7 @@ void fitComponents(const AutofitSetup& autofit, const PassRequest& request, Fitt
                 plotParamsFromFit(m, k);
                 FIT_RESULTS.MODE_SHOWN(m, k) = FIT_RESULTS.MODE_RESULT(m, k) != 0 ? 1 : 0;
             }
-            FIT_RESULTS.N_MODES_FITTED(k) = PLOT_PASS.MODES_FITTED_OUT(k);
+            FIT_RESULTS.N_MODES_FITTED(k) = app::detail::moduleState().PLOT_PASS.MODES_FITTED_OUT(k);
         }
     }
 }
@@ -618,7 +619,7 @@ void DISTPLOT(const PassRequest& request) {
     SETMENUOPTIONS();
     // 21. The set keeps the range and boundaries that the user chose.
     keepChosenRange(k, present, chosen);
-    core::PASS_MEMO.SAME_SET = core::kTrue;
+    app::detail::moduleState().PASS_MEMO.SAME_SET = core::kTrue;
     // What the fits were made from, as the pass leaves the sets.
     for (Int s = 1; s <= core::kSets; ++s)
         if (fitted[static_cast<std::size_t>(s)]) recordFit(s);
@@ -646,7 +647,7 @@ void fitStaleSets(const PassRequest& request) {
 // longer matches what it holds (see fitStaleSets).
 void fitStaleSetsBut(FittedSets covered) {
     const auto& I = DATASET_INFO;
-    const core::ScopedValue memo(core::PASS_MEMO);
+    const core::ScopedValue memo(app::detail::moduleState().PASS_MEMO);
     const auto undrawn = [](Int s, PassKind kind) {
         DISTPLOT({.set = s,
                   .draw = false,

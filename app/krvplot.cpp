@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/module_state.h"
 #include "app/plotdist.h"
 #include "core/code_tables.h"
 #include "core/convert_data.h"
@@ -47,7 +48,7 @@ bool cumulativeGreater(Int d) { return d == core::DATA_CUM_GREATER || d == core:
 // Amount of mode m per ln of size at size x times the grid factor G; 0 for
 // a mode without a result and for parameters outside the function's domain
 // (no division by zero, nothing unmappable).
-double modeValue(const core::PlotParams& p, Int result, int m, Real x, Real G) {
+double modeValue(const PlotParams& p, Int result, int m, Real x, Real G) {
     const double total = p(m, 1);
     const double mean = p(m, 2);
     const double spread = p(m, 3);
@@ -75,7 +76,7 @@ double modeValue(const core::PlotParams& p, Int result, int m, Real x, Real G) {
 
 // The amount of all modes between two sizes (DISCPAR on one interval, with
 // 32-bit copies of the parameters).
-Real amountBetween(const core::PlotParams& p, std::span<const Int> modeResult, Real lo, Real hi) {
+Real amountBetween(const PlotParams& p, std::span<const Int> modeResult, Real lo, Real hi) {
     std::array<float, core::kParams * core::kModes> params{};
     std::array<std::int32_t, core::kModes> codes{};
     for (int m = 1; m <= core::kModes; ++m) {
@@ -92,7 +93,7 @@ Real amountBetween(const core::PlotParams& p, std::span<const Int> modeResult, R
 // Steps 7 to 9 of the curve computation on a table whose sizes are set:
 // P points for classified and frequency data, P - 1 evaluation points for
 // cumulative data.
-void evaluateCurves(CurveTable& t, Int d, const core::PlotParams& p, Int nModesFitted, std::span<const Int> modeResult,
+void evaluateCurves(CurveTable& t, Int d, const PlotParams& p, Int nModesFitted, std::span<const Int> modeResult,
                     bool log10) {
     const int P = t.points();
     const Real F = log10 ? kLn10 : 1.0f;
@@ -146,7 +147,7 @@ void evaluateCurves(CurveTable& t, Int d, const core::PlotParams& p, Int nModesF
 
 SetDrawing drawingOfSet(Int k) {
     auto& I = core::DATASET_INFO;
-    auto& pass = core::PLOT_PASS;
+    auto& pass = app::detail::moduleState().PLOT_PASS;
     SetDrawing d;
     d.k = k;
     d.overlayMode = {I.OVERLAY_MODE.data(), core::kSets};
@@ -233,8 +234,8 @@ void fillCurveGrid(CurveTable& table, Real xmin, Real xmax) {
         for (int i = 1; i <= P; ++i) table.size(j, i) = xmin * std::pow(ratio, Real(i - 1) / Real(P));
 }
 
-void MAKEDIST(Int k, std::span<const Int> dataTypes, const core::PlotParams& params, CurveTable& table,
-              Int nModesFitted, std::span<const Int> modeResult, core::logical normalizeLog10) {
+void MAKEDIST(Int k, std::span<const Int> dataTypes, const PlotParams& params, CurveTable& table, Int nModesFitted,
+              std::span<const Int> modeResult, core::logical normalizeLog10) {
     if (table.points() < 2) return;
     evaluateCurves(table, dataTypes[static_cast<std::size_t>(k - 1)], params, nModesFitted, modeResult,
                    isTrue(normalizeLog10));

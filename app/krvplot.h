@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/distplot.h"
+#include "app/state_blocks.h"
 #include "core/state.h"
 
 namespace app {
@@ -58,7 +59,7 @@ struct SetDrawing {
     textio::Span1<const core::Int> present{nullptr, core::kSets};       // PRESENT of all sets
     core::Int usedMergeRatio = 1;
     core::Int maxIntPerDecade = 30;
-    const core::PlotParams* plotParams = nullptr;
+    const PlotParams* plotParams = nullptr;
     core::Int modes = core::kModes;
     const core::Text255* title = nullptr;  // PLOT_LABELS of k
     const core::Text255* xCaption = nullptr;
@@ -105,7 +106,7 @@ void fillCurveGrid(CurveTable& table, core::Real xmin, core::Real xmax);
 // MAKEDIST: the curves of set k's modes on a table whose sizes the caller
 // filled for every curve; points() evaluation points for classified and
 // frequency data, one fewer for cumulative data.
-void MAKEDIST(core::Int k, std::span<const core::Int> dataTypes, const core::PlotParams& params, CurveTable& table,
+void MAKEDIST(core::Int k, std::span<const core::Int> dataTypes, const PlotParams& params, CurveTable& table,
               core::Int nModesFitted, std::span<const core::Int> modeResult, core::logical normalizeLog10);
 
 // KRVPLOT: the curves of set k on the grid of its curve range, then

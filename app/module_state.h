@@ -52,6 +52,8 @@ struct ModuleState {
     PLOT_WINDOW_OPENED_t PLOT_WINDOW_OPENED = 0;
     CURRENT_DATA_FILE_t CURRENT_DATA_FILE{};
     MULTIFIT_WINDOW_t MULTIFIT_WINDOW = kFalse;
+    PLOT_PASS_t PLOT_PASS{};
+    PASS_MEMO_t PASS_MEMO{};
     // refresh.cpp
     PlotPass plotPass;                 // empty: DISTPLOT
     MultiPlotEntryReader entryReader;  // empty: the batch fitting's MULTIFIT(column, row, "doone")
@@ -108,4 +110,6 @@ ModuleState& moduleState();
     X(PLOT_WINDOW_OPENED, app::detail::moduleState().PLOT_WINDOW_OPENED) \
     X(CURRENT_DATA_FILE, app::detail::moduleState().CURRENT_DATA_FILE)   \
     X(MULTIFIT_WINDOW, app::detail::moduleState().MULTIFIT_WINDOW)       \
+    X(PLOT_PASS, app::detail::moduleState().PLOT_PASS)                   \
+    X(PASS_MEMO, app::detail::moduleState().PASS_MEMO)                   \
     X(PLOT_DRAWING, app::detail::moduleState().plot)

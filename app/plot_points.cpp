@@ -16,7 +16,6 @@ namespace {
 using core::DATASET_INFO;
 using core::DATASET_POINTS;
 using core::Int;
-using core::PLOT_PASS;
 using core::Real;
 using textio::isTrue;
 
@@ -55,7 +54,7 @@ void pointXY(Int k, Int j, double& x, double& y) {
 Int storedPoints(Int k) { return std::min(plotPointCount(k), Int{core::kPlotPoints}); }
 Int convertedIntervals(Int k) { return std::min(DATASET_INFO.N_CONV(k), Int{core::kPlotPoints - 1}); }
 
-double pointX(Int j) { return PLOT_PASS.PLOT_POINTS(1, j); }
+double pointX(Int j) { return app::detail::moduleState().PLOT_PASS.PLOT_POINTS(1, j); }
 
 // The recorded positions, when they are those of set k as drawn now.
 bool positionsOf(Int k) {
@@ -80,7 +79,7 @@ bool hasMid(Int j) {
 void makePlotTexts(Int k, bool multiPlot) {
     const auto& I = DATASET_INFO;
     const auto& T = core::DATASET_TEXT;
-    auto& labels = PLOT_PASS.PLOT_LABELS;
+    auto& labels = app::detail::moduleState().PLOT_PASS.PLOT_LABELS;
 
     labels(1, k) = T.PLOT_TITLE(k).view();
 
@@ -99,8 +98,8 @@ void makePlotTexts(Int k, bool multiPlot) {
         labels(3, k) = "d" + typeLabel(6 + w) + (log10 ? "/dlog10(" : "/dln(") + sizeName + ") [" +
                        weightUnitScreen(w, core::UNITS.WEIGHT_UNITS_DISP(k)) + "]";
         static constexpr const char* kWords[] = {"number", "length", "surface area", "volume", "mass"};
-        if (w >= 1 && w <= 5) PLOT_PASS.WEIGHTING_WORD = kWords[w - 1];
-        const std::string word = trimmed(PLOT_PASS.WEIGHTING_WORD.view());
+        if (w >= 1 && w <= 5) app::detail::moduleState().PLOT_PASS.WEIGHTING_WORD = kWords[w - 1];
+        const std::string word = trimmed(app::detail::moduleState().PLOT_PASS.WEIGHTING_WORD.view());
         const Int type = I.DATA_TYPE_DISP(k);
         if (type == core::DATA_CUM_LESS || type == core::DATA_NORM_CUM_LESS)
             labels(3, k) = "Cumulative " + word + " less than [%]";
@@ -123,7 +122,7 @@ Int plotPointCount(Int k) {
 
 void buildPlotPoints(Int k) {
     auto& P = DATASET_POINTS;
-    auto& pts = PLOT_PASS.PLOT_POINTS;
+    auto& pts = app::detail::moduleState().PLOT_PASS.PLOT_POINTS;
     const Int type = DATASET_INFO.DATA_TYPE_DISP(k);
     const Int n = convertedIntervals(k);
     const Int last = DATASET_INFO.LAST(k);
@@ -144,7 +143,7 @@ void buildPlotPoints(Int k) {
     if (type == core::DATA_CLASSIFIED) P.CONV_DATA(last + 1) = 0.0f;
 
     // Same set as the pass before: its first and last size unchanged.
-    auto& memo = core::PASS_MEMO;
+    auto& memo = app::detail::moduleState().PASS_MEMO;
     const bool same =
         memo.FIRST_SIZE == P.POINT_SIZE(DATASET_INFO.FIRST(k)) && memo.LAST_SIZE == P.POINT_SIZE(last + 1);
     if (!same) memo.SAME_SET = core::kFalse;
@@ -154,7 +153,7 @@ void buildPlotPoints(Int k) {
 
 void rebuildPlotPoints(Int k) {
     const auto& P = DATASET_POINTS;
-    auto& pts = PLOT_PASS.PLOT_POINTS;
+    auto& pts = app::detail::moduleState().PLOT_PASS.PLOT_POINTS;
     const Int n = convertedIntervals(k);
     const Int last = DATASET_INFO.LAST(k);
     for (Int j = 1; j <= n; ++j) pointXY(k, j, pts(1, j), pts(2, j));
@@ -199,7 +198,7 @@ void applyBoundaryClicks(Int k, bool clicks) {
     const bool frequency = I.DATA_TYPE_DISP(k) == core::DATA_FREQUENCY;
     // A set new to the pass without a range yet takes the one its
     // boundaries give; a click waits for the next pass.
-    if (!isTrue(core::PASS_MEMO.SAME_SET) && (I.FIT_FIRST(k) <= 0 || I.FIT_LAST(k) <= 0)) {
+    if (!isTrue(app::detail::moduleState().PASS_MEMO.SAME_SET) && (I.FIT_FIRST(k) <= 0 || I.FIT_LAST(k) <= 0)) {
         core::locateFitRange(k);
         return;
     }

@@ -3,7 +3,7 @@
 // plot-area clicks it applies: the plot texts (title and axis captions, with
 // captions made from the set's types and units when the user gave none), the
 // plot points (x, y and error of each converted interval in the display
-// form, PLOT_PASS.PLOT_POINTS), the pending clicks that toggle an interval's
+// form, the pass state's PLOT_POINTS), the pending clicks that toggle an interval's
 // include flag or move a fitting boundary, and the plotted x of the fitting
 // boundaries (MOUSE_STATE.FIT_LOW_X, FIT_HIGH_X).
 //
@@ -16,7 +16,7 @@
 
 namespace app {
 
-// Title, x caption and y caption of set k into PLOT_PASS.PLOT_LABELS(., k);
+// Title, x caption and y caption of set k into the pass state's PLOT_LABELS(., k);
 // for a graph of several sets (multiPlot) the multi-plot labels
 // (DISTPLOT_LABELS) over them where given.
 void makePlotTexts(core::Int k, bool multiPlot = false);

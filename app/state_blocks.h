@@ -1,8 +1,9 @@
 #pragma once
 // The state blocks that only app uses: the multi-fit window's grid of file
 // cells, the plot window's mouse and cursor state, the screen and the
-// plot's viewport, the menu items' positions and whether the plot window
-// was opened. Each is a member of its module state, named like the block
+// plot's viewport, the menu items' positions, whether the plot window was
+// opened, the file read or saved last, and what the plot-and-fit pass hands
+// to the curves and the drawing. Each is a member of its module state, named like the block
 // (app/module_state.h: detail::moduleState().MULTIFIT_GRID); the arrays
 // are those of core/state.h.
 #include "core/state.h"
@@ -178,4 +179,30 @@ struct CURRENT_DATA_FILE_t {
 
 // Whether the multi-fit window is open (the menus' rules go by it).
 using MULTIFIT_WINDOW_t = logical;
+
+// What a pass of set k hands to the curve drawing and the plot composition,
+// renewed at every pass of k, and what the pass keeps between passes.
+// (mode, parameter): total, mean, spread, fit criterion; a mode without a
+// result holds (1e-30, 1.0, 1.0001, 0).
+using PlotParams = textio::Array<double, textio::Bounds{1, kModes}, textio::Bounds{1, 4}>;
+struct PLOT_PASS_t {
+    core::PerSet<Int> MODE_LIMIT{};        // before a fit the modes allowed; after, the last mode with a result
+    core::PerSet<Int> MODES_FITTED_OUT{};  // the library's count of fitted modes
+    core::PerSet<Real> TARGET_COPY{};      // TARGET_CRITERION(k) as the pass used it
+    PlotParams PLOT_PARAMS{};
+    // (x, y, error) of each plot point, display units
+    textio::Array<double, textio::Bounds{1, 3}, textio::Bounds{1, kPlotPoints}> PLOT_POINTS{};
+    // (title, x caption, y caption; set)
+    textio::Array<Text255, textio::Bounds{1, 3}, textio::Bounds{1, kSets}> PLOT_LABELS{};
+    textio::FixedString<60> WEIGHTING_WORD{};  // of the last pass with a weighting
+};
+
+// Whether the pass draws the same set as the one before (its first and last
+// converted size).
+struct PASS_MEMO_t {
+    logical SAME_SET = kFalse;
+    Real FIRST_SIZE = core::kHuge;
+    Real LAST_SIZE = core::kTiny;
+};
+
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "app/module_state.h"
 #include "app/new_data.h"
 #include "app/refresh.h"
 #include "core/code_tables.h"
@@ -174,6 +175,17 @@ void loadSample(Int k, const Sample& s) {
 }
 
 // The converted set k and its target criterion.
+// No set and nothing the plot-and-fit pass kept of the sets before; the
+// built-in defaults.
+void startAfresh() {
+    NEW_DATASET();
+    core::startSetsAfresh();
+    auto& state = detail::moduleState();
+    state.PLOT_PASS = PLOT_PASS_t{};
+    state.PASS_MEMO = PASS_MEMO_t{};
+    core::RESTORE_DEFAULTS();
+}
+
 void convertSample(Int k) {
     core::CONVERTDATA(k);
     core::CONDITIONING.TARGET_CRITERION(k) = 0.02f;
@@ -184,9 +196,7 @@ void convertSample(Int k) {
 void TUTORIAL1() {
     auto& I = core::DATASET_INFO;
     auto& page = core::PLOT_SETTINGS;
-    NEW_DATASET();
-    core::startSetsAfresh();
-    core::RESTORE_DEFAULTS();
+    startAfresh();
 
     I.CURRENT_SET = 1;
     page.CUSTOM_FONTS = core::kFalse;
@@ -217,9 +227,7 @@ void TUTORIAL1() {
 void TUTORIAL2() {
     auto& I = core::DATASET_INFO;
     auto& labels = core::MULTIPLOT_LIST.SET_LABEL;
-    NEW_DATASET();
-    core::startSetsAfresh();
-    core::RESTORE_DEFAULTS();
+    startAfresh();
 
     // Set 1. Without fitting boundaries the conversion takes every interval.
     I.CURRENT_SET = 1;

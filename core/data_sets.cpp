@@ -465,8 +465,6 @@ void startSetsAfresh() {
     UNITS.FF_DENSITY_UNITS = units.FF_DENSITY_UNITS;
     UNITS.FF_ERROR_TYPE = units.FF_ERROR_TYPE;
     for (Int k = 1; k <= kSets; ++k) MULTIPLOT_LIST.SET_LABEL(k) = "";
-    startAfresh(PLOT_PASS);
-    startAfresh(PASS_MEMO);
 }
 
 }  // namespace core

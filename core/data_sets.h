@@ -218,9 +218,8 @@ void conditionSpectrum(Int k);
 // Every data set as the program starts with them, before the built-in
 // defaults and the settings file: the point store; each set's place, types,
 // units, fitting boundaries and range, conditioning, fitting settings,
-// results and texts; the labels of the sets (SET_LABEL 1 to 5); and what the
-// plot-and-fit pass keeps of them. Whatever was loaded before leaves nothing
-// behind. CURRENT_SET is 1; the display peg, the page settings, the program
+// results and texts; and the labels of the sets (SET_LABEL 1 to 5).
+// Whatever was loaded before leaves nothing behind. CURRENT_SET is 1; the display peg, the page settings, the program
 // switches, the free-format template and its units, the multi-plot list's
 // entries and the paths stay as they are.
 void startSetsAfresh();

@@ -58,10 +58,6 @@
 //                   other settings-file switches, TEXT_BOX_DEFAULTS_LOADED,
 //                   MULTIFIT_RUNNING
 //   DIALOG_STATE    FF_DIALOG_OPTION
-//   PLOT_PASS       MODE_LIMIT, MODES_FITTED_OUT, TARGET_COPY, PLOT_PARAMS,
-//                   PLOT_POINTS, PLOT_LABELS: what the plot-and-fit pass
-//                   hands to the curves and the drawing
-//   PASS_MEMO       the pass's same-set memo
 //   CONVERSION_MEMO the interval errors of each set's last conversion
 // The code and name tables (TYPE_LABELS, OVERLAY_NAMES, FUNCTION_NAMES,
 // UNIT_NAMES, DENSITY_FACTOR, ...) are in core/code_tables.h; they are
@@ -404,34 +400,6 @@ struct DIALOG_STATE_t {
     logical FF_DIALOG_OPTION = kFalse;
 };
 extern DIALOG_STATE_t DIALOG_STATE;
-
-// ============================================================== plot-and-fit pass
-// What a pass of set k hands to the curve drawing and the plot composition,
-// renewed at every pass of k, and what the pass keeps between passes.
-// (mode, parameter): total, mean, spread, fit criterion; a mode without a
-// result holds (1e-30, 1.0, 1.0001, 0).
-using PlotParams = textio::Array<double, textio::Bounds{1, kModes}, textio::Bounds{1, 4}>;
-struct PLOT_PASS_t {
-    PerSet<Int> MODE_LIMIT{};        // before a fit the modes allowed; after, the last mode with a result
-    PerSet<Int> MODES_FITTED_OUT{};  // the library's count of fitted modes
-    PerSet<Real> TARGET_COPY{};      // TARGET_CRITERION(k) as the pass used it
-    PlotParams PLOT_PARAMS{};
-    // (x, y, error) of each plot point, display units
-    textio::Array<double, textio::Bounds{1, 3}, textio::Bounds{1, kPlotPoints}> PLOT_POINTS{};
-    // (title, x caption, y caption; set)
-    textio::Array<Text255, textio::Bounds{1, 3}, textio::Bounds{1, kSets}> PLOT_LABELS{};
-    textio::FixedString<60> WEIGHTING_WORD{};  // of the last pass with a weighting
-};
-extern PLOT_PASS_t PLOT_PASS;
-
-// Whether the pass draws the same set as the one before (its first and last
-// converted size).
-struct PASS_MEMO_t {
-    logical SAME_SET = kFalse;
-    Real FIRST_SIZE = kHuge;
-    Real LAST_SIZE = kTiny;
-};
-extern PASS_MEMO_t PASS_MEMO;
 
 // ============================================================== conversion
 // The interval errors of the last conversion of each set, by store index:

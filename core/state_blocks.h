@@ -30,8 +30,6 @@
     X(FREEFORMAT_t, FREEFORMAT, Untouched)        \
     X(APP_STATE_t, APP_STATE, Restored)           \
     X(DIALOG_STATE_t, DIALOG_STATE, Untouched)    \
-    X(PLOT_PASS_t, PLOT_PASS, Untouched)          \
-    X(PASS_MEMO_t, PASS_MEMO, Untouched)          \
     X(CONVERSION_MEMO_t, CONVERSION_MEMO, Restored)
 
 // The code tables (their fixed contents are filled at static initialisation

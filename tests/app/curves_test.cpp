@@ -18,7 +18,7 @@ using core::Real;
 // The sizes the data span, as the pass hands them on.
 struct Drawing {
     PlotPointArray points{};
-    core::PlotParams params{};
+    app::PlotParams params{};
     std::array<Int, 5> types{1, 1, 1, 1, 1};
     std::array<Int, 6> results{};
     core::Text255 text;
@@ -118,7 +118,7 @@ protected:
         return a;
     }
     CurveTable table;
-    core::PlotParams params{};
+    app::PlotParams params{};
     std::array<Int, 6> results{};
 };
 

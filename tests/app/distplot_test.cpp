@@ -61,9 +61,9 @@ TEST_F(DistplotTest, CallsTheLibraryWithTheSharedArrays) {
         FIT_SETTINGS.PARAM.data(),
         FIT_SETTINGS.PARAM_MIN.data(),
         FIT_SETTINGS.PARAM_MAX.data(),
-        core::PLOT_PASS.MODE_LIMIT.data(),
+        app::detail::moduleState().PLOT_PASS.MODE_LIMIT.data(),
         core::CONDITIONING.TARGET_CRITERION.data(),
-        core::PLOT_PASS.MODES_FITTED_OUT.data(),
+        app::detail::moduleState().PLOT_PASS.MODES_FITTED_OUT.data(),
         FIT_RESULTS.FIT_PARAMS.data(),
         c.addresses[19],
         &FIT_SETTINGS.COMPOSITE_MODE_SOURCE,
@@ -73,9 +73,9 @@ TEST_F(DistplotTest, CallsTheLibraryWithTheSharedArrays) {
 
     // The fitted modes are kept and drawn.
     EXPECT_EQ(FIT_RESULTS.N_MODES_FITTED(1), 2);
-    EXPECT_EQ(core::PLOT_PASS.MODE_LIMIT(1), 2);
-    EXPECT_DOUBLE_EQ(core::PLOT_PASS.PLOT_PARAMS(2, 2), 2.0);
-    EXPECT_DOUBLE_EQ(core::PLOT_PASS.PLOT_PARAMS(3, 1), double(1e-30f));
+    EXPECT_EQ(app::detail::moduleState().PLOT_PASS.MODE_LIMIT(1), 2);
+    EXPECT_DOUBLE_EQ(app::detail::moduleState().PLOT_PASS.PLOT_PARAMS(2, 2), 2.0);
+    EXPECT_DOUBLE_EQ(app::detail::moduleState().PLOT_PASS.PLOT_PARAMS(3, 1), double(1e-30f));
     EXPECT_EQ(FIT_RESULTS.MODE_SHOWN(1, 1), 1);
     EXPECT_EQ(FIT_RESULTS.MODE_SHOWN(3, 1), 0);
     EXPECT_FALSE(calls("line").empty());

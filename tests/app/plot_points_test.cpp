@@ -10,7 +10,7 @@ namespace {
 
 using core::DATASET_INFO;
 using core::DATASET_POINTS;
-using core::PLOT_PASS;
+app::PLOT_PASS_t& PLOT_PASS = app::detail::moduleState().PLOT_PASS;
 
 TEST_F(PlotPassTest, CaptionsFromTypesAndUnits) {
     loadLognormalSet(1);
@@ -69,7 +69,7 @@ protected:
     void SetUp() override {
         PlotPassTest::SetUp();
         loadLognormalSet(1);
-        core::PASS_MEMO.SAME_SET = core::kTrue;
+        app::detail::moduleState().PASS_MEMO.SAME_SET = core::kTrue;
         buildPlotPoints(1);
         recordBars(1);
         DATASET_INFO.FIT_FIRST(1) = 1;
@@ -177,7 +177,7 @@ TEST_F(ClickTest, ClickOnAMergedBar) {
 // A set new to the pass: the whole set becomes its range and a boundary
 // click waits for the next pass.
 TEST_F(ClickTest, NewSetTakesTheWholeRange) {
-    core::PASS_MEMO.SAME_SET = core::kFalse;
+    app::detail::moduleState().PASS_MEMO.SAME_SET = core::kFalse;
     DATASET_INFO.FIT_FIRST(1) = 0;
     DATASET_INFO.FIT_LAST(1) = 0;
     left(1600.0 + 280.0 * 4 + 10.0, 2000.0);

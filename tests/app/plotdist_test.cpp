@@ -18,7 +18,7 @@ namespace app::test {
 namespace {
 
 using core::DATASET_INFO;
-using core::PLOT_PASS;
+app::PLOT_PASS_t& PLOT_PASS = app::detail::moduleState().PLOT_PASS;
 using core::PLOT_SETTINGS;
 
 class PlotdistTest : public PlotPassTest {

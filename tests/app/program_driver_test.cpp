@@ -97,7 +97,7 @@ TEST(ProgramDriver, TheNextProgramRunsAsTheFirst) {
     const auto settings = copyOf(core::PLOT_SETTINGS);
     const auto app = copyOf(core::APP_STATE);
     const auto mouse = copyOf(app::detail::moduleState().MOUSE_STATE);
-    const auto pass = copyOf(core::PLOT_PASS);
+    const auto pass = copyOf(app::detail::moduleState().PLOT_PASS);
     const std::vector<std::string> menus = platform::menuBarDump();
     {
         ProgramDriver first;
@@ -113,7 +113,7 @@ TEST(ProgramDriver, TheNextProgramRunsAsTheFirst) {
     EXPECT_TRUE(same(settings, core::PLOT_SETTINGS));
     EXPECT_TRUE(same(app, core::APP_STATE));
     EXPECT_TRUE(same(mouse, app::detail::moduleState().MOUSE_STATE));
-    EXPECT_TRUE(same(pass, core::PLOT_PASS));
+    EXPECT_TRUE(same(pass, app::detail::moduleState().PLOT_PASS));
     EXPECT_EQ(platform::menuBarDump(), menus);
     EXPECT_FALSE(platform::isWindowUnitOpen(platform::kPlotUnit));
     EXPECT_EQ(platform::setMessageBoxHandler(nullptr), nullptr);

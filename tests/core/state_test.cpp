@@ -64,12 +64,12 @@ TEST_F(StateTest, ResetUndoesChanges) {
     core::markPresent(2);
     DATASET_POINTS.CONV_DATA(17) = 5.0f;
     DATASET_TEXT.TEXT_BOX = "hello";
-    PLOT_PASS.PLOT_PARAMS(6, 4) = 3.0;
+    FIT_RESULTS.FIT_PARAMS(4, 6, 2) = 3.0f;
     resetInitialState();
     EXPECT_EQ(DATASET_INFO.PRESENT(2), 0);
     EXPECT_EQ(DATASET_POINTS.CONV_DATA(17), 1e-30f);
     EXPECT_EQ(trimmed(DATASET_TEXT.TEXT_BOX.view()), "");
-    EXPECT_EQ(PLOT_PASS.PLOT_PARAMS(6, 4), 0.0);
+    EXPECT_EQ(FIT_RESULTS.FIT_PARAMS(4, 6, 2), 0.0f);
 }
 
 // The placing of core/data_sets packs the component sets back to back, each
