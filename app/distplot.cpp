@@ -284,7 +284,7 @@ void settleComposite() {
     }
 }
 
-void fitComposite(AutofitSetup autofit, const PassRequest& request) {
+PlottedBoundaries fitComposite(AutofitSetup autofit, const PassRequest& request) {
     constexpr Int k = core::kCompositeSet;
     auto& I = DATASET_INFO;
     auto& P = DATASET_POINTS;
@@ -292,7 +292,6 @@ void fitComposite(AutofitSetup autofit, const PassRequest& request) {
     core::CONVERTDATA(k);
     conditionIncludeFlags(k);
     buildPlotPoints(k);
-    setFitBoundaries(k);
     if (autofit && core::hasAmountToFit(k)) callAutofit(autofit, -k, I.N_SETS, textio::toLogical(request.allSets()));
     core::COPYDATAPARAMS(1, k);
     for (Int m = 1; m <= core::kModes; ++m) {
@@ -305,12 +304,11 @@ void fitComposite(AutofitSetup autofit, const PassRequest& request) {
     // The composite was fitted when the component pass built it; the count
     // of that fit stays.
     const bool frequency = I.DATA_TYPE_DISP(k) == core::DATA_FREQUENCY;
-    app::detail::moduleState().MOUSE_STATE.FIT_LOW_X =
-        frequency ? P.CONV_SIZE2(I.FIT_FIRST(k)) : P.CONV_SIZE(I.FIT_FIRST(k));
-    app::detail::moduleState().MOUSE_STATE.FIT_HIGH_X =
-        frequency ? P.CONV_SIZE2(I.FIT_LAST(k)) : P.CONV_SIZE(I.FIT_LAST(k) + 1);
-    I.FIT_START(k) = static_cast<core::Real>(app::detail::moduleState().MOUSE_STATE.FIT_LOW_X);
-    I.FIT_END(k) = static_cast<core::Real>(app::detail::moduleState().MOUSE_STATE.FIT_HIGH_X);
+    const PlottedBoundaries plotted{frequency ? P.CONV_SIZE2(I.FIT_FIRST(k)) : P.CONV_SIZE(I.FIT_FIRST(k)),
+                                    frequency ? P.CONV_SIZE2(I.FIT_LAST(k)) : P.CONV_SIZE(I.FIT_LAST(k) + 1)};
+    I.FIT_START(k) = static_cast<core::Real>(plotted.low);
+    I.FIT_END(k) = static_cast<core::Real>(plotted.high);
+    return plotted;
 }
 
 // Step 15: the fit report, one table per set that holds data: appended to a
@@ -456,8 +454,10 @@ ChosenBoundaries prepareSet(const PassRequest& request, bool present, ChosenBoun
         makePlotTexts(k, request.multiPlot);
         buildPlotPoints(k);
         // 8. Pending clicks; a toggle in merged data starts again at step 4.
-        if (request.clicks && applyBarClick(k)) continue;
-        applyBoundaryClicks(k, request.clicks);
+        // Clicks are tested against the last drawing.
+        const LAST_DRAWING_t& drawn = app::detail::moduleState().LAST_DRAWING;
+        if (request.clicks && applyBarClick(k, drawn)) continue;
+        applyBoundaryClicks(k, drawn, request.clicks);
         chosen.low = I.FIT_START(k);
         chosen.high = I.FIT_END(k);
         break;
@@ -465,14 +465,13 @@ ChosenBoundaries prepareSet(const PassRequest& request, bool present, ChosenBoun
     return chosen;
 }
 
-// The range the user chose, conditioning, and the range the fit uses.
-void setFitRange(Int k) {
+// The range the user chose, conditioning, and the range the fit uses, whose
+// plotted boundaries it returns.
+PlottedBoundaries setFitRange(Int k) {
     auto& I = DATASET_INFO;
-    auto& M = app::detail::moduleState().MOUSE_STATE;
     // 9. The range the user chose.
     I.FIT_FIRST(k) = std::max(I.FIT_FIRST(k), I.FIRST(k));
     I.FIT_LAST(k) = std::min(I.FIT_LAST(k), I.LAST(k));
-    setFitBoundaries(k);
     saveRange(1, k);
     app::detail::moduleState().PLOT_PASS.TARGET_COPY(k) = core::CONDITIONING.TARGET_CRITERION(k);
 
@@ -480,9 +479,10 @@ void setFitRange(Int k) {
     conditionIncludeFlags(k);
 
     // 11. The range the fit uses.
-    setFitBoundaries(k);
-    I.FIT_START(k) = static_cast<core::Real>(M.FIT_LOW_X);
-    I.FIT_END(k) = static_cast<core::Real>(M.FIT_HIGH_X);
+    const PlottedBoundaries plotted = setFitBoundaries(k);
+    I.FIT_START(k) = static_cast<core::Real>(plotted.low);
+    I.FIT_END(k) = static_cast<core::Real>(plotted.high);
+    return plotted;
 }
 
 // The most modes the library may fit.
@@ -519,8 +519,9 @@ void fitComponents(const AutofitSetup& autofit, const PassRequest& request, Fitt
     }
 }
 
-// The data in their display form, the modes drawn, and the drawing.
-void showSet(const PassRequest& request) {
+// The data in their display form, the modes drawn, and the drawing, which
+// marks the fitting boundaries at their plotted x.
+void showSet(const PassRequest& request, PlottedBoundaries plotted) {
     const Int k = request.set;
     // 16. The data in their display form.
     {
@@ -536,6 +537,7 @@ void showSet(const PassRequest& request) {
         drawing.pass = request.pass;
         drawing.multiPlot = request.multiPlot;
         drawing.range = request.range;
+        drawing.fitBoundaries = plotted;
         KRVPLOT(drawing);
     }
 }
@@ -588,8 +590,9 @@ void DISTPLOT(const PassRequest& request) {
 
         // 4.-8. The set prepared for its fit.
         chosen = prepareSet(request, present, chosen);
-        // 9.-11. The range the fit uses.
-        if (present) setFitRange(k);
+        // 9.-11. The range the fit uses, and where the drawing marks it.
+        PlottedBoundaries plotted{};
+        if (present) plotted = setFitRange(k);
         // The intervals this pass's fit will use; INTERVALS_IN_FIT keeps the
         // count of the fit whose results are shown until a fit replaces them.
         const Int intervals = present ? includedInFit(k) : FIT_RESULTS.INTERVALS_IN_FIT(k);
@@ -602,7 +605,7 @@ void DISTPLOT(const PassRequest& request) {
             fitComponents(autofit, request, fitted);
         } else if (fitting && present) {
             // 14. The composite.
-            fitComposite(autofit, request);
+            plotted = fitComposite(autofit, request);
         }
         // A set with no positive amount to fit, or too few intervals, is not
         // fitted: no fit of data it held before stays with it.
@@ -612,7 +615,7 @@ void DISTPLOT(const PassRequest& request) {
         writeFitReport(request.report, k, request.heading);
 
         // 16.-18. The set shown.
-        if (present) showSet(request);
+        if (present) showSet(request, plotted);
     }
 
     // 20. The menus.

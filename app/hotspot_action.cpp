@@ -139,10 +139,11 @@ void HOTSPOT_ACTION() {
                 M.PRESS_EVENT = core::kFalse;
                 M.HOTSPOT_REFRESH = core::kFalse;
             } else if (isTrue(M.RELEASE_EVENT)) {
+                auto& placed = app::detail::moduleState().PLOT_PLACEMENT;
                 if (index == kTableHandle)
-                    moveAnchor(M.TABLE_ANCHOR_X, M.TABLE_ANCHOR_Y);
+                    moveAnchor(placed.TABLE_ANCHOR_X, placed.TABLE_ANCHOR_Y);
                 else
-                    moveAnchor(M.TEXT_BOX_ANCHOR_X, M.TEXT_BOX_ANCHOR_Y);
+                    moveAnchor(placed.TEXT_BOX_ANCHOR_X, placed.TEXT_BOX_ANCHOR_Y);
                 M.HOTSPOT_REFRESH = core::kTrue;
                 M.HOTSPOT_INDEX = 0;
             }

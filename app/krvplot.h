@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/distplot.h"
+#include "app/plot_points.h"
 #include "app/state_blocks.h"
 #include "core/state.h"
 
@@ -83,6 +84,9 @@ struct SetDrawing {
     core::Int pass = 1;
     bool multiPlot = false;
     CommonRange range{};
+    // The plotted x of the fitting boundaries the pass used, marked for a
+    // component set drawn alone and recorded for the clicks on the drawing.
+    PlottedBoundaries fitBoundaries{};
 
     core::Int dataType() const { return dataTypeDisp(k); }
     core::Int frozen(int p, int m) const { return freeze[(p - 1) + core::kParams * (m - 1)]; }
