@@ -413,6 +413,25 @@ bool refitStaleSets() {
 
 void writePlotFitReportPage() { writeFitReport(FitReportTarget::Page, 1, reports::TableHeading::BySet); }
 
+PlotClick withWaitingClick(PlotClick click) {
+    auto& waiting = app::detail::moduleState().WAITING_CLICK;
+    if (!isTrue(waiting.LEFT) && !isTrue(waiting.RIGHT)) return click;
+    if (!click.any()) {
+        click.x = app::detail::moduleState().MOUSE_STATE.CLICK_X;
+        click.y = app::detail::moduleState().MOUSE_STATE.CLICK_Y;
+    }
+    click.left = click.left || isTrue(waiting.LEFT);
+    click.right = click.right || isTrue(waiting.RIGHT);
+    waiting = {};
+    return click;
+}
+
+void leaveClickWaiting(const PlotClick& click) {
+    auto& waiting = app::detail::moduleState().WAITING_CLICK;
+    if (click.left) waiting.LEFT = core::kTrue;
+    if (click.right) waiting.RIGHT = core::kTrue;
+}
+
 namespace {
 
 // The fitting boundaries the user chose for the set.
@@ -422,20 +441,13 @@ struct ChosenBoundaries {
 };
 
 // A plot-area click while all sets are shown is dropped; true when one was.
-bool dropClickOnAllSets(const PassRequest& request) {
-    auto& M = app::detail::moduleState().MOUSE_STATE;
-    if (request.clicks && (isTrue(M.LEFT_CLICK_PENDING) || isTrue(M.RIGHT_CLICK_PENDING)) && request.allSets()) {
-        M.LEFT_CLICK_PENDING = core::kFalse;
-        M.RIGHT_CLICK_PENDING = core::kFalse;
-        return true;
-    }
-    return false;
-}
+bool dropClickOnAllSets(const PassRequest& request) { return request.click.any() && request.allSets(); }
 
 // The saved default text box, every interval of the set in the fit, the
-// automatic or held-back modes, texts and points, and pending clicks; a
-// toggle in merged data starts again. Returns the boundaries the user chose.
-ChosenBoundaries prepareSet(const PassRequest& request, bool present, ChosenBoundaries chosen) {
+// automatic or held-back modes, texts and points, and the click (what it
+// cannot apply yet stays in `click`); a toggle in merged data starts
+// again. Returns the boundaries the user chose.
+ChosenBoundaries prepareSet(const PassRequest& request, PlotClick& click, bool present, ChosenBoundaries chosen) {
     auto& I = DATASET_INFO;
     auto& P = DATASET_POINTS;
     const Int k = request.set;
@@ -453,11 +465,11 @@ ChosenBoundaries prepareSet(const PassRequest& request, bool present, ChosenBoun
         // 7. Texts and points.
         makePlotTexts(k, request.multiPlot);
         buildPlotPoints(k);
-        // 8. Pending clicks; a toggle in merged data starts again at step 4.
-        // Clicks are tested against the last drawing.
+        // 8. The click, tested against the last drawing; a toggle in merged
+        // data starts again at step 4.
         const LAST_DRAWING_t& drawn = app::detail::moduleState().LAST_DRAWING;
-        if (request.clicks && applyBarClick(k, drawn)) continue;
-        applyBoundaryClicks(k, drawn, request.clicks);
+        if (applyBarClick(k, click, drawn)) continue;
+        applyBoundaryClicks(k, click, drawn);
         chosen.low = I.FIT_START(k);
         chosen.high = I.FIT_END(k);
         break;
@@ -556,7 +568,10 @@ void keepChosenRange(Int k, bool present, ChosenBoundaries chosen) {
 void DISTPLOT(const PassRequest& request) {
     const auto& I = DATASET_INFO;
     const Int k = request.set;
-    if (k < 1 || k > core::kSets) return;
+    if (k < 1 || k > core::kSets) {
+        leaveClickWaiting(request.click);
+        return;
+    }
     const OtherSetsKeepTheirRanges othersKept(k);
 
     // 1. The library.
@@ -583,13 +598,15 @@ void DISTPLOT(const PassRequest& request) {
     // The fitting boundaries are the sizes the user chose: they stay as
     // they are unless a click moves one of them.
     ChosenBoundaries chosen{I.FIT_START(k), I.FIT_END(k)};
+    // The click, while the pass cannot apply it, waits for a later pass.
+    PlotClick click = request.click;
     {
         // 3. The logarithmic y axis shows frequencies for the time of the
         // pass; 19. the display types as they were.
         const FrequenciesForLogAxis frequencies;
 
         // 4.-8. The set prepared for its fit.
-        chosen = prepareSet(request, present, chosen);
+        chosen = prepareSet(request, click, present, chosen);
         // 9.-11. The range the fit uses, and where the drawing marks it.
         PlottedBoundaries plotted{};
         if (present) plotted = setFitRange(k);
@@ -618,6 +635,8 @@ void DISTPLOT(const PassRequest& request) {
         if (present) showSet(request, plotted);
     }
 
+    leaveClickWaiting(click);
+
     // 20. The menus.
     SETMENUOPTIONS();
     // 21. The set keeps the range and boundaries that the user chose.
@@ -635,7 +654,7 @@ namespace {
 // stale composite through the composite view's passes (component sets 1 to
 // the last present one, or set 1 alone when its overlay is not Base, the
 // composite built at the last), then each component set still stale, alone.
-// A click pending stays for the pass that shows its set.
+// A click stays with the pass that shows its set.
 void fitStaleSets(const PassRequest& request) {
     const Int k = request.set;
     const bool joint = k <= core::kComponentSets && request.kind == PassKind::AllSets;
@@ -652,12 +671,7 @@ void fitStaleSetsBut(FittedSets covered) {
     const auto& I = DATASET_INFO;
     const core::ScopedValue memo(app::detail::moduleState().PASS_MEMO);
     const auto undrawn = [](Int s, PassKind kind) {
-        DISTPLOT({.set = s,
-                  .draw = false,
-                  .kind = kind,
-                  .clicks = false,
-                  .report = FitReportTarget::None,
-                  .refitOthers = false});
+        DISTPLOT({.set = s, .draw = false, .kind = kind, .report = FitReportTarget::None, .refitOthers = false});
     };
     if (!covered[core::kCompositeSet] && !fitIsCurrent(core::kCompositeSet)) {
         Int last = 1;

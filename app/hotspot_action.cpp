@@ -73,8 +73,7 @@ void DOLEFTMOUSEBUTTON(Int&, Int& x, Int& y) {
     if (M.HOTSPOT_INDEX == 0) {
         M.HOTSPOT_REFRESH = core::kFalse;
         if (!insideFrame(M.CLICK_X, M.CLICK_Y) || core::DATASET_INFO.CURRENT_SET == core::kCompositeSet) return;
-        M.LEFT_CLICK_PENDING = core::kTrue;
-        PLOTREFRESH();
+        PLOTREFRESH({.click = {.left = true, .x = M.CLICK_X, .y = M.CLICK_Y}});
         // The release of a click in the plot area is not passed on.
         M.LEFT_DOWN_LATCH = core::kFalse;
         return;
@@ -107,10 +106,8 @@ void DORIGHTMOUSEBUTTON(Int&, Int& x, Int& y) {
         core::DATASET_INFO.CURRENT_SET = i - 11;
         PLOTREFRESH();
     }
-    if (insideFrame(M.CLICK_X, M.CLICK_Y) && core::DATASET_INFO.CURRENT_SET != core::kCompositeSet) {
-        M.RIGHT_CLICK_PENDING = core::kTrue;
-        PLOTREFRESH();
-    }
+    if (insideFrame(M.CLICK_X, M.CLICK_Y) && core::DATASET_INFO.CURRENT_SET != core::kCompositeSet)
+        PLOTREFRESH({.click = {.right = true, .x = M.CLICK_X, .y = M.CLICK_Y}});
 }
 
 void DORIGHTMOUSEBUTTONUP(Int&, Int&, Int&) { DOWAIT(core::kFalse); }

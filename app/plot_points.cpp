@@ -157,10 +157,9 @@ void rebuildPlotPoints(Int k) {
     pts(2, n + 1) = DATASET_INFO.DATA_TYPE_DISP(k) == core::DATA_FREQUENCY ? 0.0f : P.CONV_DATA(last + 1);
 }
 
-bool applyBarClick(Int k, const LAST_DRAWING_t& drawing) {
-    auto& M = app::detail::moduleState().MOUSE_STATE;
+bool applyBarClick(Int k, PlotClick& click, const LAST_DRAWING_t& drawing) {
     const Int n = convertedIntervals(k);
-    if (!isTrue(M.LEFT_CLICK_PENDING) || n < 1) return false;
+    if (!click.left || n < 1) return false;
     // Only bars take clicks: points drawn as markers leave a click to the
     // fitting boundaries.
     if (DATASET_INFO.DATA_TYPE_DISP(k) != core::DATA_CLASSIFIED || !positionsOf(k, drawing)) return false;
@@ -169,24 +168,23 @@ bool applyBarClick(Int k, const LAST_DRAWING_t& drawing) {
     const Int first = DATASET_INFO.FIRST(k);
     for (Int j = 1; j <= n; ++j) {
         const bool onBar =
-            drawing.BAR_X(j) <= M.CLICK_X && M.CLICK_X <= drawing.BAR_X(j + 1) && M.CLICK_Y > drawing.BAR_TOP(j);
+            drawing.BAR_X(j) <= click.x && click.x <= drawing.BAR_X(j + 1) && click.y > drawing.BAR_TOP(j);
         if (!onBar) continue;
         if (core::CONDITIONING.USED_MERGE_RATIO(k) > 1) {
             for (Int i = first; i <= DATASET_INFO.LAST(k); ++i)
                 if (P.CONV_INDEX(i) == j) P.POINT_INCLUDE(i) = textio::toLogical(!isTrue(P.POINT_INCLUDE(i)));
-            M.LEFT_CLICK_PENDING = core::kFalse;
+            click.left = false;
             core::CONVERTDATA(k);
             return true;
         }
         // A click on the edge two bars share toggles both.
         P.POINT_INCLUDE(first + j - 1) = textio::toLogical(!isTrue(P.POINT_INCLUDE(first + j - 1)));
-        M.LEFT_CLICK_PENDING = core::kFalse;
+        click.left = false;
     }
     return false;
 }
 
-void applyBoundaryClicks(Int k, const LAST_DRAWING_t& drawing, bool clicks) {
-    auto& M = app::detail::moduleState().MOUSE_STATE;
+void applyBoundaryClicks(Int k, PlotClick& click, const LAST_DRAWING_t& drawing) {
     auto& I = DATASET_INFO;
     auto& P = DATASET_POINTS;
     const Int n = convertedIntervals(k);
@@ -204,33 +202,33 @@ void applyBoundaryClicks(Int k, const LAST_DRAWING_t& drawing, bool clicks) {
     Int F = I.FIT_FIRST(k), L = I.FIT_LAST(k);
     Real low = I.FIT_START(k), high = I.FIT_END(k);
 
-    if (clicks && isTrue(M.LEFT_CLICK_PENDING)) {
+    if (click.left) {
         if (tested) {
-            if (hasMid(drawing, 1) && M.CLICK_X < drawing.BAR_MID_X(1)) F = first;
+            if (hasMid(drawing, 1) && click.x < drawing.BAR_MID_X(1)) F = first;
             for (Int j = 2; j <= n - 1; ++j) {
                 if (!hasMid(drawing, j)) break;
-                if (first + j - 1 < L - 1 && pointX(j) < drawing.FIT_HIGH_X && drawing.BAR_MID_X(j - 1) <= M.CLICK_X &&
-                    M.CLICK_X < drawing.BAR_MID_X(j))
+                if (first + j - 1 < L - 1 && pointX(j) < drawing.FIT_HIGH_X && drawing.BAR_MID_X(j - 1) <= click.x &&
+                    click.x < drawing.BAR_MID_X(j))
                     F = first + j - 1;
             }
             if (F != I.FIT_FIRST(k)) low = frequency ? P.CONV_SIZE2(F) : P.CONV_SIZE(F);
         }
-        M.LEFT_CLICK_PENDING = core::kFalse;
+        click.left = false;
     }
 
-    if (clicks && isTrue(M.RIGHT_CLICK_PENDING)) {
+    if (click.right) {
         if (tested) {
-            if (hasMid(drawing, n) && M.CLICK_X > drawing.BAR_MID_X(n)) L = first + n - 1;
+            if (hasMid(drawing, n) && click.x > drawing.BAR_MID_X(n)) L = first + n - 1;
             for (Int j = n; j >= 2; --j) {
                 if (!hasMid(drawing, j)) continue;
                 const Int c = frequency ? first + j - 1 : first + j - 2;
-                if (c > F + 1 && pointX(j) > drawing.FIT_LOW_X && drawing.BAR_MID_X(j - 1) <= M.CLICK_X &&
-                    M.CLICK_X < drawing.BAR_MID_X(j))
+                if (c > F + 1 && pointX(j) > drawing.FIT_LOW_X && drawing.BAR_MID_X(j - 1) <= click.x &&
+                    click.x < drawing.BAR_MID_X(j))
                     L = c;
             }
             if (L != I.FIT_LAST(k)) high = frequency ? P.CONV_SIZE2(L) : P.CONV_SIZE(L + 1);
         }
-        M.RIGHT_CLICK_PENDING = core::kFalse;
+        click.right = false;
     }
 
     if (low != I.FIT_START(k) || high != I.FIT_END(k)) {

@@ -12,6 +12,7 @@
 // plotted points and the midpoints between them otherwise) and the fitting
 // boundaries it was given. Positions of another set, or of a drawing that
 // made none, are not tested.
+#include "app/distplot.h"
 #include "app/state_blocks.h"
 #include "core/state.h"
 
@@ -37,19 +38,19 @@ void rebuildPlotPoints(core::Int k);
 // Points the drawing receives: N_CONV(k), one more for classified data.
 core::Int plotPointCount(core::Int k);
 
-// A pending left click on a bar of classified data toggles the include flag
-// of its point (of every input point of a merged interval, after which the
-// set is converted again). Returns true when the pass must start again from
-// its text-box step (merged data).
-bool applyBarClick(core::Int k, const LAST_DRAWING_t& drawing);
-// The pending boundary clicks: a left click beside the bars moves the lower
-// fitting boundary to the interval clicked, a right click the upper one
-// (a frequency point's size, else the interval's edge), and the range
-// follows from them as the conversion derives it. A set new to the pass
-// without a range yet takes the one its boundaries give and keeps the
-// click for the next pass. Without clicks (a pass that does not show the
-// set) nothing changes.
-void applyBoundaryClicks(core::Int k, const LAST_DRAWING_t& drawing, bool clicks = true);
+// A left click on a bar of classified data toggles the include flag of its
+// point (of every input point of a merged interval, after which the set is
+// converted again); the left button is then used up. Returns true when the
+// pass must start again from its text-box step (merged data).
+bool applyBarClick(core::Int k, PlotClick& click, const LAST_DRAWING_t& drawing);
+// The boundary clicks: a left click beside the bars moves the lower fitting
+// boundary to the interval clicked, a right click the upper one (a
+// frequency point's size, else the interval's edge), and the range follows
+// from them as the conversion derives it; the buttons are used up. A set
+// new to the pass without a range yet takes the one its boundaries give
+// and leaves the click unused, for the next pass. Without a click nothing
+// changes.
+void applyBoundaryClicks(core::Int k, PlotClick& click, const LAST_DRAWING_t& drawing);
 
 // The plotted boundaries of set k's fit range, from its plot points.
 PlottedBoundaries setFitBoundaries(core::Int k);

@@ -80,8 +80,6 @@ inline constexpr int kLastSelector = 16;
 struct MOUSE_STATE_t {
     double CLICK_X = 0.0;
     double CLICK_Y = 0.0;
-    logical LEFT_CLICK_PENDING = kFalse;
-    logical RIGHT_CLICK_PENDING = kFalse;
     logical LEFT_EVENT = kFalse;
     logical RIGHT_EVENT = kFalse;
     logical PRESS_EVENT = kFalse;
@@ -91,6 +89,16 @@ struct MOUSE_STATE_t {
     logical HOTSPOT_REFRESH = kFalse;
     Real DRAG_START_X = 0.0f;
     Real DRAG_START_Y = 0.0f;
+};
+
+// The buttons of a plot-area click that no pass could apply yet: the set
+// shown was new to its pass and had no fit range yet, or was absent, or no
+// pass ran (no data). The next pass that shows a set takes and applies
+// them, at the mouse's last position (MOUSE_STATE.CLICK_X, CLICK_Y); the
+// undrawn refits of stale sets leave them.
+struct WAITING_CLICK_t {
+    logical LEFT = kFalse;
+    logical RIGHT = kFalse;
 };
 
 // Where the user placed the parameter table and the text box: the window

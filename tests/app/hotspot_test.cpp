@@ -153,7 +153,7 @@ TEST_F(HotSpots, PlotAreaClicks) {
         (app::detail::moduleState().LAST_DRAWING.BAR_X(15) + app::detail::moduleState().LAST_DRAWING.BAR_X(16)) / 2,
         app::detail::moduleState().LAST_DRAWING.BAR_TOP(15) + 100);
     EXPECT_EQ(counter.passes, 1);
-    EXPECT_FALSE(textio::isTrue(app::detail::moduleState().MOUSE_STATE.LEFT_CLICK_PENDING));
+    EXPECT_FALSE(textio::isTrue(app::detail::moduleState().WAITING_CLICK.LEFT));
     EXPECT_FALSE(textio::isTrue(core::DATASET_POINTS.POINT_INCLUDE(15)));
     EXPECT_FALSE(textio::isTrue(core::DATASET_POINTS.FIT_INCLUDE(15)));
     program.rightClick(app::detail::moduleState().LAST_DRAWING.BAR_MID_X(20) + 10, 1000);  // above the bars
@@ -164,7 +164,20 @@ TEST_F(HotSpots, PlotAreaClicks) {
     core::DATASET_INFO.CURRENT_SET = 5;
     program.leftClick(5000, 3000);
     EXPECT_EQ(counter.passes, 2);
-    EXPECT_FALSE(textio::isTrue(app::detail::moduleState().MOUSE_STATE.LEFT_CLICK_PENDING));
+    EXPECT_FALSE(textio::isTrue(app::detail::moduleState().WAITING_CLICK.LEFT));
+}
+
+// A refresh moves a fitting boundary only with a click.
+TEST_F(HotSpots, BoundariesMoveOnlyWithAClick) {
+    auto& I = core::DATASET_INFO;
+    const core::Int first = I.FIT_FIRST(1), last = I.FIT_LAST(1);
+    program.moveMouse(app::detail::moduleState().LAST_DRAWING.BAR_MID_X(20) + 10, 1000);
+    PLOTREFRESH();
+    EXPECT_EQ(I.FIT_FIRST(1), first);
+    EXPECT_EQ(I.FIT_LAST(1), last);
+    program.rightClick(app::detail::moduleState().LAST_DRAWING.BAR_MID_X(20) + 10, 1000);
+    EXPECT_EQ(I.FIT_FIRST(1), first);
+    EXPECT_EQ(I.FIT_LAST(1), I.FIRST(1) + 19);
 }
 
 TEST_F(HotSpots, CursorShapes) {

@@ -83,24 +83,16 @@ protected:
         }
         recordPlotPositions(set, setFitBoundaries(1), true, 25, x.data(), y.data());
     }
-    static void left(double x, double y) {
-        app::detail::moduleState().MOUSE_STATE.CLICK_X = x;
-        app::detail::moduleState().MOUSE_STATE.CLICK_Y = y;
-        app::detail::moduleState().MOUSE_STATE.LEFT_CLICK_PENDING = core::kTrue;
-    }
-    static void right(double x) {
-        app::detail::moduleState().MOUSE_STATE.CLICK_X = x;
-        app::detail::moduleState().MOUSE_STATE.CLICK_Y = 1000.0;
-        app::detail::moduleState().MOUSE_STATE.RIGHT_CLICK_PENDING = core::kTrue;
-    }
+    void left(double x, double y) { click = {.left = true, .x = x, .y = y}; }
+    void right(double x) { click = {.right = true, .x = x, .y = 1000.0}; }
     static const LAST_DRAWING_t& drawn() { return app::detail::moduleState().LAST_DRAWING; }
     static bool included(int i) { return textio::isTrue(DATASET_POINTS.POINT_INCLUDE(i)); }
-    static void apply() {
-        EXPECT_FALSE(applyBarClick(1, drawn()));
-        applyBoundaryClicks(1, drawn());
-        EXPECT_FALSE(textio::isTrue(app::detail::moduleState().MOUSE_STATE.LEFT_CLICK_PENDING));
-        EXPECT_FALSE(textio::isTrue(app::detail::moduleState().MOUSE_STATE.RIGHT_CLICK_PENDING));
+    void apply() {
+        EXPECT_FALSE(applyBarClick(1, click, drawn()));
+        applyBoundaryClicks(1, click, drawn());
+        EXPECT_FALSE(click.any());
     }
+    PlotClick click;
 };
 
 TEST_F(ClickTest, ClickOnABarTogglesItsPoint) {
@@ -168,8 +160,8 @@ TEST_F(ClickTest, ClickOnAMergedBar) {
     }
     recordPlotPositions(1, setFitBoundaries(1), true, 13, x.data(), y.data());
     left(1600.0 + 500.0 + 100.0, 4000.0);  // bar 2
-    EXPECT_TRUE(applyBarClick(1, drawn()));
-    EXPECT_FALSE(textio::isTrue(app::detail::moduleState().MOUSE_STATE.LEFT_CLICK_PENDING));
+    EXPECT_TRUE(applyBarClick(1, click, drawn()));
+    EXPECT_FALSE(click.left);
     for (int i = 1; i <= 24; ++i) EXPECT_EQ(included(i), i != 3 && i != 4) << i;
     EXPECT_FALSE(textio::isTrue(DATASET_POINTS.FIT_INCLUDE(2)));  // converted again
 }
@@ -181,11 +173,11 @@ TEST_F(ClickTest, NewSetTakesTheWholeRange) {
     DATASET_INFO.FIT_FIRST(1) = 0;
     DATASET_INFO.FIT_LAST(1) = 0;
     left(1600.0 + 280.0 * 4 + 10.0, 2000.0);
-    EXPECT_FALSE(applyBarClick(1, drawn()));
-    applyBoundaryClicks(1, drawn());
+    EXPECT_FALSE(applyBarClick(1, click, drawn()));
+    applyBoundaryClicks(1, click, drawn());
     EXPECT_EQ(DATASET_INFO.FIT_FIRST(1), 1);
     EXPECT_EQ(DATASET_INFO.FIT_LAST(1), 24);
-    EXPECT_TRUE(textio::isTrue(app::detail::moduleState().MOUSE_STATE.LEFT_CLICK_PENDING));
+    EXPECT_TRUE(click.left);
 }
 
 }  // namespace
