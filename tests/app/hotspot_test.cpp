@@ -180,6 +180,24 @@ TEST_F(HotSpots, BoundariesMoveOnlyWithAClick) {
     EXPECT_EQ(I.FIT_LAST(1), I.FIRST(1) + 19);
 }
 
+// A click is tested against the fitting boundaries the plot shows, also
+// when the pass it starts first refits another set gone stale (its fit
+// settings changed without a refit): the lower boundary stays below the
+// upper one drawn, which the empty intervals at the end of the set pulled
+// in from the one chosen.
+TEST_F(HotSpots, AClickIsTestedAgainstTheBoundariesShown) {
+    auto& I = core::DATASET_INFO;
+    for (core::Int i = I.FIRST(1) + 25; i <= I.LAST(1); ++i) core::DATASET_POINTS.POINT_DATA(i) = 0.0f;
+    ProgramDriver::loadLognormalSet(2, 20, 500.0, 3.0, 1.5, 0.5, 30.0);
+    PLOTREFRESH();
+    const core::Int first = I.FIT_FIRST(1);
+    const auto& drawn = app::detail::moduleState().LAST_DRAWING;
+    ASSERT_LT(drawn.FIT_HIGH_X, core::DATASET_POINTS.CONV_SIZE(I.FIRST(1) + 26));
+    core::FIT_SETTINGS.MAX_MODES(2) = core::FIT_SETTINGS.MAX_MODES(2) == 1 ? 2 : 1;
+    program.leftClick((drawn.BAR_MID_X(26) + drawn.BAR_MID_X(27)) / 2, 820);  // above bar 27
+    EXPECT_EQ(I.FIT_FIRST(1), first);
+}
+
 TEST_F(HotSpots, CursorShapes) {
     struct Case {
         double x, y;
