@@ -1,4 +1,4 @@
-// The plot window's mouse: hot spots, pending plot-area clicks, dragging
+// The plot window's mouse: hot spots, plot-area clicks, dragging
 // and the cursor.
 #include "app/hotspot_action.h"
 

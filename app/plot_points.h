@@ -3,7 +3,7 @@
 // plot-area clicks it applies: the plot texts (title and axis captions, with
 // captions made from the set's types and units when the user gave none), the
 // plot points (x, y and error of each converted interval in the display
-// form, the pass state's PLOT_POINTS), the pending clicks that toggle an interval's
+// form, the pass state's PLOT_POINTS), the plot-area clicks that toggle an interval's
 // include flag or move a fitting boundary, and the plotted x of the fitting
 // boundaries.
 //

@@ -75,8 +75,9 @@ inline constexpr int kLastSelector = 16;
 }  // namespace hot_spot
 
 // What the mouse did in the plot window: where it was last pressed,
-// released or moved, which button's event it was, the hot spot pressed and
-// where a drag started.
+// released or moved, which button's event it was, the latch of a left
+// press, the hot spot pressed (and whether its release redraws) and where
+// a drag started.
 struct MOUSE_STATE_t {
     double CLICK_X = 0.0;
     double CLICK_Y = 0.0;
