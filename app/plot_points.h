@@ -3,7 +3,7 @@
 // plot-area clicks it applies: the plot texts (title and axis captions, with
 // captions made from the set's types and units when the user gave none), the
 // plot points (x, y and error of each converted interval in the display
-// form, the pass state's PLOT_POINTS), the plot-area clicks that toggle an interval's
+// form, the pass state's PLOT_POINTS), the clicks that toggle an interval's
 // include flag or move a fitting boundary, and the plotted x of the fitting
 // boundaries.
 //
@@ -48,8 +48,8 @@ bool applyBarClick(core::Int k, PlotClick& click, const LAST_DRAWING_t& drawing)
 // frequency point's size, else the interval's edge), and the range follows
 // from them as the conversion derives it; the buttons are used up. A set
 // new to the pass without a range yet takes the one its boundaries give
-// and leaves the click unused, for the next pass. Without a click nothing
-// changes.
+// and leaves the click unused, for the next pass. Without a click no
+// boundary moves.
 void applyBoundaryClicks(core::Int k, PlotClick& click, const LAST_DRAWING_t& drawing);
 
 // The plotted boundaries of set k's fit range, from its plot points.
