@@ -56,9 +56,12 @@ AutofitSetup bindFittingLibrary() {
 }
 
 // The library call with the shared arrays as they lie (all sets back to
-// back in the point columns); combine is argument 25: fit sets 1 to the
-// selector together and build the composite.
-void callAutofit(AutofitSetup autofit, Int selector, Int lastSet, core::logical combine) {
+// back in the point columns) and the most modes the library may fit in each
+// set; combine is argument 25: fit sets 1 to the selector together and
+// build the composite. The library counts the modes it fitted in
+// modesFitted.
+void callAutofit(AutofitSetup autofit, Int selector, Int lastSet, core::logical combine,
+                 const core::PerSet<Int>& modeLimits, core::PerSet<Int>& modesFitted) {
     static const Int kParamsPerMode = core::kParams;
     static const Int kModesPerSet = core::kModes;
     static const Int kSetCount = core::kSets;
@@ -70,9 +73,8 @@ void callAutofit(AutofitSetup autofit, Int selector, Int lastSet, core::logical 
             I.RESCALE_MODE.data(), I.FIRST.data(), I.LAST.at(1), I.N_CONV.data(), P.CONV_SIZE.data(), P.FIT_DATA.data(),
             P.FIT_INCLUDE.data(), FIT_SETTINGS.FIT_FUNCTION.data(), FIT_RESULTS.MODE_RESULT.data(),
             FIT_SETTINGS.FREEZE.data(), FIT_SETTINGS.PARAM.data(), FIT_SETTINGS.PARAM_MIN.data(),
-            FIT_SETTINGS.PARAM_MAX.data(), app::detail::moduleState().PLOT_PASS.MODE_LIMIT.data(),
-            core::CONDITIONING.TARGET_CRITERION.data(), app::detail::moduleState().PLOT_PASS.MODES_FITTED_OUT.data(),
-            FIT_RESULTS.FIT_PARAMS.data(), &combine, &FIT_SETTINGS.COMPOSITE_MODE_SOURCE);
+            FIT_SETTINGS.PARAM_MAX.data(), modeLimits.data(), core::CONDITIONING.TARGET_CRITERION.data(),
+            modesFitted.data(), FIT_RESULTS.FIT_PARAMS.data(), &combine, &FIT_SETTINGS.COMPOSITE_MODE_SOURCE);
 }
 
 // Intervals of set k's fit range that the fit includes.
@@ -150,23 +152,23 @@ void fitComponentSets(AutofitSetup autofit, const PassRequest& request, FittedSe
     const core::logical combine = textio::toLogical(request.kind == PassKind::AllSets);
     // A set fitted alone with nothing to fit is not handed to the library.
     if (!isTrue(combine) && !core::hasAmountToFit(k)) return;
-    auto& modesOut = app::detail::moduleState().PLOT_PASS.MODES_FITTED_OUT;
-    const Int compositeModesBefore = modesOut(core::kCompositeSet);
+    auto& pass = app::detail::moduleState().PLOT_PASS;
+    // The composite's mode limit in the call that builds it is that of the
+    // first composite a program builds (0: no held-back composite mode is
+    // added). MODE_LIMIT(5) holds, between passes, the last mode with a
+    // result of the composite's previous fit (step 17, for the drawing):
+    // handed on, it made each composite fit depend on the one before it,
+    // from another file or another view.
+    core::PerSet<Int> limits = pass.MODE_LIMIT;
+    if (isTrue(combine)) limits(core::kCompositeSet) = 0;
+    // The library counts the composite's modes only when it builds the
+    // composite: a count it leaves at -1 tells that it did not.
+    core::PerSet<Int> modesOut = pass.MODES_FITTED_OUT;
     modesOut(core::kCompositeSet) = -1;
-    {
-        // The composite's mode limit in the call that builds it is that of
-        // the first composite a program builds (0: no held-back composite
-        // mode is added). MODE_LIMIT(5) holds, between passes, the last mode
-        // with a result of the composite's previous fit (step 17, for the
-        // drawing): handed on, it made each composite fit depend on the one
-        // before it, from another file or another view.
-        const core::ScopedValue compositeLimit(
-            app::detail::moduleState().PLOT_PASS.MODE_LIMIT(core::kCompositeSet),
-            isTrue(combine) ? 0 : app::detail::moduleState().PLOT_PASS.MODE_LIMIT(core::kCompositeSet));
-        callAutofit(autofit, k, k, combine);
-    }
+    callAutofit(autofit, k, k, combine, limits, modesOut);
     const bool compositeBuilt = modesOut(core::kCompositeSet) >= 0;
-    if (!compositeBuilt) modesOut(core::kCompositeSet) = compositeModesBefore;
+    if (!compositeBuilt) modesOut(core::kCompositeSet) = pass.MODES_FITTED_OUT(core::kCompositeSet);
+    pass.MODES_FITTED_OUT = modesOut;
     const bool joint = isTrue(combine);
     for (Int s = joint ? 1 : k; s <= k; ++s) {
         if (DATASET_INFO.PRESENT(s) <= 0) continue;
@@ -293,7 +295,11 @@ void fitComposite(AutofitSetup autofit, const PassRequest& request) {
     conditionIncludeFlags(k);
     buildPlotPoints(k);
     setFitBoundaries(k);
-    if (autofit && core::hasAmountToFit(k)) callAutofit(autofit, -k, I.N_SETS, textio::toLogical(request.allSets()));
+    if (autofit && core::hasAmountToFit(k)) {
+        auto& pass = app::detail::moduleState().PLOT_PASS;
+        callAutofit(autofit, -k, I.N_SETS, textio::toLogical(request.allSets()), pass.MODE_LIMIT,
+                    pass.MODES_FITTED_OUT);
+    }
     core::COPYDATAPARAMS(1, k);
     for (Int m = 1; m <= core::kModes; ++m) {
         plotParamsFromFit(m, k);
@@ -408,7 +414,6 @@ bool refitStaleSets() {
     // so once per set).
     void* library = platform::bindLibrary(platform::fittingLibraryPath());
     if (!platform::libraryEntry(library, "AUTOFIT_SETUP")) return false;
-    const core::ScopedValue shown(DATASET_INFO.CURRENT_SET);
     fitStaleSetsBut(FittedSets{});
     return true;
 }
@@ -647,6 +652,10 @@ void fitStaleSets(const PassRequest& request) {
 // longer matches what it holds (see fitStaleSets).
 void fitStaleSetsBut(FittedSets covered) {
     const auto& I = DATASET_INFO;
+    // The same-set memo tells whether a pass draws the set the drawing
+    // before showed. These passes draw nothing: among themselves they keep
+    // and read it as any pass does, and the next pass that draws finds it as
+    // the last drawing left it.
     const core::ScopedValue memo(app::detail::moduleState().PASS_MEMO);
     const auto undrawn = [](Int s, PassKind kind) {
         DISTPLOT({.set = s,

@@ -44,7 +44,9 @@ TEST_F(DistplotTest, CallsTheLibraryWithTheSharedArrays) {
     EXPECT_EQ(c.selector, 1);
     EXPECT_EQ(c.lastSet, 1);
     // Argument 25, whether sets 1 to k are fitted together, is the pass's
-    // own (its request: all sets shown); the others are the shared arrays.
+    // own (its request: all sets shown), and so are the most modes the
+    // library may fit and its counts of fitted modes (their values below
+    // and in ModeLimitOfAutomaticModes); the others are the shared arrays.
     const std::array<const void*, 21> expected{
         DATASET_INFO.PRESENT.data(),
         DATASET_INFO.OVERLAY_MODE.data(),
@@ -61,9 +63,9 @@ TEST_F(DistplotTest, CallsTheLibraryWithTheSharedArrays) {
         FIT_SETTINGS.PARAM.data(),
         FIT_SETTINGS.PARAM_MIN.data(),
         FIT_SETTINGS.PARAM_MAX.data(),
-        app::detail::moduleState().PLOT_PASS.MODE_LIMIT.data(),
+        c.addresses[15],
         core::CONDITIONING.TARGET_CRITERION.data(),
-        app::detail::moduleState().PLOT_PASS.MODES_FITTED_OUT.data(),
+        c.addresses[17],
         FIT_RESULTS.FIT_PARAMS.data(),
         c.addresses[19],
         &FIT_SETTINGS.COMPOSITE_MODE_SOURCE,
