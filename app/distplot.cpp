@@ -189,33 +189,20 @@ void plotParamsFromFit(Int m, Int k) {
         app::detail::moduleState().PLOT_PASS.PLOT_PARAMS(m, p) = FIT_RESULTS.FIT_PARAMS(p, m, k);
 }
 
-// The interval ranges of the component sets other than the pass's own, as
-// the pass found them, given back when it ends. The conditioning of the
-// include flags trims the range of every present set to the intervals that
-// hold data, and a joint fit takes the ranges of the sets' last fits; a set
-// keeps neither beyond the pass: every pass converts its set anew, and a
-// trimmed range taken for the user's would turn a boundary nobody set into
-// an edge of the trimmed range.
-class OtherSetsKeepTheirRanges {
-public:
-    explicit OtherSetsKeepTheirRanges(Int k) : k_(k) {
-        for (Int s = 1; s <= core::kComponentSets; ++s)
-            kept_[static_cast<std::size_t>(s)] = {DATASET_INFO.FIT_FIRST(s), DATASET_INFO.FIT_LAST(s)};
-    }
-    ~OtherSetsKeepTheirRanges() {
-        for (Int s = 1; s <= core::kComponentSets; ++s) {
-            if (s == k_) continue;
-            DATASET_INFO.FIT_FIRST(s) = kept_[static_cast<std::size_t>(s)].first;
-            DATASET_INFO.FIT_LAST(s) = kept_[static_cast<std::size_t>(s)].second;
-        }
-    }
-    OtherSetsKeepTheirRanges(const OtherSetsKeepTheirRanges&) = delete;
-    OtherSetsKeepTheirRanges& operator=(const OtherSetsKeepTheirRanges&) = delete;
-
-private:
-    Int k_;
-    std::array<std::pair<Int, Int>, core::kComponentSets + 1> kept_{};
-};
+// The include flags conditioned for the pass of set k on the pass's ranges
+// of the component sets. The conditioning trims the range of every present
+// set to the intervals that hold data, and a joint fit takes the ranges of
+// the sets' last fits; only set k keeps its range (in DATASET_INFO): every
+// pass converts its set anew, and a trimmed range taken for the user's
+// would turn a boundary nobody set into an edge of the trimmed range. The
+// other sets' ranges serve the pass alone, one conditioning going on from
+// the ranges the one before left.
+void conditionForPass(Int k, FitRanges& ranges) {
+    const bool component = k <= core::kComponentSets;
+    if (component) ranges.take(k);
+    conditionIncludeFlags(k, ranges);
+    if (component) ranges.keep(k);
+}
 
 // Range of FIT_RANGE_SAVE: copy 1 the chosen range, 2 the fitted one.
 void saveRange(int copy, Int k) {
@@ -223,8 +210,11 @@ void saveRange(int copy, Int k) {
     DATASET_INFO.FIT_RANGE_SAVE(2, copy, k) = DATASET_INFO.FIT_LAST(k);
 }
 // A range never saved (0) is not restored: the set keeps its own.
+bool savedRange(int copy, Int k) {
+    return DATASET_INFO.FIT_RANGE_SAVE(1, copy, k) > 0 && DATASET_INFO.FIT_RANGE_SAVE(2, copy, k) > 0;
+}
 void restoreRange(int copy, Int k) {
-    if (DATASET_INFO.FIT_RANGE_SAVE(1, copy, k) <= 0 || DATASET_INFO.FIT_RANGE_SAVE(2, copy, k) <= 0) return;
+    if (!savedRange(copy, k)) return;
     DATASET_INFO.FIT_FIRST(k) = DATASET_INFO.FIT_RANGE_SAVE(1, copy, k);
     DATASET_INFO.FIT_LAST(k) = DATASET_INFO.FIT_RANGE_SAVE(2, copy, k);
 }
@@ -286,13 +276,13 @@ void settleComposite() {
     }
 }
 
-void fitComposite(AutofitSetup autofit, const PassRequest& request) {
+void fitComposite(AutofitSetup autofit, const PassRequest& request, FitRanges& ranges) {
     constexpr Int k = core::kCompositeSet;
     auto& I = DATASET_INFO;
     auto& P = DATASET_POINTS;
     takeCompositeAsInput();
     core::CONVERTDATA(k);
-    conditionIncludeFlags(k);
+    conditionForPass(k, ranges);
     buildPlotPoints(k);
     setFitBoundaries(k);
     if (autofit && core::hasAmountToFit(k)) {
@@ -307,7 +297,7 @@ void fitComposite(AutofitSetup autofit, const PassRequest& request) {
     }
 
     core::CONVERTDATA(k);
-    conditionIncludeFlags(k);
+    conditionForPass(k, ranges);
     // The composite was fitted when the component pass built it; the count
     // of that fit stays.
     const bool frequency = I.DATA_TYPE_DISP(k) == core::DATA_FREQUENCY;
@@ -471,7 +461,7 @@ ChosenBoundaries prepareSet(const PassRequest& request, bool present, ChosenBoun
 }
 
 // The range the user chose, conditioning, and the range the fit uses.
-void setFitRange(Int k) {
+void setFitRange(Int k, FitRanges& ranges) {
     auto& I = DATASET_INFO;
     auto& M = app::detail::moduleState().MOUSE_STATE;
     // 9. The range the user chose.
@@ -482,7 +472,7 @@ void setFitRange(Int k) {
     app::detail::moduleState().PLOT_PASS.TARGET_COPY(k) = core::CONDITIONING.TARGET_CRITERION(k);
 
     // 10. Conditioning.
-    conditionIncludeFlags(k);
+    conditionForPass(k, ranges);
 
     // 11. The range the fit uses.
     setFitBoundaries(k);
@@ -498,15 +488,22 @@ void limitModes(Int k, Int intervals) {
 }
 
 // The component fit, sets 1 to k taking the ranges of their last fits.
-void fitComponents(const AutofitSetup& autofit, const PassRequest& request, FittedSets& fitted) {
+void fitComponents(const AutofitSetup& autofit, const PassRequest& request, FittedSets& fitted,
+                   const FitRanges& ranges) {
     const auto& I = DATASET_INFO;
     const Int k = request.set;
     saveRange(2, k);
-    for (Int s = 1; s <= k; ++s) restoreRange(2, s);
     // The library fits every interval whose flag is set: the sets before k
     // leave out what lies outside the ranges of their own fits (the end dips
-    // their own passes dropped), as those fits did.
-    for (Int s = 1; s < k; ++s) excludeOutsideFitRange(s);
+    // their own passes dropped), as those fits did; a set without a fit of
+    // its own, outside its range in this pass.
+    for (Int s = 1; s < k; ++s) {
+        const auto i = static_cast<std::size_t>(s);
+        if (savedRange(2, s))
+            excludeOutsideFitRange(s, I.FIT_RANGE_SAVE(1, 2, s), I.FIT_RANGE_SAVE(2, 2, s));
+        else
+            excludeOutsideFitRange(s, ranges.first[i], ranges.last[i]);
+    }
     if (autofit) {
         fitComponentSets(autofit, request, fitted);
         // Sets fitted together rebuild the composite; as its input it is
@@ -560,8 +557,6 @@ void DISTPLOT(const PassRequest& request) {
     const auto& I = DATASET_INFO;
     const Int k = request.set;
     if (k < 1 || k > core::kSets) return;
-    const OtherSetsKeepTheirRanges othersKept(k);
-
     // 1. The library.
     const AutofitSetup autofit = bindFittingLibrary();
 
@@ -574,6 +569,8 @@ void DISTPLOT(const PassRequest& request) {
     const bool fitting = request.refit;
     // The report this pass writes shows no stale fit of another set.
     if (fitting && autofit && request.refitOthers) fitStaleSets(request);
+    // The component sets' ranges as the pass conditions them.
+    FitRanges ranges = FitRanges::ofSets();
 
     // A set without data (passed over by an overlay, or the composite before
     // any pass built it) is only fitted: none of its stretch is read, changed
@@ -594,7 +591,7 @@ void DISTPLOT(const PassRequest& request) {
         // 4.-8. The set prepared for its fit.
         chosen = prepareSet(request, present, chosen);
         // 9.-11. The range the fit uses.
-        if (present) setFitRange(k);
+        if (present) setFitRange(k, ranges);
         // The intervals this pass's fit will use; INTERVALS_IN_FIT keeps the
         // count of the fit whose results are shown until a fit replaces them.
         const Int intervals = present ? includedInFit(k) : FIT_RESULTS.INTERVALS_IN_FIT(k);
@@ -604,10 +601,10 @@ void DISTPLOT(const PassRequest& request) {
 
         if (fitting && k <= core::kComponentSets) {
             // 13. The component fit.
-            fitComponents(autofit, request, fitted);
+            fitComponents(autofit, request, fitted, ranges);
         } else if (fitting && present) {
             // 14. The composite.
-            fitComposite(autofit, request);
+            fitComposite(autofit, request, ranges);
         }
         // A set with no positive amount to fit, or too few intervals, is not
         // fitted: no fit of data it held before stays with it.
