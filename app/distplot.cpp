@@ -9,6 +9,7 @@
 #include "app/krvplot.h"
 #include "app/menus.h"
 #include "app/module_state.h"
+#include "app/pass_forms.h"
 #include "app/plot_points.h"
 #include "app/report_commands.h"
 #include "core/code_tables.h"
@@ -253,18 +254,19 @@ void takeCompositeAsInput() {
 // so that whatever reads it before it is shown (the data report, a save,
 // the fit report of the view that built it) gives what it gives once shown.
 // Only the composite's own state changes: the pass's set, its points and
-// the plot's state stay as they are.
-void settleComposite() {
+// the plot's state stay as they are. It is converted in the form the pass
+// shows it in.
+void settleComposite(const PassForms& forms) {
     constexpr Int k = core::kCompositeSet;
     auto& I = DATASET_INFO;
     auto& P = DATASET_POINTS;
     const core::OwnStretchOnly own(k);
     core::COPYDATAPARAMS(1, k);
-    core::CONVERTDATA(k);
-    const bool frequency = I.DATA_TYPE_DISP(k) == core::DATA_FREQUENCY;
+    core::CONVERTDATA(k, forms(k));
+    const bool frequency = forms(k) == core::DATA_FREQUENCY;
     I.FIT_START(k) = frequency ? P.CONV_SIZE2(I.FIT_FIRST(k)) : P.CONV_SIZE(I.FIT_FIRST(k));
     I.FIT_END(k) = frequency ? P.CONV_SIZE2(I.FIT_LAST(k)) : P.CONV_SIZE(I.FIT_LAST(k) + 1);
-    core::DATCONV(k, core::Conversion::DisplayForm);
+    core::DATCONV(k, core::Conversion::DisplayForm, forms(k));
     app::detail::moduleState().PLOT_PASS.MODE_LIMIT(k) = 0;
     FIT_RESULTS.N_MODES_FITTED(k) = 0;
     for (Int m = 1; m <= core::kModes; ++m) {
@@ -276,15 +278,15 @@ void settleComposite() {
     }
 }
 
-void fitComposite(AutofitSetup autofit, const PassRequest& request, FitRanges& ranges) {
+void fitComposite(AutofitSetup autofit, const PassRequest& request, const PassForms& forms, FitRanges& ranges) {
     constexpr Int k = core::kCompositeSet;
     auto& I = DATASET_INFO;
     auto& P = DATASET_POINTS;
     takeCompositeAsInput();
-    core::CONVERTDATA(k);
+    core::CONVERTDATA(k, forms(k));
     conditionForPass(k, ranges);
-    buildPlotPoints(k);
-    setFitBoundaries(k);
+    buildPlotPoints(k, forms(k));
+    setFitBoundaries(k, forms(k));
     if (autofit && core::hasAmountToFit(k)) {
         auto& pass = app::detail::moduleState().PLOT_PASS;
         callAutofit(autofit, -k, I.N_SETS, textio::toLogical(request.allSets()), pass.MODE_LIMIT,
@@ -296,11 +298,11 @@ void fitComposite(AutofitSetup autofit, const PassRequest& request, FitRanges& r
         FIT_RESULTS.MODE_SHOWN(m, k) = FIT_RESULTS.MODE_RESULT(m, k) != 0 ? 1 : 0;
     }
 
-    core::CONVERTDATA(k);
+    core::CONVERTDATA(k, forms(k));
     conditionForPass(k, ranges);
     // The composite was fitted when the component pass built it; the count
     // of that fit stays.
-    const bool frequency = I.DATA_TYPE_DISP(k) == core::DATA_FREQUENCY;
+    const bool frequency = forms(k) == core::DATA_FREQUENCY;
     app::detail::moduleState().MOUSE_STATE.FIT_LOW_X =
         frequency ? P.CONV_SIZE2(I.FIT_FIRST(k)) : P.CONV_SIZE(I.FIT_FIRST(k));
     app::detail::moduleState().MOUSE_STATE.FIT_HIGH_X =
@@ -358,27 +360,6 @@ void modesForDrawing(Int k) {
     }
 }
 
-// Steps 3 and 19: while the logarithmic y axis is on, every set shows
-// frequencies for the time of the pass (the conversion and the drawing read
-// DATA_TYPE_DISP in place); DATA_TYPE_PLOTTED keeps the forms the user
-// chose, and they come back when the pass ends, whichever way it ends.
-class FrequenciesForLogAxis {
-public:
-    FrequenciesForLogAxis() {
-        auto& I = DATASET_INFO;
-        for (Int s = 1; s <= core::kSets; ++s) {
-            I.DATA_TYPE_PLOTTED(s) = I.DATA_TYPE_DISP(s);
-            if (isTrue(core::PLOT_SETTINGS.PAGE_OPTION_A)) I.DATA_TYPE_DISP(s) = core::DATA_FREQUENCY;
-        }
-    }
-    ~FrequenciesForLogAxis() {
-        auto& I = DATASET_INFO;
-        for (Int s = 1; s <= core::kSets; ++s) I.DATA_TYPE_DISP(s) = I.DATA_TYPE_PLOTTED(s);
-    }
-    FrequenciesForLogAxis(const FrequenciesForLogAxis&) = delete;
-    FrequenciesForLogAxis& operator=(const FrequenciesForLogAxis&) = delete;
-};
-
 void fitStaleSets(const PassRequest& request);
 void fitStaleSetsBut(FittedSets covered);
 
@@ -432,7 +413,7 @@ bool dropClickOnAllSets(const PassRequest& request) {
 // The saved default text box, every interval of the set in the fit, the
 // automatic or held-back modes, texts and points, and pending clicks; a
 // toggle in merged data starts again. Returns the boundaries the user chose.
-ChosenBoundaries prepareSet(const PassRequest& request, bool present, ChosenBoundaries chosen) {
+ChosenBoundaries prepareSet(const PassRequest& request, bool present, ChosenBoundaries chosen, const PassForms& forms) {
     auto& I = DATASET_INFO;
     auto& P = DATASET_POINTS;
     const Int k = request.set;
@@ -448,11 +429,11 @@ ChosenBoundaries prepareSet(const PassRequest& request, bool present, ChosenBoun
         FIT_SETTINGS.FIT_MODE_FLAG(k) = k != core::kCompositeSet && automatic ? 1 : 0;
         if (!present) break;
         // 7. Texts and points.
-        makePlotTexts(k, request.multiPlot);
-        buildPlotPoints(k);
+        makePlotTexts(k, forms(k), request.multiPlot);
+        buildPlotPoints(k, forms(k));
         // 8. Pending clicks; a toggle in merged data starts again at step 4.
-        if (request.clicks && applyBarClick(k)) continue;
-        applyBoundaryClicks(k, request.clicks);
+        if (request.clicks && applyBarClick(k, forms(k))) continue;
+        applyBoundaryClicks(k, forms(k), request.clicks);
         chosen.low = I.FIT_START(k);
         chosen.high = I.FIT_END(k);
         break;
@@ -461,13 +442,13 @@ ChosenBoundaries prepareSet(const PassRequest& request, bool present, ChosenBoun
 }
 
 // The range the user chose, conditioning, and the range the fit uses.
-void setFitRange(Int k, FitRanges& ranges) {
+void setFitRange(Int k, const PassForms& forms, FitRanges& ranges) {
     auto& I = DATASET_INFO;
     auto& M = app::detail::moduleState().MOUSE_STATE;
     // 9. The range the user chose.
     I.FIT_FIRST(k) = std::max(I.FIT_FIRST(k), I.FIRST(k));
     I.FIT_LAST(k) = std::min(I.FIT_LAST(k), I.LAST(k));
-    setFitBoundaries(k);
+    setFitBoundaries(k, forms(k));
     saveRange(1, k);
     app::detail::moduleState().PLOT_PASS.TARGET_COPY(k) = core::CONDITIONING.TARGET_CRITERION(k);
 
@@ -475,7 +456,7 @@ void setFitRange(Int k, FitRanges& ranges) {
     conditionForPass(k, ranges);
 
     // 11. The range the fit uses.
-    setFitBoundaries(k);
+    setFitBoundaries(k, forms(k));
     I.FIT_START(k) = static_cast<core::Real>(M.FIT_LOW_X);
     I.FIT_END(k) = static_cast<core::Real>(M.FIT_HIGH_X);
 }
@@ -488,7 +469,7 @@ void limitModes(Int k, Int intervals) {
 }
 
 // The component fit, sets 1 to k taking the ranges of their last fits.
-void fitComponents(const AutofitSetup& autofit, const PassRequest& request, FittedSets& fitted,
+void fitComponents(const AutofitSetup& autofit, const PassRequest& request, FittedSets& fitted, const PassForms& forms,
                    const FitRanges& ranges) {
     const auto& I = DATASET_INFO;
     const Int k = request.set;
@@ -510,7 +491,7 @@ void fitComponents(const AutofitSetup& autofit, const PassRequest& request, Fitt
         // converted like any set (the data report, the display-data dialog)
         // also before the composite is shown.
         if (request.allSets() && I.PRESENT(core::kCompositeSet) > 0) takeCompositeAsInput();
-        if (fitted[core::kCompositeSet]) settleComposite();
+        if (fitted[core::kCompositeSet]) settleComposite(forms);
         if (FIT_RESULTS.FIT_PARAMS(4, 1, k) < kModeCriterionLimit) {
             for (Int m = 1; m <= core::kModes; ++m) {
                 plotParamsFromFit(m, k);
@@ -522,19 +503,19 @@ void fitComponents(const AutofitSetup& autofit, const PassRequest& request, Fitt
 }
 
 // The data in their display form, the modes drawn, and the drawing.
-void showSet(const PassRequest& request) {
+void showSet(const PassRequest& request, const PassForms& forms) {
     const Int k = request.set;
     // 16. The data in their display form.
     {
         const core::OwnStretchOnly own(k);
-        core::DATCONV(k, core::Conversion::DisplayForm);
-        rebuildPlotPoints(k);
+        core::DATCONV(k, core::Conversion::DisplayForm, forms(k));
+        rebuildPlotPoints(k, forms(k));
     }
     // 17. The modes drawn.
     modesForDrawing(k);
     // 18. The drawing.
     if (request.draw) {
-        SetDrawing drawing = drawingOfSet(k);
+        SetDrawing drawing = drawingOfSet(k, forms);
         drawing.pass = request.pass;
         drawing.multiPlot = request.multiPlot;
         drawing.range = request.range;
@@ -584,14 +565,15 @@ void DISTPLOT(const PassRequest& request) {
     // they are unless a click moves one of them.
     ChosenBoundaries chosen{I.FIT_START(k), I.FIT_END(k)};
     {
-        // 3. The logarithmic y axis shows frequencies for the time of the
-        // pass; 19. the display types as they were.
-        const FrequenciesForLogAxis frequencies;
+        // 3. The forms the pass shows the sets in: frequencies on a
+        // logarithmic y axis. The sets' own forms stay as the user chose
+        // them (19. nothing to put back).
+        const PassForms forms = PassForms::now();
 
         // 4.-8. The set prepared for its fit.
-        chosen = prepareSet(request, present, chosen);
+        chosen = prepareSet(request, present, chosen, forms);
         // 9.-11. The range the fit uses.
-        if (present) setFitRange(k, ranges);
+        if (present) setFitRange(k, forms, ranges);
         // The intervals this pass's fit will use; INTERVALS_IN_FIT keeps the
         // count of the fit whose results are shown until a fit replaces them.
         const Int intervals = present ? includedInFit(k) : FIT_RESULTS.INTERVALS_IN_FIT(k);
@@ -601,10 +583,10 @@ void DISTPLOT(const PassRequest& request) {
 
         if (fitting && k <= core::kComponentSets) {
             // 13. The component fit.
-            fitComponents(autofit, request, fitted, ranges);
+            fitComponents(autofit, request, fitted, forms, ranges);
         } else if (fitting && present) {
             // 14. The composite.
-            fitComposite(autofit, request, ranges);
+            fitComposite(autofit, request, forms, ranges);
         }
         // A set with no positive amount to fit, or too few intervals, is not
         // fitted: no fit of data it held before stays with it.
@@ -614,7 +596,7 @@ void DISTPLOT(const PassRequest& request) {
         writeFitReport(request.report, k, request.heading);
 
         // 16.-18. The set shown.
-        if (present) showSet(request);
+        if (present) showSet(request, forms);
     }
 
     // 20. The menus.

@@ -12,6 +12,9 @@
 // BAR_CLASSIFIED): bar edges and bar centres for classified data, the
 // plotted points and the midpoints between them otherwise. Positions of
 // another set, or of a drawing that made none, are not tested.
+//
+// What reads a data form takes the one the pass shows set k in
+// (app/pass_forms.h), not the set's own DATA_TYPE_DISP.
 #include "core/state.h"
 
 namespace app {
@@ -19,21 +22,21 @@ namespace app {
 // Title, x caption and y caption of set k into the pass state's PLOT_LABELS(., k);
 // for a graph of several sets (multiPlot) the multi-plot labels
 // (DISTPLOT_LABELS) over them where given.
-void makePlotTexts(core::Int k, bool multiPlot = false);
+void makePlotTexts(core::Int k, core::Int form, bool multiPlot = false);
 
 // The plot points before the fit; also updates the same-set memo.
-void buildPlotPoints(core::Int k);
+void buildPlotPoints(core::Int k, core::Int form);
 // The plot points after the data were converted to their display form
 // (the errors of the first build kept).
-void rebuildPlotPoints(core::Int k);
+void rebuildPlotPoints(core::Int k, core::Int form);
 // Points the drawing receives: N_CONV(k), one more for classified data.
-core::Int plotPointCount(core::Int k);
+core::Int plotPointCount(core::Int k, core::Int form);
 
 // A pending left click on a bar of classified data toggles the include flag
 // of its point (of every input point of a merged interval, after which the
 // set is converted again). Returns true when the pass must start again from
 // its text-box step (merged data).
-bool applyBarClick(core::Int k);
+bool applyBarClick(core::Int k, core::Int form);
 // The pending boundary clicks: a left click beside the bars moves the lower
 // fitting boundary to the interval clicked, a right click the upper one
 // (a frequency point's size, else the interval's edge), and the range
@@ -41,10 +44,10 @@ bool applyBarClick(core::Int k);
 // without a range yet takes the one its boundaries give and keeps the
 // click for the next pass. Without clicks (a pass that does not show the
 // set) nothing changes.
-void applyBoundaryClicks(core::Int k, bool clicks = true);
+void applyBoundaryClicks(core::Int k, core::Int form, bool clicks = true);
 
 // FIT_LOW_X and FIT_HIGH_X from the plot points of set k's fit range.
-void setFitBoundaries(core::Int k);
+void setFitBoundaries(core::Int k, core::Int form);
 
 // Records the window positions of a drawing of set k: x and y of each
 // drawn point (for classified data the bar edges and tops, one more edge

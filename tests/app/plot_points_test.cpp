@@ -11,6 +11,8 @@ namespace {
 using core::DATASET_INFO;
 using core::DATASET_POINTS;
 app::PLOT_PASS_t& PLOT_PASS = app::detail::moduleState().PLOT_PASS;
+// Set 1 shown in its own display form.
+core::Int formOfSetOne() { return DATASET_INFO.DATA_TYPE_DISP(1); }
 
 TEST_F(PlotPassTest, CaptionsFromTypesAndUnits) {
     loadLognormalSet(1);
@@ -31,20 +33,20 @@ TEST_F(PlotPassTest, CaptionsFromTypesAndUnits) {
         DATASET_INFO.WEIGHTING_DISP(1) = c.weighting;
         core::UNITS.WEIGHT_UNITS_DISP(1) = c.weightUnit;
         core::PLOT_SETTINGS.NORMALIZE_LOG10 = textio::toLogical(c.log10);
-        makePlotTexts(1);
+        makePlotTexts(1, formOfSetOne());
         EXPECT_EQ(PLOT_PASS.PLOT_LABELS(2, 1).str(), c.x) << c.what;
         EXPECT_EQ(PLOT_PASS.PLOT_LABELS(3, 1).str(), c.y) << c.what;
     }
     // The user's captions, and the multi-plot labels over them.
     core::DATASET_TEXT.X_CAPTION(1) = "Size";
     core::DATASET_TEXT.PLOT_TITLE(1) = "Run 7";
-    makePlotTexts(1);
+    makePlotTexts(1, formOfSetOne());
     EXPECT_EQ(PLOT_PASS.PLOT_LABELS(1, 1).str(), "Run 7");
     EXPECT_EQ(PLOT_PASS.PLOT_LABELS(2, 1).str(), "Size");
     core::PLOT_SETTINGS.DISTPLOT_LABELS(1) = "All runs";
-    makePlotTexts(1);
+    makePlotTexts(1, formOfSetOne());
     EXPECT_EQ(PLOT_PASS.PLOT_LABELS(1, 1).str(), "Run 7");  // a graph of its own
-    makePlotTexts(1, true);                                 // a graph of several sets
+    makePlotTexts(1, formOfSetOne(), true);                 // a graph of several sets
     EXPECT_EQ(PLOT_PASS.PLOT_LABELS(1, 1).str(), "All runs");
     EXPECT_EQ(PLOT_PASS.PLOT_LABELS(2, 1).str(), "Size");
 }
@@ -52,12 +54,12 @@ TEST_F(PlotPassTest, CaptionsFromTypesAndUnits) {
 TEST_F(PlotPassTest, PlotPointsOfClassifiedData) {
     loadLognormalSet(1);
     core::PLOT_SETTINGS.NORMALIZE_LOG10 = core::kTrue;
-    buildPlotPoints(1);
+    buildPlotPoints(1, formOfSetOne());
     const double w = std::log(DATASET_POINTS.CONV_SIZE(4)) - std::log(DATASET_POINTS.CONV_SIZE(3));
     EXPECT_EQ(PLOT_PASS.PLOT_POINTS(1, 3), DATASET_POINTS.CONV_SIZE(3));
     EXPECT_NEAR(PLOT_PASS.PLOT_POINTS(2, 3), DATASET_POINTS.CONV_DATA(3) * 2.302585 / w,
                 1e-4 * PLOT_PASS.PLOT_POINTS(2, 3));
-    EXPECT_EQ(plotPointCount(1), 25);
+    EXPECT_EQ(plotPointCount(1, formOfSetOne()), 25);
     EXPECT_EQ(PLOT_PASS.PLOT_POINTS(1, 25), DATASET_POINTS.CONV_SIZE(25));
     EXPECT_EQ(PLOT_PASS.PLOT_POINTS(2, 25), 0.0);
 }
@@ -70,11 +72,11 @@ protected:
         PlotPassTest::SetUp();
         loadLognormalSet(1);
         app::detail::moduleState().PASS_MEMO.SAME_SET = core::kTrue;
-        buildPlotPoints(1);
+        buildPlotPoints(1, formOfSetOne());
         recordBars(1);
         DATASET_INFO.FIT_FIRST(1) = 1;
         DATASET_INFO.FIT_LAST(1) = 24;
-        setFitBoundaries(1);
+        setFitBoundaries(1, formOfSetOne());
     }
     static void recordBars(int set) {
         std::vector<double> x, y;
@@ -96,8 +98,8 @@ protected:
     }
     static bool included(int i) { return textio::isTrue(DATASET_POINTS.POINT_INCLUDE(i)); }
     static void apply() {
-        EXPECT_FALSE(applyBarClick(1));
-        applyBoundaryClicks(1);
+        EXPECT_FALSE(applyBarClick(1, formOfSetOne()));
+        applyBoundaryClicks(1, formOfSetOne());
         EXPECT_FALSE(textio::isTrue(app::detail::moduleState().MOUSE_STATE.LEFT_CLICK_PENDING));
         EXPECT_FALSE(textio::isTrue(app::detail::moduleState().MOUSE_STATE.RIGHT_CLICK_PENDING));
     }
@@ -160,7 +162,7 @@ TEST_F(ClickTest, ClickOnAMergedBar) {
     core::CONDITIONING.MIN_MERGE_RATIO(1) = 2;
     core::CONVERTDATA(1);
     ASSERT_EQ(DATASET_INFO.N_CONV(1), 12);
-    buildPlotPoints(1);
+    buildPlotPoints(1, formOfSetOne());
     std::vector<double> x, y;
     for (int j = 1; j <= 13; ++j) {
         x.push_back(1600.0 + 500.0 * (j - 1));
@@ -168,7 +170,7 @@ TEST_F(ClickTest, ClickOnAMergedBar) {
     }
     recordPlotPositions(1, true, 13, x.data(), y.data());
     left(1600.0 + 500.0 + 100.0, 4000.0);  // bar 2
-    EXPECT_TRUE(applyBarClick(1));
+    EXPECT_TRUE(applyBarClick(1, formOfSetOne()));
     EXPECT_FALSE(textio::isTrue(app::detail::moduleState().MOUSE_STATE.LEFT_CLICK_PENDING));
     for (int i = 1; i <= 24; ++i) EXPECT_EQ(included(i), i != 3 && i != 4) << i;
     EXPECT_FALSE(textio::isTrue(DATASET_POINTS.FIT_INCLUDE(2)));  // converted again
@@ -181,8 +183,8 @@ TEST_F(ClickTest, NewSetTakesTheWholeRange) {
     DATASET_INFO.FIT_FIRST(1) = 0;
     DATASET_INFO.FIT_LAST(1) = 0;
     left(1600.0 + 280.0 * 4 + 10.0, 2000.0);
-    EXPECT_FALSE(applyBarClick(1));
-    applyBoundaryClicks(1);
+    EXPECT_FALSE(applyBarClick(1, formOfSetOne()));
+    applyBoundaryClicks(1, formOfSetOne());
     EXPECT_EQ(DATASET_INFO.FIT_FIRST(1), 1);
     EXPECT_EQ(DATASET_INFO.FIT_LAST(1), 24);
     EXPECT_TRUE(textio::isTrue(app::detail::moduleState().MOUSE_STATE.LEFT_CLICK_PENDING));

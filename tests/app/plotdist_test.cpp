@@ -38,7 +38,7 @@ protected:
         }
         for (int m = 1; m <= 6; ++m) PLOT_PASS.PLOT_PARAMS(m, 1) = 1e-30;
     }
-    void draw() { KRVPLOT(drawingOfSet(1)); }
+    void draw() { KRVPLOT(drawingOfSet(1, PassForms::now())); }
 
     // Texts drawn whose text is one of the given, with the x of their
     // middle (the recording backend's characters are h / 2 pixels wide).
