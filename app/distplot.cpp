@@ -9,6 +9,7 @@
 #include "app/krvplot.h"
 #include "app/menus.h"
 #include "app/module_state.h"
+#include "app/pass_forms.h"
 #include "app/plot_points.h"
 #include "app/report_commands.h"
 #include "core/code_tables.h"
@@ -56,9 +57,12 @@ AutofitSetup bindFittingLibrary() {
 }
 
 // The library call with the shared arrays as they lie (all sets back to
-// back in the point columns); combine is argument 25: fit sets 1 to the
-// selector together and build the composite.
-void callAutofit(AutofitSetup autofit, Int selector, Int lastSet, core::logical combine) {
+// back in the point columns) and the most modes the library may fit in each
+// set; combine is argument 25: fit sets 1 to the selector together and
+// build the composite. The library counts the modes it fitted in
+// modesFitted.
+void callAutofit(AutofitSetup autofit, Int selector, Int lastSet, core::logical combine,
+                 const core::PerSet<Int>& modeLimits, core::PerSet<Int>& modesFitted) {
     static const Int kParamsPerMode = core::kParams;
     static const Int kModesPerSet = core::kModes;
     static const Int kSetCount = core::kSets;
@@ -70,9 +74,8 @@ void callAutofit(AutofitSetup autofit, Int selector, Int lastSet, core::logical 
             I.RESCALE_MODE.data(), I.FIRST.data(), I.LAST.at(1), I.N_CONV.data(), P.CONV_SIZE.data(), P.FIT_DATA.data(),
             P.FIT_INCLUDE.data(), FIT_SETTINGS.FIT_FUNCTION.data(), FIT_RESULTS.MODE_RESULT.data(),
             FIT_SETTINGS.FREEZE.data(), FIT_SETTINGS.PARAM.data(), FIT_SETTINGS.PARAM_MIN.data(),
-            FIT_SETTINGS.PARAM_MAX.data(), app::detail::moduleState().PLOT_PASS.MODE_LIMIT.data(),
-            core::CONDITIONING.TARGET_CRITERION.data(), app::detail::moduleState().PLOT_PASS.MODES_FITTED_OUT.data(),
-            FIT_RESULTS.FIT_PARAMS.data(), &combine, &FIT_SETTINGS.COMPOSITE_MODE_SOURCE);
+            FIT_SETTINGS.PARAM_MAX.data(), modeLimits.data(), core::CONDITIONING.TARGET_CRITERION.data(),
+            modesFitted.data(), FIT_RESULTS.FIT_PARAMS.data(), &combine, &FIT_SETTINGS.COMPOSITE_MODE_SOURCE);
 }
 
 // Intervals of set k's fit range that the fit includes.
@@ -150,23 +153,23 @@ void fitComponentSets(AutofitSetup autofit, const PassRequest& request, FittedSe
     const core::logical combine = textio::toLogical(request.kind == PassKind::AllSets);
     // A set fitted alone with nothing to fit is not handed to the library.
     if (!isTrue(combine) && !core::hasAmountToFit(k)) return;
-    auto& modesOut = app::detail::moduleState().PLOT_PASS.MODES_FITTED_OUT;
-    const Int compositeModesBefore = modesOut(core::kCompositeSet);
+    auto& pass = app::detail::moduleState().PLOT_PASS;
+    // The composite's mode limit in the call that builds it is that of the
+    // first composite a program builds (0: no held-back composite mode is
+    // added). MODE_LIMIT(5) holds, between passes, the last mode with a
+    // result of the composite's previous fit (step 17, for the drawing):
+    // handed on, it made each composite fit depend on the one before it,
+    // from another file or another view.
+    core::PerSet<Int> limits = pass.MODE_LIMIT;
+    if (isTrue(combine)) limits(core::kCompositeSet) = 0;
+    // The library counts the composite's modes only when it builds the
+    // composite: a count it leaves at -1 tells that it did not.
+    core::PerSet<Int> modesOut = pass.MODES_FITTED_OUT;
     modesOut(core::kCompositeSet) = -1;
-    {
-        // The composite's mode limit in the call that builds it is that of
-        // the first composite a program builds (0: no held-back composite
-        // mode is added). MODE_LIMIT(5) holds, between passes, the last mode
-        // with a result of the composite's previous fit (step 17, for the
-        // drawing): handed on, it made each composite fit depend on the one
-        // before it, from another file or another view.
-        const core::ScopedValue compositeLimit(
-            app::detail::moduleState().PLOT_PASS.MODE_LIMIT(core::kCompositeSet),
-            isTrue(combine) ? 0 : app::detail::moduleState().PLOT_PASS.MODE_LIMIT(core::kCompositeSet));
-        callAutofit(autofit, k, k, combine);
-    }
+    callAutofit(autofit, k, k, combine, limits, modesOut);
     const bool compositeBuilt = modesOut(core::kCompositeSet) >= 0;
-    if (!compositeBuilt) modesOut(core::kCompositeSet) = compositeModesBefore;
+    if (!compositeBuilt) modesOut(core::kCompositeSet) = pass.MODES_FITTED_OUT(core::kCompositeSet);
+    pass.MODES_FITTED_OUT = modesOut;
     const bool joint = isTrue(combine);
     for (Int s = joint ? 1 : k; s <= k; ++s) {
         if (DATASET_INFO.PRESENT(s) <= 0) continue;
@@ -187,33 +190,20 @@ void plotParamsFromFit(Int m, Int k) {
         app::detail::moduleState().PLOT_PASS.PLOT_PARAMS(m, p) = FIT_RESULTS.FIT_PARAMS(p, m, k);
 }
 
-// The interval ranges of the component sets other than the pass's own, as
-// the pass found them, given back when it ends. The conditioning of the
-// include flags trims the range of every present set to the intervals that
-// hold data, and a joint fit takes the ranges of the sets' last fits; a set
-// keeps neither beyond the pass: every pass converts its set anew, and a
-// trimmed range taken for the user's would turn a boundary nobody set into
-// an edge of the trimmed range.
-class OtherSetsKeepTheirRanges {
-public:
-    explicit OtherSetsKeepTheirRanges(Int k) : k_(k) {
-        for (Int s = 1; s <= core::kComponentSets; ++s)
-            kept_[static_cast<std::size_t>(s)] = {DATASET_INFO.FIT_FIRST(s), DATASET_INFO.FIT_LAST(s)};
-    }
-    ~OtherSetsKeepTheirRanges() {
-        for (Int s = 1; s <= core::kComponentSets; ++s) {
-            if (s == k_) continue;
-            DATASET_INFO.FIT_FIRST(s) = kept_[static_cast<std::size_t>(s)].first;
-            DATASET_INFO.FIT_LAST(s) = kept_[static_cast<std::size_t>(s)].second;
-        }
-    }
-    OtherSetsKeepTheirRanges(const OtherSetsKeepTheirRanges&) = delete;
-    OtherSetsKeepTheirRanges& operator=(const OtherSetsKeepTheirRanges&) = delete;
-
-private:
-    Int k_;
-    std::array<std::pair<Int, Int>, core::kComponentSets + 1> kept_{};
-};
+// The include flags conditioned for the pass of set k on the pass's ranges
+// of the component sets. The conditioning trims the range of every present
+// set to the intervals that hold data, and a joint fit takes the ranges of
+// the sets' last fits; only set k keeps its range (in DATASET_INFO): every
+// pass converts its set anew, and a trimmed range taken for the user's
+// would turn a boundary nobody set into an edge of the trimmed range. The
+// other sets' ranges serve the pass alone, one conditioning going on from
+// the ranges the one before left.
+void conditionForPass(Int k, FitRanges& ranges) {
+    const bool component = k <= core::kComponentSets;
+    if (component) ranges.take(k);
+    conditionIncludeFlags(k, ranges);
+    if (component) ranges.keep(k);
+}
 
 // Range of FIT_RANGE_SAVE: copy 1 the chosen range, 2 the fitted one.
 void saveRange(int copy, Int k) {
@@ -221,8 +211,11 @@ void saveRange(int copy, Int k) {
     DATASET_INFO.FIT_RANGE_SAVE(2, copy, k) = DATASET_INFO.FIT_LAST(k);
 }
 // A range never saved (0) is not restored: the set keeps its own.
+bool savedRange(int copy, Int k) {
+    return DATASET_INFO.FIT_RANGE_SAVE(1, copy, k) > 0 && DATASET_INFO.FIT_RANGE_SAVE(2, copy, k) > 0;
+}
 void restoreRange(int copy, Int k) {
-    if (DATASET_INFO.FIT_RANGE_SAVE(1, copy, k) <= 0 || DATASET_INFO.FIT_RANGE_SAVE(2, copy, k) <= 0) return;
+    if (!savedRange(copy, k)) return;
     DATASET_INFO.FIT_FIRST(k) = DATASET_INFO.FIT_RANGE_SAVE(1, copy, k);
     DATASET_INFO.FIT_LAST(k) = DATASET_INFO.FIT_RANGE_SAVE(2, copy, k);
 }
@@ -261,18 +254,19 @@ void takeCompositeAsInput() {
 // so that whatever reads it before it is shown (the data report, a save,
 // the fit report of the view that built it) gives what it gives once shown.
 // Only the composite's own state changes: the pass's set, its points and
-// the plot's state stay as they are.
-void settleComposite() {
+// the plot's state stay as they are. It is converted in the form the pass
+// shows it in.
+void settleComposite(const PassForms& forms) {
     constexpr Int k = core::kCompositeSet;
     auto& I = DATASET_INFO;
     auto& P = DATASET_POINTS;
     const core::OwnStretchOnly own(k);
     core::COPYDATAPARAMS(1, k);
-    core::CONVERTDATA(k);
-    const bool frequency = I.DATA_TYPE_DISP(k) == core::DATA_FREQUENCY;
+    core::CONVERTDATA(k, forms(k));
+    const bool frequency = forms(k) == core::DATA_FREQUENCY;
     I.FIT_START(k) = frequency ? P.CONV_SIZE2(I.FIT_FIRST(k)) : P.CONV_SIZE(I.FIT_FIRST(k));
     I.FIT_END(k) = frequency ? P.CONV_SIZE2(I.FIT_LAST(k)) : P.CONV_SIZE(I.FIT_LAST(k) + 1);
-    core::DATCONV(k, core::Conversion::DisplayForm);
+    core::DATCONV(k, core::Conversion::DisplayForm, forms(k));
     app::detail::moduleState().PLOT_PASS.MODE_LIMIT(k) = 0;
     FIT_RESULTS.N_MODES_FITTED(k) = 0;
     for (Int m = 1; m <= core::kModes; ++m) {
@@ -284,26 +278,31 @@ void settleComposite() {
     }
 }
 
-PlottedBoundaries fitComposite(AutofitSetup autofit, const PassRequest& request) {
+PlottedBoundaries fitComposite(AutofitSetup autofit, const PassRequest& request, const PassForms& forms,
+                               FitRanges& ranges) {
     constexpr Int k = core::kCompositeSet;
     auto& I = DATASET_INFO;
     auto& P = DATASET_POINTS;
     takeCompositeAsInput();
-    core::CONVERTDATA(k);
-    conditionIncludeFlags(k);
-    buildPlotPoints(k);
-    if (autofit && core::hasAmountToFit(k)) callAutofit(autofit, -k, I.N_SETS, textio::toLogical(request.allSets()));
+    core::CONVERTDATA(k, forms(k));
+    conditionForPass(k, ranges);
+    buildPlotPoints(k, forms(k));
+    if (autofit && core::hasAmountToFit(k)) {
+        auto& pass = app::detail::moduleState().PLOT_PASS;
+        callAutofit(autofit, -k, I.N_SETS, textio::toLogical(request.allSets()), pass.MODE_LIMIT,
+                    pass.MODES_FITTED_OUT);
+    }
     core::COPYDATAPARAMS(1, k);
     for (Int m = 1; m <= core::kModes; ++m) {
         plotParamsFromFit(m, k);
         FIT_RESULTS.MODE_SHOWN(m, k) = FIT_RESULTS.MODE_RESULT(m, k) != 0 ? 1 : 0;
     }
 
-    core::CONVERTDATA(k);
-    conditionIncludeFlags(k);
+    core::CONVERTDATA(k, forms(k));
+    conditionForPass(k, ranges);
     // The composite was fitted when the component pass built it; the count
     // of that fit stays.
-    const bool frequency = I.DATA_TYPE_DISP(k) == core::DATA_FREQUENCY;
+    const bool frequency = forms(k) == core::DATA_FREQUENCY;
     const PlottedBoundaries plotted{frequency ? P.CONV_SIZE2(I.FIT_FIRST(k)) : P.CONV_SIZE(I.FIT_FIRST(k)),
                                     frequency ? P.CONV_SIZE2(I.FIT_LAST(k)) : P.CONV_SIZE(I.FIT_LAST(k) + 1)};
     I.FIT_START(k) = static_cast<core::Real>(plotted.low);
@@ -360,27 +359,6 @@ void modesForDrawing(Int k) {
     }
 }
 
-// Steps 3 and 19: while the logarithmic y axis is on, every set shows
-// frequencies for the time of the pass (the conversion and the drawing read
-// DATA_TYPE_DISP in place); DATA_TYPE_PLOTTED keeps the forms the user
-// chose, and they come back when the pass ends, whichever way it ends.
-class FrequenciesForLogAxis {
-public:
-    FrequenciesForLogAxis() {
-        auto& I = DATASET_INFO;
-        for (Int s = 1; s <= core::kSets; ++s) {
-            I.DATA_TYPE_PLOTTED(s) = I.DATA_TYPE_DISP(s);
-            if (isTrue(core::PLOT_SETTINGS.PAGE_OPTION_A)) I.DATA_TYPE_DISP(s) = core::DATA_FREQUENCY;
-        }
-    }
-    ~FrequenciesForLogAxis() {
-        auto& I = DATASET_INFO;
-        for (Int s = 1; s <= core::kSets; ++s) I.DATA_TYPE_DISP(s) = I.DATA_TYPE_PLOTTED(s);
-    }
-    FrequenciesForLogAxis(const FrequenciesForLogAxis&) = delete;
-    FrequenciesForLogAxis& operator=(const FrequenciesForLogAxis&) = delete;
-};
-
 void fitStaleSets(const PassRequest& request);
 void fitStaleSetsBut(FittedSets covered);
 
@@ -406,7 +384,6 @@ bool refitStaleSets() {
     // so once per set).
     void* library = platform::bindLibrary(platform::fittingLibraryPath());
     if (!platform::libraryEntry(library, "AUTOFIT_SETUP")) return false;
-    const core::ScopedValue shown(DATASET_INFO.CURRENT_SET);
     fitStaleSetsBut(FittedSets{});
     return true;
 }
@@ -447,7 +424,8 @@ bool dropClickOnAllSets(const PassRequest& request) { return request.click.any()
 // automatic or held-back modes, texts and points, and the click (what it
 // cannot apply yet stays in `click`); a toggle in merged data starts
 // again. Returns the boundaries the user chose.
-ChosenBoundaries prepareSet(const PassRequest& request, PlotClick& click, bool present, ChosenBoundaries chosen) {
+ChosenBoundaries prepareSet(const PassRequest& request, PlotClick& click, bool present, ChosenBoundaries chosen,
+                            const PassForms& forms) {
     auto& I = DATASET_INFO;
     auto& P = DATASET_POINTS;
     const Int k = request.set;
@@ -463,13 +441,13 @@ ChosenBoundaries prepareSet(const PassRequest& request, PlotClick& click, bool p
         FIT_SETTINGS.FIT_MODE_FLAG(k) = k != core::kCompositeSet && automatic ? 1 : 0;
         if (!present) break;
         // 7. Texts and points.
-        makePlotTexts(k, request.multiPlot);
-        buildPlotPoints(k);
+        makePlotTexts(k, forms(k), request.multiPlot);
+        buildPlotPoints(k, forms(k));
         // 8. The click, tested against the last drawing; a toggle in merged
         // data starts again at step 4.
         const LAST_DRAWING_t& drawn = app::detail::moduleState().LAST_DRAWING;
-        if (applyBarClick(k, click, drawn)) continue;
-        applyBoundaryClicks(k, click, drawn);
+        if (applyBarClick(k, forms(k), click, drawn)) continue;
+        applyBoundaryClicks(k, forms(k), click, drawn);
         chosen.low = I.FIT_START(k);
         chosen.high = I.FIT_END(k);
         break;
@@ -479,7 +457,7 @@ ChosenBoundaries prepareSet(const PassRequest& request, PlotClick& click, bool p
 
 // The range the user chose, conditioning, and the range the fit uses, whose
 // plotted boundaries it returns.
-PlottedBoundaries setFitRange(Int k) {
+PlottedBoundaries setFitRange(Int k, const PassForms& forms, FitRanges& ranges) {
     auto& I = DATASET_INFO;
     // 9. The range the user chose.
     I.FIT_FIRST(k) = std::max(I.FIT_FIRST(k), I.FIRST(k));
@@ -488,10 +466,10 @@ PlottedBoundaries setFitRange(Int k) {
     app::detail::moduleState().PLOT_PASS.TARGET_COPY(k) = core::CONDITIONING.TARGET_CRITERION(k);
 
     // 10. Conditioning.
-    conditionIncludeFlags(k);
+    conditionForPass(k, ranges);
 
     // 11. The range the fit uses.
-    const PlottedBoundaries plotted = setFitBoundaries(k);
+    const PlottedBoundaries plotted = setFitBoundaries(k, forms(k));
     I.FIT_START(k) = static_cast<core::Real>(plotted.low);
     I.FIT_END(k) = static_cast<core::Real>(plotted.high);
     return plotted;
@@ -505,22 +483,29 @@ void limitModes(Int k, Int intervals) {
 }
 
 // The component fit, sets 1 to k taking the ranges of their last fits.
-void fitComponents(const AutofitSetup& autofit, const PassRequest& request, FittedSets& fitted) {
+void fitComponents(const AutofitSetup& autofit, const PassRequest& request, FittedSets& fitted, const PassForms& forms,
+                   const FitRanges& ranges) {
     const auto& I = DATASET_INFO;
     const Int k = request.set;
     saveRange(2, k);
-    for (Int s = 1; s <= k; ++s) restoreRange(2, s);
     // The library fits every interval whose flag is set: the sets before k
     // leave out what lies outside the ranges of their own fits (the end dips
-    // their own passes dropped), as those fits did.
-    for (Int s = 1; s < k; ++s) excludeOutsideFitRange(s);
+    // their own passes dropped), as those fits did; a set without a fit of
+    // its own, outside its range in this pass.
+    for (Int s = 1; s < k; ++s) {
+        const auto i = static_cast<std::size_t>(s);
+        if (savedRange(2, s))
+            excludeOutsideFitRange(s, I.FIT_RANGE_SAVE(1, 2, s), I.FIT_RANGE_SAVE(2, 2, s));
+        else
+            excludeOutsideFitRange(s, ranges.first[i], ranges.last[i]);
+    }
     if (autofit) {
         fitComponentSets(autofit, request, fitted);
         // Sets fitted together rebuild the composite; as its input it is
         // converted like any set (the data report, the display-data dialog)
         // also before the composite is shown.
         if (request.allSets() && I.PRESENT(core::kCompositeSet) > 0) takeCompositeAsInput();
-        if (fitted[core::kCompositeSet]) settleComposite();
+        if (fitted[core::kCompositeSet]) settleComposite(forms);
         if (FIT_RESULTS.FIT_PARAMS(4, 1, k) < kModeCriterionLimit) {
             for (Int m = 1; m <= core::kModes; ++m) {
                 plotParamsFromFit(m, k);
@@ -533,19 +518,19 @@ void fitComponents(const AutofitSetup& autofit, const PassRequest& request, Fitt
 
 // The data in their display form, the modes drawn, and the drawing, which
 // marks the fitting boundaries at their plotted x.
-void showSet(const PassRequest& request, PlottedBoundaries plotted) {
+void showSet(const PassRequest& request, const PassForms& forms, PlottedBoundaries plotted) {
     const Int k = request.set;
     // 16. The data in their display form.
     {
         const core::OwnStretchOnly own(k);
-        core::DATCONV(k, core::Conversion::DisplayForm);
-        rebuildPlotPoints(k);
+        core::DATCONV(k, core::Conversion::DisplayForm, forms(k));
+        rebuildPlotPoints(k, forms(k));
     }
     // 17. The modes drawn.
     modesForDrawing(k);
     // 18. The drawing.
     if (request.draw) {
-        SetDrawing drawing = drawingOfSet(k);
+        SetDrawing drawing = drawingOfSet(k, forms);
         drawing.pass = request.pass;
         drawing.multiPlot = request.multiPlot;
         drawing.range = request.range;
@@ -572,8 +557,6 @@ void DISTPLOT(const PassRequest& request) {
         leaveClickWaiting(request.click);
         return;
     }
-    const OtherSetsKeepTheirRanges othersKept(k);
-
     // 1. The library.
     const AutofitSetup autofit = bindFittingLibrary();
 
@@ -586,6 +569,8 @@ void DISTPLOT(const PassRequest& request) {
     const bool fitting = request.refit;
     // The report this pass writes shows no stale fit of another set.
     if (fitting && autofit && request.refitOthers) fitStaleSets(request);
+    // The component sets' ranges as the pass conditions them.
+    FitRanges ranges = FitRanges::ofSets();
 
     // A set without data (passed over by an overlay, or the composite before
     // any pass built it) is only fitted: none of its stretch is read, changed
@@ -601,15 +586,16 @@ void DISTPLOT(const PassRequest& request) {
     // The click, while the pass cannot apply it, waits for a later pass.
     PlotClick click = request.click;
     {
-        // 3. The logarithmic y axis shows frequencies for the time of the
-        // pass; 19. the display types as they were.
-        const FrequenciesForLogAxis frequencies;
+        // 3. The forms the pass shows the sets in: frequencies on a
+        // logarithmic y axis. The sets' own forms stay as the user chose
+        // them (19. nothing to put back).
+        const PassForms forms = PassForms::now();
 
         // 4.-8. The set prepared for its fit.
-        chosen = prepareSet(request, click, present, chosen);
+        chosen = prepareSet(request, click, present, chosen, forms);
         // 9.-11. The range the fit uses, and where the drawing marks it.
         PlottedBoundaries plotted{};
-        if (present) plotted = setFitRange(k);
+        if (present) plotted = setFitRange(k, forms, ranges);
         // The intervals this pass's fit will use; INTERVALS_IN_FIT keeps the
         // count of the fit whose results are shown until a fit replaces them.
         const Int intervals = present ? includedInFit(k) : FIT_RESULTS.INTERVALS_IN_FIT(k);
@@ -619,10 +605,10 @@ void DISTPLOT(const PassRequest& request) {
 
         if (fitting && k <= core::kComponentSets) {
             // 13. The component fit.
-            fitComponents(autofit, request, fitted);
+            fitComponents(autofit, request, fitted, forms, ranges);
         } else if (fitting && present) {
             // 14. The composite.
-            plotted = fitComposite(autofit, request);
+            plotted = fitComposite(autofit, request, forms, ranges);
         }
         // A set with no positive amount to fit, or too few intervals, is not
         // fitted: no fit of data it held before stays with it.
@@ -632,7 +618,7 @@ void DISTPLOT(const PassRequest& request) {
         writeFitReport(request.report, k, request.heading);
 
         // 16.-18. The set shown.
-        if (present) showSet(request, plotted);
+        if (present) showSet(request, forms, plotted);
     }
 
     leaveClickWaiting(click);
@@ -669,6 +655,10 @@ void fitStaleSets(const PassRequest& request) {
 // longer matches what it holds (see fitStaleSets).
 void fitStaleSetsBut(FittedSets covered) {
     const auto& I = DATASET_INFO;
+    // The same-set memo tells whether a pass draws the set the drawing
+    // before showed. These passes draw nothing: among themselves they keep
+    // and read it as any pass does, and the next pass that draws finds it as
+    // the last drawing left it.
     const core::ScopedValue memo(app::detail::moduleState().PASS_MEMO);
     const auto undrawn = [](Int s, PassKind kind) {
         DISTPLOT({.set = s, .draw = false, .kind = kind, .report = FitReportTarget::None, .refitOthers = false});

@@ -33,9 +33,7 @@ bool included(Int i) { return isTrue(DATASET_POINTS.FIT_INCLUDE(i)); }
 // Brings a fit range that lies outside its set's stretch (a set never
 // shown, or moved in the point store) inside it, so that no index below
 // the set or past its extra boundary is read.
-void keepRangeInSet(int s) {
-    Int& F = DATASET_INFO.FIT_FIRST(s);
-    Int& L = DATASET_INFO.FIT_LAST(s);
+void keepRangeInSet(int s, Int& F, Int& L) {
     const Int first = DATASET_INFO.FIRST(s);
     const Int last = DATASET_INFO.LAST(s);
     F = std::clamp(F, first, std::max(first, last));
@@ -43,7 +41,7 @@ void keepRangeInSet(int s) {
 }
 
 // Steps 2 to 5 for one present component set.
-void flagsAndLimits(int s) {
+void flagsAndLimits(int s, Int F, Int L) {
     auto& P = DATASET_POINTS;
     const Int first = DATASET_INFO.FIRST(s);
 
@@ -54,8 +52,6 @@ void flagsAndLimits(int s) {
             P.FIT_INCLUDE(first + c - 1) = P.POINT_INCLUDE(i);
     }
 
-    const Int F = DATASET_INFO.FIT_FIRST(s);
-    const Int L = DATASET_INFO.FIT_LAST(s);
     Real dmax = 0.0f;
     for (Int i = F; i <= L; ++i) dmax = std::max(dmax, density(i));
     const Real ymin = std::min(dmax / 10.0f, core::CONDITIONING.MIN_FREQ_VALUE(s));
@@ -82,10 +78,8 @@ void flagsAndLimits(int s) {
 // Step 6: an interval at either end of the current set's fit range that
 // lies above a dip (the next interval inward lower than both its
 // neighbours) is left out. Ranges shorter than three intervals have no dip.
-void dropEndDips(int s) {
+void dropEndDips(int s, Int& F, Int& L) {
     auto& P = DATASET_POINTS;
-    Int& F = DATASET_INFO.FIT_FIRST(s);
-    Int& L = DATASET_INFO.FIT_LAST(s);
     const bool zeros = core::CONDITIONING.ZEROS_FLAG(s) == 1;
     if (L - F < 2) return;
     if (density(F + 1) < density(F) && density(F + 1) < density(F + 2) && (!zeros || !isZero(F + 1))) {
@@ -100,10 +94,8 @@ void dropEndDips(int s) {
 }
 
 // Step 7: one round of trimming; true when it moved F or L.
-bool trimOnce(int s) {
+bool trimOnce(Int& F, Int& L) {
     auto& P = DATASET_POINTS;
-    Int& F = DATASET_INFO.FIT_FIRST(s);
-    Int& L = DATASET_INFO.FIT_LAST(s);
     const Int F0 = F;
     const Int L0 = L;
     while (!included(F) && F < L) ++F;
@@ -133,36 +125,60 @@ bool trimOnce(int s) {
 
 }  // namespace
 
-void CONDITION_DATA() { conditionIncludeFlags(DATASET_INFO.CURRENT_SET); }
+FitRanges FitRanges::ofSets() {
+    FitRanges ranges;
+    for (Int s = 1; s <= core::kComponentSets; ++s) ranges.take(s);
+    return ranges;
+}
 
-void conditionIncludeFlags(Int current) {
+void FitRanges::take(Int s) {
+    const auto i = static_cast<std::size_t>(s);
+    first[i] = DATASET_INFO.FIT_FIRST(s);
+    last[i] = DATASET_INFO.FIT_LAST(s);
+}
+
+void FitRanges::keep(Int s) const {
+    const auto i = static_cast<std::size_t>(s);
+    DATASET_INFO.FIT_FIRST(s) = first[i];
+    DATASET_INFO.FIT_LAST(s) = last[i];
+}
+
+void CONDITION_DATA() {
+    FitRanges ranges = FitRanges::ofSets();
+    conditionIncludeFlags(DATASET_INFO.CURRENT_SET, ranges);
+    for (Int s = 1; s <= core::kComponentSets; ++s) ranges.keep(s);
+}
+
+void conditionIncludeFlags(Int current, FitRanges& ranges) {
+    auto F = [&](int s) -> Int& { return ranges.first[static_cast<std::size_t>(s)]; };
+    auto L = [&](int s) -> Int& { return ranges.last[static_cast<std::size_t>(s)]; };
     for (int s = 1; s <= core::kComponentSets; ++s) {
         if (DATASET_INFO.PRESENT(s) <= 0) continue;
-        keepRangeInSet(s);
-        flagsAndLimits(s);
+        keepRangeInSet(s, F(s), L(s));
+        flagsAndLimits(s, F(s), L(s));
     }
 
     if (current >= 1 && current < core::kCompositeSet && DATASET_INFO.PRESENT(current) > 0 &&
         core::CONDITIONING.AUTO_CONDITIONING(current) == 1)
-        dropEndDips(current);
+        dropEndDips(current, F(current), L(current));
 
     for (int s = 1; s <= core::kComponentSets; ++s) {
         if (DATASET_INFO.PRESENT(s) <= 0) continue;
         for (int round = 0; round < kTrimRounds; ++round)
-            if (!trimOnce(s)) break;
-        excludeOutsideFitRange(s);
+            if (!trimOnce(F(s), L(s))) break;
+        excludeOutsideFitRange(s, F(s), L(s));
     }
 }
 
-void excludeOutsideFitRange(Int s) {
+void excludeOutsideFitRange(Int s, Int first, Int last) {
     auto& P = DATASET_POINTS;
     // Boundaries that hold no interval leave the whole set out.
     if (isTrue(DATASET_INFO.FIT_RANGE_EMPTY(s))) {
         for (Int i = DATASET_INFO.FIRST(s); i <= DATASET_INFO.LAST(s) + 1; ++i) P.FIT_INCLUDE(i) = core::kFalse;
         return;
     }
-    for (Int i = DATASET_INFO.FIRST(s); i < DATASET_INFO.FIT_FIRST(s); ++i) P.FIT_INCLUDE(i) = core::kFalse;
-    for (Int i = DATASET_INFO.FIT_LAST(s) + 1; i <= DATASET_INFO.LAST(s) + 1; ++i) P.FIT_INCLUDE(i) = core::kFalse;
+    for (Int i = DATASET_INFO.FIRST(s); i < first; ++i) P.FIT_INCLUDE(i) = core::kFalse;
+    for (Int i = last + 1; i <= DATASET_INFO.LAST(s) + 1; ++i) P.FIT_INCLUDE(i) = core::kFalse;
 }
 
 bool NEWBOUNDSNEEDED() {

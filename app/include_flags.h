@@ -9,11 +9,24 @@
 // Densities are amounts per ln of size, d(i) = FIT_DATA(i) / w(i) with
 // w(i) = ln(CONV_SIZE(i + 1) / CONV_SIZE(i)) (1e-30 added to w as to every
 // denominator), in 32-bit reals. Data below 1e-29 count as zero.
+#include <array>
 #include <string_view>
 
 #include "core/state.h"
 
 namespace app {
+
+// The fit ranges (FIT_FIRST..FIT_LAST, store indexes) of the component
+// sets as a conditioning works on them.
+struct FitRanges {
+    std::array<core::Int, core::kComponentSets + 1> first{};  // by set, 1..4
+    std::array<core::Int, core::kComponentSets + 1> last{};
+    // Each set's range as DATASET_INFO holds it.
+    static FitRanges ofSets();
+    // Set s's range from DATASET_INFO, and back into it.
+    void take(core::Int s);
+    void keep(core::Int s) const;
+};
 
 // Conditions every present component set (1..4): carries the user's flags,
 // lowers MIN_FREQ_VALUE to at most a tenth of the largest density, leaves
@@ -24,14 +37,15 @@ namespace app {
 // boundary element included. The composite is not conditioned. A fit range
 // lying outside its set's stretch is first brought inside it.
 void CONDITION_DATA();
-// The same with the end dips of set `shown` dropped (none for the
-// composite): CONDITION_DATA is conditionIncludeFlags(CURRENT_SET).
-void conditionIncludeFlags(core::Int shown);
+// The same on the ranges given, with the end dips of set `shown` dropped
+// (none for the composite): CONDITION_DATA is conditionIncludeFlags of
+// CURRENT_SET on every set's range, each trimmed range kept in its set.
+void conditionIncludeFlags(core::Int shown, FitRanges& ranges);
 
-// Leaves every interval of component set s outside FIT_FIRST..FIT_LAST out
-// of the fit, its extra boundary element included; all of them when its
-// fitting boundaries hold none (FIT_RANGE_EMPTY).
-void excludeOutsideFitRange(core::Int s);
+// Leaves every interval of component set s outside first..last out of the
+// fit, its extra boundary element included; all of them when its fitting
+// boundaries hold none (FIT_RANGE_EMPTY).
+void excludeOutsideFitRange(core::Int s, core::Int first, core::Int last);
 
 // Whether a fitting boundary of the current set, FIT_START or FIT_END,
 // matches no size of its fit range within 0.1 % (CONV_SIZE of F..L + 1, or

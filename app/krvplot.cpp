@@ -145,13 +145,13 @@ void evaluateCurves(CurveTable& t, Int d, const PlotParams& p, Int nModesFitted,
 
 }  // namespace
 
-SetDrawing drawingOfSet(Int k) {
+SetDrawing drawingOfSet(Int k, const PassForms& forms) {
     auto& I = core::DATASET_INFO;
     auto& pass = app::detail::moduleState().PLOT_PASS;
     SetDrawing d;
     d.k = k;
     d.overlayMode = {I.OVERLAY_MODE.data(), core::kSets};
-    d.dataTypeDisp = {I.DATA_TYPE_DISP.data(), core::kSets};
+    d.dataTypeDisp = forms.all();
     d.fitModeFlag = core::FIT_SETTINGS.FIT_MODE_FLAG(k);
     d.present = {I.PRESENT.data(), core::kSets};
     d.usedMergeRatio = core::CONDITIONING.USED_MERGE_RATIO(k);
@@ -164,7 +164,7 @@ SetDrawing drawingOfSet(Int k) {
     const Int first = std::clamp(I.FIRST(k), Int{1}, Int{core::kPointStoreSize});
     d.fitInclude = {core::DATASET_POINTS.FIT_INCLUDE.at(first), core::kPointStoreSize - first + 1};
     d.freeze = core::FIT_SETTINGS.FREEZE.at(1, 1, k);
-    const Int count = I.DATA_TYPE_DISP(k) == core::DATA_CLASSIFIED ? I.N_CONV(k) + 1 : I.N_CONV(k);
+    const Int count = forms(k) == core::DATA_CLASSIFIED ? I.N_CONV(k) + 1 : I.N_CONV(k);
     d.pointCount = std::clamp(count, Int{0}, Int{core::kPlotPoints});
     d.modeResult = {core::FIT_RESULTS.MODE_RESULT.at(1, k), core::kModes};
     d.modeLimit = pass.MODE_LIMIT(k);

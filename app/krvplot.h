@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/distplot.h"
+#include "app/pass_forms.h"
 #include "app/plot_points.h"
 #include "app/state_blocks.h"
 #include "core/state.h"
@@ -55,7 +56,7 @@ struct SetDrawing {
     core::Int k = 1;  // the set drawn
     core::Int componentSets = core::kComponentSets;
     textio::Span1<const core::Int> overlayMode{nullptr, core::kSets};   // OVERLAY_MODE of all sets
-    textio::Span1<const core::Int> dataTypeDisp{nullptr, core::kSets};  // DATA_TYPE_DISP of all sets
+    textio::Span1<const core::Int> dataTypeDisp{nullptr, core::kSets};  // the form each set is shown in
     core::Int fitModeFlag = 0;                                          // FIT_MODE_FLAG(k)
     textio::Span1<const core::Int> present{nullptr, core::kSets};       // PRESENT of all sets
     core::Int usedMergeRatio = 1;
@@ -93,9 +94,11 @@ struct SetDrawing {
     double point(int element, int j) const { return (*points)(element, j); }
 };
 
-// The drawing of set k as the pass hands it on, from the shared state, as
-// the first set of its graph (the pass sets pass, multiPlot and range).
-SetDrawing drawingOfSet(core::Int k);
+// The drawing of set k as the pass hands it on, from the shared state and
+// the forms the pass shows the sets in (which the drawing views: they
+// outlive it), as the first set of its graph (the pass sets pass,
+// multiPlot and range).
+SetDrawing drawingOfSet(core::Int k, const PassForms& forms);
 
 // The size range of the curves: XMIN and XMAX from the data (or the common
 // range of overlaid component sets), the axis limits, rounded out to

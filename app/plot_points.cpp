@@ -38,12 +38,12 @@ std::string weightUnitScreen(Int w, Int unit) {
 
 Real normalisation() { return isTrue(core::PLOT_SETTINGS.NORMALIZE_LOG10) ? kLn10 : 1.0f; }
 
-// x and y of point j (1..n) as both builds take them; y is the display
-// value, per ln of size for classified data.
-void pointXY(Int k, Int j, double& x, double& y) {
+// x and y of point j (1..n) of set k shown in data form `type` as both
+// builds take them; y is the display value, per ln of size for classified
+// data.
+void pointXY(Int k, Int type, Int j, double& x, double& y) {
     const auto& P = DATASET_POINTS;
     const Int i = DATASET_INFO.FIRST(k) + j - 1;
-    const Int type = DATASET_INFO.DATA_TYPE_DISP(k);
     x = type == core::DATA_FREQUENCY ? P.CONV_SIZE2(i) : P.CONV_SIZE(i);
     Real v = P.CONV_DATA(i) * normalisation();
     if (type == core::DATA_CLASSIFIED) v = v / (std::log(P.CONV_SIZE(i + 1)) - std::log(P.CONV_SIZE(i)) + core::kTiny);
@@ -51,16 +51,16 @@ void pointXY(Int k, Int j, double& x, double& y) {
 }
 
 // Points of the set that fit in PLOT_POINTS.
-Int storedPoints(Int k) { return std::min(plotPointCount(k), Int{core::kPlotPoints}); }
+Int storedPoints(Int k, Int form) { return std::min(plotPointCount(k, form), Int{core::kPlotPoints}); }
 Int convertedIntervals(Int k) { return std::min(DATASET_INFO.N_CONV(k), Int{core::kPlotPoints - 1}); }
 
 double pointX(Int j) { return app::detail::moduleState().PLOT_PASS.PLOT_POINTS(1, j); }
 
 // The drawing's positions, when they are those of set k as drawn now.
-bool positionsOf(Int k, const LAST_DRAWING_t& drawing) {
-    const bool classified = DATASET_INFO.DATA_TYPE_DISP(k) == core::DATA_CLASSIFIED;
+bool positionsOf(Int k, Int form, const LAST_DRAWING_t& drawing) {
+    const bool classified = form == core::DATA_CLASSIFIED;
     return drawing.BAR_SET == k && drawing.BAR_COUNT > 0 && isTrue(drawing.BAR_CLASSIFIED) == classified &&
-           drawing.BAR_COUNT == storedPoints(k);
+           drawing.BAR_COUNT == storedPoints(k, form);
 }
 
 // Midpoint j exists (bar centres 1..n of classified data, midpoints 1..n
@@ -72,7 +72,7 @@ bool hasMid(const LAST_DRAWING_t& drawing, Int j) {
 
 }  // namespace
 
-void makePlotTexts(Int k, bool multiPlot) {
+void makePlotTexts(Int k, Int form, bool multiPlot) {
     const auto& I = DATASET_INFO;
     const auto& T = core::DATASET_TEXT;
     auto& labels = app::detail::moduleState().PLOT_PASS.PLOT_LABELS;
@@ -96,10 +96,9 @@ void makePlotTexts(Int k, bool multiPlot) {
         static constexpr const char* kWords[] = {"number", "length", "surface area", "volume", "mass"};
         if (w >= 1 && w <= 5) app::detail::moduleState().PLOT_PASS.WEIGHTING_WORD = kWords[w - 1];
         const std::string word = trimmed(app::detail::moduleState().PLOT_PASS.WEIGHTING_WORD.view());
-        const Int type = I.DATA_TYPE_DISP(k);
-        if (type == core::DATA_CUM_LESS || type == core::DATA_NORM_CUM_LESS)
+        if (form == core::DATA_CUM_LESS || form == core::DATA_NORM_CUM_LESS)
             labels(3, k) = "Cumulative " + word + " less than [%]";
-        else if (type == core::DATA_CUM_GREATER || type == core::DATA_NORM_CUM_GREATER)
+        else if (form == core::DATA_CUM_GREATER || form == core::DATA_NORM_CUM_GREATER)
             labels(3, k) = "Cumulative " + word + " greater than [%]";
     }
 
@@ -111,15 +110,14 @@ void makePlotTexts(Int k, bool multiPlot) {
     }
 }
 
-Int plotPointCount(Int k) {
+Int plotPointCount(Int k, Int form) {
     const Int n = DATASET_INFO.N_CONV(k);
-    return DATASET_INFO.DATA_TYPE_DISP(k) == core::DATA_CLASSIFIED ? n + 1 : n;
+    return form == core::DATA_CLASSIFIED ? n + 1 : n;
 }
 
-void buildPlotPoints(Int k) {
+void buildPlotPoints(Int k, Int form) {
     auto& P = DATASET_POINTS;
     auto& pts = app::detail::moduleState().PLOT_PASS.PLOT_POINTS;
-    const Int type = DATASET_INFO.DATA_TYPE_DISP(k);
     const Int n = convertedIntervals(k);
     const Int last = DATASET_INFO.LAST(k);
     const Real f = normalisation();
@@ -127,16 +125,16 @@ void buildPlotPoints(Int k) {
 
     for (Int j = 1; j <= n; ++j) {
         const Int i = DATASET_INFO.FIRST(k) + j - 1;
-        pointXY(k, j, pts(1, j), pts(2, j));
+        pointXY(k, form, j, pts(1, j), pts(2, j));
         Real e = errors ? P.CONV_ERROR(i) * f : 0.0f;
-        if (type == core::DATA_CLASSIFIED)
+        if (form == core::DATA_CLASSIFIED)
             e = e / (std::log(P.CONV_SIZE(i + 1)) - std::log(P.CONV_SIZE(i)) + core::kTiny);
         pts(3, j) = e;
     }
     pts(1, n + 1) = P.CONV_SIZE(last + 1);
-    pts(2, n + 1) = type == core::DATA_NORM_CUM_GREATER ? P.CONV_DATA(last + 1) : 0.0f;
+    pts(2, n + 1) = form == core::DATA_NORM_CUM_GREATER ? P.CONV_DATA(last + 1) : 0.0f;
     pts(3, n + 1) = 0.0;
-    if (type == core::DATA_CLASSIFIED) P.CONV_DATA(last + 1) = 0.0f;
+    if (form == core::DATA_CLASSIFIED) P.CONV_DATA(last + 1) = 0.0f;
 
     // Same set as the pass before: its first and last size unchanged.
     auto& memo = app::detail::moduleState().PASS_MEMO;
@@ -147,22 +145,22 @@ void buildPlotPoints(Int k) {
     memo.LAST_SIZE = P.CONV_SIZE(last + 1);
 }
 
-void rebuildPlotPoints(Int k) {
+void rebuildPlotPoints(Int k, Int form) {
     const auto& P = DATASET_POINTS;
     auto& pts = app::detail::moduleState().PLOT_PASS.PLOT_POINTS;
     const Int n = convertedIntervals(k);
     const Int last = DATASET_INFO.LAST(k);
-    for (Int j = 1; j <= n; ++j) pointXY(k, j, pts(1, j), pts(2, j));
+    for (Int j = 1; j <= n; ++j) pointXY(k, form, j, pts(1, j), pts(2, j));
     pts(1, n + 1) = P.CONV_SIZE(last + 1);
-    pts(2, n + 1) = DATASET_INFO.DATA_TYPE_DISP(k) == core::DATA_FREQUENCY ? 0.0f : P.CONV_DATA(last + 1);
+    pts(2, n + 1) = form == core::DATA_FREQUENCY ? 0.0f : P.CONV_DATA(last + 1);
 }
 
-bool applyBarClick(Int k, PlotClick& click, const LAST_DRAWING_t& drawing) {
+bool applyBarClick(Int k, Int form, PlotClick& click, const LAST_DRAWING_t& drawing) {
     const Int n = convertedIntervals(k);
     if (!click.left || n < 1) return false;
     // Only bars take clicks: points drawn as markers leave a click to the
     // fitting boundaries.
-    if (DATASET_INFO.DATA_TYPE_DISP(k) != core::DATA_CLASSIFIED || !positionsOf(k, drawing)) return false;
+    if (form != core::DATA_CLASSIFIED || !positionsOf(k, form, drawing)) return false;
 
     auto& P = DATASET_POINTS;
     const Int first = DATASET_INFO.FIRST(k);
@@ -174,7 +172,7 @@ bool applyBarClick(Int k, PlotClick& click, const LAST_DRAWING_t& drawing) {
             for (Int i = first; i <= DATASET_INFO.LAST(k); ++i)
                 if (P.CONV_INDEX(i) == j) P.POINT_INCLUDE(i) = textio::toLogical(!isTrue(P.POINT_INCLUDE(i)));
             click.left = false;
-            core::CONVERTDATA(k);
+            core::CONVERTDATA(k, form);
             return true;
         }
         // A click on the edge two bars share toggles both.
@@ -184,13 +182,13 @@ bool applyBarClick(Int k, PlotClick& click, const LAST_DRAWING_t& drawing) {
     return false;
 }
 
-void applyBoundaryClicks(Int k, PlotClick& click, const LAST_DRAWING_t& drawing) {
+void applyBoundaryClicks(Int k, Int form, PlotClick& click, const LAST_DRAWING_t& drawing) {
     auto& I = DATASET_INFO;
     auto& P = DATASET_POINTS;
     const Int n = convertedIntervals(k);
     const Int first = I.FIRST(k);
-    const bool tested = positionsOf(k, drawing);
-    const bool frequency = I.DATA_TYPE_DISP(k) == core::DATA_FREQUENCY;
+    const bool tested = positionsOf(k, form, drawing);
+    const bool frequency = form == core::DATA_FREQUENCY;
     // A set new to the pass without a range yet takes the one its
     // boundaries give; a click waits for the next pass.
     if (!isTrue(app::detail::moduleState().PASS_MEMO.SAME_SET) && (I.FIT_FIRST(k) <= 0 || I.FIT_LAST(k) <= 0)) {
@@ -237,14 +235,13 @@ void applyBoundaryClicks(Int k, PlotClick& click, const LAST_DRAWING_t& drawing)
     }
 }
 
-PlottedBoundaries setFitBoundaries(Int k) {
+PlottedBoundaries setFitBoundaries(Int k, Int form) {
     const Int first = DATASET_INFO.FIRST(k);
     // Points 1 to n + 1 are built for every display form.
     const Int count = convertedIntervals(k) + 1;
     auto x = [&](Int j) { return pointX(std::clamp(j, Int{1}, count)); };
     const double low = x(DATASET_INFO.FIT_FIRST(k) - first + 1);
-    const Int upper =
-        DATASET_INFO.FIT_LAST(k) - first + (DATASET_INFO.DATA_TYPE_DISP(k) == core::DATA_FREQUENCY ? 1 : 2);
+    const Int upper = DATASET_INFO.FIT_LAST(k) - first + (form == core::DATA_FREQUENCY ? 1 : 2);
     return {low, x(upper)};
 }
 

@@ -12,6 +12,9 @@
 // plotted points and the midpoints between them otherwise) and the fitting
 // boundaries it was given. Positions of another set, or of a drawing that
 // made none, are not tested.
+//
+// What reads a data form takes the one the pass shows set k in
+// (app/pass_forms.h), not the set's own DATA_TYPE_DISP.
 #include "app/distplot.h"
 #include "app/state_blocks.h"
 #include "core/state.h"
@@ -28,21 +31,21 @@ struct PlottedBoundaries {
 // Title, x caption and y caption of set k into the pass state's PLOT_LABELS(., k);
 // for a graph of several sets (multiPlot) the multi-plot labels
 // (DISTPLOT_LABELS) over them where given.
-void makePlotTexts(core::Int k, bool multiPlot = false);
+void makePlotTexts(core::Int k, core::Int form, bool multiPlot = false);
 
 // The plot points before the fit; also updates the same-set memo.
-void buildPlotPoints(core::Int k);
+void buildPlotPoints(core::Int k, core::Int form);
 // The plot points after the data were converted to their display form
 // (the errors of the first build kept).
-void rebuildPlotPoints(core::Int k);
+void rebuildPlotPoints(core::Int k, core::Int form);
 // Points the drawing receives: N_CONV(k), one more for classified data.
-core::Int plotPointCount(core::Int k);
+core::Int plotPointCount(core::Int k, core::Int form);
 
 // A left click on a bar of classified data toggles the include flag of its
 // point (of every input point of a merged interval, after which the set is
 // converted again); the left button is then used up. Returns true when the
 // pass must start again from its text-box step (merged data).
-bool applyBarClick(core::Int k, PlotClick& click, const LAST_DRAWING_t& drawing);
+bool applyBarClick(core::Int k, core::Int form, PlotClick& click, const LAST_DRAWING_t& drawing);
 // The boundary clicks: a left click beside the bars moves the lower fitting
 // boundary to the interval clicked, a right click the upper one (a
 // frequency point's size, else the interval's edge), and the range follows
@@ -50,10 +53,10 @@ bool applyBarClick(core::Int k, PlotClick& click, const LAST_DRAWING_t& drawing)
 // new to the pass without a range yet takes the one its boundaries give
 // and leaves the click unused, for the next pass. Without a click no
 // boundary moves.
-void applyBoundaryClicks(core::Int k, PlotClick& click, const LAST_DRAWING_t& drawing);
+void applyBoundaryClicks(core::Int k, core::Int form, PlotClick& click, const LAST_DRAWING_t& drawing);
 
 // The plotted boundaries of set k's fit range, from its plot points.
-PlottedBoundaries setFitBoundaries(core::Int k);
+PlottedBoundaries setFitBoundaries(core::Int k, core::Int form);
 
 // Records a drawing of set k (LAST_DRAWING): the fitting boundaries it was
 // given, the window positions x and y of each drawn point (for classified

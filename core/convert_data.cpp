@@ -17,12 +17,14 @@ bool isCumulative(Int form) { return form >= DATA_CUM_LESS && form <= DATA_NORM_
 // While the peg is on, component sets 2 to 4 show their data as set 1
 // does, whichever set is being converted. The weighting unit in effect is
 // the one remembered for the display weighting (weightUnitOf), so that one
-// is carried over too: pegged sets are drawn on one scale.
-void pegDisplayParameters() {
+// is carried over too: pegged sets are drawn on one scale. A conversion in
+// a data form given for it (dataForms false) leaves every set's display
+// form as it is.
+void pegDisplayParameters(bool dataForms) {
     if (DATASET_INFO.PEG_DISPLAY != 1) return;
     const Int w = DATASET_INFO.WEIGHTING_DISP(1);
     for (Int s = 2; s <= kComponentSets; ++s) {
-        DATASET_INFO.DATA_TYPE_DISP(s) = DATASET_INFO.DATA_TYPE_DISP(1);
+        if (dataForms) DATASET_INFO.DATA_TYPE_DISP(s) = DATASET_INFO.DATA_TYPE_DISP(1);
         DATASET_INFO.SIZE_TYPE_DISP(s) = DATASET_INFO.SIZE_TYPE_DISP(1);
         DATASET_INFO.WEIGHTING_DISP(s) = w;
         UNITS.SIZE_UNITS_DISP(s) = UNITS.SIZE_UNITS_DISP(1);
@@ -113,14 +115,14 @@ void eachPart(Set& s, Columns&& columns, Values&& values) {
 
 // Set k's stretch of the columns and its values as the point store and its
 // records hold them, to be converted under the display settings given.
-ConvertedSet takeSet(Int k, Int sizeType, Int weighting) {
+ConvertedSet takeSet(Int k, Int dataType, Int sizeType, Int weighting) {
     const auto& I = DATASET_INFO;
     ConvertedSet s;
     s.k = k;
     s.first = I.FIRST(k);
     const Int first = s.first;
     const Int end = std::max(I.LAST(k) + 1, first + I.N_INTERVALS(k));
-    s.dataType = I.DATA_TYPE_DISP(k);
+    s.dataType = dataType;
     s.sizeType = sizeType;
     s.weighting = weighting;
     s.sizeUnit = UNITS.SIZE_UNITS_DISP(k);
@@ -224,26 +226,31 @@ void store(ConvertedSet& s) {
         [](const auto& value, auto& record) { record = value; });
 }
 
-}  // namespace
-
-std::optional<ConvertedSet> convertSet(Int k, Int sizeType, Int weighting) {
-    if (!convertible(k)) return std::nullopt;
-    ConvertedSet s = takeSet(k, sizeType, weighting);
+ConvertedSet convertedIn(Int k, Int dataType, Int sizeType, Int weighting) {
+    ConvertedSet s = takeSet(k, dataType, sizeType, weighting);
     convert(s);
     return s;
 }
 
-void CONVERTDATA(Int k) {
+}  // namespace
+
+std::optional<ConvertedSet> convertSet(Int k, Int sizeType, Int weighting) {
+    if (!convertible(k)) return std::nullopt;
+    return convertedIn(k, DATASET_INFO.DATA_TYPE_DISP(k), sizeType, weighting);
+}
+
+void CONVERTDATA(Int k, std::optional<Int> dataType) {
     // 1. Absent sets (and sets whose stretch lies outside the store) stay as
     //    they are.
     if (!convertible(k)) return;
     const OwnStretchOnly own(k);
     // 2. Peg of the display parameters (set k's own included).
-    pegDisplayParameters();
-    // 3. The conversion under the set's own display settings, stored.
+    pegDisplayParameters(!dataType);
+    // 3. The conversion under the set's own display settings (its data form
+    //    the one given), stored.
     const auto& I = DATASET_INFO;
-    std::optional<ConvertedSet> s = convertSet(k, I.SIZE_TYPE_DISP(k), I.WEIGHTING_DISP(k));
-    if (s) store(*s);
+    ConvertedSet s = convertedIn(k, dataType.value_or(I.DATA_TYPE_DISP(k)), I.SIZE_TYPE_DISP(k), I.WEIGHTING_DISP(k));
+    store(s);
 }
 
 void chooseFitBoundaries(Int k, Real start, Real end) {

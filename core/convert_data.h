@@ -77,7 +77,11 @@ std::optional<ConvertedSet> convertSet(Int k, Int sizeType, Int weighting);
 // and the set's records: so a set whose sizes descend is stored reversed,
 // the derived sizes of the input (mid sizes or frequency boundaries) are
 // rewritten, and data correction factors at or below 1e-30 become 1e-30.
-void CONVERTDATA(Int k);
+// With a data form given (a plot pass that shows the set in another form
+// than its own), the set is converted in that form, and the display forms
+// of the sets stay as they are: the peg hands on set 1's other display
+// parameters only.
+void CONVERTDATA(Int k, std::optional<Int> dataType = std::nullopt);
 
 // Sets the fitting boundaries of set k, sizes in the size type and unit it
 // is shown in now (at or below 1e-29: unset, the set's end). Everything

@@ -160,10 +160,10 @@ SetColumns storeColumns(Int k) {
             view(P.CONV_ERROR),    view(P.FIT_INCLUDE),  view(P.CONV_INDEX), view(keptIntervalErrors())};
 }
 
-void DATCONV(Int k, Conversion conversion) {
+void DATCONV(Int k, Conversion conversion, std::optional<Int> dataType) {
     if (!setStretchInStore(k)) return;
     const auto& I = DATASET_INFO;
-    DATCONV(k, conversion, storeColumns(k), {I.DATA_TYPE_DISP(k), I.FIT_FIRST(k), I.FIT_LAST(k)});
+    DATCONV(k, conversion, storeColumns(k), {dataType.value_or(I.DATA_TYPE_DISP(k)), I.FIT_FIRST(k), I.FIT_LAST(k)});
 }
 
 void DATCONV(Int k, Conversion conversion, const SetColumns& c, const DisplayForm& shown) {

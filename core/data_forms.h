@@ -6,6 +6,8 @@
 // selection sort. All work in place, in 32-bit reals: on the point store
 // (core/state.h), or on a set's own copy of its columns (SetColumns, the
 // conversion's core::ConvertedSet).
+#include <optional>
+
 #include "core/state.h"
 #include "textio/array.h"
 
@@ -54,10 +56,12 @@ enum class Conversion {
     DisplayForm,
 };
 
-// The conversion asked for on set k. The second form works on columns c of
-// set k, with the display form and fitting range given (the display form
-// only reads them).
-void DATCONV(Int k, Conversion conversion);
+// The conversion asked for on set k, on the point store: the display form
+// in data form dataType when one is given (a plot pass that shows the set
+// in another form than its own), else in the set's DATA_TYPE_DISP(k). The
+// second form works on columns c of set k, with the display form and
+// fitting range given (the display form only reads them).
+void DATCONV(Int k, Conversion conversion, std::optional<Int> dataType = std::nullopt);
 void DATCONV(Int k, Conversion conversion, const SetColumns& c, const DisplayForm& shown);
 
 // The fractional error of each input point into ERROR_WORK (component sets

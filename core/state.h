@@ -187,7 +187,6 @@ struct DATASET_INFO_t {
     PerSet<Int> DISPLAY_DATA = filledWith<PerSet<Int>>(1);
     PerSet<Int> DATA_TYPE_IN = filledWith<PerSet<Int>>(1);
     PerSet<Int> DATA_TYPE_DISP = filledWith<PerSet<Int>>(1);
-    PerSet<Int> DATA_TYPE_PLOTTED{};
     PerSet<Int> SIZE_TYPE_IN = filledWith<PerSet<Int>>(1);
     PerSet<Int> SIZE_TYPE_DISP = filledWith<PerSet<Int>>(1);
     PerSet<Int> WEIGHTING_IN = filledWith<PerSet<Int>>(1);

@@ -44,7 +44,9 @@ TEST_F(DistplotTest, CallsTheLibraryWithTheSharedArrays) {
     EXPECT_EQ(c.selector, 1);
     EXPECT_EQ(c.lastSet, 1);
     // Argument 25, whether sets 1 to k are fitted together, is the pass's
-    // own (its request: all sets shown); the others are the shared arrays.
+    // own (its request: all sets shown), and so are the most modes the
+    // library may fit and its counts of fitted modes (their values below
+    // and in ModeLimitOfAutomaticModes); the others are the shared arrays.
     const std::array<const void*, 21> expected{
         DATASET_INFO.PRESENT.data(),
         DATASET_INFO.OVERLAY_MODE.data(),
@@ -61,9 +63,9 @@ TEST_F(DistplotTest, CallsTheLibraryWithTheSharedArrays) {
         FIT_SETTINGS.PARAM.data(),
         FIT_SETTINGS.PARAM_MIN.data(),
         FIT_SETTINGS.PARAM_MAX.data(),
-        app::detail::moduleState().PLOT_PASS.MODE_LIMIT.data(),
+        c.addresses[15],
         core::CONDITIONING.TARGET_CRITERION.data(),
-        app::detail::moduleState().PLOT_PASS.MODES_FITTED_OUT.data(),
+        c.addresses[17],
         FIT_RESULTS.FIT_PARAMS.data(),
         c.addresses[19],
         &FIT_SETTINGS.COMPOSITE_MODE_SOURCE,
@@ -284,6 +286,40 @@ TEST_F(DistplotTest, NoFitWithoutRefitButAFitWithoutCurves) {
     core::PLOT_SETTINGS.SHOW_FLAGS(3) = core::kFalse;
     DISTPLOT({.set = 1});
     EXPECT_EQ(fakeCalls().size(), 1u);
+}
+
+// On a logarithmic y axis a pass shows its set as frequencies (points at the
+// intervals' mid sizes, no cumulative caption); on a linear one in the form
+// the user chose. Either way that form stays the set's own all through the
+// pass: whatever reads it meanwhile (here, the library's call) finds the
+// forms the user chose.
+TEST_F(DistplotTest, LogAxisDrawsFrequenciesAndLeavesEverySetsFormAlone) {
+    auto& I = DATASET_INFO;
+    const auto& pass = app::detail::moduleState().PLOT_PASS;
+    I.DATA_TYPE_DISP(1) = core::DATA_CUM_LESS;
+    I.DATA_TYPE_DISP(5) = core::DATA_NORM_CUM_GREATER;
+    core::CONVERTDATA(1);
+    using Forms = std::array<core::Int, core::kSets>;
+    const auto forms = [&I] {
+        return Forms{I.DATA_TYPE_DISP(1), I.DATA_TYPE_DISP(2), I.DATA_TYPE_DISP(3), I.DATA_TYPE_DISP(4),
+                     I.DATA_TYPE_DISP(5)};
+    };
+    const Forms chosen = forms();  // sets 2 to 4 pegged to set 1
+    std::vector<Forms> seen;
+    fakeResult().during = [&] { seen.push_back(forms()); };
+    for (const bool logAxis : {false, true}) {
+        SCOPED_TRACE(logAxis ? "logarithmic" : "linear");
+        core::PLOT_SETTINGS.PAGE_OPTION_A = textio::toLogical(logAxis);
+        seen.clear();
+        DISTPLOT({.set = 1});
+        EXPECT_EQ(seen, std::vector<Forms>{chosen});
+        EXPECT_EQ(I.DATA_TYPE_DISP(1), core::DATA_CUM_LESS);
+        const core::Int first = I.FIRST(1);
+        EXPECT_EQ(pass.PLOT_POINTS(1, 2),
+                  double(logAxis ? DATASET_POINTS.CONV_SIZE2(first + 1) : DATASET_POINTS.CONV_SIZE(first + 1)));
+        EXPECT_EQ(pass.PLOT_LABELS(3, 1).view().starts_with("Cumulative number less than"), !logAxis);
+    }
+    fakeResult().during = nullptr;
 }
 
 }  // namespace

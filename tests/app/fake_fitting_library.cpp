@@ -49,6 +49,7 @@ __attribute__((visibility("default"))) void AUTOFIT_SETUP(
 
     // The result: the modes of `result()` for the selected component set.
     const FakeAutofitResult& r = result();
+    if (r.during) r.during();
     if (*selector <= 0 || !r.write) return;
     for (int m = 1; m <= *NM; ++m) {
         mode_result[(m - 1) + *NM * (k - 1)] = r.modeResult[m - 1];

@@ -4,6 +4,7 @@
 // fakeAutofitCalls and fakeAutofitResult).
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 struct FakeAutofitCall {
@@ -21,4 +22,7 @@ struct FakeAutofitResult {
     std::array<std::int32_t, 6> modeResult{};
     std::array<std::array<float, 6>, 6> params{};  // (mode, parameter)
     std::int32_t modesFitted = 0;
+    // Run at every call, before the result is written: what the program's
+    // state holds while the library fits.
+    std::function<void()> during;
 };

@@ -11,6 +11,8 @@ namespace {
 using core::DATASET_INFO;
 using core::DATASET_POINTS;
 app::PLOT_PASS_t& PLOT_PASS = app::detail::moduleState().PLOT_PASS;
+// Set 1 shown in its own display form.
+core::Int formOfSetOne() { return DATASET_INFO.DATA_TYPE_DISP(1); }
 
 TEST_F(PlotPassTest, CaptionsFromTypesAndUnits) {
     loadLognormalSet(1);
@@ -31,20 +33,20 @@ TEST_F(PlotPassTest, CaptionsFromTypesAndUnits) {
         DATASET_INFO.WEIGHTING_DISP(1) = c.weighting;
         core::UNITS.WEIGHT_UNITS_DISP(1) = c.weightUnit;
         core::PLOT_SETTINGS.NORMALIZE_LOG10 = textio::toLogical(c.log10);
-        makePlotTexts(1);
+        makePlotTexts(1, formOfSetOne());
         EXPECT_EQ(PLOT_PASS.PLOT_LABELS(2, 1).str(), c.x) << c.what;
         EXPECT_EQ(PLOT_PASS.PLOT_LABELS(3, 1).str(), c.y) << c.what;
     }
     // The user's captions, and the multi-plot labels over them.
     core::DATASET_TEXT.X_CAPTION(1) = "Size";
     core::DATASET_TEXT.PLOT_TITLE(1) = "Run 7";
-    makePlotTexts(1);
+    makePlotTexts(1, formOfSetOne());
     EXPECT_EQ(PLOT_PASS.PLOT_LABELS(1, 1).str(), "Run 7");
     EXPECT_EQ(PLOT_PASS.PLOT_LABELS(2, 1).str(), "Size");
     core::PLOT_SETTINGS.DISTPLOT_LABELS(1) = "All runs";
-    makePlotTexts(1);
+    makePlotTexts(1, formOfSetOne());
     EXPECT_EQ(PLOT_PASS.PLOT_LABELS(1, 1).str(), "Run 7");  // a graph of its own
-    makePlotTexts(1, true);                                 // a graph of several sets
+    makePlotTexts(1, formOfSetOne(), true);                 // a graph of several sets
     EXPECT_EQ(PLOT_PASS.PLOT_LABELS(1, 1).str(), "All runs");
     EXPECT_EQ(PLOT_PASS.PLOT_LABELS(2, 1).str(), "Size");
 }
@@ -52,12 +54,12 @@ TEST_F(PlotPassTest, CaptionsFromTypesAndUnits) {
 TEST_F(PlotPassTest, PlotPointsOfClassifiedData) {
     loadLognormalSet(1);
     core::PLOT_SETTINGS.NORMALIZE_LOG10 = core::kTrue;
-    buildPlotPoints(1);
+    buildPlotPoints(1, formOfSetOne());
     const double w = std::log(DATASET_POINTS.CONV_SIZE(4)) - std::log(DATASET_POINTS.CONV_SIZE(3));
     EXPECT_EQ(PLOT_PASS.PLOT_POINTS(1, 3), DATASET_POINTS.CONV_SIZE(3));
     EXPECT_NEAR(PLOT_PASS.PLOT_POINTS(2, 3), DATASET_POINTS.CONV_DATA(3) * 2.302585 / w,
                 1e-4 * PLOT_PASS.PLOT_POINTS(2, 3));
-    EXPECT_EQ(plotPointCount(1), 25);
+    EXPECT_EQ(plotPointCount(1, formOfSetOne()), 25);
     EXPECT_EQ(PLOT_PASS.PLOT_POINTS(1, 25), DATASET_POINTS.CONV_SIZE(25));
     EXPECT_EQ(PLOT_PASS.PLOT_POINTS(2, 25), 0.0);
 }
@@ -70,7 +72,7 @@ protected:
         PlotPassTest::SetUp();
         loadLognormalSet(1);
         app::detail::moduleState().PASS_MEMO.SAME_SET = core::kTrue;
-        buildPlotPoints(1);
+        buildPlotPoints(1, formOfSetOne());
         DATASET_INFO.FIT_FIRST(1) = 1;
         DATASET_INFO.FIT_LAST(1) = 24;
         recordBars(1);
@@ -81,15 +83,15 @@ protected:
             x.push_back(1600.0 + 280.0 * (j - 1));
             y.push_back(3000.0);
         }
-        recordPlotPositions(set, setFitBoundaries(1), true, 25, x.data(), y.data());
+        recordPlotPositions(set, setFitBoundaries(1, formOfSetOne()), true, 25, x.data(), y.data());
     }
     void left(double x, double y) { click = {.left = true, .x = x, .y = y}; }
     void right(double x) { click = {.right = true, .x = x, .y = 1000.0}; }
     static const LAST_DRAWING_t& drawn() { return app::detail::moduleState().LAST_DRAWING; }
     static bool included(int i) { return textio::isTrue(DATASET_POINTS.POINT_INCLUDE(i)); }
     void apply() {
-        EXPECT_FALSE(applyBarClick(1, click, drawn()));
-        applyBoundaryClicks(1, click, drawn());
+        EXPECT_FALSE(applyBarClick(1, formOfSetOne(), click, drawn()));
+        applyBoundaryClicks(1, formOfSetOne(), click, drawn());
         EXPECT_FALSE(click.any());
     }
     PlotClick click;
@@ -140,7 +142,7 @@ TEST_F(ClickTest, PositionsOfAnotherDrawingTestNothing) {
     EXPECT_EQ(DATASET_INFO.FIT_FIRST(1), 1);
     EXPECT_EQ(DATASET_INFO.FIT_LAST(1), 24);
     // A drawing that made none.
-    recordPlotPositions(1, setFitBoundaries(1), true, 0, nullptr, nullptr);
+    recordPlotPositions(1, setFitBoundaries(1, formOfSetOne()), true, 0, nullptr, nullptr);
     left(1600.0 + 280.0 * 2 + 100.0, 4000.0);
     apply();
     EXPECT_TRUE(included(3));
@@ -152,15 +154,15 @@ TEST_F(ClickTest, ClickOnAMergedBar) {
     core::CONDITIONING.MIN_MERGE_RATIO(1) = 2;
     core::CONVERTDATA(1);
     ASSERT_EQ(DATASET_INFO.N_CONV(1), 12);
-    buildPlotPoints(1);
+    buildPlotPoints(1, formOfSetOne());
     std::vector<double> x, y;
     for (int j = 1; j <= 13; ++j) {
         x.push_back(1600.0 + 500.0 * (j - 1));
         y.push_back(3000.0);
     }
-    recordPlotPositions(1, setFitBoundaries(1), true, 13, x.data(), y.data());
+    recordPlotPositions(1, setFitBoundaries(1, formOfSetOne()), true, 13, x.data(), y.data());
     left(1600.0 + 500.0 + 100.0, 4000.0);  // bar 2
-    EXPECT_TRUE(applyBarClick(1, click, drawn()));
+    EXPECT_TRUE(applyBarClick(1, formOfSetOne(), click, drawn()));
     EXPECT_FALSE(click.left);
     for (int i = 1; i <= 24; ++i) EXPECT_EQ(included(i), i != 3 && i != 4) << i;
     EXPECT_FALSE(textio::isTrue(DATASET_POINTS.FIT_INCLUDE(2)));  // converted again
@@ -173,8 +175,8 @@ TEST_F(ClickTest, NewSetTakesTheWholeRange) {
     DATASET_INFO.FIT_FIRST(1) = 0;
     DATASET_INFO.FIT_LAST(1) = 0;
     left(1600.0 + 280.0 * 4 + 10.0, 2000.0);
-    EXPECT_FALSE(applyBarClick(1, click, drawn()));
-    applyBoundaryClicks(1, click, drawn());
+    EXPECT_FALSE(applyBarClick(1, formOfSetOne(), click, drawn()));
+    applyBoundaryClicks(1, formOfSetOne(), click, drawn());
     EXPECT_EQ(DATASET_INFO.FIT_FIRST(1), 1);
     EXPECT_EQ(DATASET_INFO.FIT_LAST(1), 24);
     EXPECT_TRUE(click.left);

@@ -38,7 +38,7 @@ protected:
         }
         for (int m = 1; m <= 6; ++m) PLOT_PASS.PLOT_PARAMS(m, 1) = 1e-30;
     }
-    void draw() { KRVPLOT(drawingOfSet(1)); }
+    void draw() { KRVPLOT(drawingOfSet(1, PassForms::now())); }
 
     // Texts drawn whose text is one of the given, with the x of their
     // middle (the recording backend's characters are h / 2 pixels wide).
@@ -111,7 +111,7 @@ TEST_F(PlotdistTest, CumulativeDataInPerCent) {
     PLOT_PASS.PLOT_PARAMS(1, 2) = 0.8;
     PLOT_PASS.PLOT_PARAMS(1, 3) = 2.0;
     core::FIT_RESULTS.MODE_RESULT(1, 1) = 2;
-    SetDrawing d = drawingOfSet(1);
+    SetDrawing d = drawingOfSet(1, PassForms::now());
     d.fitBoundaries = {0.3, 3.0};
     KRVPLOT(d);
     EXPECT_EQ(plotModule().axes[1].low, 0.0);

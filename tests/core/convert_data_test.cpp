@@ -142,6 +142,30 @@ TEST_F(ConvertData, PegReachesTheOtherComponentSets) {
     EXPECT_EQ(I.DATA_TYPE_DISP(2), core::DATA_CLASSIFIED);
 }
 
+// A set converted in a data form given for it (as a plot pass shows it) is
+// stored as the same set shown in that form, and every set keeps its own
+// display form: the peg hands on set 1's other display parameters only.
+TEST_F(ConvertData, AFormGivenLeavesEveryDisplayFormAsItIs) {
+    I.DATA_TYPE_DISP(1) = core::DATA_CUM_LESS;
+    I.WEIGHTING_DISP(1) = core::WEIGHT_VOLUME;
+    const Int first = place(3, {1, 2, 4, 8}, {1, 3, 2});
+    I.DATA_TYPE_DISP(3) = core::DATA_CLASSIFIED;
+    core::CONVERTDATA(3, core::DATA_FREQUENCY);
+    const std::vector<Real> given = column(P.CONV_DATA, first, 3);
+    EXPECT_NE(given, column(P.FIT_DATA, first, 3));  // per unit of size
+    for (Int s : {2, 4}) EXPECT_EQ(I.DATA_TYPE_DISP(s), core::DATA_CLASSIFIED) << s;
+    EXPECT_EQ(I.DATA_TYPE_DISP(3), core::DATA_CLASSIFIED);
+    for (Int s : {2, 3, 4}) EXPECT_EQ(I.WEIGHTING_DISP(s), core::WEIGHT_VOLUME) << s;
+
+    I.PEG_DISPLAY = 0;
+    for (Int s : {1, 3}) I.DATA_TYPE_DISP(s) = core::DATA_FREQUENCY;
+    core::CONVERTDATA(3);
+    EXPECT_EQ(column(P.CONV_DATA, first, 3), given);
+    I.DATA_TYPE_DISP(3) = core::DATA_CLASSIFIED;
+    core::DATCONV(3, core::Conversion::DisplayForm, core::DATA_FREQUENCY);
+    EXPECT_EQ(column(P.CONV_DATA, first, 3), given);
+}
+
 // The fitting boundaries are sizes; the range is every interval they reach,
 // rounded outward, and the sizes themselves stay as they are.
 TEST_F(ConvertData, FittingBoundariesAreSizesRoundedOutwardToTheGrid) {
