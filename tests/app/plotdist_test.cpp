@@ -111,7 +111,8 @@ TEST_F(PlotdistTest, CumulativeDataInPerCent) {
     PLOT_PASS.PLOT_PARAMS(1, 2) = 0.8;
     PLOT_PASS.PLOT_PARAMS(1, 3) = 2.0;
     core::FIT_RESULTS.MODE_RESULT(1, 1) = 2;
-    SetDrawing d = drawingOfSet(1, PassForms::now());
+    const PassForms forms = PassForms::now();
+    SetDrawing d = drawingOfSet(1, forms);
     d.fitBoundaries = {0.3, 3.0};
     KRVPLOT(d);
     EXPECT_EQ(plotModule().axes[1].low, 0.0);
