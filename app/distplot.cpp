@@ -278,7 +278,8 @@ void settleComposite(const PassForms& forms) {
     }
 }
 
-void fitComposite(AutofitSetup autofit, const PassRequest& request, const PassForms& forms, FitRanges& ranges) {
+PlottedBoundaries fitComposite(AutofitSetup autofit, const PassRequest& request, const PassForms& forms,
+                               FitRanges& ranges) {
     constexpr Int k = core::kCompositeSet;
     auto& I = DATASET_INFO;
     auto& P = DATASET_POINTS;
@@ -286,7 +287,6 @@ void fitComposite(AutofitSetup autofit, const PassRequest& request, const PassFo
     core::CONVERTDATA(k, forms(k));
     conditionForPass(k, ranges);
     buildPlotPoints(k, forms(k));
-    setFitBoundaries(k, forms(k));
     if (autofit && core::hasAmountToFit(k)) {
         auto& pass = app::detail::moduleState().PLOT_PASS;
         callAutofit(autofit, -k, I.N_SETS, textio::toLogical(request.allSets()), pass.MODE_LIMIT,
@@ -303,12 +303,11 @@ void fitComposite(AutofitSetup autofit, const PassRequest& request, const PassFo
     // The composite was fitted when the component pass built it; the count
     // of that fit stays.
     const bool frequency = forms(k) == core::DATA_FREQUENCY;
-    app::detail::moduleState().MOUSE_STATE.FIT_LOW_X =
-        frequency ? P.CONV_SIZE2(I.FIT_FIRST(k)) : P.CONV_SIZE(I.FIT_FIRST(k));
-    app::detail::moduleState().MOUSE_STATE.FIT_HIGH_X =
-        frequency ? P.CONV_SIZE2(I.FIT_LAST(k)) : P.CONV_SIZE(I.FIT_LAST(k) + 1);
-    I.FIT_START(k) = static_cast<core::Real>(app::detail::moduleState().MOUSE_STATE.FIT_LOW_X);
-    I.FIT_END(k) = static_cast<core::Real>(app::detail::moduleState().MOUSE_STATE.FIT_HIGH_X);
+    const PlottedBoundaries plotted{frequency ? P.CONV_SIZE2(I.FIT_FIRST(k)) : P.CONV_SIZE(I.FIT_FIRST(k)),
+                                    frequency ? P.CONV_SIZE2(I.FIT_LAST(k)) : P.CONV_SIZE(I.FIT_LAST(k) + 1)};
+    I.FIT_START(k) = static_cast<core::Real>(plotted.low);
+    I.FIT_END(k) = static_cast<core::Real>(plotted.high);
+    return plotted;
 }
 
 // Step 15: the fit report, one table per set that holds data: appended to a
@@ -391,6 +390,25 @@ bool refitStaleSets() {
 
 void writePlotFitReportPage() { writeFitReport(FitReportTarget::Page, 1, reports::TableHeading::BySet); }
 
+PlotClick withWaitingClick(PlotClick click) {
+    auto& waiting = app::detail::moduleState().WAITING_CLICK;
+    if (!isTrue(waiting.LEFT) && !isTrue(waiting.RIGHT)) return click;
+    if (!click.any()) {
+        click.x = app::detail::moduleState().MOUSE_STATE.CLICK_X;
+        click.y = app::detail::moduleState().MOUSE_STATE.CLICK_Y;
+    }
+    click.left = click.left || isTrue(waiting.LEFT);
+    click.right = click.right || isTrue(waiting.RIGHT);
+    waiting = {};
+    return click;
+}
+
+void leaveClickWaiting(const PlotClick& click) {
+    auto& waiting = app::detail::moduleState().WAITING_CLICK;
+    if (click.left) waiting.LEFT = core::kTrue;
+    if (click.right) waiting.RIGHT = core::kTrue;
+}
+
 namespace {
 
 // The fitting boundaries the user chose for the set.
@@ -400,20 +418,14 @@ struct ChosenBoundaries {
 };
 
 // A plot-area click while all sets are shown is dropped; true when one was.
-bool dropClickOnAllSets(const PassRequest& request) {
-    auto& M = app::detail::moduleState().MOUSE_STATE;
-    if (request.clicks && (isTrue(M.LEFT_CLICK_PENDING) || isTrue(M.RIGHT_CLICK_PENDING)) && request.allSets()) {
-        M.LEFT_CLICK_PENDING = core::kFalse;
-        M.RIGHT_CLICK_PENDING = core::kFalse;
-        return true;
-    }
-    return false;
-}
+bool dropClickOnAllSets(const PassRequest& request) { return request.click.any() && request.allSets(); }
 
 // The saved default text box, every interval of the set in the fit, the
-// automatic or held-back modes, texts and points, and pending clicks; a
-// toggle in merged data starts again. Returns the boundaries the user chose.
-ChosenBoundaries prepareSet(const PassRequest& request, bool present, ChosenBoundaries chosen, const PassForms& forms) {
+// automatic or held-back modes, texts and points, and the click (what it
+// cannot apply yet stays in `click`); a toggle in merged data starts
+// again. Returns the boundaries the user chose.
+ChosenBoundaries prepareSet(const PassRequest& request, PlotClick& click, bool present, ChosenBoundaries chosen,
+                            const PassForms& forms) {
     auto& I = DATASET_INFO;
     auto& P = DATASET_POINTS;
     const Int k = request.set;
@@ -431,9 +443,11 @@ ChosenBoundaries prepareSet(const PassRequest& request, bool present, ChosenBoun
         // 7. Texts and points.
         makePlotTexts(k, forms(k), request.multiPlot);
         buildPlotPoints(k, forms(k));
-        // 8. Pending clicks; a toggle in merged data starts again at step 4.
-        if (request.clicks && applyBarClick(k, forms(k))) continue;
-        applyBoundaryClicks(k, forms(k), request.clicks);
+        // 8. The click, tested against the last drawing; a toggle in merged
+        // data starts again at step 4.
+        const LAST_DRAWING_t& drawn = app::detail::moduleState().LAST_DRAWING;
+        if (applyBarClick(k, forms(k), click, drawn)) continue;
+        applyBoundaryClicks(k, forms(k), click, drawn);
         chosen.low = I.FIT_START(k);
         chosen.high = I.FIT_END(k);
         break;
@@ -441,14 +455,13 @@ ChosenBoundaries prepareSet(const PassRequest& request, bool present, ChosenBoun
     return chosen;
 }
 
-// The range the user chose, conditioning, and the range the fit uses.
-void setFitRange(Int k, const PassForms& forms, FitRanges& ranges) {
+// The range the user chose, conditioning, and the range the fit uses, whose
+// plotted boundaries it returns.
+PlottedBoundaries setFitRange(Int k, const PassForms& forms, FitRanges& ranges) {
     auto& I = DATASET_INFO;
-    auto& M = app::detail::moduleState().MOUSE_STATE;
     // 9. The range the user chose.
     I.FIT_FIRST(k) = std::max(I.FIT_FIRST(k), I.FIRST(k));
     I.FIT_LAST(k) = std::min(I.FIT_LAST(k), I.LAST(k));
-    setFitBoundaries(k, forms(k));
     saveRange(1, k);
     app::detail::moduleState().PLOT_PASS.TARGET_COPY(k) = core::CONDITIONING.TARGET_CRITERION(k);
 
@@ -456,9 +469,10 @@ void setFitRange(Int k, const PassForms& forms, FitRanges& ranges) {
     conditionForPass(k, ranges);
 
     // 11. The range the fit uses.
-    setFitBoundaries(k, forms(k));
-    I.FIT_START(k) = static_cast<core::Real>(M.FIT_LOW_X);
-    I.FIT_END(k) = static_cast<core::Real>(M.FIT_HIGH_X);
+    const PlottedBoundaries plotted = setFitBoundaries(k, forms(k));
+    I.FIT_START(k) = static_cast<core::Real>(plotted.low);
+    I.FIT_END(k) = static_cast<core::Real>(plotted.high);
+    return plotted;
 }
 
 // The most modes the library may fit.
@@ -502,8 +516,9 @@ void fitComponents(const AutofitSetup& autofit, const PassRequest& request, Fitt
     }
 }
 
-// The data in their display form, the modes drawn, and the drawing.
-void showSet(const PassRequest& request, const PassForms& forms) {
+// The data in their display form, the modes drawn, and the drawing, which
+// marks the fitting boundaries at their plotted x.
+void showSet(const PassRequest& request, const PassForms& forms, PlottedBoundaries plotted) {
     const Int k = request.set;
     // 16. The data in their display form.
     {
@@ -519,6 +534,7 @@ void showSet(const PassRequest& request, const PassForms& forms) {
         drawing.pass = request.pass;
         drawing.multiPlot = request.multiPlot;
         drawing.range = request.range;
+        drawing.fitBoundaries = plotted;
         KRVPLOT(drawing);
     }
 }
@@ -537,7 +553,10 @@ void keepChosenRange(Int k, bool present, ChosenBoundaries chosen) {
 void DISTPLOT(const PassRequest& request) {
     const auto& I = DATASET_INFO;
     const Int k = request.set;
-    if (k < 1 || k > core::kSets) return;
+    if (k < 1 || k > core::kSets) {
+        leaveClickWaiting(request.click);
+        return;
+    }
     // 1. The library.
     const AutofitSetup autofit = bindFittingLibrary();
 
@@ -564,6 +583,8 @@ void DISTPLOT(const PassRequest& request) {
     // The fitting boundaries are the sizes the user chose: they stay as
     // they are unless a click moves one of them.
     ChosenBoundaries chosen{I.FIT_START(k), I.FIT_END(k)};
+    // The click, while the pass cannot apply it, waits for a later pass.
+    PlotClick click = request.click;
     {
         // 3. The forms the pass shows the sets in: frequencies on a
         // logarithmic y axis. The sets' own forms stay as the user chose
@@ -571,9 +592,10 @@ void DISTPLOT(const PassRequest& request) {
         const PassForms forms = PassForms::now();
 
         // 4.-8. The set prepared for its fit.
-        chosen = prepareSet(request, present, chosen, forms);
-        // 9.-11. The range the fit uses.
-        if (present) setFitRange(k, forms, ranges);
+        chosen = prepareSet(request, click, present, chosen, forms);
+        // 9.-11. The range the fit uses, and where the drawing marks it.
+        PlottedBoundaries plotted{};
+        if (present) plotted = setFitRange(k, forms, ranges);
         // The intervals this pass's fit will use; INTERVALS_IN_FIT keeps the
         // count of the fit whose results are shown until a fit replaces them.
         const Int intervals = present ? includedInFit(k) : FIT_RESULTS.INTERVALS_IN_FIT(k);
@@ -586,7 +608,7 @@ void DISTPLOT(const PassRequest& request) {
             fitComponents(autofit, request, fitted, forms, ranges);
         } else if (fitting && present) {
             // 14. The composite.
-            fitComposite(autofit, request, forms, ranges);
+            plotted = fitComposite(autofit, request, forms, ranges);
         }
         // A set with no positive amount to fit, or too few intervals, is not
         // fitted: no fit of data it held before stays with it.
@@ -596,8 +618,10 @@ void DISTPLOT(const PassRequest& request) {
         writeFitReport(request.report, k, request.heading);
 
         // 16.-18. The set shown.
-        if (present) showSet(request, forms);
+        if (present) showSet(request, forms, plotted);
     }
+
+    leaveClickWaiting(click);
 
     // 20. The menus.
     SETMENUOPTIONS();
@@ -616,7 +640,7 @@ namespace {
 // stale composite through the composite view's passes (component sets 1 to
 // the last present one, or set 1 alone when its overlay is not Base, the
 // composite built at the last), then each component set still stale, alone.
-// A click pending stays for the pass that shows its set.
+// A click stays with the pass that shows its set.
 void fitStaleSets(const PassRequest& request) {
     const Int k = request.set;
     const bool joint = k <= core::kComponentSets && request.kind == PassKind::AllSets;
@@ -637,12 +661,7 @@ void fitStaleSetsBut(FittedSets covered) {
     // the last drawing left it.
     const core::ScopedValue memo(app::detail::moduleState().PASS_MEMO);
     const auto undrawn = [](Int s, PassKind kind) {
-        DISTPLOT({.set = s,
-                  .draw = false,
-                  .kind = kind,
-                  .clicks = false,
-                  .report = FitReportTarget::None,
-                  .refitOthers = false});
+        DISTPLOT({.set = s, .draw = false, .kind = kind, .report = FitReportTarget::None, .refitOthers = false});
     };
     if (!covered[core::kCompositeSet] && !fitIsCurrent(core::kCompositeSet)) {
         Int last = 1;

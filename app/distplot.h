@@ -55,6 +55,19 @@ struct CommonRange {
     static CommonRange ofState();
 };
 
+// A click in the plot area that a pass applies to the set it shows, at x, y
+// in the plot window's units: the left button toggles the interval of a bar
+// clicked or moves the lower fitting boundary, the right one moves the
+// upper. Both only when a click that waited joins a new one. No button: no
+// click.
+struct PlotClick {
+    bool left = false;
+    bool right = false;
+    double x = 0.0;
+    double y = 0.0;
+    bool any() const { return left || right; }
+};
+
 struct PassRequest {
     core::Int set = 1;  // the set of the pass (1..5), fitted and drawn; its end dips dropped
     bool refit = true;  // the library fits (whether or not fitted functions are drawn)
@@ -74,9 +87,10 @@ struct PassRequest {
     PassKind kind = PassKind::OneSet;
     // Whether all sets are shown: any kind but OneSet.
     bool allSets() const { return kind != PassKind::OneSet; }
-    // A pending plot-area click is applied to the set (or dropped while all
-    // sets are shown); false: it is left for a pass that shows the set.
-    bool clicks = true;
+    // The plot-area click applied to the set (dropped, and the pass ended,
+    // while all sets are shown); what the pass cannot apply yet waits for
+    // the next pass that shows a set (WAITING_CLICK).
+    PlotClick click{};
     // Where the tables go.
     FitReportTarget report = FitReportTarget::Page;
     // The pass first fits, undrawn, every present set it does not fit
@@ -91,6 +105,14 @@ struct PassRequest {
 };
 
 void DISTPLOT(const PassRequest& request);
+
+// The click a pass that shows a set applies: `click` (the one that started
+// its refresh, if any) joined by the buttons of a click that waits, which
+// it takes. A click that waited is applied where the mouse was last.
+PlotClick withWaitingClick(PlotClick click);
+
+// A click that no pass applied (no pass ran) waits for the next.
+void leaveClickWaiting(const PlotClick& click);
 
 // Before a report: fits again, undrawn and unreported, every present set
 // whose fit no longer matches its data and settings (a settings file read,

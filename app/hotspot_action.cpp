@@ -1,4 +1,4 @@
-// The plot window's mouse: hot spots, pending plot-area clicks, dragging
+// The plot window's mouse: hot spots, plot-area clicks, dragging
 // and the cursor.
 #include "app/hotspot_action.h"
 
@@ -73,8 +73,7 @@ void DOLEFTMOUSEBUTTON(Int&, Int& x, Int& y) {
     if (M.HOTSPOT_INDEX == 0) {
         M.HOTSPOT_REFRESH = core::kFalse;
         if (!insideFrame(M.CLICK_X, M.CLICK_Y) || core::DATASET_INFO.CURRENT_SET == core::kCompositeSet) return;
-        M.LEFT_CLICK_PENDING = core::kTrue;
-        PLOTREFRESH();
+        PLOTREFRESH({.click = {.left = true, .x = M.CLICK_X, .y = M.CLICK_Y}});
         // The release of a click in the plot area is not passed on.
         M.LEFT_DOWN_LATCH = core::kFalse;
         return;
@@ -107,10 +106,8 @@ void DORIGHTMOUSEBUTTON(Int&, Int& x, Int& y) {
         core::DATASET_INFO.CURRENT_SET = i - 11;
         PLOTREFRESH();
     }
-    if (insideFrame(M.CLICK_X, M.CLICK_Y) && core::DATASET_INFO.CURRENT_SET != core::kCompositeSet) {
-        M.RIGHT_CLICK_PENDING = core::kTrue;
-        PLOTREFRESH();
-    }
+    if (insideFrame(M.CLICK_X, M.CLICK_Y) && core::DATASET_INFO.CURRENT_SET != core::kCompositeSet)
+        PLOTREFRESH({.click = {.right = true, .x = M.CLICK_X, .y = M.CLICK_Y}});
 }
 
 void DORIGHTMOUSEBUTTONUP(Int&, Int&, Int&) { DOWAIT(core::kFalse); }
@@ -139,10 +136,11 @@ void HOTSPOT_ACTION() {
                 M.PRESS_EVENT = core::kFalse;
                 M.HOTSPOT_REFRESH = core::kFalse;
             } else if (isTrue(M.RELEASE_EVENT)) {
+                auto& placed = app::detail::moduleState().PLOT_PLACEMENT;
                 if (index == kTableHandle)
-                    moveAnchor(M.TABLE_ANCHOR_X, M.TABLE_ANCHOR_Y);
+                    moveAnchor(placed.TABLE_ANCHOR_X, placed.TABLE_ANCHOR_Y);
                 else
-                    moveAnchor(M.TEXT_BOX_ANCHOR_X, M.TEXT_BOX_ANCHOR_Y);
+                    moveAnchor(placed.TEXT_BOX_ANCHOR_X, placed.TEXT_BOX_ANCHOR_Y);
                 M.HOTSPOT_REFRESH = core::kTrue;
                 M.HOTSPOT_INDEX = 0;
             }

@@ -13,9 +13,10 @@
 //   11   the text box's handle       drag the text box          size-all
 //   12-16 selectors of sets 1-4, C   show that set              arrow, or
 //                                                                no-entry when absent
-// A left or right press inside the graph frame (not on a hot spot) becomes a
-// pending click that the refresh it starts applies: a left click toggles an
-// interval or sets the first fitted interval, a right click the last.
+// A left or right press inside the graph frame (not on a hot spot) starts a
+// refresh with that click in its request (RefreshRequest::click), which its
+// pass applies: a left click toggles an interval or sets the first fitted
+// interval, a right click the last.
 // Positions arrive in plot-window pixels and are turned into window units.
 #include "core/state.h"
 

@@ -13,6 +13,7 @@
 
 #include "app/distplot.h"
 #include "app/pass_forms.h"
+#include "app/plot_points.h"
 #include "app/state_blocks.h"
 #include "core/state.h"
 
@@ -84,6 +85,9 @@ struct SetDrawing {
     core::Int pass = 1;
     bool multiPlot = false;
     CommonRange range{};
+    // The plotted x of the fitting boundaries the pass used, marked for a
+    // component set drawn alone and recorded for the clicks on the drawing.
+    PlottedBoundaries fitBoundaries{};
 
     core::Int dataType() const { return dataTypeDisp(k); }
     core::Int frozen(int p, int m) const { return freeze[(p - 1) + core::kParams * (m - 1)]; }

@@ -45,6 +45,9 @@ struct ModuleState {
     std::unique_ptr<MULTIFIT_GRID_t> MULTIFIT_GRID = std::make_unique<MULTIFIT_GRID_t>();
     HOT_SPOTS_t HOT_SPOTS{};
     MOUSE_STATE_t MOUSE_STATE{};
+    WAITING_CLICK_t WAITING_CLICK{};
+    PLOT_PLACEMENT_t PLOT_PLACEMENT{};
+    LAST_DRAWING_t LAST_DRAWING{};
     CURSOR_STATE_t CURSOR_STATE{};
     SCREEN_METRICS_t SCREEN_METRICS{};
     PLOT_VIEWPORT_t PLOT_VIEWPORT{};
@@ -103,6 +106,9 @@ ModuleState& moduleState();
     X(MULTIFIT_GRID, *app::detail::moduleState().MULTIFIT_GRID)          \
     X(HOT_SPOTS, app::detail::moduleState().HOT_SPOTS)                   \
     X(MOUSE_STATE, app::detail::moduleState().MOUSE_STATE)               \
+    X(WAITING_CLICK, app::detail::moduleState().WAITING_CLICK)           \
+    X(PLOT_PLACEMENT, app::detail::moduleState().PLOT_PLACEMENT)         \
+    X(LAST_DRAWING, app::detail::moduleState().LAST_DRAWING)             \
     X(CURSOR_STATE, app::detail::moduleState().CURSOR_STATE)             \
     X(SCREEN_METRICS, app::detail::moduleState().SCREEN_METRICS)         \
     X(PLOT_VIEWPORT, app::detail::moduleState().PLOT_VIEWPORT)           \

@@ -354,6 +354,7 @@ void plotCurrent(FitReportTarget report, reports::TableHeading heading, bool dra
               .multiPlot = core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0,
               .range = CommonRange::ofState(),
               .kind = passKindOf(isTrue(core::PLOT_RANGE.SHOW_ALL_SETS)),
+              .click = withWaitingClick({}),
               .report = report,
               .refitOthers = report == FitReportTarget::Page || report == FitReportTarget::BatchReport,
               .heading = heading});

@@ -93,9 +93,9 @@ TableFrame tableFrame() {
     TableFrame t;
     const int screenWidth = plotScreen().width;
     const bool narrow = screenWidth > 0 && screenWidth < 1024;
-    t.x0 = app::detail::moduleState().MOUSE_STATE.TABLE_ANCHOR_X - (narrow ? 400.0 : 0.0);
+    t.x0 = app::detail::moduleState().PLOT_PLACEMENT.TABLE_ANCHOR_X - (narrow ? 400.0 : 0.0);
     t.w = narrow ? 2300.0 : 1500.0;
-    t.AY = app::detail::moduleState().MOUSE_STATE.TABLE_ANCHOR_Y;
+    t.AY = app::detail::moduleState().PLOT_PLACEMENT.TABLE_ANCHOR_Y;
     return t;
 }
 
@@ -180,8 +180,8 @@ TextBoxFont textBoxFont(const std::vector<std::string_view>& lines, double BX, d
 // Returns whether it drew the box.
 bool drawTextBox(const TableFrame& t) {
     const PlotModuleState& s = plotModule();
-    const double BX = app::detail::moduleState().MOUSE_STATE.TEXT_BOX_ANCHOR_X;
-    const double BY = app::detail::moduleState().MOUSE_STATE.TEXT_BOX_ANCHOR_Y;
+    const double BX = app::detail::moduleState().PLOT_PLACEMENT.TEXT_BOX_ANCHOR_X;
+    const double BY = app::detail::moduleState().PLOT_PLACEMENT.TEXT_BOX_ANCHOR_Y;
     // Its place takes clicks even when nothing is drawn.
     setHotSpot(10, BX, BX + 1000.0, BY - 200.0, BY);
 

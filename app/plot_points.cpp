@@ -56,21 +56,17 @@ Int convertedIntervals(Int k) { return std::min(DATASET_INFO.N_CONV(k), Int{core
 
 double pointX(Int j) { return app::detail::moduleState().PLOT_PASS.PLOT_POINTS(1, j); }
 
-// The recorded positions, when they are those of set k as drawn now.
-bool positionsOf(Int k, Int form) {
+// The drawing's positions, when they are those of set k as drawn now.
+bool positionsOf(Int k, Int form, const LAST_DRAWING_t& drawing) {
     const bool classified = form == core::DATA_CLASSIFIED;
-    return app::detail::moduleState().MOUSE_STATE.BAR_SET == k &&
-           app::detail::moduleState().MOUSE_STATE.BAR_COUNT > 0 &&
-           isTrue(app::detail::moduleState().MOUSE_STATE.BAR_CLASSIFIED) == classified &&
-           app::detail::moduleState().MOUSE_STATE.BAR_COUNT == storedPoints(k, form);
+    return drawing.BAR_SET == k && drawing.BAR_COUNT > 0 && isTrue(drawing.BAR_CLASSIFIED) == classified &&
+           drawing.BAR_COUNT == storedPoints(k, form);
 }
 
 // Midpoint j exists (bar centres 1..n of classified data, midpoints 1..n
 // of the points otherwise).
-bool hasMid(Int j) {
-    const Int mids = isTrue(app::detail::moduleState().MOUSE_STATE.BAR_CLASSIFIED)
-                         ? app::detail::moduleState().MOUSE_STATE.BAR_COUNT - 1
-                         : app::detail::moduleState().MOUSE_STATE.BAR_COUNT;
+bool hasMid(const LAST_DRAWING_t& drawing, Int j) {
+    const Int mids = isTrue(drawing.BAR_CLASSIFIED) ? drawing.BAR_COUNT - 1 : drawing.BAR_COUNT;
     return j >= 1 && j <= mids;
 }
 
@@ -159,40 +155,39 @@ void rebuildPlotPoints(Int k, Int form) {
     pts(2, n + 1) = form == core::DATA_FREQUENCY ? 0.0f : P.CONV_DATA(last + 1);
 }
 
-bool applyBarClick(Int k, Int form) {
-    auto& M = app::detail::moduleState().MOUSE_STATE;
+bool applyBarClick(Int k, Int form, PlotClick& click, const LAST_DRAWING_t& drawing) {
     const Int n = convertedIntervals(k);
-    if (!isTrue(M.LEFT_CLICK_PENDING) || n < 1) return false;
+    if (!click.left || n < 1) return false;
     // Only bars take clicks: points drawn as markers leave a click to the
     // fitting boundaries.
-    if (form != core::DATA_CLASSIFIED || !positionsOf(k, form)) return false;
+    if (form != core::DATA_CLASSIFIED || !positionsOf(k, form, drawing)) return false;
 
     auto& P = DATASET_POINTS;
     const Int first = DATASET_INFO.FIRST(k);
     for (Int j = 1; j <= n; ++j) {
-        const bool onBar = M.BAR_X(j) <= M.CLICK_X && M.CLICK_X <= M.BAR_X(j + 1) && M.CLICK_Y > M.BAR_TOP(j);
+        const bool onBar =
+            drawing.BAR_X(j) <= click.x && click.x <= drawing.BAR_X(j + 1) && click.y > drawing.BAR_TOP(j);
         if (!onBar) continue;
         if (core::CONDITIONING.USED_MERGE_RATIO(k) > 1) {
             for (Int i = first; i <= DATASET_INFO.LAST(k); ++i)
                 if (P.CONV_INDEX(i) == j) P.POINT_INCLUDE(i) = textio::toLogical(!isTrue(P.POINT_INCLUDE(i)));
-            M.LEFT_CLICK_PENDING = core::kFalse;
+            click.left = false;
             core::CONVERTDATA(k, form);
             return true;
         }
         // A click on the edge two bars share toggles both.
         P.POINT_INCLUDE(first + j - 1) = textio::toLogical(!isTrue(P.POINT_INCLUDE(first + j - 1)));
-        M.LEFT_CLICK_PENDING = core::kFalse;
+        click.left = false;
     }
     return false;
 }
 
-void applyBoundaryClicks(Int k, Int form, bool clicks) {
-    auto& M = app::detail::moduleState().MOUSE_STATE;
+void applyBoundaryClicks(Int k, Int form, PlotClick& click, const LAST_DRAWING_t& drawing) {
     auto& I = DATASET_INFO;
     auto& P = DATASET_POINTS;
     const Int n = convertedIntervals(k);
     const Int first = I.FIRST(k);
-    const bool tested = positionsOf(k, form);
+    const bool tested = positionsOf(k, form, drawing);
     const bool frequency = form == core::DATA_FREQUENCY;
     // A set new to the pass without a range yet takes the one its
     // boundaries give; a click waits for the next pass.
@@ -205,33 +200,33 @@ void applyBoundaryClicks(Int k, Int form, bool clicks) {
     Int F = I.FIT_FIRST(k), L = I.FIT_LAST(k);
     Real low = I.FIT_START(k), high = I.FIT_END(k);
 
-    if (clicks && isTrue(M.LEFT_CLICK_PENDING)) {
+    if (click.left) {
         if (tested) {
-            if (hasMid(1) && M.CLICK_X < M.BAR_MID_X(1)) F = first;
+            if (hasMid(drawing, 1) && click.x < drawing.BAR_MID_X(1)) F = first;
             for (Int j = 2; j <= n - 1; ++j) {
-                if (!hasMid(j)) break;
-                if (first + j - 1 < L - 1 && pointX(j) < M.FIT_HIGH_X && M.BAR_MID_X(j - 1) <= M.CLICK_X &&
-                    M.CLICK_X < M.BAR_MID_X(j))
+                if (!hasMid(drawing, j)) break;
+                if (first + j - 1 < L - 1 && pointX(j) < drawing.FIT_HIGH_X && drawing.BAR_MID_X(j - 1) <= click.x &&
+                    click.x < drawing.BAR_MID_X(j))
                     F = first + j - 1;
             }
             if (F != I.FIT_FIRST(k)) low = frequency ? P.CONV_SIZE2(F) : P.CONV_SIZE(F);
         }
-        M.LEFT_CLICK_PENDING = core::kFalse;
+        click.left = false;
     }
 
-    if (clicks && isTrue(M.RIGHT_CLICK_PENDING)) {
+    if (click.right) {
         if (tested) {
-            if (hasMid(n) && M.CLICK_X > M.BAR_MID_X(n)) L = first + n - 1;
+            if (hasMid(drawing, n) && click.x > drawing.BAR_MID_X(n)) L = first + n - 1;
             for (Int j = n; j >= 2; --j) {
-                if (!hasMid(j)) continue;
+                if (!hasMid(drawing, j)) continue;
                 const Int c = frequency ? first + j - 1 : first + j - 2;
-                if (c > F + 1 && pointX(j) > M.FIT_LOW_X && M.BAR_MID_X(j - 1) <= M.CLICK_X &&
-                    M.CLICK_X < M.BAR_MID_X(j))
+                if (c > F + 1 && pointX(j) > drawing.FIT_LOW_X && drawing.BAR_MID_X(j - 1) <= click.x &&
+                    click.x < drawing.BAR_MID_X(j))
                     L = c;
             }
             if (L != I.FIT_LAST(k)) high = frequency ? P.CONV_SIZE2(L) : P.CONV_SIZE(L + 1);
         }
-        M.RIGHT_CLICK_PENDING = core::kFalse;
+        click.right = false;
     }
 
     if (low != I.FIT_START(k) || high != I.FIT_END(k)) {
@@ -240,30 +235,33 @@ void applyBoundaryClicks(Int k, Int form, bool clicks) {
     }
 }
 
-void setFitBoundaries(Int k, Int form) {
+PlottedBoundaries setFitBoundaries(Int k, Int form) {
     const Int first = DATASET_INFO.FIRST(k);
     // Points 1 to n + 1 are built for every display form.
     const Int count = convertedIntervals(k) + 1;
     auto x = [&](Int j) { return pointX(std::clamp(j, Int{1}, count)); };
-    app::detail::moduleState().MOUSE_STATE.FIT_LOW_X = x(DATASET_INFO.FIT_FIRST(k) - first + 1);
+    const double low = x(DATASET_INFO.FIT_FIRST(k) - first + 1);
     const Int upper = DATASET_INFO.FIT_LAST(k) - first + (form == core::DATA_FREQUENCY ? 1 : 2);
-    app::detail::moduleState().MOUSE_STATE.FIT_HIGH_X = x(upper);
+    return {low, x(upper)};
 }
 
-void recordPlotPositions(Int k, bool classified, Int count, const double* x, const double* y) {
-    auto& M = app::detail::moduleState().MOUSE_STATE;
+void recordPlotPositions(Int k, PlottedBoundaries boundaries, bool classified, Int count, const double* x,
+                         const double* y) {
+    auto& D = app::detail::moduleState().LAST_DRAWING;
+    D.FIT_LOW_X = boundaries.low;
+    D.FIT_HIGH_X = boundaries.high;
     count = std::clamp(count, Int{0}, Int{core::kPlotPoints});
-    M.BAR_SET = k;
-    M.BAR_CLASSIFIED = textio::toLogical(classified);
-    M.BAR_COUNT = count;
+    D.BAR_SET = k;
+    D.BAR_CLASSIFIED = textio::toLogical(classified);
+    D.BAR_COUNT = count;
     for (Int j = 1; j <= count; ++j) {
-        M.BAR_X(j) = x[j - 1];
-        M.BAR_TOP(j) = y[j - 1];
+        D.BAR_X(j) = x[j - 1];
+        D.BAR_TOP(j) = y[j - 1];
     }
-    for (Int j = 1; j < count; ++j) M.BAR_MID_X(j) = (M.BAR_X(j) + M.BAR_X(j + 1)) / 2.0;
+    for (Int j = 1; j < count; ++j) D.BAR_MID_X(j) = (D.BAR_X(j) + D.BAR_X(j + 1)) / 2.0;
     // The last point of markers is its own midpoint, so that a click beyond
     // it reaches the end of the set.
-    if (!classified && count > 0) M.BAR_MID_X(count) = M.BAR_X(count);
+    if (!classified && count > 0) D.BAR_MID_X(count) = D.BAR_X(count);
 }
 
 }  // namespace app

@@ -340,7 +340,7 @@ void drawData(PlotModuleState& s, const SetDrawing& d, const std::vector<float>&
         wx[std::size_t(j - 1)] = windowX(s, xOf(data, j));
         wy[std::size_t(j - 1)] = windowY(s, yOf(data, j));
     }
-    recordPlotPositions(d.k, classified, P, wx.data(), wy.data());
+    recordPlotPositions(d.k, d.fitBoundaries, classified, P, wx.data(), wy.data());
     if (!classified) return;
 
     plot::DATA_SETTINGS O = D;
@@ -834,8 +834,7 @@ void drawFitBoundaries(PlotModuleState& s, const PlotStep& p, bool curvesShown, 
         B.lineKind = 6;
         B.lineColor = bw ? 0 : 14;
         clipToFrame();
-        for (double x :
-             {app::detail::moduleState().MOUSE_STATE.FIT_LOW_X, app::detail::moduleState().MOUSE_STATE.FIT_HIGH_X}) {
+        for (double x : {p.d.fitBoundaries.low, p.d.fitBoundaries.high}) {
             const double at = std::max(x, 1e-30);
             seriesLine(s, B, at, bottom, at, top);
         }
@@ -886,7 +885,7 @@ void PLOTDIST(const SetDrawing& d, const CurveTable& table) {
     if (showFlag(1) && p.P > 0)
         drawData(s, d, dataCopy, p.P, p.classified, p.count);
     else
-        recordPlotPositions(p.k, p.classified, 0, nullptr, nullptr);
+        recordPlotPositions(p.k, d.fitBoundaries, p.classified, 0, nullptr, nullptr);
     // 14. The sum of the modes.
     drawModeSum(s, p, curve1);
     // 15. The modes with a result.

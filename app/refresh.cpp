@@ -53,7 +53,9 @@ void dropEntry(Int i) {
     mp.MULTIPLOT_COUNT = std::max<Int>(n - 1, 0);
 }
 
-void runPass(const PassRequest& request) {
+// A pass of a set shown, which applies the click that waits, if any.
+void runPass(PassRequest request) {
+    request.click = withWaitingClick(request.click);
     if (plotPass())
         plotPass()(request);
     else
@@ -158,6 +160,7 @@ void singlePlotPasses(const RefreshRequest& refresh) {
     // pass of the refresh writes the fit report, when every set shown has
     // been fitted.
     const Int combining = hub().last;
+    PlotClick click = refresh.click;  // for the first pass
     for (Int s = hub().first; s <= hub().last; ++s) {
         if (countPasses) ++mp.MULTIPLOT_COUNT;
         const bool lastPass = s == hub().last && !compositeView;
@@ -170,6 +173,7 @@ void singlePlotPasses(const RefreshRequest& refresh) {
                  .kind = !isTrue(range.SHOW_ALL_SETS) ? PassKind::OneSet
                          : s < combining              ? PassKind::AllSetsFitAlone
                                                       : PassKind::AllSets,
+                 .click = std::exchange(click, {}),
                  .report = lastPass && refresh.report ? FitReportTarget::Page : FitReportTarget::None,
                  .refitOthers = lastPass && refresh.report});
     }
@@ -220,6 +224,7 @@ void MULTIPLOTREFRESH(const RefreshRequest& refresh) {
     // headed by the file's name.
     if (n > 0) reports::FIT_REPORT(kFitReportPage, "", kFitReportUnit, 1, 1, 0);
     bool dropped = false;
+    PlotClick click = refresh.click;  // for the first pass
     for (Int i = 1; i <= mp.MULTIPLOT_COUNT;) {
         const GridCell cell = cellOfEntry(mp.MULTIPLOT_ENTRY(i));
         // A file that can no longer be read (its reader said why) leaves
@@ -237,6 +242,7 @@ void MULTIPLOTREFRESH(const RefreshRequest& refresh) {
                  .multiPlot = mp.MULTIPLOT_MODE != 0,
                  .range = CommonRange::ofState(),
                  .kind = passKindOf(isTrue(core::PLOT_RANGE.SHOW_ALL_SETS)),
+                 .click = std::exchange(click, {}),
                  .report = FitReportTarget::PlotList,
                  .refitOthers = false,
                  .heading = reports::TableHeading::ByFile});
@@ -244,6 +250,7 @@ void MULTIPLOTREFRESH(const RefreshRequest& refresh) {
     }
     if (n > 0) closeListPage();
     if (dropped) renumberEntries();
+    leaveClickWaiting(click);  // no pass ran
 }
 
 void plotMultiPlotEntry(Int entry) {
@@ -267,8 +274,11 @@ void MULTIPLOTREFRESH() { MULTIPLOTREFRESH(RefreshRequest{}); }
 void PLOTREFRESH() { PLOTREFRESH(RefreshRequest{}); }
 
 void PLOTREFRESH(const RefreshRequest& request) {
-    // 1. No data, no refresh.
-    if (core::DATASET_INFO.PRESENT(1) == 0) return;
+    // 1. No data, no refresh; its click waits.
+    if (core::DATASET_INFO.PRESENT(1) == 0) {
+        leaveClickWaiting(request.click);
+        return;
+    }
     // 2. Wait state.
     DOWAIT(kTrue);
     // 3-7. Multi-plot list or the shown set(s). While MultiPlot is on and

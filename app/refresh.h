@@ -18,6 +18,9 @@ struct RefreshRequest {
     // false: the fit report's page left as it is (the plot drawn again at
     // another width, nothing fitted anew, a batch fit's report kept).
     bool report = true;
+    // The plot-area click the refresh was started by, given to its first
+    // pass; what that pass cannot apply waits for the next (WAITING_CLICK).
+    PlotClick click{};
 };
 
 // Refreshes the plot. Does nothing while data set 1 is absent.
@@ -37,7 +40,8 @@ struct RefreshRequest {
 // writes the fit report's page. MULTIPLOT_COUNT counts the passes (while
 // MultiPlot is off: on, it is the list's count, which stays) and
 // COMMON_RANGE, USE_COMMON_RANGE, SHOW_ALL_SETS and N_SETS are left for
-// the next refresh and the plot window's handlers.
+// the next refresh and the plot window's handlers. Every pass applies the
+// click that waits, if any (withWaitingClick).
 void PLOTREFRESH(const RefreshRequest& request);
 void PLOTREFRESH();  // refitting
 

@@ -1,7 +1,8 @@
 #pragma once
 // The state blocks that only app uses: the multi-fit window's grid of file
-// cells, the plot window's mouse and cursor state, the screen and the
-// plot's viewport, the menu items' positions, whether the plot window was
+// cells, the plot window's mouse and cursor state, where the user placed
+// the table and the text box, the record of the last drawing, the screen
+// and the plot's viewport, the menu items' positions, whether the plot window was
 // opened, the file read or saved last, and what the plot-and-fit pass hands
 // to the curves and the drawing. Each is a member of its module state, named like the block
 // (app/module_state.h: detail::moduleState().MULTIFIT_GRID); the arrays
@@ -73,30 +74,53 @@ inline constexpr int kFirstSelector = 12;  // 12 to 16: the selectors of sets 1 
 inline constexpr int kLastSelector = 16;
 }  // namespace hot_spot
 
+// What the mouse did in the plot window: where it was last pressed,
+// released or moved, which button's event it was, the latch of a left
+// press, the hot spot pressed (and whether its release redraws) and where
+// a drag started.
 struct MOUSE_STATE_t {
     double CLICK_X = 0.0;
     double CLICK_Y = 0.0;
-    logical LEFT_CLICK_PENDING = kFalse;
-    logical RIGHT_CLICK_PENDING = kFalse;
     logical LEFT_EVENT = kFalse;
     logical RIGHT_EVENT = kFalse;
     logical PRESS_EVENT = kFalse;
     logical RELEASE_EVENT = kFalse;
     logical LEFT_DOWN_LATCH = kFalse;
     Int HOTSPOT_INDEX = 0;
+    logical HOTSPOT_REFRESH = kFalse;
+    Real DRAG_START_X = 0.0f;
+    Real DRAG_START_Y = 0.0f;
+};
+
+// The buttons of a plot-area click that no pass could apply yet: the set
+// shown was new to its pass and had no fit range yet, or was absent, or no
+// pass ran (no data). The next pass that shows a set takes and applies
+// them, at the mouse's last position (MOUSE_STATE.CLICK_X, CLICK_Y); the
+// undrawn refits of stale sets leave them.
+struct WAITING_CLICK_t {
+    logical LEFT = kFalse;
+    logical RIGHT = kFalse;
+};
+
+// Where the user placed the parameter table and the text box: the window
+// position each is drawn from, moved by a drag of its handle and read by
+// every drawing.
+struct PLOT_PLACEMENT_t {
     Int TABLE_ANCHOR_X = 8640;
     Int TABLE_ANCHOR_Y = 800;
     Int TEXT_BOX_ANCHOR_X = 1600;
     Int TEXT_BOX_ANCHOR_Y = 800;
-    logical HOTSPOT_REFRESH = kFalse;
-    double FIT_LOW_X = 0.0;  // plotted x of the fitting boundaries
+};
+
+// The record of the last drawing of a set, which plot-area clicks are
+// tested against: the plotted x (a size) of the fitting boundaries it was
+// given, and the window positions of its points: x of point (or interval
+// edge) j, y of value j, x midway between j and j + 1. BAR_COUNT points of
+// set BAR_SET were recorded (0: the drawing made none); BAR_CLASSIFIED
+// tells bars from markers.
+struct LAST_DRAWING_t {
+    double FIT_LOW_X = 0.0;
     double FIT_HIGH_X = 0.0;
-    Real DRAG_START_X = 0.0f;
-    Real DRAG_START_Y = 0.0f;
-    // Window positions of the points of the last drawing of a set: x of
-    // point (or interval edge) j, y of value j, x midway between j and j + 1.
-    // BAR_COUNT points of set BAR_SET were recorded (0: the drawing made
-    // none); BAR_CLASSIFIED tells bars from markers.
     textio::Vec<double, kPlotPoints> BAR_X{};
     textio::Vec<double, kPlotPoints> BAR_TOP{};
     textio::Vec<double, kPlotPoints> BAR_MID_X{};

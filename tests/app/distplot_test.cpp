@@ -133,20 +133,31 @@ TEST_F(DistplotTest, LibraryWithoutOneEntry) {
     EXPECT_EQ(fakeCalls().size(), 1u);  // the fit goes on
 }
 
-// A pending plot-area click while all sets are shown: the pass ends at once
-// and both clicks are dropped.
+// A plot-area click while all sets are shown: the pass ends at once and
+// both clicks are dropped.
 TEST_F(DistplotTest, PendingClickInTheOverlayView) {
-    app::detail::moduleState().MOUSE_STATE.LEFT_CLICK_PENDING = core::kTrue;
-    app::detail::moduleState().MOUSE_STATE.RIGHT_CLICK_PENDING = core::kTrue;
-    DISTPLOT({.set = 1, .kind = PassKind::AllSets});
-    EXPECT_FALSE(textio::isTrue(app::detail::moduleState().MOUSE_STATE.LEFT_CLICK_PENDING));
-    EXPECT_FALSE(textio::isTrue(app::detail::moduleState().MOUSE_STATE.RIGHT_CLICK_PENDING));
+    DISTPLOT({.set = 1, .kind = PassKind::AllSets, .click = {.left = true, .right = true}});
+    EXPECT_FALSE(textio::isTrue(app::detail::moduleState().WAITING_CLICK.LEFT));
+    EXPECT_FALSE(textio::isTrue(app::detail::moduleState().WAITING_CLICK.RIGHT));
     EXPECT_TRUE(fakeCalls().empty());
     EXPECT_FALSE(fs::exists(folder / "Fit_Report.htm"));
     EXPECT_TRUE(calls("line").empty());
     // The next pass runs normally.
     DISTPLOT({.set = 1, .kind = PassKind::AllSets});
     EXPECT_EQ(fakeCalls().size(), 1u);
+}
+
+// A click the pass cannot apply (its set absent) waits, and the next pass
+// that shows a set takes it, where the mouse was last.
+TEST_F(DistplotTest, AClickThePassCannotApplyWaits) {
+    DISTPLOT({.set = 3, .click = {.right = true, .x = 5000.0, .y = 1000.0}});
+    EXPECT_TRUE(textio::isTrue(app::detail::moduleState().WAITING_CLICK.RIGHT));
+    app::detail::moduleState().MOUSE_STATE.CLICK_X = 6000.0;
+    const PlotClick next = withWaitingClick({});
+    EXPECT_TRUE(next.right);
+    EXPECT_FALSE(next.left);
+    EXPECT_EQ(next.x, 6000.0);
+    EXPECT_FALSE(textio::isTrue(app::detail::moduleState().WAITING_CLICK.RIGHT));
 }
 
 // The report page: one table per set that holds data, the composite last.

@@ -181,7 +181,7 @@ void showSizesIn(ProgramDriver& program, int unit) {
 // A left click just above the points of Tutorial 1, between those of
 // intervals 8 and 9: the lower boundary moves to interval 9 (0.8978 µm).
 void clickLowerBoundary(ProgramDriver& program) {
-    const auto& M = app::detail::moduleState().MOUSE_STATE;
+    const auto& M = app::detail::moduleState().LAST_DRAWING;
     program.leftClick((M.BAR_MID_X(8) + M.BAR_MID_X(9)) / 2, std::min(M.BAR_TOP(8), M.BAR_TOP(9)) - 200);
 }
 

@@ -82,8 +82,8 @@ TEST_F(HotSpots, DragTheTable) {
     EXPECT_EQ(program.cursor(), CursorShape::SizeAll);
     EXPECT_EQ(counter.passes, 0);
     program.leftRelease(8000, 1750);
-    EXPECT_EQ(app::detail::moduleState().MOUSE_STATE.TABLE_ANCHOR_X, 7640);
-    EXPECT_EQ(app::detail::moduleState().MOUSE_STATE.TABLE_ANCHOR_Y, 1800);
+    EXPECT_EQ(app::detail::moduleState().PLOT_PLACEMENT.TABLE_ANCHOR_X, 7640);
+    EXPECT_EQ(app::detail::moduleState().PLOT_PLACEMENT.TABLE_ANCHOR_Y, 1800);
     EXPECT_EQ(counter.passes, 1);
     EXPECT_EQ(app::detail::moduleState().MOUSE_STATE.HOTSPOT_INDEX, 0);
     EXPECT_EQ(spot(9), (std::array<double, 4>{7640, 9140, 1700, 1800}));
@@ -94,8 +94,8 @@ TEST_F(HotSpots, DragTheTextBox) {
     PLOTREFRESH();
     const auto handle = spot(11);
     program.drag(handle[0] + 100, handle[2] + 50, handle[0] + 1100, handle[2] + 1050);
-    EXPECT_EQ(app::detail::moduleState().MOUSE_STATE.TEXT_BOX_ANCHOR_X, 2600);
-    EXPECT_EQ(app::detail::moduleState().MOUSE_STATE.TEXT_BOX_ANCHOR_Y, 1800);
+    EXPECT_EQ(app::detail::moduleState().PLOT_PLACEMENT.TEXT_BOX_ANCHOR_X, 2600);
+    EXPECT_EQ(app::detail::moduleState().PLOT_PLACEMENT.TEXT_BOX_ANCHOR_Y, 1800);
     EXPECT_EQ(spot(10)[0], 2600.0);
 }
 
@@ -150,13 +150,13 @@ TEST_F(HotSpots, PlotAreaClicks) {
     const core::Int first = core::DATASET_INFO.FIT_FIRST(1);
     // Inside bar 15, below its top: the interval leaves the fit.
     program.leftClick(
-        (app::detail::moduleState().MOUSE_STATE.BAR_X(15) + app::detail::moduleState().MOUSE_STATE.BAR_X(16)) / 2,
-        app::detail::moduleState().MOUSE_STATE.BAR_TOP(15) + 100);
+        (app::detail::moduleState().LAST_DRAWING.BAR_X(15) + app::detail::moduleState().LAST_DRAWING.BAR_X(16)) / 2,
+        app::detail::moduleState().LAST_DRAWING.BAR_TOP(15) + 100);
     EXPECT_EQ(counter.passes, 1);
-    EXPECT_FALSE(textio::isTrue(app::detail::moduleState().MOUSE_STATE.LEFT_CLICK_PENDING));
+    EXPECT_FALSE(textio::isTrue(app::detail::moduleState().WAITING_CLICK.LEFT));
     EXPECT_FALSE(textio::isTrue(core::DATASET_POINTS.POINT_INCLUDE(15)));
     EXPECT_FALSE(textio::isTrue(core::DATASET_POINTS.FIT_INCLUDE(15)));
-    program.rightClick(app::detail::moduleState().MOUSE_STATE.BAR_MID_X(20) + 10, 1000);  // above the bars
+    program.rightClick(app::detail::moduleState().LAST_DRAWING.BAR_MID_X(20) + 10, 1000);  // above the bars
     EXPECT_EQ(core::DATASET_INFO.FIT_LAST(1), core::DATASET_INFO.FIRST(1) + 19);
     EXPECT_EQ(core::DATASET_INFO.FIT_FIRST(1), first);
     EXPECT_EQ(counter.passes, 2);
@@ -164,7 +164,38 @@ TEST_F(HotSpots, PlotAreaClicks) {
     core::DATASET_INFO.CURRENT_SET = 5;
     program.leftClick(5000, 3000);
     EXPECT_EQ(counter.passes, 2);
-    EXPECT_FALSE(textio::isTrue(app::detail::moduleState().MOUSE_STATE.LEFT_CLICK_PENDING));
+    EXPECT_FALSE(textio::isTrue(app::detail::moduleState().WAITING_CLICK.LEFT));
+}
+
+// A refresh moves a fitting boundary only with a click.
+TEST_F(HotSpots, BoundariesMoveOnlyWithAClick) {
+    auto& I = core::DATASET_INFO;
+    const core::Int first = I.FIT_FIRST(1), last = I.FIT_LAST(1);
+    program.moveMouse(app::detail::moduleState().LAST_DRAWING.BAR_MID_X(20) + 10, 1000);
+    PLOTREFRESH();
+    EXPECT_EQ(I.FIT_FIRST(1), first);
+    EXPECT_EQ(I.FIT_LAST(1), last);
+    program.rightClick(app::detail::moduleState().LAST_DRAWING.BAR_MID_X(20) + 10, 1000);
+    EXPECT_EQ(I.FIT_FIRST(1), first);
+    EXPECT_EQ(I.FIT_LAST(1), I.FIRST(1) + 19);
+}
+
+// A click is tested against the fitting boundaries the plot shows, also
+// when the pass it starts first refits another set gone stale (its fit
+// settings changed without a refit): the lower boundary stays below the
+// upper one drawn, which the empty intervals at the end of the set pulled
+// in from the one chosen.
+TEST_F(HotSpots, AClickIsTestedAgainstTheBoundariesShown) {
+    auto& I = core::DATASET_INFO;
+    for (core::Int i = I.FIRST(1) + 25; i <= I.LAST(1); ++i) core::DATASET_POINTS.POINT_DATA(i) = 0.0f;
+    ProgramDriver::loadLognormalSet(2, 20, 500.0, 3.0, 1.5, 0.5, 30.0);
+    PLOTREFRESH();
+    const core::Int first = I.FIT_FIRST(1);
+    const auto& drawn = app::detail::moduleState().LAST_DRAWING;
+    ASSERT_LT(drawn.FIT_HIGH_X, core::DATASET_POINTS.CONV_SIZE(I.FIRST(1) + 26));
+    core::FIT_SETTINGS.MAX_MODES(2) = core::FIT_SETTINGS.MAX_MODES(2) == 1 ? 2 : 1;
+    program.leftClick((drawn.BAR_MID_X(26) + drawn.BAR_MID_X(27)) / 2, 820);  // above bar 27
+    EXPECT_EQ(I.FIT_FIRST(1), first);
 }
 
 TEST_F(HotSpots, CursorShapes) {

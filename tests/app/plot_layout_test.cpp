@@ -68,7 +68,7 @@ TEST(PlotLayout, AClickLandsOnWhatIsDrawnOnTop) {
     const auto handle = spot(11);
     const double hx = (handle[0] + handle[1]) / 2.0, hy = (handle[2] + handle[3]) / 2.0;
     program.drag(hx, hy, hx + (8400.0 - spot(10)[0]), hy + 100.0);
-    ASSERT_NEAR(app::detail::moduleState().MOUSE_STATE.TEXT_BOX_ANCHOR_X, 8400, 20);  // whole pixels
+    ASSERT_NEAR(app::detail::moduleState().PLOT_PLACEMENT.TEXT_BOX_ANCHOR_X, 8400, 20);  // whole pixels
     const auto box = spot(10), boxHandle = spot(11);
     ASSERT_GT(box[1], 9400.0) << "the box does not reach over selector 2";
     program.savePlotPng("text_box_under_the_selectors");

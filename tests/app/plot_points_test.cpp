@@ -73,10 +73,9 @@ protected:
         loadLognormalSet(1);
         app::detail::moduleState().PASS_MEMO.SAME_SET = core::kTrue;
         buildPlotPoints(1, formOfSetOne());
-        recordBars(1);
         DATASET_INFO.FIT_FIRST(1) = 1;
         DATASET_INFO.FIT_LAST(1) = 24;
-        setFitBoundaries(1, formOfSetOne());
+        recordBars(1);
     }
     static void recordBars(int set) {
         std::vector<double> x, y;
@@ -84,25 +83,18 @@ protected:
             x.push_back(1600.0 + 280.0 * (j - 1));
             y.push_back(3000.0);
         }
-        recordPlotPositions(set, true, 25, x.data(), y.data());
+        recordPlotPositions(set, setFitBoundaries(1, formOfSetOne()), true, 25, x.data(), y.data());
     }
-    static void left(double x, double y) {
-        app::detail::moduleState().MOUSE_STATE.CLICK_X = x;
-        app::detail::moduleState().MOUSE_STATE.CLICK_Y = y;
-        app::detail::moduleState().MOUSE_STATE.LEFT_CLICK_PENDING = core::kTrue;
-    }
-    static void right(double x) {
-        app::detail::moduleState().MOUSE_STATE.CLICK_X = x;
-        app::detail::moduleState().MOUSE_STATE.CLICK_Y = 1000.0;
-        app::detail::moduleState().MOUSE_STATE.RIGHT_CLICK_PENDING = core::kTrue;
-    }
+    void left(double x, double y) { click = {.left = true, .x = x, .y = y}; }
+    void right(double x) { click = {.right = true, .x = x, .y = 1000.0}; }
+    static const LAST_DRAWING_t& drawn() { return app::detail::moduleState().LAST_DRAWING; }
     static bool included(int i) { return textio::isTrue(DATASET_POINTS.POINT_INCLUDE(i)); }
-    static void apply() {
-        EXPECT_FALSE(applyBarClick(1, formOfSetOne()));
-        applyBoundaryClicks(1, formOfSetOne());
-        EXPECT_FALSE(textio::isTrue(app::detail::moduleState().MOUSE_STATE.LEFT_CLICK_PENDING));
-        EXPECT_FALSE(textio::isTrue(app::detail::moduleState().MOUSE_STATE.RIGHT_CLICK_PENDING));
+    void apply() {
+        EXPECT_FALSE(applyBarClick(1, formOfSetOne(), click, drawn()));
+        applyBoundaryClicks(1, formOfSetOne(), click, drawn());
+        EXPECT_FALSE(click.any());
     }
+    PlotClick click;
 };
 
 TEST_F(ClickTest, ClickOnABarTogglesItsPoint) {
@@ -150,7 +142,7 @@ TEST_F(ClickTest, PositionsOfAnotherDrawingTestNothing) {
     EXPECT_EQ(DATASET_INFO.FIT_FIRST(1), 1);
     EXPECT_EQ(DATASET_INFO.FIT_LAST(1), 24);
     // A drawing that made none.
-    recordPlotPositions(1, true, 0, nullptr, nullptr);
+    recordPlotPositions(1, setFitBoundaries(1, formOfSetOne()), true, 0, nullptr, nullptr);
     left(1600.0 + 280.0 * 2 + 100.0, 4000.0);
     apply();
     EXPECT_TRUE(included(3));
@@ -168,10 +160,10 @@ TEST_F(ClickTest, ClickOnAMergedBar) {
         x.push_back(1600.0 + 500.0 * (j - 1));
         y.push_back(3000.0);
     }
-    recordPlotPositions(1, true, 13, x.data(), y.data());
+    recordPlotPositions(1, setFitBoundaries(1, formOfSetOne()), true, 13, x.data(), y.data());
     left(1600.0 + 500.0 + 100.0, 4000.0);  // bar 2
-    EXPECT_TRUE(applyBarClick(1, formOfSetOne()));
-    EXPECT_FALSE(textio::isTrue(app::detail::moduleState().MOUSE_STATE.LEFT_CLICK_PENDING));
+    EXPECT_TRUE(applyBarClick(1, formOfSetOne(), click, drawn()));
+    EXPECT_FALSE(click.left);
     for (int i = 1; i <= 24; ++i) EXPECT_EQ(included(i), i != 3 && i != 4) << i;
     EXPECT_FALSE(textio::isTrue(DATASET_POINTS.FIT_INCLUDE(2)));  // converted again
 }
@@ -183,11 +175,11 @@ TEST_F(ClickTest, NewSetTakesTheWholeRange) {
     DATASET_INFO.FIT_FIRST(1) = 0;
     DATASET_INFO.FIT_LAST(1) = 0;
     left(1600.0 + 280.0 * 4 + 10.0, 2000.0);
-    EXPECT_FALSE(applyBarClick(1, formOfSetOne()));
-    applyBoundaryClicks(1, formOfSetOne());
+    EXPECT_FALSE(applyBarClick(1, formOfSetOne(), click, drawn()));
+    applyBoundaryClicks(1, formOfSetOne(), click, drawn());
     EXPECT_EQ(DATASET_INFO.FIT_FIRST(1), 1);
     EXPECT_EQ(DATASET_INFO.FIT_LAST(1), 24);
-    EXPECT_TRUE(textio::isTrue(app::detail::moduleState().MOUSE_STATE.LEFT_CLICK_PENDING));
+    EXPECT_TRUE(click.left);
 }
 
 }  // namespace

@@ -267,7 +267,7 @@ TEST(PlotProgram, TheParameterTableKeepsItsLinesApartOnEveryScreen) {
         ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
         const QImage image = program.plotImage();
         const double xscale = plotModule().xscale, yscale = plotModule().yscale;
-        const double top = app::detail::moduleState().MOUSE_STATE.TABLE_ANCHOR_Y;
+        const double top = app::detail::moduleState().PLOT_PLACEMENT.TABLE_ANCHOR_Y;
         int selectors = 0, bars = 0;
         double lineAbove = 0.0;  // the y of the last line's cell, in window units
         for (const std::string& l : program.drawingLines()) {

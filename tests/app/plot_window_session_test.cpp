@@ -54,8 +54,8 @@ TEST(PlotWindowSession, SelectorsAnswerWhereAnEarlierDrawingHadItsHotSpots) {
     program.start();
     ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
     program.drag(2000.0, 750.0, 8600.0, 850.0);
-    ASSERT_NEAR(app::detail::moduleState().MOUSE_STATE.TEXT_BOX_ANCHOR_X, 8200, 20);  // as near as whole pixels come
-    ASSERT_NEAR(app::detail::moduleState().MOUSE_STATE.TEXT_BOX_ANCHOR_Y, 900, 20);
+    ASSERT_NEAR(app::detail::moduleState().PLOT_PLACEMENT.TEXT_BOX_ANCHOR_X, 8200, 20);  // as near as whole pixels come
+    ASSERT_NEAR(app::detail::moduleState().PLOT_PLACEMENT.TEXT_BOX_ANCHOR_Y, 900, 20);
     program.savePlotPng("session_text_box_on_the_selectors");
 
     // Tutorial 2, set 2 merged into the composite, its selector "C".

@@ -111,9 +111,10 @@ TEST_F(PlotdistTest, CumulativeDataInPerCent) {
     PLOT_PASS.PLOT_PARAMS(1, 2) = 0.8;
     PLOT_PASS.PLOT_PARAMS(1, 3) = 2.0;
     core::FIT_RESULTS.MODE_RESULT(1, 1) = 2;
-    app::detail::moduleState().MOUSE_STATE.FIT_LOW_X = 0.3;
-    app::detail::moduleState().MOUSE_STATE.FIT_HIGH_X = 3.0;
-    draw();
+    const PassForms forms = PassForms::now();
+    SetDrawing d = drawingOfSet(1, forms);
+    d.fitBoundaries = {0.3, 3.0};
+    KRVPLOT(d);
     EXPECT_EQ(plotModule().axes[1].low, 0.0);
     EXPECT_EQ(plotModule().axes[1].high, 100.0);
     const double top = 6032.0 - 0.9 * 5232.0;  // 90 on the axis

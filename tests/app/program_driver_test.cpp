@@ -97,6 +97,8 @@ TEST(ProgramDriver, TheNextProgramRunsAsTheFirst) {
     const auto settings = copyOf(core::PLOT_SETTINGS);
     const auto app = copyOf(core::APP_STATE);
     const auto mouse = copyOf(app::detail::moduleState().MOUSE_STATE);
+    const auto placement = copyOf(app::detail::moduleState().PLOT_PLACEMENT);
+    const auto drawing = copyOf(app::detail::moduleState().LAST_DRAWING);
     const auto pass = copyOf(app::detail::moduleState().PLOT_PASS);
     const std::vector<std::string> menus = platform::menuBarDump();
     {
@@ -113,6 +115,8 @@ TEST(ProgramDriver, TheNextProgramRunsAsTheFirst) {
     EXPECT_TRUE(same(settings, core::PLOT_SETTINGS));
     EXPECT_TRUE(same(app, core::APP_STATE));
     EXPECT_TRUE(same(mouse, app::detail::moduleState().MOUSE_STATE));
+    EXPECT_TRUE(same(placement, app::detail::moduleState().PLOT_PLACEMENT));
+    EXPECT_TRUE(same(drawing, app::detail::moduleState().LAST_DRAWING));
     EXPECT_TRUE(same(pass, app::detail::moduleState().PLOT_PASS));
     EXPECT_EQ(platform::menuBarDump(), menus);
     EXPECT_FALSE(platform::isWindowUnitOpen(platform::kPlotUnit));

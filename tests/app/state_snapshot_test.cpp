@@ -25,7 +25,8 @@ TEST(StateSnapshot, AWriteIntoAnyModulesBlockIsNamed) {
         std::function<void()> write;
     };
     const std::vector<Case> cases = {
-        {"MOUSE_STATE", [] { detail::moduleState().MOUSE_STATE.FIT_LOW_X = 3.5; }},
+        {"MOUSE_STATE", [] { detail::moduleState().MOUSE_STATE.DRAG_START_X = 3.5f; }},
+        {"LAST_DRAWING", [] { detail::moduleState().LAST_DRAWING.FIT_LOW_X = 3.5; }},
         {"HOT_SPOTS", [] { detail::moduleState().HOT_SPOTS(2, 7) = 100.0; }},
         {"MENU_POSITIONS", [] { detail::moduleState().MENU_POSITIONS.COPY = 9; }},
         {"MULTIFIT_GRID", [] { detail::moduleState().MULTIFIT_GRID->GRID_LISTED(3, 40) = kTrue; }},
