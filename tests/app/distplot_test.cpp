@@ -300,9 +300,10 @@ TEST_F(DistplotTest, LogAxisDrawsFrequenciesAndLeavesEverySetsFormAlone) {
     I.DATA_TYPE_DISP(5) = core::DATA_NORM_CUM_GREATER;
     core::CONVERTDATA(1);
     using Forms = std::array<core::Int, core::kSets>;
-    const auto forms = [&I] {
-        return Forms{I.DATA_TYPE_DISP(1), I.DATA_TYPE_DISP(2), I.DATA_TYPE_DISP(3), I.DATA_TYPE_DISP(4),
-                     I.DATA_TYPE_DISP(5)};
+    const auto forms = [] {
+        const auto& D = DATASET_INFO;
+        return Forms{D.DATA_TYPE_DISP(1), D.DATA_TYPE_DISP(2), D.DATA_TYPE_DISP(3), D.DATA_TYPE_DISP(4),
+                     D.DATA_TYPE_DISP(5)};
     };
     const Forms chosen = forms();  // sets 2 to 4 pegged to set 1
     std::vector<Forms> seen;
