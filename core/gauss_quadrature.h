@@ -7,7 +7,8 @@ namespace core {
 
 // Fills CONVERSION_TABLES.GAUSS_TABLE (core/code_tables.h): (i, 1) the
 // nodes in ascending order, (i, 2) the weights, 64-bit reals each holding a
-// value rounded to single precision, as the program has always used them.
+// value rounded to single precision: the rule's constants are 32-bit
+// values, and the statistics integrate with exactly those.
 // The same values on every call; the table is all 0 until the first call.
 void GAUSCON();
 

@@ -222,8 +222,9 @@ bool NumberedReader::readTail(Int k) {
     // The table of fitted parameters: the totals, second- and third-
     // parameter rows of modes 1 to 3; then the freeze flags. The writer puts
     // mode 1's value from column 14 and mode m's from column 17m - 4, at
-    // most 11 characters; modes 2 and 3 are read from two columns before
-    // that (where older readers began) to the field's last column, 40 and 57.
+    // most 11 characters; modes 2 and 3 are read over their whole 13-column
+    // fields, 28 to 40 and 45 to 57, each of which begins two columns before
+    // the value the writer puts in it.
     // A row with a value too wide for its field has every mode's value, in
     // free layout behind the label's colon (column 13); it is told by a
     // character in column 26 or 27, which the fixed layout leaves blank.

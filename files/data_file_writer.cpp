@@ -33,8 +33,8 @@ std::string key30(std::string_view text) { return textio::padded(text, 29) + "="
 std::string key50(std::string_view text, char end) { return textio::padded(text, 49) + end; }
 
 // A number "as text": the shortest decimal text that reads back to the
-// same 32-bit value (shortestText), at most 15 characters (the F15.5 field
-// older readers take from column 31).
+// same 32-bit value (shortestText), at most 15 characters: the value's field
+// after a 30-character key is columns 31 to 45, read as F15.5.
 std::string asText(Real v) { return shortestText(v); }
 // A code "as text": the integer left-justified.
 std::string codeText(Int v) { return integerText(v, 11); }

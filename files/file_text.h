@@ -12,7 +12,7 @@
 // Writing builds each record field by field at the columns of its layout. A
 // number too wide for its field is never written as asterisks: the field
 // widens just enough, the fields after it move right and stay separated by
-// a blank, so that free-layout readers read the record as before.
+// a blank, so that a reader of the free layout still finds every field.
 #include <cmath>
 #include <initializer_list>
 #include <sstream>

@@ -34,7 +34,7 @@ std::string key50(std::string_view text) { return textio::padded(text, 49) + ":"
 // "Data set 2", "Composite data set": a set as the messages name it.
 std::string setName(Int k) { return k == kCompositeSet ? "Composite data set" : "Data set " + std::to_string(k); }
 // Every real as the shortest text that reads back to the same 32-bit value,
-// right-aligned in the 15 columns of the 1PG15.4 field it used to fill.
+// right-aligned in the 15 columns of the value's field.
 std::string real15(Real v) { return shortestField(v, 15); }
 
 std::string freezeKey(int m, int p, bool value) {

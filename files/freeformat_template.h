@@ -8,8 +8,10 @@
 // from column 51: I5 for counts and codes, F15.5 for the density, I1 and I2
 // for units and columns. The keys are not compared on reading; the lines
 // are taken by position. Lines 14 and 15 carry the size-correction and the
-// data-correction columns under keys that speak of other columns, as the
-// format has always had them.
+// data-correction columns under the keys "File column with weighting data
+// correction data" and "File column with include/exclude flags"
+// (core::kColumnKinds): the format's keys stay as they are, and what a
+// line holds is told by its place alone.
 #include <string>
 #include <string_view>
 

@@ -90,11 +90,11 @@ void PrintTo(const CompositeFit& f, std::ostream* os) {
     for (std::uint32_t b : f.params) *os << " " << std::bit_cast<float>(b);
 }
 
-// The composite of a saved two-set file, fitted with its own settings.
-// After a composite fitted from the component fits' two modes, the limit
-// of modes that its pass left behind let a held-back mode into the next
-// composite built, from whatever file: two modes where a program started
-// anew fits one.
+// The composite of a saved two-set file, fitted with its own settings,
+// comes out as in a program started anew, also after a composite fitted
+// from the component fits' two modes: the mode limit of that pass lets no
+// held-back mode into the next composite built, from whatever file (two
+// modes where a program started anew fits one).
 TEST(SameFit, AFileGivesTheCompositeFitOfAProgramStartedAnew) {
     const struct Folder {
         fs::path path = test_support::makeTempFolder("quiblen_same_fit_");
@@ -128,7 +128,7 @@ TEST(SameFit, AFileGivesTheCompositeFitOfAProgramStartedAnew) {
         fresh = CompositeFit::now();
         EXPECT_TRUE(program.messages().empty());
     }
-    // The fit such a program has always given: one mode (16063.56, 0.5124505,
+    // The fit of a program started anew: one mode (16063.56, 0.5124505,
     // 1.870098, criterion 0.04105302).
     const CompositeFit reference{
         1,

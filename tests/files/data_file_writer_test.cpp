@@ -202,8 +202,8 @@ TEST_F(DataFileWriterTest, WideNumbersWidenTheirFields) {
     for (const auto& l : rows) EXPECT_EQ(l.find('*'), std::string::npos) << l;
 }
 
-// An empty text box: one empty line before the date, which older readers
-// take as a count of 0; one character has its count line, as every text
+// An empty text box: one empty line before the date, which the reader
+// takes as a count of 0; one character has its count line, as every text
 // box that holds something.
 TEST_F(DataFileWriterTest, EmptyTextBoxIsOneLineAndOneCharacterIsCounted) {
     loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f}, {1.0f});

@@ -116,11 +116,11 @@ TEST_F(ReadBack, AReadDoesNotDependOnWhatTheStoreHeldBefore) {
 }
 
 // Values written "as text" (target criterion, density, fitting boundaries)
-// come back to the bit, in a form that fits the 15 columns an older reader
-// takes them from; a text box of one character comes back.
+// come back to the bit, in a form that fits the value's field after its
+// 30-character key; a text box of one character comes back.
 TEST_F(ReadBack, SavedValuesComeBackToTheBit) {
-    // The old reader's columns 31 to 45 (F15.5) give the same value.
-    auto expectOldReaderTakes = [&](const char* key, Real v) {
+    // The field, columns 31 to 45 read as F15.5, gives the same value.
+    auto expectFieldGives = [&](const char* key, Real v) {
         for (const std::string& line : readLines(path("v.qbl"))) {
             if (line.rfind(key, 0) != 0) continue;
             EXPECT_LE(line.size(), 45u) << line;
@@ -141,8 +141,8 @@ TEST_F(ReadBack, SavedValuesComeBackToTheBit) {
         CONDITIONING.TARGET_CRITERION(1) = v;
         DATASET_TEXT.TEXT_BOX = "X";
         ASSERT_TRUE(files::WRITER(path("v.qbl"), 1).ok());
-        expectOldReaderTakes("Particle density", v);
-        expectOldReaderTakes("Target Chi-sqaure", v);
+        expectFieldGives("Particle density", v);
+        expectFieldGives("Target Chi-sqaure", v);
         startFresh();
         core::tell(files::READER(path("v.qbl"), 1));
         EXPECT_TRUE(messages.empty());
@@ -159,8 +159,8 @@ TEST_F(ReadBack, SavedValuesComeBackToTheBit) {
     ASSERT_TRUE(files::WRITER(path("v.qbl"), 1).ok());
     ASSERT_EQ(I.FIT_FIRST(1), 2);
     ASSERT_EQ(I.FIT_LAST(1), 3);
-    expectOldReaderTakes("Starting interval", 0.012345f);
-    expectOldReaderTakes("Ending interval", 0.0700007f);
+    expectFieldGives("Starting interval", 0.012345f);
+    expectFieldGives("Ending interval", 0.0700007f);
     startFresh();
     core::tell(files::READER(path("v.qbl"), 1));
     EXPECT_EQ(I.FIT_FIRST(1), 2);
