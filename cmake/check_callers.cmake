@@ -32,6 +32,11 @@
 # nowhere, when a routine of the tables has a caller in the program (or is
 # gone), when its header does not declare it, and when its test does not
 # name it.
+#
+# The page is also a map of the sources, so the check fails too, naming
+# each, where a name in backticks anywhere on it (a routine, type, block,
+# constant, file or folder) is found nowhere in the source tree, or a link
+# of the page leads to no file (see check_page_names below).
 cmake_minimum_required(VERSION 3.25)
 
 foreach(input MAPS_DIR TABLES SOURCE_DIR CXXFILT)
@@ -340,6 +345,114 @@ foreach(entry IN LISTS entries)
   endif()
 endforeach()
 
+# The names of the page, against the source tree: the files and folders
+# under SOURCE_DIR (but hidden ones and build folders), and the words of its
+# sources (C and C++, CMake, scripts, dialog layouts, help pages). A name in
+# backticks is
+#   a path (a "/" in it, or an extension): a file or folder whose path is
+#     the name or ends in "/" and the name ("*" stands for any part of one
+#     name; a module named without an extension may be its .h or .cpp);
+#   an identifier, qualified or not (`app::PassRequest`, `COLUMN_*`): each
+#     of its parts a word of a source ("*" at its end: any word it begins);
+#   anything else (`xdg-open`): each of its runs of letters and digits.
+# Each link of the page to a file of the tree, relative to the page's
+# folder, leads to a file or folder.
+function(check_page_names out)
+  file(GLOB top RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*")
+  set(entries "")
+  foreach(name IN LISTS top)
+    if(name MATCHES "^(\\.|build)")
+      continue()
+    endif()
+    list(APPEND entries "${name}")
+    if(IS_DIRECTORY "${SOURCE_DIR}/${name}")
+      file(GLOB_RECURSE below LIST_DIRECTORIES true RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${name}/*")
+      list(APPEND entries ${below})
+    endif()
+  endforeach()
+  set(words "")
+  foreach(entry IN LISTS entries)
+    if(entry MATCHES "\\.(h|cpp|c|cmake|sh|py|dlg|htm)$|(^|/)CMakeLists\\.txt$"
+       AND NOT IS_DIRECTORY "${SOURCE_DIR}/${entry}")
+      file(READ "${SOURCE_DIR}/${entry}" text)
+      string(REGEX MATCHALL "[A-Za-z0-9_]+" these "${text}")
+      list(REMOVE_DUPLICATES these)
+      list(APPEND words ${these})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES words)
+  list(JOIN words "\n" words)
+  set(words "\n${words}\n")
+  list(JOIN entries "\n" entries)
+  set(entries "\n${entries}\n")
+
+  file(READ "${TABLES}" page)
+  get_filename_component(page_dir "${TABLES}" DIRECTORY)
+  string(REGEX MATCHALL "`[^`\n]+`" names "${page}")
+  list(REMOVE_DUPLICATES names)
+  set(problems "")
+  foreach(quoted IN LISTS names)
+    string(REGEX REPLACE "^`|`$" "" name "${quoted}")
+    if(name MATCHES "^[A-Za-z0-9_.*/-]+$" AND name MATCHES "/|\\.[A-Za-z0-9]+$")
+      string(REGEX REPLACE "/$" "" path "${name}")
+      string(REGEX REPLACE "([][.+?^$()|])" "\\\\\\1" pattern "${path}")
+      string(REPLACE "*" "[^/\n]*" pattern "${pattern}")
+      if(NOT path MATCHES "\\.[A-Za-z0-9]+$")
+        string(APPEND pattern "(\\.h|\\.cpp)?")
+      endif()
+      if(NOT entries MATCHES "[\n/]${pattern}\n")
+        string(APPEND problems "\n  ${quoted}: ${tables_name} names it, but the source tree holds no such file or folder")
+      endif()
+      continue()
+    endif()
+    if(name MATCHES "^[A-Za-z_][A-Za-z0-9_]*(::[A-Za-z_][A-Za-z0-9_]*)*\\*?$")
+      string(REPLACE "::" ";" parts "${name}")
+    else()
+      string(REGEX MATCHALL "[A-Za-z0-9_]+" parts "${name}")
+    endif()
+    foreach(part IN LISTS parts)
+      if(part MATCHES "^(.*)\\*$")
+        set(held FALSE)
+        if(words MATCHES "\n${CMAKE_MATCH_1}[A-Za-z0-9_]*\n")
+          set(held TRUE)
+        endif()
+      else()
+        string(FIND "${words}" "\n${part}\n" at)
+        set(held TRUE)
+        if(at EQUAL -1)
+          set(held FALSE)
+        endif()
+      endif()
+      if(NOT held)
+        string(APPEND problems "\n  ${quoted}: ${tables_name} names it, but no source holds the name ${part}")
+        break()
+      endif()
+    endforeach()
+  endforeach()
+
+  # (The "](" of a link taken out first: a bracket in a list's item would
+  # keep the list from splitting.)
+  string(REPLACE "](" "]\nlink:" page "${page}")
+  string(REGEX MATCHALL "\nlink:[^)# \n]+" links "${page}")
+  list(REMOVE_DUPLICATES links)
+  foreach(link IN LISTS links)
+    string(REGEX REPLACE "^\nlink:" "" target "${link}")
+    if(target MATCHES "^[a-z]+:")
+      continue()
+    endif()
+    get_filename_component(target_path "${target}" ABSOLUTE BASE_DIR "${page_dir}")
+    if(NOT EXISTS "${target_path}")
+      string(APPEND problems "\n  ${target}: ${tables_name} links to it, but there is no such file")
+    endif()
+  endforeach()
+  set(${out} "${problems}" PARENT_SCOPE)
+endfunction()
+
+check_page_names(name_problems)
+if(name_problems)
+  string(APPEND problems "${name_problems}\n  Name on ${tables_name} what the sources hold today, or take the name out.")
+endif()
+
 if(problems)
-  message(FATAL_ERROR "Routines without a caller (cmake/check_callers.cmake):${problems}")
+  message(FATAL_ERROR "Routines without a caller and the map of the sources (cmake/check_callers.cmake):${problems}")
 endif()

@@ -4,9 +4,11 @@
 # The check of routines without a caller on link maps, a table file and
 # sources of its own: a routine nothing calls, a row whose routine the
 # program calls, a row whose header does not declare its routine and one
-# whose test does not call it are each named; the same tree without them
-# passes; and the routines of the table (and no others) become the roots
-# of the second links.
+# whose test does not call it are each named; so are a name in backticks
+# on the page that no source holds, a path that no file or folder has and
+# a link that leads nowhere; the same tree without them passes; and the
+# routines of the table (and no others) become the roots of the second
+# links.
 cmake_minimum_required(VERSION 3.25)
 
 set(tree "${WORK_DIR}/tree")
@@ -55,6 +57,9 @@ function(write_tree clean)
     set(rows "| `core/k.h` | `KEPT`, `UNTESTED`, `UNDECLARED` | `tests/k_test.cpp` |")
     set(declared "void UNDECLARED();")
     set(tested "UNTESTED();")
+    # Names as the map gives them: qualified, a prefix, a module, folders
+    # and files anywhere in the tree, a program's name, a link.
+    set(map "`core::KEPT` in `core/k.h` ([k.h](core/k.h)), `UN*`, `core/k`, `tests/`, `e_test.cpp`, `engine-core`")
   else()
     set(dead_dropped dead)
     set(called live STALE)
@@ -62,6 +67,9 @@ function(write_tree clean)
     set(declared "")
     # named in comments and a string only
     set(tested "// UNTESTED() is left for later\n/* UNTESTED();\n*/ const char* s = \"UNTESTED();\";")
+    # A routine, a member, a file and a folder gone, and a link to a file
+    # gone.
+    set(map "`readGone` and `core::Gone` in `core/gone.h` ([gone](core/gone.cpp)), `core/`, `gone/`")
   endif()
   string(APPEND rows "\n| `engine/e.h` | `ENGINE` | `tests/e_test.cpp` |")
   write_map(quiblen.map "KEPT;helper;UNTESTED;UNDECLARED;${dead_dropped}" "${called}")
@@ -70,7 +78,8 @@ function(write_tree clean)
   write_map(quiblen_sablon_kept.map "" "ENGINE")
   file(WRITE "${tree}/layout.md"
        "# Tree\n\nRoutines kept without a caller in the program, with their tests:\n\n"
-       "| header | routines | test |\n|---|---|---|\n${rows}\n\n## Next\n\n| a | b |\n|---|---|\n| `x` | `y` | `z` |\n")
+       "| header | routines | test |\n|---|---|---|\n${rows}\n\n## Next\n\n| a | b |\n|---|---|\n| `KEPT` | `ENGINE` | `k_test.cpp` |\n\n"
+       "The map: ${map}.\n")
   file(WRITE "${tree}/core/k.h" "namespace core {\nvoid KEPT();\nvoid UNTESTED();\nvoid STALE();\n${declared}\n}\n")
   file(WRITE "${tree}/engine/e.h" "namespace engine {\nvoid ENGINE(int n);\n}\n")
   file(WRITE "${tree}/tests/k_test.cpp" "KEPT();\nSTALE();\nUNDECLARED();\n${tested}\n")
@@ -94,7 +103,12 @@ set(expected
   "core::dead(): called nowhere"
   "STALE: layout.md lists it as kept without a caller, but the program calls core::STALE"
   "UNDECLARED: layout.md names its header core/k.h, which does not declare it"
-  "UNTESTED: its test tests/k_test.cpp (layout.md) does not call it")
+  "UNTESTED: its test tests/k_test.cpp (layout.md) does not call it"
+  "`readGone`: layout.md names it, but no source holds the name readGone"
+  "`core::Gone`: layout.md names it, but no source holds the name Gone"
+  "`core/gone.h`: layout.md names it, but the source tree holds no such file or folder"
+  "`gone/`: layout.md names it, but the source tree holds no such file or folder"
+  "core/gone.cpp: layout.md links to it, but there is no such file")
 string(REGEX REPLACE "[ \t\n]+" " " flat "${output}")
 foreach(fragment IN LISTS expected)
   string(FIND "${flat}" "${fragment}" at)
