@@ -13,6 +13,10 @@
 // the time per file. BM_FitAllMemory runs "Fit All" over 1000 files ten
 // times and reports the resident memory after the first, the fifth and the
 // last run, the growth from the first to the last, and the peak (MB).
+// BM_MultiPlotRefresh clicks "Refresh" with 15 files in the MultiPlot list:
+// every file read, fitted and drawn on one graph with its legend box, the
+// fit report written with a table per file, and the plot painted. The
+// files hold other spectra each, so that the library fits every file anew.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -27,6 +31,7 @@
 #include "core/data_sets.h"
 #include "core/state.h"
 #include "files/data_file.h"
+#include "platform/api/os_services.h"
 #include "platform/api/windows.h"
 #include "support/program_driver.h"
 #include "support/set_layout.h"
@@ -129,6 +134,28 @@ void BM_FitAllMemory(benchmark::State& state) {
     state.counters["peak_MB"] = afterLast.peak;
 }
 BENCHMARK(BM_FitAllMemory)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// A click in the middle of a cell of the window's grid.
+void clickCell(ProgramDriver& program, int column, int row) {
+    const auto& box = app::detail::moduleState().MULTIFIT_GRID->GRID_BOX;
+    program.clickWindow(platform::kMultiFitUnit, (box(1, column, row) + box(3, column, row)) / 2,
+                        (box(2, column, row) + box(4, column, row)) / 2);
+}
+
+void BM_MultiPlotRefresh(benchmark::State& state) {
+    const int files = static_cast<int>(state.range(0));
+    Fixture f(files);
+    ProgramDriver& program = f.program;
+    clickCell(program, 2, 1);  // MultiPlot on
+    for (int row = 3; row < 3 + files; ++row) clickCell(program, 1, row);
+    for (auto _ : state) {
+        clickCell(program, 3, 1);  // Refresh
+        platform::paintWindows();
+    }
+    if (core::MULTIPLOT_LIST.MULTIPLOT_COUNT != files) state.SkipWithError("the list does not hold every file");
+    state.counters["files"] = files;
+}
+BENCHMARK(BM_MultiPlotRefresh)->Arg(15)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -20,6 +20,23 @@ written to a page.
               (every, the default) or only the last one (last, as the
               program's "Fit All" draws only the files a paint follows);
               the time per file
+  multiplot N the first N of those files (at most 15), each read and
+              fitted, all drawn on one picture, one page with a table per
+              file: composite_refresh_bench's BM_MultiPlotRefresh; the time
+              of one refresh
+  many        the spectrum of 3280 intervals of composite_refresh_bench's
+              BM_ManyIntervalsRead (two lognormal volume modes), written as
+              two text files with other noise: a file read, fitted, drawn
+              and reported, the two in turn; the time of one read, and the
+              evaluations of the model per fit
+  datareport  the four sets of "refresh 4" and their merged composite,
+              fitted first: per set and each of five weightings (the
+              size's powers 0 to 3, and 3 again for mass), total,
+              geometric mean, median, mode and geometric standard
+              deviation from the data, from the fitted modes over the data
+              intervals and from 0 to infinity (40-point Gauss-Legendre
+              sums, as the program's), written as one page of tables:
+              BM_DataReport; the time of one report
 
 The data are those of the benchmarks (the same sequence of noise, in
 32-bit reals). Prints the least and the median over the rounds of the
@@ -34,6 +51,9 @@ python3-pil, pinned like the benchmark:
     taskset -c 2 /usr/bin/python3 bench/peer/scipy_views.py refresh 1 [rounds]
     taskset -c 2 /usr/bin/python3 bench/peer/scipy_views.py refresh 4 [rounds]
     taskset -c 2 /usr/bin/python3 bench/peer/scipy_views.py fitall 1000 [rounds] [every|last]
+    taskset -c 2 /usr/bin/python3 bench/peer/scipy_views.py multiplot 15 [rounds]
+    taskset -c 2 /usr/bin/python3 bench/peer/scipy_views.py many [rounds]
+    taskset -c 2 /usr/bin/python3 bench/peer/scipy_views.py datareport [rounds]
 
 beside the program's benchmarks on the same CPU:
 
@@ -111,6 +131,9 @@ def starts(ln_edges, data, modes):
     return np.array(p0)
 
 
+EVALUATIONS = [0]
+
+
 def fit(edges, data, modes=3):
     ln_edges = np.log(edges)
     p0 = starts(ln_edges, data, modes)
@@ -119,6 +142,9 @@ def fit(edges, data, modes=3):
     upper = np.tile([np.inf, ln_edges[-1], math.log(6.0)], m)
     p0 = np.clip(p0, lower + 1e-12, upper - 1e-12)
     r = least_squares(lambda p: model(p, ln_edges) - data, p0, bounds=(lower, upper))
+    # Evaluations of the model: the residuals', and those of the Jacobians
+    # by finite differences (one per parameter).
+    EVALUATIONS[0] += r.nfev + r.njev * p0.size
     return r.x.reshape(-1, 3), r.cost
 
 
@@ -235,6 +261,114 @@ def fit_all(names, folder, draw_every=True):
     image.save(os.path.join(folder, "plot.png"))
 
 
+def read_table(name):
+    with open(name) as f:
+        rows = [line.split() for line in f]
+    return (np.array([float(r[0]) for r in rows]), np.array([float(r[1]) for r in rows[:-1]]))
+
+
+def write_table(name, edges, data):
+    with open(name, "w") as f:
+        for j in range(len(data)):
+            f.write(f"{edges[j]:.7g} {data[j]:.7g}\n")
+        f.write(f"{edges[len(data)]:.7g}\n")
+
+
+def multiplot(names, folder):
+    sets, fits, tables = [], [], []
+    for name in names:
+        edges, data = read_table(name)
+        modes, cost = fit(edges, data)
+        sets.append((edges, data))
+        fits.append(modes)
+        tables.append(table(os.path.basename(name), edges, data, modes, cost))
+    image = Image.new("P", (WIDTH, HEIGHT), 15)
+    draw(image, sets, fits, min(float(e[0]) for e, _ in sets), max(float(e[-1]) for e, _ in sets))
+    with open(os.path.join(folder, "Fit_Report.htm"), "w") as page:
+        page.write("<html><body>\n" + "".join(tables) + "</body></html>\n")
+
+
+MANY = [(30.0, 0.3, 1.8), (40.0, 5.0, 2.2)]
+
+
+def read_many(name, folder):
+    edges, data = read_table(name)
+    modes, cost = fit(edges, data)
+    image = Image.new("P", (WIDTH, HEIGHT), 15)
+    draw(image, [(edges, data)], [modes], float(edges[0]), float(edges[-1]))
+    with open(os.path.join(folder, "Fit_Report.htm"), "w") as page:
+        page.write("<html><body>\n" + table("Set 1", edges, data, modes, cost) + "</body></html>\n")
+
+
+GAUSS_X, GAUSS_W = np.polynomial.legendre.leggauss(40)
+WEIGHTINGS = [("Number", 0), ("Length", 1), ("Surface", 2), ("Volume", 3), ("Mass", 3)]
+
+
+def statistics(sizes, amounts, widths_ln):
+    """Total, geometric mean, median, mode and geometric standard deviation
+    of amounts at the given (mid) sizes."""
+    total = float(np.sum(amounts))
+    if total <= 0.0:
+        return None
+    ln = np.log(sizes)
+    mean = float(np.sum(amounts * ln) / total)
+    sd = math.sqrt(max(float(np.sum(amounts * (ln - mean) ** 2) / total), 0.0))
+    cumulative = np.cumsum(amounts) / total
+    median = float(np.exp(np.interp(0.5, cumulative, ln)))
+    i = int(np.argmax(amounts / widths_ln))
+    return total, math.exp(mean), median, float(sizes[i]), math.exp(sd)
+
+
+def lognormal_density(modes, ln_x):
+    """The modes' sum per unit of ln size at ln_x."""
+    out = np.zeros_like(ln_x)
+    for total, ln_mean, ln_spread in modes:
+        out += total / (ln_spread * math.sqrt(2 * math.pi)) * np.exp(-0.5 * ((ln_x - ln_mean) / ln_spread) ** 2)
+    return out
+
+
+def data_report(sets, fits, folder):
+    rows = []
+    for k, ((edges, data), modes) in enumerate(zip(sets, fits), start=1):
+        ln_edges = np.log(edges)
+        widths = np.diff(ln_edges)
+        mids = np.exp(0.5 * (ln_edges[:-1] + ln_edges[1:]))
+        # The fitted sum over each interval and over 0 to infinity (here
+        # the modes' range of +-8 spreads), by 40-point Gauss-Legendre sums.
+        half = 0.5 * widths[:, None]
+        nodes = (0.5 * (ln_edges[:-1] + ln_edges[1:]))[:, None] + half * GAUSS_X[None, :]
+        lo = min(m[1] - 8 * m[2] for m in modes)
+        hi = max(m[1] + 8 * m[2] for m in modes)
+        wide = np.linspace(lo, hi, 401)
+        wide_nodes = (0.5 * (wide[:-1] + wide[1:]))[:, None] + 0.5 * np.diff(wide)[:, None] * GAUSS_X[None, :]
+        for name, power in WEIGHTINGS:
+            # The data are volume amounts (power 3).
+            shift = power - 3
+            stats = [statistics(mids, data * mids ** shift, widths)]
+            fitted = np.sum(GAUSS_W * lognormal_density(modes, nodes) * np.exp(shift * nodes), axis=1) * half[:, 0]
+            stats.append(statistics(mids, fitted, widths))
+            whole = np.sum(GAUSS_W * lognormal_density(modes, wide_nodes) * np.exp(shift * wide_nodes), axis=1)
+            whole *= 0.5 * np.diff(wide)
+            stats.append(statistics(np.exp(0.5 * (wide[:-1] + wide[1:])), whole, np.diff(wide)))
+            for source, st in zip(("data", "fit over the data", "fit, 0 to infinity"), stats):
+                cells = "".join(f"<td>{v:.4g}</td>" for v in st) if st else "<td colspan=5>none</td>"
+                rows.append(f"<tr><td>Set {k}</td><td>{name}</td><td>{source}</td>{cells}</tr>\n")
+    with open(os.path.join(folder, "Dat_Report.htm"), "w") as page:
+        page.write("<html><body><table border=1>\n<tr><th>Set</th><th>Weighting</th><th>From</th><th>Total</th>"
+                   "<th>Geometric mean</th><th>Median</th><th>Mode</th><th>GSD</th></tr>\n" + "".join(rows)
+                   + "</table></body></html>\n")
+
+
+def timed(rounds, per_round, work):
+    times = []
+    for _ in range(rounds):
+        t0 = time.process_time()
+        for _ in range(per_round):
+            work()
+        times.append((time.process_time() - t0) / per_round)
+    return times
+
+
 def main():
     what = sys.argv[1] if len(sys.argv) > 1 else "refresh"
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 1
@@ -262,8 +396,51 @@ def main():
                 fit_all(names, folder, drawing == "every")
                 times.append((time.process_time() - t0) / count)
             label = f"Fit All of {count} files, drawing {drawing}, per file"
+        elif what == "multiplot":
+            names = write_files(folder, min(count, 15))
+            multiplot(names, folder)
+            times = timed(rounds, 20, lambda: multiplot(names, folder))
+            label = f"MultiPlot refresh of {len(names)} files, mean of 20 per round"
+        elif what == "many":
+            rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 7
+            names = []
+            for seed in (1, 2):
+                edges, data = spectrum(3280, 0.005, 30.0, MANY, 20261214 + seed)
+                names.append(os.path.join(folder, f"many{seed}.txt"))
+                write_table(names[-1], edges, data)
+            turn = [0]
+
+            def read_next():
+                read_many(names[turn[0] % 2], folder)
+                turn[0] += 1
+
+            read_next()
+            EVALUATIONS[0] = 0
+            times = timed(rounds, 10, read_next)
+            label = (f"read of a file of 3280 intervals, mean of 10 per round, "
+                     f"{EVALUATIONS[0] / (10 * rounds):.0f} evaluations of the model per fit")
+        elif what == "datareport":
+            rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 7
+            sets = [spectrum(n, lo, hi, AEROSOL, 17 * k) for k, (n, lo, hi) in enumerate(RANGES, start=1)]
+            fits = [fit(edges, data)[0] for edges, data in sets]
+            # The composite: the merged sets, fitted.
+            order = []
+            for edges, data in sets:
+                order += [(edges[j], edges[j + 1], data[j]) for j in range(len(data))]
+            order.sort()
+            kept, last_high = [], 0.0
+            for a, b, v in order:
+                if a >= last_high:
+                    kept.append((a, b, v))
+                    last_high = b
+            merged = (np.array([kept[0][0]] + [b for _, b, _ in kept]), np.array([v for _, _, v in kept]))
+            sets.append(merged)
+            fits.append(fit(*merged)[0])
+            times = timed(rounds, 20, lambda: data_report(sets, fits, folder))
+            label = "data report of 4 sets and their composite, mean of 20 per round"
         else:
-            sys.exit("usage: scipy_views.py refresh 1|4 [rounds] | fitall N [rounds] [every|last]")
+            sys.exit("usage: scipy_views.py refresh 1|4 [rounds] | fitall N [rounds] [every|last] | "
+                     "multiplot N [rounds] | many [rounds] | datareport [rounds]")
     times.sort()
     print(f"{label}: least {times[0] * 1e3:.2f} ms, median {times[len(times) // 2] * 1e3:.2f} ms ({rounds} rounds)")
 
