@@ -147,18 +147,23 @@ void refreshAfterTargetChanges(benchmark::State& state, int sets) {
     state.counters["rss_growth_kB"] = (bench::processMemory().resident - first) * 1024.0;
 }
 
-void BM_CompositeRefresh(benchmark::State& state) {
-    const int sets = static_cast<int>(state.range(0));
-    ProgramDriver program(benchOptions());
-    program.start();
+// The first `sets` instruments' sets read and their composite shown: set 1
+// shown with the others, as after reading them, then the composite.
+void showComposite(int sets) {
     loadSets(sets);
-    // Set 1 shown with the others, as after reading them; then the composite.
     core::DATASET_INFO.CURRENT_SET = 1;
     core::PLOT_RANGE.SHOW_ALL_SETS = core::kTrue;
     app::PLOTREFRESH();
     core::DATASET_INFO.CURRENT_SET = 5;
     app::PLOTREFRESH();
     platform::paintWindows();
+}
+
+void BM_CompositeRefresh(benchmark::State& state) {
+    const int sets = static_cast<int>(state.range(0));
+    ProgramDriver program(benchOptions());
+    program.start();
+    showComposite(sets);
     refreshAfterTargetChanges(state, sets);
     if (core::DATASET_INFO.PRESENT(5) != 1) state.SkipWithError("no composite");
 }
@@ -225,13 +230,7 @@ void BM_DataReport(benchmark::State& state) {
     {
         ProgramDriver program(benchOptions());
         program.start();
-        loadSets(4);
-        core::DATASET_INFO.CURRENT_SET = 1;
-        core::PLOT_RANGE.SHOW_ALL_SETS = core::kTrue;
-        app::PLOTREFRESH();
-        core::DATASET_INFO.CURRENT_SET = 5;
-        app::PLOTREFRESH();
-        platform::paintWindows();
+        showComposite(4);
         for (auto _ : state) program.chooseMenu("&File", "&Show data report...");
         if (core::DATASET_INFO.PRESENT(5) != 1 || !program.messages().empty()) state.SkipWithError("no report");
         state.counters["sets"] = 5;

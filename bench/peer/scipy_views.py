@@ -198,6 +198,21 @@ def table(name, edges, data, modes, cost):
             f"<td>Data intervals in fit: {len(data)}</td><td>Fit criteria: {cost:.4g}</td></tr>\n{rows}</table>\n")
 
 
+def merged(sets):
+    """The merged sets: every interval of every set, in size order, those
+    that overlap one before them left out."""
+    order = []
+    for edges, data in sets:
+        order += [(edges[j], edges[j + 1], data[j]) for j in range(len(data))]
+    order.sort()
+    kept, last_high = [], 0.0
+    for a, b, v in order:
+        if a >= last_high:
+            kept.append((a, b, v))
+            last_high = b
+    return np.array([kept[0][0]] + [b for _, b, _ in kept]), np.array([v for _, _, v in kept])
+
+
 def refresh(sets, folder):
     fits, tables = [], []
     for k, (edges, data) in enumerate(sets, start=1):
@@ -205,18 +220,7 @@ def refresh(sets, folder):
         fits.append(modes)
         tables.append(table(f"Set {k}", edges, data, modes, cost))
     if len(sets) > 1:
-        # The merged sets: every interval of every set, in size order.
-        order = []
-        for edges, data in sets:
-            order += [(edges[j], edges[j + 1], data[j]) for j in range(len(data))]
-        order.sort()
-        kept, last_high = [], 0.0
-        for a, b, v in order:
-            if a >= last_high:
-                kept.append((a, b, v))
-                last_high = b
-        edges = np.array([kept[0][0]] + [b for _, b, _ in kept])
-        data = np.array([v for _, _, v in kept])
+        edges, data = merged(sets)
         modes, cost = fit(edges, data)
         tables.append(table("Composite", edges, data, modes, cost))
     image = Image.new("P", (WIDTH, HEIGHT), 15)
@@ -424,18 +428,8 @@ def main():
             sets = [spectrum(n, lo, hi, AEROSOL, 17 * k) for k, (n, lo, hi) in enumerate(RANGES, start=1)]
             fits = [fit(edges, data)[0] for edges, data in sets]
             # The composite: the merged sets, fitted.
-            order = []
-            for edges, data in sets:
-                order += [(edges[j], edges[j + 1], data[j]) for j in range(len(data))]
-            order.sort()
-            kept, last_high = [], 0.0
-            for a, b, v in order:
-                if a >= last_high:
-                    kept.append((a, b, v))
-                    last_high = b
-            merged = (np.array([kept[0][0]] + [b for _, b, _ in kept]), np.array([v for _, _, v in kept]))
-            sets.append(merged)
-            fits.append(fit(*merged)[0])
+            sets.append(merged(sets))
+            fits.append(fit(*sets[-1])[0])
             times = timed(rounds, 20, lambda: data_report(sets, fits, folder))
             label = "data report of 4 sets and their composite, mean of 20 per round"
         else:
