@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -233,6 +234,38 @@ TEST(PlotProgram, DecadeLabelsOfALogarithmicAxisNeverReadAlike) {
     }
     EXPECT_EQ(labels, (std::vector<std::string>{"0.001", "0.01", "0.1", "1.0", "10.0"}));
     program.savePlotPng("plot_log_y_decades");
+}
+
+// The numbers of the y axis read the values of their ticks: a spectrum
+// whose largest value is near 20 has its ticks at 0, 2.5, 5, ... labelled
+// so, not cut to 2, 5, 7, ...; along the axis the labels' values follow
+// their places evenly.
+TEST(PlotProgram, YAxisNumbersAreTheTicksValues) {
+    ProgramDriver program;
+    program.start();
+    ProgramDriver::loadLognormalSet(1, 40, 28.0, 0.5, 1.8, 0.01, 20.0);
+    core::APP_STATE.TEXT_BOX_DEFAULTS_LOADED = core::kTrue;
+    program.clearDrawing();
+    PLOTREFRESH();
+    std::vector<std::pair<double, double>> labels;  // (y, value)
+    std::vector<std::string> texts;
+    for (const std::string& l : program.drawingLines()) {
+        const test_support::ClassicNumbers point;  // the test's own numbers, in any locale
+        double x = 0.0, y = 0.0;
+        char quoted[64] = {};
+        if (std::sscanf(l.c_str(), "text %lf %lf \"%63[^\"]\"", &x, &y, quoted) == 3 && x < 1600.0 && y < 6032.0 &&
+            quoted[0] >= '0' && quoted[0] <= '9') {
+            labels.emplace_back(y, std::strtod(quoted, nullptr));
+            texts.emplace_back(quoted);
+        }
+    }
+    ASSERT_GE(labels.size(), 4u);
+    EXPECT_EQ(texts[1], "2.5");
+    const double perUnit =
+        (labels.back().second - labels.front().second) / (labels.back().first - labels.front().first);
+    for (const auto& [y, value] : labels)
+        EXPECT_NEAR(value, labels.front().second + (y - labels.front().first) * perUnit, 1e-6) << value;
+    program.savePlotPng("plot_y_numbers_read_the_ticks");
 }
 
 // Dark rows of pixels, as runs (first, last), in the columns x1..x2 of the
