@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -116,16 +117,12 @@ constexpr double kTextBoxStartY = plot::kFrameTop;
 // edges.
 constexpr double kTextBoxGap = 100.0;
 
-// Whether the text box stands where it starts (nobody moved it).
-bool textBoxUnmoved(double BX, double BY) { return BX == kTextBoxStartX && BY == kTextBoxStartY; }
-
-// The right and bottom edges the text box keeps within where it starts:
-// the plot window's, and the table's left edge where the table stands
-// right of it. A box the user moved keeps its lines as they are.
-std::pair<double, double> textBoxRoom(double BX, double BY, const TableFrame& t) {
-    if (!textBoxUnmoved(BX, BY)) return {1e30, 1e30};
+// The right and bottom edges the text box's lines keep within where it
+// starts: the plot window's, and the table's left edge where the table
+// stands right of it.
+std::pair<double, double> textBoxRoom(const TableFrame& t) {
     double right = kRightEdge - kTextBoxGap;
-    if (t.x0 - kTextBoxGap > BX + 1000.0) right = std::min(right, t.x0 - kTextBoxGap);
+    if (t.x0 - kTextBoxGap > kTextBoxStartX + 1000.0) right = std::min(right, t.x0 - kTextBoxGap);
     return {right, plot::kWindowHeight - kTextBoxGap};
 }
 
@@ -177,39 +174,77 @@ TextBoxFont textBoxFont(const std::vector<std::string_view>& lines, double BX, d
     return {f, stepOf(f)};
 }
 
-// Returns whether it drew the box.
-bool drawTextBox(const TableFrame& t) {
+// A rectangle in window units, y downward.
+struct Box {
+    double x1, y1, x2, y2;
+    bool overlaps(const Box& o) const { return x1 <= o.x2 && o.x1 <= x2 && y1 <= o.y2 && o.y1 <= y2; }
+};
+
+// Where a text box of the size (its handle above it included) stands when
+// its anchor is (BX, BY): inside the plot window, and where it would meet
+// the table, beside it, above it or below it, whichever is nearest and
+// inside the window (where none is, it stays where it meets the table).
+std::pair<double, double> textBoxPlace(double BX, double BY, double width, double height,
+                                       const std::optional<Box>& table) {
+    constexpr double kHandle = 100.0;
+    auto inside = [&](double x, double y) {
+        return std::pair{std::max(kTextBoxGap, std::min(x, kRightEdge - kTextBoxGap - width)),
+                         std::max(kTextBoxGap + kHandle, std::min(y, plot::kWindowHeight - kTextBoxGap - height))};
+    };
+    const auto [x, y] = inside(BX, BY);
+    const auto boxAt = [&](double bx, double by) { return Box{bx, by - kHandle, bx + width, by + height}; };
+    if (!table) return {x, y};
+    const Box clear{table->x1 - kTextBoxGap, table->y1 - kTextBoxGap, table->x2 + kTextBoxGap, table->y2 + kTextBoxGap};
+    if (!boxAt(x, y).overlaps(clear)) return {x, y};
+    // A unit beyond the clear room's edges: boxes that touch meet.
+    const std::pair<double, double> beside[] = {
+        {clear.x1 - width - 1.0, y}, {clear.x2 + 1.0, y}, {x, clear.y2 + kHandle + 1.0}, {x, clear.y1 - height - 1.0}};
+    std::pair<double, double> best{x, y};
+    double nearest = 1e30;
+    for (const auto& [bx, by] : beside) {
+        if (inside(bx, by) != std::pair{bx, by} || boxAt(bx, by).overlaps(clear)) continue;
+        const double d = std::hypot(bx - x, by - y);
+        if (d < nearest) {
+            nearest = d;
+            best = {bx, by};
+        }
+    }
+    return best;
+}
+
+// The text box at its anchor, placed by textBoxPlace, in the font its lines
+// take where it starts (so that moving it never changes its size); `table`
+// is the table's area as drawn. Returns whether it drew the box.
+bool drawTextBox(const TableFrame& t, const std::optional<Box>& table) {
     const PlotModuleState& s = plotModule();
-    const double BX = app::detail::moduleState().PLOT_PLACEMENT.TEXT_BOX_ANCHOR_X;
-    const double BY = app::detail::moduleState().PLOT_PLACEMENT.TEXT_BOX_ANCHOR_Y;
+    const double anchorX = app::detail::moduleState().PLOT_PLACEMENT.TEXT_BOX_ANCHOR_X;
+    const double anchorY = app::detail::moduleState().PLOT_PLACEMENT.TEXT_BOX_ANCHOR_Y;
     // Its place takes clicks even when nothing is drawn.
-    setHotSpot(10, BX, BX + 1000.0, BY - 200.0, BY);
+    setHotSpot(10, anchorX, anchorX + 1000.0, anchorY - 200.0, anchorY);
 
     const std::vector<std::string_view> lines = textBoxLines(core::DATASET_TEXT.TEXT_BOX.view());
     if (lines.empty() || !showFlag(5)) return false;
-    app::detail::moduleState().HOT_SPOTS(3, 10) = BY;
-    const auto [right, bottom] = textBoxRoom(BX, BY, t);
-    const TextBoxFont font = textBoxFont(lines, BX, BY, right, bottom);
+    const auto [right, bottom] = textBoxRoom(t);
+    const TextBoxFont font = textBoxFont(lines, kTextBoxStartX, kTextBoxStartY, right, bottom);
+    double widest = 1000.0;
+    for (std::string_view line : lines) {
+        font.font.select();
+        widest = std::max(widest, writeLine(20.0 * s.xscale, 0.0, line, false));
+    }
+    const double width = widest + 20.0 * s.xscale;
+    const double height = 20.0 * s.yscale + font.step * double(lines.size());
+    const auto [BX, BY] = textBoxPlace(anchorX, anchorY, width, height, table);
 
-    for (int pass = 1; pass <= 2; ++pass) {
-        const bool draw = pass == 2;
-        double x = BX + 20.0 * s.xscale;
-        double y = BY + 20.0 * s.yscale;
-        if (draw) platform::setColor(colourOr0(1));
-        for (std::string_view line : lines) {
-            font.font.select();
-            if (draw) platform::setColor(colourOr0(1));
-            const double end = writeLine(x, y, line, draw);
-            app::detail::moduleState().HOT_SPOTS(2, 10) = std::max(hs(2, 10), end);
-            y += font.step;
-        }
-        if (pass == 1) {
-            app::detail::moduleState().HOT_SPOTS(2, 10) = hs(2, 10) + 20.0 * s.xscale;
-            app::detail::moduleState().HOT_SPOTS(4, 10) = y;
-            filledRect(hs(1, 10), hs(3, 10), hs(2, 10), hs(4, 10), 15);
-            plot::SCISETLINETYPE(6);
-            borderRect(hs(1, 10), hs(3, 10), hs(2, 10), hs(4, 10), colourOr0(1));
-        }
+    setHotSpot(10, BX, BX + width, BY, BY + height);
+    filledRect(hs(1, 10), hs(3, 10), hs(2, 10), hs(4, 10), 15);
+    plot::SCISETLINETYPE(6);
+    borderRect(hs(1, 10), hs(3, 10), hs(2, 10), hs(4, 10), colourOr0(1));
+    double y = BY + 20.0 * s.yscale;
+    for (std::string_view line : lines) {
+        font.font.select();
+        platform::setColor(colourOr0(1));
+        writeLine(BX + 20.0 * s.xscale, y, line);
+        y += font.step;
     }
     // The handle above the box.
     setHotSpot(11, hs(1, 10), hs(2, 10), hs(3, 10) - 100.0, hs(3, 10));
@@ -377,11 +412,6 @@ double drawTableText(const SetDrawing& d, const TableFrame& t) {
 }
 
 // ---------------------------------------------------------------- legend
-// A rectangle in window units, y downward.
-struct Box {
-    double x1, y1, x2, y2;
-    bool overlaps(const Box& o) const { return x1 <= o.x2 && o.x1 <= x2 && y1 <= o.y2 && o.y1 <= y2; }
-};
 
 // The text box as drawn, its handle included; nothing when it is not drawn.
 std::optional<Box> drawnTextBox(bool drawn) {
@@ -595,26 +625,34 @@ void setFixedHotSpots(const CaptionBoxes& drawn) {
 
 void drawAnnotations(const SetDrawing& d) {
     const bool curves = showFlag(2) || showFlag(3);
-    // 2. The text box, clear of the table.
     const TableFrame t = tableFrame();
-    const bool textBoxDrawn = drawTextBox(t);
-
-    // 3. The table's area; the entries of its lines are made anew below.
     const double n = d.nModesFitted;
     double bottom = t.AY + 840.0 + 720.0 * n;
     if (d.fitModeFlag != 0 || n > 0) bottom = t.AY + 960.0 + 720.0 * n;
     if (d.multiPlot) bottom = t.AY + 960.0 + 360.0 * n;
+    const bool frameDrawn = curves && !d.multiPlot && showFlag(4);
+    const bool selectorsDrawn = !(d.multiPlot && curves && d.present(2) == 0);
+    // The table's area as it is drawn below: its handle and selectors, and
+    // its frame.
+    std::optional<Box> tableArea;
+    if (frameDrawn || selectorsDrawn)
+        tableArea = Box{t.x0, selectorsDrawn ? t.AY - 100.0 : t.AY, t.x0 + t.w, frameDrawn ? bottom : t.AY + 150.0};
+
+    // 2. The text box, clear of the table.
+    const bool textBoxDrawn = drawTextBox(t, tableArea);
+
+    // 3. The table's area; the entries of its lines are made anew below.
     setHotSpot(9, t.x0, t.x0 + t.w, t.AY, bottom);
     for (int entry = 1; entry <= 5; ++entry) setHotSpot(entry, 0.0, 0.0, 0.0, 0.0);
     plot::SCISETFONT(tableFont(), 0, 0);
-    if (curves && !d.multiPlot && showFlag(4)) {
+    if (frameDrawn) {
         filledRect(t.x0, t.AY, t.x0 + t.w, bottom, 15);
         plot::SCISETLINETYPE(6);
         borderRect(t.x0, t.AY, t.x0 + t.w, bottom, colourOr0(1));
     }
 
     // 4. Handle and selectors.
-    if (!(d.multiPlot && curves && d.present(2) == 0)) drawHandleAndSelectors(d, t);
+    if (selectorsDrawn) drawHandleAndSelectors(d, t);
 
     // 5., 6. The table, or the legend entry of a MultiPlot.
     double last = 0.0;

@@ -101,6 +101,57 @@ TEST_F(HotSpots, DragTheTextBox) {
     EXPECT_EQ(spot(10)[0], 2600.0);
 }
 
+// A text box dragged anywhere stays inside the window and clear of the
+// parameter table, in the font it had where it started; where nothing is
+// in the way, it stands where it was dropped.
+TEST_F(HotSpots, ADraggedTextBoxStaysInsideTheWindowAndClearOfTheTable) {
+    // Its first line too long for the room beside the table at the default
+    // size: the box starts in a smaller font.
+    core::DATASET_TEXT.TEXT_BOX =
+        "Sample A, taken on 3 May 2026 at the north inlet of the station, impactor run 7 of the spring campaign, "
+        "filter B{\\n}Impactor stage 4 of 8{\\n}Volume weighted, dry";
+    PLOTREFRESH();
+    // The font the box's lines are drawn in.
+    auto linesFont = [&] {
+        for (const std::string& l : program.drawingLines())
+            if (l.starts_with("text ") && l.find("Impactor") != std::string::npos) return l.substr(l.find("font="));
+        return std::string();
+    };
+    const std::string font = linesFont();
+    ASSERT_FALSE(font.empty());
+    struct Drop {
+        const char* where;
+        double x, y;
+        bool free;  // nothing in the way: the box lands there
+    } const drops[] = {{"into the graph", 2500, 3000, true},        {"onto the table", 9000, 1500, false},
+                       {"past the right edge", 10200, 4000, false}, {"past the bottom", 3000, 7990, false},
+                       {"past the top left", 10, 10, false},        {"below the table", 9400, 6500, false}};
+    for (const Drop& d : drops) {
+        SCOPED_TRACE(d.where);
+        program.clearDrawing();
+        const auto handle = spot(11);
+        const double grabX = handle[0] + 50, grabY = (handle[2] + handle[3]) / 2;
+        program.drag(grabX, grabY, d.x, d.y);
+        const auto box = spot(10), bar = spot(11);
+        ASSERT_GT(box[1], box[0]);
+        EXPECT_GE(box[0], 0.0);
+        EXPECT_LE(box[1], 10240.0);
+        EXPECT_GE(bar[2], 0.0);
+        EXPECT_LE(box[3], 8000.0);
+        // The table: its handle down to its last line.
+        const double tx = app::detail::moduleState().PLOT_PLACEMENT.TABLE_ANCHOR_X;
+        const double ty = app::detail::moduleState().PLOT_PLACEMENT.TABLE_ANCHOR_Y;
+        const bool apart = box[1] < tx || box[0] > tx + 1500 || box[3] < ty - 100 || bar[2] > spot(4)[3] + 60;
+        EXPECT_TRUE(apart) << box[0] << " " << box[1] << " " << bar[2] << " " << box[3];
+        EXPECT_EQ(linesFont(), font);
+        if (d.free) {
+            EXPECT_NEAR(box[0], handle[0] + d.x - grabX, 10.0);
+            EXPECT_NEAR(box[2], handle[3] + d.y - grabY, 10.0);
+        }
+        program.savePlotPng(std::string("text_box_dropped_") + d.where);
+    }
+}
+
 // A press on the title opens the plot-labels dialog; its release does not
 // redraw.
 TEST_F(HotSpots, TitleOpensThePlotLabels) {
