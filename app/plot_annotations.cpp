@@ -17,7 +17,9 @@
 #include "plot/draw.h"
 #include "plot/lowlevel.h"
 #include "plot/mapping.h"
+#include "textio/beyond_latin1.h"
 #include "textio/format.h"
+#include "textio/latin1.h"
 
 namespace app {
 
@@ -482,9 +484,12 @@ double drawLegendEntry(const SetDrawing& d, const std::optional<Box>& textBox) {
     const platform::ScreenSize screen = plotScreen();
     const bool narrow = screen.width > 0 && screen.width <= 1280;
 
-    std::string label(core::MULTIPLOT_LIST.SET_LABEL(e).trimmed());
-    if (label.empty()) label = std::string(core::MULTIPLOT_LIST.MULTIPLOT_FILE(e).trimmed());
-    label = label.substr(0, 25);
+    // A label made from the file's name shows the name with every
+    // character; 25 characters of it.
+    const std::string_view file = core::MULTIPLOT_LIST.MULTIPLOT_FILE(e).trimmed();
+    std::string label = textio::shownAsName(core::MULTIPLOT_LIST.SET_LABEL(e).view(), file);
+    if (label.empty()) label = textio::nameText(file);
+    label = textio::firstCharacters(label, 25);
     const std::string title = "<b><u>" + std::to_string(e) + " " + label + "</u></b>";
 
     // The entry's lines for a box whose top is y1.

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "textio/latin1.h"
+#include "textio/text.h"
 
 namespace textio {
 
@@ -74,6 +75,22 @@ std::string quotedWithCode(char32_t c) {
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
     return "\"" + nameText(character) + "\" (" + code + ")";
+}
+
+std::string shownAsName(std::string_view text, std::string_view name) {
+    const std::string_view trimmed = trimRight(text);
+    if (name.empty() || trimmed != nameInLatin1(name)) return std::string(trimmed);
+    return nameText(name);
+}
+
+std::string firstCharacters(std::string_view text, std::size_t n) {
+    std::size_t i = 0;
+    for (std::size_t count = 0; count < n && i < text.size(); ++count) {
+        const Utf8Sequence s =
+            text[i] == kOutsideLatin1 && i + 1 < text.size() ? utf8SequenceAt(text, i + 1) : Utf8Sequence{};
+        i += s.length > 0 && s.cp > 0xFF ? s.length + 1 : 1;
+    }
+    return std::string(text.substr(0, i));
 }
 
 }  // namespace textio

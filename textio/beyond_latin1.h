@@ -31,4 +31,14 @@ char32_t firstBeyondLatin1(std::string_view utf8);
 // program's text: "\"<c>\" (U+7C92)".
 std::string quotedWithCode(char32_t c);
 
+// A title or label made from a file's name holds the name's Latin-1 form
+// (nameInLatin1: "?" for each character Latin-1 lacks); shown, it is the
+// name itself with every character (nameText). Any other text is shown as
+// it stands.
+std::string shownAsName(std::string_view text, std::string_view name);
+
+// The first n characters of the program's text, a character beyond
+// Latin-1 (nameText's) counting as one.
+std::string firstCharacters(std::string_view text, std::size_t n);
+
 }  // namespace textio

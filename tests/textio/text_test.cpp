@@ -154,6 +154,16 @@ TEST(BeyondLatin1, TypographyInPlainFormsAndTheFirstCharacterLatin1Lacks) {
     }
     EXPECT_EQ(textToUtf8(quotedWithCode(0x7C92)), "\"\xE7\xB2\x92\" (U+7C92)");
     EXPECT_EQ(textToUtf8(quotedWithCode(0x202E)), "\"\xEF\xBF\xBD\" (U+202E)");  // never a live direction mark
+
+    // A title or label made from a file's name is shown as the name.
+    const std::string name = "mesure \xC3\xA9t\xC3\xA9 \xE7\xB2\x92.txt";
+    EXPECT_EQ(textToUtf8(shownAsName("mesure \xE9t\xE9 ?.txt   ", name)), name);
+    EXPECT_EQ(shownAsName("mesure \xE9t\xE9 x.txt", name), "mesure \xE9t\xE9 x.txt");
+    EXPECT_EQ(shownAsName("Run 7", ""), "Run 7");
+    // The first characters of a text, one beyond Latin-1 counting as one.
+    EXPECT_EQ(textToUtf8(firstCharacters(nameText(name), 9)), "mesure \xC3\xA9t");
+    EXPECT_EQ(textToUtf8(firstCharacters(nameText(name), 13)), "mesure \xC3\xA9t\xC3\xA9 \xE7\xB2\x92.");
+    EXPECT_EQ(textToUtf8(firstCharacters(nameText(name), 12)), "mesure \xC3\xA9t\xC3\xA9 \xE7\xB2\x92");
 }
 
 TEST(Logical, BitZeroDecides) {
