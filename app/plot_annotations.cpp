@@ -328,6 +328,40 @@ std::string_view functionName(Int result) {
     }
 }
 
+// The forms of the table's numbers: totals and spreads in 1PG15.3, means
+// as LOADCHR writes them with three decimals (F20.3 from 0.001 to 10000),
+// each kind in its fixed form only where every mode's value of that kind
+// takes it; otherwise every value of the kind in the exponent form
+// (1.338E+04 for totals and spreads, 2.0E4 for means), so that the lines of
+// one table never mix 1999.993 with 2.0E4.
+struct TableForms {
+    bool exponentTotals = false, exponentMeans = false, exponentSpreads = false;
+    static std::string fixedOrGeneral(double v, bool exponent) {
+        return exponent ? trimmedBoth(textio::format1PE(v, 15, 3)) : general(v, 15, 3);
+    }
+    std::string total(double v) const { return fixedOrGeneral(v, exponentTotals); }
+    std::string spread(double v) const { return fixedOrGeneral(v, exponentSpreads); }
+    std::string mean(double v) const {
+        if (!exponentMeans) return core::numberText(float(v), 0, 20, 3);
+        std::string e = textio::format1PE(float(v), 20, 3);
+        core::KZZERO1(e);
+        return trimmedBoth(e);
+    }
+};
+
+TableForms tableForms(const SetDrawing& d) {
+    const auto& P = *d.plotParams;
+    const auto exponent = [](const std::string& t) { return t.find('E') != std::string::npos; };
+    TableForms f;
+    for (int m = 1; m <= core::kModes; ++m) {
+        if (d.modeResult(m) == 0) continue;
+        f.exponentTotals = f.exponentTotals || exponent(general(P(m, 1), 15, 3));
+        f.exponentMeans = f.exponentMeans || exponent(core::numberText(float(P(m, 2)), 0, 20, 3));
+        f.exponentSpreads = f.exponentSpreads || exponent(general(P(m, 3), 15, 3));
+    }
+    return f;
+}
+
 // The table's lines, each 120 units below the one before, and the hot spots
 // of its conditioning lines (5), fit lines (4) and mode blocks (1 to 3).
 std::vector<TableLine> tableLines(const SetDrawing& d, const TableFrame& t) {
@@ -375,6 +409,7 @@ std::vector<TableLine> tableLines(const SetDrawing& d, const TableFrame& t) {
         line(" From fit:" + criterion(P(1, 4)));
     }
 
+    const TableForms forms = tableForms(d);
     for (int m = 1; m <= core::kModes; ++m) {
         const Int result = d.modeResult(m);
         if (result == 0) continue;
@@ -389,15 +424,15 @@ std::vector<TableLine> tableLines(const SetDrawing& d, const TableFrame& t) {
             if (d.frozen(p, m) == 1 && !text.empty()) text[0] = '>';
             return text;
         };
-        line(frozen(1, " Tot :" + general(P(m, 1), 15, 3)));
+        line(frozen(1, " Tot :" + forms.total(P(m, 1))));
         const std::string meanLabel = lognormal ? " D<overbar><sub>g<sub>  </sub> </sub>:"
                                       : rr      ? " D<overbar><sub>RR<sub>  </sub></sub>:"
                                                 : " Mean:";
-        line(frozen(2, meanLabel + core::numberText(float(P(m, 2)), 0, 20, 3)));
+        line(frozen(2, meanLabel + forms.mean(P(m, 2))));
         const std::string spreadLabel = lognormal ? " <sigma><sub>g<sub>  </sub> </sub>:"
                                         : rr      ? " <sigma><sub>RR<sub>  </sub></sub>:"
                                                   : " <sigma>   :";
-        line(frozen(3, spreadLabel + general(P(m, 3), 15, 3)));
+        line(frozen(3, spreadLabel + forms.spread(P(m, 3))));
     }
     return lines;
 }
@@ -421,12 +456,18 @@ std::optional<Box> drawnTextBox(bool drawn) {
     return Box{hs(1, 10), hs(3, 11), hs(2, 10), hs(4, 10)};
 }
 
-// A mean, spread or total of the legend, in 1PG15.3: three significant
-// digits from 0.1 to below 1000 (0.123, 1.50, 123.), outside that range
-// exponent form with one digit before the point and three after it, four
-// significant digits (1.338E+04, 3.000E-02), so that no value of any size
-// unit reads as 0.
-std::string legendNumber(double v) { return textio::format1PG(v, 15, 3); }
+// The numbers of the legend, each kind in one form whatever its size, so
+// that the entries of a legend read alike: sizes (means, and the spread of
+// a normal mode) and totals in exponent form with four significant digits
+// (1.338E+04, 3.456E-07: no value of any unit reads as 0); the spreads of
+// lognormal and Rosin-Rammler modes, which have no unit, in fixed form with
+// three significant digits (1.60, 0.850, 12.3).
+std::string legendExponent(double v) { return trimmedBoth(textio::format1PE(v, 15, 3)); }
+std::string legendSpread(double v) {
+    if (!(std::abs(v) > 0.0) || !std::isfinite(v)) return trimmedBoth(textio::formatF(v, 15, 2));
+    const int decimals = std::clamp(2 - int(std::floor(std::log10(std::abs(v)))), 0, 9);
+    return trimmedBoth(textio::formatF(v, 15, decimals));
+}
 
 // The legend's room: inside the graph's frame, 100 clear of its edges, so
 // that no box covers the axes' numbers or captions or leaves the plot.
@@ -502,8 +543,10 @@ double drawLegendEntry(const SetDrawing& d, const std::optional<Box>& textBox) {
             const std::string prefix = result == core::FUNCTION_LOGNORMAL       ? "LN:"
                                        : result == core::FUNCTION_ROSIN_RAMMLER ? "RR:"
                                                                                 : "N:";
-            std::string text =
-                prefix + legendNumber(P(m, 2)) + "/" + legendNumber(P(m, 3)) + "/" + legendNumber(P(m, 1));
+            const bool sizeSpread = result != core::FUNCTION_LOGNORMAL && result != core::FUNCTION_ROSIN_RAMMLER;
+            std::string text = prefix + legendExponent(P(m, 2)) + "/" +
+                               (sizeSpread ? legendExponent(P(m, 3)) : legendSpread(P(m, 3))) + "/" +
+                               legendExponent(P(m, 1));
             if (m == 1) text += "/" + textio::formatF(P(1, 4), 5, 3);  // the fit criterion
             y += kLineStep;
             lines.push_back({y, withoutBlanks(text)});

@@ -372,8 +372,9 @@ LabelBox labelBox(Scales sc, double x, double y, std::string_view text, int alig
 
 // The tick walk of an X or Y axis: minor ticks between the major ones,
 // grid lines, labels at the major ticks, then the caption. A Y label that
-// would meet a number of an axis drawn before (the first numbers of the
-// two axes at the origin) gives way; the labels drawn join `placed`.
+// would come within a character's width of a number of an axis drawn
+// before (the first numbers of the two axes at the origin) gives way; the
+// labels drawn join `placed`.
 std::int32_t numberedAxis(const AXIS_SETTINGS& a, const AxisRange& r, Scales sc, double labelScale,
                           std::vector<LabelBox>& placed) {
     const std::size_t before = placed.size();
@@ -416,17 +417,21 @@ std::int32_t numberedAxis(const AXIS_SETTINGS& a, const AxisRange& r, Scales sc,
             const auto decade = static_cast<std::size_t>(p);
             const std::string text = tickLabel(
                 value, a, yAxis, decade < decadeDecimals.size() ? decadeDecimals[decade] : -1, exponent, shared);
-            // An upright label of a Y axis that would meet a number of an
-            // axis drawn before (the X axis' first one, at the origin) steps
-            // aside, away from the frame, until it stands clear of it.
+            // An upright label of a Y axis that would come within a
+            // character's width of a number of an axis drawn before (the X
+            // axis' first one, at the origin) steps aside, away from the
+            // frame, until it stands that far from it.
             const bool upright = !yAxis || !textio::isTrue(a.rotateLabels);
             const int align = !yAxis ? 0 : a.position == kLeft ? -1 : 1;
             double labelAt = majorLabelAt;
             LabelBox box = yAxis ? labelBox(sc, labelAt, at, text, align) : labelBox(sc, at, labelAt, text, align);
+            // Two numbers keep at least a character's width apart.
+            const double gap = double(platform::textExtent("0"));
             for (std::size_t i = 0; yAxis && upright && i < before; ++i) {
                 const LabelBox& o = placed[i];
-                if (!box.meets(o)) continue;
-                const double shift = align < 0 ? o.x1 - sc.x - box.x2 : o.x2 + sc.x - box.x1;
+                const LabelBox near{o.x1 - gap * sc.x, o.y1 - gap * sc.y, o.x2 + gap * sc.x, o.y2 + gap * sc.y};
+                if (!box.meets(near)) continue;
+                const double shift = align < 0 ? near.x1 - box.x2 : near.x2 - box.x1;
                 labelAt += shift;
                 box.x1 += shift;
                 box.x2 += shift;

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -194,6 +195,87 @@ TEST(PlotProgram, TheLegendStandsClearOfTheTextBoxAndKeepsItsDigitsInMetres) {
     EXPECT_EQ(modeLines, core::FIT_RESULTS.N_MODES_FITTED(1) + core::FIT_RESULTS.N_MODES_FITTED(2));
     EXPECT_TRUE(program.messages().empty());
     program.savePlotPng("legend_in_metres");
+}
+
+// A second lognormal mode (total, geometric mean in µm, geometric
+// standard deviation) added to the classified set k.
+void addMode(int k, double total, double geometricMean, double geometricSd) {
+    auto& info = core::DATASET_INFO;
+    auto& pts = core::DATASET_POINTS;
+    const double lnSd = std::log(geometricSd);
+    auto cumulative = [&](double d) { return 0.5 * std::erfc(-std::log(d / geometricMean) / (lnSd * std::sqrt(2.0))); };
+    for (core::Int i = info.FIRST(k); i <= info.LAST(k); ++i)
+        pts.POINT_DATA(i) +=
+            static_cast<core::Real>(total * (cumulative(pts.POINT_SIZE(i + 1)) - cumulative(pts.POINT_SIZE(i))));
+}
+
+// Whether every text of the list reads in one form: all in the exponent
+// form or none.
+bool oneForm(const std::vector<std::string>& texts) {
+    const auto exponent = [](const std::string& t) { return t.find('E') != std::string::npos; };
+    return std::all_of(texts.begin(), texts.end(), exponent) || std::none_of(texts.begin(), texts.end(), exponent);
+}
+
+// Four sets of modes from 0.05 to 20000 µm and totals from 0.5 to 20000
+// overlaid: within the legend, and within the table of one set, the values
+// of one kind (means, spreads, totals) read in one number form.
+TEST(PlotProgram, TheLegendAndTheTableReadInOneFormPerKind) {
+    ProgramDriver program;
+    program.start();
+    ProgramDriver::loadLognormalSet(1, 40, 1000.0, 0.05, 1.5, 0.005, 5.0);
+    addMode(1, 400.0, 0.6, 1.4);
+    ProgramDriver::loadLognormalSet(2, 40, 50.0, 2000.0, 1.5, 100.0, 1e6);
+    addMode(2, 30.0, 20000.0, 1.4);
+    ProgramDriver::loadLognormalSet(3, 30, 20000.0, 800.0, 1.6, 50.0, 20000.0);
+    ProgramDriver::loadLognormalSet(4, 30, 0.5, 3.0, 1.7, 0.1, 100.0);
+    for (int k = 2; k <= 4; ++k) core::DATASET_INFO.OVERLAY_MODE(k) = 2;  // superimposed
+    core::APP_STATE.TEXT_BOX_DEFAULTS_LOADED = core::kTrue;
+    core::PLOT_RANGE.SHOW_ALL_SETS = core::kTrue;
+    program.clearDrawing();
+    PLOTREFRESH();
+    std::vector<std::string> means, spreads, totals;
+    for (const std::string& l : program.drawingLines()) {
+        const auto at = l.find("\"LN:");
+        if (!l.starts_with("text ") || at == std::string::npos) continue;
+        const std::string line = l.substr(at + 4, l.find('"', at + 1) - at - 4);
+        const std::size_t a = line.find('/'), b = line.find('/', a + 1), c = line.find('/', b + 1);
+        means.push_back(line.substr(0, a));
+        spreads.push_back(line.substr(a + 1, b - a - 1));
+        totals.push_back(line.substr(b + 1, c == std::string::npos ? std::string::npos : c - b - 1));
+    }
+    EXPECT_GE(means.size(), 6u);
+    EXPECT_TRUE(oneForm(means)) << ::testing::PrintToString(means);
+    EXPECT_TRUE(oneForm(spreads)) << ::testing::PrintToString(spreads);
+    EXPECT_TRUE(oneForm(totals)) << ::testing::PrintToString(totals);
+    program.savePlotPng("legend_of_four_sets_in_one_form");
+
+    // Set 2 alone: its table's means (about 2000 and 20000 µm) and totals.
+    core::PLOT_RANGE.SHOW_ALL_SETS = core::kFalse;
+    core::DATASET_INFO.CURRENT_SET = 2;
+    program.clearDrawing();
+    PLOTREFRESH();
+    ASSERT_EQ(core::FIT_RESULTS.N_MODES_FITTED(2), 2);
+    // Each mode's block: "Tot :n" (a leading blank is not drawn), then the
+    // mean's and the spread's numbers, each drawn after its label's
+    // mark-up as a run ":n".
+    std::vector<std::string> tableTotals, tableMeans, tableSpreads;
+    int afterTotal = 0;
+    for (const std::string& l : program.drawingLines()) {
+        if (!l.starts_with("text ")) continue;
+        const std::string run = l.substr(l.find('"') + 1, l.find('"', l.find('"') + 1) - l.find('"') - 1);
+        if (run.starts_with("Tot :") || run.starts_with(">Tot :")) {
+            tableTotals.push_back(run.substr(run.find(':') + 1));
+            afterTotal = 1;
+        } else if (afterTotal > 0 && run.starts_with(":")) {
+            (afterTotal == 1 ? tableMeans : tableSpreads).push_back(run.substr(1));
+            afterTotal = afterTotal == 1 ? 2 : 0;
+        }
+    }
+    ASSERT_EQ(tableMeans.size(), 2u);
+    EXPECT_TRUE(oneForm(tableTotals)) << ::testing::PrintToString(tableTotals);
+    EXPECT_TRUE(oneForm(tableMeans)) << ::testing::PrintToString(tableMeans);
+    EXPECT_TRUE(oneForm(tableSpreads)) << ::testing::PrintToString(tableSpreads);
+    program.savePlotPng("table_in_one_form");
 }
 
 // The composite of two merged sets, shown on its own.

@@ -240,6 +240,37 @@ TEST_F(GraphTest, TickLabelsShowTheTicksValues) {
     }
 }
 
+// The first numbers of the two axes, at the origin's corner, keep at least
+// a character's width apart (in the program's label font, 10 pixels wide,
+// 20 high), across or down, whatever their lengths and the ticks' side.
+TEST_F(GraphTest, CornerNumbersKeepACharactersWidthApart) {
+    for (const std::int32_t ticks : {kTicksInside, kTicksOutside}) {
+        SCOPED_TRACE(ticks);
+        rec->calls.clear();
+        x = axis(kAxisX, kBottom, kLog10, 10, 1e5, 1);
+        y = axis(kAxisY, kLeft, kLog10, 1e-5, 1, 1);
+        x.tickStyle = y.tickStyle = ticks;
+        x.labelFontKind = y.labelFontKind = 2;
+        ASSERT_EQ(plot(), kDone);
+        // The numbers: texts that start with a digit, left x and top y.
+        std::vector<Label> numbers;
+        for (const auto& c : rec->calls)
+            if (c.op == "text" && !c.text.empty() && c.text[0] >= '0' && c.text[0] <= '9')
+                numbers.push_back({c.text, c.args[0], c.args[1]});
+        const auto xFirst = std::find_if(numbers.begin(), numbers.end(), [](const Label& l) { return l.y > 6032; });
+        const auto yFirst =
+            std::find_if(numbers.begin(), numbers.end(), [](const Label& l) { return l.xMid < 1600 && l.y < 6032; });
+        ASSERT_NE(xFirst, numbers.end());
+        ASSERT_NE(yFirst, numbers.end());
+        EXPECT_EQ(xFirst->text, "1.0E1");
+        EXPECT_EQ(yFirst->text, "1.0E-5");
+        const double yRight = yFirst->xMid + yFirst->text.size() * 10 * 8;
+        const double yBottom = yFirst->y + 20 * 7.8125;
+        const bool apart = xFirst->xMid - yRight >= 10 * 8 - 1e-6 || xFirst->y - yBottom >= 10 * 7.8125 - 1e-6;
+        EXPECT_TRUE(apart) << "across " << xFirst->xMid - yRight << ", down " << xFirst->y - yBottom;
+    }
+}
+
 TEST_F(GraphTest, TicksAndLabelLinesFollowTheTickStyle) {
     // The first major tick of the bottom axis, and the label line: 144
     // beyond inside ticks (and with no ticks), tick length + 144 beyond
