@@ -290,6 +290,21 @@ TEST(PlotProgram, CompositeOfTwoSets) {
     program.savePlotPng("plot_composite");
 }
 
+// The y axis' labels as drawn, from the lowest: left of the frame, above
+// the x axis' labels, each with the y of its top.
+std::vector<std::pair<double, std::string>> yAxisLabels(const ProgramDriver& program) {
+    std::vector<std::pair<double, std::string>> labels;
+    for (const std::string& l : program.drawingLines()) {
+        const test_support::ClassicNumbers point;  // the test's own numbers, in any locale
+        double x = 0.0, y = 0.0;
+        char quoted[64] = {};
+        if (std::sscanf(l.c_str(), "text %lf %lf \"%63[^\"]\"", &x, &y, quoted) == 3 && x < 1600.0 && y < 6032.0 &&
+            quoted[0] >= '0' && quoted[0] <= '9')
+            labels.emplace_back(y, quoted);
+    }
+    return labels;
+}
+
 // The decimals the user sets for a logarithmic axis' numbers are a minimum:
 // a decade label that would read like its neighbour's (0.01 and 0.001 both
 // "0.0" with one decimal) gets as many more as it needs.
@@ -304,16 +319,8 @@ TEST(PlotProgram, DecadeLabelsOfALogarithmicAxisNeverReadAlike) {
                                       {DialogAction::check(kLogYAxis), DialogAction::check(kUseLimit[2]),
                                        DialogAction::type(kAxisLimit[2], "0.001"), DialogAction::press(1)}});
     ASSERT_TRUE(program.chooseMenu("&Edit", "&Plot setup..."));
-    // The y axis' labels: left of the frame, above the x axis' labels.
     std::vector<std::string> labels;
-    for (const std::string& l : program.drawingLines()) {
-        const test_support::ClassicNumbers point;  // the test's own numbers, in any locale
-        double x = 0.0, y = 0.0;
-        char quoted[64] = {};
-        if (std::sscanf(l.c_str(), "text %lf %lf \"%63[^\"]\"", &x, &y, quoted) == 3 && x < 1600.0 && y < 6032.0 &&
-            quoted[0] >= '0' && quoted[0] <= '9')
-            labels.emplace_back(quoted);
-    }
+    for (const auto& [y, text] : yAxisLabels(program)) labels.push_back(text);
     EXPECT_EQ(labels, (std::vector<std::string>{"0.001", "0.01", "0.1", "1.0", "10.0"}));
     program.savePlotPng("plot_log_y_decades");
 }
@@ -331,15 +338,10 @@ TEST(PlotProgram, YAxisNumbersAreTheTicksValues) {
     PLOTREFRESH();
     std::vector<std::pair<double, double>> labels;  // (y, value)
     std::vector<std::string> texts;
-    for (const std::string& l : program.drawingLines()) {
+    for (const auto& [y, text] : yAxisLabels(program)) {
         const test_support::ClassicNumbers point;  // the test's own numbers, in any locale
-        double x = 0.0, y = 0.0;
-        char quoted[64] = {};
-        if (std::sscanf(l.c_str(), "text %lf %lf \"%63[^\"]\"", &x, &y, quoted) == 3 && x < 1600.0 && y < 6032.0 &&
-            quoted[0] >= '0' && quoted[0] <= '9') {
-            labels.emplace_back(y, std::strtod(quoted, nullptr));
-            texts.emplace_back(quoted);
-        }
+        labels.emplace_back(y, std::strtod(text.c_str(), nullptr));
+        texts.push_back(text);
     }
     ASSERT_GE(labels.size(), 4u);
     EXPECT_EQ(texts[1], "2.5");
