@@ -139,8 +139,15 @@ void HOTSPOT_ACTION() {
                 auto& placed = app::detail::moduleState().PLOT_PLACEMENT;
                 if (index == kTableHandle)
                     moveAnchor(placed.TABLE_ANCHOR_X, placed.TABLE_ANCHOR_Y);
-                else
+                else {
+                    // The box moves from where it was drawn (inside the
+                    // window, clear of the table), whatever its anchor.
+                    placed.TEXT_BOX_ANCHOR_X =
+                        static_cast<Int>(app::detail::moduleState().HOT_SPOTS(1, hot_spot::kTextBox));
+                    placed.TEXT_BOX_ANCHOR_Y =
+                        static_cast<Int>(app::detail::moduleState().HOT_SPOTS(3, hot_spot::kTextBox));
                     moveAnchor(placed.TEXT_BOX_ANCHOR_X, placed.TEXT_BOX_ANCHOR_Y);
+                }
                 M.HOTSPOT_REFRESH = core::kTrue;
                 M.HOTSPOT_INDEX = 0;
             }

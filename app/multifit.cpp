@@ -46,7 +46,6 @@ using platform::kPlotUnit;
 using textio::isTrue;
 
 constexpr std::string_view kWindowTitle = "MultiFit files";
-constexpr std::string_view kFont = "t'Arial'h13w7";
 constexpr int kWindowWidth = 1000;          // pixels, at least
 constexpr int kWindowFont = (6 << 16) | 9;  // its character cell: 6 wide, 9 high
 // Its place in the frame, in character cells: wide enough to show the three
@@ -69,13 +68,25 @@ constexpr GridCell kRefreshButton{3, 1};
 
 constexpr std::string_view kMultiPlotEndedText = "MultiPlot switched off: the plot shows the file read.";
 
+// The list's font: Arial 7 pixels wide, 13 high, or less where a face
+// draws that height in a taller character cell, so that the ink of a name
+// (an underscore, a descender) stays in its row, where the highlight
+// covers it and the row below never paints over it.
+void selectListFont() {
+    for (int h = kGridRowHeight; h > kGridRowHeight / 2; --h) {
+        if (platform::setFont("t'Arial'h" + std::to_string(h) + "w7") < 1) continue;
+        platform::FontInfo info;
+        if (platform::getFontInfo(info) == 0 && info.pixheight <= kGridRowHeight) return;
+    }
+}
+
 // The window's graphics (the active graphics unit follows the focus) with
 // its font.
 bool drawInWindow() {
     if (!platform::isWindowUnitOpen(kMultiFitUnit)) return false;
     platform::focusWindowUnit(kMultiFitUnit);
     platform::setFillMask(platform::kSolidFill);
-    platform::setFont(kFont);
+    selectListFont();
     return true;
 }
 
@@ -678,6 +689,9 @@ void fileClicked(GridCell cell) {
     const std::string name(grid.GRID_NAME(cell.column, cell.row).trimmed());
     const bool multiPlot = mp.MULTIPLOT_MODE > 0;
     mp.MULTIPLOT_COUNT = std::clamp<Int>(mp.MULTIPLOT_COUNT, 0, core::kMultiPlotMax);
+    // A file the list holds already keeps its one entry: the plot shows it.
+    for (Int i = 1; multiPlot && i <= mp.MULTIPLOT_COUNT; ++i)
+        if (mp.MULTIPLOT_ENTRY(i) == entryCode(cell) && mp.MULTIPLOT_FILE(i).trimmed() == name) return;
     if (multiPlot && mp.MULTIPLOT_COUNT >= core::kMultiPlotMax) {
         core::POPUP_MESSAGE("MultiPlot list full",
                             "A MultiPlot list holds at most 15 plots: " + textio::nameText(name) + " was not added.");

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,7 +17,9 @@
 #include "plot/draw.h"
 #include "plot/lowlevel.h"
 #include "plot/mapping.h"
+#include "textio/beyond_latin1.h"
 #include "textio/format.h"
+#include "textio/latin1.h"
 
 namespace app {
 
@@ -116,16 +119,12 @@ constexpr double kTextBoxStartY = plot::kFrameTop;
 // edges.
 constexpr double kTextBoxGap = 100.0;
 
-// Whether the text box stands where it starts (nobody moved it).
-bool textBoxUnmoved(double BX, double BY) { return BX == kTextBoxStartX && BY == kTextBoxStartY; }
-
-// The right and bottom edges the text box keeps within where it starts:
-// the plot window's, and the table's left edge where the table stands
-// right of it. A box the user moved keeps its lines as they are.
-std::pair<double, double> textBoxRoom(double BX, double BY, const TableFrame& t) {
-    if (!textBoxUnmoved(BX, BY)) return {1e30, 1e30};
+// The right and bottom edges the text box's lines keep within where it
+// starts: the plot window's, and the table's left edge where the table
+// stands right of it.
+std::pair<double, double> textBoxRoom(const TableFrame& t) {
     double right = kRightEdge - kTextBoxGap;
-    if (t.x0 - kTextBoxGap > BX + 1000.0) right = std::min(right, t.x0 - kTextBoxGap);
+    if (t.x0 - kTextBoxGap > kTextBoxStartX + 1000.0) right = std::min(right, t.x0 - kTextBoxGap);
     return {right, plot::kWindowHeight - kTextBoxGap};
 }
 
@@ -177,39 +176,77 @@ TextBoxFont textBoxFont(const std::vector<std::string_view>& lines, double BX, d
     return {f, stepOf(f)};
 }
 
-// Returns whether it drew the box.
-bool drawTextBox(const TableFrame& t) {
+// A rectangle in window units, y downward.
+struct Box {
+    double x1, y1, x2, y2;
+    bool overlaps(const Box& o) const { return x1 <= o.x2 && o.x1 <= x2 && y1 <= o.y2 && o.y1 <= y2; }
+};
+
+// Where a text box of the size (its handle above it included) stands when
+// its anchor is (BX, BY): inside the plot window, and where it would meet
+// the table, beside it, above it or below it, whichever is nearest and
+// inside the window (where none is, it stays where it meets the table).
+std::pair<double, double> textBoxPlace(double BX, double BY, double width, double height,
+                                       const std::optional<Box>& table) {
+    constexpr double kHandle = 100.0;
+    auto inside = [&](double x, double y) {
+        return std::pair{std::max(kTextBoxGap, std::min(x, kRightEdge - kTextBoxGap - width)),
+                         std::max(kTextBoxGap + kHandle, std::min(y, plot::kWindowHeight - kTextBoxGap - height))};
+    };
+    const auto [x, y] = inside(BX, BY);
+    const auto boxAt = [&](double bx, double by) { return Box{bx, by - kHandle, bx + width, by + height}; };
+    if (!table) return {x, y};
+    const Box clear{table->x1 - kTextBoxGap, table->y1 - kTextBoxGap, table->x2 + kTextBoxGap, table->y2 + kTextBoxGap};
+    if (!boxAt(x, y).overlaps(clear)) return {x, y};
+    // A unit beyond the clear room's edges: boxes that touch meet.
+    const std::pair<double, double> beside[] = {
+        {clear.x1 - width - 1.0, y}, {clear.x2 + 1.0, y}, {x, clear.y2 + kHandle + 1.0}, {x, clear.y1 - height - 1.0}};
+    std::pair<double, double> best{x, y};
+    double nearest = 1e30;
+    for (const auto& [bx, by] : beside) {
+        if (inside(bx, by) != std::pair{bx, by} || boxAt(bx, by).overlaps(clear)) continue;
+        const double d = std::hypot(bx - x, by - y);
+        if (d < nearest) {
+            nearest = d;
+            best = {bx, by};
+        }
+    }
+    return best;
+}
+
+// The text box at its anchor, placed by textBoxPlace, in the font its lines
+// take where it starts (so that moving it never changes its size); `table`
+// is the table's area as drawn. Returns whether it drew the box.
+bool drawTextBox(const TableFrame& t, const std::optional<Box>& table) {
     const PlotModuleState& s = plotModule();
-    const double BX = app::detail::moduleState().PLOT_PLACEMENT.TEXT_BOX_ANCHOR_X;
-    const double BY = app::detail::moduleState().PLOT_PLACEMENT.TEXT_BOX_ANCHOR_Y;
+    const double anchorX = app::detail::moduleState().PLOT_PLACEMENT.TEXT_BOX_ANCHOR_X;
+    const double anchorY = app::detail::moduleState().PLOT_PLACEMENT.TEXT_BOX_ANCHOR_Y;
     // Its place takes clicks even when nothing is drawn.
-    setHotSpot(10, BX, BX + 1000.0, BY - 200.0, BY);
+    setHotSpot(10, anchorX, anchorX + 1000.0, anchorY - 200.0, anchorY);
 
     const std::vector<std::string_view> lines = textBoxLines(core::DATASET_TEXT.TEXT_BOX.view());
     if (lines.empty() || !showFlag(5)) return false;
-    app::detail::moduleState().HOT_SPOTS(3, 10) = BY;
-    const auto [right, bottom] = textBoxRoom(BX, BY, t);
-    const TextBoxFont font = textBoxFont(lines, BX, BY, right, bottom);
+    const auto [right, bottom] = textBoxRoom(t);
+    const TextBoxFont font = textBoxFont(lines, kTextBoxStartX, kTextBoxStartY, right, bottom);
+    double widest = 1000.0;
+    for (std::string_view line : lines) {
+        font.font.select();
+        widest = std::max(widest, writeLine(20.0 * s.xscale, 0.0, line, false));
+    }
+    const double width = widest + 20.0 * s.xscale;
+    const double height = 20.0 * s.yscale + font.step * double(lines.size());
+    const auto [BX, BY] = textBoxPlace(anchorX, anchorY, width, height, table);
 
-    for (int pass = 1; pass <= 2; ++pass) {
-        const bool draw = pass == 2;
-        double x = BX + 20.0 * s.xscale;
-        double y = BY + 20.0 * s.yscale;
-        if (draw) platform::setColor(colourOr0(1));
-        for (std::string_view line : lines) {
-            font.font.select();
-            if (draw) platform::setColor(colourOr0(1));
-            const double end = writeLine(x, y, line, draw);
-            app::detail::moduleState().HOT_SPOTS(2, 10) = std::max(hs(2, 10), end);
-            y += font.step;
-        }
-        if (pass == 1) {
-            app::detail::moduleState().HOT_SPOTS(2, 10) = hs(2, 10) + 20.0 * s.xscale;
-            app::detail::moduleState().HOT_SPOTS(4, 10) = y;
-            filledRect(hs(1, 10), hs(3, 10), hs(2, 10), hs(4, 10), 15);
-            plot::SCISETLINETYPE(6);
-            borderRect(hs(1, 10), hs(3, 10), hs(2, 10), hs(4, 10), colourOr0(1));
-        }
+    setHotSpot(10, BX, BX + width, BY, BY + height);
+    filledRect(hs(1, 10), hs(3, 10), hs(2, 10), hs(4, 10), 15);
+    plot::SCISETLINETYPE(6);
+    borderRect(hs(1, 10), hs(3, 10), hs(2, 10), hs(4, 10), colourOr0(1));
+    double y = BY + 20.0 * s.yscale;
+    for (std::string_view line : lines) {
+        font.font.select();
+        platform::setColor(colourOr0(1));
+        writeLine(BX + 20.0 * s.xscale, y, line);
+        y += font.step;
     }
     // The handle above the box.
     setHotSpot(11, hs(1, 10), hs(2, 10), hs(3, 10) - 100.0, hs(3, 10));
@@ -291,6 +328,40 @@ std::string_view functionName(Int result) {
     }
 }
 
+// The forms of the table's numbers: totals and spreads in 1PG15.3, means
+// as LOADCHR writes them with three decimals (F20.3 from 0.001 to 10000),
+// each kind in its fixed form only where every mode's value of that kind
+// takes it; otherwise every value of the kind in the exponent form
+// (1.338E+04 for totals and spreads, 2.0E4 for means), so that the lines of
+// one table never mix 1999.993 with 2.0E4.
+struct TableForms {
+    bool exponentTotals = false, exponentMeans = false, exponentSpreads = false;
+    static std::string fixedOrGeneral(double v, bool exponent) {
+        return exponent ? trimmedBoth(textio::format1PE(v, 15, 3)) : general(v, 15, 3);
+    }
+    std::string total(double v) const { return fixedOrGeneral(v, exponentTotals); }
+    std::string spread(double v) const { return fixedOrGeneral(v, exponentSpreads); }
+    std::string mean(double v) const {
+        if (!exponentMeans) return core::numberText(float(v), 0, 20, 3);
+        std::string e = textio::format1PE(float(v), 20, 3);
+        core::KZZERO1(e);
+        return trimmedBoth(e);
+    }
+};
+
+TableForms tableForms(const SetDrawing& d) {
+    const auto& P = *d.plotParams;
+    const auto exponent = [](const std::string& t) { return t.find('E') != std::string::npos; };
+    TableForms f;
+    for (int m = 1; m <= core::kModes; ++m) {
+        if (d.modeResult(m) == 0) continue;
+        f.exponentTotals = f.exponentTotals || exponent(general(P(m, 1), 15, 3));
+        f.exponentMeans = f.exponentMeans || exponent(core::numberText(float(P(m, 2)), 0, 20, 3));
+        f.exponentSpreads = f.exponentSpreads || exponent(general(P(m, 3), 15, 3));
+    }
+    return f;
+}
+
 // The table's lines, each 120 units below the one before, and the hot spots
 // of its conditioning lines (5), fit lines (4) and mode blocks (1 to 3).
 std::vector<TableLine> tableLines(const SetDrawing& d, const TableFrame& t) {
@@ -338,6 +409,7 @@ std::vector<TableLine> tableLines(const SetDrawing& d, const TableFrame& t) {
         line(" From fit:" + criterion(P(1, 4)));
     }
 
+    const TableForms forms = tableForms(d);
     for (int m = 1; m <= core::kModes; ++m) {
         const Int result = d.modeResult(m);
         if (result == 0) continue;
@@ -352,15 +424,15 @@ std::vector<TableLine> tableLines(const SetDrawing& d, const TableFrame& t) {
             if (d.frozen(p, m) == 1 && !text.empty()) text[0] = '>';
             return text;
         };
-        line(frozen(1, " Tot :" + general(P(m, 1), 15, 3)));
+        line(frozen(1, " Tot :" + forms.total(P(m, 1))));
         const std::string meanLabel = lognormal ? " D<overbar><sub>g<sub>  </sub> </sub>:"
                                       : rr      ? " D<overbar><sub>RR<sub>  </sub></sub>:"
                                                 : " Mean:";
-        line(frozen(2, meanLabel + core::numberText(float(P(m, 2)), 0, 20, 3)));
+        line(frozen(2, meanLabel + forms.mean(P(m, 2))));
         const std::string spreadLabel = lognormal ? " <sigma><sub>g<sub>  </sub> </sub>:"
                                         : rr      ? " <sigma><sub>RR<sub>  </sub></sub>:"
                                                   : " <sigma>   :";
-        line(frozen(3, spreadLabel + general(P(m, 3), 15, 3)));
+        line(frozen(3, spreadLabel + forms.spread(P(m, 3))));
     }
     return lines;
 }
@@ -377,11 +449,6 @@ double drawTableText(const SetDrawing& d, const TableFrame& t) {
 }
 
 // ---------------------------------------------------------------- legend
-// A rectangle in window units, y downward.
-struct Box {
-    double x1, y1, x2, y2;
-    bool overlaps(const Box& o) const { return x1 <= o.x2 && o.x1 <= x2 && y1 <= o.y2 && o.y1 <= y2; }
-};
 
 // The text box as drawn, its handle included; nothing when it is not drawn.
 std::optional<Box> drawnTextBox(bool drawn) {
@@ -389,12 +456,18 @@ std::optional<Box> drawnTextBox(bool drawn) {
     return Box{hs(1, 10), hs(3, 11), hs(2, 10), hs(4, 10)};
 }
 
-// A mean, spread or total of the legend, in 1PG15.3: three significant
-// digits from 0.1 to below 1000 (0.123, 1.50, 123.), outside that range
-// exponent form with one digit before the point and three after it, four
-// significant digits (1.338E+04, 3.000E-02), so that no value of any size
-// unit reads as 0.
-std::string legendNumber(double v) { return textio::format1PG(v, 15, 3); }
+// The numbers of the legend, each kind in one form whatever its size, so
+// that the entries of a legend read alike: sizes (means, and the spread of
+// a normal mode) and totals in exponent form with four significant digits
+// (1.338E+04, 3.456E-07: no value of any unit reads as 0); the spreads of
+// lognormal and Rosin-Rammler modes, which have no unit, in fixed form with
+// three significant digits (1.60, 0.850, 12.3).
+std::string legendExponent(double v) { return trimmedBoth(textio::format1PE(v, 15, 3)); }
+std::string legendSpread(double v) {
+    if (!(std::abs(v) > 0.0) || !std::isfinite(v)) return trimmedBoth(textio::formatF(v, 15, 2));
+    const int decimals = std::clamp(2 - int(std::floor(std::log10(std::abs(v)))), 0, 9);
+    return trimmedBoth(textio::formatF(v, 15, decimals));
+}
 
 // The legend's room: inside the graph's frame, 100 clear of its edges, so
 // that no box covers the axes' numbers or captions or leaves the plot.
@@ -452,9 +525,12 @@ double drawLegendEntry(const SetDrawing& d, const std::optional<Box>& textBox) {
     const platform::ScreenSize screen = plotScreen();
     const bool narrow = screen.width > 0 && screen.width <= 1280;
 
-    std::string label(core::MULTIPLOT_LIST.SET_LABEL(e).trimmed());
-    if (label.empty()) label = std::string(core::MULTIPLOT_LIST.MULTIPLOT_FILE(e).trimmed());
-    label = label.substr(0, 25);
+    // A label made from the file's name shows the name with every
+    // character; 25 characters of it.
+    const std::string_view file = core::MULTIPLOT_LIST.MULTIPLOT_FILE(e).trimmed();
+    std::string label = textio::shownAsName(core::MULTIPLOT_LIST.SET_LABEL(e).view(), file);
+    if (label.empty()) label = textio::nameText(file);
+    label = textio::firstCharacters(label, 25);
     const std::string title = "<b><u>" + std::to_string(e) + " " + label + "</u></b>";
 
     // The entry's lines for a box whose top is y1.
@@ -467,8 +543,10 @@ double drawLegendEntry(const SetDrawing& d, const std::optional<Box>& textBox) {
             const std::string prefix = result == core::FUNCTION_LOGNORMAL       ? "LN:"
                                        : result == core::FUNCTION_ROSIN_RAMMLER ? "RR:"
                                                                                 : "N:";
-            std::string text =
-                prefix + legendNumber(P(m, 2)) + "/" + legendNumber(P(m, 3)) + "/" + legendNumber(P(m, 1));
+            const bool sizeSpread = result != core::FUNCTION_LOGNORMAL && result != core::FUNCTION_ROSIN_RAMMLER;
+            std::string text = prefix + legendExponent(P(m, 2)) + "/" +
+                               (sizeSpread ? legendExponent(P(m, 3)) : legendSpread(P(m, 3))) + "/" +
+                               legendExponent(P(m, 1));
             if (m == 1) text += "/" + textio::formatF(P(1, 4), 5, 3);  // the fit criterion
             y += kLineStep;
             lines.push_back({y, withoutBlanks(text)});
@@ -595,26 +673,34 @@ void setFixedHotSpots(const CaptionBoxes& drawn) {
 
 void drawAnnotations(const SetDrawing& d) {
     const bool curves = showFlag(2) || showFlag(3);
-    // 2. The text box, clear of the table.
     const TableFrame t = tableFrame();
-    const bool textBoxDrawn = drawTextBox(t);
-
-    // 3. The table's area; the entries of its lines are made anew below.
     const double n = d.nModesFitted;
     double bottom = t.AY + 840.0 + 720.0 * n;
     if (d.fitModeFlag != 0 || n > 0) bottom = t.AY + 960.0 + 720.0 * n;
     if (d.multiPlot) bottom = t.AY + 960.0 + 360.0 * n;
+    const bool frameDrawn = curves && !d.multiPlot && showFlag(4);
+    const bool selectorsDrawn = !(d.multiPlot && curves && d.present(2) == 0);
+    // The table's area as it is drawn below: its handle and selectors, and
+    // its frame.
+    std::optional<Box> tableArea;
+    if (frameDrawn || selectorsDrawn)
+        tableArea = Box{t.x0, selectorsDrawn ? t.AY - 100.0 : t.AY, t.x0 + t.w, frameDrawn ? bottom : t.AY + 150.0};
+
+    // 2. The text box, clear of the table.
+    const bool textBoxDrawn = drawTextBox(t, tableArea);
+
+    // 3. The table's area; the entries of its lines are made anew below.
     setHotSpot(9, t.x0, t.x0 + t.w, t.AY, bottom);
     for (int entry = 1; entry <= 5; ++entry) setHotSpot(entry, 0.0, 0.0, 0.0, 0.0);
     plot::SCISETFONT(tableFont(), 0, 0);
-    if (curves && !d.multiPlot && showFlag(4)) {
+    if (frameDrawn) {
         filledRect(t.x0, t.AY, t.x0 + t.w, bottom, 15);
         plot::SCISETLINETYPE(6);
         borderRect(t.x0, t.AY, t.x0 + t.w, bottom, colourOr0(1));
     }
 
     // 4. Handle and selectors.
-    if (!(d.multiPlot && curves && d.present(2) == 0)) drawHandleAndSelectors(d, t);
+    if (selectorsDrawn) drawHandleAndSelectors(d, t);
 
     // 5., 6. The table, or the legend entry of a MultiPlot.
     double last = 0.0;

@@ -8,6 +8,8 @@
 #include "app/module_state.h"
 #include "core/code_tables.h"
 #include "core/convert_data.h"
+#include "core/strings.h"
+#include "textio/beyond_latin1.h"
 
 namespace app {
 
@@ -77,7 +79,9 @@ void makePlotTexts(Int k, Int form, bool multiPlot) {
     const auto& T = core::DATASET_TEXT;
     auto& labels = app::detail::moduleState().PLOT_PASS.PLOT_LABELS;
 
-    labels(1, k) = T.PLOT_TITLE(k).view();
+    // A title made from the file's name (a table read without one) shows
+    // the name with every character.
+    labels(1, k) = textio::shownAsName(T.PLOT_TITLE(k).view(), core::fileNamePart(T.DATA_FILE_NAME(k).trimmed()));
 
     const std::string sizeName = typeLabel(I.SIZE_TYPE_DISP(k));
     if (textio::lenTrim(T.X_CAPTION(k).view()) > 0) {

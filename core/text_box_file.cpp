@@ -17,15 +17,20 @@ constexpr std::size_t kMaxLineLength = 2000;
 constexpr std::string_view kLineMark = "{\\n}";
 }  // namespace
 
-Outcome READPLOTTEXTBOXINFOFROMFILE(std::span<char> text, std::string_view fileName) {
+Outcome readTextBoxFileText(std::string& fileText, std::string_view fileName) {
     const std::string name(textio::trimRight(fileName));
     // The working file and the default are names the program chose.
     const TextFileContents file = readTextFile(name, kDataFileLimits, NamedBy::Program);
     if (file.refused() && !firstRefusalOf(name)) return Outcome::failed();
     if (!file.ok() && file.failure != TextFileContents::Failure::Missing)
         return Outcome::failed(notReadMessage(name, file));
+    fileText = file.ok() ? file.text : std::string();
+    return {};
+}
+
+void textBoxFromFileText(std::span<char> text, std::string_view fileText) {
     std::fill(text.begin(), text.end(), ' ');
-    std::istringstream in(file.text);
+    std::istringstream in{std::string(fileText)};
 
     const std::size_t size = text.size();
     // 1-based position of the text's last non-blank character (0 when blank),
@@ -58,7 +63,13 @@ Outcome READPLOTTEXTBOXINFOFROMFILE(std::span<char> text, std::string_view fileN
         // the next line starts one place after this one's end.
         put(static_cast<std::size_t>(p - 1), textio::trimRight(line));
     }
-    return {};
+}
+
+Outcome READPLOTTEXTBOXINFOFROMFILE(std::span<char> text, std::string_view fileName) {
+    std::string fileText;
+    Outcome read = readTextBoxFileText(fileText, fileName);
+    if (read.ok()) textBoxFromFileText(text, fileText);
+    return read;
 }
 
 Outcome WRITEPLOTTEXTBOXINFOTOFILE(std::string_view text, std::string_view fileName) {

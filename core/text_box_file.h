@@ -3,6 +3,7 @@
 // box, nothing else. The program's text box keeps its lines in one
 // blank-padded field, separated by the four characters "{\n}".
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "core/outcome.h"
@@ -24,6 +25,12 @@ namespace core {
 // padded name aside). The file is UTF-8 as the text editor writes it (bytes
 // that are not UTF-8 count as Latin-1); the text holds Latin-1.
 Outcome READPLOTTEXTBOXINFOFROMFILE(std::span<char> text, std::string_view fileName);
+
+// Its two steps. The file's text as it stands (empty for a missing file);
+// a file that cannot be read fails as above and leaves fileText as it was.
+Outcome readTextBoxFileText(std::string& fileText, std::string_view fileName);
+// The text box made of a text-box file's text, as above.
+void textBoxFromFileText(std::span<char> text, std::string_view fileText);
 
 // Writes the text as a text-box file, replacing the file in one step
 // (core::ReplacingFile): the text cut at each "{\n}", each piece one record

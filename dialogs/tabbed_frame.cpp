@@ -13,6 +13,7 @@
 #include "core/messages.h"
 #include "core/state_checkpoint.h"
 #include "dialogs/module_state.h"
+#include "textio/beyond_latin1.h"
 #include "textio/format.h"
 #include "textio/latin1.h"
 #include "textio/read.h"
@@ -458,14 +459,10 @@ std::optional<std::string> fieldText(Refusals& refused, DialogRecord& dlg, int i
     std::string text = editText(dlg, id);
     const char32_t c = textio::firstOutsideLatin1(text);
     if (c == 0) return text;
-    std::string character;
-    textio::appendUtf8(character, c);
-    char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
     const std::string where = field.set > 0 ? tabLabel(field.set) + ", " : std::string();
     refuseValue(refused, dlg, id, "Text refused",
-                where + std::string(field.label) + ": the character \"" + textio::nameText(character) + "\" (" + code +
-                    ") cannot be kept: the field holds only the characters of Latin-1 (such as \xE9, \xB5, \xB0)." +
+                where + std::string(field.label) + ": the character " + textio::quotedWithCode(c) +
+                    " cannot be kept: the field holds only the characters of Latin-1 (such as \xE9, \xB5, \xB0)." +
                     keptTail(refused));
     return std::nullopt;
 }

@@ -123,12 +123,25 @@ void drawGridLine(const Side& s, double at, const AXIS_SETTINGS& a) {
 constexpr std::int32_t kMaxLabelDecimals = 9;
 std::int32_t clampedDecimals(std::int32_t d) { return std::clamp(d, 0, kMaxLabelDecimals); }
 
+// The digits after the point of a number text that are not trailing zeros
+// (0 for a whole number and for an exponent form).
+std::int32_t decimalsNeeded(std::string_view text) {
+    const auto dot = text.find('.');
+    if (dot == std::string_view::npos || text.find_first_of("Ee") != std::string_view::npos) return 0;
+    const auto last = text.find_last_not_of("0 ");
+    return last == std::string_view::npos || last <= dot ? 0 : static_cast<std::int32_t>(last - dot);
+}
+
 // A tick label: LOADCHR's automatic form (width 15, 4 decimals), or the
-// axis' own mode and decimals (or more, where given); whole numbers from 1
-// to 10000 (and 0 on a Y axis) lose their decimal point.
+// axis' own mode and decimals (or more, where given). A whole value loses
+// its decimal point (in the automatic form, and on an X axis in the
+// axis' fixed form too); any other keeps the decimals it needs, or in the
+// automatic form `shared` decimals (those the axis' labels need) where
+// given, so that one axis writes its labels alike.
 // With `exponent` the automatic form writes every number but 0 as an
 // exponent (1.0E4, 7.5E3), shortened alike.
-std::string tickLabel(double v, const AXIS_SETTINGS& a, bool yAxis, std::int32_t decimals = -1, bool exponent = false) {
+std::string tickLabel(double v, const AXIS_SETTINGS& a, bool yAxis, std::int32_t decimals = -1, bool exponent = false,
+                      std::int32_t shared = 0) {
     textio::FixedString<16> t;
     std::span<char> field(t.data(), t.size());
     if (exponent && a.labelNumberMode == 0 && v != 0.0) {
@@ -140,14 +153,16 @@ std::string tickLabel(double v, const AXIS_SETTINGS& a, bool yAxis, std::int32_t
     if (a.labelNumberMode > 0)
         core::LOADCHR(static_cast<float>(v), field, a.labelNumberMode, 15,
                       clampedDecimals(decimals >= 0 ? decimals : a.decimals));
-    const bool whole = yAxis ? a.labelNumberMode == 0 && (v == 0.0 || (v >= 1.0 && v <= 10000.0))
-                             : a.labelNumberMode != 2 && v >= 1.0 && v <= 10000.0;
-    std::string s(t.view());
-    if (whole) {
-        const auto dot = s.rfind('.');
-        if (dot != std::string::npos) std::fill(s.begin() + static_cast<std::ptrdiff_t>(dot), s.end(), ' ');
+    std::string s(textio::trimRight(t.view()));
+    const bool fixed = s.find('.') != std::string::npos && s.find_first_of("Ee") == std::string::npos;
+    const bool cut = a.labelNumberMode == 0 || (!yAxis && a.labelNumberMode != 2);
+    if (!fixed || !cut) return s;
+    if (decimalsNeeded(s) == 0) return s.substr(0, s.find('.'));
+    if (a.labelNumberMode == 0 && shared > decimalsNeeded(s)) {
+        const std::string f = textio::formatF(static_cast<float>(v), 15, shared);
+        return f.substr(std::min(f.find_first_not_of(' '), f.size()));
     }
-    return std::string(textio::trimRight(s));
+    return s;
 }
 
 // F10.d, the labels of polar axes.
@@ -272,6 +287,17 @@ bool exponentLabels(const AXIS_SETTINGS& a, const AxisRange& r, double labelScal
     });
 }
 
+// The decimals the automatic labels of a linear axis share: as many as its
+// label that needs most (0.25 beside 0.5 gives 0.50). A logarithmic axis
+// writes each power with its own.
+std::int32_t sharedDecimals(const AXIS_SETTINGS& a, const AxisRange& r, double labelScale, bool exponent) {
+    if (r.log || exponent || a.labelNumberMode != 0) return 0;
+    std::int32_t most = 0;
+    for (double v : majorValues(a, r, labelScale))
+        most = std::max(most, decimalsNeeded(tickLabel(v, a, a.axisType == kAxisY)));
+    return most;
+}
+
 // ---------------------------------------------------------------- cartesian
 
 std::int32_t cartesianChecks(std::int32_t axisCount, std::span<const AXIS_SETTINGS> axes, std::int32_t graphType) {
@@ -346,8 +372,9 @@ LabelBox labelBox(Scales sc, double x, double y, std::string_view text, int alig
 
 // The tick walk of an X or Y axis: minor ticks between the major ones,
 // grid lines, labels at the major ticks, then the caption. A Y label that
-// would meet a number of an axis drawn before (the first numbers of the
-// two axes at the origin) gives way; the labels drawn join `placed`.
+// would come within a character's width of a number of an axis drawn
+// before (the first numbers of the two axes at the origin) gives way; the
+// labels drawn join `placed`.
 std::int32_t numberedAxis(const AXIS_SETTINGS& a, const AxisRange& r, Scales sc, double labelScale,
                           std::vector<LabelBox>& placed) {
     const std::size_t before = placed.size();
@@ -360,6 +387,7 @@ std::int32_t numberedAxis(const AXIS_SETTINGS& a, const AxisRange& r, Scales sc,
     const double majorLabelAt = s.line - s.d * labelDistance(a.tickStyle, kMajorTick, yAxis ? kYLabelGap : kXLabelGap);
     const std::vector<std::int32_t> decadeDecimals = decadeLabelDecimals(a, r, yAxis, labelScale);
     const bool exponent = exponentLabels(a, r, labelScale);
+    const std::int32_t shared = sharedDecimals(a, r, labelScale, exponent);
     double lastLabelWidth = 0.0;
     double v = r.lo;
     double minorStep = r.minorStep;
@@ -387,19 +415,23 @@ std::int32_t numberedAxis(const AXIS_SETTINGS& a, const AxisRange& r, Scales sc,
         if (k == 0) {
             const double value = yAxis ? v * labelScale : v;
             const auto decade = static_cast<std::size_t>(p);
-            const std::string text =
-                tickLabel(value, a, yAxis, decade < decadeDecimals.size() ? decadeDecimals[decade] : -1, exponent);
-            // An upright label of a Y axis that would meet a number of an
-            // axis drawn before (the X axis' first one, at the origin) steps
-            // aside, away from the frame, until it stands clear of it.
+            const std::string text = tickLabel(
+                value, a, yAxis, decade < decadeDecimals.size() ? decadeDecimals[decade] : -1, exponent, shared);
+            // An upright label of a Y axis that would come within a
+            // character's width of a number of an axis drawn before (the X
+            // axis' first one, at the origin) steps aside, away from the
+            // frame, until it stands that far from it.
             const bool upright = !yAxis || !textio::isTrue(a.rotateLabels);
             const int align = !yAxis ? 0 : a.position == kLeft ? -1 : 1;
             double labelAt = majorLabelAt;
             LabelBox box = yAxis ? labelBox(sc, labelAt, at, text, align) : labelBox(sc, at, labelAt, text, align);
+            // Two numbers keep at least a character's width apart.
+            const double gap = double(platform::textExtent("0"));
             for (std::size_t i = 0; yAxis && upright && i < before; ++i) {
                 const LabelBox& o = placed[i];
-                if (!box.meets(o)) continue;
-                const double shift = align < 0 ? o.x1 - sc.x - box.x2 : o.x2 + sc.x - box.x1;
+                const LabelBox near{o.x1 - gap * sc.x, o.y1 - gap * sc.y, o.x2 + gap * sc.x, o.y2 + gap * sc.y};
+                if (!box.meets(near)) continue;
+                const double shift = align < 0 ? near.x1 - box.x2 : near.x2 - box.x1;
                 labelAt += shift;
                 box.x1 += shift;
                 box.x2 += shift;

@@ -8,8 +8,10 @@
 #                       and the locales the tests run the program in, with
 #                       the C library's translations of its messages)
 set -euo pipefail
+# fonts-wqy-microhei: a small face with the CJK characters of file names
+# that the plot and the multi-fit list draw.
 packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-liberation2 fonts-dejavu-core xdg-utils)
+          libbenchmark-dev fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei xdg-utils)
 if [[ "${1:-}" == "--test" ]]; then
   # clang and its libFuzzer run the fuzz targets.
   packages+=(chromium python3 clang libclang-rt-dev clang-format-14 locales libc-l10n)

@@ -95,7 +95,9 @@ bool QtGraphicsBackend::selectFont(const FontRequest& r, FontInfo& info) {
         if (family.isEmpty()) return false;
         Entry e;
         QFont f(family);
-        f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferOutline | QFont::NoFontMerging));
+        // A character the face lacks (the CJK of a file name) comes from
+        // an installed face that has it: font merging stays on.
+        f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferOutline));
         // Full hinting keeps plain stems one pixel wide; bold stems hinted
         // to whole pixels fill the gaps of small letters ("M" reads as
         // "H"), so bold is drawn unhinted.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/distplot.h"
 #include "app/hotspot_action.h"
@@ -15,6 +16,7 @@
 #include "platform/api/editor.h"
 #include "support/file_bytes.h"
 #include "support/program_driver.h"
+#include "textio/latin1.h"
 
 namespace app {
 namespace {
@@ -97,6 +99,57 @@ TEST_F(HotSpots, DragTheTextBox) {
     EXPECT_EQ(app::detail::moduleState().PLOT_PLACEMENT.TEXT_BOX_ANCHOR_X, 2600);
     EXPECT_EQ(app::detail::moduleState().PLOT_PLACEMENT.TEXT_BOX_ANCHOR_Y, 1800);
     EXPECT_EQ(spot(10)[0], 2600.0);
+}
+
+// A text box dragged anywhere stays inside the window and clear of the
+// parameter table, in the font it had where it started; where nothing is
+// in the way, it stands where it was dropped.
+TEST_F(HotSpots, ADraggedTextBoxStaysInsideTheWindowAndClearOfTheTable) {
+    // Its first line too long for the room beside the table at the default
+    // size: the box starts in a smaller font.
+    core::DATASET_TEXT.TEXT_BOX =
+        "Sample A, taken on 3 May 2026 at the north inlet of the station, impactor run 7 of the spring campaign, "
+        "filter B{\\n}Impactor stage 4 of 8{\\n}Volume weighted, dry";
+    PLOTREFRESH();
+    // The font the box's lines are drawn in.
+    auto linesFont = [&] {
+        for (const std::string& l : program.drawingLines())
+            if (l.starts_with("text ") && l.find("Impactor") != std::string::npos) return l.substr(l.find("font="));
+        return std::string();
+    };
+    const std::string font = linesFont();
+    ASSERT_FALSE(font.empty());
+    struct Drop {
+        const char* where;
+        double x, y;
+        bool free;  // nothing in the way: the box lands there
+    } const drops[] = {{"into the graph", 2500, 3000, true},        {"onto the table", 9000, 1500, false},
+                       {"past the right edge", 10200, 4000, false}, {"past the bottom", 3000, 7990, false},
+                       {"past the top left", 10, 10, false},        {"below the table", 9400, 6500, false}};
+    for (const Drop& d : drops) {
+        SCOPED_TRACE(d.where);
+        program.clearDrawing();
+        const auto handle = spot(11);
+        const double grabX = handle[0] + 50, grabY = (handle[2] + handle[3]) / 2;
+        program.drag(grabX, grabY, d.x, d.y);
+        const auto box = spot(10), bar = spot(11);
+        ASSERT_GT(box[1], box[0]);
+        EXPECT_GE(box[0], 0.0);
+        EXPECT_LE(box[1], 10240.0);
+        EXPECT_GE(bar[2], 0.0);
+        EXPECT_LE(box[3], 8000.0);
+        // The table: its handle down to its last line.
+        const double tx = app::detail::moduleState().PLOT_PLACEMENT.TABLE_ANCHOR_X;
+        const double ty = app::detail::moduleState().PLOT_PLACEMENT.TABLE_ANCHOR_Y;
+        const bool apart = box[1] < tx || box[0] > tx + 1500 || box[3] < ty - 100 || bar[2] > spot(4)[3] + 60;
+        EXPECT_TRUE(apart) << box[0] << " " << box[1] << " " << bar[2] << " " << box[3];
+        EXPECT_EQ(linesFont(), font);
+        if (d.free) {
+            EXPECT_NEAR(box[0], handle[0] + d.x - grabX, 10.0);
+            EXPECT_NEAR(box[2], handle[3] + d.y - grabY, 10.0);
+        }
+        program.savePlotPng(std::string("text_box_dropped_") + d.where);
+    }
 }
 
 // A press on the title opens the plot-labels dialog; its release does not
@@ -246,6 +299,69 @@ TEST_F(HotSpots, TextBoxInTheEditor) {
     for (const auto& l : program.drawingLines()) drawn = drawn || l.find("Run 7") != std::string::npos;
     EXPECT_TRUE(drawn);
     EXPECT_GT(spot(10)[3], 800.0);  // the box below its anchor
+}
+
+// The text box keeps what the user wrote, or says why not: typographic
+// quotes and dashes are taken in their plain forms, said once; a character
+// Latin-1 lacks is refused aloud, naming it, and the editor opens again on
+// the text as written. Back unchanged, the text box stays as it was.
+TEST_F(HotSpots, TheTextBoxRefusesAloudWhatLatin1Lacks) {
+    const std::string written =
+        "Mesure d\xE2\x80\x99\xC3\xA9t\xC3\xA9 \xC3\xA0 20 \xC2\xB0"
+        "C, \xC2\xB5m \xE2\x80\x94 \xE7\xB2\x92\xE5\xBE\x84\n";
+    const std::string latin1 =
+        "Mesure d'\xE9t\xE9 \xE0 20 \xB0"
+        "C, \xB5m -";
+    struct Case {
+        const char* what;
+        std::vector<std::string> edits;  // what the user leaves in the file, editor run by editor run
+        std::string textBox;
+        std::vector<std::string> captions;
+    } const cases[] = {
+        {"the CJK characters taken out",
+         {written, written.substr(0, written.rfind(' ')) + "\n"},
+         latin1,
+         {"Text refused", "Characters replaced"}},
+        {"closed without a change", {written, written}, "Kept", {"Text refused"}},
+        {"plain forms only",
+         {"d\xE2\x80\x99\xC3\xA9t\xC3\xA9 \xE2\x80\x93 \xE2\x80\x99\n"},
+         "d'\xE9t\xE9 - '",
+         {"Characters replaced"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        core::DATASET_TEXT.TEXT_BOX = "Kept";
+        program.clearMessages();
+        std::size_t run = 0;
+        program.onEditor([&](const fs::path& file) {
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << c.edits.at(std::min(run++, c.edits.size() - 1));
+        });
+        ASSERT_TRUE(program.chooseMenu("&Edit", "&Plot text box..."));
+        EXPECT_EQ(run, c.edits.size());
+        EXPECT_EQ(core::DATASET_TEXT.TEXT_BOX.trimmed(), c.textBox);
+        std::vector<std::string> captions;
+        for (const auto& m : program.messages()) captions.push_back(m.caption);
+        EXPECT_EQ(captions, c.captions);
+        for (const auto& m : program.messages()) {
+            const std::string said = textio::textToUtf8(m.text);
+            if (m.caption == "Text refused") {
+                EXPECT_NE(said.find("\"\xE7\xB2\x92\" (U+7C92)"), std::string::npos) << said;
+            } else {
+                EXPECT_NE(said.find("\xE2\x80\x99 as '"), std::string::npos) << said;
+            }
+        }
+    }
+}
+
+// Editing a text box that the plot does not show (MultiPlot turned "Show
+// text box" off) says so.
+TEST_F(HotSpots, EditingAHiddenTextBoxSaysSo) {
+    core::PLOT_SETTINGS.SHOW_FLAGS(5) = core::kFalse;
+    program.onEditor([](const fs::path& file) { std::ofstream(file, std::ios::trunc) << "Run 7\n"; });
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Plot text box..."));
+    EXPECT_EQ(core::DATASET_TEXT.TEXT_BOX.trimmed(), "Run 7");
+    ASSERT_EQ(program.messages().size(), 1u);
+    EXPECT_EQ(program.messages()[0].caption, "Text box not shown");
 }
 
 // An editor that cannot be started is reported and changes nothing.

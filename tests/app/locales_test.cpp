@@ -161,7 +161,8 @@ TEST(FileNamesOutsideAscii, AreShownAsTheirCharacters) {
     EXPECT_EQ(core::DATASET_TEXT.PLOT_TITLE(1).str(), latin1);
     EXPECT_EQ(core::MULTIPLOT_LIST.SET_LABEL(1).str(), latin1);
     EXPECT_EQ(core::DATASET_TEXT.DATA_FILE_NAME(1).str(), (dir / table).string());
-    EXPECT_TRUE(drawn(program.drawingLines(), "mesure \xC3\xA9t\xC3\xA9 ??.txt"));
+    // The plot's title, made from the name, shows every character of it.
+    EXPECT_TRUE(drawn(program.drawingLines(), table));
 
     ASSERT_TRUE(program.chooseMenu("&File", "&Show data report..."));
     const std::string page = test_support::fileBytes(dir / "Dat_Report.htm");

@@ -21,6 +21,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@
 #include "tests/app/program_steps.h"
 #include "tests/app/report_pages.h"
 #include "tests/temp_folder.h"
+#include "textio/latin1.h"
 
 namespace app {
 namespace {
@@ -331,6 +333,69 @@ TEST_F(MultiFitProgram, MultiPlotOfThreeFilesSavedReadBackAndDrawn) {
     program.savePlotPng("multiplot_three_files");
     program.saveUnitPng(platform::kMultiFitUnit, "multiplot_window");
     program.saveFramePng("multiplot_frame");
+}
+
+// Names as a French user with a CJK folder meets them: every character of
+// a name drawn in the list and the legend, underscores visible, and a file
+// clicked twice in MultiPlot listed once, with one number beside it.
+TEST_F(MultiFitProgram, EveryCharacterOfANameShowsAndAFileIsListedOnce) {
+    const std::string cjk =
+        "\xC3\xA9"
+        "chantillon N\xC2\xBA"
+        "2 \xE7\xB2\x92\xE5\xBE\x84";
+    const std::string underscores = "essai_\xC3\xA9t\xC3\xA9_01";
+    writeSpectrum(data / ("\xC3\xA9"
+                          "chantillon N\xC2\xBA"
+                          "1.qbl"),
+                  0.3);
+    writeSpectrum(data / (cjk + ".qbl"), 0.8);
+    writeSpectrum(data / (underscores + ".qbl"), 2.0);
+    open(data / ("\xC3\xA9"
+                 "chantillon N\xC2\xBA"
+                 "1.qbl"));
+    const std::optional<GridCell> cjkCell = gridCellNamed(cjk), underscoresCell = gridCellNamed(underscores);
+    ASSERT_TRUE(cjkCell && underscoresCell);
+
+    click({2, 1});  // MultiPlot on
+    program.clearDrawing();
+    click(*cjkCell);
+    click(*cjkCell);
+    click(*underscoresCell);
+    auto& mp = core::MULTIPLOT_LIST;
+    ASSERT_EQ(mp.MULTIPLOT_COUNT, 2) << "a file clicked twice is listed once";
+    EXPECT_EQ(mp.MULTIPLOT_FILE(1), cjk);
+    EXPECT_EQ(mp.MULTIPLOT_FILE(2), underscores);
+    int numbers = 0;
+    bool legend = false;
+    for (const std::string& l : program.drawingLines()) {
+        if (l.starts_with("text 0 ")) ++numbers;  // an entry's number in the list's margin
+        legend = legend || (textio::textToUtf8(l).find("\"1 " + cjk) != std::string::npos);
+    }
+    EXPECT_EQ(numbers, 2);
+    EXPECT_TRUE(legend) << "the legend names the file with every character";
+
+    // MultiPlot off and another file shown: the name with underscores
+    // drawn plain, its underscores' ink in its own row (the lowest ink of
+    // the row is an underscore's run, not the foot of a letter).
+    click({2, 1});
+    click(
+        *gridCellNamed("\xC3\xA9"
+                       "chantillon N\xC2\xBA"
+                       "1"));
+    const QImage list = platform::qt::unitImage(platform::kMultiFitUnit);
+    const auto& b = app::detail::moduleState().MULTIFIT_GRID->GRID_BOX;
+    const GridCell u = *underscoresCell;
+    int longestLowRun = 0;
+    for (int y = b(4, u.column, u.row) - 1; y >= b(2, u.column, u.row) && longestLowRun == 0; --y) {
+        int run = 0;
+        for (int x = b(1, u.column, u.row); x <= b(3, u.column, u.row); ++x) {
+            run = qGray(list.pixel(x, y)) < 128 ? run + 1 : 0;
+            longestLowRun = std::max(longestLowRun, run);
+        }
+    }
+    EXPECT_GE(longestLowRun, 6) << "no underscore in the row of " << underscores;
+    program.saveUnitPng(platform::kMultiFitUnit, "multifit_names_outside_latin1");
+    program.savePlotPng("multiplot_names_outside_latin1");
 }
 
 TEST_F(MultiFitProgram, FitAllReportsAndDrawsEachFileWithItsOwnSetsAlone) {

@@ -9,7 +9,9 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -195,6 +197,87 @@ TEST(PlotProgram, TheLegendStandsClearOfTheTextBoxAndKeepsItsDigitsInMetres) {
     program.savePlotPng("legend_in_metres");
 }
 
+// A second lognormal mode (total, geometric mean in µm, geometric
+// standard deviation) added to the classified set k.
+void addMode(int k, double total, double geometricMean, double geometricSd) {
+    auto& info = core::DATASET_INFO;
+    auto& pts = core::DATASET_POINTS;
+    const double lnSd = std::log(geometricSd);
+    auto cumulative = [&](double d) { return 0.5 * std::erfc(-std::log(d / geometricMean) / (lnSd * std::sqrt(2.0))); };
+    for (core::Int i = info.FIRST(k); i <= info.LAST(k); ++i)
+        pts.POINT_DATA(i) +=
+            static_cast<core::Real>(total * (cumulative(pts.POINT_SIZE(i + 1)) - cumulative(pts.POINT_SIZE(i))));
+}
+
+// Whether every text of the list reads in one form: all in the exponent
+// form or none.
+bool oneForm(const std::vector<std::string>& texts) {
+    const auto exponent = [](const std::string& t) { return t.find('E') != std::string::npos; };
+    return std::all_of(texts.begin(), texts.end(), exponent) || std::none_of(texts.begin(), texts.end(), exponent);
+}
+
+// Four sets of modes from 0.05 to 20000 µm and totals from 0.5 to 20000
+// overlaid: within the legend, and within the table of one set, the values
+// of one kind (means, spreads, totals) read in one number form.
+TEST(PlotProgram, TheLegendAndTheTableReadInOneFormPerKind) {
+    ProgramDriver program;
+    program.start();
+    ProgramDriver::loadLognormalSet(1, 40, 1000.0, 0.05, 1.5, 0.005, 5.0);
+    addMode(1, 400.0, 0.6, 1.4);
+    ProgramDriver::loadLognormalSet(2, 40, 50.0, 2000.0, 1.5, 100.0, 1e6);
+    addMode(2, 30.0, 20000.0, 1.4);
+    ProgramDriver::loadLognormalSet(3, 30, 20000.0, 800.0, 1.6, 50.0, 20000.0);
+    ProgramDriver::loadLognormalSet(4, 30, 0.5, 3.0, 1.7, 0.1, 100.0);
+    for (int k = 2; k <= 4; ++k) core::DATASET_INFO.OVERLAY_MODE(k) = 2;  // superimposed
+    core::APP_STATE.TEXT_BOX_DEFAULTS_LOADED = core::kTrue;
+    core::PLOT_RANGE.SHOW_ALL_SETS = core::kTrue;
+    program.clearDrawing();
+    PLOTREFRESH();
+    std::vector<std::string> means, spreads, totals;
+    for (const std::string& l : program.drawingLines()) {
+        const auto at = l.find("\"LN:");
+        if (!l.starts_with("text ") || at == std::string::npos) continue;
+        const std::string line = l.substr(at + 4, l.find('"', at + 1) - at - 4);
+        const std::size_t a = line.find('/'), b = line.find('/', a + 1), c = line.find('/', b + 1);
+        means.push_back(line.substr(0, a));
+        spreads.push_back(line.substr(a + 1, b - a - 1));
+        totals.push_back(line.substr(b + 1, c == std::string::npos ? std::string::npos : c - b - 1));
+    }
+    EXPECT_GE(means.size(), 6u);
+    EXPECT_TRUE(oneForm(means)) << ::testing::PrintToString(means);
+    EXPECT_TRUE(oneForm(spreads)) << ::testing::PrintToString(spreads);
+    EXPECT_TRUE(oneForm(totals)) << ::testing::PrintToString(totals);
+    program.savePlotPng("legend_of_four_sets_in_one_form");
+
+    // Set 2 alone: its table's means (about 2000 and 20000 µm) and totals.
+    core::PLOT_RANGE.SHOW_ALL_SETS = core::kFalse;
+    core::DATASET_INFO.CURRENT_SET = 2;
+    program.clearDrawing();
+    PLOTREFRESH();
+    ASSERT_EQ(core::FIT_RESULTS.N_MODES_FITTED(2), 2);
+    // Each mode's block: "Tot :n" (a leading blank is not drawn), then the
+    // mean's and the spread's numbers, each drawn after its label's
+    // mark-up as a run ":n".
+    std::vector<std::string> tableTotals, tableMeans, tableSpreads;
+    int afterTotal = 0;
+    for (const std::string& l : program.drawingLines()) {
+        if (!l.starts_with("text ")) continue;
+        const std::string run = l.substr(l.find('"') + 1, l.find('"', l.find('"') + 1) - l.find('"') - 1);
+        if (run.starts_with("Tot :") || run.starts_with(">Tot :")) {
+            tableTotals.push_back(run.substr(run.find(':') + 1));
+            afterTotal = 1;
+        } else if (afterTotal > 0 && run.starts_with(":")) {
+            (afterTotal == 1 ? tableMeans : tableSpreads).push_back(run.substr(1));
+            afterTotal = afterTotal == 1 ? 2 : 0;
+        }
+    }
+    ASSERT_EQ(tableMeans.size(), 2u);
+    EXPECT_TRUE(oneForm(tableTotals)) << ::testing::PrintToString(tableTotals);
+    EXPECT_TRUE(oneForm(tableMeans)) << ::testing::PrintToString(tableMeans);
+    EXPECT_TRUE(oneForm(tableSpreads)) << ::testing::PrintToString(tableSpreads);
+    program.savePlotPng("table_in_one_form");
+}
+
 // The composite of two merged sets, shown on its own.
 TEST(PlotProgram, CompositeOfTwoSets) {
     ProgramDriver program;
@@ -205,6 +288,21 @@ TEST(PlotProgram, CompositeOfTwoSets) {
     EXPECT_TRUE(program.messages().empty());
     EXPECT_EQ(core::DATASET_INFO.PRESENT(5), 1);
     program.savePlotPng("plot_composite");
+}
+
+// The y axis' labels as drawn, from the lowest: left of the frame, above
+// the x axis' labels, each with the y of its top.
+std::vector<std::pair<double, std::string>> yAxisLabels(const ProgramDriver& program) {
+    std::vector<std::pair<double, std::string>> labels;
+    for (const std::string& l : program.drawingLines()) {
+        const test_support::ClassicNumbers point;  // the test's own numbers, in any locale
+        double x = 0.0, y = 0.0;
+        char quoted[64] = {};
+        if (std::sscanf(l.c_str(), "text %lf %lf \"%63[^\"]\"", &x, &y, quoted) == 3 && x < 1600.0 && y < 6032.0 &&
+            quoted[0] >= '0' && quoted[0] <= '9')
+            labels.emplace_back(y, quoted);
+    }
+    return labels;
 }
 
 // The decimals the user sets for a logarithmic axis' numbers are a minimum:
@@ -221,18 +319,37 @@ TEST(PlotProgram, DecadeLabelsOfALogarithmicAxisNeverReadAlike) {
                                       {DialogAction::check(kLogYAxis), DialogAction::check(kUseLimit[2]),
                                        DialogAction::type(kAxisLimit[2], "0.001"), DialogAction::press(1)}});
     ASSERT_TRUE(program.chooseMenu("&Edit", "&Plot setup..."));
-    // The y axis' labels: left of the frame, above the x axis' labels.
     std::vector<std::string> labels;
-    for (const std::string& l : program.drawingLines()) {
-        const test_support::ClassicNumbers point;  // the test's own numbers, in any locale
-        double x = 0.0, y = 0.0;
-        char quoted[64] = {};
-        if (std::sscanf(l.c_str(), "text %lf %lf \"%63[^\"]\"", &x, &y, quoted) == 3 && x < 1600.0 && y < 6032.0 &&
-            quoted[0] >= '0' && quoted[0] <= '9')
-            labels.emplace_back(quoted);
-    }
+    for (const auto& [y, text] : yAxisLabels(program)) labels.push_back(text);
     EXPECT_EQ(labels, (std::vector<std::string>{"0.001", "0.01", "0.1", "1.0", "10.0"}));
     program.savePlotPng("plot_log_y_decades");
+}
+
+// The numbers of the y axis read the values of their ticks: a spectrum
+// whose largest value is near 20 has its ticks at 0, 2.5, 5, ... labelled
+// so, not cut to 2, 5, 7, ...; along the axis the labels' values follow
+// their places evenly.
+TEST(PlotProgram, YAxisNumbersAreTheTicksValues) {
+    ProgramDriver program;
+    program.start();
+    ProgramDriver::loadLognormalSet(1, 40, 28.0, 0.5, 1.8, 0.01, 20.0);
+    core::APP_STATE.TEXT_BOX_DEFAULTS_LOADED = core::kTrue;
+    program.clearDrawing();
+    PLOTREFRESH();
+    std::vector<std::pair<double, double>> labels;  // (y, value)
+    std::vector<std::string> texts;
+    for (const auto& [y, text] : yAxisLabels(program)) {
+        const test_support::ClassicNumbers point;  // the test's own numbers, in any locale
+        labels.emplace_back(y, std::strtod(text.c_str(), nullptr));
+        texts.push_back(text);
+    }
+    ASSERT_GE(labels.size(), 4u);
+    EXPECT_EQ(texts[1], "2.5");
+    const double perUnit =
+        (labels.back().second - labels.front().second) / (labels.back().first - labels.front().first);
+    for (const auto& [y, value] : labels)
+        EXPECT_NEAR(value, labels.front().second + (y - labels.front().first) * perUnit, 1e-6) << value;
+    program.savePlotPng("plot_y_numbers_read_the_ticks");
 }
 
 // Dark rows of pixels, as runs (first, last), in the columns x1..x2 of the

@@ -188,6 +188,89 @@ TEST_F(GraphTest, LinearYAxisLabelsWithLabelScale) {
     }
 }
 
+// In the automatic number form a tick label shows the tick's value: a whole
+// value as a whole number, any other with the decimals it needs, as many
+// for every such label of the axis. On both axes, for whole and half steps
+// from below 1 to 10000, linear and logarithmic, scaled or not.
+TEST_F(GraphTest, TickLabelsShowTheTicksValues) {
+    struct Case {
+        std::int32_t function;
+        double low, high, step;
+        double labelScale;  // of a y axis
+    } const cases[] = {
+        {kLinear, 0, 20, 2.5, 1.0},   {kLinear, 0, 0.2, 0.025, 100.0}, {kLinear, 0, 5, 0.5, 1.0},
+        {kLinear, 1, 10, 1, 1.0},     {kLinear, 0, 2, 0.25, 1.0},      {kLinear, 0, 10000, 2500, 1.0},
+        {kLinear, 0, 100, 12.5, 1.0}, {kLinear, -5, 5, 2.5, 1.0},      {kLinear, 5000, 10000, 500, 1.0},
+        {kLog10, 1, 10000, 1, 1.0},   {kLog10, 0.01, 100, 1, 1.0},     {kLinear, 0, 7.5, 1.5, 1.0},
+    };
+    for (const Case& c : cases) {
+        for (const bool yAxis : {false, true}) {
+            SCOPED_TRACE(std::string(yAxis ? "y " : "x ") + std::to_string(c.low) + " .. " + std::to_string(c.high) +
+                         " by " + std::to_string(c.step) + (c.function == kLog10 ? " log" : ""));
+            rec->calls.clear();
+            x = axis(kAxisX, kBottom, kLog10, 0.1, 1000, 1);
+            y = axis(kAxisY, kLeft, kLinear, 0, 1, 0.5);
+            AXIS_SETTINGS& a = yAxis ? y : x;
+            a = axis(yAxis ? kAxisY : kAxisX, yAxis ? kLeft : kBottom, c.function, c.low, c.high, c.step);
+            const double scale = yAxis ? c.labelScale : 1.0;
+            ASSERT_EQ(plot(yAxis ? c.labelScale : 1.0), kDone);
+            std::vector<std::string> shown;
+            for (const auto& l : labels())
+                if (yAxis ? l.xMid < 1600 : l.y > 6032) shown.push_back(l.text);
+            std::vector<double> want;
+            if (c.function == kLog10) {
+                for (double p = std::log10(c.low); p <= std::log10(c.high) + 0.5; ++p) want.push_back(std::pow(10, p));
+            } else {
+                for (double v = c.low; v <= c.high + c.step / 2; v += c.step) want.push_back(v * scale);
+            }
+            ASSERT_EQ(shown.size(), want.size());
+            std::size_t decimals = 0;
+            for (std::size_t i = 0; i < shown.size(); ++i) {
+                EXPECT_NEAR(std::stod(shown[i]), want[i], 1e-9 * std::max(1.0, std::abs(want[i]))) << shown[i];
+                const auto dot = shown[i].find('.');
+                if (want[i] == std::round(want[i])) {
+                    EXPECT_EQ(dot, std::string::npos) << shown[i] << ": a whole value reads as a whole number";
+                } else if (dot != std::string::npos && c.function == kLinear) {
+                    // One count of decimals along a linear axis.
+                    if (decimals == 0) decimals = shown[i].size() - dot - 1;
+                    EXPECT_EQ(shown[i].size() - dot - 1, decimals) << shown[i];
+                }
+            }
+        }
+    }
+}
+
+// The first numbers of the two axes, at the origin's corner, keep at least
+// a character's width apart (in the program's label font, 10 pixels wide,
+// 20 high), across or down, whatever their lengths and the ticks' side.
+TEST_F(GraphTest, CornerNumbersKeepACharactersWidthApart) {
+    for (const std::int32_t ticks : {kTicksInside, kTicksOutside}) {
+        SCOPED_TRACE(ticks);
+        rec->calls.clear();
+        x = axis(kAxisX, kBottom, kLog10, 10, 1e5, 1);
+        y = axis(kAxisY, kLeft, kLog10, 1e-5, 1, 1);
+        x.tickStyle = y.tickStyle = ticks;
+        x.labelFontKind = y.labelFontKind = 2;
+        ASSERT_EQ(plot(), kDone);
+        // The numbers: texts that start with a digit, left x and top y.
+        std::vector<Label> numbers;
+        for (const auto& c : rec->calls)
+            if (c.op == "text" && !c.text.empty() && c.text[0] >= '0' && c.text[0] <= '9')
+                numbers.push_back({c.text, c.args[0], c.args[1]});
+        const auto xFirst = std::find_if(numbers.begin(), numbers.end(), [](const Label& l) { return l.y > 6032; });
+        const auto yFirst =
+            std::find_if(numbers.begin(), numbers.end(), [](const Label& l) { return l.xMid < 1600 && l.y < 6032; });
+        ASSERT_NE(xFirst, numbers.end());
+        ASSERT_NE(yFirst, numbers.end());
+        EXPECT_EQ(xFirst->text, "1.0E1");
+        EXPECT_EQ(yFirst->text, "1.0E-5");
+        const double yRight = yFirst->xMid + yFirst->text.size() * 10 * 8;
+        const double yBottom = yFirst->y + 20 * 7.8125;
+        const bool apart = xFirst->xMid - yRight >= 10 * 8 - 1e-6 || xFirst->y - yBottom >= 10 * 7.8125 - 1e-6;
+        EXPECT_TRUE(apart) << "across " << xFirst->xMid - yRight << ", down " << xFirst->y - yBottom;
+    }
+}
+
 TEST_F(GraphTest, TicksAndLabelLinesFollowTheTickStyle) {
     // The first major tick of the bottom axis, and the label line: 144
     // beyond inside ticks (and with no ticks), tick length + 144 beyond

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "textio/array.h"
+#include "textio/beyond_latin1.h"
 #include "textio/latin1.h"
 #include "textio/logical.h"
 
@@ -116,6 +118,52 @@ TEST(Latin1, FileNamesInTheProgramsTextKeepTheirCharacters) {
                          "a"),
               "x\xC2\x9A"
               "a");
+}
+
+// What the user wrote in the text editor, as the program can keep it:
+// typographic quotes, dashes and the ellipsis in their plain forms (each
+// named once), a leading byte-order mark dropped, and the first character
+// Latin-1 still lacks found; bytes that are not UTF-8 are Latin-1 as they
+// stand.
+TEST(BeyondLatin1, TypographyInPlainFormsAndTheFirstCharacterLatin1Lacks) {
+    const struct {
+        const char* written;
+        const char* plain;
+        std::vector<std::string> replaced;
+        char32_t beyond;
+    } cases[] = {
+        {"d\xE2\x80\x99\xC3\xA9t\xC3\xA9 \xE2\x80\x94 \xE2\x80\x99",
+         "d'\xC3\xA9t\xC3\xA9 - '",
+         {"\xE2\x80\x99", "\xE2\x80\x94"},
+         0},
+        {"\xE2\x80\x9C"
+         "a\xE2\x80\x9D \xE2\x80\x93 b\xE2\x80\xA6",
+         "\"a\" - b...",
+         {"\xE2\x80\x9C", "\xE2\x80\x9D", "\xE2\x80\x93", "\xE2\x80\xA6"},
+         0},
+        {"\xEF\xBB\xBF\xC2\xB5m \xE7\xB2\x92\xE5\xBE\x84", "\xC2\xB5m \xE7\xB2\x92\xE5\xBE\x84", {}, 0x7C92},
+        {"caf\xE9 \xFF", "caf\xE9 \xFF", {}, 0},  // Latin-1 bytes, not UTF-8
+        {"a \xEF\xBB\xBF", "a \xEF\xBB\xBF", {}, 0xFEFF},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        const PlainText p = plainTypography(c.written);
+        EXPECT_EQ(p.text, c.plain);
+        EXPECT_EQ(p.replaced, c.replaced);
+        EXPECT_EQ(firstBeyondLatin1(p.text), c.beyond);
+    }
+    EXPECT_EQ(textToUtf8(quotedWithCode(0x7C92)), "\"\xE7\xB2\x92\" (U+7C92)");
+    EXPECT_EQ(textToUtf8(quotedWithCode(0x202E)), "\"\xEF\xBF\xBD\" (U+202E)");  // never a live direction mark
+
+    // A title or label made from a file's name is shown as the name.
+    const std::string name = "mesure \xC3\xA9t\xC3\xA9 \xE7\xB2\x92.txt";
+    EXPECT_EQ(textToUtf8(shownAsName("mesure \xE9t\xE9 ?.txt   ", name)), name);
+    EXPECT_EQ(shownAsName("mesure \xE9t\xE9 x.txt", name), "mesure \xE9t\xE9 x.txt");
+    EXPECT_EQ(shownAsName("Run 7", ""), "Run 7");
+    // The first characters of a text, one beyond Latin-1 counting as one.
+    EXPECT_EQ(textToUtf8(firstCharacters(nameText(name), 9)), "mesure \xC3\xA9t");
+    EXPECT_EQ(textToUtf8(firstCharacters(nameText(name), 13)), "mesure \xC3\xA9t\xC3\xA9 \xE7\xB2\x92.");
+    EXPECT_EQ(textToUtf8(firstCharacters(nameText(name), 12)), "mesure \xC3\xA9t\xC3\xA9 \xE7\xB2\x92");
 }
 
 TEST(Logical, BitZeroDecides) {

@@ -6,15 +6,20 @@
 #include <QDir>
 #include <QImage>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "platform/api/font_options.h"
 #include "platform/api/graphics.h"
 #include "platform/api/windows.h"
 #include "platform/qt/qt_graphics.h"
 #include "platform/qt/qt_platform.h"
 #include "qt_app.h"
+#include "textio/latin1.h"
 
 namespace platform::qt {
 namespace {
@@ -199,6 +204,31 @@ TEST_F(QtScene, SymbolCodesBecomeTheirCharacters) {
     EXPECT_EQ(familyForFace("Roman"), "Liberation Serif");
     EXPECT_EQ(familyForFace("MS Sans Serif"), "Liberation Sans");
     EXPECT_FALSE(familyForFace("Palatino Linotype").isEmpty());
+}
+
+// Every character of a name is drawn, in each face the plot and the
+// multi-fit list write names in: one that the face lacks (the CJK of a
+// file name) in a face that has it, with a glyph of its own (not the same
+// missing-glyph box for every such character), and an underscore's ink
+// inside the text's picture.
+TEST_F(QtScene, EveryCharacterOfANameIsDrawn) {
+    const auto picture = [&](std::string_view text) {
+        const TextBitmap& b = backend->renderText(text);
+        return std::pair{b.ink, std::count(b.ink.begin(), b.ink.end(), std::uint8_t(1))};
+    };
+    const std::string grain = textio::nameText("\xE7\xB2\x92"), diameter = textio::nameText("\xE5\xBE\x84");
+    for (const char* face : {"t'Arial'h13w7", "t'Courier New'h16w9", "t'Times New Roman'h26w13", "t'Arial'h30"}) {
+        SCOPED_TRACE(face);
+        FontInfo info;
+        ASSERT_TRUE(backend->selectFont(*parseFontOptions(face), info));
+        const auto [grainInk, grainDots] = picture(grain);
+        const auto [diameterInk, diameterDots] = picture(diameter);
+        EXPECT_GT(grainDots, 10);
+        EXPECT_TRUE(grainInk != diameterInk) << "one box for both characters";
+        EXPECT_GT(backend->textWidth(grain), 0);
+        // The underscore of "a_b" is ink the text "a b" lacks.
+        EXPECT_GT(picture("a_b").second, picture("a b").second);
+    }
 }
 
 }  // namespace
