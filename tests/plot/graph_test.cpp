@@ -11,6 +11,7 @@
 #include "plot/defaults.h"
 #include "plot/graph.h"
 #include "plot_fixture.h"
+#include "support/scoped_locale.h"
 
 namespace plot {
 namespace {
@@ -193,6 +194,7 @@ TEST_F(GraphTest, LinearYAxisLabelsWithLabelScale) {
 // for every such label of the axis. On both axes, for whole and half steps
 // from below 1 to 10000, linear and logarithmic, scaled or not.
 TEST_F(GraphTest, TickLabelsShowTheTicksValues) {
+    const test_support::ClassicNumbers classic;  // the labels are read back with stod
     struct Case {
         std::int32_t function;
         double low, high, step;
