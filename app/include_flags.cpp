@@ -54,9 +54,10 @@ void flagsAndLimits(int s, Int F, Int L) {
 
     Real dmax = 0.0f;
     for (Int i = F; i <= L; ++i) dmax = std::max(dmax, density(i));
-    const Real ymin = std::min(dmax / 10.0f, core::CONDITIONING.MIN_FREQ_VALUE(s));
-    core::CONDITIONING.MIN_FREQ_VALUE(s) = ymin;
     if (L < F) return;
+    // The cutoff this conditioning applies: the user's, or a tenth of the
+    // largest density where that is lower. The user's value stays as typed.
+    const Real ymin = std::min(dmax / 10.0f, core::CONDITIONING.MIN_FREQ_VALUE(s));
 
     const Int zeros = core::CONDITIONING.ZEROS_FLAG(s);
     for (Int i = F; i <= L; ++i) {

@@ -29,9 +29,10 @@ struct FitRanges {
 };
 
 // Conditions every present component set (1..4): carries the user's flags,
-// lowers MIN_FREQ_VALUE to at most a tenth of the largest density, leaves
-// out zeros (ZEROS_FLAG 1) or takes them in (0) and intervals below the
-// largest density / MAXMIN_FREQ_RATIO, drops end dips of the current set
+// leaves out zeros (ZEROS_FLAG 1) or takes them in (0), with ZEROS_FLAG 1
+// intervals below the cutoff (the user's MIN_FREQ_VALUE, or a tenth of the
+// largest density where that is lower; MIN_FREQ_VALUE itself stays as the
+// user set it), and intervals below the largest density / MAXMIN_FREQ_RATIO, drops end dips of the current set
 // when its AUTO_CONDITIONING is 1, trims FIT_FIRST and FIT_LAST (at most 10
 // rounds) and leaves everything outside the fit range out, the extra
 // boundary element included. The composite is not conditioned. A fit range
