@@ -16,6 +16,13 @@
 
 namespace app {
 
+// A fit range: the store indexes of its first and last converted interval.
+struct IntervalRange {
+    core::Int first = 0;
+    core::Int last = 0;
+    friend bool operator==(const IntervalRange&, const IntervalRange&) = default;
+};
+
 // The fit ranges (FIT_FIRST..FIT_LAST, store indexes) of the component
 // sets as a conditioning works on them.
 struct FitRanges {
@@ -23,9 +30,9 @@ struct FitRanges {
     std::array<core::Int, core::kComponentSets + 1> last{};
     // Each set's range as DATASET_INFO holds it.
     static FitRanges ofSets();
-    // Set s's range from DATASET_INFO, and back into it.
-    void take(core::Int s);
-    void keep(core::Int s) const;
+    // Set s's range.
+    IntervalRange of(core::Int s) const;
+    void set(core::Int s, IntervalRange range);
 };
 
 // Conditions every present component set (1..4): carries the user's flags,

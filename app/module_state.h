@@ -1,12 +1,12 @@
 #pragma once
 // What the main window's modules keep for the life of the process: their
-// state blocks (app/state_blocks.h), the refresh's range and scale, the plot
-// module, the multi-fit window's highlighted cells and last status text,
-// whether the status text tells of a report page that could not be written,
-// the pages handed to the browser, whether a multi-plot file was refused,
-// and the test seams of the plot pass, the multi-plot reader and the mouse
-// handlers. Each member's initialiser is its value as the process starts;
-// resetAppState() assigns a new ModuleState.
+// state blocks (app/state_blocks.h), the multi-plot's last fit report
+// page, the plot module, the multi-fit window's highlighted cells and last
+// status text, whether the status text tells of a report page that could
+// not be written, the pages handed to the browser, whether a multi-plot
+// file was refused, and the test seams of the plot pass, the multi-plot
+// reader and the mouse handlers. Each member's initialiser is its value as
+// the process starts; resetAppState() assigns a new ModuleState.
 #include <memory>
 #include <optional>
 #include <set>
@@ -26,17 +26,6 @@ namespace app {
 void resetAppState();
 
 namespace detail {
-
-// refresh.cpp: kept from one refresh to the next, the pass range and the
-// scale factor.
-struct HubState {
-    core::Int first = 0;
-    core::Int last = 0;
-    core::Real factor = 1.0f;
-    // The multi-plot's last fit report page: a table per entry, in list
-    // order, which the page of the next entry added carries.
-    reports::FitReportPage listPage;
-};
 
 struct ModuleState {
     // The module's state blocks (app/state_blocks.h); the grid, some
@@ -60,7 +49,9 @@ struct ModuleState {
     // refresh.cpp
     PlotPass plotPass;                 // empty: DISTPLOT
     MultiPlotEntryReader entryReader;  // empty: the batch fitting's MULTIFIT(column, row, "doone")
-    HubState hub;
+    // The multi-plot's last fit report page: a table per entry, in list
+    // order, which the page of the next entry added carries.
+    reports::FitReportPage multiPlotPage;
     // main_program.cpp: the mouse handlers' seam
     MouseHandlers mouseHandlers;
     // plotdist.cpp

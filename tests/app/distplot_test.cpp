@@ -75,7 +75,6 @@ TEST_F(DistplotTest, CallsTheLibraryWithTheSharedArrays) {
 
     // The fitted modes are kept and drawn.
     EXPECT_EQ(FIT_RESULTS.N_MODES_FITTED(1), 2);
-    EXPECT_EQ(app::detail::moduleState().PLOT_PASS.MODE_LIMIT(1), 2);
     EXPECT_DOUBLE_EQ(app::detail::moduleState().PLOT_PASS.PLOT_PARAMS(2, 2), 2.0);
     EXPECT_DOUBLE_EQ(app::detail::moduleState().PLOT_PASS.PLOT_PARAMS(3, 1), double(1e-30f));
     EXPECT_EQ(FIT_RESULTS.MODE_SHOWN(1, 1), 1);
@@ -147,17 +146,24 @@ TEST_F(DistplotTest, PendingClickInTheOverlayView) {
     EXPECT_EQ(fakeCalls().size(), 1u);
 }
 
-// A click the pass cannot apply (its set absent) waits, and the next pass
-// that shows a set takes it, where the mouse was last.
-TEST_F(DistplotTest, AClickThePassCannotApplyWaits) {
+// A click the pass cannot apply (its set absent) waits for the next click,
+// which takes its buttons at its own position; a pass without a click
+// drops it.
+TEST_F(DistplotTest, AClickThePassCannotApplyWaitsForTheNextClick) {
+    const auto& waiting = app::detail::moduleState().WAITING_CLICK;
     DISTPLOT({.set = 3, .click = {.right = true, .x = 5000.0, .y = 1000.0}});
-    EXPECT_TRUE(textio::isTrue(app::detail::moduleState().WAITING_CLICK.RIGHT));
-    app::detail::moduleState().MOUSE_STATE.CLICK_X = 6000.0;
-    const PlotClick next = withWaitingClick({});
+    EXPECT_TRUE(textio::isTrue(waiting.RIGHT));
+    const PlotClick next = withWaitingClick({.left = true, .x = 6000.0, .y = 2000.0});
     EXPECT_TRUE(next.right);
-    EXPECT_FALSE(next.left);
+    EXPECT_TRUE(next.left);
     EXPECT_EQ(next.x, 6000.0);
-    EXPECT_FALSE(textio::isTrue(app::detail::moduleState().WAITING_CLICK.RIGHT));
+    EXPECT_EQ(next.y, 2000.0);
+    EXPECT_FALSE(textio::isTrue(waiting.RIGHT));
+
+    DISTPLOT({.set = 3, .click = {.right = true, .x = 5000.0, .y = 1000.0}});
+    app::detail::moduleState().MOUSE_STATE.CLICK_X = 6000.0;
+    EXPECT_FALSE(withWaitingClick({}).any());
+    EXPECT_FALSE(textio::isTrue(waiting.RIGHT));
 }
 
 // The report page: one table per set that holds data, the composite last.
@@ -239,7 +245,7 @@ TEST_F(DistplotTest, UserRangeKeptThroughConditioning) {
     EXPECT_EQ(DATASET_INFO.FIT_LAST(1), last);
     EXPECT_EQ(DATASET_INFO.FIT_START(1), start);
     EXPECT_EQ(DATASET_INFO.FIT_END(1), end);
-    EXPECT_EQ(DATASET_INFO.FIT_RANGE_SAVE(2, 2, 1), 21);  // the range the fit used
+    EXPECT_EQ(DATASET_INFO.FITTED_RANGE(2, 1), 21);  // the range the fit used
 }
 
 // The count beside a fit is the number of intervals that fit used. Sets 1

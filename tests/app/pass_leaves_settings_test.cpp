@@ -29,6 +29,105 @@ namespace fs = std::filesystem;
 using platform::DialogAction;
 using test_support::ProgramDriver;
 
+// The data-set selectors above the parameter table, in window units.
+constexpr double kSelectorY = 870;
+double selectorX(int k) { return 8640 + 150 + 300 * (k - 1); }  // k = 5: "C"
+
+// A file without its first line (which names the file).
+std::string withoutFirstLine(const fs::path& p) {
+    const std::string s = test_support::fileBytes(p);
+    return s.substr(s.find('\n') + 1);
+}
+
+// "Save all data sets..." and "Save conditioning/fitting parameters..." as
+// `name`.qbl and `name`.pfl.
+void saveBoth(ProgramDriver& program, const std::string& name) {
+    program.answerFileDialog(program.folder() / (name + ".qbl"));
+    ASSERT_TRUE(program.chooseMenu("&File", "&Save all data sets..."));
+    program.answerFileDialog(program.folder() / (name + ".pfl"));
+    ASSERT_TRUE(program.chooseMenu("&File", "&Save conditioning/fitting parameters..."));
+}
+
+void logYAxis(ProgramDriver& program, bool on) {
+    using namespace dialogs::page_setup;
+    program.dialogs().runs.push_back(
+        {kDialog, {on ? DialogAction::check(kLogYAxis) : DialogAction::uncheck(kLogYAxis), DialogAction::press(1)}});
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Plot setup..."));
+    ASSERT_EQ(textio::isTrue(core::PLOT_SETTINGS.PAGE_OPTION_A), on);
+}
+
+// Tutorial 2 with set 2 merged into set 1, set 1 and the composite shown in
+// the form of list item `form` of the display-data dialog, the composite
+// shown ("C").
+void mergedTutorialTwoShownAs(ProgramDriver& program, int form) {
+    using dialogs::data_page::kDataForm;
+    using dialogs::data_page::kOverlay;
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 2 data"));
+    program.dialogs().runs.push_back(
+        {145,
+         {DialogAction::selectTab(1312, 2), DialogAction::select(kOverlay, 2), DialogAction::selectTab(1312, 1),
+          DialogAction::select(kDataForm, form), DialogAction::selectTab(1312, 5),
+          DialogAction::select(kDataForm, form), DialogAction::press(1)}});
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Display-data parameters..."));
+    ASSERT_EQ(core::DATASET_INFO.OVERLAY_MODE(2), core::OVERLAY_MERGED);
+    program.leftClick(selectorX(core::kCompositeSet), kSelectorY);
+    ASSERT_EQ(core::DATASET_INFO.CURRENT_SET, core::kCompositeSet);
+    ASSERT_GT(core::DATASET_INFO.N_CONV(core::kCompositeSet), 1);
+}
+
+// The composite shown as cumulative or classified data and built on a
+// logarithmic y axis, where the passes show every set as frequencies: a
+// refit with all sets shown, the refits before a data report and "C" each
+// leave a saved data file and profile as the linear axis leaves them, the
+// composite's rows in its own form under its key and its fitting
+// boundaries at the edges of its intervals.
+TEST(PassLeavesSettings, TheCompositeIsSavedAlikeOnEitherAxis) {
+    report_pages::Opener opener;
+    struct Form {
+        const char* name;
+        int item;
+    } const forms[] = {{"cumulative less", 3}, {"cumulative greater", 4}, {"classified", 1}};
+    struct Pass {
+        const char* name;
+        std::function<void(ProgramDriver&)> run;
+    } const passes[] = {
+        {"all sets refitted",
+         [](ProgramDriver& p) {
+             p.leftClick(selectorX(1), kSelectorY);
+             ASSERT_TRUE(textio::isTrue(core::PLOT_RANGE.SHOW_ALL_SETS));
+         }},
+        {"data report",
+         [](ProgramDriver& p) {
+             // Every fit stale, as after a settings file read: the report
+             // refits them first.
+             core::FIT_RESULTS.FITTED_FROM = {};
+             ASSERT_TRUE(p.chooseMenu("&File", "&Show data report..."));
+         }},
+        {"composite shown", [](ProgramDriver& p) { p.leftClick(selectorX(core::kCompositeSet), kSelectorY); }},
+    };
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.name);
+        ProgramDriver program;
+        program.start();
+        mergedTutorialTwoShownAs(program, form.item);
+        saveBoth(program, "linear");
+        const std::string data = withoutFirstLine(program.folder() / "linear.qbl");
+        const std::string profile = test_support::fileBytes(program.folder() / "linear.pfl");
+        ASSERT_NE(data.find("COMPOSITE DATA SET"), std::string::npos);
+
+        logYAxis(program, true);
+        for (const Pass& pass : passes) {
+            SCOPED_TRACE(pass.name);
+            pass.run(program);
+            saveBoth(program, "log");
+            EXPECT_EQ(withoutFirstLine(program.folder() / "log.qbl"), data);
+            EXPECT_EQ(test_support::fileBytes(program.folder() / "log.pfl"), profile);
+        }
+        program.savePlotPng("pass_leaves_settings_log_" + std::to_string(form.item));
+        EXPECT_TRUE(program.messages().empty());
+    }
+}
+
 // A classified table of 10 intervals a decade from 0.1 µm, the amounts
 // given (an amount of 23.03 is a density of 100 per ln of size).
 void writeTable(const fs::path& file, std::initializer_list<double> amounts) {

@@ -27,7 +27,7 @@ TEST(StateSnapshot, AWriteIntoAnyModulesBlockIsNamed) {
     const std::vector<Case> cases = {
         {"MOUSE_STATE", [] { detail::moduleState().MOUSE_STATE.DRAG_START_X = 3.5f; }},
         {"LAST_DRAWING", [] { detail::moduleState().LAST_DRAWING.FIT_LOW_X = 3.5; }},
-        {"PLOT_PASS", [] { detail::moduleState().PLOT_PASS.MODE_LIMIT(2) = 4; }},
+        {"PLOT_PASS", [] { detail::moduleState().PLOT_PASS.PLOT_PARAMS(2, 3) = 4.0; }},
         {"PASS_MEMO", [] { detail::moduleState().PASS_MEMO.SAME_SET = kTrue; }},
         {"HOT_SPOTS", [] { detail::moduleState().HOT_SPOTS(2, 7) = 100.0; }},
         {"MENU_POSITIONS", [] { detail::moduleState().MENU_POSITIONS.COPY = 9; }},
