@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "app/fit_sources.h"
 #include "app/include_flags.h"
@@ -78,13 +79,46 @@ void callAutofit(AutofitSetup autofit, Int selector, Int lastSet, core::logical 
             modesFitted.data(), FIT_RESULTS.FIT_PARAMS.data(), &combine, &FIT_SETTINGS.COMPOSITE_MODE_SOURCE);
 }
 
-// Intervals of set k's fit range that the fit includes.
-Int includedInFit(Int k) {
+// Intervals of a fit range that the fit includes.
+Int includedIn(IntervalRange range) {
     Int n = 0;
-    for (Int i = DATASET_INFO.FIT_FIRST(k); i <= DATASET_INFO.FIT_LAST(k); ++i)
+    for (Int i = range.first; i <= range.last; ++i)
         if (i >= 1 && isTrue(DATASET_POINTS.FIT_INCLUDE(i))) ++n;
     return n;
 }
+
+// Whether set s is fitted with automatic or held-back modes (a function
+// code above 100); never the composite.
+bool automaticModes(Int s) {
+    if (s == core::kCompositeSet) return false;
+    for (Int m = 1; m <= core::kModes; ++m)
+        if (FIT_SETTINGS.FIT_FUNCTION(m, s) > 100) return true;
+    return false;
+}
+
+// The most modes the library may fit in set s over `intervals` included
+// intervals: MAX_MODES, and with automatic modes no more than one per three
+// intervals beyond the first.
+Int modeLimitOf(Int s, Int intervals) {
+    const Int most = FIT_SETTINGS.MAX_MODES(s);
+    return automaticModes(s) ? std::min((intervals - 1) / 3, most) : most;
+}
+
+// The mode limits of a library call, from the settings in force and the
+// intervals each set's fit includes now: `ownIntervals` for the pass's set
+// k; none held back for the composite the call builds (`combine`: the first
+// composite a program builds has none either, so that the same sets give
+// the same composite every time).
+core::PerSet<Int> modeLimitsOfCall(Int k, Int ownIntervals, bool combine) {
+    core::PerSet<Int> limits{};
+    for (Int s = 1; s <= core::kSets; ++s) limits(s) = modeLimitOf(s, s == k ? ownIntervals : core::intervalsToFit(s));
+    if (combine) limits(core::kCompositeSet) = 0;
+    return limits;
+}
+
+// The library's counts of fitted modes as a call starts: those the sets
+// hold; the library writes the counts of the sets it fits.
+core::PerSet<Int> modeCountsOfCall() { return FIT_RESULTS.N_MODES_FITTED; }
 
 // A set with nothing to fit has no fit: every mode slot empty, as the
 // library leaves a slot it does not fill, and no interval in a fit.
@@ -99,7 +133,6 @@ void forgetFit(Int k) {
     FIT_RESULTS.INTERVALS_IN_FIT(k) = 0;
     FIT_RESULTS.FIT_SIZE_RANGE(1, k) = 0.0f;
     FIT_RESULTS.FIT_SIZE_RANGE(2, k) = 0.0f;
-    app::detail::moduleState().PLOT_PASS.MODES_FITTED_OUT(k) = 0;
 }
 
 // A set that is not fitted keeps no fit: with nothing to fit it has none
@@ -145,31 +178,22 @@ using FittedSets = std::array<bool, core::kSets + 1>;
 // shown), after which every set it refit, and the composite when the call
 // built one, counts the intervals of that fit and keeps the sizes it
 // covered. The library hands back the composite's number of modes only
-// when it builds the composite.
-void fitComponentSets(AutofitSetup autofit, const PassRequest& request, FittedSets& fitted) {
+// when it builds the composite. Returns the library's count of set k's
+// fitted modes, -1 when the set was not handed to the library.
+Int fitComponentSets(AutofitSetup autofit, const PassRequest& request, Int intervals, FittedSets& fitted) {
     const Int k = request.set;
     // Below the pass that builds the composite, the set is fitted alone (the
     // library's results for it are the same).
     const core::logical combine = textio::toLogical(request.kind == PassKind::AllSets);
     // A set fitted alone with nothing to fit is not handed to the library.
-    if (!isTrue(combine) && !core::hasAmountToFit(k)) return;
-    auto& pass = app::detail::moduleState().PLOT_PASS;
-    // The composite's mode limit in the call that builds it is that of the
-    // first composite a program builds (0: no held-back composite mode is
-    // added). MODE_LIMIT(5) holds, between passes, the last mode with a
-    // result of the composite's previous fit (step 17, for the drawing):
-    // handed on, it made each composite fit depend on the one before it,
-    // from another file or another view.
-    core::PerSet<Int> limits = pass.MODE_LIMIT;
-    if (isTrue(combine)) limits(core::kCompositeSet) = 0;
+    if (!isTrue(combine) && !core::hasAmountToFit(k)) return -1;
+    const core::PerSet<Int> limits = modeLimitsOfCall(k, intervals, isTrue(combine));
     // The library counts the composite's modes only when it builds the
     // composite: a count it leaves at -1 tells that it did not.
-    core::PerSet<Int> modesOut = pass.MODES_FITTED_OUT;
+    core::PerSet<Int> modesOut = modeCountsOfCall();
     modesOut(core::kCompositeSet) = -1;
     callAutofit(autofit, k, k, combine, limits, modesOut);
     const bool compositeBuilt = modesOut(core::kCompositeSet) >= 0;
-    if (!compositeBuilt) modesOut(core::kCompositeSet) = pass.MODES_FITTED_OUT(core::kCompositeSet);
-    pass.MODES_FITTED_OUT = modesOut;
     const bool joint = isTrue(combine);
     for (Int s = joint ? 1 : k; s <= k; ++s) {
         if (DATASET_INFO.PRESENT(s) <= 0) continue;
@@ -183,6 +207,7 @@ void fitComponentSets(AutofitSetup autofit, const PassRequest& request, FittedSe
         keepFittedSizeRange(core::kCompositeSet);
         fitted[core::kCompositeSet] = true;
     }
+    return modesOut(k);
 }
 
 void plotParamsFromFit(Int m, Int k) {
@@ -190,34 +215,41 @@ void plotParamsFromFit(Int m, Int k) {
         app::detail::moduleState().PLOT_PASS.PLOT_PARAMS(m, p) = FIT_RESULTS.FIT_PARAMS(p, m, k);
 }
 
-// The include flags conditioned for the pass of set k on the pass's ranges
-// of the component sets. The conditioning trims the range of every present
-// set to the intervals that hold data, and a joint fit takes the ranges of
-// the sets' last fits; only set k keeps its range (in DATASET_INFO): every
-// pass converts its set anew, and a trimmed range taken for the user's
-// would turn a boundary nobody set into an edge of the trimmed range. The
-// other sets' ranges serve the pass alone, one conditioning going on from
-// the ranges the one before left.
-void conditionForPass(Int k, FitRanges& ranges) {
-    const bool component = k <= core::kComponentSets;
-    if (component) ranges.take(k);
-    conditionIncludeFlags(k, ranges);
-    if (component) ranges.keep(k);
+// The range of set k as the user chose it (its fitting boundaries as the
+// conversion located them on its intervals), inside the set.
+IntervalRange chosenRange(Int k) {
+    const auto& I = DATASET_INFO;
+    return {std::max(I.FIT_FIRST(k), I.FIRST(k)), std::min(I.FIT_LAST(k), I.LAST(k))};
 }
 
-// Range of FIT_RANGE_SAVE: copy 1 the chosen range, 2 the fitted one.
-void saveRange(int copy, Int k) {
-    DATASET_INFO.FIT_RANGE_SAVE(1, copy, k) = DATASET_INFO.FIT_FIRST(k);
-    DATASET_INFO.FIT_RANGE_SAVE(2, copy, k) = DATASET_INFO.FIT_LAST(k);
+// The include flags conditioned for the pass of set k on the pass's ranges
+// of the component sets, set k's the one the user chose; returns the range
+// set k's fit uses. The conditioning trims the range of every present set
+// to the intervals that hold data, and a joint fit takes the ranges of the
+// sets' last fits. The trimmed ranges are the pass's own values, one
+// conditioning going on from the ranges the one before left: the sets keep
+// the ranges their boundaries give, so that a trimmed range is never taken
+// for the user's and a boundary nobody set never becomes an edge of a
+// trimmed range. The composite is not conditioned: its fit uses its range.
+IntervalRange conditionForPass(Int k, FitRanges& ranges) {
+    const IntervalRange chosen = chosenRange(k);
+    const bool component = k <= core::kComponentSets;
+    if (component) ranges.set(k, chosen);
+    conditionIncludeFlags(k, ranges);
+    return component ? ranges.of(k) : chosen;
 }
-// A range never saved (0) is not restored: the set keeps its own.
-bool savedRange(int copy, Int k) {
-    return DATASET_INFO.FIT_RANGE_SAVE(1, copy, k) > 0 && DATASET_INFO.FIT_RANGE_SAVE(2, copy, k) > 0;
+
+// The range set k's fit used, recorded once when the pass fits it; a
+// joint fit of later sets leaves out of set k what lies outside it.
+void recordFittedRange(Int k, IntervalRange used) {
+    DATASET_INFO.FITTED_RANGE(1, k) = used.first;
+    DATASET_INFO.FITTED_RANGE(2, k) = used.last;
 }
-void restoreRange(int copy, Int k) {
-    if (!savedRange(copy, k)) return;
-    DATASET_INFO.FIT_FIRST(k) = DATASET_INFO.FIT_RANGE_SAVE(1, copy, k);
-    DATASET_INFO.FIT_LAST(k) = DATASET_INFO.FIT_RANGE_SAVE(2, copy, k);
+// The range set s's last fit used, when it was fitted.
+std::optional<IntervalRange> fittedRange(Int s) {
+    const IntervalRange r{DATASET_INFO.FITTED_RANGE(1, s), DATASET_INFO.FITTED_RANGE(2, s)};
+    if (r.first <= 0 || r.last <= 0) return std::nullopt;
+    return r;
 }
 
 // Step 14: the composite's converted values become its input, it is
@@ -233,8 +265,8 @@ void takeCompositeAsInput() {
     auto& P = DATASET_POINTS;
     const core::OwnStretchOnly own(k);
     if (!core::takeCompositeAsBuilt()) return;
-    I.FIT_FIRST(k) = I.FIRST(k);
-    I.FIT_LAST(k) = I.LAST(k);
+    // Its range is all of it, as its conversion locates it.
+    core::locateFitRange(k);
     for (Int i = I.FIRST(k); i <= I.LAST(k); ++i) {
         P.POINT_SIZE(i) = P.CONV_SIZE(i);
         P.MOMENT_SIZE(i) = P.CONV_SIZE(i);
@@ -249,48 +281,46 @@ void takeCompositeAsInput() {
 
 // The composite as its own pass leaves it, but for the drawing: in set 1's
 // display types, units and density (the library builds it from the sets'
-// converted sizes), converted, with its fitting boundaries at its ends and
-// its modes counted. A composite that a joint fit built is settled at once,
-// so that whatever reads it before it is shown (the data report, a save,
-// the fit report of the view that built it) gives what it gives once shown.
-// Only the composite's own state changes: the pass's set, its points and
-// the plot's state stay as they are. It is converted in the form the pass
-// shows it in.
+// converted sizes), converted, with its fitting boundaries at its outer
+// edges (as its conversion places them) and its modes counted. A composite
+// that a joint fit built is settled at once, so that whatever reads it
+// before it is shown (the data report, a save, the fit report of the view
+// that built it) gives what it gives once shown. Only the composite's own
+// state changes: the pass's set, its points and the plot's state stay as
+// they are. It is converted in the form the pass shows it in.
 void settleComposite(const PassForms& forms) {
     constexpr Int k = core::kCompositeSet;
-    auto& I = DATASET_INFO;
-    auto& P = DATASET_POINTS;
     const core::OwnStretchOnly own(k);
     core::COPYDATAPARAMS(1, k);
     core::CONVERTDATA(k, forms(k));
-    const bool frequency = forms(k) == core::DATA_FREQUENCY;
-    I.FIT_START(k) = frequency ? P.CONV_SIZE2(I.FIT_FIRST(k)) : P.CONV_SIZE(I.FIT_FIRST(k));
-    I.FIT_END(k) = frequency ? P.CONV_SIZE2(I.FIT_LAST(k)) : P.CONV_SIZE(I.FIT_LAST(k) + 1);
     core::DATCONV(k, core::Conversion::DisplayForm, forms(k));
-    app::detail::moduleState().PLOT_PASS.MODE_LIMIT(k) = 0;
     FIT_RESULTS.N_MODES_FITTED(k) = 0;
     for (Int m = 1; m <= core::kModes; ++m) {
         const bool result = FIT_RESULTS.MODE_RESULT(m, k) != 0;
         FIT_RESULTS.MODE_SHOWN(m, k) = result ? 1 : 0;
-        if (!result) continue;
-        app::detail::moduleState().PLOT_PASS.MODE_LIMIT(k) = m;
-        FIT_RESULTS.N_MODES_FITTED(k) += 1;
+        if (result) FIT_RESULTS.N_MODES_FITTED(k) += 1;
     }
 }
 
-PlottedBoundaries fitComposite(AutofitSetup autofit, const PassRequest& request, const PassForms& forms,
-                               FitRanges& ranges) {
+// What a pass found of its set's fit range: the range the fit uses and
+// where the drawing marks its boundaries.
+struct PassRange {
+    IntervalRange used;
+    PlottedBoundaries plotted;
+};
+
+PassRange fitComposite(AutofitSetup autofit, const PassRequest& request, const PassForms& forms, FitRanges& ranges) {
     constexpr Int k = core::kCompositeSet;
     auto& I = DATASET_INFO;
     auto& P = DATASET_POINTS;
     takeCompositeAsInput();
     core::CONVERTDATA(k, forms(k));
-    conditionForPass(k, ranges);
+    const Int intervals = includedIn(conditionForPass(k, ranges));
     buildPlotPoints(k, forms(k));
     if (autofit && core::hasAmountToFit(k)) {
-        auto& pass = app::detail::moduleState().PLOT_PASS;
-        callAutofit(autofit, -k, I.N_SETS, textio::toLogical(request.allSets()), pass.MODE_LIMIT,
-                    pass.MODES_FITTED_OUT);
+        core::PerSet<Int> modesOut = modeCountsOfCall();
+        callAutofit(autofit, -k, I.N_SETS, textio::toLogical(request.allSets()), modeLimitsOfCall(k, intervals, false),
+                    modesOut);
     }
     core::COPYDATAPARAMS(1, k);
     for (Int m = 1; m <= core::kModes; ++m) {
@@ -299,15 +329,13 @@ PlottedBoundaries fitComposite(AutofitSetup autofit, const PassRequest& request,
     }
 
     core::CONVERTDATA(k, forms(k));
-    conditionForPass(k, ranges);
+    const IntervalRange used = conditionForPass(k, ranges);
     // The composite was fitted when the component pass built it; the count
     // of that fit stays.
     const bool frequency = forms(k) == core::DATA_FREQUENCY;
-    const PlottedBoundaries plotted{frequency ? P.CONV_SIZE2(I.FIT_FIRST(k)) : P.CONV_SIZE(I.FIT_FIRST(k)),
-                                    frequency ? P.CONV_SIZE2(I.FIT_LAST(k)) : P.CONV_SIZE(I.FIT_LAST(k) + 1)};
-    I.FIT_START(k) = static_cast<core::Real>(plotted.low);
-    I.FIT_END(k) = static_cast<core::Real>(plotted.high);
-    return plotted;
+    return {used,
+            {frequency ? P.CONV_SIZE2(used.first) : P.CONV_SIZE(used.first),
+             frequency ? P.CONV_SIZE2(used.last) : P.CONV_SIZE(used.last + 1)}};
 }
 
 // Step 15: the fit report, one table per set that holds data: appended to a
@@ -341,11 +369,9 @@ void writeFitReport(FitReportTarget target, Int k, reports::TableHeading heading
 // Step 17: the modes drawn are those with a result.
 void modesForDrawing(Int k) {
     auto& pass = app::detail::moduleState().PLOT_PASS;
-    pass.MODE_LIMIT(k) = 0;
     FIT_RESULTS.N_MODES_FITTED(k) = 0;
     for (Int m = 1; m <= core::kModes; ++m) {
         if (FIT_RESULTS.MODE_RESULT(m, k) != 0) {
-            pass.MODE_LIMIT(k) = m;
             FIT_RESULTS.N_MODES_FITTED(k) += 1;
             FIT_RESULTS.MODE_SHOWN(m, k) = 1;
             plotParamsFromFit(m, k);
@@ -392,13 +418,11 @@ void writePlotFitReportPage() { writeFitReport(FitReportTarget::Page, 1, reports
 
 PlotClick withWaitingClick(PlotClick click) {
     auto& waiting = app::detail::moduleState().WAITING_CLICK;
-    if (!isTrue(waiting.LEFT) && !isTrue(waiting.RIGHT)) return click;
-    if (!click.any()) {
-        click.x = app::detail::moduleState().MOUSE_STATE.CLICK_X;
-        click.y = app::detail::moduleState().MOUSE_STATE.CLICK_Y;
+    // A pass of a refresh that no click started drops a click that waits.
+    if (click.any()) {
+        click.left = click.left || isTrue(waiting.LEFT);
+        click.right = click.right || isTrue(waiting.RIGHT);
     }
-    click.left = click.left || isTrue(waiting.LEFT);
-    click.right = click.right || isTrue(waiting.RIGHT);
     waiting = {};
     return click;
 }
@@ -411,21 +435,14 @@ void leaveClickWaiting(const PlotClick& click) {
 
 namespace {
 
-// The fitting boundaries the user chose for the set.
-struct ChosenBoundaries {
-    core::Real low;
-    core::Real high;
-};
-
 // A plot-area click while all sets are shown is dropped; true when one was.
 bool dropClickOnAllSets(const PassRequest& request) { return request.click.any() && request.allSets(); }
 
 // The saved default text box, every interval of the set in the fit, the
 // automatic or held-back modes, texts and points, and the click (what it
 // cannot apply yet stays in `click`); a toggle in merged data starts
-// again. Returns the boundaries the user chose.
-ChosenBoundaries prepareSet(const PassRequest& request, PlotClick& click, bool present, ChosenBoundaries chosen,
-                            const PassForms& forms) {
+// again. A boundary click sets the boundaries the user chose.
+void prepareSet(const PassRequest& request, PlotClick& click, bool present, const PassForms& forms) {
     auto& I = DATASET_INFO;
     auto& P = DATASET_POINTS;
     const Int k = request.set;
@@ -436,9 +453,7 @@ ChosenBoundaries prepareSet(const PassRequest& request, PlotClick& click, bool p
         if (present)
             for (Int i = I.FIRST(k); i <= I.LAST(k); ++i) P.FIT_INCLUDE(i) = core::kTrue;
         // 6. Automatic or held-back modes.
-        bool automatic = false;
-        for (Int m = 1; m <= core::kModes; ++m) automatic = automatic || FIT_SETTINGS.FIT_FUNCTION(m, k) > 100;
-        FIT_SETTINGS.FIT_MODE_FLAG(k) = k != core::kCompositeSet && automatic ? 1 : 0;
+        FIT_SETTINGS.FIT_MODE_FLAG(k) = automaticModes(k) ? 1 : 0;
         if (!present) break;
         // 7. Texts and points.
         makePlotTexts(k, forms(k), request.multiPlot);
@@ -448,82 +463,59 @@ ChosenBoundaries prepareSet(const PassRequest& request, PlotClick& click, bool p
         const LAST_DRAWING_t& drawn = app::detail::moduleState().LAST_DRAWING;
         if (applyBarClick(k, forms(k), click, drawn)) continue;
         applyBoundaryClicks(k, forms(k), click, drawn);
-        chosen.low = I.FIT_START(k);
-        chosen.high = I.FIT_END(k);
         break;
     }
-    return chosen;
 }
 
-// The range the user chose, conditioning, and the range the fit uses, whose
-// plotted boundaries it returns.
-PlottedBoundaries setFitRange(Int k, const PassForms& forms, FitRanges& ranges) {
-    auto& I = DATASET_INFO;
-    // 9. The range the user chose.
-    I.FIT_FIRST(k) = std::max(I.FIT_FIRST(k), I.FIRST(k));
-    I.FIT_LAST(k) = std::min(I.FIT_LAST(k), I.LAST(k));
-    saveRange(1, k);
-    app::detail::moduleState().PLOT_PASS.TARGET_COPY(k) = core::CONDITIONING.TARGET_CRITERION(k);
-
-    // 10. Conditioning.
-    conditionForPass(k, ranges);
-
-    // 11. The range the fit uses.
-    const PlottedBoundaries plotted = setFitBoundaries(k, forms(k));
-    I.FIT_START(k) = static_cast<core::Real>(plotted.low);
-    I.FIT_END(k) = static_cast<core::Real>(plotted.high);
-    return plotted;
+// The range the user chose, conditioned: the range the fit uses, and where
+// the drawing marks its boundaries.
+PassRange setFitRange(Int k, const PassForms& forms, FitRanges& ranges) {
+    // 9.-10. The range the user chose, and the conditioning.
+    const IntervalRange used = conditionForPass(k, ranges);
+    // 11. Where the drawing marks the range the fit uses.
+    return {used, setFitBoundaries(k, forms(k), used)};
 }
 
-// The most modes the library may fit.
-void limitModes(Int k, Int intervals) {
-    app::detail::moduleState().PLOT_PASS.MODE_LIMIT(k) = FIT_SETTINGS.MAX_MODES(k);
-    if (FIT_SETTINGS.FIT_MODE_FLAG(k) == 1)
-        app::detail::moduleState().PLOT_PASS.MODE_LIMIT(k) = std::min((intervals - 1) / 3, FIT_SETTINGS.MAX_MODES(k));
-}
-
-// The component fit, sets 1 to k taking the ranges of their last fits.
+// The component fit over `intervals` included intervals of the set, sets 1
+// to k taking the ranges of their last fits.
 void fitComponents(const AutofitSetup& autofit, const PassRequest& request, FittedSets& fitted, const PassForms& forms,
-                   const FitRanges& ranges) {
+                   const FitRanges& ranges, IntervalRange used, Int intervals) {
     const auto& I = DATASET_INFO;
     const Int k = request.set;
-    saveRange(2, k);
     // The library fits every interval whose flag is set: the sets before k
     // leave out what lies outside the ranges of their own fits (the end dips
     // their own passes dropped), as those fits did; a set without a fit of
     // its own, outside its range in this pass.
     for (Int s = 1; s < k; ++s) {
-        const auto i = static_cast<std::size_t>(s);
-        if (savedRange(2, s))
-            excludeOutsideFitRange(s, I.FIT_RANGE_SAVE(1, 2, s), I.FIT_RANGE_SAVE(2, 2, s));
-        else
-            excludeOutsideFitRange(s, ranges.first[i], ranges.last[i]);
+        const IntervalRange r = fittedRange(s).value_or(ranges.of(s));
+        excludeOutsideFitRange(s, r.first, r.last);
     }
-    if (autofit) {
-        fitComponentSets(autofit, request, fitted);
-        // Sets fitted together rebuild the composite; as its input it is
-        // converted like any set (the data report, the display-data dialog)
-        // also before the composite is shown.
-        if (request.allSets() && I.PRESENT(core::kCompositeSet) > 0) takeCompositeAsInput();
-        if (fitted[core::kCompositeSet]) settleComposite(forms);
-        if (FIT_RESULTS.FIT_PARAMS(4, 1, k) < kModeCriterionLimit) {
-            for (Int m = 1; m <= core::kModes; ++m) {
-                plotParamsFromFit(m, k);
-                FIT_RESULTS.MODE_SHOWN(m, k) = FIT_RESULTS.MODE_RESULT(m, k) != 0 ? 1 : 0;
-            }
-            FIT_RESULTS.N_MODES_FITTED(k) = app::detail::moduleState().PLOT_PASS.MODES_FITTED_OUT(k);
+    if (!autofit) return;
+    recordFittedRange(k, used);
+    const Int modesFitted = fitComponentSets(autofit, request, intervals, fitted);
+    // Sets fitted together rebuild the composite; as its input it is
+    // converted like any set (the data report, the display-data dialog)
+    // also before the composite is shown.
+    if (request.allSets() && I.PRESENT(core::kCompositeSet) > 0) takeCompositeAsInput();
+    if (fitted[core::kCompositeSet]) settleComposite(forms);
+    if (FIT_RESULTS.FIT_PARAMS(4, 1, k) < kModeCriterionLimit) {
+        for (Int m = 1; m <= core::kModes; ++m) {
+            plotParamsFromFit(m, k);
+            FIT_RESULTS.MODE_SHOWN(m, k) = FIT_RESULTS.MODE_RESULT(m, k) != 0 ? 1 : 0;
         }
+        if (modesFitted >= 0) FIT_RESULTS.N_MODES_FITTED(k) = modesFitted;
     }
 }
 
-// The data in their display form, the modes drawn, and the drawing, which
+// The data in their display form (the cumulative forms summed from the
+// ends of the range the fit used), the modes drawn, and the drawing, which
 // marks the fitting boundaries at their plotted x.
-void showSet(const PassRequest& request, const PassForms& forms, PlottedBoundaries plotted) {
+void showSet(const PassRequest& request, const PassForms& forms, PassRange range) {
     const Int k = request.set;
     // 16. The data in their display form.
     {
         const core::OwnStretchOnly own(k);
-        core::DATCONV(k, core::Conversion::DisplayForm, forms(k));
+        core::DATCONV(k, core::Conversion::DisplayForm, core::DisplayForm{forms(k), range.used.first, range.used.last});
         rebuildPlotPoints(k, forms(k));
     }
     // 17. The modes drawn.
@@ -534,17 +526,8 @@ void showSet(const PassRequest& request, const PassForms& forms, PlottedBoundari
         drawing.pass = request.pass;
         drawing.multiPlot = request.multiPlot;
         drawing.range = request.range;
-        drawing.fitBoundaries = plotted;
+        drawing.fitBoundaries = range.plotted;
         KRVPLOT(drawing);
-    }
-}
-
-// The set keeps the range and boundaries that the user chose.
-void keepChosenRange(Int k, bool present, ChosenBoundaries chosen) {
-    saveRange(2, k);
-    if (present) {
-        core::chooseFitBoundaries(k, chosen.low, chosen.high);
-        restoreRange(1, k);
     }
 }
 
@@ -578,11 +561,10 @@ void DISTPLOT(const PassRequest& request) {
     const bool present = I.PRESENT(k) > 0 && (k != core::kCompositeSet || core::compositeBuilt());
     // The set is fitted as it is now: converted from its points and
     // settings (the composite, which the library builds, converts itself).
+    // Its range and boundaries stay those the user chose (or the conversion
+    // located): the pass's range is a value of the pass.
     if (present && k <= core::kComponentSets) core::CONVERTDATA(k);
     FittedSets fitted{};
-    // The fitting boundaries are the sizes the user chose: they stay as
-    // they are unless a click moves one of them.
-    ChosenBoundaries chosen{I.FIT_START(k), I.FIT_END(k)};
     // The click, while the pass cannot apply it, waits for a later pass.
     PlotClick click = request.click;
     {
@@ -592,23 +574,21 @@ void DISTPLOT(const PassRequest& request) {
         const PassForms forms = PassForms::now();
 
         // 4.-8. The set prepared for its fit.
-        chosen = prepareSet(request, click, present, chosen, forms);
+        prepareSet(request, click, present, forms);
         // 9.-11. The range the fit uses, and where the drawing marks it.
-        PlottedBoundaries plotted{};
-        if (present) plotted = setFitRange(k, forms, ranges);
+        PassRange range{};
+        if (present) range = setFitRange(k, forms, ranges);
         // The intervals this pass's fit will use; INTERVALS_IN_FIT keeps the
         // count of the fit whose results are shown until a fit replaces them.
-        const Int intervals = present ? includedInFit(k) : FIT_RESULTS.INTERVALS_IN_FIT(k);
-
-        // 12. The most modes the library may fit.
-        limitModes(k, intervals);
+        const Int intervals = present ? includedIn(range.used) : FIT_RESULTS.INTERVALS_IN_FIT(k);
 
         if (fitting && k <= core::kComponentSets) {
-            // 13. The component fit.
-            fitComponents(autofit, request, fitted, forms, ranges);
+            // 12.-13. The component fit, with the most modes the library may
+            // fit.
+            fitComponents(autofit, request, fitted, forms, ranges, range.used, intervals);
         } else if (fitting && present) {
             // 14. The composite.
-            plotted = fitComposite(autofit, request, forms, ranges);
+            range = fitComposite(autofit, request, forms, ranges);
         }
         // A set with no positive amount to fit, or too few intervals, is not
         // fitted: no fit of data it held before stays with it.
@@ -618,15 +598,15 @@ void DISTPLOT(const PassRequest& request) {
         writeFitReport(request.report, k, request.heading);
 
         // 16.-18. The set shown.
-        if (present) showSet(request, forms, plotted);
+        if (present) showSet(request, forms, range);
     }
 
     leaveClickWaiting(click);
 
     // 20. The menus.
     SETMENUOPTIONS();
-    // 21. The set keeps the range and boundaries that the user chose.
-    keepChosenRange(k, present, chosen);
+    // 21. The same-set memo. (The set's range and boundaries are the ones
+    // the user chose: nothing to put back.)
     app::detail::moduleState().PASS_MEMO.SAME_SET = core::kTrue;
     // What the fits were made from, as the pass leaves the sets.
     for (Int s = 1; s <= core::kSets; ++s)

@@ -54,9 +54,10 @@ void flagsAndLimits(int s, Int F, Int L) {
 
     Real dmax = 0.0f;
     for (Int i = F; i <= L; ++i) dmax = std::max(dmax, density(i));
-    const Real ymin = std::min(dmax / 10.0f, core::CONDITIONING.MIN_FREQ_VALUE(s));
-    core::CONDITIONING.MIN_FREQ_VALUE(s) = ymin;
     if (L < F) return;
+    // The cutoff this conditioning applies: the user's, or a tenth of the
+    // largest density where that is lower. The user's value stays as typed.
+    const Real ymin = std::min(dmax / 10.0f, core::CONDITIONING.MIN_FREQ_VALUE(s));
 
     const Int zeros = core::CONDITIONING.ZEROS_FLAG(s);
     for (Int i = F; i <= L; ++i) {
@@ -127,26 +128,29 @@ bool trimOnce(Int& F, Int& L) {
 
 FitRanges FitRanges::ofSets() {
     FitRanges ranges;
-    for (Int s = 1; s <= core::kComponentSets; ++s) ranges.take(s);
+    for (Int s = 1; s <= core::kComponentSets; ++s)
+        ranges.set(s, {DATASET_INFO.FIT_FIRST(s), DATASET_INFO.FIT_LAST(s)});
     return ranges;
 }
 
-void FitRanges::take(Int s) {
+IntervalRange FitRanges::of(Int s) const {
     const auto i = static_cast<std::size_t>(s);
-    first[i] = DATASET_INFO.FIT_FIRST(s);
-    last[i] = DATASET_INFO.FIT_LAST(s);
+    return {first[i], last[i]};
 }
 
-void FitRanges::keep(Int s) const {
+void FitRanges::set(Int s, IntervalRange range) {
     const auto i = static_cast<std::size_t>(s);
-    DATASET_INFO.FIT_FIRST(s) = first[i];
-    DATASET_INFO.FIT_LAST(s) = last[i];
+    first[i] = range.first;
+    last[i] = range.last;
 }
 
 void CONDITION_DATA() {
     FitRanges ranges = FitRanges::ofSets();
     conditionIncludeFlags(DATASET_INFO.CURRENT_SET, ranges);
-    for (Int s = 1; s <= core::kComponentSets; ++s) ranges.keep(s);
+    for (Int s = 1; s <= core::kComponentSets; ++s) {
+        DATASET_INFO.FIT_FIRST(s) = ranges.of(s).first;
+        DATASET_INFO.FIT_LAST(s) = ranges.of(s).last;
+    }
 }
 
 void conditionIncludeFlags(Int current, FitRanges& ranges) {

@@ -16,6 +16,13 @@
 
 namespace app {
 
+// A fit range: the store indexes of its first and last converted interval.
+struct IntervalRange {
+    core::Int first = 0;
+    core::Int last = 0;
+    friend bool operator==(const IntervalRange&, const IntervalRange&) = default;
+};
+
 // The fit ranges (FIT_FIRST..FIT_LAST, store indexes) of the component
 // sets as a conditioning works on them.
 struct FitRanges {
@@ -23,15 +30,16 @@ struct FitRanges {
     std::array<core::Int, core::kComponentSets + 1> last{};
     // Each set's range as DATASET_INFO holds it.
     static FitRanges ofSets();
-    // Set s's range from DATASET_INFO, and back into it.
-    void take(core::Int s);
-    void keep(core::Int s) const;
+    // Set s's range.
+    IntervalRange of(core::Int s) const;
+    void set(core::Int s, IntervalRange range);
 };
 
 // Conditions every present component set (1..4): carries the user's flags,
-// lowers MIN_FREQ_VALUE to at most a tenth of the largest density, leaves
-// out zeros (ZEROS_FLAG 1) or takes them in (0) and intervals below the
-// largest density / MAXMIN_FREQ_RATIO, drops end dips of the current set
+// leaves out zeros (ZEROS_FLAG 1) or takes them in (0), with ZEROS_FLAG 1
+// intervals below the cutoff (the user's MIN_FREQ_VALUE, or a tenth of the
+// largest density where that is lower; MIN_FREQ_VALUE itself stays as the
+// user set it), and intervals below the largest density / MAXMIN_FREQ_RATIO, drops end dips of the current set
 // when its AUTO_CONDITIONING is 1, trims FIT_FIRST and FIT_LAST (at most 10
 // rounds) and leaves everything outside the fit range out, the extra
 // boundary element included. The composite is not conditioned. A fit range

@@ -167,10 +167,11 @@ SetDrawing drawingOfSet(Int k, const PassForms& forms) {
     const Int count = forms(k) == core::DATA_CLASSIFIED ? I.N_CONV(k) + 1 : I.N_CONV(k);
     d.pointCount = std::clamp(count, Int{0}, Int{core::kPlotPoints});
     d.modeResult = {core::FIT_RESULTS.MODE_RESULT.at(1, k), core::kModes};
-    d.modeLimit = pass.MODE_LIMIT(k);
+    for (Int m = 1; m <= core::kModes; ++m)
+        if (core::FIT_RESULTS.MODE_RESULT(m, k) != 0) d.modeLimit = m;
     d.intervalsInFit = core::FIT_RESULTS.INTERVALS_IN_FIT(k);
     d.nModesFitted = core::FIT_RESULTS.N_MODES_FITTED(k);
-    d.target = pass.TARGET_COPY(k);
+    d.target = core::CONDITIONING.TARGET_CRITERION(k);
     const core::NoFit noFit = core::whyNotFitted(k);
     d.nothingToFit = noFit != core::NoFit::Fitted;
     d.notFitted = noFit == core::NoFit::TooFewIntervals ? core::tooFewIntervalsText(k) : "Nothing to fit";

@@ -75,7 +75,7 @@ struct SetDrawing {
     core::Int modeLimit = 0;                                           // the last mode of k with a result
     core::Int intervalsInFit = 0;                                      // INTERVALS_IN_FIT(k)
     core::Int nModesFitted = 0;                                        // N_MODES_FITTED(k)
-    core::Real target = 0.0f;                                          // TARGET_COPY(k)
+    core::Real target = 0.0f;                                          // TARGET_CRITERION(k)
     bool nothingToFit = false;  // not fitted: no interval in the fit holds a positive amount, or too few intervals
     std::string notFitted;      // what the table or legend says of it: "Nothing to fit", "Too few intervals to fit (2)"
     core::Int zerosFlag = 1;    // not used

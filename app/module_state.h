@@ -1,12 +1,12 @@
 #pragma once
 // What the main window's modules keep for the life of the process: their
-// state blocks (app/state_blocks.h), the refresh's range and scale, the plot
-// module, the multi-fit window's highlighted cells and last status text,
-// whether the status text tells of a report page that could not be written,
-// the pages handed to the browser, whether a multi-plot file was refused,
-// and the test seams of the plot pass, the multi-plot reader and the mouse
-// handlers. Each member's initialiser is its value as the process starts;
-// resetAppState() assigns a new ModuleState.
+// state blocks (app/state_blocks.h), the multi-plot's last fit report
+// page, the plot module, the multi-fit window's highlighted cells and last
+// status text, whether the status text tells of a report page that could
+// not be written, the pages handed to the browser, whether a multi-plot
+// file was refused, and the test seams of the plot pass, the multi-plot
+// reader and the mouse handlers. Each member's initialiser is its value as
+// the process starts; resetAppState() assigns a new ModuleState.
 #include <memory>
 #include <optional>
 #include <set>
@@ -18,6 +18,7 @@
 #include "app/plotdist.h"
 #include "app/refresh.h"
 #include "app/state_blocks.h"
+#include "core/member_count.h"
 #include "core/state.h"
 #include "reports/fit_report.h"
 
@@ -26,17 +27,6 @@ namespace app {
 void resetAppState();
 
 namespace detail {
-
-// refresh.cpp: kept from one refresh to the next, the pass range and the
-// scale factor.
-struct HubState {
-    core::Int first = 0;
-    core::Int last = 0;
-    core::Real factor = 1.0f;
-    // The multi-plot's last fit report page: a table per entry, in list
-    // order, which the page of the next entry added carries.
-    reports::FitReportPage listPage;
-};
 
 struct ModuleState {
     // The module's state blocks (app/state_blocks.h); the grid, some
@@ -57,11 +47,16 @@ struct ModuleState {
     MULTIFIT_WINDOW_t MULTIFIT_WINDOW = kFalse;
     PLOT_PASS_t PLOT_PASS{};
     PASS_MEMO_t PASS_MEMO{};
-    // refresh.cpp
-    PlotPass plotPass;                 // empty: DISTPLOT
-    MultiPlotEntryReader entryReader;  // empty: the batch fitting's MULTIFIT(column, row, "doone")
-    HubState hub;
-    // main_program.cpp: the mouse handlers' seam
+    // refresh.cpp. Not program state, seams of the tests: the pass the hub
+    // runs (empty: DISTPLOT) and the multi-plot entries' reader (empty: the
+    // batch fitting's MULTIFIT(column, row, "doone")).
+    PlotPass plotPass;
+    MultiPlotEntryReader entryReader;
+    // The multi-plot's last fit report page: a table per entry, in list
+    // order, which the page of the next entry added carries.
+    reports::FitReportPage multiPlotPage;
+    // main_program.cpp. Not program state, a seam of the tests: the mouse
+    // handlers.
     MouseHandlers mouseHandlers;
     // plotdist.cpp
     PlotModuleState plot;
@@ -77,15 +72,18 @@ struct ModuleState {
     std::optional<GridCell> keyCell;
     std::optional<GridCell> keyFile;
     int plotWidthBeforeList = 0;
-    // the least time between the paints of a "doall" run, in ms (tests: 0
-    // paints and draws after every file)
+    // Not program state, a setting the tests change: the least time between
+    // the paints of a "doall" run, in ms (0 paints and draws after every
+    // file).
     int batchPaintIntervalMs = 40;
     // report_commands.cpp: whether the status text tells of a fit report
     // page that could not be written
     bool fitReportFailureShown = false;
     // page_not_shown.cpp: the pages handed to the browser
     std::set<std::string> pagesHandedOver;
-    // multiplot.cpp: whether the multi-plot file last chosen was refused
+    // multiplot.cpp: whether the multi-plot file last chosen was refused.
+    // Not program state: the reader's answer to the command that started
+    // it, written and read within that one request.
     bool multiPlotReadRefused = false;
     // multifit.cpp, multiplot.cpp: the folder whose files the multi-plot
     // list's entries name (the multi-fit window's when they were added)
@@ -98,10 +96,14 @@ ModuleState& moduleState();
 
 }  // namespace app
 
-// The module's blocks, each with where it lives: the state
-// blocks above and the plot pass's drawing state. The tests' snapshot of
-// the whole state takes every one (tests/support/module_blocks.cpp); a
-// block added to the module state goes in this list too.
+// The module's blocks, each with where it lives: the state blocks, the
+// plot pass's drawing state and the other values the module keeps. The
+// tests' snapshot of the whole state takes every one
+// (tests/support/module_blocks.cpp). A member added to the module state goes
+// in this list, or, when it is no program state (a seam or a setting of the
+// tests, or a value that lives within one request), is marked so beside it,
+// with the reason, and named in QUIBLEN_APP_OTHER_MEMBERS below: the check
+// after the lists counts them.
 #define QUIBLEN_APP_BLOCKS(X)                                            \
     X(MULTIFIT_GRID, *app::detail::moduleState().MULTIFIT_GRID)          \
     X(HOT_SPOTS, app::detail::moduleState().HOT_SPOTS)                   \
@@ -118,4 +120,29 @@ ModuleState& moduleState();
     X(MULTIFIT_WINDOW, app::detail::moduleState().MULTIFIT_WINDOW)       \
     X(PLOT_PASS, app::detail::moduleState().PLOT_PASS)                   \
     X(PASS_MEMO, app::detail::moduleState().PASS_MEMO)                   \
-    X(PLOT_DRAWING, app::detail::moduleState().plot)
+    X(PLOT_DRAWING, app::detail::moduleState().plot)                     \
+    QUIBLEN_APP_KEPT_VALUES(X)
+
+// The other values the module keeps from one request to the next.
+#define QUIBLEN_APP_KEPT_VALUES(X)                                                \
+    X(MULTIPLOT_PAGE, app::detail::moduleState().multiPlotPage)                   \
+    X(HIGHLIGHTED_CELLS, app::detail::moduleState().highlightedCells)             \
+    X(BATCH_STATUS, app::detail::moduleState().batchStatus)                       \
+    X(BATCH_STATUS_FILE, app::detail::moduleState().batchStatusFile)              \
+    X(KEY_CELL, app::detail::moduleState().keyCell)                               \
+    X(KEY_FILE, app::detail::moduleState().keyFile)                               \
+    X(PLOT_WIDTH_BEFORE_LIST, app::detail::moduleState().plotWidthBeforeList)     \
+    X(FIT_REPORT_FAILURE_SHOWN, app::detail::moduleState().fitReportFailureShown) \
+    X(PAGES_HANDED_OVER, app::detail::moduleState().pagesHandedOver)              \
+    X(MULTIPLOT_FOLDER, app::detail::moduleState().multiPlotFolder)
+
+// The members of the module state that are no program state.
+#define QUIBLEN_APP_OTHER_MEMBERS(X) \
+    X(plotPass) X(entryReader) X(mouseHandlers) X(batchPaintIntervalMs) X(multiPlotReadRefused)
+
+#define QUIBLEN_APP_OTHER_MEMBER(member) static_assert(sizeof(&app::detail::ModuleState::member) > 0);
+QUIBLEN_APP_OTHER_MEMBERS(QUIBLEN_APP_OTHER_MEMBER)
+#undef QUIBLEN_APP_OTHER_MEMBER
+static_assert(core::kMemberCount<app::detail::ModuleState> == 0 QUIBLEN_APP_BLOCKS(QUIBLEN_COUNT_MEMBER)
+                                                                  QUIBLEN_APP_OTHER_MEMBERS(QUIBLEN_COUNT_MEMBER),
+              "each member of app's module state is in QUIBLEN_APP_BLOCKS or QUIBLEN_APP_OTHER_MEMBERS");

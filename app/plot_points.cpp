@@ -97,9 +97,9 @@ void makePlotTexts(Int k, Int form, bool multiPlot) {
         const bool log10 = isTrue(core::PLOT_SETTINGS.NORMALIZE_LOG10);
         labels(3, k) = "d" + typeLabel(6 + w) + (log10 ? "/dlog10(" : "/dln(") + sizeName + ") [" +
                        weightUnitScreen(w, core::UNITS.WEIGHT_UNITS_DISP(k)) + "]";
+        // A weighting outside 1 to 5 has no word.
         static constexpr const char* kWords[] = {"number", "length", "surface area", "volume", "mass"};
-        if (w >= 1 && w <= 5) app::detail::moduleState().PLOT_PASS.WEIGHTING_WORD = kWords[w - 1];
-        const std::string word = trimmed(app::detail::moduleState().PLOT_PASS.WEIGHTING_WORD.view());
+        const std::string word = w >= 1 && w <= 5 ? kWords[w - 1] : "";
         if (form == core::DATA_CUM_LESS || form == core::DATA_NORM_CUM_LESS)
             labels(3, k) = "Cumulative " + word + " less than [%]";
         else if (form == core::DATA_CUM_GREATER || form == core::DATA_NORM_CUM_GREATER)
@@ -200,7 +200,7 @@ void applyBoundaryClicks(Int k, Int form, PlotClick& click, const LAST_DRAWING_t
         return;
     }
     // The intervals the click chooses; the range itself follows from the
-    // boundaries they give (a frequency point's size, else an edge).
+    // boundaries they give, the edges of those intervals.
     Int F = I.FIT_FIRST(k), L = I.FIT_LAST(k);
     Real low = I.FIT_START(k), high = I.FIT_END(k);
 
@@ -213,7 +213,7 @@ void applyBoundaryClicks(Int k, Int form, PlotClick& click, const LAST_DRAWING_t
                     click.x < drawing.BAR_MID_X(j))
                     F = first + j - 1;
             }
-            if (F != I.FIT_FIRST(k)) low = frequency ? P.CONV_SIZE2(F) : P.CONV_SIZE(F);
+            if (F != I.FIT_FIRST(k)) low = P.CONV_SIZE(F);
         }
         click.left = false;
     }
@@ -228,7 +228,7 @@ void applyBoundaryClicks(Int k, Int form, PlotClick& click, const LAST_DRAWING_t
                     click.x < drawing.BAR_MID_X(j))
                     L = c;
             }
-            if (L != I.FIT_LAST(k)) high = frequency ? P.CONV_SIZE2(L) : P.CONV_SIZE(L + 1);
+            if (L != I.FIT_LAST(k)) high = P.CONV_SIZE(L + 1);
         }
         click.right = false;
     }
@@ -239,13 +239,13 @@ void applyBoundaryClicks(Int k, Int form, PlotClick& click, const LAST_DRAWING_t
     }
 }
 
-PlottedBoundaries setFitBoundaries(Int k, Int form) {
+PlottedBoundaries setFitBoundaries(Int k, Int form, IntervalRange range) {
     const Int first = DATASET_INFO.FIRST(k);
     // Points 1 to n + 1 are built for every display form.
     const Int count = convertedIntervals(k) + 1;
     auto x = [&](Int j) { return pointX(std::clamp(j, Int{1}, count)); };
-    const double low = x(DATASET_INFO.FIT_FIRST(k) - first + 1);
-    const Int upper = DATASET_INFO.FIT_LAST(k) - first + (form == core::DATA_FREQUENCY ? 1 : 2);
+    const double low = x(range.first - first + 1);
+    const Int upper = range.last - first + (form == core::DATA_FREQUENCY ? 1 : 2);
     return {low, x(upper)};
 }
 

@@ -16,6 +16,7 @@
 // What reads a data form takes the one the pass shows set k in
 // (app/pass_forms.h), not the set's own DATA_TYPE_DISP.
 #include "app/distplot.h"
+#include "app/include_flags.h"
 #include "app/state_blocks.h"
 #include "core/state.h"
 
@@ -47,16 +48,18 @@ core::Int plotPointCount(core::Int k, core::Int form);
 // pass must start again from its text-box step (merged data).
 bool applyBarClick(core::Int k, core::Int form, PlotClick& click, const LAST_DRAWING_t& drawing);
 // The boundary clicks: a left click beside the bars moves the lower fitting
-// boundary to the interval clicked, a right click the upper one (a
-// frequency point's size, else the interval's edge), and the range follows
-// from them as the conversion derives it; the buttons are used up. A set
-// new to the pass without a range yet takes the one its boundaries give
-// and leaves the click unused, for the next pass. Without a click no
-// boundary moves.
+// boundary to the interval clicked, a right click the upper one (to the
+// interval's lower or upper edge, whatever form the points are drawn in),
+// and the range follows from them as the conversion derives it; the
+// buttons are used up. A set new to the pass without a range yet takes the
+// one its boundaries give and leaves the click unused, for the next pass.
+// Without a click no boundary moves.
 void applyBoundaryClicks(core::Int k, core::Int form, PlotClick& click, const LAST_DRAWING_t& drawing);
 
-// The plotted boundaries of set k's fit range, from its plot points.
-PlottedBoundaries setFitBoundaries(core::Int k, core::Int form);
+// The plotted boundaries of set k's fit range `range`, from its plot
+// points: the lower edge of its first interval and the upper edge of its
+// last, or for frequency points the first and last point.
+PlottedBoundaries setFitBoundaries(core::Int k, core::Int form, IntervalRange range);
 
 // Records a drawing of set k (LAST_DRAWING): the fitting boundaries it was
 // given, the window positions x and y of each drawn point (for classified

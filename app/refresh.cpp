@@ -62,14 +62,14 @@ void runPass(PassRequest request) {
         DISTPLOT(request);
 }
 
-// Kept from one refresh to the next (module state).
-detail::HubState& hub() { return detail::moduleState().hub; }
-
 constexpr Real kLn10 = 2.302585f;
 
 // The fit report's page of the plots and its unit.
 constexpr const char* kFitReportPage = "Fit_Report.htm";
 constexpr core::Int kFitReportUnit = 5;
+
+// The scale factor of classified values: ln 10 with log10 normalisation.
+Real classifiedFactor() { return isTrue(core::PLOT_SETTINGS.NORMALIZE_LOG10) ? kLn10 : 1.0f; }
 
 // The largest value of set k as the plot shows it: per interval, or for
 // classified data per natural-log width of the interval (times ln 10 with
@@ -77,10 +77,10 @@ constexpr core::Int kFitReportUnit = 5;
 Real largestPlotted(Int k, Real ymax) {
     const auto& info = core::DATASET_INFO;
     const auto& pts = core::DATASET_POINTS;
+    const Real factor = classifiedFactor();
     for (Int i = info.FIRST(k); i < info.FIRST(k) + info.N_CONV(k); ++i) {
         Real y = pts.CONV_DATA(i);
-        if (info.DATA_TYPE_DISP(k) == 1)
-            y = y / (std::log(pts.CONV_SIZE(i + 1)) - std::log(pts.CONV_SIZE(i))) * hub().factor;
+        if (info.DATA_TYPE_DISP(k) == 1) y = y / (std::log(pts.CONV_SIZE(i + 1)) - std::log(pts.CONV_SIZE(i))) * factor;
         ymax = std::max(ymax, y);
     }
     return ymax;
@@ -95,7 +95,6 @@ void commonRangeOf(Int k) {
     range.COMMON_RANGE(2) = pts.CONV_SIZE(info.LAST(k) + 1);
     range.COMMON_RANGE(3) = 0.0f;
     range.COMMON_RANGE(4) = -1.0f;
-    hub().factor = isTrue(core::PLOT_SETTINGS.NORMALIZE_LOG10) ? kLn10 : 1.0f;
     range.COMMON_RANGE(4) = largestPlotted(k, range.COMMON_RANGE(4));
 }
 
@@ -110,27 +109,28 @@ void singlePlotPasses(const RefreshRequest& refresh) {
     const Int shown = info.CURRENT_SET;
     core::CONVERTDATA(shown);
     info.PAGE_SET = shown;
-    hub().first = shown;
+    // The first and last set of the passes.
+    Int first = shown;
     const bool compositeView = shown == core::kCompositeSet;
     if (compositeView) {
-        hub().first = 1;
+        first = 1;
         range.SHOW_ALL_SETS = kTrue;
         core::CONVERTDATA(1);
     }
-    hub().last = hub().first;
+    Int last = first;
 
     // 5. Common range of the set.
-    const Int k = hub().first;
+    const Int k = first;
     commonRangeOf(k);
 
     // 6. Later present sets join a Base set shown with all sets; the
     // drawing overlays them on the first.
     bool overlaid = false;
     if (isTrue(range.SHOW_ALL_SETS) && k < 4 && info.OVERLAY_MODE(k) == core::OVERLAY_BASE) {
-        for (Int s = hub().first + 1; s <= core::kComponentSets; ++s) {
+        for (Int s = first + 1; s <= core::kComponentSets; ++s) {
             if (info.PRESENT(s) <= 0) continue;
             core::CONVERTDATA(s);
-            hub().last = s;
+            last = s;
             overlaid = true;
             range.COMMON_RANGE(1) = std::min(range.COMMON_RANGE(1), pts.CONV_SIZE(info.FIRST(s)));
             range.COMMON_RANGE(2) = std::max(range.COMMON_RANGE(2), pts.CONV_SIZE(info.LAST(s) + 1));
@@ -159,15 +159,15 @@ void singlePlotPasses(const RefreshRequest& refresh) {
     // joint fit. The composite view draws none of these passes. The last
     // pass of the refresh writes the fit report, when every set shown has
     // been fitted.
-    const Int combining = hub().last;
+    const Int combining = last;
     PlotClick click = refresh.click;  // for the first pass
-    for (Int s = hub().first; s <= hub().last; ++s) {
+    for (Int s = first; s <= last; ++s) {
         if (countPasses) ++mp.MULTIPLOT_COUNT;
-        const bool lastPass = s == hub().last && !compositeView;
+        const bool lastPass = s == last && !compositeView;
         runPass({.set = s,
                  .refit = refresh.refit,
                  .draw = !compositeView,
-                 .pass = s - hub().first + 1,
+                 .pass = s - first + 1,
                  .multiPlot = overlaid,
                  .range = common,
                  .kind = !isTrue(range.SHOW_ALL_SETS) ? PassKind::OneSet
@@ -197,7 +197,7 @@ namespace {
 // entry's.
 void closeListPage() {
     showFitReportWritten(reports::FIT_REPORT(kFitReportPage, "", kFitReportUnit, -1, 1, 0));
-    hub().listPage = reports::lastFitReportPage();
+    detail::moduleState().multiPlotPage = reports::lastFitReportPage();
 }
 
 }  // namespace
@@ -256,8 +256,9 @@ void MULTIPLOTREFRESH(const RefreshRequest& refresh) {
 void plotMultiPlotEntry(Int entry) {
     if (core::DATASET_INFO.PRESENT(1) <= 0) return;
     reports::FIT_REPORT(kFitReportPage, "", kFitReportUnit, 1, 1, 0);
-    const std::size_t kept = std::min<std::size_t>(std::max<Int>(entry - 1, 0), hub().listPage.bodies.size());
-    for (std::size_t i = 0; i < kept; ++i) reports::appendKeptFitTable(kFitReportUnit, hub().listPage, i);
+    const reports::FitReportPage& listPage = detail::moduleState().multiPlotPage;
+    const std::size_t kept = std::min<std::size_t>(std::max<Int>(entry - 1, 0), listPage.bodies.size());
+    for (std::size_t i = 0; i < kept; ++i) reports::appendKeptFitTable(kFitReportUnit, listPage, i);
     runPass({.set = core::DATASET_INFO.CURRENT_SET,
              .pass = entry,
              .multiPlot = true,

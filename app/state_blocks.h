@@ -94,9 +94,11 @@ struct MOUSE_STATE_t {
 
 // The buttons of a plot-area click that no pass could apply yet: the set
 // shown was new to its pass and had no fit range yet, or was absent, or no
-// pass ran (no data). The next pass that shows a set takes and applies
-// them, at the mouse's last position (MOUSE_STATE.CLICK_X, CLICK_Y); the
-// undrawn refits of stale sets leave them.
+// pass ran (no data). They wait for the next click in the plot area, whose
+// pass takes them with its own buttons at that click's position; a pass of
+// a refresh that no click started (a menu command, a dialog, a file read)
+// drops them, so that a click never acts on a drawing it was not made on.
+// The undrawn refits of stale sets leave them.
 struct WAITING_CLICK_t {
     logical LEFT = kFalse;
     logical RIGHT = kFalse;
@@ -204,21 +206,18 @@ struct CURRENT_DATA_FILE_t {
 // Whether the multi-fit window is open (the menus' rules go by it).
 using MULTIFIT_WINDOW_t = logical;
 
-// What a pass of set k hands to the curve drawing and the plot composition,
-// renewed at every pass of k, and what the pass keeps between passes.
+// What a pass of set k builds for the curve drawing and the plot
+// composition, renewed at every pass of k before the drawing reads it;
+// nothing of it is read by a later pass.
 // (mode, parameter): total, mean, spread, fit criterion; a mode without a
 // result holds (1e-30, 1.0, 1.0001, 0).
 using PlotParams = textio::Array<double, textio::Bounds{1, kModes}, textio::Bounds{1, 4}>;
 struct PLOT_PASS_t {
-    core::PerSet<Int> MODE_LIMIT{};        // before a fit the modes allowed; after, the last mode with a result
-    core::PerSet<Int> MODES_FITTED_OUT{};  // the library's count of fitted modes
-    core::PerSet<Real> TARGET_COPY{};      // TARGET_CRITERION(k) as the pass used it
     PlotParams PLOT_PARAMS{};
     // (x, y, error) of each plot point, display units
     textio::Array<double, textio::Bounds{1, 3}, textio::Bounds{1, kPlotPoints}> PLOT_POINTS{};
     // (title, x caption, y caption; set)
     textio::Array<Text255, textio::Bounds{1, 3}, textio::Bounds{1, kSets}> PLOT_LABELS{};
-    textio::FixedString<60> WEIGHTING_WORD{};  // of the last pass with a weighting
 };
 
 // Whether the pass draws the same set as the one before (its first and last

@@ -161,9 +161,13 @@ SetColumns storeColumns(Int k) {
 }
 
 void DATCONV(Int k, Conversion conversion, std::optional<Int> dataType) {
-    if (!setStretchInStore(k)) return;
     const auto& I = DATASET_INFO;
-    DATCONV(k, conversion, storeColumns(k), {dataType.value_or(I.DATA_TYPE_DISP(k)), I.FIT_FIRST(k), I.FIT_LAST(k)});
+    DATCONV(k, conversion, {dataType.value_or(I.DATA_TYPE_DISP(k)), I.FIT_FIRST(k), I.FIT_LAST(k)});
+}
+
+void DATCONV(Int k, Conversion conversion, const DisplayForm& shown) {
+    if (!setStretchInStore(k)) return;
+    DATCONV(k, conversion, storeColumns(k), shown);
 }
 
 void DATCONV(Int k, Conversion conversion, const SetColumns& c, const DisplayForm& shown) {

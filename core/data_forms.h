@@ -63,6 +63,9 @@ enum class Conversion {
 // fitting range given (the display form only reads them).
 void DATCONV(Int k, Conversion conversion, std::optional<Int> dataType = std::nullopt);
 void DATCONV(Int k, Conversion conversion, const SetColumns& c, const DisplayForm& shown);
+// The conversion on the point store with the display form and fitting range
+// given (a plot pass's, whose range its conditioning trimmed).
+void DATCONV(Int k, Conversion conversion, const DisplayForm& shown);
 
 // The fractional error of each input point into ERROR_WORK (component sets
 // only): POINT_ERROR / (POINT_DATA + 1e-30) for absolute errors, POINT_ERROR

@@ -211,9 +211,10 @@ struct DATASET_INFO_t {
     // True when the boundaries hold no converted interval of the set (the
     // range is then given as the whole set, and nothing is fitted).
     PerSet<logical> FIT_RANGE_EMPTY{};
-    // (which, copy, set): which 1 = FIT_FIRST, 2 = FIT_LAST; copy 1 = the
-    // range chosen for the pass, 2 = the range the set's last fit used.
-    textio::Array<Int, textio::Bounds{1, 2}, textio::Bounds{1, 2}, textio::Bounds{1, kSets}> FIT_RANGE_SAVE{};
+    // (which, set): the first (1) and last (2) converted interval, store
+    // indexes, of the range the set's last fit used (0 before a fit), as
+    // its conditioning trimmed it: recorded once when a pass fits the set.
+    textio::Array<Int, textio::Bounds{1, 2}, textio::Bounds{1, kSets}> FITTED_RANGE{};
     Int PEG_DISPLAY = 1;             // sets 2..4 take the display parameters of set 1
     PerSet<Int> WEIGHT_TECHNIQUE{};  // data files only
     PerSet<Int> CONV_SETTING_X{};    // per-set conversion value kept with the display settings

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/member_count.h"
 #include "core/state.h"
 #include "dialogs/fit_parameters_page.h"
 #include "dialogs/state_blocks.h"
@@ -52,6 +53,7 @@ static_assert(sizeof(DialogRecords) ==
 struct ShownNumber {
     std::string text;
     double value = 0.0;
+    friend bool operator==(const ShownNumber&, const ShownNumber&) = default;
 };
 using ShownKey = std::pair<const platform::DialogRecord*, int>;
 
@@ -61,6 +63,7 @@ using ShownKey = std::pair<const platform::DialogRecord*, int>;
 struct ShownChoice {
     int item = 0;
     core::Int code = 0;
+    friend bool operator==(const ShownChoice&, const ShownChoice&) = default;
 };
 
 struct ModuleState {
@@ -68,6 +71,9 @@ struct ModuleState {
     DATA_DIALOGS_t DATA_DIALOGS{};
     EDITOR_BUFFERS_t EDITOR_BUFFERS{};
     DATA_GENERATION_t DATA_GENERATION{};
+    // Not program state: the dialog module's models of the dialogs, where it
+    // finds them while a dialog is open (not copyable); each dialog fills
+    // its controls from the program's state when it opens.
     std::unique_ptr<DialogRecords> records = std::make_unique<DialogRecords>();
     std::map<ShownKey, ShownNumber> shownNumbers;                                     // tabbed_frame.cpp
     std::map<std::pair<const platform::DialogRecord*, int>, ShownChoice> shownItems;  // data_set_lists.cpp
@@ -80,11 +86,30 @@ ModuleState& moduleState();
 
 }  // namespace dialogs
 
-// The module's state blocks, each with where it lives. The
-// tests' snapshot of the whole state takes every one
-// (tests/support/module_blocks.cpp); a block added to the module state goes
-// in this list too.
-#define QUIBLEN_DIALOGS_BLOCKS(X)                                    \
-    X(DATA_DIALOGS, dialogs::detail::moduleState().DATA_DIALOGS)     \
-    X(EDITOR_BUFFERS, dialogs::detail::moduleState().EDITOR_BUFFERS) \
-    X(DATA_GENERATION, dialogs::detail::moduleState().DATA_GENERATION)
+// The module's state blocks and the other values it keeps, each with where
+// it lives. The tests' snapshot of the whole state takes every one
+// (tests/support/module_blocks.cpp). A member added to the module state goes
+// in this list, or, when it is no program state, is marked so beside it,
+// with the reason, and named in QUIBLEN_DIALOGS_OTHER_MEMBERS below: the
+// check after the lists counts them.
+#define QUIBLEN_DIALOGS_BLOCKS(X)                                      \
+    X(DATA_DIALOGS, dialogs::detail::moduleState().DATA_DIALOGS)       \
+    X(EDITOR_BUFFERS, dialogs::detail::moduleState().EDITOR_BUFFERS)   \
+    X(DATA_GENERATION, dialogs::detail::moduleState().DATA_GENERATION) \
+    QUIBLEN_DIALOGS_KEPT_VALUES(X)
+
+// The other values the module keeps from one request to the next.
+#define QUIBLEN_DIALOGS_KEPT_VALUES(X)                            \
+    X(SHOWN_NUMBERS, dialogs::detail::moduleState().shownNumbers) \
+    X(SHOWN_ITEMS, dialogs::detail::moduleState().shownItems)     \
+    X(DATA_DIALOG_SHOWN_SET, dialogs::detail::moduleState().dataDialogShownSet)
+
+// The members of the module state that are no program state.
+#define QUIBLEN_DIALOGS_OTHER_MEMBERS(X) X(records)
+
+#define QUIBLEN_DIALOGS_OTHER_MEMBER(member) static_assert(sizeof(&dialogs::detail::ModuleState::member) > 0);
+QUIBLEN_DIALOGS_OTHER_MEMBERS(QUIBLEN_DIALOGS_OTHER_MEMBER)
+#undef QUIBLEN_DIALOGS_OTHER_MEMBER
+static_assert(core::kMemberCount<dialogs::detail::ModuleState> ==
+                  0 QUIBLEN_DIALOGS_BLOCKS(QUIBLEN_COUNT_MEMBER) QUIBLEN_DIALOGS_OTHER_MEMBERS(QUIBLEN_COUNT_MEMBER),
+              "each member of the dialogs' module state is in QUIBLEN_DIALOGS_BLOCKS or QUIBLEN_DIALOGS_OTHER_MEMBERS");

@@ -499,7 +499,13 @@ core::Outcome WRITER(std::string_view name, Int /*set*/) {
         w.componentBlock(k);
     }
     // A composite that holds nothing (no joint fit built it) has no block.
-    if (DATASET_INFO.PRESENT(kCompositeSet) == 1 && core::compositeBuilt()) w.compositeBlock();
+    // Like each component set it is converted first, so that its block
+    // holds it in the form its key names, whatever form a plot last showed
+    // it in.
+    if (DATASET_INFO.PRESENT(kCompositeSet) == 1 && core::compositeBuilt()) {
+        CONVERTDATA(kCompositeSet);
+        w.compositeBlock();
+    }
     if (!w.finite.ok()) return w.finite.refusal(std::string(name));
     const core::WriteResult written = writeLinesReplacing(fileName, w.lines);
     if (written) return {};

@@ -5,6 +5,7 @@
 // graph type in. Each member's initialiser is its value as the process
 // starts; resetPlotModuleState() assigns a new ModuleState (tests, through
 // the fresh start).
+#include "core/member_count.h"
 #include "plot/defaults.h"
 #include "plot/lowlevel.h"
 #include "plot/records.h"
@@ -24,8 +25,12 @@ void resetPlotModuleState();
 }  // namespace plot
 
 // The module's state, each part with a block name and where it lives. The tests' snapshot of the whole state takes
-// every one (tests/support/module_blocks.cpp); a member added to the module state goes in this list too.
+// every one (tests/support/module_blocks.cpp); a member added to the module state goes in this list too, which the
+// check after it counts.
 #define QUIBLEN_PLOT_BLOCKS(X)                \
     X(FONT_STATE, plot::moduleState().font)   \
     X(LABEL_STATE, plot::moduleState().label) \
     X(GRAPH_TEMPLATE, plot::moduleState().graphTemplate)
+
+static_assert(core::kMemberCount<plot::ModuleState> == 0 QUIBLEN_PLOT_BLOCKS(QUIBLEN_COUNT_MEMBER),
+              "each member of the plotting library's module state is in QUIBLEN_PLOT_BLOCKS");

@@ -86,6 +86,7 @@ struct FitReportPage {
     std::vector<std::int32_t> sets;
     std::vector<std::string> files;
     std::vector<std::string> bodies;
+    friend bool operator==(const FitReportPage&, const FitReportPage&) = default;
 };
 const FitReportPage& lastFitReportPage();
 // A page with no table, as a pass over no data set writes it.

@@ -6,10 +6,11 @@
 // resetReportsState() assigns a new ModuleState.
 #include <array>
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/member_count.h"
 #include "core/state.h"
 #include "reports/fit_report.h"
 #include "reports/state_blocks.h"
@@ -31,6 +32,7 @@ struct FitReportUnit {
     std::vector<std::string> files;   // the file heading each table headed by file
     std::vector<std::string> bodies;  // each table's lines after its anchor and opening
     std::int32_t tables = 0;
+    friend bool operator==(const FitReportUnit&, const FitReportUnit&) = default;
 };
 inline constexpr int kFitReportUnits = 100;
 
@@ -40,6 +42,7 @@ struct FileList {
     std::string path;  // "Fit_Files.htm" in the folder current at the opening
     std::string page;
     int links = 0;
+    friend bool operator==(const FileList&, const FileList&) = default;
 };
 
 // data_report.cpp: the display settings of every set kept aside
@@ -62,7 +65,7 @@ struct ModuleState {
     CELL_TARGET_t CELL_TARGET = 0;
     std::array<FitReportUnit, kFitReportUnits + 1> fitReportUnits{};  // [1..100]
     FitReportPage lastFitReportPage{};
-    std::unique_ptr<FileList> fileList;  // none open
+    std::optional<FileList> fileList;  // none open
     std::string lastFileList;
     SavedSettings savedSettings{};
 };
@@ -73,10 +76,10 @@ ModuleState& moduleState();
 
 }  // namespace reports
 
-// The module's state blocks, each with where it lives. The
-// tests' snapshot of the whole state takes every one
-// (tests/support/module_blocks.cpp); a block added to the module state goes
-// in this list too.
+// The module's state blocks and the other values it keeps, each with where
+// it lives. The tests' snapshot of the whole state takes every one
+// (tests/support/module_blocks.cpp). A member added to the module state goes
+// in this list; the check after it counts them.
 #define QUIBLEN_REPORTS_BLOCKS(X)                                          \
     X(TEXT_SCRATCH, reports::detail::moduleState().TEXT_SCRATCH)           \
     X(SIZE_STATS, reports::detail::moduleState().SIZE_STATS)               \
@@ -84,4 +87,16 @@ ModuleState& moduleState();
     X(CUMULATIVE_BOUNDS, reports::detail::moduleState().CUMULATIVE_BOUNDS) \
     X(REPORT_SECTIONS, reports::detail::moduleState().REPORT_SECTIONS)     \
     X(STATS_RANGE_FLAG, reports::detail::moduleState().STATS_RANGE_FLAG)   \
-    X(CELL_TARGET, reports::detail::moduleState().CELL_TARGET)
+    X(CELL_TARGET, reports::detail::moduleState().CELL_TARGET)             \
+    QUIBLEN_REPORTS_KEPT_VALUES(X)
+
+// The other values the module keeps from one request to the next.
+#define QUIBLEN_REPORTS_KEPT_VALUES(X)                                        \
+    X(FIT_REPORT_UNITS, reports::detail::moduleState().fitReportUnits)        \
+    X(LAST_FIT_REPORT_PAGE, reports::detail::moduleState().lastFitReportPage) \
+    X(FIT_FILE_LIST, reports::detail::moduleState().fileList)                 \
+    X(LAST_FIT_FILE_LIST, reports::detail::moduleState().lastFileList)        \
+    X(SAVED_SETTINGS, reports::detail::moduleState().savedSettings)
+
+static_assert(core::kMemberCount<reports::detail::ModuleState> == 0 QUIBLEN_REPORTS_BLOCKS(QUIBLEN_COUNT_MEMBER),
+              "each member of the reports' module state is in QUIBLEN_REPORTS_BLOCKS");

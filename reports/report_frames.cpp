@@ -43,7 +43,7 @@ std::string postingFunction(std::string_view function, std::string_view argument
 
 // The open fit file list and the last one written (module state).
 using detail::FileList;
-std::unique_ptr<FileList>& openFileList() { return detail::moduleState().fileList; }
+std::optional<FileList>& openFileList() { return detail::moduleState().fileList; }
 std::string& lastList() { return detail::moduleState().lastFileList; }
 
 }  // namespace
@@ -88,7 +88,7 @@ core::Outcome MAKEFILEFRAMEFILE() {
 
 core::Outcome MAKEMULTIFITFILEFRAME(std::string_view name, core::Int mode) {
     if (mode == 1) {
-        openFileList() = std::make_unique<FileList>();
+        openFileList().emplace();
         std::error_code ec;
         const std::filesystem::path absolute = std::filesystem::absolute("Fit_Files.htm", ec);
         openFileList()->path = ec ? std::string("Fit_Files.htm") : absolute.string();

@@ -32,10 +32,40 @@ protected:
     }
 };
 
-// The library's arguments are the program's own arrays, as they lie.
-TEST_F(DistplotTest, CallsTheLibraryWithTheSharedArrays) {
+// The library receives the program's values as they lie: every set's
+// descriptors, the set's intervals, data and include flags, its fitting
+// settings and the targets; the mode limits and argument 25 (whether sets 1
+// to k are fitted together) are the pass's own (ModeLimitOfAutomaticModes,
+// AJointFitsModeLimitsFollowTheSettings).
+TEST_F(DistplotTest, CallsTheLibraryWithTheProgramsValues) {
     fitResult();
+    FIT_SETTINGS.PARAM(2, 1, 1) = 0.75f;
+    FIT_SETTINGS.FREEZE(2, 1, 1) = 1;
+    core::CONDITIONING.TARGET_CRITERION(1) = 0.015f;
+    const auto& I = DATASET_INFO;
+    const auto& P = DATASET_POINTS;
+    std::vector<std::int32_t> included, functions, modeResults, freeze;
+    std::vector<float> edges, data, fixed, lower, upper, params;
+    fakeResult().during = [&] {
+        for (core::Int i = I.FIRST(1); i <= I.LAST(1) + 1; ++i) {
+            edges.push_back(P.CONV_SIZE(i));
+            data.push_back(P.FIT_DATA(i));
+            included.push_back(P.FIT_INCLUDE(i));
+        }
+        for (int m = 1; m <= core::kModes; ++m) {
+            functions.push_back(FIT_SETTINGS.FIT_FUNCTION(m, 1));
+            modeResults.push_back(FIT_RESULTS.MODE_RESULT(m, 1));
+            for (int p = 1; p <= core::kParams; ++p) {
+                freeze.push_back(FIT_SETTINGS.FREEZE(p, m, 1));
+                fixed.push_back(FIT_SETTINGS.PARAM(p, m, 1));
+                lower.push_back(FIT_SETTINGS.PARAM_MIN(p, m, 1));
+                upper.push_back(FIT_SETTINGS.PARAM_MAX(p, m, 1));
+                params.push_back(FIT_RESULTS.FIT_PARAMS(p, m, 1));
+            }
+        }
+    };
     DISTPLOT({.set = 1});
+    fakeResult().during = nullptr;
     ASSERT_EQ(fakeCalls().size(), 1u);
     const FakeAutofitCall& c = fakeCalls()[0];
     EXPECT_EQ(c.np, 6);
@@ -43,39 +73,34 @@ TEST_F(DistplotTest, CallsTheLibraryWithTheSharedArrays) {
     EXPECT_EQ(c.nds, 5);
     EXPECT_EQ(c.selector, 1);
     EXPECT_EQ(c.lastSet, 1);
-    // Argument 25, whether sets 1 to k are fitted together, is the pass's
-    // own (its request: all sets shown), and so are the most modes the
-    // library may fit and its counts of fitted modes (their values below
-    // and in ModeLimitOfAutomaticModes); the others are the shared arrays.
-    const std::array<const void*, 21> expected{
-        DATASET_INFO.PRESENT.data(),
-        DATASET_INFO.OVERLAY_MODE.data(),
-        DATASET_INFO.RESCALE_MODE.data(),
-        DATASET_INFO.FIRST.data(),
-        DATASET_INFO.LAST.at(1),
-        DATASET_INFO.N_CONV.data(),
-        DATASET_POINTS.CONV_SIZE.data(),
-        DATASET_POINTS.FIT_DATA.data(),
-        DATASET_POINTS.FIT_INCLUDE.data(),
-        FIT_SETTINGS.FIT_FUNCTION.data(),
-        FIT_RESULTS.MODE_RESULT.data(),
-        FIT_SETTINGS.FREEZE.data(),
-        FIT_SETTINGS.PARAM.data(),
-        FIT_SETTINGS.PARAM_MIN.data(),
-        FIT_SETTINGS.PARAM_MAX.data(),
-        c.addresses[15],
-        core::CONDITIONING.TARGET_CRITERION.data(),
-        c.addresses[17],
-        FIT_RESULTS.FIT_PARAMS.data(),
-        c.addresses[19],
-        &FIT_SETTINGS.COMPOSITE_MODE_SOURCE,
-    };
-    EXPECT_EQ(c.addresses, expected);
+    for (std::size_t s = 0; s < 5; ++s) {
+        const core::Int k = core::Int(s) + 1;
+        EXPECT_EQ(c.present[s], I.PRESENT(k)) << k;
+        EXPECT_EQ(c.overlay[s], I.OVERLAY_MODE(k)) << k;
+        EXPECT_EQ(c.rescale[s], I.RESCALE_MODE(k)) << k;
+        EXPECT_EQ(c.first[s], I.FIRST(k)) << k;
+        EXPECT_EQ(c.last[s], I.LAST(k)) << k;
+        EXPECT_EQ(c.points[s], I.N_CONV(k)) << k;
+        EXPECT_EQ(c.targets[s], core::CONDITIONING.TARGET_CRITERION(k)) << k;
+    }
+    EXPECT_EQ(c.targets[0], 0.015f);
+    ASSERT_EQ(c.edges.size(), std::size_t(I.LAST(1) - I.FIRST(1) + 2));
+    EXPECT_EQ(c.edges, edges);
+    EXPECT_EQ(c.data, data);
+    EXPECT_EQ(c.include, included);
+    EXPECT_EQ(c.functions, functions);
+    EXPECT_EQ(c.modeResults, modeResults);
+    EXPECT_EQ(c.freeze, freeze);
+    EXPECT_EQ(c.fixed, fixed);
+    EXPECT_EQ(c.fixed[1], 0.75f);  // parameter 2 of mode 1
+    EXPECT_EQ(c.lower, lower);
+    EXPECT_EQ(c.upper, upper);
+    EXPECT_EQ(c.params, params);
+    EXPECT_EQ(c.compositeSource, FIT_SETTINGS.COMPOSITE_MODE_SOURCE);
     EXPECT_EQ(c.combineAll, core::kFalse);
 
     // The fitted modes are kept and drawn.
     EXPECT_EQ(FIT_RESULTS.N_MODES_FITTED(1), 2);
-    EXPECT_EQ(app::detail::moduleState().PLOT_PASS.MODE_LIMIT(1), 2);
     EXPECT_DOUBLE_EQ(app::detail::moduleState().PLOT_PASS.PLOT_PARAMS(2, 2), 2.0);
     EXPECT_DOUBLE_EQ(app::detail::moduleState().PLOT_PASS.PLOT_PARAMS(3, 1), double(1e-30f));
     EXPECT_EQ(FIT_RESULTS.MODE_SHOWN(1, 1), 1);
@@ -108,6 +133,28 @@ TEST_F(DistplotTest, ModeLimitOfAutomaticModes) {
     DISTPLOT({.set = 1});
     EXPECT_EQ(FIT_SETTINGS.FIT_MODE_FLAG(1), 0);
     EXPECT_EQ(fakeCalls()[0].modeLimit, 6);
+}
+
+// Every set's mode limit in a joint fit is the one its settings give now,
+// whatever the passes before left: set 1's five modes given, though its own
+// pass fitted two.
+TEST_F(DistplotTest, AJointFitsModeLimitsFollowTheSettings) {
+    loadLognormalSet(2, 12, 500.0, 3.0, 1.5, 1.0, 20.0);
+    fitResult();
+    for (int m = 1; m <= core::kModes; ++m) FIT_SETTINGS.FIT_FUNCTION(m, 1) = m <= 2 ? 2 : 0;
+    FIT_SETTINGS.MAX_MODES(1) = 5;
+    FIT_SETTINGS.MAX_MODES(2) = 6;
+    DISTPLOT({.set = 1, .kind = PassKind::AllSetsFitAlone});
+    DISTPLOT({.set = 2, .kind = PassKind::AllSets, .refitOthers = false});
+    ASSERT_FALSE(fakeCalls().empty());
+    const FakeAutofitCall& joint = fakeCalls().back();
+    ASSERT_EQ(joint.selector, 2);
+    EXPECT_EQ(joint.combineAll & 1, 1);
+    EXPECT_EQ(joint.modeLimits[0], 5);
+    // Set 2's automatic modes: one per three included intervals beyond the
+    // first; none held back for the composite the call builds.
+    EXPECT_EQ(joint.modeLimits[1], std::min((joint.includedCount[1] - 1) / 3, 6));
+    EXPECT_EQ(joint.modeLimits[4], 0);
 }
 
 // No fitting library: its three boxes at every pass, in order; the plot and
@@ -147,17 +194,24 @@ TEST_F(DistplotTest, PendingClickInTheOverlayView) {
     EXPECT_EQ(fakeCalls().size(), 1u);
 }
 
-// A click the pass cannot apply (its set absent) waits, and the next pass
-// that shows a set takes it, where the mouse was last.
-TEST_F(DistplotTest, AClickThePassCannotApplyWaits) {
+// A click the pass cannot apply (its set absent) waits for the next click,
+// which takes its buttons at its own position; a pass without a click
+// drops it.
+TEST_F(DistplotTest, AClickThePassCannotApplyWaitsForTheNextClick) {
+    const auto& waiting = app::detail::moduleState().WAITING_CLICK;
     DISTPLOT({.set = 3, .click = {.right = true, .x = 5000.0, .y = 1000.0}});
-    EXPECT_TRUE(textio::isTrue(app::detail::moduleState().WAITING_CLICK.RIGHT));
-    app::detail::moduleState().MOUSE_STATE.CLICK_X = 6000.0;
-    const PlotClick next = withWaitingClick({});
+    EXPECT_TRUE(textio::isTrue(waiting.RIGHT));
+    const PlotClick next = withWaitingClick({.left = true, .x = 6000.0, .y = 2000.0});
     EXPECT_TRUE(next.right);
-    EXPECT_FALSE(next.left);
+    EXPECT_TRUE(next.left);
     EXPECT_EQ(next.x, 6000.0);
-    EXPECT_FALSE(textio::isTrue(app::detail::moduleState().WAITING_CLICK.RIGHT));
+    EXPECT_EQ(next.y, 2000.0);
+    EXPECT_FALSE(textio::isTrue(waiting.RIGHT));
+
+    DISTPLOT({.set = 3, .click = {.right = true, .x = 5000.0, .y = 1000.0}});
+    app::detail::moduleState().MOUSE_STATE.CLICK_X = 6000.0;
+    EXPECT_FALSE(withWaitingClick({}).any());
+    EXPECT_FALSE(textio::isTrue(waiting.RIGHT));
 }
 
 // The report page: one table per set that holds data, the composite last.
@@ -239,7 +293,7 @@ TEST_F(DistplotTest, UserRangeKeptThroughConditioning) {
     EXPECT_EQ(DATASET_INFO.FIT_LAST(1), last);
     EXPECT_EQ(DATASET_INFO.FIT_START(1), start);
     EXPECT_EQ(DATASET_INFO.FIT_END(1), end);
-    EXPECT_EQ(DATASET_INFO.FIT_RANGE_SAVE(2, 2, 1), 21);  // the range the fit used
+    EXPECT_EQ(DATASET_INFO.FITTED_RANGE(2, 1), 21);  // the range the fit used
 }
 
 // The count beside a fit is the number of intervals that fit used. Sets 1

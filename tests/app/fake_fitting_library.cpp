@@ -1,6 +1,5 @@
 // A stand-in for the fitting library in tests of the plot-and-fit pass: its
-// AUTOFIT_SETUP records every call (the argument addresses and the values
-// the pass relies on) and writes back a fixed result, so that the pass's
+// AUTOFIT_SETUP records every call (the values it received) and writes back a fixed result, so that the pass's
 // side of the boundary is seen exactly. Built twice: whole, and (with
 // FAKE_WITHOUT_FITTINGPARAM) without the FITTINGPARAM entry.
 #include <cstdint>
@@ -34,12 +33,36 @@ __attribute__((visibility("default"))) void AUTOFIT_SETUP(
     c.nds = *NDS;
     c.selector = *selector;
     c.lastSet = *last_set;
-    c.addresses = {present, overlay,   rescale,  first,        last,   points,      edges,
-                   data,    include,   function, mode_result,  freeze, fixed,       lower,
-                   upper,   max_modes, target,   modes_fitted, params, combine_all, composite_source};
+    for (std::size_t s = 0; s < 5; ++s) {
+        c.present[s] = present[s];
+        c.overlay[s] = overlay[s];
+        c.rescale[s] = rescale[s];
+        c.first[s] = first[s];
+        c.last[s] = last[s];
+        c.points[s] = points[s];
+        c.modeLimits[s] = max_modes[s];
+        c.targets[s] = target[s];
+    }
     c.combineAll = *combine_all;
+    c.compositeSource = *composite_source;
     const int k = *selector > 0 ? *selector : -*selector;
     c.modeLimit = max_modes[k - 1];
+    if (k >= 1 && k <= 5 && first[k - 1] >= 1 && last[k - 1] + 1 <= 8004) {
+        const int from = first[k - 1] - 1, to = last[k - 1] + 1;  // 0-based, to past the extra boundary
+        c.edges.assign(edges + from, edges + to);
+        c.data.assign(data + from, data + to);
+        c.include.assign(include + from, include + to);
+    }
+    const int perSet = *NP * *NM, modes = *NM;
+    if (k >= 1 && k <= 5) {
+        c.functions.assign(function + modes * (k - 1), function + modes * k);
+        c.modeResults.assign(mode_result + modes * (k - 1), mode_result + modes * k);
+        c.freeze.assign(freeze + perSet * (k - 1), freeze + perSet * k);
+        c.fixed.assign(fixed + perSet * (k - 1), fixed + perSet * k);
+        c.lower.assign(lower + perSet * (k - 1), lower + perSet * k);
+        c.upper.assign(upper + perSet * (k - 1), upper + perSet * k);
+        c.params.assign(params + perSet * (k - 1), params + perSet * k);
+    }
     for (int i = k >= 1 && k <= *NDS ? first[k - 1] : 1; k >= 1 && k <= *NDS && i <= last[k - 1]; ++i)
         if (include[i - 1] & 1) c.included.push_back(i);
     for (int s = 1; s <= *NDS && s <= 5; ++s)

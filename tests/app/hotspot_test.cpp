@@ -233,6 +233,35 @@ TEST_F(HotSpots, BoundariesMoveOnlyWithAClick) {
     EXPECT_EQ(I.FIT_LAST(1), I.FIRST(1) + 19);
 }
 
+// A right click that no pass could apply (the set shown absent) waits only
+// for the next click in the plot area: a refresh that no click started
+// drops it, so the mouse moving elsewhere meanwhile moves no boundary; the
+// next click takes its button, at that click's own position.
+TEST_F(HotSpots, AWaitingClickActsOnlyWithTheNextClick) {
+    auto& I = core::DATASET_INFO;
+    const auto& drawn = app::detail::moduleState().LAST_DRAWING;
+    const core::Int first = I.FIT_FIRST(1), last = I.FIT_LAST(1);
+    const double beside20 = drawn.BAR_MID_X(20) + 10, beside10 = drawn.BAR_MID_X(10) + 10;
+    I.CURRENT_SET = 3;  // absent
+    program.rightClick(beside20, 1000);
+    ASSERT_TRUE(textio::isTrue(app::detail::moduleState().WAITING_CLICK.RIGHT));
+    I.CURRENT_SET = 1;
+    program.moveMouse(beside10, 1000);
+    PLOTREFRESH();
+    EXPECT_FALSE(textio::isTrue(app::detail::moduleState().WAITING_CLICK.RIGHT));
+    EXPECT_EQ(I.FIT_FIRST(1), first);
+    EXPECT_EQ(I.FIT_LAST(1), last);
+    EXPECT_EQ(I.FIT_END(1), 0.0f);
+
+    I.CURRENT_SET = 3;
+    program.rightClick(beside20, 1000);
+    I.CURRENT_SET = 1;
+    program.rightClick(beside10, 1000);
+    EXPECT_EQ(I.FIT_FIRST(1), first);
+    EXPECT_EQ(I.FIT_LAST(1), I.FIRST(1) + 9);
+    EXPECT_FALSE(textio::isTrue(app::detail::moduleState().WAITING_CLICK.RIGHT));
+}
+
 // A click is tested against the fitting boundaries the plot shows, also
 // when the pass it starts first refits another set gone stale (its fit
 // settings changed without a refit): the lower boundary stays below the

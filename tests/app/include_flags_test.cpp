@@ -91,20 +91,29 @@ TEST(ConditionData, Cases) {
     }
 }
 
-TEST(ConditionData, MinimumFrequencyLowered) {
-    convertedSet({5, 6, 7, 6, 5});
-    core::CONDITIONING.MIN_FREQ_VALUE(1) = 1000.0f;
-    CONDITION_DATA();
-    EXPECT_FLOAT_EQ(core::CONDITIONING.MIN_FREQ_VALUE(1), 7.0f / std::log(1.2f) / 10.0f);
+// The cutoff applied is the user's, or a tenth of the largest density where
+// that is lower; the user's value stays as it was set. An empty range leaves
+// everything outside it (here the whole set) out.
+TEST(ConditionData, CutoffAppliedLeavesTheUsersValue) {
+    const core::Real w = std::log(1.2f);  // the intervals' width in ln of size
+    struct Cutoff {
+        core::Real user;
+        const char* flags;
+    };
+    for (const Cutoff& c : {Cutoff{1000.0f, "1101110"}, Cutoff{0.4f / w, "1111110"}}) {
+        convertedSet({5, 6, 0.5f, 7, 6, 5});
+        core::CONDITIONING.MIN_FREQ_VALUE(1) = c.user;
+        CONDITION_DATA();
+        EXPECT_EQ(flags(6), c.flags) << c.user;
+        EXPECT_EQ(core::CONDITIONING.MIN_FREQ_VALUE(1), c.user);
+    }
 
-    // An empty range: the minimum becomes 0 and everything outside the
-    // range (here the whole set) is left out.
     convertedSet({5, 6, 7, 6, 5});
     core::CONDITIONING.MIN_FREQ_VALUE(1) = 3.0f;
     DATASET_INFO.FIT_FIRST(1) = 4;
     DATASET_INFO.FIT_LAST(1) = 3;
     CONDITION_DATA();
-    EXPECT_EQ(core::CONDITIONING.MIN_FREQ_VALUE(1), 0.0f);
+    EXPECT_EQ(core::CONDITIONING.MIN_FREQ_VALUE(1), 3.0f);
     EXPECT_EQ(flags(5), "000000");
     EXPECT_EQ(DATASET_INFO.FIT_FIRST(1), 4);
     EXPECT_EQ(DATASET_INFO.FIT_LAST(1), 3);

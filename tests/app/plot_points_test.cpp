@@ -83,7 +83,9 @@ protected:
             x.push_back(1600.0 + 280.0 * (j - 1));
             y.push_back(3000.0);
         }
-        recordPlotPositions(set, setFitBoundaries(1, formOfSetOne()), true, 25, x.data(), y.data());
+        recordPlotPositions(set,
+                            setFitBoundaries(1, formOfSetOne(), {DATASET_INFO.FIT_FIRST(1), DATASET_INFO.FIT_LAST(1)}),
+                            true, 25, x.data(), y.data());
     }
     void left(double x, double y) { click = {.left = true, .x = x, .y = y}; }
     void right(double x) { click = {.right = true, .x = x, .y = 1000.0}; }
@@ -142,7 +144,8 @@ TEST_F(ClickTest, PositionsOfAnotherDrawingTestNothing) {
     EXPECT_EQ(DATASET_INFO.FIT_FIRST(1), 1);
     EXPECT_EQ(DATASET_INFO.FIT_LAST(1), 24);
     // A drawing that made none.
-    recordPlotPositions(1, setFitBoundaries(1, formOfSetOne()), true, 0, nullptr, nullptr);
+    recordPlotPositions(1, setFitBoundaries(1, formOfSetOne(), {DATASET_INFO.FIT_FIRST(1), DATASET_INFO.FIT_LAST(1)}),
+                        true, 0, nullptr, nullptr);
     left(1600.0 + 280.0 * 2 + 100.0, 4000.0);
     apply();
     EXPECT_TRUE(included(3));
@@ -160,7 +163,8 @@ TEST_F(ClickTest, ClickOnAMergedBar) {
         x.push_back(1600.0 + 500.0 * (j - 1));
         y.push_back(3000.0);
     }
-    recordPlotPositions(1, setFitBoundaries(1, formOfSetOne()), true, 13, x.data(), y.data());
+    recordPlotPositions(1, setFitBoundaries(1, formOfSetOne(), {DATASET_INFO.FIT_FIRST(1), DATASET_INFO.FIT_LAST(1)}),
+                        true, 13, x.data(), y.data());
     left(1600.0 + 500.0 + 100.0, 4000.0);  // bar 2
     EXPECT_TRUE(applyBarClick(1, formOfSetOne(), click, drawn()));
     EXPECT_FALSE(click.left);

@@ -139,7 +139,6 @@ TEST_F(PlotdistTest, ParameterTable) {
     core::FIT_SETTINGS.FIT_MODE_FLAG(1) = 1;
     core::FIT_SETTINGS.FREEZE(3, 2, 1) = 1;
     core::CONDITIONING.USED_MERGE_RATIO(1) = 3;
-    PLOT_PASS.TARGET_COPY(1) = 0.02f;
     PLOT_SETTINGS.SHOW_FLAGS(2) = core::kTrue;
     draw();
     const double AY = 800;
@@ -192,7 +191,6 @@ TEST_F(PlotdistTest, ParameterTableFitsItsBorder) {
         }
         PLOT_PASS.PLOT_PARAMS(1, 4) = c.longLines ? 2.04e-9 : 0.0164;
         core::FIT_RESULTS.N_MODES_FITTED(1) = 2;
-        PLOT_PASS.TARGET_COPY(1) = 0.02f;
         rec->clear();
         draw();
 

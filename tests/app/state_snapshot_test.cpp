@@ -1,6 +1,7 @@
 // The tests' snapshot sees every module's blocks, not only core's: a write
 // into a block that lives in app, dialogs, reports, plot or the platform
-// layer is named, and fails a comparison that does not let it change.
+// layer, or into any other value their module states keep, is named, and
+// fails a comparison that does not let it change.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -27,12 +28,22 @@ TEST(StateSnapshot, AWriteIntoAnyModulesBlockIsNamed) {
     const std::vector<Case> cases = {
         {"MOUSE_STATE", [] { detail::moduleState().MOUSE_STATE.DRAG_START_X = 3.5f; }},
         {"LAST_DRAWING", [] { detail::moduleState().LAST_DRAWING.FIT_LOW_X = 3.5; }},
-        {"PLOT_PASS", [] { detail::moduleState().PLOT_PASS.MODE_LIMIT(2) = 4; }},
+        {"PLOT_PASS", [] { detail::moduleState().PLOT_PASS.PLOT_PARAMS(2, 3) = 4.0; }},
         {"PASS_MEMO", [] { detail::moduleState().PASS_MEMO.SAME_SET = kTrue; }},
         {"HOT_SPOTS", [] { detail::moduleState().HOT_SPOTS(2, 7) = 100.0; }},
         {"MENU_POSITIONS", [] { detail::moduleState().MENU_POSITIONS.COPY = 9; }},
         {"MULTIFIT_GRID", [] { detail::moduleState().MULTIFIT_GRID->GRID_LISTED(3, 40) = kTrue; }},
         {"PLOT_DRAWING", [] { detail::moduleState().plot.SCALE_POWER = 100.0; }},
+        {"HIGHLIGHTED_CELLS",
+         [] {
+             detail::moduleState().highlightedCells.push_back({2, 7});
+         }},
+        {"MULTIPLOT_PAGE", [] { detail::moduleState().multiPlotPage.bodies.push_back("<tr>"); }},
+        {"SHOWN_ITEMS",
+         [] {
+             dialogs::detail::moduleState().shownItems[{nullptr, 1002}] = {3, 3};
+         }},
+        {"LAST_FIT_REPORT_PAGE", [] { reports::detail::moduleState().lastFitReportPage.unit = 5; }},
         {"EDITOR_BUFFERS", [] { dialogs::detail::moduleState().EDITOR_BUFFERS.EDITOR_DATA(5) = 2.0f; }},
         {"DATA_GENERATION", [] { dialogs::detail::moduleState().DATA_GENERATION.GEN_SIZE_COUNT(2) = 4; }},
         {"SIZE_STATS", [] { reports::detail::moduleState().SIZE_STATS.DATA_MEDIAN = 1.5f; }},

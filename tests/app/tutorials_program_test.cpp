@@ -235,7 +235,7 @@ TEST(TutorialsInTheProgram, SetsFittedTogetherKeepTheRangesOfTheirOwnFits) {
     ASSERT_TRUE(textio::isTrue(core::PLOT_RANGE.SHOW_ALL_SETS));
 
     // What the joint fit of set 2's pass saw of set 1.
-    const core::Int fittedFirst = I.FIT_RANGE_SAVE(1, 2, 1), fittedLast = I.FIT_RANGE_SAVE(2, 2, 1);
+    const core::Int fittedFirst = I.FITTED_RANGE(1, 1), fittedLast = I.FITTED_RANGE(2, 1);
     EXPECT_GT(fittedFirst, I.FIRST(1));
     for (core::Int i = I.FIRST(1); i <= I.LAST(1); ++i) {
         if (i < fittedFirst || i > fittedLast) {

@@ -233,7 +233,8 @@ TEST_F(DataFileWriterTest, NoBlockForACompositeThatHoldsNothing) {
 }
 
 // The composite block: its own marker, no label, text box or input part;
-// six modes; the units beside the sixth mode; the amounts it was fitted to.
+// six modes; the units beside the sixth mode; the amounts it was fitted to,
+// converted from the intervals and amounts a pass makes its input.
 TEST_F(DataFileWriterTest, CompositeBlockHasSixModes) {
     loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f}, {10.0f, 20.0f});
     auto& I = DATASET_INFO;
@@ -241,9 +242,9 @@ TEST_F(DataFileWriterTest, CompositeBlockHasSixModes) {
     test_support::placeComposite(2);
     I.N_CONV(5) = 2;
     I.DATA_TYPE_DISP(5) = DATA_CLASSIFIED;
-    for (int j = 0; j < 3; ++j) P.CONV_SIZE(kCompositeFirst + j) = static_cast<float>(1 << j);
-    P.FIT_DATA(kCompositeFirst) = 7.0f;
-    P.FIT_DATA(kCompositeFirst + 1) = 9.0f;
+    for (int j = 0; j < 3; ++j) P.POINT_SIZE(kCompositeFirst + j) = static_cast<float>(1 << j);
+    P.POINT_DATA(kCompositeFirst) = 7.0f;
+    P.POINT_DATA(kCompositeFirst + 1) = 9.0f;
     DATASET_TEXT.PLOT_TITLE(5) = "Composite";
     for (int m = 1; m <= 6; ++m) FIT_RESULTS.FIT_PARAMS(1, m, 5) = static_cast<float>(m);
     DATASET_TEXT.MODE_TYPE_WORDS(6, 5) = "RSRM";

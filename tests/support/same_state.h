@@ -15,10 +15,12 @@ namespace test_support {
 
 inline constexpr const char* kPageSet = "DATASET_INFO.PAGE_SET";
 // What a dialog open or cancelled keeps of its own: the set of its page
-// among the shared blocks, the data dialogs' kind, and the data editor's
+// among the shared blocks, the data dialogs' kind, the data editor's
 // working store (loaded with the points of the set shown at every opening
-// of a data dialog).
-inline const std::vector<std::string> kDialogWorkingState = {kPageSet, "DATA_DIALOGS", "EDITOR_BUFFERS"};
+// of a data dialog), the numbers and list items its fields were last given
+// and the set a data dialog's page shows (both set anew at every opening).
+inline const std::vector<std::string> kDialogWorkingState = {kPageSet,        "DATA_DIALOGS", "EDITOR_BUFFERS",
+                                                             "SHOWN_NUMBERS", "SHOWN_ITEMS",  "DATA_DIALOG_SHOWN_SET"};
 
 // The names in differ but those let differ; DATASET_INFO stays named when
 // it differs in more than its page's set.
