@@ -1,0 +1,84 @@
+// What the plot, the fit report and the saved files say is what the program
+// holds, as a user meets it through the real program, offscreen: the fit
+// report's boundaries in the unit of their numbers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+
+#include "core/code_tables.h"
+#include "core/data_sets.h"
+#include "core/state.h"
+#include "dialogs/data_set_page.h"
+#include "files/data_file.h"
+#include "platform/api/dialog.h"
+#include "support/file_bytes.h"
+#include "support/program_driver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::DialogAction;
+using test_support::ProgramDriver;
+
+constexpr int kDisplayDialog = 145;
+
+// Component sets 1 to n of lognormal number spectra (30 intervals from 0.01
+// to 40 in the size unit given), shown in that unit, with the overlay
+// modes given (set 1 Base), saved as `file`.
+void writeSets(const fs::path& file, std::initializer_list<core::Int> overlays, core::Int sizeUnit = 2) {
+    (void)core::clearSets();
+    core::Int k = 0;
+    for (const core::Int overlay : overlays) {
+        ++k;
+        ProgramDriver::loadLognormalSet(k, 30, 1000.0, 0.3 * k, 1.6, 0.01, 40.0);
+        core::DATASET_INFO.OVERLAY_MODE(k) = overlay;
+        core::UNITS.SIZE_UNITS_IN(k) = sizeUnit;
+        core::UNITS.SIZE_UNITS_DISP(k) = sizeUnit;
+    }
+    ASSERT_TRUE(files::WRITER(file.string(), 1).ok());
+}
+
+void read(ProgramDriver& program, const fs::path& file) {
+    program.answerFileDialog(file);
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
+}
+
+// The text in brackets on the fit report's line that begins with `label`.
+std::string unitOnLine(const std::string& page, std::string_view label) {
+    const std::size_t at = page.find(label);
+    if (at == std::string::npos) return "(no line " + std::string(label) + ")";
+    const std::size_t open = page.find('[', at), close = page.find(']', at);
+    return page.substr(open + 1, close - open - 1);
+}
+
+// The fit report gives the fitting boundaries in the unit their numbers are
+// in, the unit of the sizes shown, whatever unit the dialogs remember.
+TEST(ShownAsHeld, TheFitReportsBoundariesAreInTheUnitShown) {
+    for (core::Int unit = 1; unit <= core::kSizeUnits; ++unit) {
+        SCOPED_TRACE(unit);
+        ProgramDriver program;
+        program.start();
+        const fs::path file = program.folder() / "shown.qbl";
+        writeSets(file, {core::OVERLAY_BASE}, unit);
+        read(program, file);
+        // The set shown in another unit, then the file read again.
+        const core::Int other = unit == 2 ? 1 : 2;
+        program.dialogs().runs.push_back(
+            {kDisplayDialog, {DialogAction::select(dialogs::data_page::kSizeUnits, other), DialogAction::press(1)}});
+        ASSERT_TRUE(program.chooseMenu("&Edit", "&Display-data parameters..."));
+        ASSERT_EQ(core::UNITS.SIZE_UNITS_DISP(1), other);
+        read(program, file);
+        ASSERT_EQ(core::UNITS.SIZE_UNITS_DISP(1), unit);
+
+        const std::string page = test_support::fileBytes(program.folder() / "Fit_Report.htm");
+        const std::string name(core::UNIT_NAMES.SIZE_UNIT_NAMES_HTML(core::SIZE_DP, unit).trimmed());
+        EXPECT_EQ(unitOnLine(page, "Particle size:"), name);
+        EXPECT_EQ(unitOnLine(page, "Minimum particle size in fit:"), name);
+        EXPECT_EQ(unitOnLine(page, "Maximum particle size in fit:"), name);
+        EXPECT_TRUE(program.messages().empty());
+    }
+}
+
+}  // namespace
