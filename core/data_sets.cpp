@@ -337,6 +337,8 @@ PresentFlags keepOnlySet(Int k) {
     return before;
 }
 
+void forgetComposite() { DATASET_INFO.PRESENT(kCompositeSet) = 0; }
+
 void restorePresent(const PresentFlags& flags) { DATASET_INFO.PRESENT = flags; }
 
 Placement shiftLaterSets(Int k) {

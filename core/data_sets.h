@@ -150,6 +150,10 @@ using PresentFlags = PerSet<Int>;
 PresentFlags clearSets();
 // Sets k alone present (as it was); returns the flags they had.
 PresentFlags keepOnlySet(Int k);
+// The composite absent: it was built from component sets that are no
+// longer held (a read replaced them). The next fit that joins the sets
+// builds it anew from those held, when they merge.
+void forgetComposite();
 // The flags given back.
 void restorePresent(const PresentFlags& flags);
 

@@ -1,7 +1,10 @@
 // What the plot, the fit report and the saved files say is what the program
 // holds, as a user meets it through the real program, offscreen: the fit
-// report's boundaries in the unit of their numbers.
+// report's boundaries in the unit of their numbers, and no composite left
+// from a file no longer read.
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include <filesystem>
 #include <initializer_list>
@@ -15,11 +18,13 @@
 #include "platform/api/dialog.h"
 #include "support/file_bytes.h"
 #include "support/program_driver.h"
+#include "tests/app/program_steps.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::DialogAction;
+using program_steps::clickSelector;
 using test_support::ProgramDriver;
 
 constexpr int kDisplayDialog = 145;
@@ -43,6 +48,17 @@ void writeSets(const fs::path& file, std::initializer_list<core::Int> overlays, 
 void read(ProgramDriver& program, const fs::path& file) {
     program.answerFileDialog(file);
     ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
+}
+
+void saveAll(ProgramDriver& program, const fs::path& file) {
+    program.answerFileDialog(file);
+    ASSERT_TRUE(program.chooseMenu("&File", "&Save all data sets..."));
+}
+
+// A saved data file without the lines that name it and its date.
+std::string savedSets(const fs::path& file) {
+    const std::string text = test_support::withoutDateLine(test_support::fileBytes(file));
+    return text.substr(text.find('\n') + 1);
 }
 
 // The text in brackets on the fit report's line that begins with `label`.
@@ -79,6 +95,51 @@ TEST(ShownAsHeld, TheFitReportsBoundariesAreInTheUnitShown) {
         EXPECT_EQ(unitOnLine(page, "Maximum particle size in fit:"), name);
         EXPECT_TRUE(program.messages().empty());
     }
+}
+
+// After a read the composite is the one the sets held build, or none: a
+// file without a merged set leaves "C" grey and saves no composite, and
+// reading that file back, here or in a fresh program, shows the same.
+TEST(ShownAsHeld, AReadLeavesNoCompositeOfTheFileBefore) {
+    const fs::path folder = test_support::testOutputFolder() / "shown_as_held_composite";
+    fs::create_directories(folder);
+    const fs::path gen3 = folder / "gen3.qbl", mix1 = folder / "mix1.qbl", saved = folder / "saved.qbl",
+                   again = folder / "again.qbl", fresh = folder / "fresh.qbl";
+    auto& I = core::DATASET_INFO;
+    std::string savedThere;
+    QImage shownThere;
+    {
+        ProgramDriver program;
+        program.start();
+        writeSets(gen3,
+                  {core::OVERLAY_BASE, core::OVERLAY_MERGED, core::OVERLAY_SUPERIMPOSED, core::OVERLAY_SUPERIMPOSED});
+        writeSets(mix1, {core::OVERLAY_BASE, core::OVERLAY_SUPERIMPOSED, core::OVERLAY_SUPERIMPOSED});
+        read(program, gen3);
+        ASSERT_EQ(I.PRESENT(5), 1);
+        clickSelector(program, 5);
+        ASSERT_EQ(I.CURRENT_SET, 5);
+
+        read(program, mix1);
+        EXPECT_EQ(I.PRESENT(5), 0);
+        clickSelector(program, 5);  // grey: nothing happens
+        EXPECT_EQ(I.CURRENT_SET, 1);
+        saveAll(program, saved);
+        EXPECT_EQ(test_support::fileBytes(saved).find("COMPOSITE DATA SET"), std::string::npos);
+
+        read(program, saved);
+        EXPECT_EQ(I.PRESENT(5), 0);
+        saveAll(program, again);
+        savedThere = savedSets(again);
+        shownThere = program.plotImage();
+        EXPECT_TRUE(program.messages().empty());
+    }
+    ProgramDriver program;
+    program.start();
+    read(program, saved);
+    EXPECT_EQ(I.PRESENT(5), 0);
+    saveAll(program, fresh);
+    EXPECT_EQ(savedSets(fresh), savedThere);
+    EXPECT_TRUE(program.plotImage() == shownThere);
 }
 
 }  // namespace
