@@ -1,7 +1,7 @@
 // What the plot, the fit report and the saved files say is what the program
 // holds, as a user meets it through the real program, offscreen: the fit
-// report's boundaries in the unit of their numbers, and no composite left
-// from a file no longer read.
+// report's boundaries in the unit of their numbers, no composite left from a
+// file no longer read, and correction factors that survive a save.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -13,6 +13,7 @@
 #include "core/code_tables.h"
 #include "core/data_sets.h"
 #include "core/state.h"
+#include "dialogs/data_editor.h"
 #include "dialogs/data_set_page.h"
 #include "files/data_file.h"
 #include "platform/api/dialog.h"
@@ -28,6 +29,7 @@ using program_steps::clickSelector;
 using test_support::ProgramDriver;
 
 constexpr int kDisplayDialog = 145;
+constexpr int kInputDialog = 150;
 
 // Component sets 1 to n of lognormal number spectra (30 intervals from 0.01
 // to 40 in the size unit given), shown in that unit, with the overlay
@@ -140,6 +142,56 @@ TEST(ShownAsHeld, AReadLeavesNoCompositeOfTheFileBefore) {
     saveAll(program, fresh);
     EXPECT_EQ(savedSets(fresh), savedThere);
     EXPECT_TRUE(program.plotImage() == shownThere);
+}
+
+// A size or data correction factor typed in the Input-data dialog comes
+// back from a saved file as it was typed, in the row's seven columns, as
+// near as they can hold it; the row's other fields keep their form.
+TEST(ShownAsHeld, CorrectionFactorsSurviveASave) {
+    struct Case {
+        const char* typed;
+        const char* written;  // columns 17-23 and 39-45
+        float readBack;
+    };
+    const Case cases[] = {
+        {"0.00003", "3.0E-05", 3e-5f},        // below the fixed form's last decimal
+        {"0.000123", "1.23E-4", 1.23e-4f},    // more digits than the fixed form holds
+        {"0.33333334", "0.33333", 0.33333f},  // more digits than seven columns hold
+        {"2.5", " 2.5000", 2.5f},             // the fixed form, as always
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ProgramDriver program;
+        program.start();
+        const fs::path file = program.folder() / "corrected.qbl";
+        writeSets(file, {core::OVERLAY_BASE});
+        read(program, file);
+        using dialogs::editor_grid::dataCorrCell;
+        using dialogs::editor_grid::sizeCorrCell;
+        program.dialogs().runs.push_back({kInputDialog,
+                                          {DialogAction::type(sizeCorrCell(1), c.typed),
+                                           DialogAction::type(dataCorrCell(1), c.typed), DialogAction::press(1)}});
+        ASSERT_TRUE(program.chooseMenu("&Edit", "&Input-data parameters..."));
+        const fs::path saved = program.folder() / "saved.qbl";
+        saveAll(program, saved);
+
+        const std::string text = test_support::fileBytes(saved);
+        const std::size_t header = text.find(" Correction");
+        ASSERT_NE(header, std::string::npos);
+        const std::size_t rowStart = text.find('\n', header) + 1;
+        const std::string row = text.substr(rowStart, text.find('\n', rowStart) - rowStart);
+        EXPECT_EQ(row.substr(16, 7), c.written) << row;
+        EXPECT_EQ(row.substr(38, 7), c.written) << row;
+        EXPECT_EQ(row[23], ' ');
+        EXPECT_EQ(row[45], ' ');
+        EXPECT_EQ(row.size(), 90u);  // the other fields where they always stand
+
+        read(program, saved);
+        const core::Int first = core::DATASET_INFO.FIRST(1);
+        EXPECT_EQ(core::DATASET_POINTS.SIZE_CORR(first), c.readBack);
+        EXPECT_EQ(core::DATASET_POINTS.DATA_CORR(first), c.readBack);
+        EXPECT_TRUE(program.messages().empty());
+    }
 }
 
 }  // namespace
