@@ -1,7 +1,8 @@
 // What the plot, the fit report and the saved files say is what the program
 // holds, as a user meets it through the real program, offscreen: the fit
 // report's boundaries in the unit of their numbers, no composite left from a
-// file no longer read, and correction factors that survive a save.
+// file no longer read, correction factors that survive a save, and an
+// Input-data dialog cancelled that leaves the set shown.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "core/code_tables.h"
 #include "core/data_sets.h"
@@ -19,6 +21,7 @@
 #include "platform/api/dialog.h"
 #include "support/file_bytes.h"
 #include "support/program_driver.h"
+#include "support/state_snapshot.h"
 #include "tests/app/program_steps.h"
 
 namespace {
@@ -192,6 +195,21 @@ TEST(ShownAsHeld, CorrectionFactorsSurviveASave) {
         EXPECT_EQ(core::DATASET_POINTS.DATA_CORR(first), c.readBack);
         EXPECT_TRUE(program.messages().empty());
     }
+}
+
+// Cancel in the Input-data dialog changes nothing, the set shown included:
+// clicks and saves go on acting on the set the plot shows.
+TEST(ShownAsHeld, InputDataCancelledLeavesTheSetShown) {
+    ProgramDriver program;
+    program.start();
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 2 data"));
+    clickSelector(program, 2);
+    ASSERT_EQ(core::DATASET_INFO.CURRENT_SET, 2);
+    const test_support::StateSnapshot before;
+    program.dialogs().runs.push_back({kInputDialog, {DialogAction::selectTab(1312, 3), DialogAction::cancel()}});
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Input-data parameters..."));
+    EXPECT_EQ(core::DATASET_INFO.CURRENT_SET, 2);
+    EXPECT_EQ(before.changedSince(), std::vector<std::string>{});
 }
 
 }  // namespace
