@@ -87,9 +87,6 @@ struct ModuleState {
     std::set<std::string> pagesHandedOver;
     // multiplot.cpp: whether the multi-plot file last chosen was refused
     bool multiPlotReadRefused = false;
-    // multifit.cpp, multiplot.cpp: the folder whose files the multi-plot
-    // list's entries name (the multi-fit window's when they were added)
-    std::string multiPlotFolder;
 };
 
 ModuleState& moduleState();

@@ -265,41 +265,13 @@ void tellFilesLeftOut(std::string_view ext) {
                                                 " by name and leaves out " + std::to_string(grid.GRID_LEFT_OUT) + ".");
 }
 
-// The multi-plot list names its files; a grid built anew may hold them in
-// other cells or not at all (another folder, files added or removed, an
-// opening cancelled). While MultiPlot is on, each entry follows its file to
-// its cell, and an entry whose file is not listed is left out, so that no
-// entry plots another file, or the data last read, under its label.
-void followListedFiles() {
-    auto& mp = core::MULTIPLOT_LIST;
-    if (mp.MULTIPLOT_MODE == 0) return;
-    // A list holds files of the folder it was built in: a window on another
-    // folder starts with an empty list, whatever names the two share.
-    const std::string folder(app::detail::moduleState().MULTIFIT_GRID->MULTIFIT_FOLDER.trimmed());
-    if (detail::moduleState().multiPlotFolder != folder) mp.MULTIPLOT_COUNT = 0;
-    const Int count = std::clamp<Int>(mp.MULTIPLOT_COUNT, 0, core::kMultiPlotMax);
-    Int kept = 0;
-    for (Int i = 1; i <= count; ++i) {
-        const std::optional<GridCell> cell = gridCellNamed(mp.MULTIPLOT_FILE(i).trimmed());
-        if (!cell) continue;
-        ++kept;
-        mp.MULTIPLOT_FILE(kept) = std::string(mp.MULTIPLOT_FILE(i).trimmed());
-        mp.SET_LABEL(kept) = std::string(mp.SET_LABEL(i).trimmed());
-        mp.MULTIPLOT_ENTRY(kept) = entryCode(*cell);
-        drawEntryNumber(kept, cell->row);
-    }
-    for (Int i = kept + 1; i <= count; ++i) {
-        mp.MULTIPLOT_FILE(i) = "";
-        mp.SET_LABEL(i) = "";
-    }
-    mp.MULTIPLOT_COUNT = kept;
-}
-
-// What a file read for the window replaces: the sets held, the set shown
-// and the file's name.
+// What a file read for the window replaces: the sets held, the set shown,
+// the labels (the multi-plot list's entries own labels 1 to 15) and the
+// file's name.
 struct HeldSets {
     core::PresentFlags present{};
     Int currentSet = 1;
+    decltype(core::MULTIPLOT_LIST.SET_LABEL) labels{};
     core::PathText file, fileTitle;
 };
 
@@ -308,6 +280,7 @@ HeldSets forgetSets() {
     HeldSets held;
     held.present = core::clearSets();
     held.currentSet = core::DATASET_INFO.CURRENT_SET;
+    held.labels = core::MULTIPLOT_LIST.SET_LABEL;
     held.file = app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE;
     held.fileTitle = app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE_TITLE;
     return held;
@@ -317,6 +290,7 @@ HeldSets forgetSets() {
 void giveBack(const HeldSets& held) {
     core::restorePresent(held.present);
     core::DATASET_INFO.CURRENT_SET = held.currentSet;
+    core::MULTIPLOT_LIST.SET_LABEL = held.labels;
     app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE = held.file;
     app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE_TITLE = held.fileTitle;
 }
@@ -338,11 +312,6 @@ bool takeFileSets(const HeldSets& held, bool read) {
     takeCommonRangeOf(1);
     return true;
 }
-
-// After an opening: the list plotted while MultiPlot is on and it kept
-// files of this folder; otherwise the file read, as a refresh shows it,
-// the list left empty until a click starts it.
-void showOpenedFiles() { PLOTREFRESH(); }
 
 // A pass for the current set, while there is data to plot, on the range
 // the file's reading took, with its tables for the fit report written where
@@ -694,7 +663,6 @@ void fileClicked(GridCell cell) {
         mp.MULTIPLOT_ENTRY(k) = entryCode(cell);
         mp.MULTIPLOT_FILE(k) = name;
         mp.SET_LABEL(k) = textio::nameInLatin1(name);
-        detail::moduleState().multiPlotFolder = grid.MULTIFIT_FOLDER.trimmed();
         drawEntryNumber(k, cell.row);
         plotMultiPlotEntry(k);
     } else {
@@ -959,6 +927,9 @@ void MULTIFIT_DIALOG() {
         SETMENUOPTIONS();  // as for the sets held, whatever the dialogs did meanwhile
         return;
     }
+    // The file chosen is shown, also when MultiPlot was plotting its list:
+    // no entry of the list is drawn in its place or under its label.
+    endMultiPlotForRead();
 
     // The window's state, the menus, the grid emptied.
     app::detail::moduleState().MULTIFIT_WINDOW = core::kTrue;
@@ -1002,7 +973,6 @@ void MULTIFIT_DIALOG() {
     drawInWindow();
     drawGrid();
     redrawCell(*keyCell());
-    followListedFiles();
 
     // The plot window beside the multi-fit window, set up first if it has
     // not been yet (its first drawing would otherwise place it anew).
@@ -1020,9 +990,8 @@ void MULTIFIT_DIALOG() {
     if (ownWidth == 0) ownWidth = platform::getWindowConfig(kPlotUnit).numxpixels;
     setPlotWidth(std::min(ownWidth, platform::windowViewWidth(kPlotUnit)));
 
-    // The plot shows the file just read, or while MultiPlot is on the files
-    // of the list that this folder holds; the list highlights them.
-    showOpenedFiles();
+    // The plot shows the file just read; the list highlights it.
+    PLOTREFRESH();
     platform::focusWindowUnit(kMultiFitUnit);
     DOWAIT(core::kFalse);
     markShownFiles();

@@ -20,11 +20,11 @@ namespace app {
 // folder is not entered, reached through a link of another user, changes
 // nothing), opens the window, lists the files of its folder with its
 // extension, sorted by name (the first 4999; the number left out is said),
-// and places the plot window beside the window. Every opening plots the
-// file read, or while MultiPlot is on the files of the list that the folder
-// holds (a list left without any is emptied). The window's close box ends
-// the multi-fit work (endMultiFitWork), after which a plot of the
-// multi-plot list gives way to the data set held.
+// and places the plot window beside the window. Every opening shows the
+// file read: a MultiPlot view ends as a read through the File menu ends it
+// (endMultiPlotForRead). The window's close box ends the multi-fit work
+// (endMultiFitWork), after which a plot of the multi-plot list gives way to
+// the data set held.
 void MULTIFIT_DIALOG();
 
 // Leaving the multi-fit work (New data set, a tutorial, the window's close
@@ -42,10 +42,11 @@ void markShownFiles();
 // bar goes once the plot shows another file. The focus stays.
 void followFileShown();
 
-// A data file read through the File menu while MultiPlot is on: MultiPlot
-// is switched off as its button does (the window and its files stay), so
-// that the refresh that follows shows the file read; the status bar says
-// so. Nothing while MultiPlot is off.
+// A data file read through the File menu, or into the multi-fit window
+// opened anew, while MultiPlot is on: MultiPlot is switched off as its
+// button does (the window and its files stay), so that the refresh that
+// follows shows the file read; the status bar says so. Nothing while
+// MultiPlot is off.
 void endMultiPlotForRead();
 
 // The window's left-button-press routine; (x, y) in the window's pixels.

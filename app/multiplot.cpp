@@ -69,7 +69,6 @@ bool READMULTIPLOT(std::string_view name) {
         mp.SET_LABEL(count) = e.label;
     }
     mp.MULTIPLOT_COUNT = count;
-    detail::moduleState().multiPlotFolder = detail::moduleState().MULTIFIT_GRID->MULTIFIT_FOLDER.trimmed();
     platform::focusWindowUnit(platform::kPlotUnit);
     if (!missing.empty())
         core::POPUP_MESSAGE(files::kMultiPlotCaption,

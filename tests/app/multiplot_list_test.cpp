@@ -32,6 +32,7 @@
 #include "platform/qt/qt_platform.h"
 #include "support/file_bytes.h"
 #include "support/program_driver.h"
+#include "textio/latin1.h"
 
 namespace app {
 namespace {
@@ -42,10 +43,12 @@ using test_support::ProgramDriver;
 constexpr std::string_view kOpen = "&Plot and fit multiple data sets (MultiPlot and MultiFit)...";
 constexpr GridCell kFitAll{1, 1}, kMultiPlot{2, 1}, kRefresh{3, 1};
 
-// A data file of one lognormal number spectrum (geometric mean in µm).
-void writeSpectrum(const fs::path& file, double geometricMean) {
+// A data file of one lognormal number spectrum (geometric mean in µm),
+// its set labelled as given (Latin-1) where a label is given.
+void writeSpectrum(const fs::path& file, double geometricMean, std::string_view label = "") {
     (void)core::clearSets();
     ProgramDriver::loadLognormalSet(1, 30, 1000.0, geometricMean, 1.6, 0.01, 40.0);
+    if (!label.empty()) core::MULTIPLOT_LIST.SET_LABEL(1) = label;
     ASSERT_TRUE(files::WRITER(file.string(), 1).ok());
 }
 
@@ -156,13 +159,15 @@ TEST_F(MultiPlotList, AnEmptiedListStaysEmpty) {
     EXPECT_NEAR(setOneMean(), 2.0, 0.05);
 
     // A list of one folder's files; the window opened on another folder
-    // that holds a file of the same name: the list is empty there.
+    // that holds a file of the same name: the file opened is shown there,
+    // MultiPlot off, no entry of the list.
     open(data / "two.qbl");
     if (mp.MULTIPLOT_MODE == 0) click(kMultiPlot);
     click("second");
     ASSERT_EQ(mp.MULTIPLOT_COUNT, 1);
     open(program.folder() / "other" / "second.qbl");
-    EXPECT_EQ(mp.MULTIPLOT_MODE, 1);
+    EXPECT_EQ(mp.MULTIPLOT_MODE, 0);
+    click(kMultiPlot);
     EXPECT_EQ(mp.MULTIPLOT_COUNT, 0);
     displayDataOk();
     EXPECT_EQ(mp.MULTIPLOT_COUNT, 0);
@@ -375,6 +380,59 @@ TEST_F(MultiPlotList, StatusAndHighlightFollowTheFileShown) {
     clickSelector(2);
     EXPECT_FALSE(highlighted("run2"));
     EXPECT_EQ(status(), "");
+}
+
+// The window opened again on a file shows that file: MultiPlot ends as a
+// read through the File menu ends it, said in the status bar, and no entry
+// of the list takes the label of the file read. A list built then pairs
+// each file with its own label.
+TEST_F(MultiPlotList, TheWindowOpenedAgainShowsTheFileChosen) {
+    auto& mp = core::MULTIPLOT_LIST;
+    const std::string first =
+        "\xC3\xA9"
+        "chantillon N\xC2\xBA"
+        "1";
+    const std::string probe =
+        "Gr\xC3\xB6\xC3\x9F"
+        "e Probe N\xC2\xBA"
+        "4";
+    const std::string second =
+        "\xC3\xA9"
+        "chantillon N\xC2\xBA"
+        "2 \xE7\xB2\x92\xE5\xBE\x84";
+    writeSpectrum(data / (first + ".qbl"), 0.3);
+    writeSpectrum(data / (probe + ".qbl"), 0.5);
+    writeSpectrum(data / (second + ".qbl"), 2.0,
+                  "\xE9"
+                  "chantillon N\xBA"
+                  "2.txt");
+    open(data / (first + ".qbl"));
+    click(kMultiPlot);
+    click(probe);
+    ASSERT_EQ(mp.MULTIPLOT_COUNT, 1);
+
+    program.clearDrawing();
+    open(data / (second + ".qbl"));
+    EXPECT_EQ(mp.MULTIPLOT_MODE, 0);
+    EXPECT_EQ(status(), "MultiPlot switched off: the plot shows the file read.");
+    EXPECT_NEAR(setOneMean(), 2.0, 0.05);
+    EXPECT_EQ(fs::path(core::DATASET_TEXT.DATA_FILE_NAME(1).trimmed()).filename(), second + ".qbl");
+    EXPECT_TRUE(drawn("\"MultiPlot Off\""));
+    EXPECT_FALSE(drawn("\"1 "));  // no legend of a list
+    EXPECT_TRUE(highlighted(second));
+    EXPECT_FALSE(highlighted(probe));
+    EXPECT_FALSE(program.menuEnabled("&File", "&Save Multiplot file..."));
+    program.saveFramePng("multiplot_window_opened_again");
+
+    click(kMultiPlot);
+    click(probe);
+    click(second);
+    program.answerFileDialog(data / "list.mpt");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Save Multiplot file..."));
+    EXPECT_EQ(test_support::fileBytes(data / "list.mpt"), "Version: 1\nNumber of plots:  2\n" + probe + "\n" +
+                                                              textio::nameInLatin1(probe) + "\n" + second + "\n" +
+                                                              textio::nameInLatin1(second) + "\n");
+    EXPECT_TRUE(program.messages().empty());
 }
 
 }  // namespace
