@@ -66,14 +66,15 @@ struct ModuleState {
     // plotdist.cpp
     PlotModuleState plot;
     // multifit.cpp: the highlighted cells of the grid; the status text a
-    // "Fit All" run (or the end of a MultiPlot view) showed last, and the
-    // file the plot showed then, while which it holds; the cell the
-    // window's keys stand on (a button or a file) and the file they last
-    // stood on; the plot's width before the window beside it narrowed it
-    // (0: not narrowed)
+    // "Fit All" run (or the end of a MultiPlot view) showed last, the file
+    // the plot showed then and whether MultiPlot was on, while which it
+    // holds; the cell the window's keys stand on (a button or a file) and
+    // the file they last stood on; the plot's width before the window
+    // beside it narrowed it (0: not narrowed)
     std::vector<GridCell> highlightedCells;
     std::string batchStatus;
     std::string batchStatusFile;
+    bool batchStatusMultiPlot = false;
     std::optional<GridCell> keyCell;
     std::optional<GridCell> keyFile;
     int plotWidthBeforeList = 0;

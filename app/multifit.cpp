@@ -148,9 +148,17 @@ void drawGrid() {
 // shows.
 std::vector<GridCell>& highlightedCells() { return detail::moduleState().highlightedCells; }
 // The status text a "doall" run (or the end of a MultiPlot view) put in
-// the status bar last, and the file the plot showed then.
+// the status bar last, the file the plot showed then and whether MultiPlot
+// was on.
 std::string& batchStatus() { return detail::moduleState().batchStatus; }
 std::string& batchStatusFile() { return detail::moduleState().batchStatusFile; }
+bool& batchStatusMultiPlot() { return detail::moduleState().batchStatusMultiPlot; }
+
+// Whether the plot shows the multi-plot list.
+bool listPlotted() {
+    const auto& mp = core::MULTIPLOT_LIST;
+    return mp.MULTIPLOT_MODE != 0 && mp.MULTIPLOT_COUNT > 0;
+}
 
 // The data file the plot shows: the file of the set shown (of set 1 for
 // the composite); empty for data of no file.
@@ -161,11 +169,18 @@ std::string shownFile() {
     return std::string(core::DATASET_TEXT.DATA_FILE_NAME(k).trimmed());
 }
 
-// A status text that holds while the plot shows the file it shows now.
+// A status text that holds while the plot shows what it shows now: the
+// file of the set shown, alone, with MultiPlot as it is.
 void sayOfFileShown(std::string text) {
     platform::setStatusText(platform::kStatusMouseWait, text);
     batchStatus() = std::move(text);
     batchStatusFile() = shownFile();
+    batchStatusMultiPlot() = core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0;
+}
+
+bool statusStillHolds() {
+    return !listPlotted() && shownFile() == batchStatusFile() &&
+           (core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0) == batchStatusMultiPlot();
 }
 
 // That status text gone: from the status bar, unless something else
@@ -622,7 +637,7 @@ void fitAll() {
 
 void toggleMultiPlot() {
     auto& mp = core::MULTIPLOT_LIST;
-    const bool listPlotted = mp.MULTIPLOT_MODE != 0 && mp.MULTIPLOT_COUNT > 0;
+    const bool listWasPlotted = listPlotted();
     mp.MULTIPLOT_COUNT = 0;
     if (mp.MULTIPLOT_MODE == 0) {
         mp.MULTIPLOT_MODE = 1;
@@ -635,10 +650,8 @@ void toggleMultiPlot() {
     SETMENUOPTIONS();  // "&Save Multiplot file..." follows the mode
     // Switched off, the list's plot gives way to the file last read, shown
     // and highlighted alone.
-    if (listPlotted) {
-        PLOTREFRESH();
-        markShownFiles();
-    }
+    if (listWasPlotted) PLOTREFRESH();
+    markShownFiles();
 }
 
 void fileClicked(GridCell cell) {
@@ -840,10 +853,11 @@ void drawEntryNumber(Int k, Int row) {
 }
 
 void markShownFiles() {
+    if (!batchStatus().empty() && !statusStillHolds()) forgetBatchStatus();
     if (!platform::isWindowUnitOpen(kMultiFitUnit)) return;
     const auto& mp = core::MULTIPLOT_LIST;
     std::vector<GridCell> shown;
-    if (mp.MULTIPLOT_MODE != 0 && mp.MULTIPLOT_COUNT > 0) {
+    if (listPlotted()) {
         for (Int i = 1; i <= std::clamp<Int>(mp.MULTIPLOT_COUNT, 0, core::kMultiPlotMax); ++i) {
             const GridCell c = cellOfEntry(mp.MULTIPLOT_ENTRY(i));
             if (gridCellNamed(mp.MULTIPLOT_FILE(i).trimmed()) == c) shown.push_back(c);
@@ -861,7 +875,6 @@ void markShownFiles() {
 }
 
 void followFileShown() {
-    if (!batchStatus().empty() && shownFile() != batchStatusFile()) forgetBatchStatus();
     const int focus = platform::focusedWindowUnit();
     markShownFiles();
     platform::focusWindowUnit(focus);

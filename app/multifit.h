@@ -32,14 +32,15 @@ void MULTIFIT_DIALOG();
 // window back in its own place.
 void endMultiFitWork();
 
-// Highlights in the window the names of the files the plot shows: the
-// multi-plot list's while MultiPlot is plotting it, else the file of the
-// set shown, when the window lists it (its folder and name).
+// After the plot changed: what "Fit All" or the end of a MultiPlot view
+// said in the status bar goes once the plot no longer shows what it spoke
+// of (the same file, alone rather than the multi-plot list, with MultiPlot
+// as it was); and the window highlights the names of the files the plot
+// shows: the multi-plot list's while MultiPlot is plotting it, else the
+// file of the set shown, when the window lists it (its folder and name).
 void markShownFiles();
 
-// After a refresh: the list's highlight follows the file the plot shows,
-// and what "Fit All" (or the end of a MultiPlot view) said in the status
-// bar goes once the plot shows another file. The focus stays.
+// markShownFiles after a refresh, the focus left where it was.
 void followFileShown();
 
 // A data file read through the File menu, or into the multi-fit window

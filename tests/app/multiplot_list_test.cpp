@@ -435,5 +435,41 @@ TEST_F(MultiPlotList, TheWindowOpenedAgainShowsTheFileChosen) {
     EXPECT_TRUE(program.messages().empty());
 }
 
+// The status bar says only what holds now, by every route: "Fit All
+// finished" goes once the plot shows the MultiPlot list, by a click or by a
+// multi-plot file read; "MultiPlot switched off" goes once MultiPlot is on
+// again.
+TEST_F(MultiPlotList, TheStatusBarSpeaksOfWhatThePlotShows) {
+    for (const char* run : {"run1", "run2", "run3"}) writeSpectrum(data / (std::string(run) + ".qbl"), 0.5);
+    const fs::path late = program.folder() / "late.qbl";
+    writeSpectrum(late, 2.0);
+    std::ofstream(data / "list.mpt") << "Version: 1\nNumber of plots:  1\nrun2\nrun2\n";
+    open(data / "run1.qbl");
+    const std::string finished = "Fit All finished: 3 of 3 files fitted.";
+    click(kFitAll);
+    ASSERT_EQ(status(), finished);
+    click(kMultiPlot);
+    click("run3");  // the last file fitted, now the list's one entry
+    EXPECT_EQ(status(), "");
+    displayDataOk();
+    EXPECT_EQ(status(), "");
+
+    click(kFitAll);
+    ASSERT_EQ(status(), finished);
+    program.answerFileDialog(data / "list.mpt");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read Multiplot file..."));
+    ASSERT_EQ(core::MULTIPLOT_LIST.MULTIPLOT_COUNT, 1);
+    EXPECT_EQ(status(), "");
+
+    read(late);
+    ASSERT_EQ(status(), "MultiPlot switched off: the plot shows the file read.");
+    click(kMultiPlot);
+    EXPECT_EQ(status(), "");
+    click("run1");
+    displayDataOk();
+    EXPECT_EQ(status(), "");
+    EXPECT_TRUE(program.messages().empty());
+}
+
 }  // namespace
 }  // namespace app
