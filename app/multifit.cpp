@@ -68,6 +68,7 @@ constexpr GridCell kMultiPlotButton{2, 1};
 constexpr GridCell kRefreshButton{3, 1};
 
 constexpr std::string_view kMultiPlotEndedText = "MultiPlot switched off: the plot shows the file read.";
+constexpr std::string_view kMultiPlotEndedForDataText = "MultiPlot switched off: the plot shows the data entered.";
 
 // The window's graphics (the active graphics unit follows the focus) with
 // its font.
@@ -880,10 +881,13 @@ void followFileShown() {
     platform::focusWindowUnit(focus);
 }
 
-void endMultiPlotForRead() {
+namespace {
+
+// MultiPlot switched off as its button does, the window staying, and why
+// said in the status bar; false while it is off.
+bool endMultiPlot(std::string_view why) {
     auto& mp = core::MULTIPLOT_LIST;
-    if (mp.MULTIPLOT_MODE == 0) return;
-    // As the MultiPlot button switches it off; the window stays.
+    if (mp.MULTIPLOT_MODE == 0) return false;
     mp.MULTIPLOT_MODE = 0;
     mp.MULTIPLOT_COUNT = 0;
     const int focus = platform::focusedWindowUnit();
@@ -891,7 +895,17 @@ void endMultiPlotForRead() {
     clearEntryNumbers();
     platform::focusWindowUnit(focus);
     SETMENUOPTIONS();  // "&Save Multiplot file..." follows the mode
-    sayOfFileShown(std::string(kMultiPlotEndedText));
+    sayOfFileShown(std::string(why));
+    return true;
+}
+
+}  // namespace
+
+void endMultiPlotForRead() { endMultiPlot(kMultiPlotEndedText); }
+
+bool endMultiPlotForDataEntered() {
+    const bool plotted = listPlotted();
+    return endMultiPlot(kMultiPlotEndedForDataText) && plotted;
 }
 
 void endMultiFitWork() {

@@ -43,12 +43,16 @@ void markShownFiles();
 // markShownFiles after a refresh, the focus left where it was.
 void followFileShown();
 
-// A data file read through the File menu, or into the multi-fit window
-// opened anew, while MultiPlot is on: MultiPlot is switched off as its
-// button does (the window and its files stay), so that the refresh that
-// follows shows the file read; the status bar says so. Nothing while
-// MultiPlot is off.
+// While MultiPlot is on, a data file read through the File menu or into
+// the multi-fit window opened anew, or data the user entered into the sets
+// (a change through the Input-data dialog, Edit "Input data..."): MultiPlot
+// is switched off as its button does (the window and its files stay), so
+// that the refresh that follows shows the file read or the data entered,
+// never the list's files read over them; the status bar says so. Nothing
+// while MultiPlot is off. The second returns whether the plot showed the
+// list.
 void endMultiPlotForRead();
+bool endMultiPlotForDataEntered();
 
 // The window's left-button-press routine; (x, y) in the window's pixels.
 void DOLEFTMOUSEBUTTONMULTI(core::Int unit, core::Int event, core::Int keystate, core::Int x, core::Int y);

@@ -1,6 +1,7 @@
 // The input-data parameters dialog with its data editor.
 #include "dialogs/input_data.h"
 
+#include "core/data_sets.h"
 #include "core/messages.h"
 #include "core/state.h"
 #include "dialogs/data_editor.h"
@@ -42,6 +43,7 @@ DialogResult INPUT_DATA_PARAMETERS_DIALOG2() {
                          core::DATASET_TEXT, core::MULTIPLOT_LIST, core::FIT_RESULTS,
                          dialogs::detail::moduleState().DATA_GENERATION, E,
                          dialogs::detail::moduleState().DATA_DIALOGS);
+    const core::EnteredSets entered = core::EnteredSets::now();
     const core::Int pageSet = I.PAGE_SET;
     // 1.-2. The editor's view from the top of set 1.
     E.EDITOR_SET = 1;
@@ -90,9 +92,15 @@ DialogResult INPUT_DATA_PARAMETERS_DIALOG2() {
         return DialogResult::cancelled();
     }
     core::PLOT_RANGE.SHOW_ALL_SETS = core::kTrue;
-    // The sets present now decide which menu items are open.
-    if (core::APP_STATE.AUTO_REFIT == 1) return DialogResult::accepted({FollowUp::UpdateMenus, FollowUp::Refresh});
-    return DialogResult::accepted({FollowUp::UpdateMenus});
+    // The sets present now decide which menu items are open. Data the user
+    // changed are the user's from now on: no MultiPlot view reads its files
+    // over them.
+    const bool refresh = core::APP_STATE.AUTO_REFIT == 1;
+    if (core::EnteredSets::now() != entered)
+        return refresh ? DialogResult::accepted({FollowUp::DataEntered, FollowUp::UpdateMenus, FollowUp::Refresh})
+                       : DialogResult::accepted({FollowUp::DataEntered, FollowUp::UpdateMenus});
+    return refresh ? DialogResult::accepted({FollowUp::UpdateMenus, FollowUp::Refresh})
+                   : DialogResult::accepted({FollowUp::UpdateMenus});
 }
 
 }  // namespace dialogs

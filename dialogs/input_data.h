@@ -11,11 +11,12 @@
 // Each tab change stores the page and the editor's rows into the set shown
 // so far (display_data.h). OK stores the last set shown, counts the present
 // component sets, switches the plot to all sets and asks for the menus
-// recomputed and, when automatic refitting is on, the plot refreshed.
-// Cancel leaves everything as it was when the dialog opened: the set
-// shown, and what tab changes and the automatic data entry stored (points,
-// present flags, re-packing, per-set defaults, data forms, the generators'
-// inputs, the editor's store).
+// recomputed and, when automatic refitting is on, the plot refreshed; when
+// the sets' data changed (core::EnteredSets), first that a MultiPlot view
+// give way to them (FollowUp::DataEntered). Cancel leaves everything as it
+// was when the dialog opened: the set shown, and what tab changes and the
+// automatic data entry stored (points, present flags, re-packing, per-set
+// defaults, data forms, the generators' inputs, the editor's store).
 #include "dialogs/dialog_result.h"
 
 namespace dialogs {

@@ -24,6 +24,8 @@
 #include "core/code_tables.h"
 #include "core/data_sets.h"
 #include "core/state.h"
+#include "dialogs/data_editor.h"
+#include "dialogs/page_setup.h"
 #include "files/data_file.h"
 #include "platform/api/dialog.h"
 #include "platform/api/graphics.h"
@@ -468,6 +470,68 @@ TEST_F(MultiPlotList, TheStatusBarSpeaksOfWhatThePlotShows) {
     click("run1");
     displayDataOk();
     EXPECT_EQ(status(), "");
+    EXPECT_TRUE(program.messages().empty());
+}
+
+// Data the user enters while MultiPlot is on are the user's: the
+// Input-data dialog's OK and Edit "Input data..." end the MultiPlot view,
+// said in the status bar, and no later refresh reads the list's files over
+// them.
+TEST_F(MultiPlotList, DataEnteredDuringMultiPlotStay) {
+    auto& mp = core::MULTIPLOT_LIST;
+    const auto& P = core::DATASET_POINTS;
+    const auto& I = core::DATASET_INFO;
+    core::APP_STATE.AUTO_REFIT = 0;
+    writeSpectrum(data / "run1.qbl", 0.4);
+    writeSpectrum(data / "run2.qbl", 0.8);
+    open(data / "run1.qbl");
+    click(kMultiPlot);
+    QScrollArea* list = qobject_cast<QScrollArea*>(program.frame().subWindowOf(platform::kMultiFitUnit)->widget());
+    ASSERT_NE(list, nullptr);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);  // from the MultiPlot button to run1, the file read
+    QTest::keyClick(list, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(mp.MULTIPLOT_COUNT, 1);
+
+    using platform::DialogAction;
+    program.dialogs().runs.push_back(
+        {150,
+         {DialogAction::type(dialogs::editor_grid::dataCell(1), "100"),
+          DialogAction::type(dialogs::editor_grid::dataCell(2), "200"), DialogAction::press(1)}});
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Input-data parameters..."));
+    EXPECT_EQ(mp.MULTIPLOT_MODE, 0);
+    EXPECT_EQ(status(), "MultiPlot switched off: the plot shows the data entered.");
+    auto typedStay = [&] {
+        program.clearDrawing();
+        program.dialogs().runs.push_back({114,
+                                          {DialogAction::uncheck(dialogs::page_setup::kShowFlag[2]),
+                                           DialogAction::press(1)}});  // no added functions
+        ASSERT_TRUE(program.chooseMenu("&Edit", "&Plot setup..."));
+        EXPECT_EQ(P.POINT_DATA(I.FIRST(1)), 100.0f);
+        EXPECT_EQ(P.POINT_DATA(I.FIRST(1) + 1), 200.0f);
+        EXPECT_FALSE(drawn("\"1 run"));
+    };
+    typedStay();
+
+    // The same through the text editor.
+    click(kMultiPlot);
+    click("run2");
+    ASSERT_EQ(mp.MULTIPLOT_COUNT, 1);
+    program.onEditor([](const fs::path& file) {
+        std::vector<std::string> lines;
+        std::ifstream in(file);
+        for (std::string l; std::getline(in, l) && lines.size() < 2;) lines.push_back(l);
+        in.close();
+        std::ofstream out(file, std::ios::trunc);
+        for (const std::string& l : lines) out << l << "\n";
+        out << "0.1 100 1\n0.2 200 1\n0.4 300 1\n0.8\n";
+    });
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Input data..."));
+    EXPECT_EQ(mp.MULTIPLOT_MODE, 0);
+    EXPECT_EQ(status(), "MultiPlot switched off: the plot shows the data entered.");
+    EXPECT_EQ(I.N_INTERVALS(1), 3);
+    typedStay();
     EXPECT_TRUE(program.messages().empty());
 }
 
