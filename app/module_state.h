@@ -7,6 +7,7 @@
 // and the test seams of the plot pass, the multi-plot reader and the mouse
 // handlers. Each member's initialiser is its value as the process starts;
 // resetAppState() assigns a new ModuleState.
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -18,6 +19,7 @@
 #include "app/plotdist.h"
 #include "app/refresh.h"
 #include "app/state_blocks.h"
+#include "core/outcome.h"
 #include "core/state.h"
 #include "reports/fit_report.h"
 
@@ -68,13 +70,15 @@ struct ModuleState {
     // multifit.cpp: the highlighted cells of the grid; the status text a
     // "Fit All" run (or the end of a MultiPlot view) showed last, the file
     // the plot showed then and whether MultiPlot was on, while which it
-    // holds; the cell the window's keys stand on (a button or a file) and
-    // the file they last stood on; the plot's width before the window
-    // beside it narrowed it (0: not narrowed)
+    // holds; what the readers said of each listed file (by its path) since
+    // the user last read it; the cell the window's keys stand on (a button
+    // or a file) and the file they last stood on; the plot's width before
+    // the window beside it narrowed it (0: not narrowed)
     std::vector<GridCell> highlightedCells;
     std::string batchStatus;
     std::string batchStatusFile;
     bool batchStatusMultiPlot = false;
+    std::map<std::string, std::vector<core::Message>> notesSaid;
     std::optional<GridCell> keyCell;
     std::optional<GridCell> keyFile;
     int plotWidthBeforeList = 0;

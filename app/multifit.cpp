@@ -508,6 +508,20 @@ std::vector<GridCell> listedCells() {
     return cells;
 }
 
+// What a listed file's reader said, told: all of it at a read the user
+// asked for, which it is then said to have said of the file; at a read of
+// the list again only what it had not said of the file since.
+enum class Telling { All, New };
+void tellOfFile(const std::string& file, const core::Outcome& read, Telling telling) {
+    std::vector<core::Message>& said = detail::moduleState().notesSaid[file];
+    if (telling == Telling::All) said.clear();
+    for (const core::Message& m : read.messages()) {
+        if (telling == Telling::New && std::find(said.begin(), said.end(), m) != said.end()) continue;
+        core::tell(m);
+        said.push_back(m);
+    }
+}
+
 // A listed file read into the data sets in place of those held (see
 // MULTIFIT). The sets held come back when the file gives none; the
 // reader's outcome says why.
@@ -515,6 +529,7 @@ struct FileRead {
     core::Outcome outcome;
     bool taken = false;
     bool foreignLink = false;  // passed over: a symbolic link of another user
+    std::string path;
 };
 
 FileRead readListedFile(GridCell cell) {
@@ -531,7 +546,7 @@ FileRead readListedFile(GridCell cell) {
     if (core::leadsThroughForeignLink(path)) {
         core::TextFileContents refused;
         refused.failure = core::TextFileContents::Failure::ForeignLink;
-        return {core::Outcome::failed(core::notReadMessage(path, refused)), false, true};
+        return {core::Outcome::failed(core::notReadMessage(path, refused)), false, true, path};
     }
     const core::ReadingListedFiles listed;
     const HeldSets held = forgetSets();
@@ -543,7 +558,8 @@ FileRead readListedFile(GridCell cell) {
     constexpr Int k = 1;
     const files::SlotLabel label =
         core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0 ? files::SlotLabel::Kept : files::SlotLabel::Taken;
-    FileRead read{dataFile ? files::READER(path, k, label) : files::READFREEFORM(path, k, core::kFalse)};
+    FileRead read{dataFile ? files::READER(path, k, label) : files::READFREEFORM(path, k, core::kFalse), false, false,
+                  path};
     read.taken = takeFileSets(held, read.outcome.ok());
     if (read.taken) app.MULTIFIT_RUNNING = core::kTrue;
     return read;
@@ -914,8 +930,10 @@ void endMultiFitWork() {
     mp.MULTIPLOT_COUNT = 0;
     app::detail::moduleState().MULTIFIT_WINDOW = core::kFalse;
     highlightedCells().clear();
-    // What a run said of the window's files holds no more.
+    // What a run said of the window's files holds no more, and their
+    // readers' notes are said again at their next read.
     forgetBatchStatus();
+    detail::moduleState().notesSaid.clear();
     keyCell().reset();
     keyFile().reset();
     if (!platform::isWindowUnitOpen(kMultiFitUnit)) return;
@@ -1036,18 +1054,16 @@ void DOLEFTMOUSEBUTTONMULTI(Int, Int, Int, Int x, Int y) {
     platform::focusWindowUnit(kPlotUnit);
 }
 
-bool MULTIFIT(Int column, Int row, std::string_view mode) {
-    if (mode.substr(0, 5) == "doall") {
-        const BatchResult run = fitListedFiles(listedCells());
-        if (!platform::frameCloseRequested()) tellEndOfRun(run);
-        return run.fitted > 0;
-    }
+namespace {
+
+// MULTIFIT's read of one cell, what its reader says told as asked.
+bool readCell(Int column, Int row, Telling telling) {
     const auto& grid = *app::detail::moduleState().MULTIFIT_GRID;
     row = std::max<Int>(row, 1);
     bool taken = false;
     if (column >= 1 && column <= app::kGridColumns && row <= app::kGridRows && isTrue(grid.GRID_LISTED(column, row))) {
         const FileRead read = readListedFile({column, row});
-        core::tell(read.outcome);
+        tellOfFile(read.path, read.outcome, telling);
         taken = read.taken;
         if (taken) platform::focusWindowUnit(kPlotUnit);
     }
@@ -1058,6 +1074,19 @@ bool MULTIFIT(Int column, Int row, std::string_view mode) {
     core::tell(reports::MAKEMULTIFITFILEFRAME(" ", -1));
     return taken;
 }
+
+}  // namespace
+
+bool MULTIFIT(Int column, Int row, std::string_view mode) {
+    if (mode.substr(0, 5) == "doall") {
+        const BatchResult run = fitListedFiles(listedCells());
+        if (!platform::frameCloseRequested()) tellEndOfRun(run);
+        return run.fitted > 0;
+    }
+    return readCell(column, row, Telling::All);
+}
+
+bool readListedFileAgain(Int column, Int row) { return readCell(column, row, Telling::New); }
 
 void renumberEntries() {
     const int focus = platform::focusedWindowUnit();

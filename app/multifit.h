@@ -73,7 +73,8 @@ void DOLEFTMOUSEBUTTONMULTI(core::Int unit, core::Int event, core::Int keystate,
 // being read, with its reason there too). The listed names are the
 // program's: the readers follow no link of another user
 // (core::ReadingListedFiles), in a click's read as well. Any other mode: the one cell (column, max(row, 1)),
-// only read, what its reader says told; the caller plots it. A file's sets
+// only read, what its reader says told (and kept as said of that file, see
+// readListedFileAgain); the caller plots it. A file's sets
 // replace the data sets held: it is read from set 1 on, and every set it
 // does not provide (the composite included) is absent, so that its fit,
 // drawing and report hold its own sets alone. A file not read, or that
@@ -83,6 +84,14 @@ void DOLEFTMOUSEBUTTONMULTI(core::Int unit, core::Int event, core::Int keystate,
 // file's sets were taken ("doall": whether the run fitted any file); false
 // for a cell not listed or a file not read, the sets held staying.
 bool MULTIFIT(core::Int column, core::Int row, std::string_view mode);
+
+// A listed file read again for a replot of the multi-plot list, as
+// MULTIFIT "doone" reads it, telling only what its reader had not said of
+// that file since the user last read it (a click, Enter, a multi-plot file
+// read): a note is said once per read the user asks for, never again at a
+// refresh, and a file that can no longer be read is named once however
+// often the list holds it.
+bool readListedFileAgain(core::Int column, core::Int row);
 
 // The multi-plot list's numbers in the window's left margin drawn anew
 // from the list (after entries left it), and the files it shows

@@ -535,5 +535,41 @@ TEST_F(MultiPlotList, DataEnteredDuringMultiPlotStay) {
     EXPECT_TRUE(program.messages().empty());
 }
 
+// What a file's reader says is said once per read of the file: at the
+// opening and at each click that adds it, never again at a refresh that
+// reads the list anew (a right click in the plot, a dialog's OK, the
+// "Refresh" button); a listed file that can no longer be read is named
+// once, however often the list holds it.
+TEST_F(MultiPlotList, NotesOfAFileAreSaidOncePerRead) {
+    auto& mp = core::MULTIPLOT_LIST;
+    for (const char* name : {"t1.txt", "t2.txt"})
+        std::ofstream(data / name) << "0.1 5\n0 9\n0.2 6\n0.4 7\n0.8 8\n1.6\n";   // a row of size 0
+    program.dialogs().runs.push_back({113, {platform::DialogAction::press(1)}});  // the free-format dialog
+    open(data / "t1.txt");
+    ASSERT_EQ(program.messages().size(), 1u);
+    EXPECT_EQ(program.messages()[0].caption, "Rows passed over");
+    click(kMultiPlot);
+    program.clearMessages();
+    for (const char* file : {"t1", "t1", "t2"}) click(file);
+    ASSERT_EQ(mp.MULTIPLOT_COUNT, 3);
+    EXPECT_EQ(program.messages().size(), 3u);
+
+    program.clearMessages();
+    program.rightClick(5000, 3000);
+    displayDataOk();
+    program.dialogs().runs.push_back({114, {platform::DialogAction::press(1)}});  // Plot setup
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Plot setup..."));
+    click(kRefresh);
+    EXPECT_TRUE(program.messages().empty());
+    EXPECT_EQ(mp.MULTIPLOT_COUNT, 3);
+
+    fs::remove(data / "t1.txt");
+    displayDataOk();
+    ASSERT_EQ(program.messages().size(), 1u);
+    EXPECT_NE(program.messages()[0].text.find((data / "t1.txt").string()), std::string::npos);
+    EXPECT_EQ(mp.MULTIPLOT_COUNT, 1);
+    EXPECT_EQ(mp.MULTIPLOT_FILE(1), "t2");
+}
+
 }  // namespace
 }  // namespace app
