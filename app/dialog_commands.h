@@ -8,11 +8,13 @@
 
 namespace app {
 
-// Carries out the follow-ups of an accepted dialog in their order: the
-// settings file saved (core::saveSettingsFile), the plot refreshed
-// (PLOTREFRESH, refitting or from the fits held), the menus' enabled state
-// recomputed (SETMENUOPTIONS). Nothing for a cancelled one. Returns whether
-// the dialog was accepted.
+// Carries out the follow-ups of an accepted dialog in their order: a
+// MultiPlot view ended for the data the user entered
+// (endMultiPlotForDataEntered; the plot drawn from the fits held when no
+// refresh follows), the settings file saved (core::saveSettingsFile), the
+// plot refreshed (PLOTREFRESH, refitting or from the fits held), the menus'
+// enabled state recomputed (SETMENUOPTIONS). Nothing for a cancelled one.
+// Returns whether the dialog was accepted.
 bool carryOut(const dialogs::DialogResult& result);
 
 // The built-in defaults of the settings (core::RESTORE_DEFAULTS), then the

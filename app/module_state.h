@@ -7,6 +7,7 @@
 // file was refused, and the test seams of the plot pass, the multi-plot
 // reader and the mouse handlers. Each member's initialiser is its value as
 // the process starts; resetAppState() assigns a new ModuleState.
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -19,6 +20,7 @@
 #include "app/refresh.h"
 #include "app/state_blocks.h"
 #include "core/member_count.h"
+#include "core/outcome.h"
 #include "core/state.h"
 #include "reports/fit_report.h"
 
@@ -61,14 +63,17 @@ struct ModuleState {
     // plotdist.cpp
     PlotModuleState plot;
     // multifit.cpp: the highlighted cells of the grid; the status text a
-    // "Fit All" run (or the end of a MultiPlot view) showed last, and the
-    // file the plot showed then, while which it holds; the cell the
-    // window's keys stand on (a button or a file) and the file they last
-    // stood on; the plot's width before the window beside it narrowed it
-    // (0: not narrowed)
+    // "Fit All" run (or the end of a MultiPlot view) showed last, the file
+    // the plot showed then and whether MultiPlot was on, while which it
+    // holds; what the readers said of each listed file (by its path) since
+    // the user last read it; the cell the window's keys stand on (a button
+    // or a file) and the file they last stood on; the plot's width before
+    // the window beside it narrowed it (0: not narrowed)
     std::vector<GridCell> highlightedCells;
     std::string batchStatus;
     std::string batchStatusFile;
+    bool batchStatusMultiPlot = false;
+    std::map<std::string, std::vector<core::Message>> notesSaid;
     std::optional<GridCell> keyCell;
     std::optional<GridCell> keyFile;
     int plotWidthBeforeList = 0;
@@ -85,9 +90,6 @@ struct ModuleState {
     // Not program state: the reader's answer to the command that started
     // it, written and read within that one request.
     bool multiPlotReadRefused = false;
-    // multifit.cpp, multiplot.cpp: the folder whose files the multi-plot
-    // list's entries name (the multi-fit window's when they were added)
-    std::string multiPlotFolder;
 };
 
 ModuleState& moduleState();
@@ -129,12 +131,13 @@ ModuleState& moduleState();
     X(HIGHLIGHTED_CELLS, app::detail::moduleState().highlightedCells)             \
     X(BATCH_STATUS, app::detail::moduleState().batchStatus)                       \
     X(BATCH_STATUS_FILE, app::detail::moduleState().batchStatusFile)              \
+    X(BATCH_STATUS_MULTIPLOT, app::detail::moduleState().batchStatusMultiPlot)    \
+    X(NOTES_SAID, app::detail::moduleState().notesSaid)                           \
     X(KEY_CELL, app::detail::moduleState().keyCell)                               \
     X(KEY_FILE, app::detail::moduleState().keyFile)                               \
     X(PLOT_WIDTH_BEFORE_LIST, app::detail::moduleState().plotWidthBeforeList)     \
     X(FIT_REPORT_FAILURE_SHOWN, app::detail::moduleState().fitReportFailureShown) \
-    X(PAGES_HANDED_OVER, app::detail::moduleState().pagesHandedOver)              \
-    X(MULTIPLOT_FOLDER, app::detail::moduleState().multiPlotFolder)
+    X(PAGES_HANDED_OVER, app::detail::moduleState().pagesHandedOver)
 
 // The members of the module state that are no program state.
 #define QUIBLEN_APP_OTHER_MEMBERS(X) \

@@ -67,6 +67,7 @@ constexpr GridCell kMultiPlotButton{2, 1};
 constexpr GridCell kRefreshButton{3, 1};
 
 constexpr std::string_view kMultiPlotEndedText = "MultiPlot switched off: the plot shows the file read.";
+constexpr std::string_view kMultiPlotEndedForDataText = "MultiPlot switched off: the plot shows the data entered.";
 
 // The list's font: Arial 7 pixels wide, 13 high, or less where a face
 // draws that height in a taller character cell, so that the ink of a name
@@ -159,9 +160,17 @@ void drawGrid() {
 // shows.
 std::vector<GridCell>& highlightedCells() { return detail::moduleState().highlightedCells; }
 // The status text a "doall" run (or the end of a MultiPlot view) put in
-// the status bar last, and the file the plot showed then.
+// the status bar last, the file the plot showed then and whether MultiPlot
+// was on.
 std::string& batchStatus() { return detail::moduleState().batchStatus; }
 std::string& batchStatusFile() { return detail::moduleState().batchStatusFile; }
+bool& batchStatusMultiPlot() { return detail::moduleState().batchStatusMultiPlot; }
+
+// Whether the plot shows the multi-plot list.
+bool listPlotted() {
+    const auto& mp = core::MULTIPLOT_LIST;
+    return mp.MULTIPLOT_MODE != 0 && mp.MULTIPLOT_COUNT > 0;
+}
 
 // The data file the plot shows: the file of the set shown (of set 1 for
 // the composite); empty for data of no file.
@@ -172,11 +181,18 @@ std::string shownFile() {
     return std::string(core::DATASET_TEXT.DATA_FILE_NAME(k).trimmed());
 }
 
-// A status text that holds while the plot shows the file it shows now.
+// A status text that holds while the plot shows what it shows now: the
+// file of the set shown, alone, with MultiPlot as it is.
 void sayOfFileShown(std::string text) {
     platform::setStatusText(platform::kStatusMouseWait, text);
     batchStatus() = std::move(text);
     batchStatusFile() = shownFile();
+    batchStatusMultiPlot() = core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0;
+}
+
+bool statusStillHolds() {
+    return !listPlotted() && shownFile() == batchStatusFile() &&
+           (core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0) == batchStatusMultiPlot();
 }
 
 // That status text gone: from the status bar, unless something else
@@ -276,41 +292,13 @@ void tellFilesLeftOut(std::string_view ext) {
                                                 " by name and leaves out " + std::to_string(grid.GRID_LEFT_OUT) + ".");
 }
 
-// The multi-plot list names its files; a grid built anew may hold them in
-// other cells or not at all (another folder, files added or removed, an
-// opening cancelled). While MultiPlot is on, each entry follows its file to
-// its cell, and an entry whose file is not listed is left out, so that no
-// entry plots another file, or the data last read, under its label.
-void followListedFiles() {
-    auto& mp = core::MULTIPLOT_LIST;
-    if (mp.MULTIPLOT_MODE == 0) return;
-    // A list holds files of the folder it was built in: a window on another
-    // folder starts with an empty list, whatever names the two share.
-    const std::string folder(app::detail::moduleState().MULTIFIT_GRID->MULTIFIT_FOLDER.trimmed());
-    if (detail::moduleState().multiPlotFolder != folder) mp.MULTIPLOT_COUNT = 0;
-    const Int count = std::clamp<Int>(mp.MULTIPLOT_COUNT, 0, core::kMultiPlotMax);
-    Int kept = 0;
-    for (Int i = 1; i <= count; ++i) {
-        const std::optional<GridCell> cell = gridCellNamed(mp.MULTIPLOT_FILE(i).trimmed());
-        if (!cell) continue;
-        ++kept;
-        mp.MULTIPLOT_FILE(kept) = std::string(mp.MULTIPLOT_FILE(i).trimmed());
-        mp.SET_LABEL(kept) = std::string(mp.SET_LABEL(i).trimmed());
-        mp.MULTIPLOT_ENTRY(kept) = entryCode(*cell);
-        drawEntryNumber(kept, cell->row);
-    }
-    for (Int i = kept + 1; i <= count; ++i) {
-        mp.MULTIPLOT_FILE(i) = "";
-        mp.SET_LABEL(i) = "";
-    }
-    mp.MULTIPLOT_COUNT = kept;
-}
-
-// What a file read for the window replaces: the sets held, the set shown
-// and the file's name.
+// What a file read for the window replaces: the sets held, the set shown,
+// the labels (the multi-plot list's entries own labels 1 to 15) and the
+// file's name.
 struct HeldSets {
     core::PresentFlags present{};
     Int currentSet = 1;
+    decltype(core::MULTIPLOT_LIST.SET_LABEL) labels{};
     core::PathText file, fileTitle;
 };
 
@@ -319,6 +307,7 @@ HeldSets forgetSets() {
     HeldSets held;
     held.present = core::clearSets();
     held.currentSet = core::DATASET_INFO.CURRENT_SET;
+    held.labels = core::MULTIPLOT_LIST.SET_LABEL;
     held.file = app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE;
     held.fileTitle = app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE_TITLE;
     return held;
@@ -328,6 +317,7 @@ HeldSets forgetSets() {
 void giveBack(const HeldSets& held) {
     core::restorePresent(held.present);
     core::DATASET_INFO.CURRENT_SET = held.currentSet;
+    core::MULTIPLOT_LIST.SET_LABEL = held.labels;
     app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE = held.file;
     app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE_TITLE = held.fileTitle;
 }
@@ -349,11 +339,6 @@ bool takeFileSets(const HeldSets& held, bool read) {
     takeCommonRangeOf(1);
     return true;
 }
-
-// After an opening: the list plotted while MultiPlot is on and it kept
-// files of this folder; otherwise the file read, as a refresh shows it,
-// the list left empty until a click starts it.
-void showOpenedFiles() { PLOTREFRESH(); }
 
 // A pass for the current set, while there is data to plot, on the range
 // the file's reading took, with its tables for the fit report written where
@@ -534,6 +519,20 @@ std::vector<GridCell> listedCells() {
     return cells;
 }
 
+// What a listed file's reader said, told: all of it at a read the user
+// asked for, which it is then said to have said of the file; at a read of
+// the list again only what it had not said of the file since.
+enum class Telling { All, New };
+void tellOfFile(const std::string& file, const core::Outcome& read, Telling telling) {
+    std::vector<core::Message>& said = detail::moduleState().notesSaid[file];
+    if (telling == Telling::All) said.clear();
+    for (const core::Message& m : read.messages()) {
+        if (telling == Telling::New && std::find(said.begin(), said.end(), m) != said.end()) continue;
+        core::tell(m);
+        said.push_back(m);
+    }
+}
+
 // A listed file read into the data sets in place of those held (see
 // MULTIFIT). The sets held come back when the file gives none; the
 // reader's outcome says why.
@@ -541,6 +540,7 @@ struct FileRead {
     core::Outcome outcome;
     bool taken = false;
     bool foreignLink = false;  // passed over: a symbolic link of another user
+    std::string path;
 };
 
 FileRead readListedFile(GridCell cell) {
@@ -557,7 +557,7 @@ FileRead readListedFile(GridCell cell) {
     if (core::leadsThroughForeignLink(path)) {
         core::TextFileContents refused;
         refused.failure = core::TextFileContents::Failure::ForeignLink;
-        return {core::Outcome::failed(core::notReadMessage(path, refused)), false, true};
+        return {core::Outcome::failed(core::notReadMessage(path, refused)), false, true, path};
     }
     const core::ReadingListedFiles listed;
     const HeldSets held = forgetSets();
@@ -569,7 +569,8 @@ FileRead readListedFile(GridCell cell) {
     constexpr Int k = 1;
     const files::SlotLabel label =
         core::MULTIPLOT_LIST.MULTIPLOT_MODE != 0 ? files::SlotLabel::Kept : files::SlotLabel::Taken;
-    FileRead read{dataFile ? files::READER(path, k, label) : files::READFREEFORM(path, k, core::kFalse)};
+    FileRead read{dataFile ? files::READER(path, k, label) : files::READFREEFORM(path, k, core::kFalse), false, false,
+                  path};
     read.taken = takeFileSets(held, read.outcome.ok());
     if (read.taken) app.MULTIFIT_RUNNING = core::kTrue;
     return read;
@@ -664,7 +665,7 @@ void fitAll() {
 
 void toggleMultiPlot() {
     auto& mp = core::MULTIPLOT_LIST;
-    const bool listPlotted = mp.MULTIPLOT_MODE != 0 && mp.MULTIPLOT_COUNT > 0;
+    const bool listWasPlotted = listPlotted();
     mp.MULTIPLOT_COUNT = 0;
     if (mp.MULTIPLOT_MODE == 0) {
         mp.MULTIPLOT_MODE = 1;
@@ -677,10 +678,8 @@ void toggleMultiPlot() {
     SETMENUOPTIONS();  // "&Save Multiplot file..." follows the mode
     // Switched off, the list's plot gives way to the file last read, shown
     // and highlighted alone.
-    if (listPlotted) {
-        PLOTREFRESH();
-        markShownFiles();
-    }
+    if (listWasPlotted) PLOTREFRESH();
+    markShownFiles();
 }
 
 void fileClicked(GridCell cell) {
@@ -708,7 +707,6 @@ void fileClicked(GridCell cell) {
         mp.MULTIPLOT_ENTRY(k) = entryCode(cell);
         mp.MULTIPLOT_FILE(k) = name;
         mp.SET_LABEL(k) = textio::nameInLatin1(name);
-        detail::moduleState().multiPlotFolder = grid.MULTIFIT_FOLDER.trimmed();
         drawEntryNumber(k, cell.row);
         plotMultiPlotEntry(k);
     } else {
@@ -886,10 +884,11 @@ void drawEntryNumber(Int k, Int row) {
 }
 
 void markShownFiles() {
+    if (!batchStatus().empty() && !statusStillHolds()) forgetBatchStatus();
     if (!platform::isWindowUnitOpen(kMultiFitUnit)) return;
     const auto& mp = core::MULTIPLOT_LIST;
     std::vector<GridCell> shown;
-    if (mp.MULTIPLOT_MODE != 0 && mp.MULTIPLOT_COUNT > 0) {
+    if (listPlotted()) {
         for (Int i = 1; i <= std::clamp<Int>(mp.MULTIPLOT_COUNT, 0, core::kMultiPlotMax); ++i) {
             const GridCell c = cellOfEntry(mp.MULTIPLOT_ENTRY(i));
             if (gridCellNamed(mp.MULTIPLOT_FILE(i).trimmed()) == c) shown.push_back(c);
@@ -907,16 +906,18 @@ void markShownFiles() {
 }
 
 void followFileShown() {
-    if (!batchStatus().empty() && shownFile() != batchStatusFile()) forgetBatchStatus();
     const int focus = platform::focusedWindowUnit();
     markShownFiles();
     platform::focusWindowUnit(focus);
 }
 
-void endMultiPlotForRead() {
+namespace {
+
+// MultiPlot switched off as its button does, the window staying, and why
+// said in the status bar; false while it is off.
+bool endMultiPlot(std::string_view why) {
     auto& mp = core::MULTIPLOT_LIST;
-    if (mp.MULTIPLOT_MODE == 0) return;
-    // As the MultiPlot button switches it off; the window stays.
+    if (mp.MULTIPLOT_MODE == 0) return false;
     mp.MULTIPLOT_MODE = 0;
     mp.MULTIPLOT_COUNT = 0;
     const int focus = platform::focusedWindowUnit();
@@ -924,7 +925,17 @@ void endMultiPlotForRead() {
     clearEntryNumbers();
     platform::focusWindowUnit(focus);
     SETMENUOPTIONS();  // "&Save Multiplot file..." follows the mode
-    sayOfFileShown(std::string(kMultiPlotEndedText));
+    sayOfFileShown(std::string(why));
+    return true;
+}
+
+}  // namespace
+
+void endMultiPlotForRead() { endMultiPlot(kMultiPlotEndedText); }
+
+bool endMultiPlotForDataEntered() {
+    const bool plotted = listPlotted();
+    return endMultiPlot(kMultiPlotEndedForDataText) && plotted;
 }
 
 void endMultiFitWork() {
@@ -933,8 +944,10 @@ void endMultiFitWork() {
     mp.MULTIPLOT_COUNT = 0;
     app::detail::moduleState().MULTIFIT_WINDOW = core::kFalse;
     highlightedCells().clear();
-    // What a run said of the window's files holds no more.
+    // What a run said of the window's files holds no more, and their
+    // readers' notes are said again at their next read.
     forgetBatchStatus();
+    detail::moduleState().notesSaid.clear();
     keyCell().reset();
     keyFile().reset();
     if (!platform::isWindowUnitOpen(kMultiFitUnit)) return;
@@ -973,6 +986,9 @@ void MULTIFIT_DIALOG() {
         SETMENUOPTIONS();  // as for the sets held, whatever the dialogs did meanwhile
         return;
     }
+    // The file chosen is shown, also when MultiPlot was plotting its list:
+    // no entry of the list is drawn in its place or under its label.
+    endMultiPlotForRead();
 
     // The window's state, the menus, the grid emptied.
     app::detail::moduleState().MULTIFIT_WINDOW = core::kTrue;
@@ -1016,7 +1032,6 @@ void MULTIFIT_DIALOG() {
     drawInWindow();
     drawGrid();
     redrawCell(*keyCell());
-    followListedFiles();
 
     // The plot window beside the multi-fit window, set up first if it has
     // not been yet (its first drawing would otherwise place it anew).
@@ -1034,9 +1049,8 @@ void MULTIFIT_DIALOG() {
     if (ownWidth == 0) ownWidth = platform::getWindowConfig(kPlotUnit).numxpixels;
     setPlotWidth(std::min(ownWidth, platform::windowViewWidth(kPlotUnit)));
 
-    // The plot shows the file just read, or while MultiPlot is on the files
-    // of the list that this folder holds; the list highlights them.
-    showOpenedFiles();
+    // The plot shows the file just read; the list highlights it.
+    PLOTREFRESH();
     platform::focusWindowUnit(kMultiFitUnit);
     DOWAIT(core::kFalse);
     markShownFiles();
@@ -1054,18 +1068,16 @@ void DOLEFTMOUSEBUTTONMULTI(Int, Int, Int, Int x, Int y) {
     platform::focusWindowUnit(kPlotUnit);
 }
 
-bool MULTIFIT(Int column, Int row, std::string_view mode) {
-    if (mode.substr(0, 5) == "doall") {
-        const BatchResult run = fitListedFiles(listedCells());
-        if (!platform::frameCloseRequested()) tellEndOfRun(run);
-        return run.fitted > 0;
-    }
+namespace {
+
+// MULTIFIT's read of one cell, what its reader says told as asked.
+bool readCell(Int column, Int row, Telling telling) {
     const auto& grid = *app::detail::moduleState().MULTIFIT_GRID;
     row = std::max<Int>(row, 1);
     bool taken = false;
     if (column >= 1 && column <= app::kGridColumns && row <= app::kGridRows && isTrue(grid.GRID_LISTED(column, row))) {
         const FileRead read = readListedFile({column, row});
-        core::tell(read.outcome);
+        tellOfFile(read.path, read.outcome, telling);
         taken = read.taken;
         if (taken) platform::focusWindowUnit(kPlotUnit);
     }
@@ -1076,6 +1088,19 @@ bool MULTIFIT(Int column, Int row, std::string_view mode) {
     core::tell(reports::MAKEMULTIFITFILEFRAME(" ", -1));
     return taken;
 }
+
+}  // namespace
+
+bool MULTIFIT(Int column, Int row, std::string_view mode) {
+    if (mode.substr(0, 5) == "doall") {
+        const BatchResult run = fitListedFiles(listedCells());
+        if (!platform::frameCloseRequested()) tellEndOfRun(run);
+        return run.fitted > 0;
+    }
+    return readCell(column, row, Telling::All);
+}
+
+bool readListedFileAgain(Int column, Int row) { return readCell(column, row, Telling::New); }
 
 void renumberEntries() {
     const int focus = platform::focusedWindowUnit();

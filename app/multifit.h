@@ -20,11 +20,11 @@ namespace app {
 // folder is not entered, reached through a link of another user, changes
 // nothing), opens the window, lists the files of its folder with its
 // extension, sorted by name (the first 4999; the number left out is said),
-// and places the plot window beside the window. Every opening plots the
-// file read, or while MultiPlot is on the files of the list that the folder
-// holds (a list left without any is emptied). The window's close box ends
-// the multi-fit work (endMultiFitWork), after which a plot of the
-// multi-plot list gives way to the data set held.
+// and places the plot window beside the window. Every opening shows the
+// file read: a MultiPlot view ends as a read through the File menu ends it
+// (endMultiPlotForRead). The window's close box ends the multi-fit work
+// (endMultiFitWork), after which a plot of the multi-plot list gives way to
+// the data set held.
 void MULTIFIT_DIALOG();
 
 // Leaving the multi-fit work (New data set, a tutorial, the window's close
@@ -32,21 +32,27 @@ void MULTIFIT_DIALOG();
 // window back in its own place.
 void endMultiFitWork();
 
-// Highlights in the window the names of the files the plot shows: the
-// multi-plot list's while MultiPlot is plotting it, else the file of the
-// set shown, when the window lists it (its folder and name).
+// After the plot changed: what "Fit All" or the end of a MultiPlot view
+// said in the status bar goes once the plot no longer shows what it spoke
+// of (the same file, alone rather than the multi-plot list, with MultiPlot
+// as it was); and the window highlights the names of the files the plot
+// shows: the multi-plot list's while MultiPlot is plotting it, else the
+// file of the set shown, when the window lists it (its folder and name).
 void markShownFiles();
 
-// After a refresh: the list's highlight follows the file the plot shows,
-// and what "Fit All" (or the end of a MultiPlot view) said in the status
-// bar goes once the plot shows another file. The focus stays.
+// markShownFiles after a refresh, the focus left where it was.
 void followFileShown();
 
-// A data file read through the File menu while MultiPlot is on: MultiPlot
+// While MultiPlot is on, a data file read through the File menu or into
+// the multi-fit window opened anew, or data the user entered into the sets
+// (a change through the Input-data dialog, Edit "Input data..."): MultiPlot
 // is switched off as its button does (the window and its files stay), so
-// that the refresh that follows shows the file read; the status bar says
-// so. Nothing while MultiPlot is off.
+// that the refresh that follows shows the file read or the data entered,
+// never the list's files read over them; the status bar says so. Nothing
+// while MultiPlot is off. The second returns whether the plot showed the
+// list.
 void endMultiPlotForRead();
+bool endMultiPlotForDataEntered();
 
 // The window's left-button-press routine; (x, y) in the window's pixels.
 void DOLEFTMOUSEBUTTONMULTI(core::Int unit, core::Int event, core::Int keystate, core::Int x, core::Int y);
@@ -67,7 +73,8 @@ void DOLEFTMOUSEBUTTONMULTI(core::Int unit, core::Int event, core::Int keystate,
 // being read, with its reason there too). The listed names are the
 // program's: the readers follow no link of another user
 // (core::ReadingListedFiles), in a click's read as well. Any other mode: the one cell (column, max(row, 1)),
-// only read, what its reader says told; the caller plots it. A file's sets
+// only read, what its reader says told (and kept as said of that file, see
+// readListedFileAgain); the caller plots it. A file's sets
 // replace the data sets held: it is read from set 1 on, and every set it
 // does not provide (the composite included) is absent, so that its fit,
 // drawing and report hold its own sets alone. A file not read, or that
@@ -77,6 +84,14 @@ void DOLEFTMOUSEBUTTONMULTI(core::Int unit, core::Int event, core::Int keystate,
 // file's sets were taken ("doall": whether the run fitted any file); false
 // for a cell not listed or a file not read, the sets held staying.
 bool MULTIFIT(core::Int column, core::Int row, std::string_view mode);
+
+// A listed file read again for a replot of the multi-plot list, as
+// MULTIFIT "doone" reads it, telling only what its reader had not said of
+// that file since the user last read it (a click, Enter, a multi-plot file
+// read): a note is said once per read the user asks for, never again at a
+// refresh, and a file that can no longer be read is named once however
+// often the list holds it.
+bool readListedFileAgain(core::Int column, core::Int row);
 
 // The multi-plot list's numbers in the window's left margin drawn anew
 // from the list (after entries left it), and the files it shows

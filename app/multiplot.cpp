@@ -69,7 +69,9 @@ bool READMULTIPLOT(std::string_view name) {
         mp.SET_LABEL(count) = e.label;
     }
     mp.MULTIPLOT_COUNT = count;
-    detail::moduleState().multiPlotFolder = detail::moduleState().MULTIFIT_GRID->MULTIFIT_FOLDER.trimmed();
+    // The files of a list read are read anew: their readers' notes are said
+    // once more.
+    detail::moduleState().notesSaid.clear();
     platform::focusWindowUnit(platform::kPlotUnit);
     if (!missing.empty())
         core::POPUP_MESSAGE(files::kMultiPlotCaption,

@@ -242,6 +242,7 @@ void INPUT_DATA_DIALOG() {
                             "data set to edit its input data.");
         return;
     }
+    const core::EnteredSets entered = core::EnteredSets::now();
     const Int type = I.DATA_TYPE_IN(k);
     const bool cumulative = isCumulative(type);
     const bool wasPresent = I.PRESENT(k) > 0;
@@ -345,6 +346,9 @@ void INPUT_DATA_DIALOG() {
     }
     core::markPresent(k);
     core::CONVERTDATA(k);
+    // Data the user changed are shown, not the MultiPlot list's files read
+    // over them.
+    if (core::EnteredSets::now() != entered) endMultiPlotForDataEntered();
     PLOTREFRESH();
 }
 

@@ -18,8 +18,10 @@ void NEW_DATASET();
 // folder, opens it in the text editor, waits for the editor and reads the
 // table back into the set, which is then re-packed, converted and
 // refreshed: a present set stays where it starts, one entered anew goes
-// behind the last present set before it (core::placeSet). See new_data.cpp
-// for the file's layout and how it is read.
+// behind the last present set before it (core::placeSet). A table changed
+// while MultiPlot is on ends the MultiPlot view first
+// (endMultiPlotForDataEntered), so that the refresh shows it. See
+// new_data.cpp for the file's layout and how it is read.
 void INPUT_DATA_DIALOG();
 
 // The working file of INPUT_DATA_DIALOG.

@@ -34,7 +34,7 @@ MultiPlotEntryReader& entryReader() { return detail::moduleState().entryReader; 
 
 bool readEntry(Int column, Int row) {
     if (entryReader()) return entryReader()(column, row);
-    return MULTIFIT(column, row, "doone");
+    return readListedFileAgain(column, row);
 }
 
 // Entry i taken out of the multi-plot list, the later ones moved up.

@@ -46,7 +46,8 @@ void PLOTREFRESH(const RefreshRequest& request);
 void PLOTREFRESH();  // refitting
 
 // Replots the multi-plot list: one pass per entry with CURRENT_SET 1, each
-// entry's data file read first (MULTIFIT "doone") and drawn as the entry's
+// entry's data file read first (readListedFileAgain: MULTIFIT's "doone",
+// saying only what was not said of the file before) and drawn as the entry's
 // set of the graph on the range its reading took; the fit report holds a
 // table per entry, headed by its file. An entry whose file cannot be read
 // (its reader says why) leaves the list, the later ones move up and the
@@ -84,7 +85,7 @@ PlotPass replacePlotPass(PlotPass pass);
 
 // Reads the data file of the multi-plot entry in (column, row) of the
 // multi-fit window's grid before its pass, true when its sets were taken;
-// empty (the default): the batch fitting's MULTIFIT(column, row, "doone").
+// empty (the default): the batch fitting's readListedFileAgain(column, row).
 // Returns the previous reader.
 using MultiPlotEntryReader = std::function<bool(core::Int column, core::Int row)>;
 MultiPlotEntryReader replaceMultiPlotEntryReader(MultiPlotEntryReader reader);

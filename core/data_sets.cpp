@@ -1,6 +1,7 @@
 #include "core/data_sets.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -336,6 +337,36 @@ PresentFlags keepOnlySet(Int k) {
         if (s != k) I.PRESENT(s) = 0;
     return before;
 }
+
+EnteredSets EnteredSets::now() {
+    const auto& I = DATASET_INFO;
+    const auto& P = DATASET_POINTS;
+    const auto& U = UNITS;
+    EnteredSets e;
+    auto take = [&e](auto v) {
+        static_assert(sizeof v == sizeof(std::uint32_t));
+        e.bits_.push_back(std::bit_cast<std::uint32_t>(v));
+    };
+    for (Int k = 1; k <= kComponentSets; ++k) {
+        take(I.PRESENT(k));
+        if (I.PRESENT(k) <= 0) continue;
+        for (const Int code :
+             {I.FIRST(k), I.LAST(k), I.N_INTERVALS(k), I.DATA_TYPE_IN(k), I.SIZE_TYPE_IN(k), I.WEIGHTING_IN(k),
+              U.SIZE_UNITS_IN(k), U.WEIGHT_UNITS_IN(k), U.DENSITY_UNITS_IN(k), I.ERROR_TYPE(k)})
+            take(code);
+        take(I.DENSITY(k));
+        const Stretch own = ownStretch(k);
+        for (Int i = std::max<Int>(own.first, 1); i <= std::min<Int>(own.last, kPointStoreSize); ++i) {
+            for (const Real v : {P.POINT_SIZE(i), P.POINT_SIZE2(i), P.POINT_DATA(i), P.POINT_ERROR(i), P.POINT_BLANK(i),
+                                 P.DATA_CORR(i), P.SIZE_CORR(i), P.POINT_DENSITY(i)})
+                take(v);
+            take(P.POINT_INCLUDE(i));
+        }
+    }
+    return e;
+}
+
+void forgetComposite() { DATASET_INFO.PRESENT(kCompositeSet) = 0; }
 
 void restorePresent(const PresentFlags& flags) { DATASET_INFO.PRESENT = flags; }
 

@@ -21,8 +21,10 @@
 //     present set, that set and the ones behind it move up, also past
 //     absent sets between (SHIFTDATA alone moves nothing when the next set
 //     is absent).
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/outcome.h"
 #include "core/state.h"
@@ -150,6 +152,23 @@ using PresentFlags = PerSet<Int>;
 PresentFlags clearSets();
 // Sets k alone present (as it was); returns the flags they had.
 PresentFlags keepOnlySet(Int k);
+// What the user enters of the component sets, taken to tell whether a
+// command changed it: of each present set its place, how its input is
+// read (data form, size type, weighting, their units, density and its
+// unit, error type) and its input points (sizes, data, corrections,
+// blanks, errors, densities, include flags), bit for bit.
+class EnteredSets {
+public:
+    static EnteredSets now();
+    friend bool operator==(const EnteredSets&, const EnteredSets&) = default;
+
+private:
+    std::vector<std::uint32_t> bits_;
+};
+// The composite absent: it was built from component sets that are no
+// longer held (a read replaced them). The next fit that joins the sets
+// builds it anew from those held, when they merge.
+void forgetComposite();
 // The flags given back.
 void restorePresent(const PresentFlags& flags);
 

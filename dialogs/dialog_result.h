@@ -14,6 +14,7 @@
 namespace dialogs {
 
 enum class FollowUp : unsigned char {
+    DataEntered,          // the user changed the sets' data: a MultiPlot view gives way to them
     SaveSettings,         // the settings file rewritten
     Refresh,              // the plot refreshed: converted, refitted, drawn
     RefreshWithoutRefit,  // the plot refreshed from the fits held (no call of the library)

@@ -1,6 +1,7 @@
 // The input-data parameters dialog with its data editor.
 #include "dialogs/input_data.h"
 
+#include "core/data_sets.h"
 #include "core/messages.h"
 #include "core/state.h"
 #include "dialogs/data_editor.h"
@@ -30,18 +31,25 @@ void showInputDataPage(platform::DialogRecord& dlg, int id, int callbackType) {
 DialogResult INPUT_DATA_PARAMETERS_DIALOG2() {
     auto& I = core::DATASET_INFO;
     auto& E = dialogs::detail::moduleState().EDITOR_BUFFERS;
+    // What Cancel gives back, taken before the dialog changes anything:
+    // the set shown (the dialog opens on set 1), the present flags, what
+    // tab changes store (the points; a set of another length re-packs the
+    // sets after it and takes the per-set defaults of conditioning, fit
+    // range, texts and result slots), the automatic data entry (its
+    // distribution generator sets the data form) and the editor's store.
+    // Cancel leaves the program as it was: the plot, its hot spots and the
+    // next save go on acting on the set shown.
+    const KeptState kept(core::DATASET_POINTS, core::DATASET_INFO, core::CONDITIONING, core::UNITS, core::UNIT_FACTORS,
+                         core::DATASET_TEXT, core::MULTIPLOT_LIST, core::FIT_RESULTS,
+                         dialogs::detail::moduleState().DATA_GENERATION, E,
+                         dialogs::detail::moduleState().DATA_DIALOGS);
+    const core::EnteredSets entered = core::EnteredSets::now();
+    const core::Int pageSet = I.PAGE_SET;
     // 1.-2. The editor's view from the top of set 1.
     E.EDITOR_SET = 1;
     E.EDITOR_FIRST_ROW.fill(1);
     dataDialogShownSet() = 1;
     I.CURRENT_SET = 1;
-    // What Cancel gives back (the present flags among it): tab changes store the points (a set of
-    // another length re-packs the sets after it and takes the per-set
-    // defaults of conditioning, fit range, texts and result slots) and the
-    // automatic data entry; its distribution generator sets the data form.
-    const KeptState kept(core::DATASET_POINTS, core::DATASET_INFO, core::CONDITIONING, core::UNITS, core::UNIT_FACTORS,
-                         core::DATASET_TEXT, core::MULTIPLOT_LIST, core::FIT_RESULTS,
-                         dialogs::detail::moduleState().DATA_GENERATION);
     // 3.-4. Data set 1 decides the form.
     const bool set1 = I.PRESENT(1) != 0;
     if (set1 && I.N_INTERVALS(1) + 1 > 1000)
@@ -80,12 +88,19 @@ DialogResult INPUT_DATA_PARAMETERS_DIALOG2() {
     forgetChoices(r.page);
     if (!accepted) {
         kept.restore();
+        I.PAGE_SET = pageSet;  // the page shown last too: nothing of the dialog stays
         return DialogResult::cancelled();
     }
     core::PLOT_RANGE.SHOW_ALL_SETS = core::kTrue;
-    // The sets present now decide which menu items are open.
-    if (core::APP_STATE.AUTO_REFIT == 1) return DialogResult::accepted({FollowUp::UpdateMenus, FollowUp::Refresh});
-    return DialogResult::accepted({FollowUp::UpdateMenus});
+    // The sets present now decide which menu items are open. Data the user
+    // changed are the user's from now on: no MultiPlot view reads its files
+    // over them.
+    const bool refresh = core::APP_STATE.AUTO_REFIT == 1;
+    if (core::EnteredSets::now() != entered)
+        return refresh ? DialogResult::accepted({FollowUp::DataEntered, FollowUp::UpdateMenus, FollowUp::Refresh})
+                       : DialogResult::accepted({FollowUp::DataEntered, FollowUp::UpdateMenus});
+    return refresh ? DialogResult::accepted({FollowUp::UpdateMenus, FollowUp::Refresh})
+                   : DialogResult::accepted({FollowUp::UpdateMenus});
 }
 
 }  // namespace dialogs

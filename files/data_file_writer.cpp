@@ -269,9 +269,9 @@ void DataFileWriter::inputRows(Int k) {
         const Int r = i - first + 1;
         add(Record()
                 .PG(2, value(sizes(i), k, "input", r, "size"), 14, 6)
-                .F(17, value(P.SIZE_CORR(i), k, "input", r, "size correction"), 7, 4)
+                .FHeld(17, value(P.SIZE_CORR(i), k, "input", r, "size correction"), 7, 4)
                 .PG(26, value(P.POINT_DATA(i), k, "input", r, "data"), 12, 6)
-                .F(39, value(P.DATA_CORR(i), k, "input", r, "data correction"), 7, 4)
+                .FHeld(39, value(P.DATA_CORR(i), k, "input", r, "data correction"), 7, 4)
                 .PG(49, value(P.POINT_BLANK(i), k, "input", r, "blank"), 12, 4)
                 .PG(62, value(P.POINT_ERROR(i), k, "input", r, "uncertainty"), 12, 4)
                 .PG(76, value(P.POINT_DENSITY(i), k, "input", r, "particle density in kg/m3"), 12, 4)
@@ -285,7 +285,7 @@ void DataFileWriter::inputRows(Int k) {
     if (dataType == DATA_CLASSIFIED || dataType >= DATA_CUM_LESS) {
         Record closing;
         closing.PG(2, value(P.POINT_SIZE(b), k, "input", r, "size"), 14, 6)
-            .F(17, value(P.SIZE_CORR(b), k, "input", r, "size correction"), 7, 4);
+            .FHeld(17, value(P.SIZE_CORR(b), k, "input", r, "size correction"), 7, 4);
         if (dataType >= DATA_CUM_LESS) closing.PG(26, value(P.POINT_DATA(b), k, "input", r, "data"), 12, 6);
         add(closing.str());
     }

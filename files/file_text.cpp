@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "core/strings.h"
 #include "textio/format.h"
@@ -20,6 +22,12 @@ namespace {
 constexpr int kWidestField = 80;
 
 bool allAsterisks(const std::string& s) { return !s.empty() && s.find_first_not_of('*') == std::string::npos; }
+
+// The text right-aligned in w characters, whole where it is longer.
+std::string rightAligned(const std::string& text, int w) {
+    const auto width = static_cast<std::size_t>(std::max(w, 0));
+    return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+}
 
 template <typename Format>
 std::string widened(int w, Format format) {
@@ -235,6 +243,7 @@ Record& Record::place(int column, std::string_view text, int width) {
 Record& Record::at(int column, std::string_view text) { return place(column, text, -1); }
 Record& Record::I(int column, Int v, int w) { return place(column, fieldI(v, w), w); }
 Record& Record::F(int column, Real v, int w, int d) { return place(column, fieldF(v, w, d), w); }
+Record& Record::FHeld(int column, Real v, int w, int d) { return place(column, fieldFHeld(v, w, d), w); }
 Record& Record::PG(int column, Real v, int w, int d) { return place(column, field1PG(v, w, d), w); }
 Record& Record::L(int column, logical v, int w) { return place(column, fieldL(v, w), w); }
 
@@ -250,6 +259,67 @@ std::string fieldI(Int v, int w) {
 
 std::string fieldF(Real v, int w, int d) {
     return widened(w, [v, d](int ww) { return textio::formatF(v, ww, d); });
+}
+
+namespace {
+
+// What a number's text reads back as; not a number when it does not read.
+double readBack(std::string_view text) {
+    Real r = 0.0f;
+    const std::size_t from = text.find_first_not_of(' ');
+    if (from == std::string_view::npos || textio::readF(text.substr(from), 0, r) != textio::ReadStatus::Ok)
+        return std::nan("");
+    return r;
+}
+
+// v in fixed point or exponent form with the given decimals, always with a
+// point and an upper-case exponent letter; empty when it cannot be made.
+std::string formOf(Real v, std::chars_format format, int decimals) {
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, format, decimals);
+    if (ec != std::errc()) return {};
+    std::string text(buffer, end);
+    const std::size_t e = text.find('e');
+    if (e != std::string::npos) text[e] = 'E';
+    if (text.find('.') == std::string::npos) text.insert(e == std::string::npos ? text.size() : e, ".");
+    return text;
+}
+
+// The texts of v in at most w characters: fixed point with as many
+// decimals as fit, then exponent forms with two exponent digits, then with
+// one ("1.23E-4").
+std::vector<std::string> textsWithin(Real v, int w) {
+    std::vector<std::string> texts;
+    auto add = [&](std::string text) {
+        if (!text.empty() && text.size() <= static_cast<std::size_t>(w)) texts.push_back(std::move(text));
+    };
+    for (int decimals = w; decimals >= 0; --decimals) add(formOf(v, std::chars_format::fixed, decimals));
+    for (int decimals = w; decimals >= 0; --decimals) {
+        const std::string text = formOf(v, std::chars_format::scientific, decimals);
+        add(text);
+        const std::size_t e = text.find('E');
+        if (e != std::string::npos && e + 2 < text.size() && text[e + 2] == '0')
+            add(text.substr(0, e + 2) + text.substr(e + 3));
+    }
+    return texts;
+}
+
+}  // namespace
+
+std::string fieldFHeld(Real v, int w, int d) {
+    const std::string fixed = fieldF(v, w, d);
+    if (!std::isfinite(v) || readBack(fixed) == v) return fixed;
+    if (shortestText(v).size() <= static_cast<std::size_t>(w)) return shortestField(v, w);
+    std::string nearest = fixed;
+    double off = std::abs(readBack(fixed) - v);
+    for (const std::string& text : textsWithin(v, w)) {
+        const double o = std::abs(readBack(text) - v);
+        if (o < off || std::isnan(off)) {
+            nearest = text;
+            off = o;
+        }
+    }
+    return rightAligned(nearest, w);
 }
 
 std::string field1PG(Real v, int w, int d) {
@@ -277,11 +347,7 @@ core::Outcome FiniteValues::refusal(const std::string& file) const {
                                                           " was not written: " + field_ + " is not a finite number."});
 }
 
-std::string shortestField(Real v, int w) {
-    const std::string text = shortestText(v);
-    const auto width = static_cast<std::size_t>(std::max(w, 0));
-    return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
-}
+std::string shortestField(Real v, int w) { return rightAligned(shortestText(v), w); }
 
 std::string lineSafe(std::string_view text) {
     std::string s(text);

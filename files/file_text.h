@@ -171,6 +171,7 @@ public:
     // Number fields of the edit descriptors Iw, Fw.d, 1PGw.d and Lw.
     Record& I(int column, Int v, int w);
     Record& F(int column, Real v, int w, int d);
+    Record& FHeld(int column, Real v, int w, int d);
     Record& PG(int column, Real v, int w, int d);
     Record& L(int column, logical v, int w);
     Record& append(std::string_view text);
@@ -187,6 +188,12 @@ private:
 std::string fieldI(Int v, int w);
 std::string fieldF(Real v, int w, int d);
 std::string field1PG(Real v, int w, int d);
+// Fw.d where its text reads back to v; otherwise the shortest text that
+// reads back to v where it fits in w characters; otherwise the text of at
+// most w characters (fixed point or exponent form, with a point) that
+// reads back nearest to v. A value Fw.d would round to another (3E-05 to
+// 0.0000 in F7.4) keeps its digits in the field: "3.0E-05".
+std::string fieldFHeld(Real v, int w, int d);
 // Lw: T or F (bit 0 of the logical) right-aligned.
 std::string fieldL(logical v, int w);
 

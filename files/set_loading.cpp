@@ -16,6 +16,7 @@ using core::Int;
 void convertLoadedSet(Int k) {
     auto& I = core::DATASET_INFO;
     core::markPresent(k);
+    core::forgetComposite();
     // The fit range is the set's fitting boundaries as they stand (none for
     // a set entered anew or resized): the conversion derives its intervals.
     core::CONVERTDATA(k);
@@ -208,6 +209,7 @@ Int placeReadSet(Int k, Int n, std::string_view file, Outcome& outcome) {
     outcome.note(aboutFile(placed.said(), file));
     if (placed.placed()) {
         markPresent(k);
+        forgetComposite();
         DATASET_TEXT.DATA_FILE_NAME(k) = file;
     }
     return placed.intervals;

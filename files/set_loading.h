@@ -18,8 +18,9 @@ class LineInput;
 using core::Int;
 
 // Marks set k present and converts it with the fitting boundaries it has
-// (the caller clears them for a set entered anew or resized). The
-// composite view is switched on and N_SETS counts up to the highest
+// (the caller clears them for a set entered anew or resized); the
+// composite of the sets held before is forgotten (core::forgetComposite).
+// The composite view is switched on and N_SETS counts up to the highest
 // present component set.
 void convertLoadedSet(core::Int k);
 
@@ -78,7 +79,8 @@ core::Outcome readDataFileText(std::string_view name, std::string& text);
 // Places component set k (1..4) for n intervals behind the set before it
 // (core::placeSet; the data-limit message in the outcome, naming the file,
 // when they do not all fit before the composite's slot), marks it present
-// as read from the file (DATA_FILE_NAME) and enters its points anew
+// as read from the file (DATA_FILE_NAME), forgets the composite of the
+// sets held before (core::forgetComposite) and enters its points anew
 // (core::enterSetAnew, the extra boundary element included). Returns the
 // intervals kept; 0 (and nothing changed) when there is no room at all.
 Int placeReadSet(Int k, Int n, std::string_view file, core::Outcome& outcome);

@@ -182,9 +182,11 @@ void writeTableBody(std::string& out, std::string_view name, Int k, TableHeading
         return;
     }
 
-    // The unit of the fitting boundaries: the size unit remembered for the
-    // geometric diameter, its first 10 characters without blanks.
-    std::string boundaryUnit = sizeUnitName(1, core::UNIT_FACTORS.SIZE_UNITS_BY_TYPE(1, k)).substr(0, 10);
+    // The unit of the fitting boundaries: the unit their numbers are in,
+    // that of the sizes shown (as on the particle size's line), its first 10
+    // characters without blanks. The unit the dialogs remember for a size
+    // type may be another: a file read brings the unit it was shown in.
+    std::string boundaryUnit = sizeUnitName(sizeType, UNITS.SIZE_UNITS_DISP(k)).substr(0, 10);
     boundaryUnit.erase(std::remove(boundaryUnit.begin(), boundaryUnit.end(), ' '), boundaryUnit.end());
     // The sizes the set's last fit covered (its fitting boundaries before
     // any fit).

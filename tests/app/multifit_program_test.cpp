@@ -566,21 +566,27 @@ TEST_F(MultiFitProgram, LeavingTheMultiFitWorkTurnsMultiPlotOffAndPutsThePlotBac
     program.saveFramePng("multifit_left_for_tutorial_1");
 }
 
-// The MultiPlot button shows the mode, also in a window built anew.
+// The MultiPlot button shows the mode, also in a window built anew, whose
+// opening ends MultiPlot to show the file chosen.
 TEST_F(MultiFitProgram, TheMultiPlotButtonShowsTheModeInAWindowBuiltAnew) {
     writeSpectrum(data / "run1.qbl", 0.2);
     open(data / "run1.qbl");
     click({2, 1});  // MultiPlot on
     program.clearDrawing();
     open(data / "run1.qbl");
-    ASSERT_EQ(core::MULTIPLOT_LIST.MULTIPLOT_MODE, 1);
+    ASSERT_EQ(core::MULTIPLOT_LIST.MULTIPLOT_MODE, 0);
     bool on = false, off = false;
     for (const std::string& l : program.drawingLines()) {
         on = on || l.find("\"MultiPlot On\"") != std::string::npos;
         off = off || l.find("\"MultiPlot Off\"") != std::string::npos;
     }
+    EXPECT_FALSE(on);
+    EXPECT_TRUE(off);
+    program.clearDrawing();
+    click({2, 1});  // on again
+    on = false;
+    for (const std::string& l : program.drawingLines()) on = on || l.find("\"MultiPlot On\"") != std::string::npos;
     EXPECT_TRUE(on);
-    EXPECT_FALSE(off);
 }
 
 // The multi-fit window's close box ends the multi-fit work like New data
@@ -894,8 +900,8 @@ TEST_F(MultiFitProgram, TheFirstFileReplacesTheDataSets) {
 
 // A multi-fit in one folder, then the window opened again on a file of
 // another folder: the plot shows that file, which the list highlights;
-// with MultiPlot on, a list whose files the new folder does not hold is
-// left empty and the plot shows the file too.
+// with MultiPlot on, the opening ends MultiPlot and the plot shows the file
+// too.
 TEST_F(MultiFitProgram, OpeningAgainShowsTheFileChosen) {
     writeSpectrum(data / "run1.qbl", 0.3);
     writeSpectrum(data / "run2.qbl", 0.8);
@@ -922,12 +928,11 @@ TEST_F(MultiFitProgram, OpeningAgainShowsTheFileChosen) {
     click({1, 4});
     ASSERT_EQ(core::MULTIPLOT_LIST.MULTIPLOT_COUNT, 2);
     open(other / "late.qbl");
-    EXPECT_EQ(core::MULTIPLOT_LIST.MULTIPLOT_MODE, 1);
-    EXPECT_EQ(core::MULTIPLOT_LIST.MULTIPLOT_COUNT, 0);
+    EXPECT_EQ(core::MULTIPLOT_LIST.MULTIPLOT_MODE, 0);
     EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 2.0, 0.05);
     EXPECT_TRUE(highlighted({1, 3}));
-    EXPECT_TRUE(program.menuEnabled("&File", "&Save Multiplot file..."));
-    // The next click starts the list.
+    EXPECT_FALSE(program.menuEnabled("&File", "&Save Multiplot file..."));
+    // The next click shows its file alone.
     click({1, 4});
     EXPECT_EQ(core::MULTIPLOT_LIST.MULTIPLOT_COUNT, 1);
     EXPECT_EQ(core::MULTIPLOT_LIST.MULTIPLOT_FILE(1), "later");

@@ -24,6 +24,8 @@
 #include "core/code_tables.h"
 #include "core/data_sets.h"
 #include "core/state.h"
+#include "dialogs/data_editor.h"
+#include "dialogs/page_setup.h"
 #include "files/data_file.h"
 #include "platform/api/dialog.h"
 #include "platform/api/graphics.h"
@@ -32,6 +34,7 @@
 #include "platform/qt/qt_platform.h"
 #include "support/file_bytes.h"
 #include "support/program_driver.h"
+#include "textio/latin1.h"
 
 namespace app {
 namespace {
@@ -42,10 +45,12 @@ using test_support::ProgramDriver;
 constexpr std::string_view kOpen = "&Plot and fit multiple data sets (MultiPlot and MultiFit)...";
 constexpr GridCell kFitAll{1, 1}, kMultiPlot{2, 1}, kRefresh{3, 1};
 
-// A data file of one lognormal number spectrum (geometric mean in µm).
-void writeSpectrum(const fs::path& file, double geometricMean) {
+// A data file of one lognormal number spectrum (geometric mean in µm),
+// its set labelled as given (Latin-1) where a label is given.
+void writeSpectrum(const fs::path& file, double geometricMean, std::string_view label = "") {
     (void)core::clearSets();
     ProgramDriver::loadLognormalSet(1, 30, 1000.0, geometricMean, 1.6, 0.01, 40.0);
+    if (!label.empty()) core::MULTIPLOT_LIST.SET_LABEL(1) = label;
     ASSERT_TRUE(files::WRITER(file.string(), 1).ok());
 }
 
@@ -156,13 +161,15 @@ TEST_F(MultiPlotList, AnEmptiedListStaysEmpty) {
     EXPECT_NEAR(setOneMean(), 2.0, 0.05);
 
     // A list of one folder's files; the window opened on another folder
-    // that holds a file of the same name: the list is empty there.
+    // that holds a file of the same name: the file opened is shown there,
+    // MultiPlot off, no entry of the list.
     open(data / "two.qbl");
     if (mp.MULTIPLOT_MODE == 0) click(kMultiPlot);
     click("second");
     ASSERT_EQ(mp.MULTIPLOT_COUNT, 1);
     open(program.folder() / "other" / "second.qbl");
-    EXPECT_EQ(mp.MULTIPLOT_MODE, 1);
+    EXPECT_EQ(mp.MULTIPLOT_MODE, 0);
+    click(kMultiPlot);
     EXPECT_EQ(mp.MULTIPLOT_COUNT, 0);
     displayDataOk();
     EXPECT_EQ(mp.MULTIPLOT_COUNT, 0);
@@ -375,6 +382,193 @@ TEST_F(MultiPlotList, StatusAndHighlightFollowTheFileShown) {
     clickSelector(2);
     EXPECT_FALSE(highlighted("run2"));
     EXPECT_EQ(status(), "");
+}
+
+// The window opened again on a file shows that file: MultiPlot ends as a
+// read through the File menu ends it, said in the status bar, and no entry
+// of the list takes the label of the file read. A list built then pairs
+// each file with its own label.
+TEST_F(MultiPlotList, TheWindowOpenedAgainShowsTheFileChosen) {
+    auto& mp = core::MULTIPLOT_LIST;
+    const std::string first =
+        "\xC3\xA9"
+        "chantillon N\xC2\xBA"
+        "1";
+    const std::string probe =
+        "Gr\xC3\xB6\xC3\x9F"
+        "e Probe N\xC2\xBA"
+        "4";
+    const std::string second =
+        "\xC3\xA9"
+        "chantillon N\xC2\xBA"
+        "2 \xE7\xB2\x92\xE5\xBE\x84";
+    writeSpectrum(data / (first + ".qbl"), 0.3);
+    writeSpectrum(data / (probe + ".qbl"), 0.5);
+    writeSpectrum(data / (second + ".qbl"), 2.0,
+                  "\xE9"
+                  "chantillon N\xBA"
+                  "2.txt");
+    open(data / (first + ".qbl"));
+    click(kMultiPlot);
+    click(probe);
+    ASSERT_EQ(mp.MULTIPLOT_COUNT, 1);
+
+    program.clearDrawing();
+    open(data / (second + ".qbl"));
+    EXPECT_EQ(mp.MULTIPLOT_MODE, 0);
+    EXPECT_EQ(status(), "MultiPlot switched off: the plot shows the file read.");
+    EXPECT_NEAR(setOneMean(), 2.0, 0.05);
+    EXPECT_EQ(fs::path(core::DATASET_TEXT.DATA_FILE_NAME(1).trimmed()).filename(), second + ".qbl");
+    EXPECT_TRUE(drawn("\"MultiPlot Off\""));
+    EXPECT_FALSE(drawn("\"1 "));  // no legend of a list
+    EXPECT_TRUE(highlighted(second));
+    EXPECT_FALSE(highlighted(probe));
+    EXPECT_FALSE(program.menuEnabled("&File", "&Save Multiplot file..."));
+    program.saveFramePng("multiplot_window_opened_again");
+
+    click(kMultiPlot);
+    click(probe);
+    click(second);
+    program.answerFileDialog(data / "list.mpt");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Save Multiplot file..."));
+    EXPECT_EQ(test_support::fileBytes(data / "list.mpt"), "Version: 1\nNumber of plots:  2\n" + probe + "\n" +
+                                                              textio::nameInLatin1(probe) + "\n" + second + "\n" +
+                                                              textio::nameInLatin1(second) + "\n");
+    EXPECT_TRUE(program.messages().empty());
+}
+
+// The status bar says only what holds now, by every route: "Fit All
+// finished" goes once the plot shows the MultiPlot list, by a click or by a
+// multi-plot file read; "MultiPlot switched off" goes once MultiPlot is on
+// again.
+TEST_F(MultiPlotList, TheStatusBarSpeaksOfWhatThePlotShows) {
+    for (const char* run : {"run1", "run2", "run3"}) writeSpectrum(data / (std::string(run) + ".qbl"), 0.5);
+    const fs::path late = program.folder() / "late.qbl";
+    writeSpectrum(late, 2.0);
+    std::ofstream(data / "list.mpt") << "Version: 1\nNumber of plots:  1\nrun2\nrun2\n";
+    open(data / "run1.qbl");
+    const std::string finished = "Fit All finished: 3 of 3 files fitted.";
+    click(kFitAll);
+    ASSERT_EQ(status(), finished);
+    click(kMultiPlot);
+    click("run3");  // the last file fitted, now the list's one entry
+    EXPECT_EQ(status(), "");
+    displayDataOk();
+    EXPECT_EQ(status(), "");
+
+    click(kFitAll);
+    ASSERT_EQ(status(), finished);
+    program.answerFileDialog(data / "list.mpt");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read Multiplot file..."));
+    ASSERT_EQ(core::MULTIPLOT_LIST.MULTIPLOT_COUNT, 1);
+    EXPECT_EQ(status(), "");
+
+    read(late);
+    ASSERT_EQ(status(), "MultiPlot switched off: the plot shows the file read.");
+    click(kMultiPlot);
+    EXPECT_EQ(status(), "");
+    click("run1");
+    displayDataOk();
+    EXPECT_EQ(status(), "");
+    EXPECT_TRUE(program.messages().empty());
+}
+
+// Data the user enters while MultiPlot is on are the user's: the
+// Input-data dialog's OK and Edit "Input data..." end the MultiPlot view,
+// said in the status bar, and no later refresh reads the list's files over
+// them.
+TEST_F(MultiPlotList, DataEnteredDuringMultiPlotStay) {
+    auto& mp = core::MULTIPLOT_LIST;
+    const auto& P = core::DATASET_POINTS;
+    const auto& I = core::DATASET_INFO;
+    core::APP_STATE.AUTO_REFIT = 0;
+    writeSpectrum(data / "run1.qbl", 0.4);
+    writeSpectrum(data / "run2.qbl", 0.8);
+    open(data / "run1.qbl");
+    click(kMultiPlot);
+    QScrollArea* list = qobject_cast<QScrollArea*>(program.frame().subWindowOf(platform::kMultiFitUnit)->widget());
+    ASSERT_NE(list, nullptr);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);  // from the MultiPlot button to run1, the file read
+    QTest::keyClick(list, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(mp.MULTIPLOT_COUNT, 1);
+
+    using platform::DialogAction;
+    program.dialogs().runs.push_back(
+        {150,
+         {DialogAction::type(dialogs::editor_grid::dataCell(1), "100"),
+          DialogAction::type(dialogs::editor_grid::dataCell(2), "200"), DialogAction::press(1)}});
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Input-data parameters..."));
+    EXPECT_EQ(mp.MULTIPLOT_MODE, 0);
+    EXPECT_EQ(status(), "MultiPlot switched off: the plot shows the data entered.");
+    auto typedStay = [&] {
+        program.clearDrawing();
+        program.dialogs().runs.push_back({114,
+                                          {DialogAction::uncheck(dialogs::page_setup::kShowFlag[2]),
+                                           DialogAction::press(1)}});  // no added functions
+        ASSERT_TRUE(program.chooseMenu("&Edit", "&Plot setup..."));
+        EXPECT_EQ(P.POINT_DATA(I.FIRST(1)), 100.0f);
+        EXPECT_EQ(P.POINT_DATA(I.FIRST(1) + 1), 200.0f);
+        EXPECT_FALSE(drawn("\"1 run"));
+    };
+    typedStay();
+
+    // The same through the text editor.
+    click(kMultiPlot);
+    click("run2");
+    ASSERT_EQ(mp.MULTIPLOT_COUNT, 1);
+    program.onEditor([](const fs::path& file) {
+        std::vector<std::string> lines;
+        std::ifstream in(file);
+        for (std::string l; std::getline(in, l) && lines.size() < 2;) lines.push_back(l);
+        in.close();
+        std::ofstream out(file, std::ios::trunc);
+        for (const std::string& l : lines) out << l << "\n";
+        out << "0.1 100 1\n0.2 200 1\n0.4 300 1\n0.8\n";
+    });
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Input data..."));
+    EXPECT_EQ(mp.MULTIPLOT_MODE, 0);
+    EXPECT_EQ(status(), "MultiPlot switched off: the plot shows the data entered.");
+    EXPECT_EQ(I.N_INTERVALS(1), 3);
+    typedStay();
+    EXPECT_TRUE(program.messages().empty());
+}
+
+// What a file's reader says is said once per read of the file: at the
+// opening and at each click that adds it, never again at a refresh that
+// reads the list anew (a right click in the plot, a dialog's OK, the
+// "Refresh" button); a listed file that can no longer be read is named
+// once, however often the list holds it.
+TEST_F(MultiPlotList, NotesOfAFileAreSaidOncePerRead) {
+    auto& mp = core::MULTIPLOT_LIST;
+    for (const char* name : {"t1.txt", "t2.txt"})
+        std::ofstream(data / name) << "0.1 5\n0 9\n0.2 6\n0.4 7\n0.8 8\n1.6\n";   // a row of size 0
+    program.dialogs().runs.push_back({113, {platform::DialogAction::press(1)}});  // the free-format dialog
+    open(data / "t1.txt");
+    ASSERT_EQ(program.messages().size(), 1u);
+    EXPECT_EQ(program.messages()[0].caption, "Rows passed over");
+    click(kMultiPlot);
+    program.clearMessages();
+    for (const char* file : {"t1", "t1", "t2"}) click(file);
+    ASSERT_EQ(mp.MULTIPLOT_COUNT, 3);
+    EXPECT_EQ(program.messages().size(), 3u);
+
+    program.clearMessages();
+    program.rightClick(5000, 3000);
+    displayDataOk();
+    program.dialogs().runs.push_back({114, {platform::DialogAction::press(1)}});  // Plot setup
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Plot setup..."));
+    click(kRefresh);
+    EXPECT_TRUE(program.messages().empty());
+    EXPECT_EQ(mp.MULTIPLOT_COUNT, 3);
+
+    fs::remove(data / "t1.txt");
+    displayDataOk();
+    ASSERT_EQ(program.messages().size(), 1u);
+    EXPECT_NE(program.messages()[0].text.find((data / "t1.txt").string()), std::string::npos);
+    EXPECT_EQ(mp.MULTIPLOT_COUNT, 1);
+    EXPECT_EQ(mp.MULTIPLOT_FILE(1), "t2");
 }
 
 }  // namespace

@@ -181,10 +181,10 @@ TEST(ProgramSession, ThePlotWindowStaysWhenItsCloseBoxIsPressed) {
     EXPECT_TRUE(platform::isWindowUnitOpen(platform::kPlotUnit));
 }
 
-// The multi-plot list lives as long as the multi-fit window; a window
-// built anew over a folder whose files moved to other cells keeps each entry
-// with its own file, and a cancelled opening leaves window and list as they
-// were.
+// The multi-plot list lives as long as the multi-fit window: a cancelled
+// opening leaves window and list as they were. A window built anew shows
+// the file chosen, MultiPlot off; the list saved before and read there
+// finds each of its files in the cell the new file list gives it.
 TEST(ProgramSession, MultiPlotEntriesFollowTheirFilesIntoANewFileList) {
     ProgramDriver program;
     program.start();
@@ -197,24 +197,29 @@ TEST(ProgramSession, MultiPlotEntriesFollowTheirFilesIntoANewFileList) {
     auto& mp = core::MULTIPLOT_LIST;
     ASSERT_EQ(mp.MULTIPLOT_COUNT, 2);
 
+    program.answerFileDialog(std::nullopt);  // an opening cancelled: nothing changes
+    ASSERT_TRUE(program.chooseMenu("&File", kMultiFit));
+    EXPECT_EQ(mp.MULTIPLOT_COUNT, 2);
+    EXPECT_EQ(mp.MULTIPLOT_ENTRY(1), 3);
+    EXPECT_TRUE(mp.MULTIPLOT_FILE(1) == "run1");
+    EXPECT_TRUE(platform::isWindowUnitOpen(platform::kMultiFitUnit));
+    program.answerFileDialog(folder / "list.mpt");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Save Multiplot file..."));
+
     // A file sorted before the others moves every file one row down.
     writeSpectrum(folder / "run0.qbl", 5.0);
     program.answerFileDialog(folder / "run1.qbl");
     ASSERT_TRUE(program.chooseMenu("&File", kMultiFit));
+    EXPECT_EQ(mp.MULTIPLOT_MODE, 0);
+    EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 0.3, 0.01);
+    program.answerFileDialog(folder / "list.mpt");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read Multiplot file..."));
     ASSERT_EQ(mp.MULTIPLOT_MODE, 1);
     ASSERT_EQ(mp.MULTIPLOT_COUNT, 2);
     EXPECT_EQ(mp.MULTIPLOT_ENTRY(1), 4);
     EXPECT_EQ(mp.MULTIPLOT_ENTRY(2), 6);
-    clickCell(program, 3, 1);  // Refresh: both entries plotted again, run3 last
-    EXPECT_EQ(app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE.str(), "run3.qbl");
+    EXPECT_EQ(app::detail::moduleState().CURRENT_DATA_FILE.CURRENT_FILE.str(), "run3.qbl");  // plotted last
     EXPECT_NEAR(core::FIT_RESULTS.FIT_PARAMS(2, 1, 1), 2.0, 0.05);
-
-    program.answerFileDialog(std::nullopt);  // an opening cancelled: nothing changes
-    ASSERT_TRUE(program.chooseMenu("&File", kMultiFit));
-    EXPECT_EQ(mp.MULTIPLOT_COUNT, 2);
-    EXPECT_EQ(mp.MULTIPLOT_ENTRY(1), 4);
-    EXPECT_TRUE(mp.MULTIPLOT_FILE(1) == "run1");
-    EXPECT_TRUE(platform::isWindowUnitOpen(platform::kMultiFitUnit));
     EXPECT_TRUE(program.messages().empty());
 }
 

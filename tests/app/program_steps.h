@@ -1,7 +1,8 @@
 #pragma once
 // Steps of a user's sequence that several program tests take: a data set
-// conditioned through its dialog, a foreign table written to be read, and
-// the messages that refuse another user's link.
+// conditioned through its dialog, a click on a set's selector, a foreign
+// table written to be read, and the messages that refuse another user's
+// link.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/module_state.h"
 #include "dialogs/data_conditioning.h"
 #include "platform/api/dialog.h"
 #include "support/program_driver.h"
@@ -29,6 +31,13 @@ inline void conditionSet(test_support::ProgramDriver& program, int k, int perDec
          {DialogAction::selectTab(1335, k), DialogAction::type(cp::kMaxIntervalsPerDecade, std::to_string(perDecade)),
           DialogAction::press(1)}});
     ASSERT_TRUE(program.chooseMenu("&Edit", "&Data conditioning parameters..."));
+}
+
+// A click on the plot's selector of set k ("C" for the composite, 5).
+inline void clickSelector(test_support::ProgramDriver& program, int k) {
+    const auto& hs = app::detail::moduleState().HOT_SPOTS;
+    const int i = 11 + k;
+    program.leftClick((hs(1, i) + hs(2, i)) / 2.0, (hs(3, i) + hs(4, i)) / 2.0);
 }
 
 // A table of 24 classified intervals at 40 a decade from 0.1 µm (merged two

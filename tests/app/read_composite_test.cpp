@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/module_state.h"
 #include "core/code_tables.h"
 #include "core/state.h"
 #include "dialogs/data_set_page.h"
@@ -16,24 +15,19 @@
 #include "platform/api/dialog.h"
 #include "support/file_bytes.h"
 #include "support/program_driver.h"
+#include "tests/app/program_steps.h"
 #include "tests/app/report_pages.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::DialogAction;
+using program_steps::clickSelector;
 using test_support::ProgramDriver;
 
 constexpr int kDisplayDialog = 145;
 constexpr int kMetres = 5;
 constexpr int kMicrometres = 2;
-
-// A click on the selector of set k ("C" for the composite, 5).
-void clickSelector(ProgramDriver& program, int k) {
-    const auto& hs = app::detail::moduleState().HOT_SPOTS;
-    const int i = 11 + k;
-    program.leftClick((hs(1, i) + hs(2, i)) / 2.0, (hs(3, i) + hs(4, i)) / 2.0);
-}
 
 struct UnitCase {
     const char* name;

@@ -97,9 +97,10 @@ TEST_F(DataEditorTest, KeysMoveTheGridToTheRow) {
                        key(DialogKey::Last),
                        expectFirstRow(28),
                        focused(sizeCorrCell(15)),
+                       DialogAction::look([this](DialogRecord&) { EXPECT_EQ(E.EDITOR_SIZE(42), 99.0f); }),
                        DialogAction::cancel()});
     EXPECT_FALSE(app::carryOut(dialogs::INPUT_DATA_PARAMETERS_DIALOG2()));  // cancelled
-    EXPECT_EQ(E.EDITOR_SIZE(42), 99.0f);
+    EXPECT_EQ(E.EDITOR_SIZE(42), 0.0f);                                     // Cancel gives the editor's store back too
 }
 
 TEST_F(DataEditorTest, TypedValuesSurviveScrollingAndUntouchedValuesComeBackUnchanged) {

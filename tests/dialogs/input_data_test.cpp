@@ -289,7 +289,7 @@ TEST_F(InputDataTest, CancelGivesBackWhatTabChangesStored) {
     EXPECT_EQ(I.PRESENT(2), 0);
     EXPECT_EQ(I.N_INTERVALS(2), intervals2);
     EXPECT_EQ(core::DATASET_POINTS.POINT_SIZE, sizes);
-    EXPECT_EQ(I.CURRENT_SET, 1);  // opening shows set 1, cancelled or not
+    EXPECT_EQ(I.CURRENT_SET, 3);  // Cancel leaves the set shown
     EXPECT_EQ(I.N_SETS, 1);
 }
 

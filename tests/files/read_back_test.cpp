@@ -169,6 +169,41 @@ TEST_F(ReadBack, SavedValuesComeBackToTheBit) {
     EXPECT_EQ(I.FIT_END(1), 0.0700007f);
 }
 
+// Size and data correction factors come back from their seven columns to
+// the bit where a text of seven characters holds them, else to the digits
+// seven characters hold; a factor too large for the fixed form is written
+// whole, as before.
+TEST_F(ReadBack, CorrectionFactorsComeBackFromTheirSevenColumns) {
+    struct Case {
+        Real written, readBack;
+    };
+    const Case cases[] = {{3e-5f, 3e-5f},       {5e-9f, 5e-9f},       {1e-30f, 1e-30f},        {2.5f, 2.5f},
+                          {12345.5f, 12345.5f}, {1.23e-4f, 1.23e-4f}, {0.123456789f, 0.12346f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        startFresh();
+        loadSet(1, DATA_CLASSIFIED, {1.0f, 2.0f, 4.0f}, {5.0f, 6.0f});
+        DATASET_POINTS.SIZE_CORR(1) = c.written;
+        DATASET_POINTS.DATA_CORR(1) = c.written;
+        DATASET_POINTS.SIZE_CORR(3) = c.written;  // the closing boundary's
+        ASSERT_TRUE(files::WRITER(path("c.qbl"), 1).ok());
+        startFresh();
+        core::tell(files::READER(path("c.qbl"), 1));
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(DATASET_POINTS.SIZE_CORR(1), c.readBack);
+        EXPECT_EQ(DATASET_POINTS.DATA_CORR(1), c.readBack);
+        EXPECT_EQ(DATASET_POINTS.SIZE_CORR(3), c.readBack);
+        // The field keeps its columns: the row's other fields stand where
+        // they always stand.
+        if (std::abs(c.written) >= 1000.0f) continue;
+        for (const std::string& line : readLines(path("c.qbl"))) {
+            if (line.size() == 90) {
+                EXPECT_EQ(line[23], ' ') << line;
+            }
+        }
+    }
+}
+
 // The fitted parameters of modes 2 and 3 are read where the writer puts
 // them: a negative value of eleven characters keeps its last one.
 TEST_F(ReadBack, FittedParametersOfEveryModeComeBackWhole) {
