@@ -13,6 +13,7 @@
 #include "core/text_file.h"
 #include "files/multiplot_file.h"
 #include "platform/api/windows.h"
+#include "textio/latin1.h"
 
 namespace app {
 namespace {
@@ -59,7 +60,7 @@ bool READMULTIPLOT(std::string_view name) {
     for (const files::MultiPlotEntry& e : file.entries) {
         const std::optional<GridCell> cell = gridCellNamed(e.file);
         if (!cell) {
-            missing += (missing.empty() ? "" : ", ") + e.file;
+            missing += (missing.empty() ? "" : ", ") + textio::nameText(e.file);
             continue;
         }
         ++count;

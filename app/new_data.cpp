@@ -25,6 +25,7 @@
 #include "platform/api/editor.h"
 #include "platform/api/windows.h"
 #include "textio/format.h"
+#include "textio/latin1.h"
 
 namespace app {
 
@@ -160,7 +161,8 @@ std::optional<EditedTable> readTable(const fs::path& file, Int type) {
     if (!contents.ok()) {
         if (contents.refused() && !core::firstRefusalOf(file.string())) return std::nullopt;
         if (contents.failure == core::TextFileContents::Failure::Missing)
-            core::POPUP_MESSAGE(kCaption, file.string() + " is gone; the data set is left as it was.");
+            core::POPUP_MESSAGE(kCaption,
+                                textio::nameText(file.string()) + " is gone; the data set is left as it was.");
         else
             core::tell(core::notReadMessage(file.string(), contents));
         return std::nullopt;
@@ -262,7 +264,8 @@ void INPUT_DATA_DIALOG() {
         if (written.refused())
             core::tell(core::notWrittenOutcome(file.string(), written));
         else
-            core::POPUP_MESSAGE(kCaption, file.string() + " could not be written; the data set is left as it was.");
+            core::POPUP_MESSAGE(
+                kCaption, textio::nameText(file.string()) + " could not be written; the data set is left as it was.");
         return;
     }
     if (platform::runTextEditor(file.string()) < 0) return;

@@ -18,6 +18,7 @@
 #include "reports/data_report.h"
 #include "reports/fit_report.h"
 #include "reports/report_frames.h"
+#include "textio/latin1.h"
 
 namespace app {
 
@@ -68,12 +69,16 @@ std::string fullName(std::string_view page) {
 
 // The pages one report command writes and the fixed pages its frameset
 // shows beside them. The frameset is opened only when every page it shows
-// is the user's and was written now (the fixed pages at the program's
-// start): a page another user put in its place, or one left from before
-// in place of a page that could not be written, is never shown. When the
-// report is not opened, one message says why, page by page; a refusal of a
-// page (a link or a file of another user, a write-protected page) is said
-// in full the first time, and named the next times.
+// exists now, is the user's, may be written by no one else and was written
+// now (the fixed pages at the program's start), and every folder on the way
+// to them passes folderOthersMayChange: a page another user put in its
+// place, one left from before in place of a page that could not be written,
+// and a fixed page that is missing (whoever could put one there later would
+// have it shown) are never shown. When the report is not opened, one
+// message says why, page by page; a refusal of a page (a link or a file of
+// another user, a write-protected page) is said in full the first time, and
+// named the next times. Every name is shown in its display form
+// (textio::nameText).
 class ShownPages {
 public:
     // A page the command wrote, as its writer's outcome says.
@@ -86,7 +91,8 @@ public:
             return;
         }
         const std::vector<core::Message>& said = written.messages();
-        problems_.push_back(said.empty() ? name + " was not written, as said before." : said.front().text);
+        problems_.push_back(said.empty() ? textio::nameText(name) + " was not written, as said before."
+                                         : said.front().text);
     }
 
     // Whether the report (kind "dat" or "fit") may be opened; when not, the
@@ -105,20 +111,18 @@ public:
         if (written)
             for (const std::string& page : pages_)
                 if (const std::string why = core::notUsersPageReason(page); !why.empty())
-                    problems.push_back(page + ": " + why);
-        // The fixed pages: those missing are said apart (the report is
-        // shown without them); those there must be the user's, written at
-        // the program's start.
-        if (fixed) {
+                    problems.push_back(textio::nameText(page) + ": " + why);
+        // The fixed pages: each written at the program's start, and the
+        // user's still; one that is missing is no less a reason.
+        if (fixed)
             for (const std::string& page : core::fixedReportPages(kind)) {
+                std::string why = core::notUsersPageReason(page);
                 std::error_code ec;
-                if (!std::filesystem::exists(std::filesystem::symlink_status(page, ec))) continue;
-                if (const std::string why = core::notUsersPageReason(page); !why.empty())
-                    problems.push_back(page + ": " + why);
-                else if (!core::fixedPageWrittenThisRun(page))
-                    problems.push_back(page + ": it was not written at the program's start.");
+                if (!core::fixedPageWrittenThisRun(page) &&
+                    (why.empty() || !std::filesystem::exists(std::filesystem::symlink_status(page, ec))))
+                    why = "it was not written at the program's start.";
+                if (!why.empty()) problems.push_back(textio::nameText(page) + ": " + why);
             }
-        }
         if (problems.empty()) return mayHandOver(report, kind, fixed);
         std::string text = "The " + report +
                            " report was not opened in the browser: not every page it shows is the user's and "
@@ -137,16 +141,13 @@ private:
         std::vector<std::string> folders;
         for (const std::string& page : pages_) folders.push_back(std::filesystem::path(page).parent_path().string());
         if (fixed)
-            for (const std::string& page : core::fixedReportPages(kind)) {
-                std::error_code ec;
-                if (std::filesystem::exists(page, ec))
-                    folders.push_back(std::filesystem::path(fullName(page)).parent_path().string());
-            }
+            for (const std::string& page : core::fixedReportPages(kind))
+                folders.push_back(std::filesystem::path(fullName(page)).parent_path().string());
         for (const std::string& folder : folders)
             if (const auto unsafe = core::folderOthersMayChange(folder)) {
                 core::POPUP_MESSAGE("Report not shown",
                                     "The " + report + " report was not opened in the browser: the folder " +
-                                        unsafe->folder + " on the way to its pages " + unsafe->why +
+                                        textio::nameText(unsafe->folder) + " on the way to its pages " + unsafe->why +
                                         ", so another user could exchange the pages before the browser reads them. "
                                         "Reports are shown from folders that only the user or root may change.");
                 return false;
@@ -157,14 +158,13 @@ private:
     std::vector<std::string> pages_, problems_, notWritten_;
 };
 
-// Says which of the files that a report's frameset shows besides its
-// written pages are missing (the fixed pages, the installed images); the
-// report is shown without them.
+// Says which of the installed images that a report's frameset shows are
+// missing; the report is shown without them.
 void reportMissingFiles(std::string_view kind) {
     const std::vector<std::string> missing = core::missingReportFiles(kind);
     if (missing.empty()) return;
     std::string text = "The report is shown without these files, which were not found: ";
-    for (std::size_t i = 0; i < missing.size(); ++i) text += (i ? ", " : "") + missing[i];
+    for (std::size_t i = 0; i < missing.size(); ++i) text += (i ? ", " : "") + textio::nameText(missing[i]);
     core::POPUP_MESSAGE("Report files not found", text + ".");
 }
 
@@ -268,7 +268,7 @@ void QUIBLENHTMLHELP() {
     const std::string viewer = platform::programFolder() + "QuiblenHELP/Help_Viewer.htm";
     std::error_code ec;
     if (!std::filesystem::is_regular_file(viewer, ec)) {
-        core::POPUP_MESSAGE("Help not found", "The help page " + viewer + " was not found.");
+        core::POPUP_MESSAGE("Help not found", "The help page " + textio::nameText(viewer) + " was not found.");
         return;
     }
     openPage(shellExec, viewer);

@@ -143,10 +143,9 @@ bool fixedPageWrittenThisRun(const std::string& page) {
 std::vector<std::string> missingReportFiles(std::string_view kind) {
     const std::string_view k = kind.substr(0, std::min<std::size_t>(kind.size(), 3));
     if (k != "dat" && k != "fit") return {};
-    std::vector<std::string> files = fixedReportPages(k);
-    for (const std::string& image : reportImages(k)) files.push_back(installedReportFolder() + "images/" + image);
     std::vector<std::string> missing;
-    for (const std::string& f : files) {
+    for (const std::string& image : reportImages(k)) {
+        const std::string f = installedReportFolder() + "images/" + image;
         std::error_code ec;
         if (!std::filesystem::is_regular_file(f, ec)) missing.push_back(f);
     }
@@ -154,8 +153,13 @@ std::vector<std::string> missingReportFiles(std::string_view kind) {
 }
 
 Outcome writeHtmlPage(const std::string& fileName, std::string_view text) {
-    // Pages are written again at every report: no need to force them to disk.
-    const WriteResult written = writeFileReplacing(fileName, text, ReplacingFile::Sync::No, NamedBy::Program);
+    // Pages are written again at every report: no need to force them to
+    // disk. The browser is handed only pages no one else may write, so none
+    // is written with wider bits than 0644, whatever the umask or the page
+    // it replaces.
+    constexpr unsigned kWidestPageBits = 0644;
+    const WriteResult written =
+        writeFileReplacing(fileName, text, ReplacingFile::Sync::No, NamedBy::Program, std::nullopt, kWidestPageBits);
     if (written) return {};
     const std::filesystem::path page(fileName);
     std::error_code ec;

@@ -16,9 +16,9 @@
 
 namespace core {
 
-// The files that the frameset of report kind "fit" or "dat" shows besides
-// the pages its command writes, missing by their full paths: the kind's
-// fixed pages in the HTML report folder and the installed images they show.
+// The installed images that the fixed pages of report kind "fit" or "dat"
+// show, missing, by their full paths. (A fixed page missing keeps its
+// report from being shown at all.)
 std::vector<std::string> missingReportFiles(std::string_view kind);
 
 // The fixed pages (full names) that the frameset of report kind "fit" or

@@ -13,6 +13,7 @@
 #include "core/state.h"
 #include "core/text_box_file.h"
 #include "core/text_file.h"
+#include "textio/latin1.h"
 #include "textio/text.h"
 
 namespace core {
@@ -67,7 +68,7 @@ Outcome LOADCHARS() {
         startUp.note(Message{"Report not written",
                              "The report pages Dat_Logo.htm, Fit_Logo.htm and Dat_Controls.htm "
                              "were not written in " +
-                                 folderName + ": " + refusalReason(folder)});
+                                 textio::nameText(folderName) + ": " + refusalReason(folder)});
     }
 
     // 7. Built-in defaults.

@@ -4,12 +4,14 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -309,14 +311,16 @@ struct ReplacingFile::State {
 
     void fail(WriteFailure failure) { result.failure = failure; }
     // Creates the temporary file, or says why not (result).
-    void open(const std::string& name, NamedBy namedBy, std::optional<unsigned> bits);
+    void open(const std::string& name, NamedBy namedBy, std::optional<unsigned> bits, unsigned widest);
 };
 
-void ReplacingFile::State::open(const std::string& name, NamedBy namedBy, std::optional<unsigned> bits) {
+void ReplacingFile::State::open(const std::string& name, NamedBy namedBy, std::optional<unsigned> bits,
+                                unsigned widest) {
     using Failure = platform::replacing::Replacement::Failure;
     if (name.empty()) return fail(WriteFailure::CannotWrite);
-    const Failure failure = file.begin(
-        name, linksOf(namedBy), bits ? static_cast<mode_t>(*bits) : platform::replacing::Replacement::kUsualBits);
+    const Failure failure =
+        file.begin(name, linksOf(namedBy),
+                   bits ? static_cast<mode_t>(*bits) : platform::replacing::Replacement::kUsualBits, widest);
     switch (failure) {
         case Failure::None: break;
         case Failure::ForeignLink:
@@ -341,11 +345,12 @@ void ReplacingFile::State::open(const std::string& name, NamedBy namedBy, std::o
     out.clear();
 }
 
-ReplacingFile::ReplacingFile(const std::string& name, Sync sync, NamedBy namedBy, std::optional<unsigned> bits)
+ReplacingFile::ReplacingFile(const std::string& name, Sync sync, NamedBy namedBy, std::optional<unsigned> bits,
+                             unsigned widest)
     : s_(std::make_unique<State>()) {
     s_->sync = sync == Sync::Yes;
     s_->out.setstate(std::ios::badbit);
-    s_->open(name, namedBy, bits);
+    s_->open(name, namedBy, bits, widest);
 }
 
 ReplacingFile::~ReplacingFile() = default;
@@ -373,8 +378,8 @@ bool ReplacingFile::commit() {
 }
 
 WriteResult writeFileReplacing(const std::string& name, std::string_view text, ReplacingFile::Sync sync,
-                               NamedBy namedBy, std::optional<unsigned> bits) {
-    ReplacingFile f(name, sync, namedBy, bits);
+                               NamedBy namedBy, std::optional<unsigned> bits, unsigned widest) {
+    ReplacingFile f(name, sync, namedBy, bits, widest);
     if (f.isOpen()) {
         f.out().write(text.data(), static_cast<std::streamsize>(text.size()));
         f.commit();
@@ -421,7 +426,7 @@ WriteResult makeProgramFolder(const std::string& name) {
             made.failure = WriteFailure::NotAFile;
         else if (!platform::replacing::isUsers(place.status.st_uid) && place.status.st_uid != 0)
             made.failure = WriteFailure::ForeignFile;
-    } else if (::mkdirat(place.folder.get(), place.name.c_str(), 0777) != 0 && errno != EEXIST) {
+    } else if (::mkdirat(place.folder.get(), place.name.c_str(), 0755) != 0 && errno != EEXIST) {
         made.failure = WriteFailure::CannotWrite;
     }
     return made;
@@ -430,6 +435,124 @@ WriteResult makeProgramFolder(const std::string& name) {
 bool leadsThroughForeignLink(const std::string& name) {
     return locate(name, platform::replacing::Links::Own).foreignLink;
 }
+
+namespace {
+
+// Whether the group is the user's own: the user's group, that lists no one
+// else and is no other user's group either (a group every user has as
+// their own, as "users" on some systems, is not). Its write permission then
+// gives no other user a hand in a file or folder.
+bool groupIsTheUsersAlone(gid_t group) {
+    const uid_t uid = ::geteuid();
+    std::vector<char> buffer(16384);
+    passwd pw{};
+    passwd* user = nullptr;
+    if (::getpwuid_r(uid, &pw, buffer.data(), buffer.size(), &user) != 0 || user == nullptr || user->pw_gid != group)
+        return false;
+    const std::string name = user->pw_name;
+    std::vector<char> groupBuffer(65536);
+    struct group gr {};
+    struct group* found = nullptr;
+    if (::getgrgid_r(group, &gr, groupBuffer.data(), groupBuffer.size(), &found) != 0 || found == nullptr) return false;
+    for (char** member = found->gr_mem; member != nullptr && *member != nullptr; ++member)
+        if (name != *member) return false;
+    // The group does not list the users whose own group it is: their
+    // entries say so.
+    bool alone = true;
+    ::setpwent();
+    for (;;) {
+        passwd entry{};
+        passwd* next = nullptr;
+        if (::getpwent_r(&entry, buffer.data(), buffer.size(), &next) != 0 || next == nullptr) break;
+        if (next->pw_gid == group && next->pw_uid != uid) {
+            alone = false;
+            break;
+        }
+    }
+    ::endpwent();
+    return alone;
+}
+
+// The entries of a POSIX access control list as the file system keeps it
+// in the attribute "system.posix_acl_access": a version word (2), then per
+// entry a tag, the permissions and an id, little-endian.
+constexpr std::uint16_t kAclUser = 0x02, kAclGroupObject = 0x04, kAclGroup = 0x08, kAclMask = 0x10;
+constexpr std::uint16_t kAclWrite = 0x02;
+
+struct AclEntry {
+    std::uint16_t tag = 0, permissions = 0;
+    std::uint32_t id = 0;
+};
+
+// The access control list of a file or folder, read by `get` (the size of
+// the attribute, or how much of it was read into the buffer given, or -1 as
+// getxattr gives them): empty when it has none beyond its permission bits;
+// nothing when it cannot be read.
+template <typename Get>
+std::optional<std::vector<AclEntry>> accessControlList(Get get) {
+    std::vector<unsigned char> bytes(1024);
+    ssize_t n = get(bytes.data(), bytes.size());
+    if (n < 0 && errno == ERANGE) {
+        n = get(nullptr, 0);
+        if (n > 0) {
+            bytes.resize(static_cast<std::size_t>(n));
+            n = get(bytes.data(), bytes.size());
+        }
+    }
+    if (n < 0) {
+        if (errno == ENODATA || errno == ENOTSUP) return std::vector<AclEntry>{};
+        return std::nullopt;
+    }
+    const auto size = static_cast<std::size_t>(n);
+    auto word16 = [&](std::size_t at) { return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8)); };
+    auto word32 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
+                                          (static_cast<std::uint32_t>(bytes[at + 3]) << 24));
+    };
+    if (size < 4 || (size - 4) % 8 != 0 || word32(0) != 2) return std::nullopt;
+    std::vector<AclEntry> entries;
+    for (std::size_t at = 4; at < size; at += 8) entries.push_back({word16(at), word16(at + 2), word32(at + 4)});
+    return entries;
+}
+
+constexpr const char* kAclAttribute = "system.posix_acl_access";
+
+std::optional<std::vector<AclEntry>> accessControlListOf(const char* path) {
+    return accessControlList([&](void* b, std::size_t n) { return ::lgetxattr(path, kAclAttribute, b, n); });
+}
+
+std::optional<std::vector<AclEntry>> accessControlListOf(int fd) {
+    return accessControlList([&](void* b, std::size_t n) { return ::fgetxattr(fd, kAclAttribute, b, n); });
+}
+
+// Why users other than the user may write the file or folder (its status
+// `st` and its access control list `acl`): "may be written by every user",
+// "... by other users of its group", "... by another user its access
+// control list names", "... by the users of a group its access control list
+// names", or that list cannot be read; empty when no one else may. The
+// group's permission of a file with an access control list is its entry's,
+// masked; so are those of the users and groups the list names.
+std::string othersMayWrite(const struct stat& st, const std::optional<std::vector<AclEntry>>& acl) {
+    if ((st.st_mode & S_IWOTH) != 0) return "may be written by every user";
+    if (!acl) return "has an access control list that cannot be read";
+    std::uint16_t mask = 07, groupObject = (st.st_mode & S_IWGRP) != 0 ? kAclWrite : 0;
+    for (const AclEntry& e : *acl) {
+        if (e.tag == kAclMask) mask = e.permissions;
+        if (e.tag == kAclGroupObject) groupObject = e.permissions;
+    }
+    if ((groupObject & mask & kAclWrite) != 0 && !groupIsTheUsersAlone(st.st_gid))
+        return "may be written by other users of its group";
+    for (const AclEntry& e : *acl) {
+        if ((e.permissions & mask & kAclWrite) == 0) continue;
+        if (e.tag == kAclUser && !platform::replacing::isUsers(static_cast<uid_t>(e.id)) && e.id != 0)
+            return "may be written by another user its access control list names";
+        if (e.tag == kAclGroup && !groupIsTheUsersAlone(static_cast<gid_t>(e.id)))
+            return "may be written by the users of a group its access control list names";
+    }
+    return std::string();
+}
+
+}  // namespace
 
 std::string notUsersPageReason(const std::string& name) {
     using platform::replacing::isUsers;
@@ -441,31 +564,17 @@ std::string notUsersPageReason(const std::string& name) {
     struct stat folder {};
     if (::fstat(place.folder.get(), &folder) != 0) return "there is no such file.";
     if (!isUsers(folder.st_uid) && folder.st_uid != 0) return "its folder belongs to another user.";
+    // The page as the walk reached it, opened to read its access control
+    // list (the browser reads it too).
+    const platform::replacing::Descriptor page(
+        ::openat(place.folder.get(), place.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (!page.valid() || ::fstat(page.get(), &st) != 0) return "it cannot be read.";
+    if (st.st_dev != place.status.st_dev || st.st_ino != place.status.st_ino) return "it changed while it was checked.";
+    if (const std::string others = othersMayWrite(st, accessControlListOf(page.get())); !others.empty())
+        return "it " + others + ".";
     return std::string();
 }
-
-namespace {
-
-// Whether the group is the user's own (the user's group, listing no one
-// else): its write permission gives no other user a hand in a folder.
-bool groupIsTheUsersAlone(gid_t group) {
-    std::vector<char> buffer(16384);
-    passwd pw{};
-    passwd* user = nullptr;
-    if (::getpwuid_r(::geteuid(), &pw, buffer.data(), buffer.size(), &user) != 0 || user == nullptr ||
-        user->pw_gid != group)
-        return false;
-    const std::string name = user->pw_name;
-    std::vector<char> groupBuffer(65536);
-    struct group gr {};
-    struct group* found = nullptr;
-    if (::getgrgid_r(group, &gr, groupBuffer.data(), groupBuffer.size(), &found) != 0 || found == nullptr) return false;
-    for (char** member = found->gr_mem; member != nullptr && *member != nullptr; ++member)
-        if (name != *member) return false;
-    return true;
-}
-
-}  // namespace
 
 std::optional<FolderOthersMayChange> folderOthersMayChange(const std::string& folder) {
     std::error_code ec;
@@ -480,9 +589,8 @@ std::optional<FolderOthersMayChange> folderOthersMayChange(const std::string& fo
         if (!platform::replacing::isUsers(st.st_uid) && st.st_uid != 0)
             return FolderOthersMayChange{way.string(), "belongs to another user"};
         if ((st.st_mode & S_ISVTX) != 0) continue;
-        if ((st.st_mode & S_IWOTH) != 0) return FolderOthersMayChange{way.string(), "may be written by every user"};
-        if ((st.st_mode & S_IWGRP) != 0 && !groupIsTheUsersAlone(st.st_gid))
-            return FolderOthersMayChange{way.string(), "may be written by other users of its group"};
+        if (std::string why = othersMayWrite(st, accessControlListOf(way.c_str())); !why.empty())
+            return FolderOthersMayChange{way.string(), std::move(why)};
     }
     return std::nullopt;
 }

@@ -181,12 +181,14 @@ struct WriteResult {
 // owner, all given to the temporary file before anything is written into
 // it; a new file, one that replaces a file of someone else's and one that
 // replaces a file with more links (whose bits its other names' makers may
-// have chosen) is the user's with the
-// permission bits the process's umask leaves, or exactly the bits asked
-// for (`bits`). A name that exists as anything but a regular file (a
-// folder, a device, a pipe), a file that the user (the real user of the
-// process) may not write, and another user's file that the user may not
-// replace in its folder (one with the sticky bit) are not replaced. The temporary file is removed on every path that
+// have chosen) is the user's with the permission bits the process's umask
+// leaves (for a replaced file, within the bits it had and without a set-ID
+// bit: no replaced file gets wider bits than it had), or exactly the bits
+// asked for (`bits`); none gets bits beyond `widest`. A name that exists as
+// anything but a regular file (a folder, a device, a pipe), a file that the
+// user (the real user of the process) may not write, and another user's
+// file that the user may not replace in its folder (one with the sticky
+// bit) are not replaced. The temporary file is removed on every path that
 // does not commit; temporary files of the same name that a killed save left
 // (named exactly as the writer names them, regular files of the user,
 // unchanged for over a minute) are removed when the name is written again.
@@ -199,8 +201,10 @@ public:
     // `bits`: the permission bits the file gets whatever it replaces, the
     // file staying the user's (a copy that must not be readable by more
     // people than its original); none: the replaced file's, or the umask's.
+    // `widest`: the bits the file may get at most, whatever the umask and
+    // the replaced file's (a page handed to the browser: 0644).
     explicit ReplacingFile(const std::string& name, Sync sync = Sync::Yes, NamedBy namedBy = NamedBy::User,
-                           std::optional<unsigned> bits = std::nullopt);
+                           std::optional<unsigned> bits = std::nullopt, unsigned widest = 07777);
     ~ReplacingFile();
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
@@ -224,7 +228,7 @@ private:
 // The text as the whole file, replacing it through ReplacingFile.
 WriteResult writeFileReplacing(const std::string& name, std::string_view text,
                                ReplacingFile::Sync sync = ReplacingFile::Sync::Yes, NamedBy namedBy = NamedBy::User,
-                               std::optional<unsigned> bits = std::nullopt);
+                               std::optional<unsigned> bits = std::nullopt, unsigned widest = 07777);
 
 // Writes the lines, each ended by LF, in place of the file `path`, which is
 // created or replaced in one step (ReplacingFile). Leaves `path` as it was
@@ -249,8 +253,9 @@ std::string refusalReason(const WriteResult& result);
 // user's or root's, with the failure ForeignLink when a link of another
 // user lies on the way, ForeignFile when the folder belongs to another user
 // (who could change what the program puts in it), NotAFile when something
-// else has the name, CannotWrite when it cannot be made. For the folder the
-// program keeps its report pages in.
+// else has the name, CannotWrite when it cannot be made. A folder made has
+// the bits 0755 at most, whatever the umask. For the folder the program
+// keeps its report pages in.
 WriteResult makeProgramFolder(const std::string& name);
 
 // Whether the name leads through a symbolic link that the program's rule
@@ -261,16 +266,19 @@ bool leadsThroughForeignLink(const std::string& name);
 // Why a page about to be shown in the browser is not the user's to show,
 // the page being a name the program chose: "it is reached through a
 // symbolic link of another user.", "it belongs to another user.", "its
-// folder belongs to another user.", "it is not a file." or "there is no
-// such file."; empty when it is a regular file of the user's in a folder
-// of the user's or root's.
+// folder belongs to another user.", "it is not a file.", "there is no
+// such file." or that another user may write it ("it may be written by
+// every user.", by other users of its group, or by users or groups its
+// access control list names); empty when it is a regular file of the
+// user's, in a folder of the user's or root's, that no one else may write.
 std::string notUsersPageReason(const std::string& name);
 
 // A folder on the way to a file in which someone other than the user could
 // exchange what the names lead to, and why: it "belongs to another user",
-// "may be written by every user" or "may be written by other users of its
-// group" (a folder with the sticky bit is safe: there only a file's owner
-// may rename or remove it).
+// "may be written by every user", "may be written by other users of its
+// group", or by a user or group that its access control list names (a
+// folder with the sticky bit is safe: there only a file's owner may rename
+// or remove it).
 struct FolderOthersMayChange {
     std::string folder;
     std::string why;
@@ -279,10 +287,12 @@ struct FolderOthersMayChange {
 // The first such folder on the way from the root to `folder` (the folder
 // itself included; its links resolved as they stand), or nothing when every
 // folder of the way is the user's or root's and none may be written by
-// another user. A group that lists no one but the user and is the user's
-// own group (one group for each user) counts as the user's alone. A file
-// whose folder passes may be named to another program (the browser) and is
-// what that program reads.
+// another user. A group that is the user's own group, lists no one but the
+// user and is no other user's own group (one group for each user) counts
+// as the user's alone. An access control list counts as the permissions it
+// grants: a user or group it names with write permission (within its mask)
+// may write. A file whose folder passes may be named to another program
+// (the browser) and is what that program reads.
 std::optional<FolderOthersMayChange> folderOthersMayChange(const std::string& folder);
 
 // ---------------------------------------------------------------- the folder of a chosen file

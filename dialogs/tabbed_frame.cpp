@@ -53,7 +53,7 @@ bool openTabbedDialog(TabbedDialogRecords& r, const TabbedDialogLayout& layout, 
 
 void reportMissingLayout(int dialogId) {
     core::POPUP_MESSAGE("Dialog not found", "The layout of dialog " + std::to_string(dialogId) + " is missing in " +
-                                                platform::dialogResourceFolder() + ".");
+                                                textio::nameText(platform::dialogResourceFolder()) + ".");
 }
 
 bool runStoringDialog(DialogRecord& dlg, std::function<bool()> storeOnOk) {

@@ -136,12 +136,13 @@ bool readFlag(std::string_view field, logical& v) { return textio::readL(field, 
 
 namespace {
 
-// The text found, for a message: trimmed, and cut after 30 characters.
+// The text found, for a message: trimmed, cut after 30 characters, its C1
+// control bytes shown as U+FFFD (it is the file's text, not a name).
 std::string foundText(std::string_view found) {
     constexpr std::size_t kShown = 30;
     const std::size_t first = found.find_first_not_of(' ');
     found = first == std::string_view::npos ? std::string_view() : textio::trimRight(found.substr(first));
-    return "\"" + std::string(found.substr(0, kShown)) + (found.size() > kShown ? "...\"" : "\"");
+    return "\"" + textio::plainText(found.substr(0, kShown)) + (found.size() > kShown ? "...\"" : "\"");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "plot/defaults.h"
 #include "plot/module_state.h"
 #include "textio/format.h"
+#include "textio/latin1.h"
 #include "textio/text.h"
 
 namespace plot {
@@ -208,6 +209,18 @@ std::int32_t SCIGETTEXTHEIGHT() {
     return info.pixheight;
 }
 
+void outPlotText(std::string_view latin1) {
+    if (textio::holdsC1Control(latin1))
+        platform::outText(textio::plainText(latin1));
+    else
+        platform::outText(latin1);
+}
+
+std::int32_t plotTextExtent(std::string_view latin1) {
+    return textio::holdsC1Control(latin1) ? platform::textExtent(textio::plainText(latin1))
+                                          : platform::textExtent(latin1);
+}
+
 std::int32_t SCIGETTEXTLENGTH(std::string_view text, bool rotated, bool stacked) {
     if (rotated && stacked) {
         // The text written as a column of characters.
@@ -216,7 +229,7 @@ std::int32_t SCIGETTEXTLENGTH(std::string_view text, bool rotated, bool stacked)
         platform::getFontInfo(info);
         return n * info.pixheight;
     }
-    return platform::textExtent(text);
+    return plotTextExtent(text);
 }
 
 }  // namespace plot

@@ -12,6 +12,7 @@
 #include "reports/module_state.h"
 #include "reports/statistics.h"
 #include "textio/format.h"
+#include "textio/latin1.h"
 #include "textio/text.h"
 
 namespace reports {
@@ -117,7 +118,7 @@ std::string diameterUnitCell(Int k) {
 // its own (the multi-plot list shares it), so it is not used.
 std::string compositeName() {
     const auto& title = core::DATASET_TEXT.PLOT_TITLE(core::kCompositeSet);
-    if (!title.trimmed().empty()) return core::htmlText(title.view());
+    if (!title.trimmed().empty()) return core::htmlText(textio::plainText(title.view()));
     std::vector<std::string> sets;
     for (Int k = 1; k <= core::kComponentSets; ++k)
         if (DATASET_INFO.PRESENT(k) == 1 && DATASET_INFO.OVERLAY_MODE(k) != core::OVERLAY_NONE)
@@ -225,8 +226,9 @@ core::Outcome MAKEMAINFRAMEFILE() {
         if (DATASET_INFO.PRESENT(k) != 1) continue;
         const std::string digit = std::to_string(k);
         const std::string unit = diameterUnitCell(k);
-        const std::string label =
-            k == core::kCompositeSet ? compositeName() : core::htmlText(core::MULTIPLOT_LIST.SET_LABEL(k).view());
+        const std::string label = k == core::kCompositeSet
+                                      ? compositeName()
+                                      : core::htmlText(textio::plainText(core::MULTIPLOT_LIST.SET_LABEL(k).view()));
         for (int c = 1; c <= kSources; ++c) {
             const TableKind& t = kTables[c - 1];
             line(std::string("<a name=\"") + t.name + digit + "\">");

@@ -5,8 +5,9 @@
 #                       that opens the report pages, Python to drive it,
 #                       clang with libFuzzer for the fuzz targets, the
 #                       clang-format that checks the layout of the sources,
-#                       and the locales the tests run the program in, with
-#                       the C library's translations of its messages)
+#                       the locales the tests run the program in, with
+#                       the C library's translations of its messages, and
+#                       setfacl, which gives a folder an access control list)
 set -euo pipefail
 # fonts-wqy-microhei: a small face with the CJK characters of file names
 # that the plot and the multi-fit list draw.
@@ -14,7 +15,7 @@ packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei xdg-utils)
 if [[ "${1:-}" == "--test" ]]; then
   # clang and its libFuzzer run the fuzz targets.
-  packages+=(chromium python3 clang libclang-rt-dev clang-format-14 locales libc-l10n)
+  packages+=(chromium python3 clang libclang-rt-dev clang-format-14 locales libc-l10n acl)
 fi
 missing=()
 for p in "${packages[@]}"; do

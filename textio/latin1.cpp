@@ -1,6 +1,8 @@
 // Latin-1 <-> UTF-8 at the edges of the program (Qt, text editor).
 #include "textio/latin1.h"
 
+#include <algorithm>
+
 namespace textio {
 
 std::string latin1ToUtf8(std::string_view latin1) {
@@ -99,17 +101,27 @@ bool isBidiControl(char32_t cp) {
 
 namespace {
 
+// Control characters: C0, DEL and C1.
+bool isControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
+
+bool isC1(unsigned char c) { return c >= 0x80 && c < 0xA0; }
+
+// A character that a name shows as itself.
+bool shownInName(char32_t cp) { return !isControl(cp) && !isBidiControl(cp); }
+
 // UTF-8 as the program's text; `shown` decides which characters stand as
-// they are (the others become U+FFFD).
+// they are (the others become U+FFFD); with `markC1`, a C1 control that
+// stands is marked as a character beyond Latin-1 is, never left as a byte
+// that could be taken to introduce one.
 template <typename Shown>
-std::string markedText(std::string_view utf8, Shown shown) {
+std::string markedText(std::string_view utf8, Shown shown, bool markC1) {
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
         const Sequence s = utf8SequenceAt(utf8, i);
         i += s.length == 0 ? 1 : s.length;
         const char32_t cp = s.length > 0 && shown(s.cp) ? s.cp : char32_t{0xFFFD};
-        if (cp <= 0xFF) {
+        if (cp <= 0xFF && !(markC1 && cp >= 0x80 && cp < 0xA0)) {
             out.push_back(static_cast<char>(cp));
         } else {
             out.push_back(kOutsideLatin1);
@@ -121,22 +133,39 @@ std::string markedText(std::string_view utf8, Shown shown) {
 
 }  // namespace
 
-std::string nameText(std::string_view name) {
-    return markedText(name, [](char32_t cp) { return !(cp >= 0x80 && cp < 0xA0) && !isBidiControl(cp); });
-}
+std::string nameText(std::string_view name) { return markedText(name, shownInName, false); }
 
 std::string utf8ToText(std::string_view utf8) {
-    return markedText(utf8, [](char32_t) { return true; });
+    return markedText(
+        utf8, [](char32_t) { return true; }, true);
+}
+
+bool holdsC1Control(std::string_view latin1) {
+    return std::any_of(latin1.begin(), latin1.end(), [](char c) { return isC1(static_cast<unsigned char>(c)); });
+}
+
+std::string plainText(std::string_view latin1) {
+    std::string out;
+    out.reserve(latin1.size() + 8);
+    for (char c : latin1) {
+        if (isC1(static_cast<unsigned char>(c))) {
+            out.push_back(kOutsideLatin1);
+            appendUtf8(out, 0xFFFD);
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
 }
 
 namespace {
 
-// The character beyond Latin-1 that text[i] introduces (length 0: none;
-// the length counts the introducing byte).
+// The character that text[i] introduces (length 0: none; the length counts
+// the introducing byte): one beyond Latin-1, or a C1 control typed.
 Sequence outsideLatin1At(std::string_view text, std::size_t i) {
     if (text[i] != kOutsideLatin1 || i + 1 >= text.size()) return {};
     const Sequence s = utf8SequenceAt(text, i + 1);
-    if (s.length == 0 || s.cp <= 0xFF) return {};
+    if (s.length == 0 || (s.cp <= 0xFF && !isC1(static_cast<unsigned char>(s.cp)))) return {};
     return {s.cp, s.length + 1};
 }
 
@@ -148,10 +177,18 @@ std::string textToUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const Sequence s = outsideLatin1At(text, i);
         if (s.length > 0) {
-            out.append(text.substr(i + 1, s.length - 1));
+            // Only a character that a name shows stands as itself.
+            if (shownInName(s.cp))
+                out.append(text.substr(i + 1, s.length - 1));
+            else
+                appendUtf8(out, 0xFFFD);
             i += s.length;
         } else {
-            out += latin1ToUtf8(text.substr(i, 1));
+            const auto c = static_cast<unsigned char>(text[i]);
+            if (isC1(c))
+                appendUtf8(out, 0xFFFD);
+            else
+                out += latin1ToUtf8(text.substr(i, 1));
             ++i;
         }
     }

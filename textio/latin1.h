@@ -35,6 +35,12 @@ void appendUtf8(std::string& out, char32_t cp);
 // leaves the program, textToUtf8 shows those characters as they are (the
 // screen, report pages) and textToLatin1 as "?" (a set's title or label,
 // the plain-text report, the program's files, all Latin-1).
+//
+// Text read from a file or typed (a title, a label, a value quoted in a
+// message) is Latin-1 as it stands: any byte may come in it, kOutsideLatin1
+// too, followed by whatever bytes. Shown, it goes through plainText, which
+// makes each C1 control byte a visible U+FFFD, so that no byte of it is
+// ever taken to introduce a character; the text itself keeps its bytes.
 
 // The byte that introduces a character beyond Latin-1 in the program's
 // text: a control character that no text of the program holds otherwise.
@@ -46,18 +52,27 @@ inline constexpr char kOutsideLatin1 = '\x9A';
 bool isBidiControl(char32_t cp);
 
 // The name as the program's text. Bytes that are not UTF-8, control
-// characters from U+0080 to U+009F and bidirectional controls become
-// U+FFFD, visible where the name is shown.
+// characters (U+0000 to U+001F, U+007F to U+009F) and bidirectional
+// controls become U+FFFD, visible where the name is shown.
 std::string nameText(std::string_view name);
+// Latin-1 text read from a file or typed (a set's title, label or caption, a
+// value found in a file) as the program's text for showing it: each C1
+// control byte (0x80 to 0x9F, kOutsideLatin1 among them) becomes U+FFFD;
+// the other bytes stand as they are.
+std::string plainText(std::string_view latin1);
+// Whether the text holds a C1 control byte (plainText changes it).
+bool holdsC1Control(std::string_view latin1);
 // Text typed by the user (UTF-8) as the program's text: each character
-// that Latin-1 holds as its byte, every other one marked as nameText marks
-// it, for the dialogs to refuse (firstOutsideLatin1). Bytes that are not
-// UTF-8 become U+FFFD.
+// that Latin-1 holds as its byte, every other one, and each C1 control,
+// marked as nameText marks a character beyond Latin-1, for the dialogs to
+// refuse (firstOutsideLatin1). Bytes that are not UTF-8 become U+FFFD.
 std::string utf8ToText(std::string_view utf8);
 // The first character of the text beyond Latin-1 (0: none).
 char32_t firstOutsideLatin1(std::string_view text);
 // The program's text as UTF-8: each Latin-1 byte as its character, each
-// character of a name beyond Latin-1 as itself.
+// character of a name beyond Latin-1 as itself. What no name shows comes
+// out as U+FFFD: a C1 control byte that introduces no character, and one
+// that introduces a control or a bidirectional control.
 std::string textToUtf8(std::string_view text);
 // The program's text as plain Latin-1: each character of a name beyond
 // Latin-1 as "?".

@@ -21,8 +21,8 @@
 // which holds no link, so the rule meets only the names the program adds.)
 // Names the user chose follow every link, as the user set them. A file of
 // another user's that is replaced, or one of the user's with more than one
-// link, becomes the user's, with the bits the umask gives a new file (see
-// Replacement::begin).
+// link, becomes the user's, with the bits the umask gives a new file within
+// those it had (see Replacement::begin).
 #include <dirent.h>
 #include <fcntl.h>
 #include <locale.h>
@@ -356,15 +356,17 @@ public:
     // Walks to the file and creates the temporary file, or says why not.
     // A replaced file of the user's with a single link gives its
     // permission bits, group and (where the process may set it) owner to the
-    // temporary file before anything is written into it; one with more
-    // links is replaced as a new file, with the bits the umask leaves. A file of anyone else's is replaced, where
-    // the user may write it and replace it in its folder, by a file of the
-    // user's with the bits the umask leaves (as a new file gets them): the
-    // one it replaces kept its bits for its own owner, and a file of the
-    // user's open to everybody would let the other change what the user
-    // wrote. With `bits` given, the file gets exactly those and stays the
-    // user's, whatever it replaces.
-    Failure begin(std::string_view name, Links links, mode_t bits = kUsualBits) {
+    // temporary file before anything is written into it. One with more
+    // links, or a file of anyone else's (replaced where the user may write
+    // it and replace it in its folder), is replaced by a file of the user's
+    // with the bits the umask leaves a new file, within the bits it had and
+    // without a set-ID bit: whoever made a second link may have chosen the
+    // inode's bits, and a file of the user's open to everybody would let the
+    // other change what the user wrote; no replaced file gets wider bits
+    // than it had. With `bits` given, the file gets exactly those and stays
+    // the user's, whatever it replaces. Every file gets no bit beyond
+    // `widest` (the pages a browser is handed, 0644, whatever the umask).
+    Failure begin(std::string_view name, Links links, mode_t bits = kUsualBits, mode_t widest = 07777) {
         place_ = locate(name, links);
         if (place_.foreignLink) return Failure::ForeignLink;
         if (!place_.reached()) return Failure::CannotWrite;
@@ -388,7 +390,9 @@ public:
         // A replacement starts readable by the user alone and gets the old
         // file's group, owner and bits before its first byte: a change of
         // owner or group clears the set-user and set-group bits, so the bits
-        // come last.
+        // come last. A file made with the umask's bits is created with them
+        // (0666 as the umask, or the folder's default access control list,
+        // leaves it) and then narrowed.
         const bool exact = bits != kUsualBits;
         // Only a file of the user's with no other name keeps its bits: a
         // second link, which anyone may make to a file open to them, would
@@ -396,18 +400,26 @@ public:
         const bool keepsOld = replaces && !theirs && place_.status.st_nlink == 1;
         file_ = createTemporaryFile(place_.folder, place_.name, keepsOld || exact ? 0600 : 0666, temp_);
         if (!file_.valid()) return Failure::CannotWrite;
-        bool ok = true;
+        const struct stat& old = place_.status;
+        mode_t mode = 0;
         if (exact) {
-            ok = ::fchmod(file_.get(), bits & 0777) == 0;
+            mode = bits & 0777;
         } else if (keepsOld) {
             // Where the process may not give the file its owner, it keeps
             // the group at least (a user outside the group gives it his own).
-            const struct stat& old = place_.status;
             if (::fchown(file_.get(), old.st_uid, old.st_gid) != 0)
                 (void)::fchown(file_.get(), static_cast<uid_t>(-1), old.st_gid);
-            ok = ::fchmod(file_.get(), old.st_mode & 07777) == 0;
+            mode = old.st_mode & 07777;
+        } else {
+            struct stat made {};
+            if (::fstat(file_.get(), &made) != 0) {
+                discard();
+                return Failure::CannotWrite;
+            }
+            mode = made.st_mode & 0777;
+            if (replaces) mode &= old.st_mode;
         }
-        if (!ok) {
+        if (::fchmod(file_.get(), mode & widest) != 0) {
             discard();
             return Failure::CannotWrite;
         }

@@ -35,10 +35,15 @@
 namespace platform::qt {
 namespace {
 
-// The program's text as the widgets show it, and typed text as the
-// program's text: characters beyond Latin-1 are marked (textio::utf8ToText),
-// for the dialog to refuse rather than keep as "?".
-QString fromLatin1(const std::string& s) { return QString::fromStdString(textio::textToUtf8(s)); }
+// A dialog's text (a title, a label, a value: Latin-1 as read or typed) as
+// the widgets show it, its C1 control bytes as U+FFFD (textio::plainText),
+// and typed text as the program's text: characters beyond Latin-1 are
+// marked (textio::utf8ToText), for the dialog to refuse rather than keep as
+// "?". A field the user leaves alone keeps its bytes.
+QString fromLatin1(const std::string& s) { return QString::fromStdString(textio::textToUtf8(textio::plainText(s))); }
+// What a script types, given as typed text reaches the program
+// (textio::utf8ToText), as the user would have typed it.
+QString typedText(const std::string& s) { return QString::fromStdString(textio::textToUtf8(s)); }
 std::string toLatin1(const QString& s) { return textio::utf8ToText(s.toStdString()); }
 
 // The dialog font and the size of one dialog unit.
@@ -523,10 +528,11 @@ void ControlsPanel::refresh(int id) {
         case ControlKind::PushButton:
         case ControlKind::DefaultButton: static_cast<QPushButton*>(w)->setText(text); break;
         case ControlKind::Edit:
+            // What the user typed there stays as typed.
             if (auto* e = qobject_cast<QLineEdit*>(w)) {
-                if (e->text() != text) e->setText(text);
+                if (e->text() != text && toLatin1(e->text()) != c->text) e->setText(text);
             } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
-                if (p->toPlainText() != text) p->setPlainText(text);
+                if (p->toPlainText() != text && toLatin1(p->toPlainText()) != c->text) p->setPlainText(text);
             }
             break;
         case ControlKind::CheckBox:
@@ -546,7 +552,8 @@ void ControlsPanel::refresh(int id) {
                 combo->addItems(items);
             }
             combo->setCurrentIndex(selectionIndex());
-            if (combo->isEditable() && combo->currentText() != text) combo->setEditText(text);
+            if (combo->isEditable() && combo->currentText() != text && toLatin1(combo->currentText()) != c->text)
+                combo->setEditText(text);
             break;
         }
         case ControlKind::ListBox: {
@@ -695,11 +702,11 @@ void actThroughWidgets(DialogWindowQt& window, DialogRecord& dlg, const DialogAc
     switch (a.kind) {
         case DialogAction::Type:
             if (auto* e = qobject_cast<QLineEdit*>(w))
-                e->setText(fromLatin1(a.text));
+                e->setText(typedText(a.text));
             else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
-                p->setPlainText(fromLatin1(a.text));
+                p->setPlainText(typedText(a.text));
             else if (auto* c = qobject_cast<QComboBox*>(w); c && c->isEditable())
-                c->setEditText(fromLatin1(a.text));
+                c->setEditText(typedText(a.text));
             break;
         case DialogAction::Check:
         case DialogAction::Uncheck:

@@ -130,9 +130,24 @@ TEST_F(FilesWritten, LinksOfAnotherUserUnderTheProgramsNamesAreNotFollowed) {
     ASSERT_TRUE(program().chooseMenu("&File", "&Show data report..."));
     ASSERT_TRUE(program().chooseMenu("&File", "&Show data report..."));
 
+    // The report folder's refusal is said once at the start; the reports
+    // are not shown without the pages it would have held.
+    std::vector<Message> besideReports;
+    for (const Message& m : program().messages()) {
+        if (m.caption != "Report not shown") {
+            besideReports.push_back(m);
+            continue;
+        }
+        EXPECT_NE(m.text.find((start() / "HTML_Report_Files" / "Dat_Logo.htm").string() +
+                              ": it was not written at the program's start."),
+                  std::string::npos)
+            << m.text;
+    }
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(program_steps::linkRefusals(program().messages(), start() / name), 1u);
+        EXPECT_EQ(program_steps::linkRefusals(name == "HTML_Report_Files" ? besideReports : program().messages(),
+                                              start() / name),
+                  1u);
         EXPECT_TRUE(fs::is_symlink(start() / name));
         if (name != "HTML_Report_Files") {
             EXPECT_EQ(test_support::fileBytes(scratch() / name), "the user's " + name + "\n");
@@ -143,6 +158,39 @@ TEST_F(FilesWritten, LinksOfAnotherUserUnderTheProgramsNamesAreNotFollowed) {
     EXPECT_TRUE(fs::is_empty(scratch() / "folder"));
     // The data report's frameset was refused: nothing is opened.
     EXPECT_TRUE(opener.opened(0).empty());
+}
+
+// The user's data file readable by the user alone (0600), with a second
+// name the user gave it (a backup): saved again, under any umask, it gets
+// no wider bits than it had, and the backup keeps the file saved before.
+TEST_F(FilesWritten, ASavedFileWithASecondNameGetsNoWiderBits) {
+    program().start();
+    ASSERT_TRUE(program().chooseMenu("&Help", "&Load Tutorial 1 data"));
+    const fs::path data = scratch() / "d2.qbl", backup = scratch() / "d2.bak";
+    program().answerFileDialog(data);
+    ASSERT_TRUE(program().chooseMenu("&File", "&Save all data sets..."));
+    ASSERT_EQ(::chmod(data.c_str(), 0600), 0);
+    ASSERT_EQ(::link(data.c_str(), backup.c_str()), 0);
+    const std::string before = test_support::fileBytes(backup);
+    for (const mode_t umask : {mode_t{022}, mode_t{0}}) {
+        SCOPED_TRACE(umask);
+        struct PutBack {
+            mode_t mask;
+            ~PutBack() { ::umask(mask); }
+        } putBack{::umask(umask)};
+        ASSERT_TRUE(program().chooseMenu("&Help", "&Load Tutorial 1 data"));
+        program().answerFileDialog(data);
+        ASSERT_TRUE(program().chooseMenu("&File", "&Save all data sets..."));
+        struct stat st {};
+        ASSERT_EQ(::stat(data.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        EXPECT_EQ(st.st_nlink, 1u);
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(backup.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(test_support::fileBytes(backup), before);
+    EXPECT_EQ(program().messages(), std::vector<Message>{});
 }
 
 // The user's own links are followed (a settings file kept in a synced

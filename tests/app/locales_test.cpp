@@ -3,9 +3,16 @@
 // it), and file names outside ASCII shown as their characters.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QLineEdit>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,8 +22,10 @@
 #include "core/state.h"
 #include "reports/text_report.h"
 #include "support/file_bytes.h"
+#include "support/other_user.h"
 #include "support/program_driver.h"
 #include "tests/app/program_steps.h"
+#include "tests/temp_folder.h"
 #include "textio/latin1.h"
 #include "textio/logical.h"
 #include "textio/text.h"
@@ -222,6 +231,180 @@ TEST(FileNamesOutsideAscii, DirectionMarksAreShownAsReplacementCharacters) {
     program.dialogs().runs.push_back({kFreeFormatDialog, {DialogAction::press(1)}});
     ASSERT_TRUE(program.chooseMenu("&File", kOpenMultiFit));
     EXPECT_TRUE(drawn(program.drawingLines(), "  a" + shownMark + "b" + shownMark + "c" + shownMark));
+}
+
+// A folder whose name holds UTF-8 beyond ASCII, a C1 control followed by a
+// right-to-left override, ESC and BEL: every message that names it, or a
+// file in it, shows the name in its display form (its characters, U+FFFD
+// for each control and direction mark), never its raw bytes.
+TEST(FileNamesOutsideAscii, EveryMessageShowsANameInItsDisplayForm) {
+    const std::string hostile =
+        "Gr\xC3\xB6\xC3\x9F"
+        "e \xC2\x9A\xE2\x80\xAEgpj\x1B[31m\a";
+    const fs::path base = test_support::makeTempFolder("quiblen_names_") / hostile;
+    fs::create_directories(base);
+    struct Remove {
+        fs::path folder;
+        ~Remove() {
+            std::error_code ec;
+            fs::remove_all(folder.parent_path(), ec);
+        }
+    } remove{base};
+    auto shown = [](const fs::path& p) { return textio::textToUtf8(textio::nameText(p.string())); };
+    // A program started in `start` (made, with `mode`), in the program folder
+    // `folder` (empty: a new one).
+    auto started = [](const fs::path& start, mode_t mode = 0755, const fs::path& folder = {}) {
+        fs::create_directories(start);
+        ::chmod(start.c_str(), mode);
+        ProgramOptions options;
+        options.startFolder = start;
+        options.folder = folder;
+        auto program = std::make_unique<ProgramDriver>(options);
+        program->start();
+        return program;
+    };
+    struct Case {
+        const char* caption;
+        // Runs the program so that it says the message; the name it must
+        // show. Empty: the case cannot be set up here (it needs root).
+        std::function<fs::path(std::unique_ptr<ProgramDriver>&)> run;
+    };
+    const Case cases[] = {
+        {"Report not written",
+         [&](std::unique_ptr<ProgramDriver>& program) {
+             const fs::path start = base / "linked";
+             fs::create_directories(start);
+             fs::create_symlink(base, start / "HTML_Report_Files");
+             if (!test_support::giveTo(start / "HTML_Report_Files", test_support::kOtherUser,
+                                       test_support::kOtherGroup))
+                 return fs::path();
+             program = started(start);
+             return start / "HTML_Report_Files";
+         }},
+        {"Report not shown",  // a folder on the way that every user may write
+         [&](std::unique_ptr<ProgramDriver>& program) {
+             fs::create_directories(base / "open");
+             ::chmod((base / "open").c_str(), 0777);
+             program = started(base / "open" / "start");
+             EXPECT_TRUE(program->chooseMenu("&Help", "&Load Tutorial 1 data"));
+             program->clearMessages();
+             EXPECT_TRUE(program->chooseMenu("&File", "&Show data report..."));
+             return base / "open";
+         }},
+        {"Report not shown",  // the fixed pages, which could not be written
+         [&](std::unique_ptr<ProgramDriver>& program) {
+             fs::create_directories(base / "blocked");
+             std::ofstream(base / "blocked" / "HTML_Report_Files") << "a file\n";
+             program = started(base / "blocked");
+             EXPECT_TRUE(program->chooseMenu("&Help", "&Load Tutorial 1 data"));
+             program->clearMessages();
+             EXPECT_TRUE(program->chooseMenu("&File", "&Show fit report..."));
+             return base / "blocked" / "HTML_Report_Files" / "Fit_Logo.htm";
+         }},
+        {"Report files not found",
+         [&](std::unique_ptr<ProgramDriver>& program) {
+             program = started(base / "own", 0755, base / "program");
+             fs::remove(base / "program" / "HTML_Report_Files" / "images" / "QuiblenLogo.gif");
+             EXPECT_TRUE(program->chooseMenu("&Help", "&Load Tutorial 1 data"));
+             program->clearMessages();
+             EXPECT_TRUE(program->chooseMenu("&File", "&Show fit report..."));
+             return base / "program" / "HTML_Report_Files" / "images" / "QuiblenLogo.gif";
+         }},
+        {"Help not found",
+         [&](std::unique_ptr<ProgramDriver>& program) {
+             program = started(base / "own", 0755, base / "program");
+             fs::remove_all(base / "program" / "QuiblenHELP");
+             EXPECT_TRUE(program->chooseMenu("&Help", "&Quiblen HTML Help"));
+             return base / "program" / "QuiblenHELP" / "Help_Viewer.htm";
+         }},
+        {"Input data",
+         [&](std::unique_ptr<ProgramDriver>& program) {
+             program = started(base / "edited");
+             fs::create_directories(base / "edited" / "InputData.edt");  // it cannot be written
+             EXPECT_TRUE(program->chooseMenu("&Help", "&Load Tutorial 1 data"));
+             program->clearMessages();
+             EXPECT_TRUE(program->chooseMenu("&Edit", "&Input data..."));
+             return base / "edited" / "InputData.edt";
+         }},
+        {"MultiPlot",
+         [&](std::unique_ptr<ProgramDriver>& program) {
+             program = started(base / "plots");
+             EXPECT_TRUE(program->chooseMenu("&Help", "&Load Tutorial 1 data"));
+             program->answerFileDialog(base / "plots" / "a.qbl");
+             EXPECT_TRUE(program->chooseMenu("&File", "&Save all data sets..."));
+             program->answerFileDialog(base / "plots" / "a.qbl");
+             EXPECT_TRUE(program->chooseMenu("&File", kOpenMultiFit));
+             std::ofstream(base / "plots" / "list.mpt", std::ios::binary) << "Version: 1\nNumber of plots:  1\n"
+                                                                          << hostile << "\nLabel\n";
+             program->clearMessages();
+             program->answerFileDialog(base / "plots" / "list.mpt");
+             EXPECT_TRUE(program->chooseMenu("&File", "&Read Multiplot file..."));
+             return fs::path(hostile);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        std::unique_ptr<ProgramDriver> program;
+        const fs::path named = c.run(program);
+        if (named.empty()) continue;  // needs root
+        ASSERT_TRUE(program);
+        const auto said = std::find_if(program->messages().begin(), program->messages().end(),
+                                       [&](const Message& m) { return m.caption.starts_with(c.caption); });
+        ASSERT_NE(said, program->messages().end());
+        const std::string text = textio::textToUtf8(said->text);
+        EXPECT_NE(text.find(shown(named)), std::string::npos) << text;
+        for (const char* raw : {"\xE2\x80\xAE", "\x1B", "\a", "\xC2\x9A", "\xC3\x83"})
+            EXPECT_EQ(text.find(raw), std::string::npos) << text;
+    }
+}
+
+// A data file's title holding the byte that introduces a character beyond
+// Latin-1 in the program's text, followed by a right-to-left override's
+// bytes: it is Latin-1 text, a C1 control shown as U+FFFD and three
+// characters, drawn on the plot and shown in the plot-labels dialog without
+// a live direction mark; the set keeps its bytes, and saving writes them.
+TEST(FileNamesOutsideAscii, TheIntroducingByteInAFilesTitleIsText) {
+    ProgramDriver program;
+    program.start();
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+    const fs::path plain = program.folder() / "plain.qbl", marked = program.folder() / "marked.qbl";
+    program.answerFileDialog(plain);
+    ASSERT_TRUE(program.chooseMenu("&File", "&Save all data sets..."));
+    const std::string title = "abc\x9A\xE2\x80\xAEgpj.exe", drawnTitle = "abc\uFFFD\u00E2\uFFFD\u00AEgpj.exe";
+    std::string text = test_support::fileBytes(plain);
+    const std::size_t at = text.find("Title : ");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at + 8, text.find('\n', at) - at - 8, title);
+    std::ofstream(marked, std::ios::binary) << text;
+    program.answerFileDialog(marked);
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
+    ASSERT_EQ(program.messages(), std::vector<Message>{});
+    EXPECT_EQ(std::string(core::DATASET_TEXT.PLOT_TITLE(1).trimmed()), title);
+
+    const std::vector<std::string> lines = program.drawingLines();
+    EXPECT_TRUE(drawn(lines, drawnTitle));
+    program.savePlotPng("title_with_the_introducing_byte");
+    for (const std::string& l : lines) EXPECT_EQ(textio::textToUtf8(l).find("\xE2\x80\xAE"), std::string::npos) << l;
+
+    // The plot-labels dialog shows it alike; left alone, it keeps its bytes.
+    bool seen = false;
+    program.dialogs().runs.push_back({112,
+                                      {DialogAction::look([&](platform::DialogRecord&) {
+                                           QWidget* shownDialog = QApplication::activeModalWidget();
+                                           ASSERT_NE(shownDialog, nullptr);
+                                           for (const QLineEdit* e : shownDialog->findChildren<QLineEdit*>()) {
+                                               EXPECT_FALSE(e->text().contains(QChar(0x202E)));
+                                               seen = seen || e->text() == QString::fromStdString(drawnTitle);
+                                           }
+                                       }),
+                                       DialogAction::press(1)}});
+    ASSERT_TRUE(program.chooseMenu("&Edit", "&Plot labels..."));
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(std::string(core::DATASET_TEXT.PLOT_TITLE(1).trimmed()), title);
+    program.answerFileDialog(program.folder() / "saved.qbl");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Save all data sets..."));
+    EXPECT_NE(test_support::fileBytes(program.folder() / "saved.qbl").find("Title : " + title + "\n"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -457,6 +457,12 @@ TEST(ReportCommands, PagesDeclareTheirCharsetAndShowControlCharacters) {
     const auto& b = app::detail::moduleState().MULTIFIT_GRID->GRID_BOX;
     program.clickWindow(platform::kMultiFitUnit, (b(1, 1, 1) + b(3, 1, 1)) / 2, (b(2, 1, 1) + b(4, 1, 1)) / 2);
     EXPECT_EQ(program.messages(), std::vector<Message>{});
+    // The multi-fit list shows the name's control characters as U+FFFD.
+    const std::vector<std::string> drawn = program.drawingLines();
+    EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](const std::string& l) {
+        return l.starts_with("text ") &&
+               textio::textToUtf8(l).find("  run\uFFFD[31m\uFFFD\uFFFD\uFFFD\uFFFD") != std::string::npos;
+    }));
 
     const fs::path html = program.folder() / "HTML_Report_Files";
     for (const fs::path& page : {names / "DatReport_Frame.htm", names / "Dat_Files.htm", names / "Dat_Report.htm",

@@ -5,6 +5,8 @@
 // of the user's that only the user may read. The user then runs the program
 // as usual.
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,10 +14,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -275,6 +280,46 @@ protected:
     fs::path base, mine, victim, data;
 };
 
+// The tutorial's data loaded, then each report asked for in turn, the
+// messages said before cleared: `check` looks at what the program said and
+// did about it.
+void showEachReport(ProgramDriver& program, const std::function<void()>& check) {
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+    for (const char* item : {"&Show data report...", "&Show fit report..."}) {
+        SCOPED_TRACE(item);
+        program.clearMessages();
+        ASSERT_TRUE(program.chooseMenu("&File", item));
+        check();
+    }
+}
+
+// What `act` gives back, run in a child process as the given user, with
+// `temporary` as its temporary folder (TMPDIR): it comes back through a
+// pipe. `ran` is false when the child could not be that user or `act` gave
+// nothing back.
+struct SaidAsUser {
+    bool ran = false;
+    std::string said;
+};
+SaidAsUser runAsUserSaying(uid_t user, gid_t group, const fs::path& temporary,
+                           const std::function<std::optional<std::string>()>& act) {
+    SaidAsUser result;
+    int pipe[2];
+    if (::pipe(pipe) != 0) return result;
+    result.ran = test_support::runAsUser(user, group, [&] {
+        ::close(pipe[0]);
+        ::setenv("TMPDIR", temporary.c_str(), 1);
+        const std::optional<std::string> said = act();
+        return said && ::write(pipe[1], said->data(), said->size()) == static_cast<ssize_t>(said->size());
+    });
+    ::close(pipe[1]);
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+        result.said.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipe[0]);
+    return result;
+}
+
 // The frameset and every page it shows: files of the user's, holding
 // nothing of what the other user planted.
 void expectOnlyTheUsersPages(const fs::path& frameset, const std::string& planted) {
@@ -297,16 +342,20 @@ void expectOnlyTheUsersPages(const fs::path& frameset, const std::string& plante
 TEST_F(BesideAnotherUser, AReportShowsNoPageOfAnotherUser) {
     report_pages::Opener opener;
     const std::string planted = "<script>alert('theirs')</script>";
+    const std::vector<std::string> fixedPages{"HTML_Report_Files/Dat_Logo.htm", "HTML_Report_Files/Fit_Logo.htm",
+                                              "HTML_Report_Files/Dat_Controls.htm"};
     struct Case {
         const char* what;
         std::vector<std::string> pages;  // planted, under the start folder
         bool shown;
+        const char* said = "";  // what the message says of the logo page
+        bool later = false;     // the pages planted after the reports (the folder before the start)
     };
     const Case cases[] = {
         {"pages of theirs in the shared start folder", {"Dat_Report.htm", "Dat_Files.htm", "Fit_Files.htm"}, true},
-        {"a report folder of theirs",
-         {"HTML_Report_Files/Dat_Logo.htm", "HTML_Report_Files/Fit_Logo.htm", "HTML_Report_Files/Dat_Controls.htm"},
-         false},
+        {"a report folder of theirs", fixedPages, false, "Logo.htm: it belongs to another user."},
+        {"an empty report folder of theirs, filled once the reports are written", fixedPages, false,
+         "Logo.htm: it was not written at the program's start.", true},
     };
     std::size_t opened = 0;
     for (const Case& c : cases) {
@@ -314,18 +363,21 @@ TEST_F(BesideAnotherUser, AReportShowsNoPageOfAnotherUser) {
         const fs::path start = base / "start";
         fs::remove_all(start);
         shared("start", 01777);
-        ASSERT_TRUE(test_support::runAsOtherUser([&] {
-            bool ok = c.shown || ::mkdir((start / "HTML_Report_Files").c_str(), 0755) == 0;
-            for (const std::string& page : c.pages) ok = ok && write(start / page, planted + "\n");
-            return ok;
-        }));
+        auto plantPages = [&] {
+            return test_support::runAsOtherUser([&] {
+                bool ok = true;
+                for (const std::string& page : c.pages) ok = ok && write(start / page, planted + "\n");
+                return ok;
+            });
+        };
+        ASSERT_TRUE(test_support::runAsOtherUser(
+            [&] { return c.shown || ::mkdir((start / "HTML_Report_Files").c_str(), 0755) == 0; }));
+        if (!c.later) {
+            ASSERT_TRUE(plantPages());
+        }
         ProgramDriver program(startingIn(start));
         program.start();
-        ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
-        for (const char* item : {"&Show data report...", "&Show fit report..."}) {
-            SCOPED_TRACE(item);
-            program.clearMessages();
-            ASSERT_TRUE(program.chooseMenu("&File", item));
+        showEachReport(program, [&] {
             if (c.shown) {
                 EXPECT_EQ(program.messages(), std::vector<Message>{});
                 const std::vector<std::string> pages = opener.opened(++opened);
@@ -334,9 +386,11 @@ TEST_F(BesideAnotherUser, AReportShowsNoPageOfAnotherUser) {
             } else {
                 ASSERT_EQ(program.messages().size(), 1u);
                 EXPECT_EQ(program.messages()[0].caption, "Report not shown");
-                EXPECT_NE(program.messages()[0].text.find("Logo.htm: it belongs to another user."), std::string::npos)
-                    << program.messages()[0].text;
+                EXPECT_NE(program.messages()[0].text.find(c.said), std::string::npos) << program.messages()[0].text;
             }
+        });
+        if (c.later) {
+            ASSERT_TRUE(plantPages());
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         EXPECT_EQ(opener.opened(opened).size(), opened);
@@ -373,11 +427,7 @@ TEST_F(BesideAnotherUser, AReportIsHandedOverOnlyWhereNoOtherUserCanExchangeIt) 
         ASSERT_TRUE(folder(c.start));
         ProgramDriver program(startingIn(c.start));
         program.start();
-        ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
-        for (const char* item : {"&Show data report...", "&Show fit report..."}) {
-            SCOPED_TRACE(item);
-            program.clearMessages();
-            ASSERT_TRUE(program.chooseMenu("&File", item));
+        showEachReport(program, [&] {
             if (c.named.empty()) {
                 EXPECT_EQ(program.messages(), std::vector<Message>{});
                 EXPECT_EQ(opener.opened(++opened).size(), opened);
@@ -388,10 +438,168 @@ TEST_F(BesideAnotherUser, AReportIsHandedOverOnlyWhereNoOtherUserCanExchangeIt) 
                           std::string::npos)
                     << program.messages()[0].text;
             }
-        }
+        });
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         EXPECT_EQ(opener.opened(opened).size(), opened);
     }
+}
+
+// Whether the other user could change the page once it is handed over:
+// write it, or put another file in its place, in a folder on its way that
+// is theirs or that they may write without the sticky bit. Asked as that
+// user, so that the system's own checks decide (access control lists
+// included).
+bool otherUserCanChange(const fs::path& page) {
+    return test_support::runAsOtherUser([&] {
+        if (::access(page.c_str(), W_OK) == 0) return true;
+        for (fs::path f = page.parent_path();; f = f.parent_path()) {
+            struct stat st {};
+            if (::stat(f.c_str(), &st) == 0 && (st.st_uid == test_support::kOtherUser ||
+                                                ((st.st_mode & S_ISVTX) == 0 && ::access(f.c_str(), W_OK | X_OK) == 0)))
+                return true;
+            if (f == f.parent_path()) return false;
+        }
+    });
+}
+
+bool hasSetfacl() { return std::system("setfacl --version >/dev/null 2>&1") == 0; }
+
+// Layouts of the user's own start folder in which the other user may write
+// what the program writes there: access control lists that name them (an
+// entry for them or their group on the folder, a default entry that the
+// files made in it take), the user's pages left open to everybody, and a
+// umask of 000. No report is handed over with a page the other user could
+// change (the folder's list refuses it, naming the folder); where the pages
+// can be made safe (bits of 0644 at most, whatever the umask, the old page
+// or the folder's default list), the report is shown.
+TEST_F(BesideAnotherUser, NoReportIsHandedOverWithAPageTheOtherUserCanChange) {
+    if (!hasSetfacl()) GTEST_SKIP() << "setfacl is not installed (Debian's acl)";
+    report_pages::Opener opener;
+    const std::string them = std::to_string(test_support::kOtherUser);
+    const std::string theirGroup = std::to_string(test_support::kOtherGroup);
+    const std::vector<std::string> pages{"Dat_Report.htm", "DatReport_Frame.htm", "Dat_Files.htm",
+                                         "Fit_Report.htm", "FitReport_Frame.htm", "Fit_Files.htm"};
+    struct Layout {
+        const char* what;
+        mode_t mode;       // the start folder's
+        std::string acl;   // setfacl's arguments on it
+        bool openPages;    // the user's own pages there before, 0666
+        mode_t umask;      // the program's
+        const char* said;  // empty: shown; else why not
+    };
+    const Layout layouts[] = {
+        {"an entry for them", 0700, "-m u:" + them + ":rwx", false, 022,
+         "may be written by another user its access control list names"},
+        {"an entry for their group", 0700, "-m g:" + theirGroup + ":rwx", false, 022,
+         "may be written by the users of a group its access control list names"},
+        {"a default entry for them", 0755, "-d -m u:" + them + ":rwx", false, 022, ""},
+        {"the user's pages open to everybody", 0755, "", true, 022, ""},
+        {"a umask of 000", 0755, "", false, 0, ""},
+    };
+    std::size_t opened = 0;
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(l.what);
+        const fs::path start = shared(("start" + std::to_string(&l - layouts)).c_str(), l.mode);
+        if (!l.acl.empty()) {
+            ASSERT_EQ(std::system(("setfacl " + l.acl + " '" + start.string() + "'").c_str()), 0);
+        }
+        if (l.openPages)
+            for (const std::string& page : pages) {
+                ASSERT_TRUE(write(start / page, "the user's page\n"));
+                ASSERT_EQ(::chmod((start / page).c_str(), 0666), 0);
+            }
+        {
+            struct PutBack {
+                mode_t mask;
+                ~PutBack() { ::umask(mask); }
+            } putBack{::umask(l.umask)};
+            ProgramDriver program(startingIn(start));
+            program.start();
+            showEachReport(program, [&] {
+                const bool refused =
+                    program.messages().size() == 1 && program.messages()[0].caption == "Report not shown";
+                EXPECT_EQ(refused, *l.said != '\0');
+                if (refused) {
+                    EXPECT_NE(program.messages()[0].text.find("the folder " + start.string() +
+                                                              " on the way to its "
+                                                              "pages " +
+                                                              l.said),
+                              std::string::npos)
+                        << program.messages()[0].text;
+                    return;
+                }
+                EXPECT_EQ(program.messages(), std::vector<Message>{});
+                const std::vector<std::string> shown = opener.opened(++opened);
+                ASSERT_EQ(shown.size(), opened);
+                std::vector<fs::path> handedOver{shown.back()};
+                for (const auto& [frame, page] : report_pages::framesOf(shown.back())) handedOver.push_back(page);
+                for (const fs::path& page : handedOver) {
+                    EXPECT_FALSE(otherUserCanChange(page)) << page;
+                    struct stat st {};
+                    ASSERT_EQ(::stat(page.c_str(), &st), 0);
+                    EXPECT_EQ(st.st_mode & 07777 & ~0644u, 0u) << page;
+                }
+            });
+        }
+        struct stat folder {};
+        ASSERT_EQ(::stat((start / "HTML_Report_Files").c_str(), &folder), 0);
+        EXPECT_EQ(folder.st_mode & 07777 & ~0755u, 0u);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_EQ(opener.opened(opened).size(), opened);
+    }
+}
+
+// Two accounts of the machine whose own group is the same (as nobody and
+// sync are on Debian, or every user on a system that gives all the group
+// "users"), the first one's uid and group and the second one's uid; none
+// when the machine has no such accounts.
+struct SharedGroup {
+    uid_t user, other;
+    gid_t group;
+};
+std::optional<SharedGroup> accountsSharingTheirGroup() {
+    std::map<gid_t, std::vector<uid_t>> byGroup;
+    ::setpwent();
+    while (const passwd* pw = ::getpwent())
+        if (pw->pw_uid != 0) byGroup[pw->pw_gid].push_back(pw->pw_uid);
+    ::endpwent();
+    for (auto& [group, users] : byGroup) {
+        std::sort(users.begin(), users.end());
+        users.erase(std::unique(users.begin(), users.end()), users.end());
+        if (users.size() >= 2 && ::getgrgid(group) != nullptr) return SharedGroup{users.back(), users.front(), group};
+    }
+    return std::nullopt;
+}
+
+// One of two users whose own group is the same runs the program in a folder
+// of theirs that the group may write (0770). The group lists no member, and
+// is still not that user's alone: the other may write there too. No report
+// is handed over, and the message names the folder.
+TEST_F(BesideAnotherUser, AGroupThatIsAnotherUsersOwnIsNotTheUsersAlone) {
+    const std::optional<SharedGroup> accounts = accountsSharingTheirGroup();
+    if (!accounts) GTEST_SKIP() << "no two accounts of the machine have the same group as their own";
+    const fs::path start = shared("group", 0770), temporary = shared("temporary", 0700);
+    ASSERT_TRUE(test_support::giveTo(start, accounts->user, accounts->group));
+    ASSERT_TRUE(test_support::giveTo(temporary, accounts->user, accounts->group));
+    // What the program said, and how many pages it opened.
+    const auto [ran, said] =
+        runAsUserSaying(accounts->user, accounts->group, temporary, [&]() -> std::optional<std::string> {
+            report_pages::Opener opener;
+            ProgramDriver program(startingIn(start));
+            program.start();
+            std::string text;
+            showEachReport(program, [&] {
+                for (const Message& m : program.messages()) text += m.caption + ": " + m.text + "\n";
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            return text + "opened " + std::to_string(opener.opened(0).size()) + "\n";
+        });
+    ASSERT_TRUE(ran) << said;
+    const std::string refused = "Report not shown: The data report was not opened in the browser: the folder " +
+                                start.string() + " on the way to its pages may be written by other users of its group";
+    EXPECT_NE(said.find(refused), std::string::npos) << said;
+    EXPECT_EQ(report_pages::count(said, "Report not shown: "), 2u) << said;
+    EXPECT_NE(said.find("opened 0\n"), std::string::npos) << said;
 }
 
 // Another user's folder holds a link "data" to the user's private folder.
@@ -668,27 +876,16 @@ TEST_F(BesideAnotherUser, ASettingsFileThatCannotBeWrittenIsSaidAsItIs) {
         const fs::path temporary = base / (std::string(c.before ? "temporary_before" : "temporary"));
         ASSERT_TRUE(folder(temporary));
         ASSERT_TRUE(test_support::giveTo(temporary, test_support::kThirdUser, test_support::kThirdGroup));
-        // What the program said comes back through a pipe, a line each.
-        int pipe[2];
-        ASSERT_EQ(::pipe(pipe), 0);
-        const bool ran = test_support::runAsUser(test_support::kThirdUser, test_support::kThirdGroup, [&] {
-            ::close(pipe[0]);
-            ::setenv("TMPDIR", temporary.c_str(), 1);
-            ProgramDriver program(startingIn(start));
-            program.start();
-            for (const Message& m : program.messages()) {
-                if (m.caption != "Settings not saved") continue;
-                const std::string line = m.text + "\n";
-                if (::write(pipe[1], line.data(), line.size()) != static_cast<ssize_t>(line.size())) return false;
-            }
-            return true;
-        });
-        ::close(pipe[1]);
-        std::string said;
-        char buffer[512];
-        for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
-            said.append(buffer, static_cast<std::size_t>(n));
-        ::close(pipe[0]);
+        // What the program said, a line each.
+        const auto [ran, said] = runAsUserSaying(test_support::kThirdUser, test_support::kThirdGroup, temporary,
+                                                 [&]() -> std::optional<std::string> {
+                                                     ProgramDriver program(startingIn(start));
+                                                     program.start();
+                                                     std::string text;
+                                                     for (const Message& m : program.messages())
+                                                         if (m.caption == "Settings not saved") text += m.text + "\n";
+                                                     return text;
+                                                 });
         ASSERT_TRUE(ran) << said;
         EXPECT_EQ(said, "The settings could not be written to " + (start / "Quiblen.PRM").string() + c.says + "\n");
         EXPECT_EQ(fs::exists(start / "Quiblen.PRM"), c.before);

@@ -541,6 +541,61 @@ TEST_F(TextFiles, TheFileOfAnotherUserReplacedBecomesTheUsers) {
     ::umask(mask);
 }
 
+// A replaced file never gets wider bits than it had: the user's file with a
+// single name keeps its own; one with a second name (a backup the user
+// linked to it) or another user's gets the bits the umask gives a new file,
+// within its own and without a set-ID bit, while the second name keeps the
+// old file as it was. A file written with the widest bits 0644 (a page for
+// the browser) gets no more, whatever the umask or the file it replaces.
+TEST_F(TextFiles, AReplacedFileNeverGetsWiderBitsThanItHad) {
+    const struct Case {
+        const char* what;
+        mode_t old;  // the file's bits before; 0: no file
+        bool linked;
+        bool theirs;
+        mode_t umask;
+        unsigned widest;
+        mode_t bits;  // the bits of the file written
+    } cases[] = {
+        {"the user's, one name", 0640, false, false, 022, 07777, 0640},
+        {"a second name, umask 022", 0600, true, false, 022, 07777, 0600},
+        {"a second name, umask 000", 0600, true, false, 0, 07777, 0600},
+        {"a second name, open to everybody", 0666, true, false, 022, 07777, 0644},
+        {"a second name, set-ID", 06755, true, false, 022, 07777, 0644},
+        {"another user's, umask 000", 0640, false, true, 0, 07777, 0640},
+        {"a page open to everybody", 0666, false, false, 022, 0644, 0644},
+        {"a page of the user's alone", 0600, false, false, 022, 0644, 0600},
+        {"a new page, umask 000", 0, false, false, 0, 0644, 0644},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "case" + std::to_string(&c - cases);
+        const fs::path target = dir / (name + ".qbl"), backup = dir / (name + ".bak");
+        if (c.old != 0) {
+            file(target.filename().string(), "old\n");
+            ASSERT_EQ(::chmod(target.c_str(), c.old), 0);
+            if (c.linked) {
+                ASSERT_EQ(::link(target.c_str(), backup.c_str()), 0);
+            }
+            if (c.theirs && !giveTo(target, kOtherUser, kOtherGroup)) continue;  // needs root
+        }
+        const mode_t mask = ::umask(c.umask);
+        const WriteResult written =
+            writeFileReplacing(target.string(), "new\n", Sync::No, NamedBy::User, std::nullopt, c.widest);
+        ::umask(mask);
+        ASSERT_TRUE(written);
+        struct stat st {};
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.bits);
+        EXPECT_EQ(test_support::fileBytes(target), "new\n");
+        if (c.linked) {
+            ASSERT_EQ(::stat(backup.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, c.old);
+            EXPECT_EQ(test_support::fileBytes(backup), "old\n");
+        }
+    }
+}
+
 // Every name that fits (255 bytes) can be saved: the temporary name is cut
 // where the name is long, and names with the same beginning keep temporary
 // names of their own.

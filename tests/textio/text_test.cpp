@@ -104,6 +104,7 @@ TEST(Latin1, FileNamesInTheProgramsTextKeepTheirCharacters) {
         {"gpj.\xE2\x80\xAEtxt", "gpj.\xEF\xBF\xBDtxt", "gpj.?txt"},
         {"a\xE2\x80\x8E\xE2\x80\x8F\xD8\x9C\xE2\x81\xA6\xE2\x81\xA9\xE2\x80\xAA",
          "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", "a??????"},
+        {"esc\x1B[2J\a\x7F\t.qbl", "esc\xEF\xBF\xBD[2J\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD.qbl", "esc?[2J???.qbl"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,12 +113,49 @@ TEST(Latin1, FileNamesInTheProgramsTextKeepTheirCharacters) {
         EXPECT_EQ(textToLatin1(text), std::string("File: ") + c.kept + ", \xB5m");
     }
     // The program's own Latin-1 text is left as it is, a lone introducing
-    // byte too.
+    // byte too; shown, a C1 control is U+FFFD.
     EXPECT_EQ(textToLatin1("x\x9A"), "x\x9A");
     EXPECT_EQ(textToUtf8("x\x9A"
-                         "a"),
-              "x\xC2\x9A"
-              "a");
+                         "a\x85"),
+              "x\xEF\xBF\xBD"
+              "a\xEF\xBF\xBD");
+}
+
+// Text read from a file or typed may hold the byte that introduces a
+// character beyond Latin-1, followed by any bytes: shown, it is a C1
+// control (U+FFFD) and the bytes after it are Latin-1 characters, never a
+// character it would introduce, so a right-to-left override cannot reach
+// the screen. The text keeps its bytes.
+TEST(Latin1, TheIntroducingByteReadOrTypedIsText) {
+    const struct {
+        const char* what;
+        std::string latin1;
+        std::string shown;
+    } cases[] = {
+        {"a right-to-left override", "abc\x9A\xE2\x80\xAEgpj.exe", "abc\uFFFD\u00E2\uFFFD\u00AEgpj.exe"},
+        {"a character it would show", "x\x9A\xE4\xB8\xAD", "x\uFFFD\u00E4\u00B8\u00AD"},
+        {"C1 controls", "\x80\x85\x9F end \xA0\xFF", "\uFFFD\uFFFD\uFFFD end \u00A0\u00FF"},
+        {"Latin-1 as it is",
+         "Gr\xF6\xDF"
+         "e \xB5m",
+         "Gr\u00F6\u00DF"
+         "e \u00B5m"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(textToUtf8(plainText(c.latin1)), c.shown);
+        // In a message beside a name, each keeps its own form.
+        EXPECT_EQ(textToUtf8(nameText("d\xC3\xA9j\xC3\xA0") + " " + plainText(c.latin1)), "d\u00E9j\u00E0 " + c.shown);
+    }
+    // Taken as introduced by mistake, a control or a direction mark is still
+    // no more than U+FFFD.
+    EXPECT_EQ(textToUtf8("abc\x9A\xE2\x80\xAEz\x9A\xC2\x85"), "abc\uFFFDz\uFFFD");
+    // Typed, a C1 control is marked as a character the field cannot keep;
+    // the Latin-1 characters typed after it stay apart.
+    const std::string typed = utf8ToText("\xC2\x9A\xC3\xA2\xC2\x80\xC2\xAE");
+    EXPECT_EQ(firstOutsideLatin1(typed), char32_t{0x9A});
+    EXPECT_EQ(textToUtf8(typed), "\uFFFD\u00E2\uFFFD\u00AE");
+    EXPECT_EQ(firstOutsideLatin1(utf8ToText("ab\u00E9")), char32_t{0});
 }
 
 // What the user wrote in the text editor, as the program can keep it:
