@@ -38,6 +38,19 @@ protected:
         for (Int i = from; i <= to; ++i) v.push_back(c(i));
         return v;
     }
+    // Reads the table into set 1 and expects it refused, saying `says` at
+    // the line given, with the set and the point store as they were.
+    void expectRefused(const std::string& name, const Lines& rows, const std::string& says, Int line) {
+        messages.clear();
+        const auto points = DATASET_POINTS;
+        const Int intervals = DATASET_INFO.N_INTERVALS(1);
+        read(table(name, rows));
+        EXPECT_EQ(
+            messages,
+            (std::vector<Message>{{"read error", says + "\nFile: " + path(name) + ", line " + std::to_string(line)}}));
+        EXPECT_EQ(DATASET_INFO.N_INTERVALS(1), intervals);
+        EXPECT_EQ(std::memcmp(&points, &DATASET_POINTS, sizeof points), 0);
+    }
     static std::vector<Real> sizes(Int k, Int extra = 1) {
         return column(DATASET_POINTS.POINT_SIZE, DATASET_INFO.FIRST(k), DATASET_INFO.LAST(k) + extra);
     }
@@ -46,6 +59,18 @@ protected:
     }
 };
 using Reals = std::vector<Real>;
+
+// The refusals' words for a value that does not read, and for a line that
+// ends the table before a row of numbers at line 5.
+const std::string kNotFinite = ". Values must be finite numbers (and include flags T, F, 1 or 0).";
+const std::string kRowsFollow = " ends the table, but rows of numbers follow it, the first at line 5.";
+
+// A table's third row, on line 4, and what its refusal says.
+struct RefusedRow {
+    const char* what;
+    std::string row3;
+    std::string says;
+};
 
 // What a table read by its values is told of its empty cells, the first
 // at the line given.
@@ -179,18 +204,13 @@ TEST_F(FreeFormImport, ATableThatIsNotWholeIsRefused) {
     useTemplate(DATA_CLASSIFIED, 1, {1, 2, 0, 0, 0, 4});  // size, data, a column passed over, include
     read(table("good.txt", {"size data - include", "10 1 x T", "20 2 x T", "40 3 x T"}));
     ASSERT_EQ(DATASET_INFO.N_INTERVALS(1), 3);
-    const std::string notFinite = ". Values must be finite numbers (and include flags T, F, 1 or 0).",
+    const std::string &notFinite = kNotFinite, &rowsFollow = kRowsFollow,
                       shortRow = "A row lacks values before the table's last row.",
-                      rowsFollow = " ends the table, but rows of numbers follow it, the first at line 5.",
                       count = " values where the table's first row has 4.",
                       comma =
                           " A \",\" between digits separates two values: the table must write decimal points, "
                           "not decimal commas.";
-    const struct {
-        const char* what;
-        std::string row3;  // the table's third row, on line 4
-        std::string says;
-    } cases[] = {
+    const RefusedRow cases[] = {
         // clang-format off
         {"nan size", "nan 1 x T", "\"nan\" is not a finite number" + notFinite},
         {"inf data", "30 inf x T", "\"inf\" is not a finite number" + notFinite},
@@ -213,20 +233,12 @@ TEST_F(FreeFormImport, ATableThatIsNotWholeIsRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        messages.clear();
-        const auto points = DATASET_POINTS;
-        read(table("bad.txt", {"size data - include", "10 1 x T", "20 2 x T", c.row3, "40 3 x T", "80 4 x T"}));
-        EXPECT_EQ(messages, (std::vector<Message>{{"read error", c.says + "\nFile: " + path("bad.txt") + ", line 4"}}));
-        EXPECT_EQ(DATASET_INFO.N_INTERVALS(1), 3);
-        EXPECT_EQ(std::memcmp(&points, &DATASET_POINTS, sizeof points), 0);
+        expectRefused("bad.txt", {"size data - include", "10 1 x T", "20 2 x T", c.row3, "40 3 x T", "80 4 x T"},
+                      c.says, 4);
     }
     // The closing boundary against the table's order.
-    messages.clear();
     useTemplate(DATA_CLASSIFIED, 0);
-    read(table("bad.txt", {"10 1", "20 2", "40 3", "30"}));
-    EXPECT_EQ(messages,
-              (std::vector<Message>{{"read error", "read error: sizes not ascending (30.0 after 40.0).\nFile: " +
-                                                       path("bad.txt") + ", line 4"}}));
+    expectRefused("bad.txt", {"10 1", "20 2", "40 3", "30"}, "read error: sizes not ascending (30.0 after 40.0).", 4);
 }
 
 // Line ends and encodings: a lone CR ends a line as LF does; UTF-16 with
@@ -519,17 +531,12 @@ TEST_F(FreeFormImport, ACellThatDoesNotReadRefusesTheTableNamingItsColumn) {
     useTemplate(DATA_CLASSIFIED, 1, {1, 2, 0, 0, 0, 4});  // size, data, a column not read, include
     read(table("good.csv", {"size,dN,note,flag", "10,1,x,T", "20,2,,T", "40,3,x,T"}));
     ASSERT_EQ(DATASET_INFO.N_INTERVALS(1), 3);
-    const std::string notFinite = ". Values must be finite numbers (and include flags T, F, 1 or 0).",
+    const std::string &notFinite = kNotFinite, &rowsFollow = kRowsFollow,
                       empty = " is empty: each row of the table must hold a value in every column the template names.",
-                      rowsFollow = " ends the table, but rows of numbers follow it, the first at line 5.",
                       notLast =
                           "Column 2 is empty, but rows of numbers follow, the first at line 5: only the table's "
                           "last row may hold its closing size alone.";
-    const struct {
-        const char* what;
-        std::string row3;  // the table's third row, on line 4
-        std::string says;
-    } cases[] = {
+    const RefusedRow cases[] = {
         // clang-format off
         {"an empty data cell", "30,,x,T", notLast},
         {"a size alone", "30", notLast},
@@ -550,20 +557,13 @@ TEST_F(FreeFormImport, ACellThatDoesNotReadRefusesTheTableNamingItsColumn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        messages.clear();
-        const auto points = DATASET_POINTS;
-        read(table("bad.csv", {"size,dN,note,flag", "10,1,x,T", "20,2,x,T", c.row3, "40,3,x,T", "80,4,x,T"}));
-        EXPECT_EQ(messages, (std::vector<Message>{{"read error", c.says + "\nFile: " + path("bad.csv") + ", line 4"}}));
-        EXPECT_EQ(DATASET_INFO.N_INTERVALS(1), 3);
-        EXPECT_EQ(std::memcmp(&points, &DATASET_POINTS, sizeof points), 0);
+        expectRefused("bad.csv", {"size,dN,note,flag", "10,1,x,T", "20,2,x,T", c.row3, "40,3,x,T", "80,4,x,T"}, c.says,
+                      4);
     }
     // The closing boundary against the table's order.
-    messages.clear();
     useTemplate(DATA_CLASSIFIED, 1);
-    read(table("bad.csv", {"size,dN", "10,1", "20,2", "40,3", "30,,,"}));
-    EXPECT_EQ(messages,
-              (std::vector<Message>{{"read error", "read error: sizes not ascending (30.0 after 40.0).\nFile: " +
-                                                       path("bad.csv") + ", line 5"}}));
+    expectRefused("bad.csv", {"size,dN", "10,1", "20,2", "40,3", "30,,,"},
+                  "read error: sizes not ascending (30.0 after 40.0).", 5);
 }
 
 // Decimal commas are refused, naming their first line. A table read by its
