@@ -53,7 +53,6 @@ struct Table {
     Real boundary = 0.0f;
     Int passedOver = 0;                    // rows with a size of 0 or below
     Int firstPassedOver = 0;               // the line of the first of them
-    Int firstEmptyCell = 0;                // the first row whose empty cells shift the columns read
     std::optional<core::Message> refusal;  // why the table is refused
     Int stoppedAt = 0;                     // and the line where
     // The rows beyond the rows read (the room of the point store), counted
@@ -151,26 +150,33 @@ std::string rowText(const std::string& line, std::size_t leadingChars) {
     return work;
 }
 
-// Where a row holds an empty cell with a value after it (a leading
-// delimiter, or two delimiters with nothing but blanks or quotes between):
-// the number of values before the first such cell. Empty cells are not
-// counted as columns, so the values after it stand one column further
-// left than in the spreadsheet.
-std::optional<std::size_t> emptyCell(const std::string& line, std::size_t leadingChars) {
+// Whether a row of a table read by its values holds an empty cell with a
+// value after it (a leading delimiter, or two delimiters with nothing but
+// blanks or quotes between), for the message of a row that has another
+// count of values.
+bool holdsEmptyCell(const std::string& line, std::size_t leadingChars) {
     const std::string work = rowText(line, leadingChars);
-    std::optional<std::size_t> empty;
-    std::size_t before = 0;
+    bool empty = false;
     std::size_t start = 0;
     while (start <= work.size()) {
         std::size_t end = start;
         while (end < work.size() && !cellDelimiter(work[end])) ++end;
-        const std::size_t n = rowValues(work.substr(start, end - start), 0).size();
-        if (n > 0 && empty) return empty;
-        if (n == 0 && end < work.size() && !empty) empty = before;
-        before += n;
+        const bool values = !rowValues(work.substr(start, end - start), 0).empty();
+        if (values && empty) return true;
+        if (!values && end < work.size()) empty = true;
         start = end + 1;
     }
-    return std::nullopt;
+    return false;
+}
+
+// The count of a row's values as blanks alone separate them, double
+// quotes read as blanks.
+std::size_t blankSeparated(std::string work) {
+    std::replace(work.begin(), work.end(), '"', ' ');
+    std::istringstream words(work);
+    std::size_t tokens = 0;
+    for (std::string w; words >> w;) ++tokens;
+    return tokens;
 }
 
 // Whether a row's values are separated by commas: it holds a comma, no ";"
@@ -180,10 +186,7 @@ bool commaSeparated(const std::string& line, std::size_t leadingChars) {
     std::string work = rowText(line, leadingChars);
     std::replace(work.begin(), work.end(), '"', ' ');
     if (work.find(',') == std::string::npos || work.find_first_of(";\t") != std::string::npos) return false;
-    std::istringstream words(work);
-    std::size_t tokens = 0;
-    for (std::string w; words >> w;) ++tokens;
-    if (tokens < 2) return true;
+    if (blankSeparated(work) < 2) return true;
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
     for (std::size_t i = 0; i < work.size(); ++i)
         if (work[i] == ',' && (i == 0 || i + 1 == work.size() || !digit(work[i - 1]) || !digit(work[i + 1])))
@@ -191,15 +194,109 @@ bool commaSeparated(const std::string& line, std::size_t leadingChars) {
     return false;
 }
 
+// The line with what stands in double quotes, the quotes included, made
+// blanks.
+std::string outsideQuotes(std::string line) {
+    bool quoted = false;
+    for (char& c : line) {
+        if (c == '"') quoted = !quoted;
+        if (quoted || c == '"') c = ' ';
+    }
+    return line;
+}
+
+// The delimiter between the cells of a table, told by its first line: a
+// TAB, else ";", else "," where commas separate its values (not decimal
+// commas inside values that blanks separate); 0 for a table whose values
+// blanks separate. Delimiters inside double quotes are part of a cell.
+char tableDelimiter(const std::string& line, std::size_t leadingChars) {
+    const std::string bare = outsideQuotes(rowText(line, leadingChars));
+    if (bare.find('\t') != std::string::npos) return '\t';
+    if (bare.find(';') != std::string::npos) return ';';
+    return commaSeparated(bare, 0) ? ',' : 0;
+}
+
+// The text without the blanks and TABs around it.
+std::string withoutBlanksAround(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
+}
+
+// The cells of a row of a table read by its cells, by column from 1: the
+// texts between its delimiters, without the blanks around them. A cell
+// that begins with a double quote runs to the closing quote, delimiters
+// and all, a doubled quote inside standing for one.
+std::vector<std::string> rowCells(const std::string& line, std::size_t leadingChars, char delimiter) {
+    const std::string work = rowText(line, leadingChars);
+    std::vector<std::string> cells;
+    std::string cell;
+    bool quoted = false;
+    auto close = [&] {
+        cells.push_back(withoutBlanksAround(cell));
+        cell.clear();
+    };
+    for (std::size_t i = 0; i < work.size(); ++i) {
+        const char c = work[i];
+        if (quoted) {
+            if (c != '"')
+                cell += c;
+            else if (i + 1 < work.size() && work[i + 1] == '"')
+                cell += work[++i];
+            else
+                quoted = false;
+        } else if (c == delimiter) {
+            close();
+        } else if (c == '"' && withoutBlanksAround(cell).empty()) {
+            quoted = true;
+        } else {
+            cell += c;
+        }
+    }
+    close();
+    return cells;
+}
+
+// A cell as a number: a cell with a blank inside ("1 234") is none.
+NumberText cellNumber(std::string_view cell, Real& v) {
+    if (cell.find_first_of(" \t") != std::string_view::npos) return NumberText::NotANumber;
+    return readNumber(cell, v);
+}
+
+// A cell written with a decimal comma: no point, and a number where its
+// commas are points ("12,5", not "1,500,000").
+bool decimalCommaCell(std::string cell) {
+    if (cell.find('.') != std::string::npos || !commaBetweenDigits(cell)) return false;
+    std::replace(cell.begin(), cell.end(), ',', '.');
+    Real scratch = 0.0f;
+    return cellNumber(cell, scratch) != NumberText::NotANumber;
+}
+
+const std::string kNoCell;
+
+// Cell j (from 1) of a row, empty where the row ends before it.
+const std::string& cellAt(const std::vector<std::string>& cells, Int j) {
+    return j >= 1 && std::size_t(j) <= cells.size() ? cells[std::size_t(j - 1)] : kNoCell;
+}
+
+// The column kind of a column the template names with a kind the import
+// reads, or nullptr.
+const core::ColumnKind* kindOf(Int code) {
+    return code >= 1 && code <= static_cast<Int>(core::kColumnKinds.size()) ? &core::kColumnKinds[std::size_t(code - 1)]
+                                                                            : nullptr;
+}
+
+std::string columnText(Int j) { return "Column " + std::to_string(j); }
+
 constexpr std::string_view kDecimalCommaHint =
     " A \",\" between digits separates two values: the table must write decimal points, not decimal commas.";
 
-// What a table with empty cells is told, naming the first row that holds
-// one.
+// What a table read by its values is told of its empty cells, naming the
+// first row that holds one.
 std::string emptyCellsText(Int line) {
     return "The table holds empty cells, the first at line " + std::to_string(line) +
-           ". Empty cells are not counted as columns: column 2 is the second value of a row, not the "
-           "spreadsheet's column B.";
+           ", but its first line separates its values by blanks: its rows are read by their values, and empty "
+           "cells are not counted as columns.";
 }
 
 // A line of words that heads another section of the file: values, none of
@@ -217,19 +314,35 @@ bool isHeading(const std::vector<std::string>& values) {
 }
 
 // Reads the leading rows and at most rowsLeft rows of data by the template
-// ff. The data end at the end of the file, a blank line, or a line whose
-// first value is no number; a row with fewer values than the template's
-// columns closes them (its first value is the closing boundary). Rows with
-// a size of 0 or below are passed over and counted. A row with a value that
-// is no finite number (or no include flag), a row with another count of
-// values than the table's first row (but the closing boundary alone), a
-// short row or a line that ends the data with rows of numbers after it
-// (within the rows asked for), and a size that repeats or turns back
-// refuse the table; but when the first line with values after the table's
-// end is a heading of words, what follows it is another section of the
-// file, not read. Rows whose empty cells shift the columns read are noted.
-// When the rows read fill rowsLeft, the rows of the table beyond them (up
-// to rowsAsked in all) are counted.
+// ff, the table's rows by their values or, where its first line separates
+// its cells by TAB, ";" or ",", by their cells. Rows with a size of 0 or
+// below are passed over and counted. When the rows read fill rowsLeft, the
+// rows of the table beyond them (up to rowsAsked in all) are counted.
+//
+// Read by values (blanks and every delimiter separate them), the data end
+// at the end of the file, a blank line, or a line whose first value is no
+// number; a row with fewer values than the template's columns closes them
+// (its first value is the closing boundary). A row with a value that is no
+// finite number (or no include flag), a row with another count of values
+// than the table's first row (but the closing boundary alone), a short row
+// with rows of numbers after it, and a table written with decimal commas
+// refuse the table.
+//
+// Read by cells, column n is the row's n-th cell, empty or not, and only
+// the columns the template names are looked at. The data end at a line
+// with nothing in them, or with words where the first of them holds
+// nothing else; a row whose size cell holds a number and whose data cell
+// is empty is the closing boundary when no row of numbers follows it. In a
+// row of the table, a named cell that is empty or does not read (a
+// decimal comma among them) refuses the table, naming its column. A line
+// without the table's delimiter (a size alone, "40 3.5") is read by its
+// values, each value a cell.
+//
+// Either way a line that ends the data with rows of numbers after it
+// (within the rows asked for) and a size that repeats or turns back refuse
+// the table; but when the first line with values after the table's end is
+// a heading of words, what follows it is another section of the file, not
+// read.
 class TableReader {
 public:
     TableReader(const std::string& text, const core::FREEFORMAT_t& ff) : ff_(ff), text_(text), lines_(text) {}
@@ -238,32 +351,43 @@ public:
 private:
     // What a line of the table did to the reading.
     enum class Step { Next, End, Refused };
+    // What the columns the template names hold in a line read by cells.
+    enum class Named { Nothing, Words, Values };
 
     bool readLeadingRows();
+    char firstLineDelimiter() const;
     Int firstDecimalComma(Int rowsAsked) const;
     void takeColumns();
     const std::string& firstValue(const std::vector<std::string>& values) const;
+    std::vector<std::string> cellsOf(const std::string& line) const;
+    Named named(const std::vector<std::string>& cells, Int* wordsAt = nullptr) const;
     bool isDataLine(const std::string& l, std::vector<std::string>& values);
     Int rowsAfter(Int budget, const std::string& ending);
     Step takeLine(const std::string& line, Int& rowsLeft);
-    Step endOfData(const std::string& line, Int rowsLeft);
-    Step closingRow(Int rowsLeft);
+    Step takeCells(const std::string& line, Int& rowsLeft);
+    Step takeRow(const Row& row, Int& rowsLeft);
+    Step endOfData(const std::string& line, const std::string& what, Int rowsLeft);
+    Step closingRow(const std::string& size, Int rowsLeft);
     bool readRow(Row& row);
+    bool readCells(Row& row);
+    bool wholeRow() const;
     void countRowsBeyond(Int budget);
     Step refuseAt(std::string why, Int at);
     Step refuse(std::string why) { return refuseAt(std::move(why), lines_.number()); }
-    Step notFinite(std::string_view found, bool flag);
+    Step notFinite(std::string_view found, bool flag, Int column = 0);
 
     const core::FREEFORMAT_t& ff_;
     const std::string& text_;
     TableLines lines_;
     Table t_;
     // the kinds given a column; the highest column named; the first column
-    // read, and the size column; the characters before a row's values
-    Int kinds_ = 0, columns_ = 0, firstColumn_ = 0, sizeColumn_ = 0;
+    // read, the size and the data column; the characters before a row's
+    // values
+    Int kinds_ = 0, columns_ = 0, firstColumn_ = 0, sizeColumn_ = 0, dataColumn_ = 0;
     std::size_t leadingChars_ = 0;
+    char delimiter_ = 0;               // between cells; 0: the rows are read by their values
     std::size_t firstRowValues_ = 0;   // values of the table's first row of numbers
-    std::vector<std::string> values_;  // of the line read last
+    std::vector<std::string> values_;  // of the line read last, or its cells
     SizeOrder order_;
     bool sizeSeen_ = false;
     bool commaTable_ = false;  // the first row's values separated by commas
@@ -271,16 +395,17 @@ private:
 };
 
 Table TableReader::read(Int rowsLeft, Int rowsAsked) {
-    if (!readLeadingRows()) return std::move(t_);
     takeColumns();
-    if (const Int at = firstDecimalComma(rowsAsked); at > 0) {
+    delimiter_ = firstLineDelimiter();
+    if (!readLeadingRows()) return std::move(t_);
+    if (const Int at = delimiter_ ? 0 : firstDecimalComma(rowsAsked); at > 0) {
         refuseAt("The table writes decimal commas." + std::string(kDecimalCommaHint), at);
         return std::move(t_);
     }
     const Int rowsToRead = rowsLeft;
     std::string line;
     while (rowsLeft > 0 && lines_.next(line)) {
-        const Step step = takeLine(line, rowsLeft);
+        const Step step = delimiter_ ? takeCells(line, rowsLeft) : takeLine(line, rowsLeft);
         if (step == Step::Refused) return std::move(t_);
         if (step == Step::End) break;
     }
@@ -289,14 +414,27 @@ Table TableReader::read(Int rowsLeft, Int rowsAsked) {
     return std::move(t_);
 }
 
-// A table written with decimal commas ("2;1,033", "2<TAB>1,033"): its rows
-// of numbers, up to the first line that is none, separate their values by
-// TAB, ";" or blanks, not one of them holds a decimal point, and a "," stands
-// between two digits. Each such comma would split a number in two, and
-// where every row holds one the rows still split evenly: the table is
-// refused as a whole. The line of the first such comma, or 0. A table
-// separated by commas ("2,1.033"), or with decimal points anywhere, reads
-// as it stands.
+// The delimiter of the table's first line after the leading rows that is
+// not blank.
+char TableReader::firstLineDelimiter() const {
+    TableLines lines(text_);
+    std::string line;
+    for (Int r = 0; r < ff_.FF_LEADING_ROWS; ++r)
+        if (!lines.next(line)) return 0;
+    while (lines.next(line))
+        if (textio::lenTrim(rowText(line, leadingChars_)) > 0) return tableDelimiter(line, leadingChars_);
+    return 0;
+}
+
+// A table written with decimal commas ("2 1,033", "2:1,033"): its rows of
+// numbers, up to the first line that is none, separate their values by
+// blanks, not one of them holds a decimal point, and a "," stands between
+// two digits. Each such comma would split a number in two, and where every
+// row holds one the rows still split evenly: the table is refused as a
+// whole. The line of the first such comma, or 0. A table with decimal
+// points anywhere, or whose values commas separate, reads as it stands. A
+// value alone on its line (the closing boundary, "5,0") tells nothing of
+// the delimiter.
 Int TableReader::firstDecimalComma(Int rowsAsked) const {
     TableLines lines(text_);
     std::string line;
@@ -310,6 +448,7 @@ Int TableReader::firstDecimalComma(Int rowsAsked) const {
         return !values.empty() && readNumber(firstValue(values), scratch) != NumberText::NotANumber;
     };
     for (Int rows = 0; rows < rowsAsked && lines.next(line) && isRow(line); ++rows) {
+        if (blankSeparated(rowText(line, leadingChars_)) < 2) continue;
         if (commaSeparated(line, leadingChars_)) return 0;
         for (const std::string& v : values)
             if (v.find('.') != std::string::npos) return 0;
@@ -340,6 +479,7 @@ void TableReader::takeColumns() {
     for (Int j = columns_; j >= 1; --j) {
         if (ff_.FF_COLUMN_KIND(j) != 0) firstColumn_ = j;
         if (ff_.FF_COLUMN_KIND(j) == core::COLUMN_SIZE) sizeColumn_ = j;
+        if (ff_.FF_COLUMN_KIND(j) == core::COLUMN_DATA) dataColumn_ = j;
     }
     leadingChars_ = static_cast<std::size_t>(std::clamp<Int>(ff_.FF_LEADING_CHARS, 0, kLineWidth));
 }
@@ -348,11 +488,47 @@ const std::string& TableReader::firstValue(const std::vector<std::string>& value
     return values[firstColumn_ >= 1 && values.size() >= std::size_t(firstColumn_) ? firstColumn_ - 1 : 0];
 }
 
-// A line of data: not blank, with values, the first value read a number
-// ("nan", "inf" and numbers beyond a 32-bit real count as numbers, to be
-// refused).
+// The cells of a line of a table read by cells; a line without the
+// table's delimiter gives its values.
+std::vector<std::string> TableReader::cellsOf(const std::string& line) const {
+    if (rowText(line, leadingChars_).find(delimiter_) == std::string::npos) return rowValues(line, leadingChars_);
+    return rowCells(line, leadingChars_, delimiter_);
+}
+
+// What the named columns of a line read by cells hold: the first of them
+// decides (a value of its kind makes the line a row of the table, words
+// end the table); where it is empty, a value in another makes a row (with
+// a cell missing), words a line of words. wordsAt is given the column of
+// the words that decided.
+TableReader::Named TableReader::named(const std::vector<std::string>& cells, Int* wordsAt) const {
+    Named found = Named::Nothing;
+    for (Int j = 1; j <= columns_; ++j) {
+        const core::ColumnKind* kind = kindOf(ff_.FF_COLUMN_KIND(j));
+        const std::string& cell = cellAt(cells, j);
+        if (kind == nullptr || cell.empty()) continue;
+        Real scratch = 0.0f;
+        logical flag = core::kFalse;
+        // A number with a decimal comma counts as one, to be refused.
+        const bool value = kind->includeFlags
+                               ? readIncludeFlag(cell, flag)
+                               : cellNumber(cell, scratch) != NumberText::NotANumber || decimalCommaCell(cell);
+        if (value) return Named::Values;
+        if (found == Named::Nothing && wordsAt != nullptr) *wordsAt = j;
+        if (j == firstColumn_) return Named::Words;
+        found = Named::Words;
+    }
+    return found;
+}
+
+// A line of data: read by values, not blank, with values, the first value
+// read a number ("nan", "inf" and numbers beyond a 32-bit real count as
+// numbers, to be refused); read by cells, a value in a named column.
 bool TableReader::isDataLine(const std::string& l, std::vector<std::string>& values) {
     if (textio::lenTrim(l) == 0) return false;
+    if (delimiter_) {
+        values = cellsOf(l);
+        return named(values) == Named::Values;
+    }
     values = rowValues(l, leadingChars_);
     Real scratch = 0.0f;
     return !values.empty() && readNumber(firstValue(values), scratch) != NumberText::NotANumber;
@@ -391,26 +567,30 @@ TableReader::Step TableReader::refuseAt(std::string why, Int at) {
     return Step::Refused;
 }
 
-TableReader::Step TableReader::notFinite(std::string_view found, bool flag) {
+// A value that does not read, in the column given (0: a table read by
+// values).
+TableReader::Step TableReader::notFinite(std::string_view found, bool flag, Int column) {
     constexpr std::string_view kNotFinite = "Values must be finite numbers (and include flags T, F, 1 or 0).";
-    return refuse((flag ? notAFlagText(found) : notANumberText(found)) + ". " + std::string(kNotFinite));
+    const std::string where = column > 0 ? columnText(column) + ": " : "";
+    return refuse(where + (flag ? notAFlagText(found) : notANumberText(found)) + ". " + std::string(kNotFinite));
 }
 
 constexpr std::string_view kShortRow = "A row lacks values before the table's last row.";
 
-// One line of the table: a row read, passed over or closing the table, or
-// the line after the data.
+// One line of a table read by values: a row read, passed over or closing
+// the table, or the line after the data.
 TableReader::Step TableReader::takeLine(const std::string& line, Int& rowsLeft) {
-    if (!isDataLine(line, values_)) return endOfData(line, rowsLeft);
+    if (!isDataLine(line, values_)) {
+        const bool blank = textio::lenTrim(line) == 0 || values_.empty();
+        return endOfData(line, blank ? "A blank line" : notANumberText(firstValue(values_)) + ", and the line",
+                         rowsLeft);
+    }
     const std::size_t v = values_.size();
     if (firstRowValues_ == 0) {
         firstRowValues_ = v;
         commaTable_ = commaSeparated(line, leadingChars_);
     }
-    if (const auto empty = emptyCell(line, leadingChars_)) {
-        if (firstEmptyCell_ == 0) firstEmptyCell_ = lines_.number();
-        if (*empty < std::size_t(columns_) && t_.firstEmptyCell == 0) t_.firstEmptyCell = lines_.number();
-    }
+    if (firstEmptyCell_ == 0 && holdsEmptyCell(line, leadingChars_)) firstEmptyCell_ = lines_.number();
     const bool boundaryAlone = v == 1 && sizeSeen_;
     // Every row has as many values as the first (an empty cell, a decimal
     // comma or a blank inside a number would shift the columns).
@@ -419,7 +599,7 @@ TableReader::Step TableReader::takeLine(const std::string& line, Int& rowsLeft) 
                       std::to_string(firstRowValues_) + "." +
                       (firstEmptyCell_ > 0 ? " " + emptyCellsText(firstEmptyCell_) : "") +
                       (!commaTable_ && commaBetweenDigits(line) ? std::string(kDecimalCommaHint) : ""));
-    if (std::size_t(kinds_) > v || boundaryAlone) return closingRow(rowsLeft);
+    if (std::size_t(kinds_) > v || boundaryAlone) return closingRow(values_[0], rowsLeft);
     // Every column named: a row that runs out of values is the table's end
     // when it is its last line.
     if (std::size_t(columns_) > v) {
@@ -429,8 +609,39 @@ TableReader::Step TableReader::takeLine(const std::string& line, Int& rowsLeft) 
     }
     Row row;
     if (!readRow(row)) return Step::Refused;
-    // A size of 0 or below: the row is passed over, the next line read in
-    // its place.
+    return takeRow(row, rowsLeft);
+}
+
+// One line of a table read by cells: a row read, passed over or closing
+// the table, or the line after the data.
+TableReader::Step TableReader::takeCells(const std::string& line, Int& rowsLeft) {
+    values_ = cellsOf(line);
+    Int wordsAt = 0;
+    switch (named(values_, &wordsAt)) {
+        case Named::Values: break;
+        case Named::Words:
+            return endOfData(line,
+                             columnText(wordsAt) + ": " + notANumberText(cellAt(values_, wordsAt)) + ", and the line",
+                             rowsLeft);
+        case Named::Nothing:
+            return endOfData(
+                line,
+                textio::lenTrim(line) == 0 ? "A blank line" : "A row with nothing in the columns the template names",
+                rowsLeft);
+    }
+    if (firstRowValues_ == 0) firstRowValues_ = values_.size();
+    const std::string& size = cellAt(values_, sizeColumn_);
+    Real scratch = 0.0f;
+    if (!size.empty() && cellAt(values_, dataColumn_).empty() && cellNumber(size, scratch) != NumberText::NotANumber)
+        return closingRow(size, rowsLeft);
+    Row row;
+    if (!readCells(row)) return Step::Refused;
+    return takeRow(row, rowsLeft);
+}
+
+// A row read: passed over for a size of 0 or below (the next line is read
+// in its place), else taken when its size keeps the table's order.
+TableReader::Step TableReader::takeRow(const Row& row, Int& rowsLeft) {
     if (!(row.size > 0.0f)) {
         if (t_.passedOver++ == 0) t_.firstPassedOver = lines_.number();
         return Step::Next;
@@ -442,13 +653,10 @@ TableReader::Step TableReader::takeLine(const std::string& line, Int& rowsLeft) 
     return Step::Next;
 }
 
-// The data end at this line; rows of numbers after it mean that the table
-// breaks off here.
-TableReader::Step TableReader::endOfData(const std::string& line, Int rowsLeft) {
+// The data end at this line (`what` says what it is); rows of numbers after
+// it mean that the table breaks off here.
+TableReader::Step TableReader::endOfData(const std::string& line, const std::string& what, Int rowsLeft) {
     const Int end = lines_.number();
-    const bool blank = textio::lenTrim(line) == 0 || values_.empty();
-    const std::string what =
-        blank ? std::string("A blank line") : notANumberText(firstValue(values_)) + ", and the line";
     if (const Int next = rowsAfter(rowsLeft - 1, line); next > 0)
         return refuseAt(
             what + " ends the table, but rows of numbers follow it, the first at line " + std::to_string(next) + ".",
@@ -456,12 +664,19 @@ TableReader::Step TableReader::endOfData(const std::string& line, Int rowsLeft) 
     return Step::End;
 }
 
-// A short row closes the table, with the closing boundary.
-TableReader::Step TableReader::closingRow(Int rowsLeft) {
+// A row with a size and no data closes the table, the size its closing
+// boundary, when it is the table's last row.
+TableReader::Step TableReader::closingRow(const std::string& sizeText, Int rowsLeft) {
     const Int at = lines_.number();
+    const Int sizeColumn = delimiter_ ? sizeColumn_ : 0;
     Real size = 0.0f;
-    if (readNumber(values_[0], size) != NumberText::Finite) return notFinite(values_[0], false);
-    if (rowsAfter(rowsLeft - 1, {}) > 0) return refuseAt(std::string(kShortRow), at);
+    if (cellNumber(sizeText, size) != NumberText::Finite) return notFinite(sizeText, false, sizeColumn);
+    if (const Int next = rowsAfter(rowsLeft - 1, {}); next > 0) {
+        if (!delimiter_) return refuseAt(std::string(kShortRow), at);
+        return refuseAt(columnText(dataColumn_) + " is empty, but rows of numbers follow, the first at line " +
+                            std::to_string(next) + ": only the table's last row may hold its closing size alone.",
+                        at);
+    }
     if (!(size > 0.0f)) {
         if (t_.passedOver++ == 0) t_.firstPassedOver = at;
         return Step::End;
@@ -477,12 +692,11 @@ TableReader::Step TableReader::closingRow(Int rowsLeft) {
 // table refused, for a value that is no finite number or no include flag.
 bool TableReader::readRow(Row& row) {
     for (Int j = 1; j <= columns_; ++j) {
-        const Int code = ff_.FF_COLUMN_KIND(j);
-        if (code < 1 || code > static_cast<Int>(core::kColumnKinds.size())) continue;
-        const core::ColumnKind& kind = core::kColumnKinds[std::size_t(code - 1)];
+        const core::ColumnKind* kind = kindOf(ff_.FF_COLUMN_KIND(j));
+        if (kind == nullptr) continue;
         const std::string& token = values_[std::size_t(j - 1)];
         Real value = 0.0f;
-        if (kind.includeFlags) {
+        if (kind->includeFlags) {
             if (!readIncludeFlag(token, row.include)) {
                 notFinite(token, true);
                 return false;
@@ -492,9 +706,54 @@ bool TableReader::readRow(Row& row) {
                 notFinite(token, false);
                 return false;
             }
-            row.*kRowValue[std::size_t(code - 1)] = value;
+            row.*kRowValue[std::size_t(kind->code - 1)] = value;
         }
     }
+    return true;
+}
+
+// The named cells of a row of a table read by cells, by the kinds of their
+// columns; false, with the table refused naming the column, for a cell
+// that is empty, holds a decimal comma, or no finite number or no include
+// flag.
+bool TableReader::readCells(Row& row) {
+    for (Int j = 1; j <= columns_; ++j) {
+        const core::ColumnKind* kind = kindOf(ff_.FF_COLUMN_KIND(j));
+        if (kind == nullptr) continue;
+        const std::string& cell = cellAt(values_, j);
+        Real value = 0.0f;
+        if (cell.empty()) {
+            refuse(columnText(j) +
+                   " is empty: each row of the table must hold a value in every column the template "
+                   "names.");
+            return false;
+        }
+        if (kind->includeFlags) {
+            if (!readIncludeFlag(cell, row.include)) {
+                notFinite(cell, true, j);
+                return false;
+            }
+        } else if (cellNumber(cell, value) == NumberText::Finite) {
+            row.*kRowValue[std::size_t(kind->code - 1)] = value;
+        } else if (decimalCommaCell(cell)) {
+            refuse("The table writes decimal commas: column " + std::to_string(j) + " holds \"" + cell +
+                   "\". The table must write decimal points, not decimal commas.");
+            return false;
+        } else {
+            notFinite(cell, false, j);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether the line read last is a whole row of numbers: every column named
+// holds a value (read by values, as many as the columns, and more than a
+// size alone).
+bool TableReader::wholeRow() const {
+    if (!delimiter_) return values_.size() >= std::size_t(std::max(kinds_, columns_)) && values_.size() != 1;
+    for (Int j = 1; j <= columns_; ++j)
+        if (kindOf(ff_.FF_COLUMN_KIND(j)) != nullptr && cellAt(values_, j).empty()) return false;
     return true;
 }
 
@@ -504,11 +763,9 @@ bool TableReader::readRow(Row& row) {
 void TableReader::countRowsBeyond(Int budget) {
     std::string line;
     while (budget > 0 && lines_.next(line)) {
-        if (!isDataLine(line, values_) || values_.size() < std::size_t(std::max(kinds_, columns_)) ||
-            values_.size() == 1)
-            break;
+        if (!isDataLine(line, values_) || !wholeRow()) break;
         Real size = 0.0f;
-        if (readNumber(values_[std::size_t(sizeColumn_ - 1)], size) != NumberText::Finite || !(size > 0.0f)) continue;
+        if (cellNumber(cellAt(values_, sizeColumn_), size) != NumberText::Finite || !(size > 0.0f)) continue;
         t_.beyondLow = t_.rowsBeyond == 0 ? size : std::min(t_.beyondLow, size);
         t_.beyondHigh = t_.rowsBeyond == 0 ? size : std::max(t_.beyondHigh, size);
         ++t_.rowsBeyond;
@@ -743,8 +1000,6 @@ core::Outcome READFREEFORM(std::string_view fileName, Int k, logical newSet) {
         table.boundaryRead = false;
     }
     if (table.passedOver > 0) read.note(passedOver(table, name));
-    if (table.firstEmptyCell > 0)
-        read.note(aboutFile({"Empty cells not counted", emptyCellsText(table.firstEmptyCell)}, name));
     const bool classified = form == core::DATA_CLASSIFIED;
     if (intervals < 1 || (classified && !table.boundaryRead && intervals < 2))
         return Outcome::failed(cannotFindData(name));

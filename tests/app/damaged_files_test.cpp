@@ -235,16 +235,16 @@ TEST_F(DamagedFiles, AForeignTableThatIsNotWholeIsRefusedAndChangesNothing) {
 
 // A sieve table exported from R with decimal commas (write.csv2, and
 // write.table with dec = "," and TABs), read with one row to disregard,
-// sizes in column 1 and masses in column 2: its rows split evenly, but the
-// table is refused, the message saying that it writes decimal commas and
-// naming its first row, and nothing changes. The same table written with
+// sizes in column 1 and masses in column 2: the table is refused, the
+// message saying that it writes decimal commas and naming its first row
+// and the mass there, and nothing changes. The same table written with
 // decimal points between commas (write.csv) reads all 17 masses.
 TEST_F(DamagedFiles, DecimalCommaExportsFromRAreRefusedWithTheHint) {
     core::DIALOG_STATE.FF_DIALOG_OPTION = textio::kTrue;
     core::FREEFORMAT.FF_LEADING_ROWS = 1;
     const std::string hint =
-        "The table writes decimal commas. A \",\" between digits separates two values: the table must write "
-        "decimal points, not decimal commas.";
+        "The table writes decimal commas: column 2 holds \"1,033\". The table must write decimal points, not "
+        "decimal commas.";
     const struct {
         const char* name;
         std::string bytes;
@@ -268,6 +268,49 @@ TEST_F(DamagedFiles, DecimalCommaExportsFromRAreRefusedWithTheHint) {
     double total = 0.0;
     for (int i = 1; i <= test_support::kSieveRows; ++i) total += core::DATASET_POINTS.POINT_DATA(i);
     EXPECT_NEAR(total, test_support::kSieveTotal, 1e-4);
+}
+
+// Spreadsheet tables are read by their cells, and a cell of a column the
+// template names that does not read refuses the table, naming the line, the
+// column and what was found, with nothing changed: a data cell left empty
+// before the table's last row (the 300 of `3,,300,7` stands in column C,
+// not read), words or nothing in a named cell, and decimal commas, in
+// quoted cells of a comma-separated table and in a blank-separated table
+// whose last line is its closing size alone (named at the table's first
+// line, with the decimal-comma hint).
+TEST_F(DamagedFiles, SpreadsheetCellsThatDoNotReadAreNamedWithTheirColumn) {
+    core::DIALOG_STATE.FF_DIALOG_OPTION = textio::kTrue;
+    const std::string decimalPoints = "The table must write decimal points, not decimal commas.";
+    const struct {
+        const char* name;
+        int leadingRows;
+        std::string bytes;
+        int line;
+        std::string says;
+    } cases[] = {
+        {"empty_data_cell.csv", 1, "size,dN,n,note\n1,10,,5\n2,20,,6\n3,,300,7\n4,40,,8\n8,,,\n", 4,
+         "Column 2 is empty, but rows of numbers follow, the first at line 5: only the table's last row may "
+         "hold its closing size alone."},
+        {"words_in_data.csv", 1, "size;dN\n10;1.5\n20;two\n40;3.5\n80;\n", 3,
+         "Column 2: \"two\" is not a number. Values must be finite numbers (and include flags T, F, 1 or 0)."},
+        {"empty_size_cell.csv", 1, "size\tdN\n10\t1.5\n\t2.5\n40\t3.5\n80\n", 3,
+         "Column 1 is empty: each row of the table must hold a value in every column the template names."},
+        {"quoted_decimal_commas.csv", 0, "\"12,5\",\"3,5\"\n\"25,0\",\"4,5\"\n\"50,0\",\"5,5\"\n\"100,0\"\n", 1,
+         "The table writes decimal commas: column 1 holds \"12,5\". " + decimalPoints},
+        {"decimal_commas_closed.txt", 0, "0,1 5\n0,2 4\n0,4 6\n0,6 7\n1,0 6\n1,5 5\n2,2 4\n3,3 3\n5,0\n", 1,
+         "The table writes decimal commas. A \",\" between digits separates two values: " +
+             std::string("the table must write decimal points, not decimal commas.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        core::FREEFORMAT.FF_LEADING_ROWS = c.leadingRows;
+        const fs::path file = files / c.name;
+        writeFile(file, c.bytes);
+        const StateSnapshot was = before(file.extension() == ".csv" ? "CSV" : "TXT");
+        expectRefused(file, ", line " + std::to_string(c.line));
+        EXPECT_EQ(program.messages()[0].text, c.says + "\nFile: " + file.string() + ", line " + std::to_string(c.line));
+        expectSameState(was, now());
+    }
 }
 
 // What real exports write reads as the same table: a UTF-8 byte-order

@@ -1043,25 +1043,37 @@ TEST_F(MultiFitProgram, FitAllSaysTheRowsPassedOverOnceForTheRun) {
     EXPECT_LT(note2, list.find(">t3.txt</a>"));
 }
 
-// Sheets saved with an empty first column: each read is said once in the
-// message at the end of the run, naming the first row with an empty cell.
-TEST_F(MultiFitProgram, FitAllSaysTheEmptyCellsOfEachSheet) {
+// Sheets saved with an empty first column are read by their cells: under a
+// template naming columns 2 and 3, "Fit All" fits each without a word;
+// under one naming columns 1 and 2 none is fitted, the file list saying of
+// each the line and the column found empty.
+TEST_F(MultiFitProgram, FitAllReadsSheetsByTheirColumns) {
     for (const char* name : {"s1.csv", "s2.csv"})
         std::ofstream(data / name) << ",0.1,5\n,0.2,6\n,0.4,7\n,0.8,8\n,1.6\n";
-    program.dialogs().runs.push_back({113, {platform::DialogAction::press(1)}});  // the free-format dialog
+    using platform::DialogAction;
+    // The free-format dialog: sizes in column 2, distribution data in column 3.
+    program.dialogs().runs.push_back(
+        {113, {DialogAction::check(1177), DialogAction::check(1189), DialogAction::press(1)}});
     open(data / "s1.csv");
-    ASSERT_EQ(program.messages().size(), 1u);  // the file opened says it at once
-    EXPECT_EQ(program.messages()[0].caption, "Empty cells not counted");
-    program.clearMessages();
+    EXPECT_TRUE(program.messages().empty());
     click({1, 1});  // "Fit All"
-    const std::string said =
-        "Empty cells not counted: The table holds empty cells, the first at line 1. Empty cells are not counted as "
-        "columns: column 2 is the second value of a row, not the spreadsheet's column B.";
-    EXPECT_EQ(program.messages(),
-              (std::vector<test_support::Message>{
-                  {"Empty cells not counted",
-                   "2 of the 2 files fitted were read with notes (the fit report's file list gives them):\ns1.csv - " +
-                       said + "\ns2.csv - " + said}}));
+    EXPECT_TRUE(program.messages().empty());
+    EXPECT_EQ(count(test_support::fileBytes(data / "Fit_Report.htm"), "Fitting parameters for "), 2u);
+    EXPECT_EQ(core::DATASET_INFO.N_INTERVALS(1), 4);
+
+    core::FREEFORMAT.FF_KIND_COLUMN(1) = 1;
+    core::FREEFORMAT.FF_KIND_COLUMN(2) = 2;
+    core::rebuildFreeFormatColumnMap();
+    click({1, 1});
+    ASSERT_EQ(program.messages().size(), 1u);
+    EXPECT_EQ(program.messages()[0].caption, "Files not fitted");
+    const std::string list = test_support::fileBytes(data / "Fit_Files.htm");
+    for (const char* name : {"s1.csv", "s2.csv"})
+        EXPECT_NE(list.find(std::string(name) +
+                            ": not fitted. Column 1 is empty: each row of the table must hold a value in every column "
+                            "the template names."),
+                  std::string::npos)
+            << name;
 }
 
 // More than 20 files not fitted: the message names the first 20 and counts

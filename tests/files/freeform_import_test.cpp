@@ -38,6 +38,19 @@ protected:
         for (Int i = from; i <= to; ++i) v.push_back(c(i));
         return v;
     }
+    // Reads the table into set 1 and expects it refused, saying `says` at
+    // the line given, with the set and the point store as they were.
+    void expectRefused(const std::string& name, const Lines& rows, const std::string& says, Int line) {
+        messages.clear();
+        const auto points = DATASET_POINTS;
+        const Int intervals = DATASET_INFO.N_INTERVALS(1);
+        read(table(name, rows));
+        EXPECT_EQ(
+            messages,
+            (std::vector<Message>{{"read error", says + "\nFile: " + path(name) + ", line " + std::to_string(line)}}));
+        EXPECT_EQ(DATASET_INFO.N_INTERVALS(1), intervals);
+        EXPECT_EQ(std::memcmp(&points, &DATASET_POINTS, sizeof points), 0);
+    }
     static std::vector<Real> sizes(Int k, Int extra = 1) {
         return column(DATASET_POINTS.POINT_SIZE, DATASET_INFO.FIRST(k), DATASET_INFO.LAST(k) + extra);
     }
@@ -47,11 +60,24 @@ protected:
 };
 using Reals = std::vector<Real>;
 
-// What a table with empty cells is told, the first at the line given.
+// The refusals' words for a value that does not read, and for a line that
+// ends the table before a row of numbers at line 5.
+const std::string kNotFinite = ". Values must be finite numbers (and include flags T, F, 1 or 0).";
+const std::string kRowsFollow = " ends the table, but rows of numbers follow it, the first at line 5.";
+
+// A table's third row, on line 4, and what its refusal says.
+struct RefusedRow {
+    const char* what;
+    std::string row3;
+    std::string says;
+};
+
+// What a table read by its values is told of its empty cells, the first
+// at the line given.
 std::string emptyCells(Int line) {
     return "The table holds empty cells, the first at line " + std::to_string(line) +
-           ". Empty cells are not counted as columns: column 2 is the second value of a row, not the "
-           "spreadsheet's column B.";
+           ", but its first line separates its values by blanks: its rows are read by their values, and empty "
+           "cells are not counted as columns.";
 }
 
 // A title line, a header, rows separated by a comma, a semicolon and a
@@ -121,8 +147,8 @@ TEST_F(FreeFormImport, FormsOrdersAndSeparators) {
          {1, 2, 4, 8, 16}, {}, {0, 10, 30, 60, 100}},
         {"a size of 0 or below is passed over (and said)", DATA_CLASSIFIED, 0,
          {"10 1", "0 7", "20 2", "-5 9", "40 4", "80"}, 3, {10, 20, 40, 80}, {}, {1, 2, 4}},
-        {"TAB and semicolons read as blanks", DATA_CLASSIFIED, 0, {"\t10\t1.5\t", "20;;2.5", " 40 ; 3.5", "80"}, 3,
-         {10, 20, 40, 80}, {}, {1.5f, 2.5f, 3.5f}},
+        {"TAB-separated, blanks around cells, a row of semicolons and blanks", DATA_CLASSIFIED, 0,
+         {"10\t 1.5\t", "20 \t2.5", " 40 ; 3.5", "80"}, 3, {10, 20, 40, 80}, {}, {1.5f, 2.5f, 3.5f}},
         {"an empty cell in the last row: the closing boundary", DATA_CLASSIFIED, 0, {"10,1", "20,2", "40,3", "80,"},
          3, {10, 20, 40, 80}, {}, {1, 2, 3}},
         {"lines of words after the table end it", DATA_CLASSIFIED, 0,
@@ -155,11 +181,7 @@ TEST_F(FreeFormImport, FormsOrdersAndSeparators) {
         }
         EXPECT_EQ(data(1, cumulative ? 1 : 0), c.data);
         EXPECT_EQ(DATASET_POINTS.POINT_SIZE(1) < DATASET_POINTS.POINT_SIZE(c.intervals + 1), true);
-        if (std::string_view(c.what).find("TAB") != std::string_view::npos) {
-            // The leading TAB and the ";;" are empty cells: read as before, and said.
-            EXPECT_EQ(messages,
-                      (std::vector<Message>{{"Empty cells not counted", emptyCells(1) + "\nFile: " + path("t.txt")}}));
-        } else if (std::string_view(c.what).find("passed over") != std::string_view::npos) {
+        if (std::string_view(c.what).find("passed over") != std::string_view::npos) {
             EXPECT_EQ(messages, (std::vector<Message>{{"Rows passed over",
                                                        "2 rows with a size of 0 or below were passed over, the first "
                                                        "at line 2.\nFile: " +
@@ -182,18 +204,13 @@ TEST_F(FreeFormImport, ATableThatIsNotWholeIsRefused) {
     useTemplate(DATA_CLASSIFIED, 1, {1, 2, 0, 0, 0, 4});  // size, data, a column passed over, include
     read(table("good.txt", {"size data - include", "10 1 x T", "20 2 x T", "40 3 x T"}));
     ASSERT_EQ(DATASET_INFO.N_INTERVALS(1), 3);
-    const std::string notFinite = ". Values must be finite numbers (and include flags T, F, 1 or 0).",
+    const std::string &notFinite = kNotFinite, &rowsFollow = kRowsFollow,
                       shortRow = "A row lacks values before the table's last row.",
-                      rowsFollow = " ends the table, but rows of numbers follow it, the first at line 5.",
                       count = " values where the table's first row has 4.",
                       comma =
                           " A \",\" between digits separates two values: the table must write decimal points, "
                           "not decimal commas.";
-    const struct {
-        const char* what;
-        std::string row3;  // the table's third row, on line 4
-        std::string says;
-    } cases[] = {
+    const RefusedRow cases[] = {
         // clang-format off
         {"nan size", "nan 1 x T", "\"nan\" is not a finite number" + notFinite},
         {"inf data", "30 inf x T", "\"inf\" is not a finite number" + notFinite},
@@ -216,20 +233,12 @@ TEST_F(FreeFormImport, ATableThatIsNotWholeIsRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        messages.clear();
-        const auto points = DATASET_POINTS;
-        read(table("bad.txt", {"size data - include", "10 1 x T", "20 2 x T", c.row3, "40 3 x T", "80 4 x T"}));
-        EXPECT_EQ(messages, (std::vector<Message>{{"read error", c.says + "\nFile: " + path("bad.txt") + ", line 4"}}));
-        EXPECT_EQ(DATASET_INFO.N_INTERVALS(1), 3);
-        EXPECT_EQ(std::memcmp(&points, &DATASET_POINTS, sizeof points), 0);
+        expectRefused("bad.txt", {"size data - include", "10 1 x T", "20 2 x T", c.row3, "40 3 x T", "80 4 x T"},
+                      c.says, 4);
     }
     // The closing boundary against the table's order.
-    messages.clear();
     useTemplate(DATA_CLASSIFIED, 0);
-    read(table("bad.txt", {"10 1", "20 2", "40 3", "30"}));
-    EXPECT_EQ(messages,
-              (std::vector<Message>{{"read error", "read error: sizes not ascending (30.0 after 40.0).\nFile: " +
-                                                       path("bad.txt") + ", line 4"}}));
+    expectRefused("bad.txt", {"10 1", "20 2", "40 3", "30"}, "read error: sizes not ascending (30.0 after 40.0).", 4);
 }
 
 // Line ends and encodings: a lone CR ends a line as LF does; UTF-16 with
@@ -468,32 +477,36 @@ TEST_F(FreeFormImport, ASecondSectionAfterAHeadingIsNotRead) {
     useTemplate(DATA_CLASSIFIED, 2);
     read(table("export.txt", file({""}, second)));
     EXPECT_EQ(messages, (std::vector<Message>{{"read error",
-                                               "\"x\" is not a number, and the line ends the table, but rows of "
-                                               "numbers follow it, the first at line 4.\nFile: " +
+                                               "Column 1: \"x [mm]\" is not a number, and the line ends the table, "
+                                               "but rows of numbers follow it, the first at line 4.\nFile: " +
                                                    path("export.txt") + ", line 3"}}));
 }
 
-// A spreadsheet saved with its first column empty: the values are counted,
-// not the cells (column 2 is the second value of a row), as before, and the
-// import says so once, naming the first row with an empty cell before the
-// last column it reads. Empty cells after that column, or at the end of a
-// row, shift nothing and are not said.
-TEST_F(FreeFormImport, EmptyCellsAreSaidOnceBesideTheSpectrum) {
+// A table whose first line separates its cells by commas, semicolons or
+// TABs is read by its cells, as a spreadsheet shows them: column 2 is the
+// row's second cell, empty or not. Cells of columns the template does not
+// name may be empty, hold words (quoted, with delimiters inside) or be
+// missing at the end of a row; a list in a column not read that goes on
+// below the table is not read either.
+TEST_F(FreeFormImport, DelimitedRowsAreReadByTheirCells) {
+    const Real step = 8.0f * std::pow(8.0f, 1.0f / 3.0f);  // the closing boundary of sizes 1 to 8
     const struct {
         const char* what;
         Lines rows;
         std::vector<Int> columns;
         Reals sizes;
-        Int saidAt;  // 0: nothing said
+        Reals data;
     } cases[] = {
         // clang-format off
         {"an empty first column", {"Sieve,size,Q3,dQ3", ",1,2.0,2.0", ",2,5.5,3.5", ",4,15.0,9.5", ",8,40.0,25.0"},
-         {2, 3}, {2.0f, 5.5f, 15.0f, 40.0f, 40.0f * std::pow(40.0f / 2.0f, 1.0f / 3.0f)}, 2},
+         {2, 3}, {1, 2, 4, 8, step}, {2.0f, 5.5f, 15.0f, 40.0f}},
         {"an empty quoted cell in the middle", {"size,x,dN", "1,7,3", "2,\"\",4,5", "4,9,6", "8,9,7"},
-         {1, 3}, {1, 2, 4, 8, 16}, 3},
-        {"empty cells after the last column read", {"size,dN,x", "1,3,,5", "2,4,,9", "4,6,,7", "8"},
-         {1, 2}, {1, 2, 4, 8}, 0},
-        {"cells all present", {"size;dN", "1;3", "2;4", "4;6", "8;"}, {1, 2}, {1, 2, 4, 8}, 0},
+         {1, 3}, {1, 2, 4, 8, step}, {3, 4, 6, 7}},
+        {"words, empty and missing cells after the columns read",
+         {"size;dN;note", "1;3;;5", "2;4;\"a; b, c\";9", "4;6;more words", "8"}, {1, 2}, {1, 2, 4, 8}, {3, 4, 6}},
+        {"a list in column A that goes on below the table",
+         {"d\tsize\tdN", "31.5\t1\t3", "12.2\t2\t4", "40.1\t4\t6", "17.9\t8\t", "55.0\t\t", "60.2"},
+         {2, 3}, {1, 2, 4, 8}, {3, 4, 6}},
         // clang-format on
     };
     for (const auto& c : cases) {
@@ -502,71 +515,100 @@ TEST_F(FreeFormImport, EmptyCellsAreSaidOnceBesideTheSpectrum) {
         resetInitialState();
         useTemplate(DATA_CLASSIFIED, 1, c.columns);
         read(table("sheet.csv", c.rows));
-        const std::vector<Message> said = {
-            {"Empty cells not counted", emptyCells(c.saidAt) + "\nFile: " + path("sheet.csv")}};
-        EXPECT_EQ(messages, c.saidAt > 0 ? said : std::vector<Message>{});
+        EXPECT_TRUE(messages.empty());
         EXPECT_EQ(DATASET_INFO.PRESENT(1), 1);
         EXPECT_EQ(sizes(1), c.sizes);
+        EXPECT_EQ(data(1), c.data);
     }
 }
 
-// A row with another count of values than the table's first: a "," between
-// digits is hinted at as a decimal comma only where the comma is not the
-// table's delimiter; in a comma-separated sheet the row's empty cells are
-// said instead.
-TEST_F(FreeFormImport, TheDecimalCommaHintOnlyWhereTheCommaIsNoDelimiter) {
-    const std::string hint =
-        " A \",\" between digits separates two values: the table must write decimal points, not decimal commas.";
-    const struct {
-        const char* what;
-        Lines rows;
-        std::string says;
-    } cases[] = {
+// In a table read by its cells, a named cell that is empty or does not
+// read refuses the table, naming its line and column and what was found,
+// and the set read before stays; so does a data cell left empty before the
+// table's last row, which only closes a table, and a line that ends the
+// table with rows of numbers after it.
+TEST_F(FreeFormImport, ACellThatDoesNotReadRefusesTheTableNamingItsColumn) {
+    useTemplate(DATA_CLASSIFIED, 1, {1, 2, 0, 0, 0, 4});  // size, data, a column not read, include
+    read(table("good.csv", {"size,dN,note,flag", "10,1,x,T", "20,2,,T", "40,3,x,T"}));
+    ASSERT_EQ(DATASET_INFO.N_INTERVALS(1), 3);
+    const std::string &notFinite = kNotFinite, &rowsFollow = kRowsFollow,
+                      empty = " is empty: each row of the table must hold a value in every column the template names.",
+                      notLast =
+                          "Column 2 is empty, but rows of numbers follow, the first at line 5: only the table's "
+                          "last row may hold its closing size alone.";
+    const RefusedRow cases[] = {
         // clang-format off
-        {"a sheet with one empty cell", {"size,dN,n,flag", "10,1,100,5", "20,2,,5", "40,3,100,100"},
-         "This row has 3 values where the table's first row has 4. " + emptyCells(3)},
-        {"a decimal comma between semicolons", {"size;dN;n", "10;1.5;100", "20;2,5;100", "40;3.5;100"},
-         "This row has 4 values where the table's first row has 3." + hint},
-        {"a decimal comma between TABs", {"size\tdN", "10\t1.5", "20\t2,5", "40\t3.5"},
-         "This row has 3 values where the table's first row has 2." + hint},
+        {"an empty data cell", "30,,x,T", notLast},
+        {"a size alone", "30", notLast},
+        {"an empty size cell", ",2,x,T", "Column 1" + empty},
+        {"a flag missing at the row's end", "30,2", "Column 4" + empty},
+        {"words in the data cell", "30,two,x,T", "Column 2: \"two\" is not a number" + notFinite},
+        {"a blank inside a number", "30,1 234,x,T", "Column 2: \"1 234\" is not a number" + notFinite},
+        {"nan", "nan,2,x,T", "Column 1: \"nan\" is not a finite number" + notFinite},
+        {"a word for the flag", "30,2,x,maybe", "Column 4: \"maybe\" is not T or F" + notFinite},
+        {"a quoted decimal comma", "30,\"2,5\",x,T",
+         "The table writes decimal commas: column 2 holds \"2,5\". The table must write decimal points, not decimal "
+         "commas."},
+        {"a typo in the size", "O.33,2,x,T", "Column 1: \"O.33\" is not a number, and the line" + rowsFollow},
+        {"nothing in the named columns", ",,x,", "A row with nothing in the columns the template names" + rowsFollow},
+        {"a blank line", "", "A blank line" + rowsFollow},
+        {"a size repeated", "20,2,x,T", "read error: a size repeated (20.0)."},
         // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        messages.clear();
-        useTemplate(DATA_CLASSIFIED, 1);
-        read(table("sheet.csv", c.rows));
-        EXPECT_EQ(messages,
-                  (std::vector<Message>{{"read error", c.says + "\nFile: " + path("sheet.csv") + ", line 3"}}));
+        expectRefused("bad.csv", {"size,dN,note,flag", "10,1,x,T", "20,2,x,T", c.row3, "40,3,x,T", "80,4,x,T"}, c.says,
+                      4);
     }
+    // The closing boundary against the table's order.
+    useTemplate(DATA_CLASSIFIED, 1);
+    expectRefused("bad.csv", {"size,dN", "10,1", "20,2", "40,3", "30,,,"},
+                  "read error: sizes not ascending (30.0 after 40.0).", 5);
 }
 
-// A table whose rows separate their values by TAB, ";" or blanks, hold a
-// "," between digits and no decimal point is written with decimal commas:
-// it is refused as a whole, naming its first such line, whether or not its
-// rows split into as many values each (R's write.csv2 and write.table with
-// dec = "," split evenly and would read the integer parts). Comma-separated
-// tables, tables with decimal points and integer tables without commas
-// read as before.
-TEST_F(FreeFormImport, DecimalCommaTablesAreRefusedAsAWhole) {
-    const std::string hint =
-        "The table writes decimal commas. A \",\" between digits separates two values: the table must write "
-        "decimal points, not decimal commas.";
+// Decimal commas are refused, naming their first line. A table read by its
+// cells is refused at the first cell of a column the template names that
+// holds a "," between digits and no point (R's write.csv2 and write.table
+// with dec = ",", a quoted decimal comma between commas), naming its column;
+// decimal commas in columns not read do not matter. A table whose values
+// blanks separate is refused as a whole when its rows hold a "," between
+// digits and no point, whether or not they split into as many values each,
+// and whether or not its last line is the closing size alone; where a
+// decimal point stands, a row split by a decimal comma has another count
+// of values, with the hint. Comma-separated tables, tables with decimal
+// points and integer tables read as before.
+TEST_F(FreeFormImport, DecimalCommaTablesAreRefused) {
+    const std::string points = "The table must write decimal points, not decimal commas.",
+                      hint =
+                          " A \",\" between digits separates two values: the table must write decimal points, not "
+                          "decimal commas.";
+    auto inColumn = [&](int column, const std::string& found) {
+        return "The table writes decimal commas: column " + std::to_string(column) + " holds \"" + found + "\". " +
+               points;
+    };
     const struct {
         const char* what;
         std::string bytes;
-        Int line;  // of the refusal, or 0: read
+        Int line;          // of the refusal, or 0: read
+        std::string says;  // the refusal
     } cases[] = {
         // clang-format off
-        {"R write.csv2", test_support::rWriteCsv2(), 2},
-        {"R write.table, dec = \",\", TABs", test_support::rWriteTableDecimalComma(), 2},
-        {"TABs, integer rows before the first decimal comma", "size\tmass\n2\t1\n3\t1,5\n4\t2\n", 3},
-        {"blanks, rows of other lengths", "size dN\n10 1,5\n20 2,5 1\n40 3,5\n", 2},
-        {"semicolons, a comma in a column not read", "size;dN;n\n10;1;5\n20;2;5,5\n40;3;5\n", 3},
-        {"R write.csv", test_support::rWriteCsv(), 0},
-        {"integers between commas", "size,dN\n10,1\n20,2\n40,3\n", 0},
-        {"integers between TABs", "size\tdN\n10\t1\n20\t2\n40\t3\n", 0},
-        {"semicolons and decimal points, a comma between values", "size;dN\n10;1.5\n20,2.5\n40;3.5\n", 0},
+        {"R write.csv2", test_support::rWriteCsv2(), 2, inColumn(2, "1,033")},
+        {"R write.table, dec = \",\", TABs", test_support::rWriteTableDecimalComma(), 2, inColumn(2, "1,033")},
+        {"TABs, integer rows before the first decimal comma", "size\tmass\n2\t1\n3\t1,5\n4\t2\n", 3, inColumn(2, "1,5")},
+        {"quoted between commas", "size,dN\n\"12,5\",\"3,5\"\n\"25,0\",\"4,5\"\n\"50,0\"\n", 2, inColumn(1, "12,5")},
+        {"blanks, rows of other lengths", "size dN\n10 1,5\n20 2,5 1\n40 3,5\n", 2,
+         "The table writes decimal commas." + hint},
+        {"blanks, closed by the size alone", "size dN\n0,1 5\n0,2 4\n0,4 3\n0,8\n", 2,
+         "The table writes decimal commas." + hint},
+        {"blanks, a decimal point elsewhere", "size dN\n10 1.5\n20 2,5\n40 3.5\n", 3,
+         "This row has 3 values where the table's first row has 2." + hint},
+        {"R write.csv", test_support::rWriteCsv(), 0, ""},
+        {"integers between commas", "size,dN\n10,1\n20,2\n40,3\n", 0, ""},
+        {"integers between TABs", "size\tdN\n10\t1\n20\t2\n40\t3\n", 0, ""},
+        {"semicolons and decimal points, a comma between values", "size;dN\n10;1.5\n20,2.5\n40;3.5\n", 0, ""},
+        {"semicolons, a decimal comma in a column not read", "size;dN;n\n10;1;5\n20;2;5,5\n40;3;5\n", 0, ""},
+        {"blanks, a row written with a comma", "size dN\n10 1\n20,2\n40 3\n", 0, ""},
         // clang-format on
     };
     for (const auto& c : cases) {
@@ -576,8 +618,8 @@ TEST_F(FreeFormImport, DecimalCommaTablesAreRefusedAsAWhole) {
         useTemplate(DATA_CLASSIFIED, 1);
         read(write("table.txt", c.bytes));
         if (c.line > 0) {
-            EXPECT_EQ(messages, (std::vector<Message>{{"read error", hint + "\nFile: " + path("table.txt") + ", line " +
-                                                                         std::to_string(c.line)}}));
+            EXPECT_EQ(messages, (std::vector<Message>{{"read error", c.says + "\nFile: " + path("table.txt") +
+                                                                         ", line " + std::to_string(c.line)}}));
             EXPECT_EQ(DATASET_INFO.N_INTERVALS(1), 0);
             continue;
         }
@@ -593,6 +635,50 @@ TEST_F(FreeFormImport, DecimalCommaTablesAreRefusedAsAWhole) {
     for (Real m : data(1)) total += m;
     EXPECT_NEAR(total, test_support::kSieveTotal, 1e-4);
     EXPECT_EQ(data(1).back(), 8.389f);
+}
+
+// Real exports whose cells are all filled read by their cells to the same
+// points, to the bit, as their values read with every delimiter and quote
+// made a blank: R's write.csv, an instrument's table with a blank after
+// each comma and its closing size alone, an image analyser's TAB export
+// with a second section, numbers in double quotes with a byte-order mark.
+TEST_F(FreeFormImport, RealExportsReadAsTheirValues) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        Int leadingRows;
+    } cases[] = {
+        {"R write.csv", test_support::rWriteCsv(), 1},
+        {"an instrument's table", "Run 12\nsize (um), count (#/cc)\n0.02, 81.5\n0.04, 120.25\n0.08, 64.125\n0.16\n", 2},
+        {"an image analyser's export",
+         "x [mm]\tdQ3 [%]\n0.063\t2.5\n0.125\t7.5\n0.25\t30\n0.5\t60\n\nShape class\tQ3(SPHT) [%]\n0.6\t5\n", 1},
+        {"quoted numbers after a byte-order mark",
+         "\xEF\xBB\xBF\"10\",\"1.5\"\n\"20\",\"2.5\"\n\"40\",\"3.5\"\n\"80\"\n", 0},
+    };
+    auto inputPoints = [] {
+        const auto& I = DATASET_INFO;
+        std::vector<Real> v = sizes(1);
+        const Reals d = data(1);
+        v.insert(v.end(), d.begin(), d.end());
+        v.push_back(static_cast<Real>(I.N_INTERVALS(1)));
+        return v;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        useTemplate(DATA_CLASSIFIED, c.leadingRows);
+        read(write("export.csv", c.bytes));
+        ASSERT_TRUE(messages.empty());
+        const std::vector<Real> byCells = inputPoints();
+        std::string blanks = c.bytes;
+        for (char& ch : blanks)
+            if (ch == ',' || ch == ';' || ch == '\t' || ch == '"') ch = ' ';
+        read(write("export.txt", blanks));
+        ASSERT_TRUE(messages.empty());
+        const std::vector<Real> byValues = inputPoints();
+        ASSERT_EQ(byCells.size(), byValues.size());
+        EXPECT_EQ(std::memcmp(byCells.data(), byValues.data(), byCells.size() * sizeof(Real)), 0);
+    }
 }
 
 // A table of more rows than the store takes is cut to its first rows, as

@@ -4,7 +4,9 @@
 
 #include <QImage>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +15,7 @@
 #include "core/state.h"
 #include "platform/qt/qt_dialogs.h"
 #include "support/file_bytes.h"
+#include "support/lab_sheet.h"
 #include "support/program_driver.h"
 #include "tests/temp_folder.h"
 
@@ -219,32 +222,58 @@ TEST(FreeFormatInTheProgram, ReadsTheClassTableOfATwoSectionExport) {
     EXPECT_NEAR(P.POINT_SIZE(I.LAST(1)), 0.063 * std::pow(2.0, 5.5), 1e-4);
 }
 
-// A laboratory sheet saved as CSV with its first column (A) empty, sizes
-// in column B and Q3 in column C as the spreadsheet shows them. Values are
-// counted, not cells: the template's columns 1 and 2 are columns B and C,
-// and the read says so once, beside the spectrum it read.
-TEST(FreeFormatInTheProgram, SaysOnceThatEmptyCellsAreNotCounted) {
+// A laboratory's droplet-size sheet saved as CSV, read with the template
+// naming column B for the sizes and C for the data, as the spreadsheet
+// shows them: whole, without its notes column G and with columns A to D,
+// it reads the same points, to the bit, as its columns B and C alone read
+// in columns 1 and 2: the 48 classes and the closing edge 245. The cells of
+// other columns (the diameter list that goes on below the table, the
+// summary, notes in words, one quoted with its commas, the empty cells
+// that end the rows) are not read.
+TEST(FreeFormatInTheProgram, ASpreadsheetTableIsReadByItsColumns) {
     ProgramDriver program;
     program.start();
-    std::ofstream sheet(program.folder() / "sieve.csv");
-    sheet << "Sieve analysis,,\n,x [um],dQ3 [%]\n";
-    for (int i = 0; i < 10; ++i) {
-        const double x = 0.063 * std::pow(2.0, i / 2.0);
-        sheet << "," << fixed(x, 4) << "," << fixed(lognormal(x, 100.0, 0.4, 1.7) * 0.15, 3) << "\n";
+    auto read = [&](const std::string& name, const std::string& bytes, std::vector<DialogAction> template_) {
+        std::ofstream(program.folder() / name, std::ios::binary) << bytes;
+        program.answerFileDialog(program.folder() / name);
+        program.clearMessages();
+        template_.push_back(DialogAction::press(1));
+        program.dialogs().runs.push_back({113, template_});
+        EXPECT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
+        EXPECT_TRUE(program.messages().empty()) << program.messages()[0].text;
+    };
+    // The set's input points as bits: sizes with the closing edge, data,
+    // corrections, errors and include flags.
+    auto points = [] {
+        const auto& I = core::DATASET_INFO;
+        const auto& P = core::DATASET_POINTS;
+        std::vector<std::uint32_t> bits = {static_cast<std::uint32_t>(I.N_INTERVALS(1))};
+        for (int i = I.FIRST(1); i <= I.LAST(1) + 1; ++i) bits.push_back(std::bit_cast<std::uint32_t>(P.POINT_SIZE(i)));
+        for (int i = I.FIRST(1); i <= I.LAST(1); ++i)
+            for (float v : {P.POINT_DATA(i), P.SIZE_CORR(i), P.DATA_CORR(i), P.POINT_ERROR(i)})
+                bits.push_back(std::bit_cast<std::uint32_t>(v));
+        for (int i = I.FIRST(1); i <= I.LAST(1); ++i) bits.push_back(static_cast<std::uint32_t>(P.POINT_INCLUDE(i)));
+        return bits;
+    };
+    read("classes.csv", test_support::labSheetBAndC(), {DialogAction::type(1012, "1")});
+    ASSERT_EQ(core::DATASET_INFO.N_INTERVALS(1), test_support::kLabClasses);
+    EXPECT_EQ(core::DATASET_POINTS.POINT_SIZE(core::DATASET_INFO.LAST(1) + 1), 245.0f);
+    const std::vector<std::uint32_t> classes = points();
+    const struct {
+        const char* name;
+        std::string bytes;
+    } forms[] = {{"sheet.csv", test_support::labSheetWhole()},
+                 {"sheet_without_notes.csv", test_support::labSheetWithoutNotes()},
+                 {"sheet_a_to_d.csv", test_support::labSheetAToD()}};
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.name);
+        // The template's column grid: size data in column 2, distribution data in column 3.
+        read(form.name, form.bytes, {DialogAction::check(1177), DialogAction::check(1189)});
+        EXPECT_EQ(core::FREEFORMAT.FF_KIND_COLUMN(1), 2);
+        EXPECT_EQ(core::FREEFORMAT.FF_KIND_COLUMN(2), 3);
+        EXPECT_EQ(points(), classes);
     }
-    sheet.close();
-    program.answerFileDialog(program.folder() / "sieve.csv");
-    program.dialogs().runs.push_back({113, {DialogAction::type(1012, "2"), DialogAction::press(1)}});
-    ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
-    EXPECT_EQ(core::DATASET_INFO.N_INTERVALS(1), 10);
-    EXPECT_FLOAT_EQ(core::DATASET_POINTS.POINT_SIZE(1), 0.063f);
-    EXPECT_EQ(program.messages(),
-              (std::vector<test_support::Message>{
-                  {"Empty cells not counted",
-                   "The table holds empty cells, the first at line 3. Empty cells are not counted as columns: column 2 "
-                   "is the second value of a row, not the spreadsheet's column B.\nFile: " +
-                       (program.folder() / "sieve.csv").string()}}));
-    program.savePlotPng("freeformat_empty_first_column");
+    program.savePlotPng("freeformat_lab_sheet");
 }
 
 }  // namespace
