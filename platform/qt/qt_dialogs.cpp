@@ -20,6 +20,7 @@
 #include <QShortcut>
 #include <QTabBar>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -152,6 +153,23 @@ protected:
 private:
     DialogRecord& record_;
     int id_;
+};
+
+// A list (drop-down) takes the mouse wheel only while it has the keyboard
+// focus, that is once the user clicked it or moved to it; otherwise the
+// wheel goes on to the page under it, which scrolls. A wheel turned to
+// scroll a page never changes a setting on the way.
+class DialogList : public QComboBox {
+public:
+    explicit DialogList(QWidget* parent) : QComboBox(parent) { setFocusPolicy(Qt::StrongFocus); }
+
+protected:
+    void wheelEvent(QWheelEvent* e) override {
+        if (hasFocus())
+            QComboBox::wheelEvent(e);
+        else
+            e->ignore();
+    }
 };
 
 class DialogWindowQt;
@@ -378,7 +396,7 @@ void ControlsPanel::build() {
             }
             case ControlKind::ComboList:
             case ControlKind::ComboEdit: {
-                auto* c = new QComboBox(host_);
+                auto* c = new DialogList(host_);
                 c->setEditable(cl->kind == ControlKind::ComboEdit);
                 c->setMaxVisibleItems(std::max(5, cl->height / 10));
                 QObject::connect(c, &QComboBox::currentIndexChanged, c, [this, id](int index) {
