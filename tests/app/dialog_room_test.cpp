@@ -1,12 +1,12 @@
 // Every dialog of the program on its widgets at the default font, as the
-// program fills it, on a laptop screen of 1366 x 768: the dialog within the
-// room the screen leaves (a desktop panel, its title bar), every control
-// inside its dialog or page, clear of every other control and of the border
-// of the group box around it, and as wide as its text needs. A picture of
-// each dialog and page is kept in test_output/ for inspection. Where a
-// dialog scrolls (on the laptop, and on the logical screen of 960 x 540
-// that a scale factor of 2 makes of 1920 x 1080), the mouse wheel over a
-// list scrolls the page and changes no setting.
+// program fills it, on a laptop screen of 1366 x 768, on the logical screen
+// of 960 x 540 that a scale factor of 2 makes of 1920 x 1080, and on 1920 x
+// 1080 itself: the dialog within the room the screen leaves (a desktop
+// panel, its title bar), OK and Cancel in view outside anything that
+// scrolls, nothing to scroll sideways, every control inside its dialog or
+// page, clear of every other control and of the border of the group box
+// around it, and as wide as its text needs. A picture of each dialog and
+// page is kept in test_output/ for inspection.
 #include <gtest/gtest.h>
 
 #include <QtTest/qtestspontaneevent.h>
@@ -100,9 +100,28 @@ void expectRoomForEveryControl(QWidget* host) {
     }
 }
 
-// The open dialog: within the screen's room, every page shown in it, and
-// (where told) its page area scrolled only where the dialog was too large
-// for the room.
+// OK and Cancel (those of the two the dialog has): in the dialog's window,
+// in view, and in nothing that scrolls, so that they are there to press
+// wherever the user has scrolled to.
+void expectOkAndCancelInView(QWidget* dialog) {
+    int found = 0;
+    for (const char* id : {"1", "2"}) {
+        auto* button = dialog->findChild<QPushButton*>(id);
+        if (!button) continue;
+        ++found;
+        SCOPED_TRACE(nameOf(button));
+        EXPECT_TRUE(button->isVisible());
+        for (QWidget* w = button->parentWidget(); w && w != dialog; w = w->parentWidget())
+            EXPECT_EQ(qobject_cast<QScrollArea*>(w), nullptr) << "inside an area that scrolls";
+        const QRect r(button->mapTo(dialog, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(dialog->rect().contains(r)) << "beyond the dialog's window";
+    }
+    EXPECT_GE(found, 1) << "no OK button";
+}
+
+// The open dialog: within the screen's room, OK and Cancel in view, every
+// page shown in it, nothing that scrolls sideways, and (where told) its
+// page area scrolled only where the dialog was too large for the room.
 void expectRoom(platform::DialogRecord& d, const std::string& name, std::optional<bool> pageScrolls) {
     QApplication::processEvents();  // the scroll areas lay themselves out
     QWidget* dialog = QApplication::activeModalWidget();
@@ -112,10 +131,13 @@ void expectRoom(platform::DialogRecord& d, const std::string& name, std::optiona
     EXPECT_TRUE(room.contains(dialog->geometry()))
         << dialog->geometry().x() << "," << dialog->geometry().y() << " " << dialog->width() << " x "
         << dialog->height() << " in " << room.width() << " x " << room.height();
+    expectOkAndCancelInView(dialog);
+    for (const QScrollArea* scroll : dialog->findChildren<QScrollArea*>())
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << "scrolls sideways";
     expectRoomForEveryControl(dialog);
     for (QWidget* page : dialog->findChildren<QWidget*>()) {
         const bool isPage = page->objectName().startsWith("page");
-        if (!isPage || !page->isVisible()) continue;
+        if (!(isPage || page->objectName() == "body") || !page->isVisible()) continue;
         SCOPED_TRACE(page->objectName().toStdString());
         if (isPage && pageScrolls) {
             const auto* scroll = qobject_cast<const QScrollArea*>(page->parentWidget()->parentWidget()->parentWidget());
@@ -314,7 +336,8 @@ TEST_P(DialogRoom, TheInputDataFormWithoutTheEditorFitsToo) {
 constexpr Screen kLaptop{{1366, 768}, "laptop", true};
 // What a scale factor of 2 leaves of 1920 x 1080.
 constexpr Screen kHalfOfFullHd{{960, 540}, "960x540", false};
-INSTANTIATE_TEST_SUITE_P(Screens, DialogRoom, ::testing::Values(kLaptop), screenName);
+constexpr Screen kFullHd{{1920, 1080}, "1920x1080", false};
+INSTANTIATE_TEST_SUITE_P(Screens, DialogRoom, ::testing::Values(kLaptop, kHalfOfFullHd, kFullHd), screenName);
 // The screens on which pages scroll.
 INSTANTIATE_TEST_SUITE_P(Screens, DialogWheel, ::testing::Values(kLaptop, kHalfOfFullHd), screenName);
 
