@@ -105,11 +105,20 @@ void placePlotWindow() {
     const platform::WindowConfig config = platform::getWindowConfig(platform::kPlotUnit);
     platform::placeWindow(platform::kPlotUnit, {platform::kPlaceRestore, 0, 0, std::min(config.numypixels, kMaxHeight),
                                                 std::min(config.numxpixels, kMaxWidth)});
-    // No taller than the window shows it (the frame's title bar, menus and
-    // a desktop panel take their share of the screen): the whole plot in
-    // view, without a scroll bar.
-    const int shown = platform::windowViewHeight(platform::kPlotUnit);
-    if (shown > 0 && config.numypixels > shown) resizePlotCanvas(config.numxpixels, shown);
+    // No larger than the window shows it (the frame's borders, title bar
+    // and menus and a desktop panel take their share of the screen): the
+    // whole plot in view, without a scroll bar. A canvas too large both
+    // ways is measured again once it fits, without the scroll bars it
+    // called for.
+    for (int pass = 0; pass < 2; ++pass) {
+        const int across = platform::windowViewWidth(platform::kPlotUnit);
+        const int down = platform::windowViewHeight(platform::kPlotUnit);
+        if (across <= 0 || down <= 0) return;
+        const platform::WindowConfig now = platform::getWindowConfig(platform::kPlotUnit);
+        const int width = std::min(config.numxpixels, across), height = std::min(config.numypixels, down);
+        if (width == now.numxpixels && height == now.numypixels) return;
+        resizePlotCanvas(width, height);
+    }
 }
 
 bool setPlotWidth(int width) {
