@@ -905,13 +905,16 @@ std::shared_ptr<QtDialogRunner> installQtDialogs() {
 }
 
 QRect dialogRoom() {
-    // A desktop panel below, the window's title bar above, its frame around.
+    // A desktop panel below, the window's title bar above, its frame around
+    // (Qt's pixels, which grow with its scale factor as the dialogs do).
     constexpr int kPanel = 48, kTitleBar = 32, kFrame = 8;
-    const ScreenSize screen = screenSize();
+    const ScreenSize device = screenSize();
+    const double r = devicePixelsPerPixel();
+    const QSize screen(int(std::floor(device.width / r)), int(std::floor(device.height / r)));
     QPoint origin(0, 0);
     if (const QScreen* s = QGuiApplication::primaryScreen()) origin = s->geometry().topLeft();
-    return QRect(origin.x() + kFrame, origin.y() + kTitleBar, std::max(1, screen.width - 2 * kFrame),
-                 std::max(1, screen.height - kTitleBar - kFrame - kPanel));
+    return QRect(origin.x() + kFrame, origin.y() + kTitleBar, std::max(1, screen.width() - 2 * kFrame),
+                 std::max(1, screen.height() - kTitleBar - kFrame - kPanel));
 }
 
 QImage grabDialog(DialogRecord& dlg) {
