@@ -424,10 +424,8 @@ void FrameWindow::showUnitPart(int unit, const QRect& devicePart) {
     auto it = units_.find(unit);
     if (it == units_.end() || !it->second.scroll) return;
     const double r = devicePixelsPerPixel();
-    const QRect part =
-        r == 1.0 ? devicePart
-                 : QRect(QPoint(int(std::floor(devicePart.left() / r)), int(std::floor(devicePart.top() / r))),
-                         QPoint(int(std::ceil(devicePart.right() / r)), int(std::ceil(devicePart.bottom() / r))));
+    const QRect part(QPoint(int(std::floor(devicePart.left() / r)), int(std::floor(devicePart.top() / r))),
+                     QPoint(int(std::ceil(devicePart.right() / r)), int(std::ceil(devicePart.bottom() / r))));
     const QPoint c = part.center();
     QScrollArea* scroll = it->second.scroll;
     if (!inputBlocked_) {
