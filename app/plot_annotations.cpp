@@ -98,6 +98,9 @@ TableFrame tableFrame() {
     const bool narrow = screenWidth > 0 && screenWidth < 1024;
     t.x0 = app::detail::moduleState().PLOT_PLACEMENT.TABLE_ANCHOR_X - (narrow ? 400.0 : 0.0);
     t.w = narrow ? 2300.0 : 1500.0;
+    // The wider table of a small screen ends at the window's right edge at
+    // the latest, where it would otherwise pass it from its start place.
+    if (narrow) t.x0 = std::min(t.x0, kRightEdge - t.w);
     t.AY = app::detail::moduleState().PLOT_PLACEMENT.TABLE_ANCHOR_Y;
     return t;
 }

@@ -1,7 +1,6 @@
 #include "app/plot_window.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -21,9 +20,6 @@ namespace {
 
 constexpr int kMaxWidth = 1280;
 constexpr int kMaxHeight = 1024;
-// The least height the plot is drawn at (about its height on a screen of
-// 1366 x 768 with a panel).
-constexpr int kDesignHeight = 600;
 // Character cell of the plot window's text: 6 pixels wide (upper 16 bits),
 // 9 high (lower 16 bits).
 constexpr int kPlotWindowFont = (6 << 16) | 9;
@@ -72,21 +68,10 @@ void INITIALIZEGRAPHICS() {
     config.fontsize = kPlotWindowFont;
     config.title = std::string(title.view().substr(0, 80));
     platform::setWindowConfig(platform::kPlotUnit, config);
-    platform::setWindowViewScale(platform::kPlotUnit, 1.0);
     // 5-6. Placement (which keeps the canvas within the window's room) and
     // viewport.
     placePlotWindow();
     config = platform::getWindowConfig(platform::kPlotUnit);
-    // A window lower than the plot's design height (a small logical screen,
-    // a large scale factor): the plot is drawn at that height and shown
-    // scaled to the window, so that its texts keep their proportions to
-    // the graph.
-    if (config.numypixels < kDesignHeight) {
-        const double scale = double(config.numypixels) / kDesignHeight;
-        platform::setWindowViewScale(platform::kPlotUnit, scale);
-        resizePlotCanvas(std::min(int(std::lround(config.numxpixels / scale)), kMaxWidth), kDesignHeight);
-        config = platform::getWindowConfig(platform::kPlotUnit);
-    }
     const int width = std::min(config.numxpixels, kMaxWidth);
     const int height = std::min(config.numypixels, kMaxHeight);
     app::detail::moduleState().PLOT_VIEWPORT = {0, 0, static_cast<std::int16_t>(width),
@@ -105,11 +90,20 @@ void placePlotWindow() {
     const platform::WindowConfig config = platform::getWindowConfig(platform::kPlotUnit);
     platform::placeWindow(platform::kPlotUnit, {platform::kPlaceRestore, 0, 0, std::min(config.numypixels, kMaxHeight),
                                                 std::min(config.numxpixels, kMaxWidth)});
-    // No taller than the window shows it (the frame's title bar, menus and
-    // a desktop panel take their share of the screen): the whole plot in
-    // view, without a scroll bar.
-    const int shown = platform::windowViewHeight(platform::kPlotUnit);
-    if (shown > 0 && config.numypixels > shown) resizePlotCanvas(config.numxpixels, shown);
+    // No larger than the window shows it (the frame's borders, title bar
+    // and menus and a desktop panel take their share of the screen): the
+    // whole plot in view, without a scroll bar. A canvas too large both
+    // ways is measured again once it fits, without the scroll bars it
+    // called for.
+    for (int pass = 0; pass < 2; ++pass) {
+        const int across = platform::windowViewWidth(platform::kPlotUnit);
+        const int down = platform::windowViewHeight(platform::kPlotUnit);
+        if (across <= 0 || down <= 0) return;
+        const platform::WindowConfig now = platform::getWindowConfig(platform::kPlotUnit);
+        const int width = std::min(config.numxpixels, across), height = std::min(config.numypixels, down);
+        if (width == now.numxpixels && height == now.numypixels) return;
+        resizePlotCanvas(width, height);
+    }
 }
 
 bool setPlotWidth(int width) {

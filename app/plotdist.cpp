@@ -398,9 +398,7 @@ PlotModuleState& plotModule() { return detail::moduleState().plot; }
 
 platform::ScreenSize plotScreen() {
     const auto& metrics = app::detail::moduleState().SCREEN_METRICS;
-    if (metrics.SCREEN_WIDTH <= 0) return {metrics.SCREEN_WIDTH, metrics.SCREEN_HEIGHT};
-    const double scale = platform::windowViewScale(platform::kPlotUnit);
-    return {int(metrics.SCREEN_WIDTH / scale), int(metrics.SCREEN_HEIGHT / scale)};
+    return {metrics.SCREEN_WIDTH, metrics.SCREEN_HEIGHT};
 }
 
 int colourOr0(int c) { return blackAndWhite() ? 0 : c; }
@@ -562,9 +560,6 @@ void setUpGraph(PlotModuleState& s, const SetDrawing& d, bool bw, int textFont) 
     platform::ScreenSize screen{app::detail::moduleState().SCREEN_METRICS.SCREEN_WIDTH,
                                 app::detail::moduleState().SCREEN_METRICS.SCREEN_HEIGHT};
     if (screen.width <= 0 || screen.height <= 0) screen = platform::screenSize();
-    // A plot drawn larger than its window shows it counts the screen alike.
-    const double viewScale = platform::windowViewScale(platform::kPlotUnit);
-    screen = {int(screen.width / viewScale), int(screen.height / viewScale)};
     s.graph.screenRight = std::min(s.windowWidth, std::min(screen.width, 1280)) - 1;
     s.graph.screenBottom = std::min(s.windowHeight, std::min(screen.height, 1024)) - 1;
     s.graph.title = d.title->view().substr(0, 160);

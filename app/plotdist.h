@@ -52,9 +52,9 @@ struct PlotModuleState {
 // The module's state (app/module_state.h).
 PlotModuleState& plotModule();
 
-// The screen as the plot's layout counts it: the screen's size, divided by
-// the scale at which the plot window shows a plot drawn larger than the
-// window (1 but on a small screen).
+// The screen as the plot's layout counts it (SCREEN_METRICS): its size in
+// the pixels the plot is drawn in, the device's own whatever the scale
+// factor of the windows.
 platform::ScreenSize plotScreen();
 
 // Draws set d.k with its curves (KRVPLOT's table).

@@ -182,20 +182,9 @@ bool placeWindow(int unit, const WindowPlacement& placement) {
 WindowPlacement windowPlacement(int unit) { return unitModel(unit).placement; }
 bool isWindowMinimized(int unit) { return unitModel(unit).minimized; }
 
-void setWindowViewScale(int unit, double scale) {
-    if (!(scale > 0.0 && scale <= 1.0)) scale = 1.0;
-    UnitModel& u = unitModel(unit);
-    if (u.viewScale == scale) return;
-    u.viewScale = scale;
-    if (model().host) model().host->viewScaleChanged(unit, scale);
-}
-
-double windowViewScale(int unit) { return unitModel(unit).viewScale; }
-
 int windowViewWidth(int unit) {
     if (model().host)
-        if (const int width = model().host->viewWidth(unit); width > 0)
-            return std::max(1, int(width / unitModel(unit).viewScale));
+        if (const int width = model().host->viewWidth(unit); width > 0) return width;
     const UnitModel& u = unitModel(unit);
     const int cellWidth = std::max(1, (u.config.fontsize >> 16) & 0xFFFF);
     return std::max(1, u.placement.width * cellWidth);
@@ -203,8 +192,7 @@ int windowViewWidth(int unit) {
 
 int windowViewHeight(int unit) {
     if (model().host)
-        if (const int height = model().host->viewHeight(unit); height > 0)
-            return std::max(1, int(height / unitModel(unit).viewScale));
+        if (const int height = model().host->viewHeight(unit); height > 0) return height;
     const UnitModel& u = unitModel(unit);
     const int cellHeight = std::max(1, u.config.fontsize & 0xFFFF);
     return std::max(1, u.placement.height * cellHeight);

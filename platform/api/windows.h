@@ -48,6 +48,8 @@ struct ScreenSize {
 };
 
 // The screen size the program sees; an override (tests) wins over the host's.
+// Every size and place of this layer counts the device's pixels, whatever
+// scale factor the host's windows have.
 ScreenSize screenSize();
 void overrideScreenSize(ScreenSize size);  // {0, 0} removes the override
 
@@ -141,14 +143,6 @@ int windowViewWidth(int unit);
 // height of its placement (character cells of its font).
 int windowViewHeight(int unit);
 
-// The scale at which a unit's window shows its canvas: 1 (the default)
-// pixel for pixel; below 1 the canvas, drawn at a size larger than the
-// window's room, is shown smaller, its picture scaled, and the window's
-// mouse positions reach the program in canvas pixels. windowViewWidth and
-// windowViewHeight count canvas pixels. A scale outside (0, 1] is 1.
-void setWindowViewScale(int unit, double scale);
-double windowViewScale(int unit);
-
 // Scrolls a unit's window so that a rectangle of its canvas (pixels,
 // corners inclusive) is in view, as far as the window shows it.
 void showWindowPart(int unit, int x1, int y1, int x2, int y2);
@@ -235,8 +229,6 @@ public:
     // See windowViewHeight; 0 when the host cannot tell. Both in pixels of
     // the window.
     virtual int viewHeight(int /*unit*/) { return 0; }
-    // The unit's window shows its canvas at this scale (setWindowViewScale).
-    virtual void viewScaleChanged(int /*unit*/, double /*scale*/) {}
     virtual void lineWritten(int unit, const std::string& latin1) = 0;
     virtual void statusChanged(int message, const std::string& latin1) = 0;
     // Whether the unit's window offers its close box (see setCloseBoxRoutine).

@@ -36,6 +36,16 @@ QString fromLatin1(const std::string& s) { return QString::fromStdString(textio:
 
 namespace {
 
+// Qt's (logical) pixels from the program's device pixels: a size or place,
+// and the part of the screen a rectangle of device pixels covers whole.
+int qtPixels(double devicePixels) { return int(std::lround(devicePixels / devicePixelsPerPixel())); }
+QRect qtRectWithin(int x, int y, int width, int height) {
+    const double r = devicePixelsPerPixel();
+    const QPoint from(int(std::ceil(x / r)), int(std::ceil(y / r)));
+    const QPoint to(int(std::floor((x + width) / r)), int(std::floor((y + height) / r)));
+    return QRect(from, QSize(std::max(1, to.x() - from.x()), std::max(1, to.y() - from.y())));
+}
+
 // A unit window's scroll area, which can be told to move its view to where
 // its bars stand.
 class UnitScrollArea : public QScrollArea {
@@ -101,8 +111,9 @@ std::optional<UnitKey> unitKeyOf(const QKeyEvent& e) {
 
 }  // namespace
 
-// Shows one unit's canvas at its pixel size and turns mouse input into the
-// layer's events (positions in canvas pixels).
+// Shows one unit's canvas pixel for pixel on the device (the canvas counts
+// device pixels) and turns mouse input into the layer's events (positions
+// in canvas pixels).
 class UnitView : public QWidget {
 public:
     UnitView(FrameWindow* frame, int unit) : frame_(frame), unit_(unit) {
@@ -112,15 +123,8 @@ public:
     }
     void fitToCanvas() {
         CanvasView v = canvasOf(unit_);
-        setFixedSize(std::max(1, int(std::lround(v.width * scale_))), std::max(1, int(std::lround(v.height * scale_))));
-    }
-    // Below 1 the canvas is shown smaller, its picture scaled smoothly (at
-    // the screen's own resolution), and mouse positions are turned back
-    // into canvas pixels.
-    void setScale(double scale) {
-        scale_ = scale;
-        fitToCanvas();
-        update();
+        const double r = devicePixelsPerPixel();
+        setFixedSize(std::max(1, int(std::ceil(v.width / r))), std::max(1, int(std::ceil(v.height / r))));
     }
 
     // The canvas changed: the view is painted again once, however many
@@ -138,12 +142,16 @@ protected:
         CanvasView v = canvasOf(unit_);
         QImage img(reinterpret_cast<const uchar*>(v.pixels), v.width, v.height, v.width * 4, QImage::Format_RGB32);
         QPainter p(this);
-        if (scale_ == 1.0) {
+        const double r = devicePixelsPerPixel();
+        if (r == 1.0) {
             p.drawImage(e->rect(), img, e->rect());
             return;
         }
-        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        p.drawImage(QRectF(rect()), img, QRectF(img.rect()));
+        // Each canvas pixel on one device pixel; the painter keeps to the
+        // part to paint.
+        p.fillRect(e->rect(), palette().dark());
+        img.setDevicePixelRatio(r);
+        p.drawImage(QPointF(0.0, 0.0), img);
     }
     void mousePressEvent(QMouseEvent* e) override { send(e, true); }
     void mouseDoubleClickEvent(QMouseEvent* e) override {
@@ -161,8 +169,8 @@ protected:
     }
 
 private:
-    int atX(const QMouseEvent* e) const { return int(e->position().x() / scale_); }
-    int atY(const QMouseEvent* e) const { return int(e->position().y() / scale_); }
+    static int atX(const QMouseEvent* e) { return int(std::floor(e->position().x() * devicePixelsPerPixel())); }
+    static int atY(const QMouseEvent* e) { return int(std::floor(e->position().y() * devicePixelsPerPixel())); }
     static int keys(const QMouseEvent* e) {
         int k = 0;
         if (e->buttons() & Qt::LeftButton) k |= kKeyLeftButton;
@@ -184,7 +192,6 @@ private:
     FrameWindow* frame_;
     int unit_;
     bool paintPending_ = false;
-    double scale_ = 1.0;
 };
 
 FrameWindow::FrameWindow() {
@@ -294,10 +301,6 @@ void FrameWindow::applyConfig(int unit, const WindowConfig& c) {
     it->second.view->update();
 }
 
-void FrameWindow::applyViewScale(int unit, double scale) {
-    if (UnitView* v = viewOf(unit)) v->setScale(scale);
-}
-
 void FrameWindow::applyPlacement(int unit, const WindowPlacement& p) {
     if (unit == kFrameWindow) {
         if (p.kind == kPlaceMinimize) {
@@ -326,8 +329,8 @@ void FrameWindow::placeFrame(const WindowPlacement& p) {
     const FrameMargins& m = placedMargins_;
     placingFrame_ = true;
     showNormal();
-    setGeometry(outer.x + m.left, outer.y + m.top, std::max(1, outer.width - m.left - m.right),
-                std::max(1, outer.height - m.top - m.bottom));
+    setGeometry(qtRectWithin(outer.x + m.left, outer.y + m.top, outer.width - m.left - m.right,
+                             outer.height - m.top - m.bottom));
     placingFrame_ = false;
 }
 
@@ -357,15 +360,15 @@ void FrameWindow::placeSubWindow(int unit, QMdiSubWindow* sub, const WindowPlace
         sub->showMinimized();
         return;
     }
-    // Child windows are placed in character cells of their font, within
-    // the frame's client area.
+    // Child windows are placed in character cells of their font (device
+    // pixels), within the frame's client area.
     WindowConfig c = getWindowConfig(unit);
     int cw = std::max(1, (c.fontsize >> 16) & 0xFFFF), ch = std::max(1, c.fontsize & 0xFFFF);
     QSize area = mdi_->viewport()->size();
-    int x = std::clamp(p.x * cw, 0, std::max(0, area.width() - 40));
-    int y = std::clamp(p.y * ch, 0, std::max(0, area.height() - 40));
-    long w = std::clamp(long(p.width) * cw, 40L, long(std::max(40, area.width() - x)));
-    long h = std::clamp(long(p.height) * ch, 40L, long(std::max(40, area.height() - y)));
+    int x = std::clamp(qtPixels(double(p.x) * cw), 0, std::max(0, area.width() - 40));
+    int y = std::clamp(qtPixels(double(p.y) * ch), 0, std::max(0, area.height() - 40));
+    long w = std::clamp(long(qtPixels(double(p.width) * cw)), 40L, long(std::max(40, area.width() - x)));
+    long h = std::clamp(long(qtPixels(double(p.height) * ch)), 40L, long(std::max(40, area.height() - y)));
     sub->showNormal();
     sub->setGeometry(x, y, int(w), int(h));
 }
@@ -409,17 +412,20 @@ std::optional<QSize> FrameWindow::unitViewRoom(int unit) const {
 
 int FrameWindow::unitViewWidth(int unit) const {
     const std::optional<QSize> room = unitViewRoom(unit);
-    return room ? std::max(1, room->width()) : 0;
+    return room ? std::max(1, int(std::floor(room->width() * devicePixelsPerPixel()))) : 0;
 }
 
 int FrameWindow::unitViewHeight(int unit) const {
     const std::optional<QSize> room = unitViewRoom(unit);
-    return room ? std::max(1, room->height()) : 0;
+    return room ? std::max(1, int(std::floor(room->height() * devicePixelsPerPixel()))) : 0;
 }
 
-void FrameWindow::showUnitPart(int unit, const QRect& part) {
+void FrameWindow::showUnitPart(int unit, const QRect& devicePart) {
     auto it = units_.find(unit);
     if (it == units_.end() || !it->second.scroll) return;
+    const double r = devicePixelsPerPixel();
+    const QRect part(QPoint(int(std::floor(devicePart.left() / r)), int(std::floor(devicePart.top() / r))),
+                     QPoint(int(std::ceil(devicePart.right() / r)), int(std::ceil(devicePart.bottom() / r))));
     const QPoint c = part.center();
     QScrollArea* scroll = it->second.scroll;
     if (!inputBlocked_) {

@@ -36,18 +36,17 @@ public:
     void closeUnit(int unit);
     void applyConfig(int unit, const WindowConfig& config);
     void applyPlacement(int unit, const WindowPlacement& placement);
-    // The unit's window shows its canvas at this scale (see
-    // platform::setWindowViewScale).
-    void applyViewScale(int unit, double scale);
     void focusUnit(int unit);
     void repaintUnit(int unit);
-    // The widest canvas the unit's window shows whole across (see
-    // platform::windowViewWidth); 0 for a unit without a window shown.
+    // The widest canvas the unit's window shows whole across, in device
+    // pixels (see platform::windowViewWidth); 0 for a unit without a window
+    // shown.
     int unitViewWidth(int unit) const;
     // The tallest canvas it shows whole down (platform::windowViewHeight).
     int unitViewHeight(int unit) const;
-    // Scrolls a unit's window so that the part of its canvas is in view.
-    void showUnitPart(int unit, const QRect& part);
+    // Scrolls a unit's window so that the part of its canvas (device
+    // pixels) is in view.
+    void showUnitPart(int unit, const QRect& devicePart);
     void showStatus(int message, const std::string& latin1);
     // Offers a unit window's close box, or shows that the window cannot be
     // closed (no close box, no Close in its window menu).

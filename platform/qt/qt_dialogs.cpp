@@ -20,6 +20,7 @@
 #include <QShortcut>
 #include <QTabBar>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -54,17 +55,59 @@ struct Units {
     int y(int dlu) const { return int(std::lround(dlu * baseY / 8.0)); }
 };
 
-Units unitsFor(const DialogLayout& l) {
+// The least font a dialog is made smaller to, in points, and the steps it
+// is made smaller by.
+constexpr double kLeastFontPoints = 6.0;
+constexpr double kFontStep = 0.25;
+
+// The units of the layout's font, made `pointsOff` points smaller (a dialog
+// too wide for the screen).
+Units unitsFor(const DialogLayout& l, double pointsOff = 0.0) {
     Units u;
     QString family = familyForFace(l.fontFace);
     if (family.isEmpty()) family = familyForFace("Arial");
     u.font = QFont(family);
-    u.font.setPointSize(std::max(5, l.fontSize));
+    if (pointsOff > 0.0)
+        u.font.setPointSizeF(std::max(kLeastFontPoints, l.fontSize - pointsOff));
+    else
+        u.font.setPointSize(std::max(5, l.fontSize));
     QFontMetrics m(u.font);
     // The average width of the Latin letters, as dialog units take it.
     u.baseX = m.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 52.0;
     u.baseY = m.height();
+    // A smaller font's rows keep room for its wrapped lines.
+    if (pointsOff > 0.0) u.baseY = std::max(u.baseY, std::ceil(QFontMetricsF(u.font).lineSpacing()));
     return u;
+}
+
+// The dialog units from a control's top down to the nearest control laid
+// out under it (across some of its width), if any.
+std::optional<int> roomBelow(const DialogLayout& l, const ControlLayout& c) {
+    std::optional<int> room;
+    for (const ControlLayout& o : l.controls) {
+        if (&o == &c || o.kind == ControlKind::GroupBox || o.y <= c.y) continue;
+        if (o.x >= c.x + c.width || c.x >= o.x + o.width) continue;
+        room = std::min(room.value_or(o.y - c.y), o.y - c.y);
+    }
+    return room;
+}
+
+// The width of a vertical scroll bar.
+int scrollBarWidth() { return QScrollBar(Qt::Vertical).sizeHint().width(); }
+
+// How many points the layout's font is made smaller so that the dialog
+// fits across the room, with a scroll bar beside what scrolls where it is
+// taller than the room: none where it fits at its own font, and down to
+// kLeastFontPoints at most. Texts keep their proportions to the controls,
+// since dialog units follow the font.
+double pointsOffToFit(const DialogLayout& l, const QSize& room) {
+    double off = 0.0;
+    for (; l.fontSize - off > kLeastFontPoints; off += kFontStep) {
+        const Units u = unitsFor(l, off);
+        const int across = u.x(l.width) + (u.y(l.height) > room.height() ? scrollBarWidth() : 0);
+        if (across <= room.width()) break;
+    }
+    return off;
 }
 
 // A tab control: tabs on top, the page area below them. The area scrolls
@@ -85,16 +128,22 @@ public:
         area->setAutoFillBackground(false);
         scroll->setWidget(area);
     }
-    void resizeEvent(QResizeEvent*) override {
+    void resizeEvent(QResizeEvent*) override { fitArea(); }
+    // The tabs, the pane and its scroll area at the box's size (which a
+    // box not shown yet has before its resize event).
+    void placeParts() {
         int h = bar->sizeHint().height();
         bar->setGeometry(0, 0, width(), h);
         pane->setGeometry(0, h - 1, width(), height() - h + 1);
         scroll->setGeometry(2, 2, pane->width() - 4, pane->height() - 4);
-        fitArea();
     }
     // The area as large as the controls of its pages reach, and at least
-    // as the view (less the scroll bar that a larger page brings).
+    // as the view (less the scroll bar that a larger page brings). A page
+    // that scrolls down and would then no longer fit across asks the
+    // dialog to be the wider by what its scroll bar takes (widen returns
+    // the pixels granted).
     void fitArea() {
+        placeParts();
         QSize reach(0, 0);
         for (const QWidget* page : area->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
             if (page->isHidden()) continue;
@@ -102,10 +151,16 @@ public:
             reach = reach.expandedTo(QSize(used.right() + 1, used.bottom() + 1));
         }
         QSize view = scroll->size();
-        if (reach.height() > view.height()) view.rwidth() -= scroll->verticalScrollBar()->sizeHint().width();
+        if (reach.height() > view.height()) {
+            const int bar = scroll->verticalScrollBar()->sizeHint().width();
+            const int lacking = reach.width() - (view.width() - bar);
+            if (lacking > 0 && widen) view.rwidth() += widen(lacking);
+            view.rwidth() -= bar;
+        }
         if (reach.width() > view.width()) view.rheight() -= scroll->horizontalScrollBar()->sizeHint().height();
         area->resize(reach.expandedTo(view));
     }
+    std::function<int(int)> widen;
     QTabBar* bar;
     QFrame* pane;
     QScrollArea* scroll;
@@ -159,12 +214,31 @@ private:
     int id_;
 };
 
+// A list (drop-down) takes the mouse wheel only while it has the keyboard
+// focus, that is once the user clicked it or moved to it; otherwise the
+// wheel goes on to the page under it, which scrolls. A wheel turned to
+// scroll a page never changes a setting on the way.
+class DialogList : public QComboBox {
+public:
+    explicit DialogList(QWidget* parent) : QComboBox(parent) { setFocusPolicy(Qt::StrongFocus); }
+
+protected:
+    void wheelEvent(QWheelEvent* e) override {
+        if (hasFocus())
+            QComboBox::wheelEvent(e);
+        else
+            e->ignore();
+    }
+};
+
 class DialogWindowQt;
 
 // The widgets of one record (a dialog or a page) inside a parent widget.
 class ControlsPanel : public DialogView {
 public:
-    ControlsPanel(DialogRecord& record, QWidget* host, DialogWindowQt* dialog);
+    // pointsOff: how much smaller than its layout's the font is (the
+    // dialog's, which its pages share).
+    ControlsPanel(DialogRecord& record, QWidget* host, DialogWindowQt* dialog, double pointsOff);
     ~ControlsPanel() override;
 
     void controlChanged(int id) override;
@@ -209,6 +283,7 @@ private:
     DialogRecord& record_;
     QPointer<QWidget> host_;
     DialogWindowQt* dialog_;
+    double pointsOff_;
     Units units_;
     std::map<int, QWidget*> widgets_;
     std::map<DialogRecord*, std::unique_ptr<ControlsPanel>> pages_;
@@ -247,31 +322,25 @@ public:
         setWindowTitle(fromLatin1(l.caption));
         setWindowFlag(Qt::WindowContextHelpButtonHint, false);
         setModal(true);
-        const Units u = unitsFor(l);
+        const QSize room = dialogRoom().size();
+        const double pointsOff = pointsOffToFit(l, room);
+        const Units u = unitsFor(l, pointsOff);
         const QSize natural(u.x(l.width), u.y(l.height));
-        const QSize shown = natural.boundedTo(dialogRoom().size());
+        QSize shown = natural.boundedTo(room);
         const bool tabbed = std::any_of(l.controls.begin(), l.controls.end(),
                                         [](const ControlLayout& c) { return c.kind == ControlKind::TabControl; });
-        QWidget* host = this;
         if (shown != natural && !tabbed) {
-            // Too large for the screen: the whole dialog scrolls.
-            auto* scroll = new QScrollArea(this);
-            scroll->setFrameShape(QFrame::NoFrame);
-            scroll->setGeometry(0, 0, shown.width(), shown.height());
-            host = new QWidget;
-            host->resize(natural);
-            scroll->setWidget(host);
+            shown = scrollBody(l, u, natural, room, pointsOff);
+        } else {
+            panel = std::make_unique<ControlsPanel>(record, this, this, pointsOff);
+            if (shown != natural)
+                panel->squeezeTabs(natural.width() - shown.width(), natural.height() - shown.height());
         }
-        panel = std::make_unique<ControlsPanel>(record, host, this);
-        if (shown != natural && tabbed)
-            panel->squeezeTabs(natural.width() - shown.width(), natural.height() - shown.height());
-        if (tabbed) addTabKeys();
-        setFixedSize(shown);
-        // Centred in the screen's room, so that no part of it, its title
-        // bar included, lies beyond the screen or under a panel.
-        QRect placed(QPoint(0, 0), shown);
-        placed.moveCenter(dialogRoom().center());
-        setGeometry(placed);
+        if (tabbed) {
+            addTabKeys();
+            if (TabBox* tabs = panel->tabBox()) tabs->widen = [this](int dx) { return widenBy(dx); };
+        }
+        place(shown);
     }
     ~DialogWindowQt() override { panel.reset(); }
     void reject() override {
@@ -285,6 +354,56 @@ public:
     std::unique_ptr<ControlsPanel> panel;
 
 private:
+    // Fixed at this size, centred in the screen's room, so that no part of
+    // it, its title bar included, lies beyond the screen or under a panel.
+    void place(const QSize& size) {
+        setFixedSize(size);
+        QRect placed(QPoint(0, 0), size);
+        placed.moveCenter(dialogRoom().center());
+        setGeometry(placed);
+    }
+    // A dialog without tabs too large for the room: what stands above OK
+    // and Cancel scrolls, with its scroll bar beside it, and OK and Cancel
+    // (and whatever stands beside or below them) stay in view below it.
+    // Without either button the whole dialog scrolls. Returns the dialog's
+    // size.
+    QSize scrollBody(const DialogLayout& l, const Units& u, const QSize& natural, const QSize& room, double pointsOff) {
+        int cut = natural.height();
+        for (const ControlLayout& c : l.controls)
+            if (c.id == DLG_IDOK || c.id == DLG_IDCANCEL) cut = std::min(cut, u.y(std::max(0, c.y - 4)));
+        const int strip = natural.height() - cut;
+        auto* scroll = new QScrollArea(this);
+        scroll->setFrameShape(QFrame::NoFrame);
+        auto* body = new QWidget;
+        body->setObjectName("body");
+        body->resize(natural.width(), natural.height());
+        scroll->setWidget(body);
+        panel = std::make_unique<ControlsPanel>(record_, body, this, pointsOff);
+        const int height = std::min(room.height(), natural.height());
+        const int view = height - strip;
+        const bool down = cut > view;
+        const int width =
+            std::min(room.width(), natural.width() + (down ? scroll->verticalScrollBar()->sizeHint().width() : 0));
+        for (QWidget* w : body->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (w->geometry().top() < cut) continue;
+            const QPoint at = w->pos();
+            w->setParent(this);
+            w->move(at.x(), at.y() - cut + view);
+            w->show();
+        }
+        body->resize(natural.width(), cut);
+        scroll->setGeometry(0, 0, width, view);
+        return {width, height};
+    }
+    // Makes the dialog wider by up to dx pixels, as far as the room goes,
+    // giving them to the tab control; returns the pixels taken.
+    int widenBy(int dx) {
+        dx = std::min(dx, dialogRoom().width() - width());
+        if (dx <= 0 || !panel) return 0;
+        panel->squeezeTabs(-dx, 0);
+        place(QSize(width() + dx, height()));
+        return dx;
+    }
     // Ctrl+Tab and Ctrl+Page Down show the next tab, Ctrl+Shift+Tab and
     // Ctrl+Page Up the previous one, round the ends, as a click on the tab
     // does.
@@ -306,8 +425,12 @@ private:
     bool closing_ = false;
 };
 
-ControlsPanel::ControlsPanel(DialogRecord& record, QWidget* host, DialogWindowQt* dialog)
-    : record_(record), host_(host), dialog_(dialog), units_(unitsFor(*record.layout())) {
+ControlsPanel::ControlsPanel(DialogRecord& record, QWidget* host, DialogWindowQt* dialog, double pointsOff)
+    : record_(record),
+      host_(host),
+      dialog_(dialog),
+      pointsOff_(pointsOff),
+      units_(unitsFor(*record.layout(), pointsOff)) {
     host->setFont(units_.font);
     build();
     record_.attachView(this);
@@ -329,8 +452,10 @@ void ControlsPanel::build() {
     for (const ControlLayout* cl : order) {
         QWidget* w = nullptr;
         int id = cl->id;
-        QRect geo(units_.x(cl->x), units_.y(cl->y), std::max(1, units_.x(cl->width)),
-                  std::max(1, units_.y(cl->height)));
+        // From the edges in dialog units, so that controls laid out side by
+        // side or one under the other meet without overlapping.
+        QRect geo(units_.x(cl->x), units_.y(cl->y), std::max(1, units_.x(cl->x + cl->width) - units_.x(cl->x)),
+                  std::max(1, units_.y(cl->y + cl->height) - units_.y(cl->y)));
         switch (cl->kind) {
             case ControlKind::PushButton:
             case ControlKind::DefaultButton: {
@@ -340,6 +465,12 @@ void ControlsPanel::build() {
                 QObject::connect(b, &QPushButton::clicked, b, [this, id] {
                     if (!updating_) record_.userPress(id);
                 });
+                // On a smaller font a button keeps the width its text and
+                // frame ask for, about its place.
+                if (pointsOff_ > 0.0 && b->sizeHint().width() > geo.width()) {
+                    const int grow = b->sizeHint().width() - geo.width();
+                    geo.adjust(-grow / 2, 0, grow - grow / 2, 0);
+                }
                 w = b;
                 break;
             }
@@ -383,7 +514,7 @@ void ControlsPanel::build() {
             }
             case ControlKind::ComboList:
             case ControlKind::ComboEdit: {
-                auto* c = new QComboBox(host_);
+                auto* c = new DialogList(host_);
                 c->setEditable(cl->kind == ControlKind::ComboEdit);
                 c->setMaxVisibleItems(std::max(5, cl->height / 10));
                 QObject::connect(c, &QComboBox::currentIndexChanged, c, [this, id](int index) {
@@ -393,7 +524,11 @@ void ControlsPanel::build() {
                     QObject::connect(c, &QComboBox::editTextChanged, c, [this, id](const QString& t) {
                         if (!updating_) record_.userSetText(id, toLatin1(t));
                     });
+                // As tall as Qt makes a list, but clear of the control laid
+                // out under it.
                 geo.setHeight(c->sizeHint().height());
+                if (const std::optional<int> below = roomBelow(l, *cl))
+                    geo.setHeight(std::min(geo.height(), units_.y(cl->y + *below) - geo.top()));
                 w = c;
                 break;
             }
@@ -633,9 +768,9 @@ void ControlsPanel::showPage(DialogRecord& page, int parentControl, int show) {
         if (!parent) return;
         auto* host = new QWidget(parent);
         host->setObjectName(QString("page%1").arg(page.dialogId()));
-        Units u = unitsFor(*page.layout());
+        Units u = unitsFor(*page.layout(), pointsOff_);
         host->setGeometry(0, 0, u.x(page.layout()->width), u.y(page.layout()->height));
-        it = pages_.emplace(&page, std::make_unique<ControlsPanel>(page, host, nullptr)).first;
+        it = pages_.emplace(&page, std::make_unique<ControlsPanel>(page, host, nullptr, pointsOff_)).first;
     }
     if (QWidget* h = it->second->host()) h->setVisible(show != DLG_HIDE);
     if (auto* t = dynamic_cast<TabBox*>(widgetOf(parentControl))) t->fitArea();
@@ -777,13 +912,16 @@ std::shared_ptr<QtDialogRunner> installQtDialogs() {
 }
 
 QRect dialogRoom() {
-    // A desktop panel below, the window's title bar above, its frame around.
+    // A desktop panel below, the window's title bar above, its frame around
+    // (Qt's pixels, which grow with its scale factor as the dialogs do).
     constexpr int kPanel = 48, kTitleBar = 32, kFrame = 8;
-    const ScreenSize screen = screenSize();
+    const ScreenSize device = screenSize();
+    const double r = devicePixelsPerPixel();
+    const QSize screen(int(std::floor(device.width / r)), int(std::floor(device.height / r)));
     QPoint origin(0, 0);
     if (const QScreen* s = QGuiApplication::primaryScreen()) origin = s->geometry().topLeft();
-    return QRect(origin.x() + kFrame, origin.y() + kTitleBar, std::max(1, screen.width - 2 * kFrame),
-                 std::max(1, screen.height - kTitleBar - kFrame - kPanel));
+    return QRect(origin.x() + kFrame, origin.y() + kTitleBar, std::max(1, screen.width() - 2 * kFrame),
+                 std::max(1, screen.height() - kTitleBar - kFrame - kPanel));
 }
 
 QImage grabDialog(DialogRecord& dlg) {

@@ -31,12 +31,17 @@ std::shared_ptr<QtDialogRunner> installQtDialogs();
 QImage grabDialog(DialogRecord& dlg);
 
 // The room a dialog's window takes at most on the screen the program sees
-// (platform::screenSize()), in screen pixels: the screen less a desktop
-// panel and the window's title bar and frame. Every dialog stands centred
-// in it. A dialog whose layout is larger at its font is shown at the room's
-// size with its font kept: a tabbed dialog's tab control gives up the
-// difference (the page scrolls inside it, the controls beyond it move
-// closer), any other dialog scrolls whole.
+// (platform::screenSize(), in device pixels), in Qt's pixels: the screen
+// less a desktop panel and the window's title bar and frame. Every dialog
+// stands centred in it. A dialog whose layout is wider than the room at its font takes a
+// smaller font, as much smaller as it must to fit across (with the scroll
+// bar of what scrolls beside it). One taller than the room is shown at the
+// room's height: a tabbed dialog's tab control gives up the difference (the
+// page scrolls inside it, the controls below it move closer, and the dialog
+// grows across by the page's scroll bar where that bar would leave the page
+// too narrow), any other dialog scrolls what stands above OK and Cancel,
+// which stay in view below it. Nothing scrolls sideways unless even the
+// least font is too wide.
 QRect dialogRoom();
 
 }  // namespace platform::qt

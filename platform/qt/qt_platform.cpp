@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,20 +47,27 @@ QString trimmed(std::string_view s) {
     return fromLatin1(s.substr(a, b - a + 1));
 }
 
+// Qt's (logical) pixels as device pixels.
+int inDevicePixels(int pixels) { return int(std::lround(pixels * devicePixelsPerPixel())); }
+
 class WindowHostQt : public WindowHost {
 public:
     ScreenSize screenSize() override {
         QScreen* s = QGuiApplication::primaryScreen();
         if (!s) return {};
-        return {s->size().width(), s->size().height()};
+        return {inDevicePixels(s->size().width()), inDevicePixels(s->size().height())};
     }
     ScreenArea availableArea() override {
         QScreen* s = QGuiApplication::primaryScreen();
         if (!s) return {};
         const QRect a = s->availableGeometry();
-        return {a.x(), a.y(), a.width(), a.height()};
+        return {inDevicePixels(a.x()), inDevicePixels(a.y()), inDevicePixels(a.width()), inDevicePixels(a.height())};
     }
-    FrameMargins frameMargins() override { return frameWindow() ? frameWindow()->knownFrameMargins() : FrameMargins{}; }
+    FrameMargins frameMargins() override {
+        if (!frameWindow()) return {};
+        const FrameMargins m = frameWindow()->knownFrameMargins();
+        return {inDevicePixels(m.left), inDevicePixels(m.top), inDevicePixels(m.right), inDevicePixels(m.bottom)};
+    }
     void unitOpened(int unit, const std::string& title) override { frameWindow()->openUnit(unit, title); }
     void unitClosed(int unit) override { frameWindow()->closeUnit(unit); }
     void configChanged(int unit, const WindowConfig& c) override { frameWindow()->applyConfig(unit, c); }
@@ -70,7 +78,6 @@ public:
     }
     int viewWidth(int unit) override { return frameWindow()->unitViewWidth(unit); }
     int viewHeight(int unit) override { return frameWindow()->unitViewHeight(unit); }
-    void viewScaleChanged(int unit, double scale) override { frameWindow()->applyViewScale(unit, scale); }
     void lineWritten(int unit, const std::string&) override { frameWindow()->repaintUnit(unit); }
     void statusChanged(int message, const std::string& text) override { frameWindow()->showStatus(message, text); }
     void closeBoxChanged(int unit, bool offered) override { frameWindow()->offerCloseBox(unit, offered); }
@@ -332,6 +339,11 @@ ArrowWhileModal::ArrowWhileModal() : pushed_(QGuiApplication::overrideCursor() !
 
 ArrowWhileModal::~ArrowWhileModal() {
     if (pushed_) QGuiApplication::restoreOverrideCursor();
+}
+
+double devicePixelsPerPixel() {
+    if (const QScreen* s = QGuiApplication::primaryScreen()) return s->devicePixelRatio();
+    return qApp ? qApp->devicePixelRatio() : 1.0;
 }
 
 QImage unitImage(int unit) {

@@ -61,6 +61,15 @@ private:
     bool pushed_ = false;
 };
 
+// Device pixels per pixel of Qt's windows: the scale factor of the screen
+// (2 with QT_SCALE_FACTOR=2; 1 unless the windows are scaled). The program
+// counts in device pixels (the screen's size, its windows' sizes and
+// places, the canvases and the mouse positions on them), so that the plot
+// is drawn at the device's resolution and shown pixel for pixel, the same
+// drawing whatever the scale; Qt's own widgets (menus, dialogs, title
+// bars) grow with the scale.
+double devicePixelsPerPixel();
+
 // A copy of a unit's canvas.
 QImage unitImage(int unit);
 // A unit's canvas as the bytes of a BMP file (24 bits a pixel).

@@ -146,6 +146,60 @@ TEST_P(FrameOnALaptop, TheWholeFrameAndItsStatusBarStayOnTheScreen) {
     program.saveFramePng("frame_multifit_on_" + name);
 }
 
+// A screen, what its desktop panels leave of it, and what the window
+// system puts around the frame.
+struct Desktop {
+    platform::ScreenSize screen;
+    platform::ScreenArea available;
+    platform::FrameMargins margins;
+};
+
+std::string desktopName(const ::testing::TestParamInfo<Desktop>& info) {
+    return std::to_string(info.param.screen.width) + "x" + std::to_string(info.param.screen.height);
+}
+
+class PlotWindowOnAScreen : public ::testing::TestWithParam<Desktop> {};
+
+// The plot window shows its whole canvas, without a scroll bar.
+void expectNoScrollBar(const ProgramDriver& program, const char* when) {
+    SCOPED_TRACE(when);
+    QApplication::processEvents();
+    QMdiSubWindow* plot = program.frame().subWindowOf(platform::kPlotUnit);
+    ASSERT_NE(plot, nullptr);
+    const auto* scroll = qobject_cast<QScrollArea*>(plot->widget());
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible())
+        << "canvas " << scroll->widget()->width() << " wide in " << scroll->viewport()->width();
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible())
+        << "canvas " << scroll->widget()->height() << " high in " << scroll->viewport()->height();
+}
+
+// From a small screen (or the logical one a scale factor of 2 leaves of
+// 1920 x 1080) to 1920 x 1080 with the frame at its largest, 1280 x 1024:
+// the plot window opens, and shows the first plot, without a scroll bar.
+TEST_P(PlotWindowOnAScreen, OpensWithoutAScrollBar) {
+    const Desktop d = GetParam();
+    ProgramOptions o;
+    o.screen = d.screen;
+    ProgramDriver program(o);
+    platform::overrideAvailableArea(d.available);
+    platform::overrideFrameMargins(d.margins);
+    program.start();
+    expectNoScrollBar(program, "at start");
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+    expectNoScrollBar(program, "Tutorial 1");
+    program.saveFramePng("frame_plot_window_" + desktopName({d, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PlotWindowOnAScreen,
+                         ::testing::Values(Desktop{{960, 540}, {0, 0, 960, 540}, {1, 25, 1, 1}},
+                                           Desktop{{1280, 720}, {0, 27, 1280, 693}, {4, 37, 4, 4}},
+                                           Desktop{{1366, 768}, {0, 0, 1366, 720}, {4, 37, 4, 4}},
+                                           Desktop{{1600, 900}, {0, 0, 1600, 900}, {1, 25, 1, 1}},
+                                           // No panel; the frame 1278 x 999 inside its borders.
+                                           Desktop{{1920, 1080}, {0, 0, 1920, 1080}, {1, 25, 1, 0}}),
+                         desktopName);
+
 INSTANTIATE_TEST_SUITE_P(PanelBelowAndAbove, FrameOnALaptop,
                          ::testing::Values(LaptopScreen{{1366, 768}, {0, 0, 1366, 720}},
                                            LaptopScreen{{1280, 720}, {0, 27, 1280, 693}}));

@@ -25,11 +25,11 @@ namespace fs = std::filesystem;
 using platform::CursorShape;
 using test_support::ProgramDriver;
 
-// A screen on which the plot window is 1280 x 800 pixels: 8 window units
-// per pixel across and 10 down, so window units map to whole pixels.
+// A screen on which the plot window is 1024 x 800 pixels: 10 window units
+// per pixel both ways, so window units map to whole pixels.
 test_support::ProgramOptions exactScreen() {
     test_support::ProgramOptions o;
-    o.screen = {1600, 920};
+    o.screen = {1324, 920};
     return o;
 }
 

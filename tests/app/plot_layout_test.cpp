@@ -10,7 +10,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -391,64 +390,38 @@ TEST(PlotLayout, AFifteenFileMultiPlotAtFullWidthCoversNothing) {
 
 // ---------------------------------------------------------------- small screens
 
-// The heights of the table's lines and of the text box's in proportion to
-// the plot's, from the recorded drawing (fonts' heights, "...'hN").
-std::array<double, 2> tableAndTextBoxHeights(const ProgramDriver& program) {
-    std::array<double, 2> heights{0.0, 0.0};
-    const double plotHeight = program.plotImage().height();
-    for (const std::string& l : program.drawingLines()) {
-        const auto f = l.find(" font=");
-        if (f == std::string::npos) continue;
-        const auto h = l.find("'h", f);
-        if (h == std::string::npos) continue;
-        const double height = std::atof(l.c_str() + h + 2) / plotHeight;
-        if (l.find("\"Func:Lognormal\"") != std::string::npos) heights[0] = height;
-        if (l.find("\"Greek letters are also available") != std::string::npos) heights[1] = height;
-    }
-    return heights;
-}
+// Tutorial 1 on a screen of 960 x 540 pixels: the plot drawn at the
+// window's own size, its table in the narrow form of a small screen,
+// nothing over anything else and everything inside the window, no scroll
+// bar, and the mouse finds what it is over.
+TEST(PlotLayout, ASmallScreenKeepsEverythingInsideTheWindowAndApart) {
+    test_support::ProgramOptions options;
+    options.screen = {960, 540};
+    ProgramDriver program(options);
+    program.start();
+    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+    program.clearDrawing();
+    PLOTREFRESH();
+    const QImage plot = program.plotImage();
+    EXPECT_LT(plot.height(), 540);
+    expectNothingCoversAnythingElse(program, "960x540");
+    QMdiSubWindow* sub = program.frame().subWindowOf(platform::kPlotUnit);
+    ASSERT_NE(sub, nullptr);
+    auto* scroll = qobject_cast<QScrollArea*>(sub->widget());
+    ASSERT_NE(scroll, nullptr);
+    QApplication::processEvents();
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+    program.savePlotPng("small_screen_960x540");
+    program.saveFramePng("small_screen_960x540_frame");
 
-// Tutorial 1 on a logical screen of 960 x 540 (a scale factor of 2 on 1920
-// x 1080) reads as on a laptop of 1366 x 768: the plot drawn at its design
-// height and shown scaled, its table's and text box's texts in about the
-// same proportion to the plot as there, nothing over anything else, no
-// scroll bar, and the mouse on the scaled picture finds what it is over.
-TEST(PlotLayout, ASmallLogicalScreenKeepsTheTextsInProportion) {
-    std::array<double, 2> laptop{};
-    for (const platform::ScreenSize screen : {platform::ScreenSize{1366, 768}, platform::ScreenSize{960, 540}}) {
-        const std::string name = std::to_string(screen.width) + "x" + std::to_string(screen.height);
-        SCOPED_TRACE(name);
-        test_support::ProgramOptions options;
-        options.screen = screen;
-        ProgramDriver program(options);
-        program.start();
-        ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
-        program.clearDrawing();
-        PLOTREFRESH();
-        const std::array<double, 2> heights = tableAndTextBoxHeights(program);
-        ASSERT_GT(heights[0], 0.0);
-        ASSERT_GT(heights[1], 0.0);
-        if (screen.width == 1366) laptop = heights;
-        for (int i = 0; i < 2; ++i) EXPECT_NEAR(heights[i], laptop[i], 0.15 * laptop[i]) << (i ? "text box" : "table");
-        expectNothingCoversAnythingElse(program, name);
-        QMdiSubWindow* sub = program.frame().subWindowOf(platform::kPlotUnit);
-        ASSERT_NE(sub, nullptr);
-        auto* scroll = qobject_cast<QScrollArea*>(sub->widget());
-        ASSERT_NE(scroll, nullptr);
-        QApplication::processEvents();
-        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
-        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
-        program.savePlotPng("small_screen_" + name);
-        program.saveFramePng("small_screen_" + name + "_frame");
-
-        // The mouse over the title and over the selector of absent set 2.
-        const auto t = spot(6), two = spot(13);
-        program.moveMouse((t[0] + t[1]) / 2.0, (t[2] + t[3]) / 2.0);
-        EXPECT_EQ(program.cursor(), platform::CursorShape::IBeam);
-        program.moveMouse((two[0] + two[1]) / 2.0, (two[2] + two[3]) / 2.0);
-        EXPECT_EQ(program.cursor(), platform::CursorShape::No);
-        EXPECT_TRUE(program.messages().empty());
-    }
+    // The mouse over the title and over the selector of absent set 2.
+    const auto t = spot(6), two = spot(13);
+    program.moveMouse((t[0] + t[1]) / 2.0, (t[2] + t[3]) / 2.0);
+    EXPECT_EQ(program.cursor(), platform::CursorShape::IBeam);
+    program.moveMouse((two[0] + two[1]) / 2.0, (two[2] + two[3]) / 2.0);
+    EXPECT_EQ(program.cursor(), platform::CursorShape::No);
+    EXPECT_TRUE(program.messages().empty());
 }
 
 // ---------------------------------------------------------------- numbers

@@ -135,13 +135,15 @@ TEST(StartUp, SizesTheWindowsFromTheScreen) {
         EXPECT_EQ(app::detail::moduleState().SCREEN_METRICS.SCREEN_HEIGHT, c.height);
         EXPECT_EQ(app::detail::moduleState().SCREEN_METRICS.HEIGHT_ALLOWANCE, c.allowance);
         const platform::WindowConfig plot = platform::getWindowConfig(platform::kPlotUnit);
-        EXPECT_EQ(plot.numxpixels, c.plotWidth);
-        // No taller than the plot window shows it whole (the frame's menus
-        // and title bars take their share of a frame as high as the screen).
+        // No wider and no taller than the plot window shows it whole (the
+        // frame's borders, menus and title bars take their share of a frame
+        // as large as the screen).
+        const int plotWidth = std::min(c.plotWidth, platform::windowViewWidth(platform::kPlotUnit));
         const int plotHeight = std::min(c.plotHeight, platform::windowViewHeight(platform::kPlotUnit));
+        EXPECT_EQ(plot.numxpixels, plotWidth);
         EXPECT_EQ(plot.numypixels, plotHeight);
         EXPECT_EQ(plot.fontsize, (6 << 16) | 9);
-        EXPECT_EQ(app::detail::moduleState().PLOT_VIEWPORT.X2, c.plotWidth);
+        EXPECT_EQ(app::detail::moduleState().PLOT_VIEWPORT.X2, plotWidth);
         EXPECT_EQ(app::detail::moduleState().PLOT_VIEWPORT.Y2, plotHeight);
         const platform::WindowPlacement frame = platform::windowPlacement(platform::kFrameWindow);
         EXPECT_EQ(frame.kind, platform::kPlaceRestore);

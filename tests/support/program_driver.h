@@ -37,6 +37,7 @@
 // program's clock stands still at kTestClock (fresh_start.h) unless the
 // test sets it.
 #include <QImage>
+#include <QPointF>
 
 class QWidget;
 
@@ -162,11 +163,10 @@ public:
     void leftRelease(double x, double y);
     // A mouse move (the plot window's mouse-move routine runs).
     void moveMouse(double x, double y);
-    // Events of a unit's window (pixels of its canvas; scaled as the view
-    // shows the canvas), handed to the view
-    // together as the window system hands the user's mouse to it; the
-    // program takes them as they come (a release may come while a dialog
-    // that its press opened runs).
+    // Events of a unit's window (pixels of its canvas, the device's), handed
+    // to the view together as the window system hands the user's mouse to
+    // it; the program takes them as they come (a release may come while a
+    // dialog that its press opened runs).
     void sendMouse(std::vector<platform::MouseEvent> events);
     platform::PixelPoint toPixels(double x, double y) const;
     platform::CursorShape cursor() const;
@@ -206,6 +206,8 @@ private:
     class Mouse;
     void runLoop();
     QWidget* unitView(int unit) const;
+    // Where the middle of a canvas pixel lies in its view (Qt's pixels).
+    static QPointF viewPoint(int x, int y);
     int findItem(std::string_view menu, std::string_view item, int& menuNo) const;
 
     ProgramOptions options_;

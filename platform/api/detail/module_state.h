@@ -73,7 +73,6 @@ struct UnitModel {
     std::vector<std::string> lines;
     std::function<void()> closeBox;
     UnitKeyRoutine keyRoutine;
-    double viewScale = 1.0;
 };
 
 struct WindowModel {
