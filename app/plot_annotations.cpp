@@ -227,7 +227,11 @@ bool drawTextBox(const TableFrame& t, const std::optional<Box>& table) {
     // Its place takes clicks even when nothing is drawn.
     setHotSpot(10, anchorX, anchorX + 1000.0, anchorY - 200.0, anchorY);
 
-    const std::vector<std::string_view> lines = textBoxLines(core::DATASET_TEXT.TEXT_BOX.view());
+    // The lines as typed, Latin-1, shown as the program's text.
+    std::vector<std::string> shownLines;
+    for (std::string_view line : textBoxLines(core::DATASET_TEXT.TEXT_BOX.view()))
+        shownLines.push_back(textio::plainText(line));
+    const std::vector<std::string_view> lines(shownLines.begin(), shownLines.end());
     if (lines.empty() || !showFlag(5)) return false;
     const auto [right, bottom] = textBoxRoom(t);
     const TextBoxFont font = textBoxFont(lines, kTextBoxStartX, kTextBoxStartY, right, bottom);

@@ -10,6 +10,7 @@
 #include "core/convert_data.h"
 #include "core/strings.h"
 #include "textio/beyond_latin1.h"
+#include "textio/latin1.h"
 
 namespace app {
 
@@ -79,19 +80,20 @@ void makePlotTexts(Int k, Int form, bool multiPlot) {
     const auto& T = core::DATASET_TEXT;
     auto& labels = app::detail::moduleState().PLOT_PASS.PLOT_LABELS;
 
-    // A title made from the file's name (a table read without one) shows
-    // the name with every character.
+    // The plot's texts are the program's text: a title made from the file's
+    // name (a table read without one) shows the name with every character,
+    // the texts read or typed (Latin-1) go through plainText.
     labels(1, k) = textio::shownAsName(T.PLOT_TITLE(k).view(), core::fileNamePart(T.DATA_FILE_NAME(k).trimmed()));
 
     const std::string sizeName = typeLabel(I.SIZE_TYPE_DISP(k));
     if (textio::lenTrim(T.X_CAPTION(k).view()) > 0) {
-        labels(2, k) = T.X_CAPTION(k).view();
+        labels(2, k) = textio::plainText(T.X_CAPTION(k).view());
     } else {
         labels(2, k) = sizeName + " [" + sizeUnitScreen(I.SIZE_TYPE_DISP(k), core::UNITS.SIZE_UNITS_DISP(k)) + "]";
     }
 
     if (textio::lenTrim(T.Y_CAPTION(k).view()) > 0) {
-        labels(3, k) = T.Y_CAPTION(k).view();
+        labels(3, k) = textio::plainText(T.Y_CAPTION(k).view());
     } else {
         const Int w = I.WEIGHTING_DISP(k);
         const bool log10 = isTrue(core::PLOT_SETTINGS.NORMALIZE_LOG10);
@@ -109,7 +111,7 @@ void makePlotTexts(Int k, Int form, bool multiPlot) {
     if (multiPlot) {
         for (int t = 1; t <= 3; ++t) {
             const auto& label = core::PLOT_SETTINGS.DISTPLOT_LABELS(t);
-            if (textio::lenTrim(label.view()) > 0) labels(t, k) = label.view();
+            if (textio::lenTrim(label.view()) > 0) labels(t, k) = textio::plainText(label.view());
         }
     }
 }

@@ -45,6 +45,7 @@ DialogResult INPUT_DATA_PARAMETERS_DIALOG2() {
                          dialogs::detail::moduleState().DATA_DIALOGS);
     const core::EnteredSets entered = core::EnteredSets::now();
     const core::Int pageSet = I.PAGE_SET;
+    const int shownSet = dataDialogShownSet();
     // 1.-2. The editor's view from the top of set 1.
     E.EDITOR_SET = 1;
     E.EDITOR_FIRST_ROW.fill(1);
@@ -89,6 +90,7 @@ DialogResult INPUT_DATA_PARAMETERS_DIALOG2() {
     if (!accepted) {
         kept.restore();
         I.PAGE_SET = pageSet;  // the page shown last too: nothing of the dialog stays
+        dataDialogShownSet() = shownSet;
         return DialogResult::cancelled();
     }
     core::PLOT_RANGE.SHOW_ALL_SETS = core::kTrue;

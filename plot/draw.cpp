@@ -170,7 +170,7 @@ void SCIDRAWLEGEND(float xscale, float yscale, std::int32_t entry, std::int32_t 
     const double h = static_cast<double>(static_cast<float>(SCIGETTEXTHEIGHT()) * yscale);
     platform::moveTo(ex + 272.0, ey - h / 2.0);
     const std::string_view shown = textio::trimRight(title.substr(0, std::min<std::size_t>(title.size(), 20)));
-    if (!shown.empty()) outPlotText(shown);
+    if (!shown.empty()) platform::outText(shown);
 }
 
 }  // namespace plot

@@ -364,7 +364,7 @@ struct LabelBox {
 // The box of a tick label centred on (x, y), or ending at x (atEnd) or
 // starting there, centred on y.
 LabelBox labelBox(Scales sc, double x, double y, std::string_view text, int align) {
-    const double w = double(plotTextExtent(text)) * sc.x;
+    const double w = double(platform::textExtent(text)) * sc.x;
     const double h = double(SCIGETTEXTHEIGHT()) * sc.y;
     const double x1 = align < 0 ? x - w : align == 0 ? x - w / 2.0 : x;
     return {x1, y - h / 2.0, x1 + w, y + h / 2.0};

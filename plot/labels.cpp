@@ -89,8 +89,8 @@ void PRINTQUIBLENLABELS(float xscale, float yscale, double& x, double& y, bool d
         switch (item.kind) {
             case LabelItemKind::Text: {
                 platform::moveTo(x, y);
-                if (draw) outPlotText(item.text);
-                advance(plotTextExtent(item.text));
+                if (draw) platform::outText(item.text);
+                advance(platform::textExtent(item.text));
                 if (item.text.find_first_not_of(' ') != std::string::npos) L.LAST_ITEM = LabelLastItem::TextRun;
                 break;
             }
@@ -196,7 +196,7 @@ void SCICENTER(float xscale, float yscale, double x1, double x2, double y1, doub
     const std::string_view t = trimmedText(text);
     if (t.empty()) return;
     // 1. A first placement by the raw extent; y0 is the top of the line.
-    const std::int32_t w = plotTextExtent(t);
+    const std::int32_t w = platform::textExtent(t);
     const std::int32_t h = SCIGETTEXTHEIGHT();
     double x0 = x1 + ((x2 - x1) - scaled(w, xscale)) / 2.0;
     const double y0 = y1 + ((y2 - y1) - scaled(h, yscale)) / 2.0;
@@ -215,7 +215,7 @@ void SCIENDCENTER(float xscale, float yscale, double x, bool atEnd, double y1, d
                   double& yAfter, bool draw, std::string_view text, double& width) {
     const std::string_view t = trimmedText(text);
     if (t.empty()) return;
-    const std::int32_t w = plotTextExtent(t);
+    const std::int32_t w = platform::textExtent(t);
     const std::int32_t h = SCIGETTEXTHEIGHT();
     double x0 = atEnd ? x - scaled(w, xscale) : x;
     double y0 = y1 + ((y2 - y1) - scaled(h, yscale)) / 2.0;
@@ -270,7 +270,7 @@ void SCIROTENDCENTER(float xscale, float yscale, double x, bool atEnd, double y1
     if (line.failed) {
         writeColumn(x0, y0, line.wy, t);
     } else {
-        outPlotText(t);  // plain text: tags appear as written
+        platform::outText(t);  // plain text: tags appear as written
     }
     platform::setTextDirection(1, 0);
 }
@@ -284,9 +284,9 @@ void SCIVERTTEXT(std::string_view text) {
     int py = p.y;
     for (char c : text) {
         const std::string one(1, c);
-        const int wc = plotTextExtent(one);
+        const int wc = platform::textExtent(one);
         platform::moveToViewport(p.x + (info.pixwidth - wc) / 2, py);
-        outPlotText(one);
+        platform::outText(one);
         py += info.pixheight;
     }
     platform::moveToViewport(p.x, py);

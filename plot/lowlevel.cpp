@@ -11,7 +11,6 @@
 #include "plot/defaults.h"
 #include "plot/module_state.h"
 #include "textio/format.h"
-#include "textio/latin1.h"
 #include "textio/text.h"
 
 namespace plot {
@@ -209,18 +208,6 @@ std::int32_t SCIGETTEXTHEIGHT() {
     return info.pixheight;
 }
 
-void outPlotText(std::string_view latin1) {
-    if (textio::holdsC1Control(latin1))
-        platform::outText(textio::plainText(latin1));
-    else
-        platform::outText(latin1);
-}
-
-std::int32_t plotTextExtent(std::string_view latin1) {
-    return textio::holdsC1Control(latin1) ? platform::textExtent(textio::plainText(latin1))
-                                          : platform::textExtent(latin1);
-}
-
 std::int32_t SCIGETTEXTLENGTH(std::string_view text, bool rotated, bool stacked) {
     if (rotated && stacked) {
         // The text written as a column of characters.
@@ -229,7 +216,7 @@ std::int32_t SCIGETTEXTLENGTH(std::string_view text, bool rotated, bool stacked)
         platform::getFontInfo(info);
         return n * info.pixheight;
     }
-    return plotTextExtent(text);
+    return platform::textExtent(text);
 }
 
 }  // namespace plot

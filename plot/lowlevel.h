@@ -84,14 +84,6 @@ std::string fontOptionText(std::int32_t kind, std::int32_t face, std::int32_t si
 // high (half as wide), in the current style: the named characters of a
 // label in the size of the text around them.
 std::string symbolOptionText(std::int32_t height);
-// A text of the plot (a title, a caption, a label, a number: Latin-1 as
-// read from a file or typed) drawn at the current position, and its length
-// in pixels in the current font: its C1 control bytes are shown as U+FFFD
-// (textio::plainText), so that none is taken to introduce a character (a
-// direction mark among them). The named characters of the Symbol face go
-// to the platform as they are.
-void outPlotText(std::string_view latin1);
-std::int32_t plotTextExtent(std::string_view latin1);
 // The current font's character height in pixels (16 when the font reports
 // a type but no height).
 std::int32_t SCIGETTEXTHEIGHT();

@@ -79,7 +79,7 @@ std::string quotedWithCode(char32_t c) {
 
 std::string shownAsName(std::string_view text, std::string_view name) {
     const std::string_view trimmed = trimRight(text);
-    if (name.empty() || trimmed != nameInLatin1(name)) return std::string(trimmed);
+    if (name.empty() || trimmed != nameInLatin1(name)) return plainText(trimmed);
     return nameText(name);
 }
 

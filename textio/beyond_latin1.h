@@ -33,8 +33,8 @@ std::string quotedWithCode(char32_t c);
 
 // A title or label made from a file's name holds the name's Latin-1 form
 // (nameInLatin1: "?" for each character Latin-1 lacks); shown, it is the
-// name itself with every character (nameText). Any other text is shown as
-// it stands.
+// name itself with every character (nameText). Any other text is Latin-1 as
+// read or typed, shown through plainText.
 std::string shownAsName(std::string_view text, std::string_view name);
 
 // The first n characters of the program's text, a character beyond

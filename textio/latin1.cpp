@@ -1,8 +1,6 @@
 // Latin-1 <-> UTF-8 at the edges of the program (Qt, text editor).
 #include "textio/latin1.h"
 
-#include <algorithm>
-
 namespace textio {
 
 std::string latin1ToUtf8(std::string_view latin1) {
@@ -138,10 +136,6 @@ std::string nameText(std::string_view name) { return markedText(name, shownInNam
 std::string utf8ToText(std::string_view utf8) {
     return markedText(
         utf8, [](char32_t) { return true; }, true);
-}
-
-bool holdsC1Control(std::string_view latin1) {
-    return std::any_of(latin1.begin(), latin1.end(), [](char c) { return isC1(static_cast<unsigned char>(c)); });
 }
 
 std::string plainText(std::string_view latin1) {

@@ -60,8 +60,6 @@ std::string nameText(std::string_view name);
 // control byte (0x80 to 0x9F, kOutsideLatin1 among them) becomes U+FFFD;
 // the other bytes stand as they are.
 std::string plainText(std::string_view latin1);
-// Whether the text holds a C1 control byte (plainText changes it).
-bool holdsC1Control(std::string_view latin1);
 // Text typed by the user (UTF-8) as the program's text: each character
 // that Latin-1 holds as its byte, every other one, and each C1 control,
 // marked as nameText marks a character beyond Latin-1, for the dialogs to

@@ -551,8 +551,8 @@ TEST_F(MultiPlotList, NotesOfAFileAreSaidOncePerRead) {
     click(kMultiPlot);
     program.clearMessages();
     for (const char* file : {"t1", "t1", "t2"}) click(file);
-    ASSERT_EQ(mp.MULTIPLOT_COUNT, 3);
-    EXPECT_EQ(program.messages().size(), 3u);
+    ASSERT_EQ(mp.MULTIPLOT_COUNT, 2);  // a file clicked twice is listed once
+    EXPECT_EQ(program.messages().size(), 2u);
 
     program.clearMessages();
     program.rightClick(5000, 3000);
@@ -561,7 +561,7 @@ TEST_F(MultiPlotList, NotesOfAFileAreSaidOncePerRead) {
     ASSERT_TRUE(program.chooseMenu("&Edit", "&Plot setup..."));
     click(kRefresh);
     EXPECT_TRUE(program.messages().empty());
-    EXPECT_EQ(mp.MULTIPLOT_COUNT, 3);
+    EXPECT_EQ(mp.MULTIPLOT_COUNT, 2);
 
     fs::remove(data / "t1.txt");
     displayDataOk();
