@@ -243,7 +243,6 @@ Record& Record::place(int column, std::string_view text, int width) {
 
 Record& Record::at(int column, std::string_view text) { return place(column, text, -1); }
 Record& Record::I(int column, Int v, int w) { return place(column, fieldI(v, w), w); }
-Record& Record::F(int column, Real v, int w, int d) { return place(column, fieldF(v, w, d), w); }
 Record& Record::FHeld(int column, Real v, int w, int d) { return place(column, fieldFHeld(v, w, d), w); }
 Record& Record::PG(int column, Real v, int w, int d) { return place(column, field1PG(v, w, d), w); }
 Record& Record::L(int column, logical v, int w) { return place(column, fieldL(v, w), w); }

@@ -168,9 +168,9 @@ public:
     // The text from the given column (1-based); skipped columns become
     // blanks.
     Record& at(int column, std::string_view text);
-    // Number fields of the edit descriptors Iw, Fw.d, 1PGw.d and Lw.
+    // Number fields of the edit descriptors Iw, 1PGw.d and Lw, and Fw.d
+    // where it reads back to the value (fieldFHeld).
     Record& I(int column, Int v, int w);
-    Record& F(int column, Real v, int w, int d);
     Record& FHeld(int column, Real v, int w, int d);
     Record& PG(int column, Real v, int w, int d);
     Record& L(int column, logical v, int w);
