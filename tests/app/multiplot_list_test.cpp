@@ -563,12 +563,25 @@ TEST_F(MultiPlotList, NotesOfAFileAreSaidOncePerRead) {
     EXPECT_TRUE(program.messages().empty());
     EXPECT_EQ(mp.MULTIPLOT_COUNT, 2);
 
+    // A multi-plot file that names t1 twice: its read says t1's note once,
+    // a refresh nothing, and t1 gone is named once for its two entries.
+    std::ofstream(data / "twice.mpt") << "Version: 1\nNumber of plots:  3\nt1\nfirst\nt2\nsecond\nt1\nagain\n";
+    program.clearMessages();
+    program.answerFileDialog(data / "twice.mpt");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Read Multiplot file..."));
+    ASSERT_EQ(mp.MULTIPLOT_COUNT, 3);
+    EXPECT_EQ(program.messages().size(), 2u);
+    program.clearMessages();
+    displayDataOk();
+    EXPECT_TRUE(program.messages().empty());
+
     fs::remove(data / "t1.txt");
     displayDataOk();
     ASSERT_EQ(program.messages().size(), 1u);
     EXPECT_NE(program.messages()[0].text.find((data / "t1.txt").string()), std::string::npos);
     EXPECT_EQ(mp.MULTIPLOT_COUNT, 1);
     EXPECT_EQ(mp.MULTIPLOT_FILE(1), "t2");
+    EXPECT_EQ(mp.SET_LABEL(1), "second");
 }
 
 }  // namespace

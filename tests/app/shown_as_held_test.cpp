@@ -149,7 +149,8 @@ TEST(ShownAsHeld, AReadLeavesNoCompositeOfTheFileBefore) {
 
 // A size or data correction factor typed in the Input-data dialog comes
 // back from a saved file as it was typed, in the row's seven columns, as
-// near as they can hold it; the row's other fields keep their form.
+// near as they can hold it, whatever the locale's decimal mark; the row's
+// other fields keep their form.
 TEST(ShownAsHeld, CorrectionFactorsSurviveASave) {
     struct Case {
         const char* typed;
@@ -162,39 +163,43 @@ TEST(ShownAsHeld, CorrectionFactorsSurviveASave) {
         {"0.33333334", "0.33333", 0.33333f},  // more digits than seven columns hold
         {"2.5", " 2.5000", 2.5f},             // the fixed form, as always
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        ProgramDriver program;
-        program.start();
-        const fs::path file = program.folder() / "corrected.qbl";
-        writeSets(file, {core::OVERLAY_BASE});
-        read(program, file);
-        using dialogs::editor_grid::dataCorrCell;
-        using dialogs::editor_grid::sizeCorrCell;
-        program.dialogs().runs.push_back({kInputDialog,
-                                          {DialogAction::type(sizeCorrCell(1), c.typed),
-                                           DialogAction::type(dataCorrCell(1), c.typed), DialogAction::press(1)}});
-        ASSERT_TRUE(program.chooseMenu("&Edit", "&Input-data parameters..."));
-        const fs::path saved = program.folder() / "saved.qbl";
-        saveAll(program, saved);
+    for (const char* locale : {"", "fr_FR.UTF-8", "de_DE.UTF-8", "tr_TR.UTF-8"})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.typed);
+            SCOPED_TRACE(locale);
+            test_support::ProgramOptions options;
+            options.locale = locale;
+            ProgramDriver program(options);
+            program.start();
+            const fs::path file = program.folder() / "corrected.qbl";
+            writeSets(file, {core::OVERLAY_BASE});
+            read(program, file);
+            using dialogs::editor_grid::dataCorrCell;
+            using dialogs::editor_grid::sizeCorrCell;
+            program.dialogs().runs.push_back({kInputDialog,
+                                              {DialogAction::type(sizeCorrCell(1), c.typed),
+                                               DialogAction::type(dataCorrCell(1), c.typed), DialogAction::press(1)}});
+            ASSERT_TRUE(program.chooseMenu("&Edit", "&Input-data parameters..."));
+            const fs::path saved = program.folder() / "saved.qbl";
+            saveAll(program, saved);
 
-        const std::string text = test_support::fileBytes(saved);
-        const std::size_t header = text.find(" Correction");
-        ASSERT_NE(header, std::string::npos);
-        const std::size_t rowStart = text.find('\n', header) + 1;
-        const std::string row = text.substr(rowStart, text.find('\n', rowStart) - rowStart);
-        EXPECT_EQ(row.substr(16, 7), c.written) << row;
-        EXPECT_EQ(row.substr(38, 7), c.written) << row;
-        EXPECT_EQ(row[23], ' ');
-        EXPECT_EQ(row[45], ' ');
-        EXPECT_EQ(row.size(), 90u);  // the other fields where they always stand
+            const std::string text = test_support::fileBytes(saved);
+            const std::size_t header = text.find(" Correction");
+            ASSERT_NE(header, std::string::npos);
+            const std::size_t rowStart = text.find('\n', header) + 1;
+            const std::string row = text.substr(rowStart, text.find('\n', rowStart) - rowStart);
+            EXPECT_EQ(row.substr(16, 7), c.written) << row;
+            EXPECT_EQ(row.substr(38, 7), c.written) << row;
+            EXPECT_EQ(row[23], ' ');
+            EXPECT_EQ(row[45], ' ');
+            EXPECT_EQ(row.size(), 90u);  // the other fields where they always stand
 
-        read(program, saved);
-        const core::Int first = core::DATASET_INFO.FIRST(1);
-        EXPECT_EQ(core::DATASET_POINTS.SIZE_CORR(first), c.readBack);
-        EXPECT_EQ(core::DATASET_POINTS.DATA_CORR(first), c.readBack);
-        EXPECT_TRUE(program.messages().empty());
-    }
+            read(program, saved);
+            const core::Int first = core::DATASET_INFO.FIRST(1);
+            EXPECT_EQ(core::DATASET_POINTS.SIZE_CORR(first), c.readBack);
+            EXPECT_EQ(core::DATASET_POINTS.DATA_CORR(first), c.readBack);
+            EXPECT_TRUE(program.messages().empty());
+        }
 }
 
 // Cancel in the Input-data dialog changes nothing, the set shown included:
@@ -212,4 +217,77 @@ TEST(ShownAsHeld, InputDataCancelledLeavesTheSetShown) {
     EXPECT_EQ(before.changedSince(), std::vector<std::string>{});
 }
 
+// A composite shown, then File "New data set...": the composite goes with
+// the sets, and a file whose sets merge read next builds its own, as in a
+// program that read that file first.
+TEST(ShownAsHeld, NewDataSetThenAFileWhoseSetsMergeShowsItsOwnComposite) {
+    const fs::path folder = test_support::testOutputFolder() / "shown_as_held_new_data";
+    fs::create_directories(folder);
+    const fs::path gen3 = folder / "gen3.qbl", a = folder / "a.qbl", b = folder / "b.qbl";
+    auto& I = core::DATASET_INFO;
+    std::string there;
+    QImage shownThere;
+    {
+        ProgramDriver program;
+        program.start();
+        writeSets(gen3, {core::OVERLAY_BASE, core::OVERLAY_MERGED, core::OVERLAY_SUPERIMPOSED});
+        read(program, gen3);
+        ASSERT_EQ(I.PRESENT(5), 1);
+        clickSelector(program, 5);
+        ASSERT_EQ(I.CURRENT_SET, 5);
+        ASSERT_TRUE(program.chooseMenu("&File", "&New data set..."));
+        EXPECT_EQ(I.PRESENT(5), 0);
+        read(program, gen3);
+        EXPECT_EQ(I.PRESENT(5), 1);
+        clickSelector(program, 5);
+        EXPECT_EQ(I.CURRENT_SET, 5);
+        saveAll(program, a);
+        there = savedSets(a);
+        shownThere = program.plotImage();
+        EXPECT_TRUE(program.messages().empty());
+    }
+    ProgramDriver program;
+    program.start();
+    read(program, gen3);
+    clickSelector(program, 5);
+    saveAll(program, b);
+    EXPECT_EQ(savedSets(b), there);
+    EXPECT_TRUE(program.plotImage() == shownThere);
+}
+
+// A set added by a tab change of the Input-data dialog goes again with its
+// Cancel: set 2 absent, nothing of the program changed, the plot as it was.
+TEST(ShownAsHeld, InputDataCancelledTakesBackASetATabChangeAdded) {
+    ProgramDriver program;
+    program.start();
+    const fs::path file = program.folder() / "one.qbl";
+    writeSets(file, {core::OVERLAY_BASE});
+    read(program, file);
+    ASSERT_EQ(core::DATASET_INFO.PRESENT(2), 0);
+    const QImage shown = program.plotImage();
+    const test_support::StateSnapshot before;
+    using dialogs::editor_grid::dataCell;
+    using dialogs::editor_grid::sizeCell;
+    auto addSet2 = [&](DialogAction end) {
+        program.dialogs().runs.push_back({kInputDialog,
+                                          {DialogAction::selectTab(1312, 2), DialogAction::type(sizeCell(1), "0.1"),
+                                           DialogAction::type(dataCell(1), "5"), DialogAction::type(sizeCell(2), "0.2"),
+                                           DialogAction::type(dataCell(2), "6"), DialogAction::type(sizeCell(3), "0.4"),
+                                           DialogAction::type(dataCell(3), "7"), DialogAction::type(sizeCell(4), "0.8"),
+                                           DialogAction::selectTab(1312, 1), end}});
+        ASSERT_TRUE(program.chooseMenu("&Edit", "&Input-data parameters..."));
+    };
+    addSet2(DialogAction::cancel());
+    EXPECT_EQ(core::DATASET_INFO.PRESENT(2), 0);
+    EXPECT_EQ(core::DATASET_INFO.CURRENT_SET, 1);
+    EXPECT_EQ(before.changedSince(), std::vector<std::string>{});
+    EXPECT_TRUE(program.menuEnabled("&File", "&Read component data set 2..."));
+    EXPECT_FALSE(program.menuEnabled("&File", "&Read component data set 3..."));
+    EXPECT_TRUE(program.plotImage() == shown);
+    clickSelector(program, 2);
+    EXPECT_EQ(core::DATASET_INFO.CURRENT_SET, 1);
+    EXPECT_TRUE(program.messages().empty());
+    addSet2(DialogAction::press(1));  // the same with OK adds set 2
+    EXPECT_EQ(core::DATASET_INFO.PRESENT(2), 1);
+}
 }  // namespace
