@@ -107,8 +107,9 @@ struct PassRequest {
 void DISTPLOT(const PassRequest& request);
 
 // The click a pass that shows a set applies: `click` (the one that started
-// its refresh, if any) joined by the buttons of a click that waits, which
-// it takes. A click that waited is applied where the mouse was last.
+// its refresh, if any) joined by the buttons of a click that waits, at
+// `click`'s own position. A refresh that no click started drops the click
+// that waits.
 PlotClick withWaitingClick(PlotClick click);
 
 // A click that no pass applied (no pass ran) waits for the next.
