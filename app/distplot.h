@@ -89,7 +89,7 @@ struct PassRequest {
     bool allSets() const { return kind != PassKind::OneSet; }
     // The plot-area click applied to the set (dropped, and the pass ended,
     // while all sets are shown); what the pass cannot apply yet waits for
-    // the next pass that shows a set (WAITING_CLICK).
+    // the next click in the plot area (WAITING_CLICK).
     PlotClick click{};
     // Where the tables go.
     FitReportTarget report = FitReportTarget::Page;
