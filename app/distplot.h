@@ -89,7 +89,7 @@ struct PassRequest {
     bool allSets() const { return kind != PassKind::OneSet; }
     // The plot-area click applied to the set (dropped, and the pass ended,
     // while all sets are shown); what the pass cannot apply yet waits for
-    // the next pass that shows a set (WAITING_CLICK).
+    // the next click in the plot area (WAITING_CLICK).
     PlotClick click{};
     // Where the tables go.
     FitReportTarget report = FitReportTarget::Page;
@@ -107,8 +107,9 @@ struct PassRequest {
 void DISTPLOT(const PassRequest& request);
 
 // The click a pass that shows a set applies: `click` (the one that started
-// its refresh, if any) joined by the buttons of a click that waits, which
-// it takes. A click that waited is applied where the mouse was last.
+// its refresh, if any) joined by the buttons of a click that waits, at
+// `click`'s own position. A refresh that no click started drops the click
+// that waits.
 PlotClick withWaitingClick(PlotClick click);
 
 // A click that no pass applied (no pass ran) waits for the next.

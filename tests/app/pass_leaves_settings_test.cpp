@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/module_state.h"
 #include "core/code_tables.h"
 #include "core/state.h"
 #include "dialogs/data_conditioning.h"
@@ -124,6 +125,38 @@ TEST(PassLeavesSettings, TheCompositeIsSavedAlikeOnEitherAxis) {
             EXPECT_EQ(test_support::fileBytes(program.folder() / "log.pfl"), profile);
         }
         program.savePlotPng("pass_leaves_settings_log_" + std::to_string(form.item));
+        EXPECT_TRUE(program.messages().empty());
+    }
+}
+
+// The same composite read back on the logarithmic y axis, through the
+// multi-fit window that opens its file and then "Fit All": a file saved
+// after either is the one saved on the linear axis.
+TEST(PassLeavesSettings, TheCompositeReadBackIsSavedAlikeAfterFitAllOnTheLogAxis) {
+    for (const int form : {3, 4}) {
+        SCOPED_TRACE(form);
+        ProgramDriver program;
+        program.start();
+        mergedTutorialTwoShownAs(program, form);
+        saveBoth(program, "linear");
+        const std::string data = withoutFirstLine(program.folder() / "linear.qbl");
+        const std::string profile = test_support::fileBytes(program.folder() / "linear.pfl");
+        const fs::path listed = program.folder() / "listed";
+        fs::create_directories(listed);
+        fs::copy_file(program.folder() / "linear.qbl", listed / "linear.qbl");
+
+        logYAxis(program, true);
+        program.answerFileDialog(listed / "linear.qbl");
+        ASSERT_TRUE(program.chooseMenu("&File", "&Plot and fit multiple data sets (MultiPlot and MultiFit)..."));
+        saveBoth(program, "opened");
+        EXPECT_EQ(withoutFirstLine(program.folder() / "opened.qbl"), data);
+        EXPECT_EQ(test_support::fileBytes(program.folder() / "opened.pfl"), profile);
+        const auto& box = app::detail::moduleState().MULTIFIT_GRID->GRID_BOX;
+        program.clickWindow(platform::kMultiFitUnit, (box(1, 1, 1) + box(3, 1, 1)) / 2,
+                            (box(2, 1, 1) + box(4, 1, 1)) / 2);  // "Fit All"
+        saveBoth(program, "fitted");
+        EXPECT_EQ(withoutFirstLine(program.folder() / "fitted.qbl"), data);
+        EXPECT_EQ(test_support::fileBytes(program.folder() / "fitted.pfl"), profile);
         EXPECT_TRUE(program.messages().empty());
     }
 }
