@@ -407,5 +407,62 @@ TEST(FileNamesOutsideAscii, TheIntroducingByteInAFilesTitleIsText) {
               std::string::npos);
 }
 
+// Every other text a data file or a MultiPlot list gives the plot (the
+// axis captions, a line of the text box, the label of a MultiPlot entry)
+// holding the byte that introduces a character beyond Latin-1: each is
+// drawn as Latin-1 text, the byte as U+FFFD, the bytes after it as the
+// characters they are, never as the character they would spell.
+TEST(FileNamesOutsideAscii, TheIntroducingByteInEveryTextOfAFileIsText) {
+    const std::string marked = "x\x9A\xC3\xA9\x9A\xE2\x80\xAEy",
+                      drawnText = "x\uFFFD\u00C3\u00A9\uFFFD\u00E2\uFFFD\u00AEy";
+    struct Case {
+        const char* what;
+        const char* key;  // the data file's line that takes the text; none: the list's label
+    };
+    const Case cases[] = {
+        {"the X axis caption", "X axis: "},
+        {"the Y axis caption", "Y axis: "},
+        {"a line of the text box", "Lines in text box: "},
+        {"a MultiPlot entry's label", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramDriver program;
+        program.start();
+        ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+        const fs::path plain = program.folder() / "plain.qbl", file = program.folder() / "marked.qbl";
+        program.answerFileDialog(plain);
+        ASSERT_TRUE(program.chooseMenu("&File", "&Save all data sets..."));
+        std::string text = test_support::fileBytes(plain);
+        if (c.key) {
+            std::size_t from = text.find(c.key);
+            ASSERT_NE(from, std::string::npos);
+            // The text box's first line follows its count.
+            from = std::string_view(c.key).starts_with("Lines") ? text.find('\n', from) + 1
+                                                                : from + std::string_view(c.key).size();
+            text.replace(from, text.find('\n', from) - from, marked);
+        }
+        std::ofstream(file, std::ios::binary) << text;
+        program.answerFileDialog(file);
+        ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
+        if (!c.key) {
+            program.answerFileDialog(file);
+            ASSERT_TRUE(program.chooseMenu("&File", kOpenMultiFit));
+            std::ofstream(program.folder() / "list.mpt", std::ios::binary)
+                << "Version: 1\nNumber of plots:  1\nmarked\n"
+                << marked << "\n";
+            program.answerFileDialog(program.folder() / "list.mpt");
+            program.clearDrawing();
+            ASSERT_TRUE(program.chooseMenu("&File", "&Read Multiplot file..."));
+        }
+        for (const Message& m : program.messages()) ADD_FAILURE() << m.caption << ": " << m.text;
+        const std::vector<std::string> lines = program.drawingLines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.starts_with("text ") && textio::textToUtf8(l).find(drawnText) != std::string::npos;
+        })) << c.what;
+        for (const std::string& l : lines) EXPECT_EQ(textio::textToUtf8(l).find("x\u00E9"), std::string::npos) << l;
+    }
+}
+
 }  // namespace
 }  // namespace app
