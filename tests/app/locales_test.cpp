@@ -134,6 +134,15 @@ bool drawn(const std::vector<std::string>& lines, const std::string& utf8) {
     });
 }
 
+// Tutorial 1 loaded and saved as "plain.qbl" in the program's folder: the
+// file's text, for a test to change and read back.
+std::string savedTutorialOne(ProgramDriver& program) {
+    EXPECT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+    program.answerFileDialog(program.folder() / "plain.qbl");
+    EXPECT_TRUE(program.chooseMenu("&File", "&Save all data sets..."));
+    return test_support::fileBytes(program.folder() / "plain.qbl");
+}
+
 // File names are the file system's bytes, UTF-8: wherever the program
 // shows one, it shows its characters (the messages, the multi-fit list,
 // the report pages); where a name becomes a set's title or label, which is
@@ -366,12 +375,9 @@ TEST(FileNamesOutsideAscii, EveryMessageShowsANameInItsDisplayForm) {
 TEST(FileNamesOutsideAscii, TheIntroducingByteInAFilesTitleIsText) {
     ProgramDriver program;
     program.start();
-    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
-    const fs::path plain = program.folder() / "plain.qbl", marked = program.folder() / "marked.qbl";
-    program.answerFileDialog(plain);
-    ASSERT_TRUE(program.chooseMenu("&File", "&Save all data sets..."));
+    const fs::path marked = program.folder() / "marked.qbl";
     const std::string title = "abc\x9A\xE2\x80\xAEgpj.exe", drawnTitle = "abc\uFFFD\u00E2\uFFFD\u00AEgpj.exe";
-    std::string text = test_support::fileBytes(plain);
+    std::string text = savedTutorialOne(program);
     const std::size_t at = text.find("Title : ");
     ASSERT_NE(at, std::string::npos);
     text.replace(at + 8, text.find('\n', at) - at - 8, title);
@@ -429,11 +435,8 @@ TEST(FileNamesOutsideAscii, TheIntroducingByteInEveryTextOfAFileIsText) {
         SCOPED_TRACE(c.what);
         ProgramDriver program;
         program.start();
-        ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
-        const fs::path plain = program.folder() / "plain.qbl", file = program.folder() / "marked.qbl";
-        program.answerFileDialog(plain);
-        ASSERT_TRUE(program.chooseMenu("&File", "&Save all data sets..."));
-        std::string text = test_support::fileBytes(plain);
+        const fs::path file = program.folder() / "marked.qbl";
+        std::string text = savedTutorialOne(program);
         if (c.key) {
             std::size_t from = text.find(c.key);
             ASSERT_NE(from, std::string::npos);
