@@ -457,14 +457,15 @@ bool groupIsTheUsersAlone(gid_t group) {
     for (char** member = found->gr_mem; member != nullptr && *member != nullptr; ++member)
         if (name != *member) return false;
     // The group does not list the users whose own group it is: their
-    // entries say so.
+    // entries say so. An entry that cannot be read could be one of them.
     bool alone = true;
     ::setpwent();
     for (;;) {
         passwd entry{};
         passwd* next = nullptr;
-        if (::getpwent_r(&entry, buffer.data(), buffer.size(), &next) != 0 || next == nullptr) break;
-        if (next->pw_gid == group && next->pw_uid != uid) {
+        const int read = ::getpwent_r(&entry, buffer.data(), buffer.size(), &next);
+        if (read == ENOENT || (read == 0 && next == nullptr)) break;
+        if (read != 0 || (next->pw_gid == group && next->pw_uid != uid)) {
             alone = false;
             break;
         }

@@ -392,13 +392,16 @@ public:
         // owner or group clears the set-user and set-group bits, so the bits
         // come last. A file made with the umask's bits is created with them
         // (0666 as the umask, or the folder's default access control list,
-        // leaves it) and then narrowed.
+        // leaves it), already within the replaced file's bits and `widest`:
+        // a bit taken away only later would let another user open the file
+        // for writing in between and keep writing into it once it is shown.
         const bool exact = bits != kUsualBits;
         // Only a file of the user's with no other name keeps its bits: a
         // second link, which anyone may make to a file open to them, would
         // let its maker choose the bits of the user's new file.
         const bool keepsOld = replaces && !theirs && place_.status.st_nlink == 1;
-        file_ = createTemporaryFile(place_.folder, place_.name, keepsOld || exact ? 0600 : 0666, temp_);
+        const mode_t created = 0666 & widest & (replaces ? place_.status.st_mode : 0777);
+        file_ = createTemporaryFile(place_.folder, place_.name, keepsOld || exact ? 0600 : created, temp_);
         if (!file_.valid()) return Failure::CannotWrite;
         const struct stat& old = place_.status;
         mode_t mode = 0;

@@ -134,6 +134,15 @@ bool drawn(const std::vector<std::string>& lines, const std::string& utf8) {
     });
 }
 
+// Tutorial 1 loaded and saved as "plain.qbl" in the program's folder: the
+// file's text, for a test to change and read back.
+std::string savedTutorialOne(ProgramDriver& program) {
+    EXPECT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
+    program.answerFileDialog(program.folder() / "plain.qbl");
+    EXPECT_TRUE(program.chooseMenu("&File", "&Save all data sets..."));
+    return test_support::fileBytes(program.folder() / "plain.qbl");
+}
+
 // File names are the file system's bytes, UTF-8: wherever the program
 // shows one, it shows its characters (the messages, the multi-fit list,
 // the report pages); where a name becomes a set's title or label, which is
@@ -366,12 +375,9 @@ TEST(FileNamesOutsideAscii, EveryMessageShowsANameInItsDisplayForm) {
 TEST(FileNamesOutsideAscii, TheIntroducingByteInAFilesTitleIsText) {
     ProgramDriver program;
     program.start();
-    ASSERT_TRUE(program.chooseMenu("&Help", "&Load Tutorial 1 data"));
-    const fs::path plain = program.folder() / "plain.qbl", marked = program.folder() / "marked.qbl";
-    program.answerFileDialog(plain);
-    ASSERT_TRUE(program.chooseMenu("&File", "&Save all data sets..."));
+    const fs::path marked = program.folder() / "marked.qbl";
     const std::string title = "abc\x9A\xE2\x80\xAEgpj.exe", drawnTitle = "abc\uFFFD\u00E2\uFFFD\u00AEgpj.exe";
-    std::string text = test_support::fileBytes(plain);
+    std::string text = savedTutorialOne(program);
     const std::size_t at = text.find("Title : ");
     ASSERT_NE(at, std::string::npos);
     text.replace(at + 8, text.find('\n', at) - at - 8, title);
@@ -405,6 +411,60 @@ TEST(FileNamesOutsideAscii, TheIntroducingByteInAFilesTitleIsText) {
     ASSERT_TRUE(program.chooseMenu("&File", "&Save all data sets..."));
     EXPECT_NE(test_support::fileBytes(program.folder() / "saved.qbl").find("Title : " + title + "\n"),
               std::string::npos);
+}
+
+// Every other text a data file or a MultiPlot list gives the plot (the
+// axis captions, a line of the text box, the label of a MultiPlot entry)
+// holding the byte that introduces a character beyond Latin-1: each is
+// drawn as Latin-1 text, the byte as U+FFFD, the bytes after it as the
+// characters they are, never as the character they would spell.
+TEST(FileNamesOutsideAscii, TheIntroducingByteInEveryTextOfAFileIsText) {
+    const std::string marked = "x\x9A\xC3\xA9\x9A\xE2\x80\xAEy",
+                      drawnText = "x\uFFFD\u00C3\u00A9\uFFFD\u00E2\uFFFD\u00AEy";
+    struct Case {
+        const char* what;
+        const char* key;  // the data file's line that takes the text; none: the list's label
+    };
+    const Case cases[] = {
+        {"the X axis caption", "X axis: "},
+        {"the Y axis caption", "Y axis: "},
+        {"a line of the text box", "Lines in text box: "},
+        {"a MultiPlot entry's label", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramDriver program;
+        program.start();
+        const fs::path file = program.folder() / "marked.qbl";
+        std::string text = savedTutorialOne(program);
+        if (c.key) {
+            std::size_t from = text.find(c.key);
+            ASSERT_NE(from, std::string::npos);
+            // The text box's first line follows its count.
+            from = std::string_view(c.key).starts_with("Lines") ? text.find('\n', from) + 1
+                                                                : from + std::string_view(c.key).size();
+            text.replace(from, text.find('\n', from) - from, marked);
+        }
+        std::ofstream(file, std::ios::binary) << text;
+        program.answerFileDialog(file);
+        ASSERT_TRUE(program.chooseMenu("&File", "&Read component data set 1..."));
+        if (!c.key) {
+            program.answerFileDialog(file);
+            ASSERT_TRUE(program.chooseMenu("&File", kOpenMultiFit));
+            std::ofstream(program.folder() / "list.mpt", std::ios::binary)
+                << "Version: 1\nNumber of plots:  1\nmarked\n"
+                << marked << "\n";
+            program.answerFileDialog(program.folder() / "list.mpt");
+            program.clearDrawing();
+            ASSERT_TRUE(program.chooseMenu("&File", "&Read Multiplot file..."));
+        }
+        for (const Message& m : program.messages()) ADD_FAILURE() << m.caption << ": " << m.text;
+        const std::vector<std::string> lines = program.drawingLines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.starts_with("text ") && textio::textToUtf8(l).find(drawnText) != std::string::npos;
+        })) << c.what;
+        for (const std::string& l : lines) EXPECT_EQ(textio::textToUtf8(l).find("x\u00E9"), std::string::npos) << l;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "core/text_file.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -10,9 +11,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <streambuf>
@@ -541,6 +544,24 @@ TEST_F(TextFiles, TheFileOfAnotherUserReplacedBecomesTheUsers) {
     ::umask(mask);
 }
 
+}  // namespace
+
+// The permission bits each file had when the program set its bits (the
+// writer's fchmod), while a test listens: the bits it was created with.
+namespace {
+std::vector<mode_t>* bitsAtCreation = nullptr;
+}  // namespace
+
+extern "C" int fchmod(int fd, mode_t mode) {
+    using Real = int (*)(int, mode_t);
+    static const auto real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "fchmod"));
+    struct stat st {};
+    if (bitsAtCreation && ::fstat(fd, &st) == 0) bitsAtCreation->push_back(st.st_mode & 07777);
+    return real(fd, mode);
+}
+
+namespace {
+
 // A replaced file never gets wider bits than it had: the user's file with a
 // single name keeps its own; one with a second name (a backup the user
 // linked to it) or another user's gets the bits the umask gives a new file,
@@ -580,19 +601,79 @@ TEST_F(TextFiles, AReplacedFileNeverGetsWiderBitsThanItHad) {
             if (c.theirs && !giveTo(target, kOtherUser, kOtherGroup)) continue;  // needs root
         }
         const mode_t mask = ::umask(c.umask);
+        std::vector<mode_t> created;
+        bitsAtCreation = &created;
         const WriteResult written =
             writeFileReplacing(target.string(), "new\n", Sync::No, NamedBy::User, std::nullopt, c.widest);
+        bitsAtCreation = nullptr;
         ::umask(mask);
         ASSERT_TRUE(written);
         struct stat st {};
         ASSERT_EQ(::stat(target.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, c.bits);
+        // No other user could open the new file for writing before its bits
+        // were set: it was created with none beyond them.
+        ASSERT_EQ(created.size(), 1u);
+        EXPECT_EQ(created[0] & 077 & ~c.bits, 0u) << std::oct << created[0];
         EXPECT_EQ(test_support::fileBytes(target), "new\n");
         if (c.linked) {
             ASSERT_EQ(::stat(backup.c_str(), &st), 0);
             EXPECT_EQ(st.st_mode & 07777, c.old);
             EXPECT_EQ(test_support::fileBytes(backup), "old\n");
         }
+    }
+}
+
+// Who may write a folder or a page is read from its access control list as
+// the kernel applies it: an entry of another user or group with write
+// permission counts, unless the list's mask takes the write away; the
+// group's own entry counts within the mask too; a default entry (what files
+// made in a folder get) gives no one a hand in the folder itself.
+TEST_F(TextFiles, AnAccessControlListCountsAsTheKernelAppliesIt) {
+    if (std::system("setfacl --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "setfacl is not installed";
+    const std::string them = std::to_string(kOtherUser), theirGroup = std::to_string(kOtherGroup);
+    const struct Case {
+        const char* what;
+        std::string acl;   // setfacl's arguments
+        bool groupTheirs;  // the folder's and page's group is the other user's
+        const char* why;   // of the folder; empty: no one else may write it
+    } cases[] = {
+        {"an entry for them", "-m u:" + them + ":rwx", false, "by another user its access control list names"},
+        {"an entry for them, masked", "-m u:" + them + ":rwx,m::r-x", false, ""},
+        {"an entry for their group", "-m g:" + theirGroup + ":rwx", false,
+         "by the users of a group its access control list names"},
+        {"an entry for their group, masked", "-m g:" + theirGroup + ":rwx,m::r-x", false, ""},
+        {"the group's own entry", "-m u:" + them + ":r-x,g::rwx", true, "by other users of its group"},
+        {"the group's own entry, masked", "-m u:" + them + ":r-x,g::rwx,m::r-x", true, ""},
+        {"the mask alone writable", "-m u:" + them + ":r-x,g::r-x,m::rwx", true, ""},
+        {"a default entry for them", "-d -m u:" + them + ":rwx", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = dir / ("case" + std::to_string(&c - cases));
+        fs::create_directory(folder);
+        ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+        const fs::path page = folder / "Dat_Report.htm";
+        std::ofstream(page) << "page\n";
+        ASSERT_EQ(::chmod(page.c_str(), 0600), 0);
+        if (c.groupTheirs && (::chown(folder.c_str(), static_cast<uid_t>(-1), kOtherGroup) != 0 ||
+                              ::chown(page.c_str(), static_cast<uid_t>(-1), kOtherGroup) != 0))
+            continue;  // needs root, or membership of that group
+        ASSERT_EQ(std::system(("setfacl " + c.acl + " '" + folder.string() + "'").c_str()), 0);
+        const std::optional<FolderOthersMayChange> others = folderOthersMayChange(folder.string());
+        if (*c.why == '\0') {
+            EXPECT_FALSE(others) << others->folder << " " << others->why;
+        } else {
+            ASSERT_TRUE(others);
+            EXPECT_EQ(others->folder, folder.string());
+            EXPECT_EQ(others->why, std::string("may be written ") + c.why);
+        }
+        // The page alike, with the entries that the default list does not
+        // give it.
+        if (c.acl.starts_with("-d")) continue;
+        ASSERT_EQ(std::system(("setfacl " + c.acl + " '" + page.string() + "'").c_str()), 0);
+        EXPECT_EQ(notUsersPageReason(page.string()),
+                  *c.why == '\0' ? "" : std::string("it may be written ") + c.why + ".");
     }
 }
 
