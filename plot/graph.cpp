@@ -132,8 +132,25 @@ std::int32_t decimalsNeeded(std::string_view text) {
     return last == std::string_view::npos || last <= dot ? 0 : static_cast<std::int32_t>(last - dot);
 }
 
-// A tick label: LOADCHR's automatic form (width 15, 4 decimals), or the
-// axis' own mode and decimals (or more, where given). A whole value loses
+// LOADCHR's automatic form (width 15, 4 decimals), left-justified and
+// shortened, with more decimals below 0.1 where four would round away one of
+// the value's first four significant digits (0.00025, not 0.0003).
+std::string automaticForm(double v) {
+    textio::FixedString<16> t;
+    core::LOADCHR(static_cast<float>(v), std::span<char>(t.data(), t.size()), 0, 15, 4);
+    std::string s(textio::trimRight(t.view()));
+    const double size = std::abs(static_cast<float>(v));
+    if (!(size > 0.0 && size < 0.1) || s.find_first_of("Ee") != std::string::npos) return s;
+    const auto decimals = std::clamp(3 - static_cast<std::int32_t>(std::floor(std::log10(size))), 4, kMaxLabelDecimals);
+    std::string f = textio::formatF(static_cast<float>(v), 15, decimals);
+    f.erase(0, std::min(f.find_first_not_of(' '), f.size()));
+    f.resize(16, ' ');
+    core::KZZERO1(f);
+    return std::string(textio::trimRight(f));
+}
+
+// A tick label: the automatic form (automaticForm), or the axis' own mode
+// and decimals (or more, where given). A whole value loses
 // its decimal point (in the automatic form, and on an X axis in the
 // axis' fixed form too); any other keeps the decimals it needs, or in the
 // automatic form `shared` decimals (those the axis' labels need) where
@@ -149,11 +166,10 @@ std::string tickLabel(double v, const AXIS_SETTINGS& a, bool yAxis, std::int32_t
         core::KZZERO1(e);
         return std::string(textio::trimRight(e));
     }
-    core::LOADCHR(static_cast<float>(v), field, 0, 15, 4);
     if (a.labelNumberMode > 0)
         core::LOADCHR(static_cast<float>(v), field, a.labelNumberMode, 15,
                       clampedDecimals(decimals >= 0 ? decimals : a.decimals));
-    std::string s(textio::trimRight(t.view()));
+    std::string s = a.labelNumberMode > 0 ? std::string(textio::trimRight(t.view())) : automaticForm(v);
     const bool fixed = s.find('.') != std::string::npos && s.find_first_of("Ee") == std::string::npos;
     const bool cut = a.labelNumberMode == 0 || (!yAxis && a.labelNumberMode != 2);
     if (!fixed || !cut) return s;

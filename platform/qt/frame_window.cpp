@@ -111,6 +111,17 @@ std::optional<UnitKey> unitKeyOf(const QKeyEvent& e) {
 
 }  // namespace
 
+QPointF canvasOffset(const QWidget* view) {
+    const double r = devicePixelsPerPixel();
+    const QPoint at = view->mapTo(view->window(), QPoint(0, 0));
+    const auto past = [r](int logical) {
+        const double device = logical * r;
+        const double offset = std::ceil(device) - device;
+        return offset < 1e-6 || offset > 1.0 - 1e-6 ? 0.0 : offset;
+    };
+    return {past(at.x()), past(at.y())};
+}
+
 // Shows one unit's canvas pixel for pixel on the device (the canvas counts
 // device pixels) and turns mouse input into the layer's events (positions
 // in canvas pixels).
@@ -147,11 +158,12 @@ protected:
             p.drawImage(e->rect(), img, e->rect());
             return;
         }
-        // Each canvas pixel on one device pixel; the painter keeps to the
-        // part to paint.
+        // Each canvas pixel on one device pixel, from the first whole
+        // device pixel of the view (at a scale of 1.5 a view can start
+        // between two); the painter keeps to the part to paint.
         p.fillRect(e->rect(), palette().dark());
         img.setDevicePixelRatio(r);
-        p.drawImage(QPointF(0.0, 0.0), img);
+        p.drawImage(canvasOffset(this) / r, img);
     }
     void mousePressEvent(QMouseEvent* e) override { send(e, true); }
     void mouseDoubleClickEvent(QMouseEvent* e) override {
@@ -169,8 +181,12 @@ protected:
     }
 
 private:
-    static int atX(const QMouseEvent* e) { return int(std::floor(e->position().x() * devicePixelsPerPixel())); }
-    static int atY(const QMouseEvent* e) { return int(std::floor(e->position().y() * devicePixelsPerPixel())); }
+    int atX(const QMouseEvent* e) const {
+        return int(std::floor(e->position().x() * devicePixelsPerPixel() - canvasOffset(this).x()));
+    }
+    int atY(const QMouseEvent* e) const {
+        return int(std::floor(e->position().y() * devicePixelsPerPixel() - canvasOffset(this).y()));
+    }
     static int keys(const QMouseEvent* e) {
         int k = 0;
         if (e->buttons() & Qt::LeftButton) k |= kKeyLeftButton;

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPointF>
 #include <QPointer>
 
 #include <deque>
@@ -25,6 +26,14 @@ class QScrollArea;
 namespace platform::qt {
 
 class UnitView;
+
+// Device pixels from a unit view's top-left corner to where its canvas is
+// drawn, each way from 0 to below 1: where the scale factor places the
+// view between two device pixels (at 1.5, an odd number of Qt's pixels
+// from the window's corner), the canvas starts at the next whole one, so
+// that each of its pixels is one of the device's and mouse positions map
+// to the pixel shown under them.
+QPointF canvasOffset(const QWidget* view);
 
 class FrameWindow : public QMainWindow {
 public:

@@ -380,6 +380,13 @@ TEST_F(HotSpots, TheTextBoxRefusesAloudWhatLatin1Lacks) {
             }
         }
     }
+    // The text box as taken is saved as the data file holds its text, in
+    // Latin-1.
+    program.answerFileDialog(program.folder() / "text_box.qbl");
+    ASSERT_TRUE(program.chooseMenu("&File", "&Save all data sets..."));
+    const std::string saved = test_support::fileBytes(program.folder() / "text_box.qbl");
+    EXPECT_NE(saved.find("d'\xE9t\xE9 - '"), std::string::npos);
+    EXPECT_EQ(saved.find("\xC3\xA9"), std::string::npos) << "UTF-8 in the data file";
 }
 
 // Editing a text box that the plot does not show (MultiPlot turned "Show

@@ -16,9 +16,12 @@
 #include <QApplication>
 #include <QImage>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +29,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/module_state.h"
@@ -46,8 +50,9 @@ struct Seen {
     double scale = 0.0;
     int screenWidth = 0, screenHeight = 0;  // SCREEN_METRICS
     int canvasWidth = 0, canvasHeight = 0;
-    bool pixelForPixel = false;  // the plot window shows the canvas as it is
+    bool pixelForPixel = false;  // the screen shows the canvas as it is
     bool scrollBar = true;
+    bool clicksFound = false;  // clicks on the screen open the dialogs of the table's lines under them
     // Character heights (pixels) of the fonts of a table line and of an
     // x-axis number, as drawn.
     int tableFont = 0, axisFont = 0;
@@ -67,15 +72,52 @@ int fontHeightOf(const ProgramDriver& program, const std::string& text) {
     return 0;
 }
 
-// Whether the widget shows the image pixel for pixel, from its top-left
-// corner, as the device shows it.
-bool showsPixelForPixel(QWidget* view, const QImage& canvas) {
-    const QImage shown = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    if (shown.width() < canvas.width() || shown.height() < canvas.height()) return false;
-    for (int y = 0; y < canvas.height(); ++y)
-        for (int x = 0; x < canvas.width(); ++x)
-            if (shown.pixel(x, y) != canvas.pixel(x, y)) return false;
+// Whether the frame, as the screen shows it (device pixels), shows the
+// view's image pixel for pixel from the first whole device pixel of the
+// view: a canvas drawn from between two device pixels (a view an odd number
+// of Qt's pixels from the corner at a scale of 1.5) would show every canvas
+// pixel smeared over two of them.
+bool frameShowsPixelForPixel(QWidget* frame, QWidget* view, const QImage& canvas) {
+    const QImage shown = frame->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const double r = platform::qt::devicePixelsPerPixel();
+    const QPoint at = view->mapTo(frame, QPoint(0, 0));
+    // The first whole device pixel of the view.
+    const int x0 = int(std::ceil(at.x() * r - 1e-6)), y0 = int(std::ceil(at.y() * r - 1e-6));
+    // The part of the canvas the frame shows.
+    const int width = std::min(canvas.width(), shown.width() - x0),
+              height = std::min(canvas.height(), shown.height() - y0);
+    if (width < canvas.width() / 2 || height < canvas.height() / 2) return false;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (shown.pixel(x0 + x, y0 + y) != canvas.pixel(x, y)) return false;
     return true;
+}
+
+// A click as the user makes it on the screen, on the device pixel of the
+// frame that shows the middle of a table's hot spot (a mode's block, the
+// conditioning line), opens that line's dialog.
+bool clicksFindTheirLines(ProgramDriver& program, QWidget* view) {
+    const double r = platform::qt::devicePixelsPerPixel();
+    QWidget* frame = &program.frame();
+    const QPoint at = view->mapTo(frame, QPoint(0, 0));
+    const QPoint canvasAt(int(std::ceil(at.x() * r - 1e-6)), int(std::ceil(at.y() * r - 1e-6)));
+    const auto& hs = app::detail::moduleState().HOT_SPOTS;
+    bool all = true;
+    for (const auto& [entry, dialog] : {std::pair{3, 106}, std::pair{5, 157}}) {
+        const platform::PixelPoint p =
+            program.toPixels((hs(1, entry) + hs(2, entry)) / 2, (hs(3, entry) + hs(4, entry)) / 2);
+        const QPointF onFrame((canvasAt.x() + p.x + 0.5) / r, (canvasAt.y() + p.y + 0.5) / r);
+        const QPointF local = view->mapFrom(frame, onFrame);
+        program.dialogs().opened.clear();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(
+                view,
+                new QMouseEvent(type, local, view->mapToGlobal(local), Qt::LeftButton,
+                                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
+        program.runLoop();
+        all = all && program.dialogs().opened == std::vector<int>{dialog};
+    }
+    return all;
 }
 
 // Tutorial 1 at the scale this process was started with, written to the
@@ -100,16 +142,18 @@ TEST(ChildProcess, DrawsTutorial1AtItsScale) {
     ASSERT_NE(sub, nullptr);
     auto* scroll = qobject_cast<QScrollArea*>(sub->widget());
     ASSERT_NE(scroll, nullptr);
-    seen.pixelForPixel = showsPixelForPixel(scroll->widget(), canvas);
+    seen.pixelForPixel = frameShowsPixelForPixel(&program.frame(), scroll->widget(), canvas);
     seen.scrollBar = scroll->horizontalScrollBar()->isVisible() || scroll->verticalScrollBar()->isVisible();
     seen.tableFont = fontHeightOf(program, "Func:Lognormal");
     seen.axisFont = fontHeightOf(program, "0.1");
+    seen.clicksFound = clicksFindTheirLines(program, scroll->widget());
     const std::string name = "scaled_" + std::to_string(int(seen.scale * 10));
     program.savePlotPng(name + "_plot");
     program.saveFramePng(name + "_frame");
     std::ofstream(report) << seen.scale << ' ' << seen.screenWidth << ' ' << seen.screenHeight << ' '
                           << seen.canvasWidth << ' ' << seen.canvasHeight << ' ' << seen.pixelForPixel << ' '
-                          << seen.scrollBar << ' ' << seen.tableFont << ' ' << seen.axisFont << '\n';
+                          << seen.clicksFound << ' ' << seen.scrollBar << ' ' << seen.tableFont << ' ' << seen.axisFont
+                          << '\n';
 }
 
 // Runs the test above in a process of the test program started with the
@@ -150,7 +194,7 @@ std::optional<Seen> seenAtScale(const std::string& factor) {
     Seen s;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
         !(in >> s.scale >> s.screenWidth >> s.screenHeight >> s.canvasWidth >> s.canvasHeight >> s.pixelForPixel >>
-          s.scrollBar >> s.tableFont >> s.axisFont)) {
+          s.clicksFound >> s.scrollBar >> s.tableFont >> s.axisFont)) {
         ADD_FAILURE() << "at scale " << factor << ":\n" << test_support::fileBytes(log);
         return std::nullopt;
     }
@@ -176,8 +220,9 @@ TEST(ScaledScreens, ThePlotIsTheSameDrawingAtEveryScale) {
         EXPECT_DOUBLE_EQ(s.scale, std::stod(factor));
         EXPECT_EQ(s.screenWidth, 1920);
         EXPECT_EQ(s.screenHeight, 1080);
-        EXPECT_TRUE(s.pixelForPixel) << "the plot window shows its canvas scaled";
+        EXPECT_TRUE(s.pixelForPixel) << "the screen shows the canvas scaled, or between device pixels";
         EXPECT_FALSE(s.scrollBar);
+        EXPECT_TRUE(s.clicksFound) << "a click on a line of the table opened no dialog, or another one";
         EXPECT_NEAR(s.canvasWidth, one.canvasWidth, 0.02 * one.canvasWidth);
         EXPECT_NEAR(s.canvasHeight, one.canvasHeight, 0.1 * one.canvasHeight);
         EXPECT_EQ(s.axisFont, one.axisFont);

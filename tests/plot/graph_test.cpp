@@ -192,7 +192,7 @@ TEST_F(GraphTest, LinearYAxisLabelsWithLabelScale) {
 // In the automatic number form a tick label shows the tick's value: a whole
 // value as a whole number, any other with the decimals it needs, as many
 // for every such label of the axis. On both axes, for whole and half steps
-// from below 1 to 10000, linear and logarithmic, scaled or not.
+// from below 0.001 to 10000, linear and logarithmic, scaled or not.
 TEST_F(GraphTest, TickLabelsShowTheTicksValues) {
     const test_support::ClassicNumbers classic;  // the labels are read back with stod
     struct Case {
@@ -200,10 +200,23 @@ TEST_F(GraphTest, TickLabelsShowTheTicksValues) {
         double low, high, step;
         double labelScale;  // of a y axis
     } const cases[] = {
-        {kLinear, 0, 20, 2.5, 1.0},   {kLinear, 0, 0.2, 0.025, 100.0}, {kLinear, 0, 5, 0.5, 1.0},
-        {kLinear, 1, 10, 1, 1.0},     {kLinear, 0, 2, 0.25, 1.0},      {kLinear, 0, 10000, 2500, 1.0},
-        {kLinear, 0, 100, 12.5, 1.0}, {kLinear, -5, 5, 2.5, 1.0},      {kLinear, 5000, 10000, 500, 1.0},
-        {kLog10, 1, 10000, 1, 1.0},   {kLog10, 0.01, 100, 1, 1.0},     {kLinear, 0, 7.5, 1.5, 1.0},
+        {kLinear, 0, 20, 2.5, 1.0},
+        {kLinear, 0, 0.2, 0.025, 100.0},
+        {kLinear, 0, 5, 0.5, 1.0},
+        {kLinear, 1, 10, 1, 1.0},
+        {kLinear, 0, 2, 0.25, 1.0},
+        {kLinear, 0, 10000, 2500, 1.0},
+        {kLinear, 0, 100, 12.5, 1.0},
+        {kLinear, -5, 5, 2.5, 1.0},
+        {kLinear, 5000, 10000, 500, 1.0},
+        {kLog10, 1, 10000, 1, 1.0},
+        {kLog10, 0.01, 100, 1, 1.0},
+        {kLinear, 0, 7.5, 1.5, 1.0},
+        // Steps finer than four decimals, and small decades.
+        {kLinear, 0, 0.001, 0.00025, 1.0},
+        {kLinear, 0, 0.002, 0.0005, 1.0},
+        {kLog10, 0.001, 0.1, 1, 1.0},
+        {kLog10, 0.0001, 0.1, 1, 1.0},
     };
     for (const Case& c : cases) {
         for (const bool yAxis : {false, true}) {

@@ -298,15 +298,16 @@ void ProgramDriver::sendMouse(std::vector<platform::MouseEvent> events) {
         Qt::KeyboardModifiers keys;
         if (e.keystate & platform::kKeyShift) keys |= Qt::ShiftModifier;
         if (e.keystate & platform::kKeyControl) keys |= Qt::ControlModifier;
-        const QPointF local = viewPoint(e.x, e.y);
+        const QPointF local = viewPoint(view, e.x, e.y);
         QCoreApplication::postEvent(view, new QMouseEvent(type, local, view->mapToGlobal(local), button, held, keys));
     }
     runLoop();
 }
 
-QPointF ProgramDriver::viewPoint(int x, int y) {
+QPointF ProgramDriver::viewPoint(const QWidget* view, int x, int y) {
     const double r = platform::qt::devicePixelsPerPixel();
-    return {(x + 0.5) / r, (y + 0.5) / r};
+    const QPointF offset = platform::qt::canvasOffset(view);
+    return {(x + 0.5 + offset.x()) / r, (y + 0.5 + offset.y()) / r};
 }
 
 QWidget* ProgramDriver::unitView(int unit) const {
@@ -372,7 +373,7 @@ platform::CursorShape ProgramDriver::cursor() const { return platform::currentMo
 
 void ProgramDriver::clickWindow(int unit, int x, int y) {
     QWidget* view = unitView(unit);
-    const QPointF local = viewPoint(x, y);
+    const QPointF local = viewPoint(view, x, y);
     const QPointF global = view->mapToGlobal(local);
     QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view, &press);

@@ -169,6 +169,9 @@ public:
     // dialog that its press opened runs).
     void sendMouse(std::vector<platform::MouseEvent> events);
     platform::PixelPoint toPixels(double x, double y) const;
+    // The mouse loop run until it waits again, taking the mouse events
+    // posted to a view meanwhile (events made by the test itself).
+    void runLoop();
     platform::CursorShape cursor() const;
     // A left click at pixel (x, y) of another unit's window (the multi-fit
     // window), sent to its view as the user's button press and release; the
@@ -204,10 +207,9 @@ public:
 private:
     class Graphics;
     class Mouse;
-    void runLoop();
     QWidget* unitView(int unit) const;
     // Where the middle of a canvas pixel lies in its view (Qt's pixels).
-    static QPointF viewPoint(int x, int y);
+    static QPointF viewPoint(const QWidget* view, int x, int y);
     int findItem(std::string_view menu, std::string_view item, int& menuNo) const;
 
     ProgramOptions options_;
