@@ -340,9 +340,9 @@ bool isHeading(const std::vector<std::string>& values) {
 //
 // Either way a line that ends the data with rows of numbers after it
 // (within the rows asked for) and a size that repeats or turns back refuse
-// the table; but when the first line with values after the table's end is
-// a heading of words, what follows it is another section of the file, not
-// read.
+// the table; but when the first line with values after the table's end (in
+// a table read by cells, values in the columns named) is a heading of
+// words, what follows it is another section of the file, not read.
 class TableReader {
 public:
     TableReader(const std::string& text, const core::FREEFORMAT_t& ff) : ff_(ff), text_(text), lines_(text) {}
@@ -361,6 +361,7 @@ private:
     const std::string& firstValue(const std::vector<std::string>& values) const;
     std::vector<std::string> cellsOf(const std::string& line) const;
     Named named(const std::vector<std::string>& cells, Int* wordsAt = nullptr) const;
+    std::vector<std::string> valuesLookedAt(const std::string& line) const;
     bool isDataLine(const std::string& l, std::vector<std::string>& values);
     Int rowsAfter(Int budget, const std::string& ending);
     Step takeLine(const std::string& line, Int& rowsLeft);
@@ -369,7 +370,6 @@ private:
     Step endOfData(const std::string& line, const std::string& what, Int rowsLeft);
     Step closingRow(const std::string& size, Int rowsLeft);
     bool readRow(Row& row);
-    bool readCells(Row& row);
     bool wholeRow() const;
     void countRowsBeyond(Int budget);
     Step refuseAt(std::string why, Int at);
@@ -426,15 +426,15 @@ char TableReader::firstLineDelimiter() const {
     return 0;
 }
 
-// A table written with decimal commas ("2 1,033", "2:1,033"): its rows of
-// numbers, up to the first line that is none, separate their values by
-// blanks, not one of them holds a decimal point, and a "," stands between
-// two digits. Each such comma would split a number in two, and where every
-// row holds one the rows still split evenly: the table is refused as a
-// whole. The line of the first such comma, or 0. A table with decimal
-// points anywhere, or whose values commas separate, reads as it stands. A
-// value alone on its line (the closing boundary, "5,0") tells nothing of
-// the delimiter.
+// A table written with decimal commas ("2 1,033"): its rows of numbers,
+// up to the first line that is none, separate their values by blanks, not
+// one of them holds a decimal point, and a "," stands between two digits.
+// Each such comma would split a number in two, and where every row holds
+// one the rows still split evenly: the table is refused as a whole. The
+// line of the first such comma, or 0. A table with decimal points
+// anywhere, or whose values commas separate, reads as it stands. A value
+// alone on its line (the closing boundary, "5,0") tells nothing of the
+// delimiter.
 Int TableReader::firstDecimalComma(Int rowsAsked) const {
     TableLines lines(text_);
     std::string line;
@@ -534,20 +534,32 @@ bool TableReader::isDataLine(const std::string& l, std::vector<std::string>& val
     return !values.empty() && readNumber(firstValue(values), scratch) != NumberText::NotANumber;
 }
 
+// What a line holds where the table is read: its values, or in a table
+// read by its cells what stands in the columns the template names (the
+// others may hold anything, a list or notes beside the table).
+std::vector<std::string> TableReader::valuesLookedAt(const std::string& line) const {
+    if (!delimiter_) return rowValues(line, leadingChars_);
+    const std::vector<std::string> cells = cellsOf(line);
+    std::vector<std::string> named;
+    for (Int j = 1; j <= columns_; ++j)
+        if (kindOf(ff_.FF_COLUMN_KIND(j)) != nullptr && !cellAt(cells, j).empty()) named.push_back(cellAt(cells, j));
+    return named;
+}
+
 // The first row of numbers among the lines left of the rows asked for (the
 // end of the table reads them; nothing else does): its line, or 0. Once the
-// table has a row, the first line with values after its end decides
-// (`ending`, the line that ended it, when it is no row of the table): a
-// heading of words begins another section, and no row after it counts. (A
-// heading before any row is a header the leading rows missed: the rows
-// after it refuse the table, naming it.)
+// table has a row, the first line with values where the table is read after
+// its end decides (`ending`, the line that ended it, when it is no row of
+// the table): a heading of words begins another section, and no row after
+// it counts. (A heading before any row is a header the leading rows missed:
+// the rows after it refuse the table, naming it.)
 Int TableReader::rowsAfter(Int budget, const std::string& ending) {
     std::vector<std::string> values;
     const bool afterRows = firstRowValues_ > 0;
     bool decided = false;
     auto heading = [&](const std::string& l) {
         if (!afterRows || decided || textio::lenTrim(l) == 0) return false;
-        const std::vector<std::string> v = rowValues(l, leadingChars_);
+        const std::vector<std::string> v = valuesLookedAt(l);
         if (v.empty()) return false;
         decided = true;
         return isHeading(v);
@@ -635,7 +647,7 @@ TableReader::Step TableReader::takeCells(const std::string& line, Int& rowsLeft)
     if (!size.empty() && cellAt(values_, dataColumn_).empty() && cellNumber(size, scratch) != NumberText::NotANumber)
         return closingRow(size, rowsLeft);
     Row row;
-    if (!readCells(row)) return Step::Refused;
+    if (!readRow(row)) return Step::Refused;
     return takeRow(row, rowsLeft);
 }
 
@@ -688,39 +700,16 @@ TableReader::Step TableReader::closingRow(const std::string& sizeText, Int rowsL
     return Step::End;
 }
 
-// The values of a whole row by the kinds of their columns; false, with the
-// table refused, for a value that is no finite number or no include flag.
+// The named cells of a whole row (read by values, its values) by the kinds
+// of their columns; false, with the table refused, for a cell that is
+// empty, holds a decimal comma, or no finite number or no include flag. A
+// table read by its cells is told the column.
 bool TableReader::readRow(Row& row) {
     for (Int j = 1; j <= columns_; ++j) {
         const core::ColumnKind* kind = kindOf(ff_.FF_COLUMN_KIND(j));
         if (kind == nullptr) continue;
-        const std::string& token = values_[std::size_t(j - 1)];
-        Real value = 0.0f;
-        if (kind->includeFlags) {
-            if (!readIncludeFlag(token, row.include)) {
-                notFinite(token, true);
-                return false;
-            }
-        } else {
-            if (readNumber(token, value) != NumberText::Finite) {
-                notFinite(token, false);
-                return false;
-            }
-            row.*kRowValue[std::size_t(kind->code - 1)] = value;
-        }
-    }
-    return true;
-}
-
-// The named cells of a row of a table read by cells, by the kinds of their
-// columns; false, with the table refused naming the column, for a cell
-// that is empty, holds a decimal comma, or no finite number or no include
-// flag.
-bool TableReader::readCells(Row& row) {
-    for (Int j = 1; j <= columns_; ++j) {
-        const core::ColumnKind* kind = kindOf(ff_.FF_COLUMN_KIND(j));
-        if (kind == nullptr) continue;
         const std::string& cell = cellAt(values_, j);
+        const Int column = delimiter_ ? j : 0;
         Real value = 0.0f;
         if (cell.empty()) {
             refuse(columnText(j) +
@@ -730,7 +719,7 @@ bool TableReader::readCells(Row& row) {
         }
         if (kind->includeFlags) {
             if (!readIncludeFlag(cell, row.include)) {
-                notFinite(cell, true, j);
+                notFinite(cell, true, column);
                 return false;
             }
         } else if (cellNumber(cell, value) == NumberText::Finite) {
@@ -740,7 +729,7 @@ bool TableReader::readCells(Row& row) {
                    "\". The table must write decimal points, not decimal commas.");
             return false;
         } else {
-            notFinite(cell, false, j);
+            notFinite(cell, false, column);
             return false;
         }
     }

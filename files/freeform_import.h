@@ -31,9 +31,10 @@
 // Without a closing boundary the classified table's boundary continues its
 // mean geometric step. Lines of words after the table end it (notes,
 // totals), unless a row of numbers follows them within the rows the
-// template asks for; when the first line with values after the table is a
-// heading of words without a number, what follows it is another section of
-// the file, not read. Rows with sizes of 0 or below are passed over, and
+// template asks for; when the first line with values after the table (in a
+// table read by cells, in the columns the template names) is a heading of
+// words without a number, what follows it is another section of the file,
+// not read. Rows with sizes of 0 or below are passed over, and
 // said. A table is taken whole or not at all: a value that is no finite
 // number ("nan", "inf", "1e39" and the like among them), a row of the
 // wrong shape, a line that ends the data with rows of numbers after it, a

@@ -274,10 +274,11 @@ TEST_F(DamagedFiles, DecimalCommaExportsFromRAreRefusedWithTheHint) {
 // template names that does not read refuses the table, naming the line, the
 // column and what was found, with nothing changed: a data cell left empty
 // before the table's last row (the 300 of `3,,300,7` stands in column C,
-// not read), words or nothing in a named cell, and decimal commas, in
-// quoted cells of a comma-separated table and in a blank-separated table
-// whose last line is its closing size alone (named at the table's first
-// line, with the decimal-comma hint).
+// not read), a row with nothing in the named cells but a note beside them
+// (the rows after it are not a section of their own), words or nothing in
+// a named cell, and decimal commas, in quoted cells of a comma-separated
+// table and in a blank-separated table whose last line is its closing size
+// alone (named at the table's first line, with the decimal-comma hint).
 TEST_F(DamagedFiles, SpreadsheetCellsThatDoNotReadAreNamedWithTheirColumn) {
     core::DIALOG_STATE.FF_DIALOG_OPTION = textio::kTrue;
     const std::string decimalPoints = "The table must write decimal points, not decimal commas.";
@@ -291,6 +292,9 @@ TEST_F(DamagedFiles, SpreadsheetCellsThatDoNotReadAreNamedWithTheirColumn) {
         {"empty_data_cell.csv", 1, "size,dN,n,note\n1,10,,5\n2,20,,6\n3,,300,7\n4,40,,8\n8,,,\n", 4,
          "Column 2 is empty, but rows of numbers follow, the first at line 5: only the table's last row may "
          "hold its closing size alone."},
+        {"note_beside_a_gap.csv", 1, "size,dN,note\n10,1,\n20,2,\n,,a gap in the run\n40,3,\n80,,\n", 4,
+         "A row with nothing in the columns the template names ends the table, but rows of numbers follow it, the "
+         "first at line 5."},
         {"words_in_data.csv", 1, "size;dN\n10;1.5\n20;two\n40;3.5\n80;\n", 3,
          "Column 2: \"two\" is not a number. Values must be finite numbers (and include flags T, F, 1 or 0)."},
         {"empty_size_cell.csv", 1, "size\tdN\n10\t1.5\n\t2.5\n40\t3.5\n80\n", 3,

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -34,6 +35,7 @@
 #include "core/data_sets.h"
 #include "core/state.h"
 #include "files/data_file.h"
+#include "files/freeform_import.h"
 #include "platform/api/dialog.h"
 #include "platform/api/graphics.h"
 #include "platform/api/mouse.h"
@@ -42,6 +44,7 @@
 #include "platform/qt/frame_window.h"
 #include "platform/qt/qt_platform.h"
 #include "reports/fit_report.h"
+#include "support/lab_sheet.h"
 #include "support/program_driver.h"
 #include "support/state_snapshot.h"
 #include "support/status_recorder.h"
@@ -1074,6 +1077,46 @@ TEST_F(MultiFitProgram, FitAllReadsSheetsByTheirColumns) {
                             "the template names."),
                   std::string::npos)
             << name;
+}
+
+// A lab sheet saved with semicolons and decimal points, and a TAB export
+// whose first column is empty, each headed by a row: under a template that
+// disregards one row and names columns 2 and 3, "Fit All" fits both without
+// a word, and the sheet clicked in the list afterwards holds, to the bit,
+// the points its columns B and C alone read.
+TEST_F(MultiFitProgram, FitAllReadsASemicolonSheetAndATabExportByTheirColumns) {
+    std::ofstream(data / "lab_sheet.csv") << test_support::labSheetCsv(1, 7, ';');
+    std::ofstream(data / "tab_export.csv") << "\tx [um]\tdN\n\t0.1\t5\n\t0.2\t6\n\t0.4\t7\n\t0.8\t8\n\t1.6\t\n";
+    using platform::DialogAction;
+    // The free-format dialog: one row disregarded, sizes in column 2, data in column 3.
+    program.dialogs().runs.push_back({113,
+                                      {DialogAction::type(1012, "1"), DialogAction::check(1177),
+                                       DialogAction::check(1189), DialogAction::press(1)}});
+    open(data / "lab_sheet.csv");
+    EXPECT_TRUE(program.messages().empty());
+    click({1, 1});  // "Fit All"
+    EXPECT_TRUE(program.messages().empty());
+    EXPECT_EQ(count(test_support::fileBytes(data / "Fit_Report.htm"), "Fitting parameters for "), 2u);
+    click({1, 3});  // the sheet, first in the list
+    ASSERT_EQ(core::DATASET_TEXT.DATA_FILE_NAME(1).str(), (data / "lab_sheet.csv").string());
+    auto points = [] {
+        const auto& I = core::DATASET_INFO;
+        const auto& P = core::DATASET_POINTS;
+        std::vector<float> v = {static_cast<float>(I.N_INTERVALS(1)), P.POINT_SIZE(I.LAST(1) + 1)};
+        for (int i = I.FIRST(1); i <= I.LAST(1); ++i) v.insert(v.end(), {P.POINT_SIZE(i), P.POINT_DATA(i)});
+        return v;
+    };
+    const std::vector<float> clicked = points();
+    EXPECT_EQ(clicked[0], static_cast<float>(test_support::kLabClasses));
+    EXPECT_EQ(clicked[1], 245.0f);
+    std::ofstream(program.folder() / "classes.csv") << test_support::labSheetBAndC();
+    core::FREEFORMAT.FF_KIND_COLUMN(1) = 1;
+    core::FREEFORMAT.FF_KIND_COLUMN(2) = 2;
+    core::rebuildFreeFormatColumnMap();
+    ASSERT_TRUE(files::READFREEFORM((program.folder() / "classes.csv").string(), 1, core::kTrue).ok());
+    const std::vector<float> classes = points();
+    ASSERT_EQ(clicked.size(), classes.size());
+    EXPECT_EQ(std::memcmp(clicked.data(), classes.data(), clicked.size() * sizeof(float)), 0);
 }
 
 // More than 20 files not fitted: the message names the first 20 and counts

@@ -507,6 +507,10 @@ TEST_F(FreeFormImport, DelimitedRowsAreReadByTheirCells) {
         {"a list in column A that goes on below the table",
          {"d\tsize\tdN", "31.5\t1\t3", "12.2\t2\t4", "40.1\t4\t6", "17.9\t8\t", "55.0\t\t", "60.2"},
          {2, 3}, {1, 2, 4, 8}, {3, 4, 6}},
+        {"a second section headed in the columns read, beside the list in column A",
+         {"d,size,dN", "31.5,1,3", "12.2,2,4", "40.1,4,6", "17.9,8,", "55.0,,", "60.2,Shape class,Q3 [%]",
+          "61.7,0.5,3"},
+         {2, 3}, {1, 2, 4, 8}, {3, 4, 6}},
         // clang-format on
     };
     for (const auto& c : cases) {
@@ -551,6 +555,8 @@ TEST_F(FreeFormImport, ACellThatDoesNotReadRefusesTheTableNamingItsColumn) {
          "commas."},
         {"a typo in the size", "O.33,2,x,T", "Column 1: \"O.33\" is not a number, and the line" + rowsFollow},
         {"nothing in the named columns", ",,x,", "A row with nothing in the columns the template names" + rowsFollow},
+        {"nothing in the named columns, words in another", ",,a gap in the run,",
+         "A row with nothing in the columns the template names" + rowsFollow},
         {"a blank line", "", "A blank line" + rowsFollow},
         {"a size repeated", "20,2,x,T", "read error: a size repeated (20.0)."},
         // clang-format on

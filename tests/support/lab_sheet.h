@@ -68,17 +68,19 @@ inline std::vector<std::vector<std::string>> labSheetCells() {
     return rows;
 }
 
-// The sheet's columns first..last (1-based) as CSV: every row written out
-// to the last column, as a spreadsheet saves a range; rows left empty in
-// all of these columns are not written after the last row that holds one.
-inline std::string labSheetCsv(int first, int last) {
+// The sheet's columns first..last (1-based) as CSV, its cells separated by
+// `delimiter`: every row written out to the last column, as a spreadsheet
+// saves a range; rows left empty in all of these columns are not written
+// after the last row that holds one.
+inline std::string labSheetCsv(int first, int last, char delimiter = ',') {
     std::vector<std::string> lines;
     std::size_t used = 0;
     for (const auto& row : labSheetCells()) {
         std::string line;
         bool any = false;
         for (int c = first; c <= last; ++c) {
-            line += (c > first ? "," : "") + row[static_cast<std::size_t>(c - 1)];
+            if (c > first) line += delimiter;
+            line += row[static_cast<std::size_t>(c - 1)];
             any = any || !row[static_cast<std::size_t>(c - 1)].empty();
         }
         lines.push_back(line);
